@@ -1,0 +1,18 @@
+# rovuzu_add_test(NAME <name> LABEL <subsystem> SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s])
+# Every test runs with its own empty program folder and the offscreen platform.
+function(rovuzu_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+      ROVUZU_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+      ROVUZU_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+      LABELS "${T_LABEL}"
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;ROVUZU_DATA=${ROVUZU_DATA_DIR};${T_ENV}")
+endfunction()

@@ -1,0 +1,100 @@
+// rovuzu: the prayer-times program. The main road of the start-up, in order: display, program
+// folder, single instance, log and trace switches, start-up window, the main window's load
+// (databases, settings, current city, today's times, scheduler, automation), then the event loop.
+#include "app/singleinstance.h"
+#include "core/common.h"
+#include "core/log.h"
+#include "core/startup.h"
+#include "core/ui/frmstartup.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+void onStopSignal(int) { g_stopSignal = 1; }
+
+bool haveDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !haveDisplay()) {
+        std::fputs("rovuzu: no display found; running on the offscreen platform "
+                   "(alarms and automation still work)\n", stderr);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rovuzu"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString folder = Platform::Paths::programFolder();
+    const Platform::Paths::SeedResult seeded =
+        Platform::Paths::prepareProgramFolder(folder, Platform::Paths::installedDataFolder());
+    if (!seeded.ok) {
+        std::fprintf(stderr, "rovuzu: %s\n", qPrintable(seeded.error));
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::critical(nullptr, QStringLiteral("Rovuzu"), seeded.error);
+        return 1;
+    }
+
+    SingleInstance instance(folder);
+    QStringList args = app.arguments().mid(1);
+
+    QPointer<frmStartup> startup;
+    MainLoad::Sequence mainLoad;
+    bool loaded = true;
+
+    Common::StartupHooks hooks;
+    hooks.otherInstanceRunning = [&] { return instance.otherIsRunning(); };
+    hooks.loadStartupWindow = [&] {
+        if (!startup)
+            startup = new frmStartup;
+        Common::setStatusSink([&startup](const QString &text) {
+            if (!startup) {
+                // a late status line loads the window again; it then stays shown
+                startup = new frmStartup;
+                startup->Form_Load();
+            }
+            startup->SetStatus(text);
+        });
+        startup->Form_Load();
+    };
+    hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
+    hooks.unloadStartupWindow = [&] {
+        if (startup) {
+            startup->close();
+            startup->deleteLater();
+        }
+    };
+
+    if (Common::Main(args, hooks) == Common::StartResult::AlreadyRunning)
+        return 0;
+    if (!loaded)
+        return 1; // a fatal start-up step has reported itself
+
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+    // every exit path sets Closing; the next one-second tick ends the run
+    Platform::HubTimer exitCheck(QStringLiteral("exit check"));
+    exitCheck.setInterval(1000);
+    exitCheck.onTick = [] {
+        if (g_stopSignal)
+            Common::Closing = true;
+        if (Common::Closing)
+            QCoreApplication::quit();
+    };
+    exitCheck.setEnabled(true);
+    return app.exec();
+}

@@ -1,0 +1,49 @@
+#include "core/log.h"
+
+#include "core/common.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+
+#include <QFile>
+
+namespace Common {
+
+namespace {
+std::function<void(const QString &)> g_statusSink;
+}
+
+QString logFilePath()
+{
+    return Platform::Paths::inProgram(QStringLiteral("Debug.txt"));
+}
+
+void WriteLog(const QString &text)
+{
+    // opened and closed for every line, so the log is whole up to a crash
+    QFile f(logFilePath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
+                             + text + QStringLiteral("\r\n");
+        f.write(line.toUtf8());
+        f.close();
+    }
+    Platform::TimerHub::instance().doEvents();
+}
+
+void ShowStatus(const QString &text)
+{
+    if (LoggingOn)
+        WriteLog(text);
+    if (TraceMode && g_statusSink) {
+        g_statusSink(text);
+        Platform::TimerHub::instance().doEvents();
+    }
+}
+
+void setStatusSink(std::function<void(const QString &)> sink)
+{
+    g_statusSink = std::move(sink);
+}
+
+} // namespace Common

@@ -1,0 +1,81 @@
+#include "core/startup.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+#include "platform/system/userstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Common {
+
+bool IsTraceCommandLine(const QStringList &args)
+{
+    return args.join(u' ').toUpper() == QLatin1String("TRACE");
+}
+
+bool CrashFlagAsksTrace(const QString &value)
+{
+    bool ok = false;
+    const double v = value.trimmed().toDouble(&ok);
+    return !ok || v == 1.0;
+}
+
+QStringList BuiltInMirrorSites()
+{
+    return {QStringLiteral("http://www.rovuzu.org"), QStringLiteral("http://mirror1.rovuzu.org"),
+            QStringLiteral("http://mirror2.rovuzu.org")};
+}
+
+StartResult Main(const QStringList &args, const StartupHooks &hooks)
+{
+    // 1. one instance only: a second start writes nothing
+    if (hooks.otherInstanceRunning && hooks.otherInstanceRunning())
+        return StartResult::AlreadyRunning;
+    ProgramReady = false;
+    Closing = false;
+    QDir::setCurrent(Platform::Paths::programFolder());
+    TraceMode = IsTraceCommandLine(args);
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
+    LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
+    AlwaysOnTop = false;
+    if (LoggingOn)
+        WriteLog(QStringLiteral("Starting"));
+    QuranNeedsFix = false;
+    LastMirrorCheck = Platform::clock().now();
+    UpdatesWindowOpen = false;
+    Upgrading = false;
+    if (hooks.initGSMAlphabet)
+        hooks.initGSMAlphabet();
+    const QStringList sites = BuiltInMirrorSites();
+    for (int i = 0; i < 10; ++i)
+        MirrorSites[i] = i < sites.size() ? sites[i] : QString();
+
+    if (CrashFlagAsksTrace(Platform::GetSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"),
+                                                QStringLiteral("0"))))
+        TraceMode = true;
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("1"));
+    Platform::TimerHub::instance().doEvents();
+
+    if (hooks.loadStartupWindow)
+        hooks.loadStartupWindow();
+    if (LoggingOn)
+        WriteLog(QStringLiteral("Load frmMain"));
+    if (hooks.loadMainWindow)
+        hooks.loadMainWindow();
+    if (hooks.unloadStartupWindow)
+        hooks.unloadStartupWindow();
+    if (LoggingOn)
+        WriteLog(QStringLiteral("Check TIP"));
+    if (hooks.checkTip)
+        hooks.checkTip();
+    if (LoggingOn)
+        WriteLog(QStringLiteral("Started"));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("0"));
+    return StartResult::Started;
+}
+
+} // namespace Common

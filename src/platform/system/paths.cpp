@@ -1,0 +1,164 @@
+#include "platform/system/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#ifndef ROVUZU_DATA_DIR
+#define ROVUZU_DATA_DIR ""
+#endif
+
+namespace Platform::Paths {
+
+namespace {
+QString g_program;
+QString g_store;
+
+QString clean(const QString &p)
+{
+    return QDir::cleanPath(QDir(p).absolutePath());
+}
+} // namespace
+
+void reset()
+{
+    g_program.clear();
+    g_store.clear();
+}
+
+QString programFolder()
+{
+    if (g_program.isEmpty()) {
+        const QString env = qEnvironmentVariable("ROVUZU_HOME");
+        if (!env.isEmpty())
+            g_program = clean(env);
+        else
+            g_program = clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                              + QStringLiteral("/rovuzu"));
+    }
+    return g_program;
+}
+
+QString userStoreFolder()
+{
+    if (g_store.isEmpty()) {
+        // A program folder of its own (tests, portable use) carries its own per-user store, so
+        // that one run never reads another's settings.
+        const QString env = qEnvironmentVariable("ROVUZU_HOME");
+        if (!env.isEmpty())
+            g_store = clean(env) + QStringLiteral("/.config");
+        else
+            g_store = clean(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                            + QStringLiteral("/rovuzu"));
+    }
+    return g_store;
+}
+
+QString installedDataFolder()
+{
+    const QString env = qEnvironmentVariable("ROVUZU_DATA");
+    if (!env.isEmpty())
+        return clean(env);
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/rovuzu");
+        if (QFileInfo(beside).isDir())
+            return clean(beside);
+        const QString inBuild = QCoreApplication::applicationDirPath() + QStringLiteral("/share/rovuzu");
+        if (QFileInfo(inBuild).isDir())
+            return clean(inBuild);
+    }
+    return QStringLiteral(ROVUZU_DATA_DIR);
+}
+
+QString caseBlind(const QString &folder, const QString &relativeName)
+{
+    QString name = relativeName;
+    name.replace(u'\\', u'/');
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    QString cur = folder;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString exact = cur + u'/' + parts[i];
+        if (QFileInfo::exists(exact)) {
+            cur = exact;
+            continue;
+        }
+        QDir d(cur);
+        const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString found;
+        for (const QString &e : entries)
+            if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                found = e;
+                break;
+            }
+        if (found.isEmpty()) {
+            // nothing matches: the rest of the path as given
+            for (int j = i; j < parts.size(); ++j)
+                cur += u'/' + parts[j];
+            return cur;
+        }
+        cur += u'/' + found;
+    }
+    return cur;
+}
+
+QString inProgram(const QString &relativeName)
+{
+    return caseBlind(programFolder(), relativeName);
+}
+
+SeedResult prepareProgramFolder(const QString &programFolder, const QString &dataFolder)
+{
+    SeedResult r;
+    QDir dir;
+    if (!dir.mkpath(programFolder)) {
+        r.ok = false;
+        r.error = QStringLiteral("The program folder %1 cannot be created.").arg(programFolder);
+        return r;
+    }
+    {
+        QTemporaryFile probe(programFolder + QStringLiteral("/.write-test-XXXXXX"));
+        if (!probe.open()) {
+            r.ok = false;
+            r.error = QStringLiteral("The program folder %1 cannot be written.").arg(programFolder);
+            return r;
+        }
+    }
+    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir()
+        || clean(dataFolder) == clean(programFolder))
+        return r;
+
+    QDirIterator it(dataFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir src(dataFolder);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString rel = src.relativeFilePath(from);
+        if (QFileInfo::exists(caseBlind(programFolder, rel)))
+            continue;
+        const QString to = programFolder + u'/' + rel;
+        dir.mkpath(QFileInfo(to).absolutePath());
+        // copy beside, then rename: a half-copied file never takes the real name
+        const QString part = to + QStringLiteral(".part");
+        QFile::remove(part);
+        if (QFile::copy(from, part)) {
+            QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                       | QFile::ReadOther);
+            if (QFile::rename(part, to))
+                ++r.copied;
+            else
+                QFile::remove(part);
+        } else {
+            r.ok = false;
+            r.error = QStringLiteral("The program folder %1 cannot be written.").arg(programFolder);
+            QFile::remove(part);
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace Platform::Paths

@@ -1,0 +1,160 @@
+#include "platform/system/timerhub.h"
+
+#include "platform/system/clock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <limits>
+
+namespace Platform {
+
+HubTimer::HubTimer(QString name, QObject *parent) : QObject(parent), name_(std::move(name))
+{
+    TimerHub::instance().add(this);
+}
+
+HubTimer::~HubTimer()
+{
+    TimerHub::instance().remove(this);
+}
+
+void HubTimer::setInterval(int ms)
+{
+    interval_ = ms < 0 ? 0 : ms;
+    if (enabled_)
+        arm();
+}
+
+void HubTimer::setEnabled(bool on)
+{
+    enabled_ = on;
+    arm();
+}
+
+void HubTimer::arm()
+{
+    TimerHub &hub = TimerHub::instance();
+    const bool run = enabled_ && interval_ > 0;
+    if (hub.isVirtual()) {
+        if (real_)
+            real_->stop();
+        due_ = run ? hub.virtualClock()->monotonicMs() + interval_ : 0;
+        return;
+    }
+    if (!run) {
+        if (real_)
+            real_->stop();
+        return;
+    }
+    if (!real_) {
+        real_ = new QTimer(this);
+        connect(real_, &QTimer::timeout, this, &HubTimer::fire);
+    }
+    real_->start(interval_);
+}
+
+void HubTimer::fire()
+{
+    if (busy_ || !enabled_)
+        return;
+    busy_ = true;
+    if (onTick)
+        onTick();
+    emit timeout();
+    busy_ = false;
+}
+
+TimerHub &TimerHub::instance()
+{
+    static TimerHub hub;
+    return hub;
+}
+
+void TimerHub::add(HubTimer *t)
+{
+    t->order_ = nextOrder_++;
+    timers_.append(t);
+}
+
+void TimerHub::remove(HubTimer *t)
+{
+    timers_.removeAll(t);
+}
+
+void TimerHub::useVirtualTime(VirtualClock *clock)
+{
+    virtual_ = clock;
+    setClock(clock);
+    for (HubTimer *t : timers_)
+        t->arm();
+}
+
+void TimerHub::doEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TimerHub::advance(qint64 ms)
+{
+    if (!virtual_) {
+        if (!QCoreApplication::instance())
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+        loop.exec();
+        return;
+    }
+    const qint64 target = virtual_->monotonicMs() + ms;
+    ++depth_;
+    for (;;) {
+        doEvents();
+        // the earliest due timer that is not inside its own tick; ties in creation order
+        HubTimer *next = nullptr;
+        for (HubTimer *t : timers_) {
+            if (!t->enabled_ || t->interval_ <= 0 || t->busy_ || t->due_ > target)
+                continue;
+            if (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->order_ < next->order_))
+                next = t;
+        }
+        if (!next)
+            break;
+        if (next->due_ > virtual_->monotonicMs())
+            virtual_->advance(next->due_ - virtual_->monotonicMs());
+        next->due_ = virtual_->monotonicMs() + next->interval_;
+        next->fire();
+    }
+    if (target > virtual_->monotonicMs())
+        virtual_->advance(target - virtual_->monotonicMs());
+    // a timer that was busy while it fell due ticks at its next interval, as a window timer does
+    for (HubTimer *t : timers_)
+        if (t->enabled_ && t->interval_ > 0 && t->due_ <= virtual_->monotonicMs() && !t->busy_)
+            t->due_ = virtual_->monotonicMs() + t->interval_;
+    --depth_;
+    doEvents();
+}
+
+void TimerHub::pause(int stepMs)
+{
+    advance(stepMs);
+}
+
+bool TimerHub::waitUntil(const std::function<bool()> &done, qint64 limitMs, int stepMs)
+{
+    if (done())
+        return true;
+    if (limitMs == 0)
+        return false;
+    const qint64 start = clock().monotonicMs();
+    for (;;) {
+        pause(stepMs);
+        if (done())
+            return true;
+        if (limitMs > 0 && clock().monotonicMs() - start >= limitMs)
+            return false;
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,85 @@
+#pragma once
+// Window-style timers and the program's waits, on one hub. A timer has an interval and an
+// enabled flag like a window timer; its tick is never re-entered while it runs, even when the
+// handler waits and lets other timers run. In virtual time (tests) the hub moves a VirtualClock
+// and fires every timer that falls due, in order, so a day passes in milliseconds.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace Platform {
+
+class VirtualClock;
+
+class HubTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit HubTimer(QString name = QString(), QObject *parent = nullptr);
+    ~HubTimer() override;
+
+    const QString &name() const { return name_; }
+    int interval() const { return interval_; }
+    // Setting the interval of a running timer starts the interval anew.
+    void setInterval(int ms);
+    bool isEnabled() const { return enabled_; }
+    // Enabling (also re-enabling) starts the interval anew; interval 0 never ticks.
+    void setEnabled(bool on);
+    bool isRunningTick() const { return busy_; }
+
+    std::function<void()> onTick;
+
+signals:
+    void timeout();
+
+private:
+    friend class TimerHub;
+    void arm();
+    void fire();
+
+    QString name_;
+    int interval_ = 0;
+    bool enabled_ = false;
+    bool busy_ = false;
+    qint64 due_ = 0; // virtual time only
+    quint64 order_ = 0;
+    QTimer *real_ = nullptr;
+};
+
+class TimerHub {
+public:
+    static TimerHub &instance();
+
+    // Switches to virtual time on clock (not owned); nullptr goes back to real time. Timers
+    // already enabled are re-armed in the new time.
+    void useVirtualTime(VirtualClock *clock);
+    bool isVirtual() const { return virtual_ != nullptr; }
+    VirtualClock *virtualClock() const { return virtual_; }
+
+    // Virtual time: moves the clock ms forward, firing every timer that falls due on the way.
+    // Real time: runs the event loop for ms.
+    void advance(qint64 ms);
+
+    // Lets queued events run once.
+    void doEvents();
+    // One round of the program's waits: sleep stepMs while events and timers run.
+    void pause(int stepMs = 10);
+    // Waits until done() or until limitMs has passed (negative: no limit, 0: one check),
+    // in rounds of stepMs that let timers and events run. Returns done() at the end.
+    bool waitUntil(const std::function<bool()> &done, qint64 limitMs, int stepMs = 10);
+
+private:
+    friend class HubTimer;
+    TimerHub() = default;
+    void add(HubTimer *t);
+    void remove(HubTimer *t);
+
+    QList<HubTimer *> timers_;
+    VirtualClock *virtual_ = nullptr;
+    quint64 nextOrder_ = 0;
+    int depth_ = 0;
+};
+
+} // namespace Platform

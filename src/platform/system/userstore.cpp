@@ -1,0 +1,49 @@
+#include "platform/system/userstore.h"
+
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace Platform {
+
+QString userStoreFile(const QString &app)
+{
+    QString safe = app;
+    safe.replace(u'/', u'_');
+    return Paths::userStoreFolder() + u'/' + safe + QStringLiteral(".ini");
+}
+
+namespace {
+ProfileFile storeFor(const QString &app, bool forWrite)
+{
+    const QString path = userStoreFile(app);
+    if (forWrite) {
+        QDir().mkpath(Paths::userStoreFolder());
+        QFile::setPermissions(Paths::userStoreFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return ProfileFile(path);
+}
+} // namespace
+
+QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &def)
+{
+    // the registry store has no 249-character limit of the profile functions
+    return storeFor(app, false).read(section, key, def, -1);
+}
+
+bool SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value)
+{
+    ProfileFile f = storeFor(app, true);
+    return f.write(section, key, value);
+}
+
+bool DeleteSetting(const QString &app, const QString &section, const QString &key)
+{
+    ProfileFile f = storeFor(app, true);
+    return key.isEmpty() ? f.removeSection(section) : f.removeKey(section, key);
+}
+
+} // namespace Platform
