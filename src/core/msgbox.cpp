@@ -1,0 +1,60 @@
+#include "core/msgbox.h"
+
+#include "core/common.h"
+#include "core/log.h"
+
+#include <QList>
+
+namespace Common {
+
+namespace {
+MsgBoxHandler g_handler;
+int g_quiet = 0;
+QList<ShownBox> g_recent;
+} // namespace
+
+int DefaultMsgBoxAnswer(int style)
+{
+    const int buttons = style & 0x0F;
+    const int def = (style & 0x300) >> 8; // 0 first, 1 second, 2 third button
+    static const int sets[6][3] = {
+        {1, 1, 1},  // OK
+        {1, 2, 2},  // OK Cancel
+        {3, 4, 5},  // Abort Retry Ignore
+        {6, 7, 2},  // Yes No Cancel
+        {6, 7, 7},  // Yes No
+        {4, 2, 2},  // Retry Cancel
+    };
+    if (buttons > 5)
+        return 1;
+    return sets[buttons][def];
+}
+
+int ShowMsgBox(const QString &prompt, int style, const QString &title)
+{
+    int answer;
+    if (g_handler && g_quiet == 0)
+        answer = g_handler(prompt, style, title);
+    else
+        answer = DefaultMsgBoxAnswer(style);
+    if (LoggingOn)
+        WriteLog(QStringLiteral("MsgBox [%1] %2").arg(title, QString(prompt).replace(u'\n', u' ')));
+    g_recent.append({prompt, style, title, answer});
+    if (g_recent.size() > 50)
+        g_recent.removeFirst();
+    return answer;
+}
+
+void setMsgBoxHandler(MsgBoxHandler handler)
+{
+    g_handler = std::move(handler);
+}
+
+QuietBoxes::QuietBoxes() { ++g_quiet; }
+QuietBoxes::~QuietBoxes() { --g_quiet; }
+bool QuietBoxes::active() { return g_quiet > 0; }
+
+const QList<ShownBox> &RecentBoxes() { return g_recent; }
+void ClearRecentBoxes() { g_recent.clear(); }
+
+} // namespace Common

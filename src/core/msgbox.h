@@ -1,0 +1,44 @@
+#pragma once
+// Common.ShowMsgBox: the plain report box through which error handlers show what failed, under
+// the operation's short name. Style and result codes are the classic message-box ones
+// (buttons 0-5, icons 16/32/48/64, default button 0/256/512; results 1 OK, 2 Cancel, 3 Abort,
+// 4 Retry, 5 Ignore, 6 Yes, 7 No).
+//
+// Until the window layer installs its box, and whenever no box may block (headless runs,
+// requests of the automation service), the report is logged and answered with the box's
+// default button.
+#include <QString>
+
+#include <functional>
+
+namespace Common {
+
+int ShowMsgBox(const QString &prompt, int style = 0, const QString &title = QString());
+
+// The answer a box of this style gives without a user: its default button.
+int DefaultMsgBoxAnswer(int style);
+
+using MsgBoxHandler = std::function<int(const QString &prompt, int style, const QString &title)>;
+void setMsgBoxHandler(MsgBoxHandler handler);
+
+// While a silencer is alive, boxes do not show (automation requests, batch work).
+class QuietBoxes {
+public:
+    QuietBoxes();
+    ~QuietBoxes();
+    QuietBoxes(const QuietBoxes &) = delete;
+    QuietBoxes &operator=(const QuietBoxes &) = delete;
+    static bool active();
+};
+
+// Every box shown or answered, newest last (diagnostics and tests).
+struct ShownBox {
+    QString prompt;
+    int style;
+    QString title;
+    int answer;
+};
+const QList<ShownBox> &RecentBoxes();
+void ClearRecentBoxes();
+
+} // namespace Common
