@@ -40,19 +40,19 @@ frmStartup::frmStartup(QWidget *parent)
         p.setBrush(QColor(0xF2, 0xD4, 0x7A));
         p.setPen(Qt::NoPen);
         QPainterPath moon;
-        moon.addEllipse(QPointF(pm.width() / 2.0, 110), 60, 60);
+        moon.addEllipse(QPointF(pm.width() / 2.0, 80), 50, 50);
         QPainterPath cut;
-        cut.addEllipse(QPointF(pm.width() / 2.0 + 25, 95), 55, 55);
+        cut.addEllipse(QPointF(pm.width() / 2.0 + 21, 68), 46, 46);
         p.drawPath(moon.subtracted(cut));
         p.setPen(QColor(0xF2, 0xD4, 0x7A));
         QFont f(QStringLiteral("DejaVu Serif"));
         f.setPixelSize(34);
         p.setFont(f);
-        p.drawText(QRect(0, 190, pm.width(), 50), Qt::AlignCenter, QStringLiteral("Rovuzu"));
+        p.drawText(QRect(0, 140, pm.width(), 46), Qt::AlignCenter, QStringLiteral("Rovuzu"));
         QFont a(QStringLiteral("Amiri"));
         a.setPixelSize(30);
         p.setFont(a);
-        p.drawText(QRect(0, 235, pm.width(), 50), Qt::AlignCenter, QStringLiteral("مواقيت الصلاة"));
+        p.drawText(QRect(0, 186, pm.width(), 50), Qt::AlignCenter, QStringLiteral("مواقيت الصلاة"));
         Image1->setPixmap(pm);
     }
 

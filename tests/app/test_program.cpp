@@ -1,0 +1,106 @@
+// The rovuzu program as a user starts it: one instance per program folder, the trace switch,
+// the log, the headless fallback and a program folder it cannot write.
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kProgram = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu");
+
+QProcessEnvironment envFor(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROVUZU_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+QByteArray readFile(const QString &p)
+{
+    QFile f(p);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    for (int i = 0; i < ms / 20; ++i) {
+        if (done())
+            return true;
+        QThread::msleep(20);
+    }
+    return done();
+}
+} // namespace
+
+TEST(Program, ASecondStartEndsAtOnceWhileTheFirstRuns)
+{
+    QTemporaryDir home;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    QProcess first;
+    first.setProcessEnvironment(envFor(home.path()));
+    first.start(kProgram, {"TRACE"});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return readFile(home.filePath("Debug.txt")).contains("Started"); }, 20000))
+        << readFile(home.filePath("Debug.txt")).toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(envFor(home.path()));
+    second.start(kProgram, {"TRACE"});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(readFile(home.filePath("Debug.txt")).count("Starting"), 1); // the second logged nothing
+
+    first.terminate(); // ends through the program's own closing path
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitCode(), 0);
+    const QByteArray store = readFile(home.filePath(".config/Vadoro- Dedid Urade.ini"));
+    EXPECT_TRUE(store.contains("Crashed=0")) << store.toStdString();
+}
+
+TEST(Program, AProgramFolderThatCannotBeWrittenEndsWithItsName)
+{
+    QTemporaryDir tmp;
+    QFile f(tmp.filePath("file"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString bad = tmp.filePath("file/home");
+    QProcess p;
+    p.setProcessEnvironment(envFor(bad));
+    p.start(kProgram, {});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains(bad.toUtf8()));
+}
+
+TEST(Program, WithoutADisplayItSaysSoAndRunsOffscreen)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = envFor(home.path());
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kProgram, {});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(waitFor([&] {
+        return readFile(home.filePath(".config/Vadoro- Dedid Urade.ini")).contains("Crashed=0");
+    }, 20000));
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_TRUE(p.readAllStandardError().contains("no display"));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

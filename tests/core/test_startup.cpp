@@ -1,0 +1,274 @@
+#include "core/common.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "core/startup.h"
+#include "core/ui/formhelpers.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+#include "platform/system/userstore.h"
+#include "core/ui/frmstartup.h"
+#include "platform/windows/frmwaiting.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Platform::AppName;
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("ROVUZU_HOME", home.path().toUtf8());
+        Platform::Paths::reset();
+        Common::TraceMode = Common::LoggingOn = false;
+    }
+    QString crashed() { return Platform::GetSetting(AppName, "Misc", "Crashed", "absent"); }
+    QStringList logLines()
+    {
+        QFile f(home.filePath("Debug.txt"));
+        f.open(QIODevice::ReadOnly);
+        QStringList out;
+        for (const QByteArray &l : f.readAll().split('\n'))
+            if (!l.isEmpty())
+                out << QString::fromUtf8(l);
+        return out;
+    }
+    QTemporaryDir home;
+};
+
+TEST(StartupSwitches, TraceOnlyForTheWholeCommandLine)
+{
+    struct Case { QStringList args; bool trace; } cases[] = {
+        {{"TRACE"}, true}, {{"trace"}, true}, {{"TrAcE"}, true},
+        {{"/TRACE"}, false}, {{" TRACE"}, false}, {{"TRACE", "x"}, false}, {{}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Common::IsTraceCommandLine(c.args), c.trace) << c.args.join('|').toStdString();
+}
+
+TEST(StartupSwitches, CrashFlagValues)
+{
+    struct Case { const char *value; bool trace; } cases[] = {
+        {"0", false}, {"1", true}, {"2", false}, {"", true}, {"yes", true}, {" 1 ", true}, {"1.0", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Common::CrashFlagAsksTrace(c.value), c.trace) << c.value;
+}
+
+TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
+{
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    QString flagDuringLoad;
+    Common::StartupHooks hooks;
+    hooks.otherInstanceRunning = [] { return false; };
+    hooks.loadMainWindow = [&] {
+        flagDuringLoad = crashed();
+        Common::ShowStatus("Connect DB");
+    };
+    ASSERT_EQ(Common::Main({}, hooks), Common::StartResult::Started);
+    EXPECT_EQ(flagDuringLoad, "1");
+    EXPECT_EQ(crashed(), "0");
+    EXPECT_EQ(Platform::GetSetting(AppName, "Settings", "FirstTime", ""), "1");
+    EXPECT_FALSE(Common::TraceMode);
+    EXPECT_EQ(Common::MirrorSites[0], Common::BuiltInMirrorSites()[0]);
+    EXPECT_TRUE(Common::MirrorSites[3].isEmpty());
+
+    const QStringList lines = logLines();
+    QStringList texts;
+    const QRegularExpression stamp("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)\r$");
+    for (const QString &l : lines) {
+        const auto m = stamp.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        texts << m.captured(1);
+    }
+    EXPECT_EQ(texts, (QStringList{"Starting", "Load frmMain", "Connect DB", "Check TIP", "Started"}));
+}
+
+TEST_F(Startup, AStartThatDiesLeavesTheFlagAndTheNextIsTraced)
+{
+    Common::StartupHooks hooks;
+    hooks.loadMainWindow = [] { throw std::runtime_error("process ended inside the load"); };
+    EXPECT_THROW(Common::Main({}, hooks), std::runtime_error);
+    EXPECT_EQ(crashed(), "1");
+    EXPECT_FALSE(QFile::exists(home.filePath("Debug.txt"))); // no Debug.txt: nothing logged
+
+    bool tracedDuringLoad = false;
+    Common::StartupHooks again;
+    again.loadMainWindow = [&] { tracedDuringLoad = Common::TraceMode; };
+    Common::Main({}, again);
+    EXPECT_TRUE(tracedDuringLoad);
+    EXPECT_EQ(crashed(), "0");
+}
+
+TEST_F(Startup, ASecondInstanceWritesNothing)
+{
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    Common::StartupHooks hooks;
+    bool loaded = false;
+    hooks.otherInstanceRunning = [] { return true; };
+    hooks.loadMainWindow = [&] { loaded = true; };
+    EXPECT_EQ(Common::Main({"TRACE"}, hooks), Common::StartResult::AlreadyRunning);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(crashed(), "absent");
+    EXPECT_EQ(Platform::GetSetting(AppName, "Settings", "FirstTime", "absent"), "absent");
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(Startup, StatusLinesReachTheWindowOnlyInTraceMode)
+{
+    QStringList shown;
+    Common::setStatusSink([&](const QString &t) { shown << t; });
+    Common::TraceMode = false;
+    Common::ShowStatus("Init Vars");
+    Common::TraceMode = true;
+    Common::ShowStatus("Connect DB");
+    Common::setStatusSink({});
+    EXPECT_EQ(shown, QStringList{"Connect DB"});
+}
+
+TEST(Hourglass, NestsAndRestoresThePointerFromBeforeTheFirstPush)
+{
+    Common::HourglassTop = 0;
+    Common::SetMousePointer(0);
+    Common::PushHourglass();
+    Common::PushHourglass();
+    EXPECT_EQ(Common::MousePointer(), 13);
+    Common::PopHourglass();
+    EXPECT_EQ(Common::MousePointer(), 13); // inner pop leaves the hourglass
+    Common::PopHourglass();
+    EXPECT_EQ(Common::MousePointer(), 0);
+    Common::PopHourglass(); // unmatched: nothing
+    EXPECT_EQ(Common::HourglassTop, 0);
+
+    Common::SetMousePointer(11);
+    for (int i = 0; i < 101; ++i)
+        Common::PushHourglass();
+    Common::PopHourglass(); // the 101st level was only counted
+    EXPECT_EQ(Common::HourglassTop, 100);
+    EXPECT_EQ(Common::MousePointer(), 13);
+    for (int i = 0; i < 100; ++i)
+        Common::PopHourglass();
+    EXPECT_EQ(Common::HourglassTop, 0);
+    EXPECT_EQ(Common::MousePointer(), 11);
+    Common::SetMousePointer(0);
+}
+
+TEST(FormHelpers, ShowFormRespectsClosingAndTheLanguageTag)
+{
+    QWidget english, arabic, late;
+    english.setProperty("Tag", "English");
+    arabic.setProperty("Tag", "Arabic");
+    Common::Closing = true;
+    Common::ShowForm(&late);
+    EXPECT_FALSE(late.isVisible());
+    Common::Closing = false;
+    english.showMinimized();
+    Common::ShowForm(&english);
+    EXPECT_TRUE(english.isVisible());
+    EXPECT_FALSE(english.isMinimized());
+    EXPECT_EQ(english.layoutDirection(), Qt::LeftToRight);
+    Common::RTLSupported = false;
+    Common::ShowForm(&arabic);
+    EXPECT_EQ(arabic.layoutDirection(), Qt::RightToLeft);
+    Common::HideForm(&arabic);
+    EXPECT_FALSE(arabic.isVisible());
+}
+
+TEST(FormHelpers, HideTimerRestartsOnlyOnceTheProgramIsReady)
+{
+    Platform::VirtualClock clock;
+    Platform::TimerHub::instance().useVirtualTime(&clock);
+    Platform::HubTimer timer9("Timer9");
+    timer9.setInterval(1500);
+    int ticks = 0;
+    timer9.onTick = [&] { ++ticks; timer9.setEnabled(false); };
+    timer9.setEnabled(true);
+    Common::setHideTimer(&timer9);
+    Platform::TimerHub::instance().advance(1000);
+    Common::ProgramReady = false;
+    Common::RestartHideTimer(); // before ready: left as it is
+    Platform::TimerHub::instance().advance(500);
+    EXPECT_EQ(ticks, 1);
+    timer9.setEnabled(true);
+    Platform::TimerHub::instance().advance(1000);
+    Common::ProgramReady = true;
+    Common::RestartHideTimer(); // the 1.5 s start anew
+    Platform::TimerHub::instance().advance(1000);
+    EXPECT_EQ(ticks, 1);
+    Platform::TimerHub::instance().advance(500);
+    EXPECT_EQ(ticks, 2);
+    Common::ProgramReady = false;
+    Common::setHideTimer(nullptr);
+    Platform::TimerHub::instance().useVirtualTime(nullptr);
+}
+
+TEST(MsgBox, WithoutAWindowLayerTheDefaultButtonAnswers)
+{
+    struct Case { int style; int answer; } cases[] = {
+        {0, 1}, {16, 1}, {1, 1}, {4 + 256, 7}, {3 + 512, 2}, {2, 3}, {5, 4}, {4 + 32, 6},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Common::ShowMsgBox("p", c.style, "t"), c.answer) << c.style;
+    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
+    EXPECT_EQ(Common::ShowMsgBox("q", 4, "Calc Times"), 7);
+    {
+        Common::QuietBoxes quiet; // automation requests: never the window
+        EXPECT_EQ(Common::ShowMsgBox("q", 4, "Calc Times"), 6);
+    }
+    Common::setMsgBoxHandler({});
+    EXPECT_EQ(Common::RecentBoxes().last().title, "Calc Times");
+}
+
+TEST(WaitingWindow, AlternatesEnglishAndArabicEverySecond)
+{
+    Platform::VirtualClock clock;
+    Platform::TimerHub::instance().useVirtualTime(&clock);
+    {
+        frmWaiting w;
+        w.show();
+        QStringList seen;
+        auto showing = [&] { return w.lblWait->isVisible() ? QString("en") : QString("ar"); };
+        seen << showing();
+        for (int i = 0; i < 3; ++i) {
+            Platform::TimerHub::instance().advance(1000);
+            seen << showing();
+        }
+        EXPECT_EQ(seen, (QStringList{"en", "ar", "en", "ar"}));
+        EXPECT_NE(w.lblWait->isVisible(), w.lblWaitA->isVisible());
+    }
+    frmWaiting again; // each showing starts with the English line
+    again.show();
+    EXPECT_TRUE(again.lblWait->isVisible());
+    EXPECT_FALSE(again.lblWaitA->isVisible());
+    Platform::TimerHub::instance().useVirtualTime(nullptr);
+}
+
+TEST(StartupWindow, ShowsTheVersionAndTheStepInTraceMode)
+{
+    Common::TraceMode = true;
+    frmStartup w;
+    w.Form_Load();
+    w.SetStatus("Connect DB");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Label1->text().toStdString(), "Qorvi Bin Tuvek Version  4.63 Rev 1828");
+    EXPECT_EQ(w.size(), QSize(501, 300));
+    // absolute places are not mirrored by the toolkit: the program mirrors windows itself
+    EXPECT_FALSE(Common::RTLSupported);
+    w.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/frmStartup.png"));
+    Common::TraceMode = false;
+    frmStartup quiet;
+    quiet.Form_Load();
+    EXPECT_FALSE(quiet.isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,117 @@
+#include "platform/system/profilefile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Platform::ProfileFile;
+
+namespace {
+QByteArray readAll(const QString &p)
+{
+    QFile f(p);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+void writeAll(const QString &p, const QByteArray &b)
+{
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(b);
+}
+} // namespace
+
+TEST(ProfileFile, ReadsCaseBlindFirstMatchWithDefaultsAndQuotes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rovuzu.ini");
+    writeAll(path, "; user comment\r\n[Setup]\r\n  Volume =  20  \r\nLanguage=\"Arabic\"\r\n"
+                   "[setup]\r\nvolume=99\r\nExtra=x\r\n[Other]\r\nVolume=1\r\n");
+    ProfileFile f(path);
+    struct Case { const char *section, *key, *def, *want; } cases[] = {
+        {"Setup", "Volume", "", "20"},       // blanks trimmed
+        {"SETUP", "volume", "", "20"},       // case-blind, first match wins over the duplicate
+        {"Setup", "Language", "", "Arabic"}, // one pair of quotes removed
+        {"setup", "Extra", "", "x"},         // a key only the duplicate section has
+        {"Setup", "Missing", "dflt", "dflt"},
+        {"Nowhere", "Volume", "5", "5"},
+        {"Other", "Volume", "", "1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(f.read(c.section, c.key, c.def).toStdString(), c.want) << c.section << "/" << c.key;
+}
+
+TEST(ProfileFile, ReadsAreCutTo249Characters)
+{
+    QTemporaryDir dir;
+    ProfileFile f(dir.filePath("a.ini"));
+    ASSERT_TRUE(f.write("S", "Long", QString(300, u'x')));
+    EXPECT_EQ(f.read("S", "Long").size(), 249);
+    EXPECT_EQ(f.read("S", "Long", QString(), -1).size(), 300);
+    EXPECT_EQ(f.read("S", "None", QString(260, u'd')).size(), 249);
+}
+
+TEST(ProfileFile, WriteKeepsEveryOtherLineAndItsOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rovuzu.ini");
+    writeAll(path, "; keep me\r\n[Setup]\r\nA=1\r\n\r\n[Foreign]\r\nweird line without equals\r\nz=9\r\n");
+    ProfileFile f(path);
+    ASSERT_TRUE(f.write("setup", "a", "2"));    // replaces in place, case-blind
+    ASSERT_TRUE(f.write("Setup", "B", "3"));    // appended after the section's last line
+    ASSERT_TRUE(f.write("New", "K", "v"));      // section created at the end
+    EXPECT_EQ(readAll(path), QByteArray("; keep me\r\n[Setup]\r\na=2\r\nB=3\r\n\r\n[Foreign]\r\n"
+                                        "weird line without equals\r\nz=9\r\n[New]\r\nK=v\r\n"));
+    ASSERT_TRUE(f.removeKey("SETUP", "b"));
+    ASSERT_TRUE(f.removeSection("foreign"));
+    EXPECT_EQ(readAll(path), QByteArray("; keep me\r\n[Setup]\r\na=2\r\n\r\n[New]\r\nK=v\r\n"));
+}
+
+TEST(ProfileFile, CreatesTheFileOnFirstWriteAndFailsCleanlyWhereItCannot)
+{
+    QTemporaryDir dir;
+    ProfileFile f(dir.filePath("fresh.ini"));
+    EXPECT_EQ(f.read("Setup", "X", "d"), "d");
+    ASSERT_TRUE(f.write("Setup", "X", "1"));
+    EXPECT_EQ(readAll(dir.filePath("fresh.ini")), QByteArray("[Setup]\nX=1\n"));
+
+    ProfileFile nowhere(dir.filePath("no/such/folder/x.ini"));
+    EXPECT_FALSE(nowhere.write("S", "K", "v"));
+}
+
+TEST(ProfileFile, DamagedFilesGiveDefaultsAndKeepTheirBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.ini");
+    const QByteArray binary("\x00\xff\xfe[Setup\x00]\n\x80\x81=\x01\n[Setup]\nGood=yes\n[trunc", 40);
+    struct Case { QByteArray content; const char *want; } cases[] = {
+        {QByteArray(), "d"},
+        {binary, "d"},
+        {QByteArray("[Setup]\nVol"), "d"}, // cut off in the middle of a key
+    };
+    for (const Case &c : cases) {
+        writeAll(path, c.content);
+        ProfileFile f(path);
+        EXPECT_EQ(f.read("Setup", "Volume", "d").toStdString(), c.want);
+        ASSERT_TRUE(f.write("Setup", "Volume", "7"));
+        EXPECT_EQ(f.read("Setup", "Volume", "d"), "7");
+        // the damaged bytes are all still there
+        const QByteArray after = readAll(path);
+        for (const QByteArray &line : c.content.split('\n'))
+            EXPECT_TRUE(after.contains(line)) << line.toHex().constData();
+    }
+    writeAll(path, binary);
+    EXPECT_EQ(ProfileFile(path).read("Setup", "Good"), "yes");
+}
+
+TEST(ProfileFile, NonUtf8LinesRoundTripUnchanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ansi.ini");
+    const QByteArray ansi("[Setup]\nCity=\xe3\xa9\xc9\n"); // windows-1256 bytes
+    writeAll(path, ansi);
+    ProfileFile f(path);
+    ASSERT_TRUE(f.write("Setup", "Other", "مكة"));
+    EXPECT_TRUE(readAll(path).startsWith(ansi));
+    EXPECT_EQ(f.read("Setup", "Other"), QString::fromUtf8("مكة"));
+}

@@ -1,0 +1,119 @@
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+class VirtualTime : public ::testing::Test {
+protected:
+    void SetUp() override { TimerHub::instance().useVirtualTime(&clock); }
+    void TearDown() override { TimerHub::instance().useVirtualTime(nullptr); }
+    VirtualClock clock{QDateTime(QDate(2024, 3, 19), QTime(23, 59, 0))};
+    TimerHub &hub = TimerHub::instance();
+};
+
+TEST_F(VirtualTime, TimersTickAtTheirIntervalsAcrossMidnight)
+{
+    HubTimer t1("Timer1"), t2("Timer2");
+    QList<QString> seen;
+    t1.setInterval(2000);
+    t2.setInterval(1000);
+    t1.onTick = [&] { seen << "T1@" + Platform::clock().now().toString("HH:mm:ss"); };
+    t2.onTick = [&] { seen << "T2@" + Platform::clock().now().toString("HH:mm:ss"); };
+    t1.setEnabled(true);
+    t2.setEnabled(true);
+    hub.advance(2000);
+    EXPECT_EQ(seen, (QList<QString>{"T2@23:59:01", "T1@23:59:02", "T2@23:59:02"}));
+    seen.clear();
+    hub.advance(24 * 3600 * 1000LL);
+    EXPECT_EQ(seen.count(), 24 * 3600 + 12 * 3600);
+    EXPECT_EQ(Platform::clock().now(), QDateTime(QDate(2024, 3, 20), QTime(23, 59, 2)));
+}
+
+TEST_F(VirtualTime, DisabledAndZeroIntervalTimersNeverTickAndReenablingRestartsTheInterval)
+{
+    HubTimer t;
+    int n = 0;
+    t.onTick = [&] { ++n; };
+    t.setEnabled(true); // interval 0
+    hub.advance(5000);
+    EXPECT_EQ(n, 0);
+    t.setInterval(1000);
+    hub.advance(900);
+    t.setEnabled(false);
+    t.setEnabled(true); // starts the interval anew
+    hub.advance(900);
+    EXPECT_EQ(n, 0);
+    hub.advance(100);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(VirtualTime, ATickThatWaitsIsNotReenteredWhileOtherTimersRun)
+{
+    HubTimer slow("slow"), fast("fast");
+    int slowRuns = 0, depth = 0, maxDepth = 0, fastTicks = 0;
+    slow.setInterval(1000);
+    fast.setInterval(100);
+    slow.onTick = [&] {
+        ++slowRuns;
+        maxDepth = std::max(maxDepth, ++depth);
+        // a nested wait of five seconds: the slow timer falls due five times meanwhile
+        hub.waitUntil([] { return false; }, 5000);
+        --depth;
+    };
+    fast.onTick = [&] { ++fastTicks; };
+    slow.setEnabled(true);
+    fast.setEnabled(true);
+    hub.advance(1000);
+    EXPECT_EQ(slowRuns, 1);
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_GE(fastTicks, 59); // the fast timer kept running inside the wait
+    EXPECT_EQ(clock.monotonicMs(), 6000);
+}
+
+TEST_F(VirtualTime, WaitsEndWithinTheirLimit)
+{
+    bool flag = false;
+    HubTimer setter;
+    setter.setInterval(300);
+    setter.onTick = [&] { flag = true; };
+    setter.setEnabled(true);
+    const qint64 t0 = clock.monotonicMs();
+    EXPECT_TRUE(hub.waitUntil([&] { return flag; }, 1000));
+    EXPECT_LE(clock.monotonicMs() - t0, 310);
+    setter.setEnabled(false);
+    const qint64 t1 = clock.monotonicMs();
+    EXPECT_FALSE(hub.waitUntil([] { return false; }, 2000));
+    EXPECT_GE(clock.monotonicMs() - t1, 2000);
+    EXPECT_LE(clock.monotonicMs() - t1, 2010);
+    const qint64 t2 = clock.monotonicMs();
+    EXPECT_FALSE(hub.waitUntil([] { return false; }, 0)); // a single check
+    EXPECT_EQ(clock.monotonicMs(), t2);
+}
+
+TEST(RealTime, TimersTickOnTheEventLoopAndWaitsAreBounded)
+{
+    TimerHub &hub = TimerHub::instance();
+    ASSERT_FALSE(hub.isVirtual());
+    HubTimer t;
+    int n = 0;
+    t.setInterval(20);
+    t.onTick = [&] { ++n; };
+    t.setEnabled(true);
+    EXPECT_TRUE(hub.waitUntil([&] { return n >= 3; }, 2000));
+    t.setEnabled(false);
+    const qint64 start = Platform::clock().monotonicMs();
+    EXPECT_FALSE(hub.waitUntil([] { return false; }, 100));
+    const qint64 took = Platform::clock().monotonicMs() - start;
+    EXPECT_GE(took, 100);
+    EXPECT_LT(took, 1000);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
