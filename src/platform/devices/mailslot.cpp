@@ -1,0 +1,209 @@
+#include "platform/devices/mailslot.h"
+
+#include "platform/system/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+bool validSlotName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+bool fillAddress(const QString &path, sockaddr_un &addr, socklen_t &len)
+{
+    const QByteArray native = QFile::encodeName(path);
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (native.isEmpty() || native.size() >= int(sizeof addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    len = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(native.size()) + 1);
+    return true;
+}
+
+// The folder must be ours and closed to everyone else: it is what keeps other users away.
+bool ensurePrivateFolder(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+// A socket file left by a process that ended refuses connections; a live slot accepts them.
+bool slotIsLive(const sockaddr_un &addr, socklen_t len)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return true;
+    const bool live = ::connect(probe, reinterpret_cast<const sockaddr *>(&addr), len) == 0;
+    ::close(probe);
+    return live;
+}
+
+} // namespace
+
+MailslotClass::~MailslotClass()
+{
+    closeMailSlot();
+}
+
+QString MailslotClass::GetUserName() const
+{
+    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString MailslotClass::pcName() const
+{
+    return QSysInfo::machineHostName();
+}
+
+QString MailslotClass::slotFolder()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(base).filePath(QStringLiteral("rovuzu"));
+}
+
+QString MailslotClass::slotPath(const QString &slotName)
+{
+    return slotFolder() + QLatin1Char('/') + slotName;
+}
+
+bool MailslotClass::openMailSlot(const QString &slotName)
+{
+    closeMailSlot();
+    int fd = -1;
+    const QString path = slotPath(slotName);
+    sockaddr_un addr {};
+    socklen_t len = 0;
+    if (validSlotName(slotName) && ensurePrivateFolder(slotFolder()) && fillAddress(path, addr, len))
+        fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+        bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0;
+        if (!bound && errno == EADDRINUSE && !slotIsLive(addr, len)) {
+            ::unlink(addr.sun_path);
+            bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0;
+        }
+        if (!bound) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    handle_ = fd;
+    if (fd < 0)
+        return false;
+    path_ = path;
+    isOpen_ = true;
+    return true;
+}
+
+void MailslotClass::closeMailSlot()
+{
+    if (isOpen_) {
+        ::close(handle_);
+        ::unlink(QFile::encodeName(path_).constData());
+        path_.clear();
+    }
+    isOpen_ = false;
+}
+
+bool MailslotClass::SendMessage(const QString &message, const QString &computerName,
+                                const QString &slotName)
+{
+    const QString computer = computerName.isEmpty() ? QStringLiteral("*") : computerName;
+    // Answers never leave this machine and this user: every other name is unreachable.
+    if (computer != QLatin1String("*") && computer.compare(pcName(), Qt::CaseInsensitive) != 0
+        && computer != QLatin1String("."))
+        return false;
+    if (!validSlotName(slotName))
+        return false;
+    const QByteArray bytes = Platform::toAnsi(message);
+    if (bytes.size() > MaxMessageBytes)
+        return false;
+    sockaddr_un addr {};
+    socklen_t len = 0;
+    if (!fillAddress(slotPath(slotName), addr, len))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const ssize_t sent = ::sendto(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL,
+                                  reinterpret_cast<const sockaddr *>(&addr), len);
+    ::close(fd);
+    return sent == bytes.size();
+}
+
+bool MailslotClass::ReadMessage(QString &message)
+{
+    if (!isOpen_)
+        return false;
+    std::vector<char> buffer(size_t(MaxMessageBytes) + 1);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(16 * sizeof(int))];
+    for (;;) {
+        iovec iov {buffer.data(), buffer.size()};
+        msghdr msg {};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(handle_, &msg, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false; // EAGAIN: nothing waits
+        }
+        bool sameUser = false;
+        for (cmsghdr *c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS
+                && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                ucred cred {};
+                std::memcpy(&cred, CMSG_DATA(c), sizeof cred);
+                sameUser = cred.uid == ::geteuid();
+            } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+                // descriptors are never part of a request: do not keep them open
+                const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+                for (size_t i = 0; i < count; ++i) {
+                    int fd = -1;
+                    std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+                    ::close(fd);
+                }
+            }
+        }
+        if (!sameUser || n == 0 || n > MaxMessageBytes || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+            continue; // refused: read and dropped
+        message = Platform::fromAnsi(QByteArray(buffer.data(), int(n)));
+        return true;
+    }
+}
