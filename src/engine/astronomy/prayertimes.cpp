@@ -1,0 +1,220 @@
+#include "engine/astronomy/prayertimes.h"
+
+#include "core/msgbox.h"
+#include "engine/astronomy/vbmath.h"
+
+#include <cmath>
+
+namespace Common {
+
+namespace {
+
+using namespace detail;
+
+IshaDelaySource &ishaDelaySource()
+{
+    static IshaDelaySource source;
+    return source;
+}
+
+// Hour angle (hours) at which the sun stands at `altitudeSine` (the sine of its altitude).
+inline int hourAngle(double altitudeSine, double sinDecl, double sinLat, double cosDecl,
+                     double cosLat, double &hours)
+{
+    double ratio;
+    if (int e = divide(altitudeSine - sinDecl * sinLat, cosDecl * cosLat, ratio))
+        return e;
+    double a;
+    if (int e = arcCos(ratio, a))
+        return e;
+    hours = radToDeg(a) / 15;
+    return ErrNone;
+}
+
+inline QTime fromMinutes(int m) { return QTime(m / 60, m % 60); }
+
+// Whole seconds of a number of minutes; false when they do not fit a day's arithmetic.
+inline bool minutesToSeconds(double minutes, int &secs)
+{
+    const double s = std::nearbyint(minutes * 60);
+    if (!(std::fabs(s) <= 2.0e9))
+        return false;
+    secs = static_cast<int>(std::fmod(s, 86400.0));
+    return true;
+}
+
+// The Isha delay text as minutes; 13 when it is not a number.
+int ishaDelayMinutes(double &minutes)
+{
+    static const QString zero = QStringLiteral("0");
+    const IshaDelaySource &src = ishaDelaySource();
+    const QString text = src ? src() : zero;
+    bool ok = false;
+    minutes = text.trimmed().toDouble(&ok);
+    return ok ? ErrNone : ErrTypeMismatch;
+}
+
+int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &date,
+              float fajerDeg, float fajerMin, float ishaDeg, float ishaMin, bool summer,
+              DayTimes &times, std::int16_t &status)
+{
+    // Region 1: failures stop.
+    if (!date.isValid())
+        return ErrTypeMismatch;
+    int year, month, day;
+    date.getDate(&year, &month, &day);
+
+    double decl, eqt;
+    sunPosition(year, month, day, 12, 0, lon, lonRef, false, decl, eqt);
+
+    std::int16_t fd, fm, id, im;
+    if (int e = toInt16(fajerDeg, fd)) return e;
+    if (int e = toInt16(fajerMin, fm)) return e;
+    if (int e = toInt16(ishaDeg, id)) return e;
+    if (int e = toInt16(ishaMin, im)) return e;
+    const double F = fd + fm / 60.0;
+    const double I = id + im / 60.0;
+
+    const double Z = 12 + (lonRef - lon) / 15 - eqt / 60;
+
+    const double sinDecl = std::sin(degToRad(decl));
+    const double cosDecl = std::cos(degToRad(decl));
+    const double sinLat = std::sin(degToRad(lat));
+    const double cosLat = std::cos(degToRad(lat));
+
+    // Region 2: a failing hour angle stays 0, which the status reports.
+    double HF = 0, HI = 0, H0 = 0;
+    if (fajerDeg != 0)
+        hourAngle(-std::sin(degToRad(F)), sinDecl, sinLat, cosDecl, cosLat, HF);
+    if (ishaDeg != 0)
+        hourAngle(-std::sin(degToRad(I)), sinDecl, sinLat, cosDecl, cosLat, HI);
+    if (altitude >= 0) {
+        const double h0 = -0.8333 - 0.0347 * std::sqrt(static_cast<double>(altitude));
+        hourAngle(std::sin(degToRad(h0)), sinDecl, sinLat, cosDecl, cosLat, H0);
+    }
+
+    // Region 3: failures stop. Asr by shadow factors 1 and 2.
+    double A[2];
+    for (int k = 1; k <= 2; ++k) {
+        const double s = std::sin(arcCot(k + std::tan(degToRad(std::fabs(lat - decl)))));
+        if (int e = hourAngle(s, sinDecl, sinLat, cosDecl, cosLat, A[k - 1]))
+            return e;
+    }
+
+    const int fajer = hoursToMinutes(Z - HF, summer);
+    times[0] = fromMinutes(fajer);
+    if (fajer == 0)
+        HF = 0; // a Fajer the day cannot express counts as missing
+    times[1] = fromMinutes(hoursToMinutes(Z - H0, summer));
+    times[2] = fromMinutes(hoursToMinutes(Z, summer));
+    times[3] = fromMinutes(hoursToMinutes(Z + A[0], summer));
+    times[4] = fromMinutes(hoursToMinutes(Z + A[1], summer));
+    times[5] = fromMinutes(hoursToMinutes(Z + H0, summer));
+    times[6] = fromMinutes(hoursToMinutes(Z + HI, summer));
+    // An Isha in the hour 12 can only be a missing Isha left at Zuhr: it is read as the first hour
+    // after midnight, and then counts as missing below.
+    if (times[6].hour() == 12)
+        times[6] = QTime(0, times[6].minute(), times[6].second());
+    if (times[6] == QTime(0, 0))
+        HI = 0;
+
+    // Region 4: fixed minutes; a failure only shows in the status.
+    int secs;
+    if (fajerDeg == 0) {
+        if (minutesToSeconds(fajerMin, secs)) {
+            times[0] = times[1].addSecs(-secs);
+            HF = 1;
+        } else {
+            HF = 0;
+        }
+    }
+    if (ishaDeg == 0) {
+        if (minutesToSeconds(ishaMin, secs)) {
+            times[6] = times[5].addSecs(secs);
+            HI = 1;
+        } else {
+            HI = 0;
+        }
+    }
+
+    // Region 5: failures stop.
+    double delay;
+    if (int e = ishaDelayMinutes(delay))
+        return e;
+    if (!minutesToSeconds(delay, secs))
+        return ErrOverflow;
+    times[6] = times[6].addSecs(secs);
+
+    std::int16_t st = 0;
+    if (HF == 0) st += NoFajer;
+    if (HI == 0) st += NoIsha;
+    if (H0 == 0) st += NoSunrise;
+    status = st;
+    return ErrNone;
+}
+
+} // namespace
+
+void setIshaDelaySource(IshaDelaySource source)
+{
+    ishaDelaySource() = std::move(source);
+}
+
+void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
+               std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
+               std::int16_t refDeg, std::int16_t refMin, bool refWest,
+               std::int16_t altitude, const QDate &date,
+               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
+               bool summer, DayTimes &times, std::int16_t &status)
+{
+    const double lon = dmsToDegrees(lonDeg, lonMin, lonSec, lonWest);
+    const double lat = dmsToDegrees(latDeg, latMin, latSec, latSouth);
+    const double lonRef = dmsToDegrees(refDeg, refMin, 0, refWest);
+    const int e = calcTimes(lon, lat, lonRef, altitude, date, fajerDeg, fajerMin, ishaDeg,
+                            ishaMin, summer, times, status);
+    if (e != ErrNone)
+        ShowMsgBox(QStringLiteral("City Setup Data Incorrect ( %1 )").arg(e), 16,
+                   QStringLiteral("Calc Times"));
+}
+
+void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
+               std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
+               std::int16_t refDeg, std::int16_t refMin, bool refWest,
+               std::int16_t altitude, const QDate &date, float /*gmtUnused*/,
+               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
+               bool summer, DayTimes &times, std::int16_t &status)
+{
+    CalcTimes(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin, latSec, latSouth, refDeg, refMin,
+              refWest, altitude, date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, times, status);
+}
+
+QDateTime ShiftTime(const QDateTime &moment, const QTime &offset, bool add)
+{
+    if (!moment.isValid())
+        return moment;
+    const QTime off = offset.isValid() ? offset : QTime(0, 0);
+    QDate d = moment.date();
+    const QTime t = moment.time();
+    int s = t.second(), m = t.minute(), h = t.hour();
+    if (add) {
+        s += off.second();
+        m += off.minute();
+        h += off.hour();
+        if (s >= 60) { s -= 60; m += 1; }
+        if (m >= 60) { m -= 60; h += 1; }
+        if (h > 23) { h -= 24; d = d.addDays(1); }
+    } else {
+        s -= off.second();
+        m -= off.minute();
+        h -= off.hour();
+        if (s < 0) { s += 60; m -= 1; }
+        if (m < 0) { m += 60; h -= 1; }
+        if (h < 0) { h += 24; d = d.addDays(-1); }
+    }
+    QDateTime out = moment;
+    out.setDate(d);
+    out.setTime(QTime(h, m, s));
+    return out;
+}
+
+} // namespace Common
