@@ -1,0 +1,107 @@
+#include "calendar/arithmetic/hijri.h"
+
+#include "calendar/arithmetic/intrange.h"
+
+#include <QCalendar>
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace M_convert {
+
+namespace {
+
+HijriAdjustSource &adjustSource()
+{
+    static HijriAdjustSource source;
+    return source;
+}
+
+// The leading number of a text ("  -1", "2 days"); 0 when there is none.
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)))"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+} // namespace
+
+void setHijriAdjustSource(HijriAdjustSource source)
+{
+    adjustSource() = std::move(source);
+}
+
+int HijriAdjust()
+{
+    if (!adjustSource())
+        return 0;
+    const double v = std::nearbyint(leadingNumber(adjustSource()()));
+    // Far beyond any real correction; keeps the day arithmetic inside its range.
+    if (!(std::fabs(v) <= 1.0e6))
+        return 0;
+    return static_cast<int>(v);
+}
+
+void GregorianToHijri(std::int16_t &year, std::int16_t &month, std::int16_t &day)
+{
+    try {
+        const std::int32_t jdn = M_civil::GregorianToJD(year, month, day, 1);
+        M_hijri::JDToHijri(jdn, year, month, day);
+    } catch (const M_common::CalendarOverflow &) {
+        // goes on with whatever the variables hold
+    }
+    const int n = HijriAdjust();
+    if (n == 0)
+        return;
+
+    // The user's days are counted in the tabular (arithmetical, civil) Hijri calendar, not by
+    // new moons: a correction of one day moves a date to the next tabular day.
+    const QCalendar tabular(QCalendar::System::IslamicCivil);
+    const int d0 = day;
+    QDate date = tabular.dateFromParts(year, month, day);
+    if (!date.isValid() && day == 30) {
+        // A day 30 the tabular month lacks is the first of the next month.
+        const QDate last = tabular.dateFromParts(year, month, 29);
+        if (last.isValid())
+            date = last.addDays(1);
+    }
+    if (!date.isValid())
+        return;
+    const QCalendar::YearMonthDay moved = tabular.partsFromDate(date.addDays(n));
+    if (!moved.isValid() || moved.year < INT16_MIN || moved.year > INT16_MAX)
+        return;
+    int newDay = moved.day;
+    // Day 30 moved forward lands on day n of the next month, whether the tabular month had 29
+    // or 30 days.
+    if (n > 0 && d0 == 30 && newDay > n)
+        newDay -= 1;
+    year = static_cast<std::int16_t>(moved.year);
+    month = static_cast<std::int16_t>(moved.month);
+    day = static_cast<std::int16_t>(newDay);
+}
+
+void HijriToGregorian(std::int16_t &year, std::int16_t &month, std::int16_t &day)
+{
+    try {
+        const std::int32_t jdn = M_hijri::HijriToJD(year, month, day);
+        M_civil::JDToGregorian(jdn, year, month, day);
+    } catch (const M_common::CalendarOverflow &) {
+        // goes on with whatever the variables hold
+    }
+    const int n = HijriAdjust();
+    if (n == 0)
+        return;
+    const QDate date = QDate(year, month, day);
+    if (!date.isValid())
+        return;
+    const QDate moved = date.addDays(-n);
+    if (!moved.isValid() || moved.year() < INT16_MIN || moved.year() > INT16_MAX)
+        return;
+    year = static_cast<std::int16_t>(moved.year());
+    month = static_cast<std::int16_t>(moved.month());
+    day = static_cast<std::int16_t>(moved.day());
+}
+
+} // namespace M_convert
