@@ -157,6 +157,18 @@ TEST_F(PrayerTimes, IshaAtOrAfterMidnightCountsAsMissing)
     EXPECT_EQ(times[Isha].toString("HH:mm"), "00:38");
 }
 
+TEST_F(PrayerTimes, FajerBeforeMidnightCountsAsMissing)
+{
+    // 29° E at 46° N keeps its Fajer at 01:30 on its own meridian; kept on GMT the same Fajer
+    // falls two hours earlier, before midnight, which the day cannot hold.
+    const Place own{29, 0, 0, false, 46, 0, 0, false, 30, 0, false, 0};
+    EXPECT_EQ(run(own, midsummer, 18, 0, 17, 0), 0);
+    EXPECT_EQ(times[Fajer], QTime(1, 30));
+    const Place onGmt{29, 0, 0, false, 46, 0, 0, false, 0, 0, false, 0};
+    EXPECT_EQ(run(onGmt, midsummer, 18, 0, 17, 0), NoFajer);
+    EXPECT_EQ(times[Fajer], QTime(0, 0));
+}
+
 TEST_F(PrayerTimes, IshaDelayIsAddedInEveryMode)
 {
     run(amman, midsummer, 18, 0, 17, 0);
