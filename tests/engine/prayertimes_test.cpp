@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace Common;
+using namespace Common::Prayer;
+using namespace Common::TimeStatus;
 
 namespace {
 

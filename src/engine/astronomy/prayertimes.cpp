@@ -146,9 +146,9 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
     times[6] = times[6].addSecs(secs);
 
     std::int16_t st = 0;
-    if (HF == 0) st += NoFajer;
-    if (HI == 0) st += NoIsha;
-    if (H0 == 0) st += NoSunrise;
+    if (HF == 0) st += TimeStatus::NoFajer;
+    if (HI == 0) st += TimeStatus::NoIsha;
+    if (H0 == 0) st += TimeStatus::NoSunrise;
     status = st;
     return ErrNone;
 }

@@ -20,8 +20,12 @@ namespace Common {
 
 using DayTimes = std::array<QTime, 7>;
 
-enum TimeIndex { Fajer = 0, Sunrise = 1, Zuhr = 2, Asr1 = 3, Asr2 = 4, Maghrib = 5, Isha = 6 };
-enum TimeStatus : std::int16_t { NoFajer = 1, NoIsha = 2, NoSunrise = 4 };
+namespace Prayer {
+enum Index : int { Fajer = 0, Sunrise = 1, Zuhr = 2, Asr1 = 3, Asr2 = 4, Maghrib = 5, Isha = 6 };
+}
+namespace TimeStatus {
+enum : std::int16_t { NoFajer = 1, NoIsha = 2, NoSunrise = 4 };
+}
 
 // The text of the settings window's Isha delay box (minutes added to every Isha), read on every
 // computation exactly as typed: a text that is not a number, the empty box included, makes the
