@@ -60,8 +60,8 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
                bool summer, DayTimes &times, std::int16_t &status);
 
 // Moves a moment by the hours, minutes and seconds of `offset`, forwards when `add`, else
-// backwards, carrying the day over midnight. Milliseconds of the moment are dropped; the moment's
-// time spec is kept.
+// backwards, carrying the day over midnight. Milliseconds of the moment are dropped; it stays local, UTC
+// or at its offset as it was.
 QDateTime ShiftTime(const QDateTime &moment, const QTime &offset, bool add);
 
 } // namespace Common
