@@ -103,7 +103,8 @@ void year_of_days(benchmark::State &state)
     state.counters["allocations/day"] = double(allocations) / double(computed);
     Common::setIshaDelaySource({});
 }
-BENCHMARK(year_of_days)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Rates are per CPU second: one core's work, whatever else the machine is doing.
+BENCHMARK(year_of_days)->Unit(benchmark::kMillisecond);
 
 void gregorian_to_hijri(benchmark::State &state)
 {

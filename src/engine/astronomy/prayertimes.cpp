@@ -43,15 +43,22 @@ inline bool minutesToSeconds(double minutes, int &secs)
     return true;
 }
 
-// The Isha delay text as minutes; 13 when it is not a number.
+// The Isha delay text as minutes; 13 when it is not a number. The text is read on every call;
+// parsing is skipped while it is the same text as last time.
 int ishaDelayMinutes(double &minutes)
 {
     static const QString zero = QStringLiteral("0");
+    thread_local QString lastText = zero;
+    thread_local double lastValue = 0;
+    thread_local bool lastOk = true;
     const IshaDelaySource &src = ishaDelaySource();
     const QString text = src ? src() : zero;
-    bool ok = false;
-    minutes = text.trimmed().toDouble(&ok);
-    return ok ? ErrNone : ErrTypeMismatch;
+    if (!(text.isSharedWith(lastText) || text == lastText)) {
+        lastValue = text.trimmed().toDouble(&lastOk);
+        lastText = text;
+    }
+    minutes = lastValue;
+    return lastOk ? ErrNone : ErrTypeMismatch;
 }
 
 int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &date,
