@@ -7,6 +7,7 @@
 // Until the window layer installs its box, and whenever no box may block (headless runs,
 // requests of the automation service), the report is logged and answered with the box's
 // default button.
+#include <QList>
 #include <QString>
 
 #include <functional>
