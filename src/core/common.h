@@ -25,6 +25,11 @@ inline bool NoCityPrompts = false;  // city checks stay silent while the store w
 inline QString SlotPrefix;          // "$" + machine name + "$"
 inline MailslotClass *LanSlot = nullptr;
 
+// Quran before prayer and continuous reading
+inline bool QuranPlaying = false;       // a recitation was started
+inline bool ReadQuranRandom = false;    // continuous reading is on
+inline bool QuranOptionChanged = false; // continuous reading has just been switched off
+
 // The program's version as the windows show it.
 inline const QString AppVersion = QStringLiteral("4.63");
 inline constexpr int AppRevision = 1828;

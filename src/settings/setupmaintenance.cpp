@@ -1,0 +1,95 @@
+// The sound-problem button (codec installer) and the compaction of the books database.
+#include "settings/setupmodel.h"
+
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "core/ui/formhelpers.h"
+#include "platform/system/paths.h"
+#include "settings/services.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace Settings {
+
+void SetupModel::cmdCodec_Click()
+{
+    if (MBox(QStringLiteral("Install quendril Audio Codec?"), 7, 13, 9,
+             QStringLiteral("Install Audio Codecs")) == 6) {
+        const QString program = Platform::Paths::inProgram(QStringLiteral("quendril"));
+        const bool started = services().startDetached ? services().startDetached(program)
+                                                      : QProcess::startDetached(program, {});
+        if (!started)
+            MBox(QStringLiteral("Download required files from Qorvi Site [FAQ]"), 0, 0, 0,
+                 QStringLiteral("Rovuzu"));
+    }
+    // Replacing the system's sound library and restarting the machine have no counterpart
+    // here: sound goes through the program's own player.
+    MBox(OpArabic.Value()
+             ? QStringLiteral("مكتبة الصوت في النظام لا تحتاج الى تحديث على لينكس")
+             : QStringLiteral("The system sound library needs no upgrade on Linux"),
+         7, 0, 9, QStringLiteral("Upgrade Audio"));
+}
+
+QString SetupModel::CompactDatabaseFile(const QString &file, const QString &tempFile)
+{
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("Could not find file '%1'.").arg(file);
+    if (QFileInfo::exists(tempFile))
+        return QStringLiteral("Database '%1' already exists.").arg(tempFile);
+    const QString name = QStringLiteral("compact-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(tempFile);
+            if (!q.exec())
+                error = q.lastError().text();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) {
+        QFile::remove(tempFile);
+        return error;
+    }
+    // one rename puts the compacted file in place: the original is never missing
+    if (std::rename(QFile::encodeName(tempFile).constData(), QFile::encodeName(file).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(tempFile);
+        return why;
+    }
+    return QString();
+}
+
+void SetupModel::cmdCompact_Click()
+{
+    if (MBox(OpArabic.Value() ? QStringLiteral("سوف يتم اغلاق البرنامج، موافق؟")
+                              : QStringLiteral("This will close Qorvi, Agree?"),
+             7, 3, 9, QStringLiteral("Compact Dtaabase")) != 6)
+        return;
+    if (!services().closeBooksDatabase || !services().closeBooksDatabase())
+        return;
+    Common::PushHourglass();
+    const QString error = CompactDatabaseFile(Platform::Paths::inProgram(QStringLiteral("Hadeeth.db")),
+                                              Platform::Paths::inProgram(QStringLiteral("HadeethX.db")));
+    Common::PopHourglass();
+    if (!error.isEmpty())
+        Common::ShowMsgBox(error, 0, QString());
+    Common::Closing = true;
+}
+
+} // namespace Settings

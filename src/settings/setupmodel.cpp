@@ -1,0 +1,495 @@
+#include "settings/setupmodel.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/registry.h"
+#include "platform/system/userstore.h"
+#include "settings/services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace Settings {
+
+namespace {
+
+const QString kSetup = QStringLiteral("Setup");
+const QString kJetKey = QStringLiteral("SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Jet 4.0");
+const QString kMaxBuffer = QStringLiteral("MaxBufferSize");
+
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A whole number that must fit a 16-bit variable.
+qint16 toInt16(double v, const QString &what)
+{
+    const double r = RoundHalfEven(v);
+    if (r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
+        throw InvalidValue(QStringLiteral("%1 overflows").arg(what));
+    return static_cast<qint16>(r);
+}
+
+int toInt32(double v, const QString &what)
+{
+    const double r = RoundHalfEven(v);
+    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
+        throw InvalidValue(QStringLiteral("%1 overflows").arg(what));
+    return static_cast<int>(r);
+}
+
+void reportInvalid(const QString &key, const QString &value, const InvalidValue &e)
+{
+    Common::ShowMsgBox(QStringLiteral("Invalid property value\r\n[Setup] %1=%2 (%3)")
+                           .arg(key, value, e.detail()),
+                       0, QString());
+}
+
+} // namespace
+
+// ---- numbers ------------------------------------------------------------------------------
+
+double LeadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    QString num;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        num += text[i++];
+    bool point = false, digits = false;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            num += c;
+            digits = true;
+        } else if (c == u'.' && !point) {
+            num += c;
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digits)
+        return 0;
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+double RoundHalfEven(double v)
+{
+    return std::nearbyint(v); // the default rounding mode takes halves to the even neighbour
+}
+
+QString NumberText(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(static_cast<qint64>(v));
+    return QString::number(v, 'g', 15);
+}
+
+int BufferSliderPosition(qint32 kb)
+{
+    if (kb <= 0 || kb > 8192)
+        return 7;
+    int pos = 0;
+    while ((128 << pos) < kb)
+        ++pos;
+    return pos;
+}
+
+qint32 BufferSizeOfPosition(int position)
+{
+    if (position >= 7 || position < 0)
+        return 0;
+    return 128 << position;
+}
+
+void FontSlot::setWeight(int w)
+{
+    if (w < 1 || w > 1000)
+        throw InvalidValue(QStringLiteral("font weight %1").arg(w));
+    weight = w;
+    bold = w >= 600;
+}
+
+void FontSlot::setSize(double s)
+{
+    if (!(s > 0) || s > 2048)
+        throw InvalidValue(QStringLiteral("font size %1").arg(s));
+    size = s;
+}
+
+void FontSlot::setCharset(int c)
+{
+    if (c < 0 || c > 255)
+        throw InvalidValue(QStringLiteral("character set %1").arg(c));
+    charset = c;
+}
+
+// ---- the model ----------------------------------------------------------------------------
+
+SetupModel &live()
+{
+    static SetupModel model;
+    return model;
+}
+
+SetupModel::SetupModel()
+{
+    OptionButton::group({&OpArabic, &OpEnglish});
+    OptionButton::group({&opGregorian, &opHijri});
+    OptionButton::group({&OpDB, &OpCalc});
+    setDesignState();
+    wireReactions();
+}
+
+void SetupModel::setDesignState()
+{
+    // The window as designed, before any setting is read: Arabic, the table's defaults.
+    OpArabic.setValue(true);
+    opGregorian.setValue(true);
+    OpDB.setValue(true);
+    txtTimeSync.setText(QStringLiteral("0"));
+    txtUpgrade.setText(QStringLiteral("15"));
+    txtSohour.setText(QStringLiteral("45"));
+    txtImsak.setText(QStringLiteral("10"));
+    txtAzkar.setText(QStringLiteral("5"));
+    txtIshaDelay.setText(QStringLiteral("0"));
+    txtRemind.setText(QStringLiteral("10"));
+    txtBaloon.setText(QStringLiteral("3"));
+    txtHijriAdjust.setText(QStringLiteral("0"));
+    txtPort.setText(QStringLiteral("3128"));
+    for (CheckBox *c : {&chkBasmala, &chkTwoDates, &chkQuran, &chkTips, &chkAllahAkbar,
+                        &chkMonthNames, &chkIqama, &chkAfterAthan})
+        c->setValue(1);
+    chkTab[3].setValue(1);
+    chkAudio.setCaption(QStringLiteral("تحكم صوت - وندوز"), QStringLiteral("SoundVol-Win"));
+    OS.setCaption(QStringLiteral("OS Ver : Windows XP"), QStringLiteral("OS Ver : Windows XP"));
+    for (const QString &name : MirrorNames())
+        cmbMirror.AddItem(name, 0);
+    cmbMirror.setListIndex(0);
+}
+
+void SetupModel::wireReactions()
+{
+    chkAudio.Click = [this] { chkAudio_Click(); };
+    chkQuran.Click = [this] { chkQuran_Click(); };
+    chkReadQuran.Click = [this] { chkReadQuran_Click(); };
+    chkOldAthan.Click = [this] { chkOldAthan_Click(); };
+    chkAllahAkbar.Click = [this] { chkAllahAkbar_Click(); };
+    cmbCountry.Click = [this] { cmbCountry_Click(); };
+    cmbAthan.Click = [this] { AthanIndex = static_cast<qint16>(cmbAthan.ListIndex()); };
+    cmbAthanFajer.Click = [this] { AthanFajerIndex = static_cast<qint16>(cmbAthanFajer.ListIndex()); };
+    for (int i = 0; i < 4; ++i)
+        chkTab[i].Click = [this, i] { chkTab_Click(i); };
+    for (int i = 0; i < 3; ++i)
+        cmbCDs[i].Click = [this, i] { cmbCDs[i].setToolTipText(cmbCDs[i].Text()); };
+    QuranList.Click = [this] { QuranList.setToolTipText(QuranList.List(QuranList.ListIndex())); };
+    cmbSupport.Click = [this] { cmbSupport_Click(); };
+    chkButtons.Click = [] { if (services().applyFontsToAll) services().applyFontsToAll(); };
+    chkTexts.Click = chkButtons.Click;
+}
+
+QString SetupModel::iniPath()
+{
+    return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini"));
+}
+
+void SetupModel::SelectByText(ComboBox &combo, const QString &text)
+{
+    const int i = static_cast<int>(combo.items().indexOf(text)); // exact, case counts
+    if (i >= 0)
+        combo.setListIndex(i);
+    else if (combo.ListCount() > 0)
+        combo.setListIndex(0);
+}
+
+void SetupModel::ReadSettings()
+{
+    Platform::ProfileFile ini(iniPath());
+    readingSettings_ = true;
+
+    // Reads a key and hands its value to put(); a value the control refuses gives way to the
+    // key's default, so one bad line never costs the keys after it.
+    const auto step = [&](const QString &key, const QString &def,
+                          const std::function<void(const QString &)> &put) {
+        const QString v = ini.read(kSetup, key, def);
+        try {
+            put(v);
+        } catch (const InvalidValue &e) {
+            reportInvalid(key, v, e);
+            try {
+                put(def);
+            } catch (const InvalidValue &) {
+            }
+        }
+    };
+    const auto number = [&](const QString &key, const QString &def, TextBox &box) {
+        step(key, def, [&](const QString &v) { box.setText(NumberText(LeadingNumber(v))); });
+    };
+    const auto state = [&](const QString &key, const QString &def, CheckBox &box) {
+        step(key, def, [&](const QString &v) {
+            box.setValue(toInt32(LeadingNumber(v), key));
+        });
+    };
+    const auto yesNo = [&](const QString &key, CheckBox &box) {
+        step(key, QStringLiteral("No"), [&](const QString &v) {
+            box.setValue(v.toUpper() == QLatin1String("YES") ? 1 : 0);
+        });
+    };
+
+    // 1. the two font slots
+    for (int slot = 0; slot < 2; ++slot) {
+        FontSlot &f = UserFonts[slot];
+        const QString n = QString::number(slot + 1);
+        const auto key = [&](const char *k) { return QString::fromLatin1(k) + u' ' + n; };
+        step(key("Font Name"), f.name, [&](const QString &v) { f.name = v.toUpper(); });
+        step(key("Font Color"), QString::number(f.color), [&](const QString &v) {
+            const double c = RoundHalfEven(LeadingNumber(v));
+            if (c < 0 || c > 4294967295.0)
+                throw InvalidValue(QStringLiteral("colour %1").arg(v));
+            f.color = static_cast<quint32>(c);
+        });
+        step(key("Font Bold"), boolText(f.bold),
+             [&](const QString &v) { f.setBold(v.toUpper() == QLatin1String("TRUE")); });
+        step(key("Font CharSet"), QString::number(f.charset),
+             [&](const QString &v) { f.setCharset(toInt32(LeadingNumber(v), key("Font CharSet"))); });
+        step(key("Font Italic"), boolText(f.italic),
+             [&](const QString &v) { f.italic = v.toUpper() == QLatin1String("TRUE"); });
+        step(key("Font Size"), QString::number(f.size),
+             [&](const QString &v) { f.setSize(LeadingNumber(v)); });
+        step(key("Font Strikethrough"), boolText(f.strikethrough),
+             [&](const QString &v) { f.strikethrough = v.toUpper() == QLatin1String("TRUE"); });
+        step(key("Font Underline"), boolText(f.underline),
+             [&](const QString &v) { f.underline = v.toUpper() == QLatin1String("TRUE"); });
+        step(key("Font Weight"), QString::number(f.weight),
+             [&](const QString &v) { f.setWeight(toInt32(LeadingNumber(v), key("Font Weight"))); });
+    }
+
+    // 2.-4. location and dial-up connection
+    step(QStringLiteral("Country"), QString(), [&](const QString &v) { SelectByText(cmbCountry, v); });
+    step(QStringLiteral("City"), QString(), [&](const QString &v) { SelectByText(cmbCity, v); });
+    cmbDialUp.Clear();
+    if (services().dialUpEntries)
+        for (const QString &e : services().dialUpEntries())
+            cmbDialUp.AddItem(e);
+    step(QStringLiteral("DialUp"), QString(), [&](const QString &v) { SelectByText(cmbDialUp, v); });
+
+    // 5.
+    state(QStringLiteral("AutoDial"), QStringLiteral("0"), chkDialUp);
+    step(QStringLiteral("Data Source"), QStringLiteral("DB"), [&](const QString &v) {
+        if (v.toUpper() == QLatin1String("DB"))
+            OpDB.setValue(true);
+        else
+            OpCalc.setValue(true);
+    });
+    number(QStringLiteral("Time Sync"), QStringLiteral("0"), txtTimeSync);
+    number(QStringLiteral("Sohour"), QStringLiteral("45"), txtSohour);
+    number(QStringLiteral("Imsak"), QStringLiteral("10"), txtImsak);
+    number(QStringLiteral("Azkar"), QStringLiteral("5"), txtAzkar);
+
+    // 6. content roots: only existing folders are kept
+    for (int i = 0; i < 3; ++i) {
+        step(QStringLiteral("CDDrive %1").arg(i), QString(), [&](const QString &raw) {
+            QString v = raw.trimmed();
+            if (!v.isEmpty() && !QFileInfo(v).isDir())
+                v.clear();
+            if (!v.isEmpty())
+                cmbCDs[i].setText(v);
+            else if (cmbCDs[i].ListCount() > 0)
+                cmbCDs[i].setListIndex(0);
+        });
+    }
+    // 7. a bare CD drive gives way to content already copied beside the program
+    const auto preferCopied = [&](int i, const QString &sub) {
+        const QString dir = Platform::Paths::inProgram(sub);
+        if (isBareDrive(cmbCDs[i].Text()) && QFileInfo(dir).isDir())
+            cmbCDs[i].setText(Platform::Paths::programFolder());
+    };
+    preferCopied(1, QStringLiteral("Videos"));
+    preferCopied(2, QStringLiteral("Flash"));
+
+    // 8.
+    number(QStringLiteral("IshaDelay"), QStringLiteral("0"), txtIshaDelay);
+    number(QStringLiteral("Upgrade"), QStringLiteral("15"), txtUpgrade);
+    number(QStringLiteral("Remind"), QStringLiteral("10"), txtRemind);
+    number(QStringLiteral("Hijri Adjust"), QStringLiteral("0"), txtHijriAdjust);
+    number(QStringLiteral("Baloon"), QStringLiteral("3"), txtBaloon);
+    step(QStringLiteral("Firewall IP"), QString(), [&](const QString &v) { txtIP.setText(v); });
+    step(QStringLiteral("Firewall Port"), QStringLiteral("3128"), [&](const QString &v) { txtPort.setText(v); });
+    step(QStringLiteral("Language"), QStringLiteral("English"), [&](const QString &v) {
+        if (v.toUpper() == QLatin1String("ENGLISH"))
+            OpEnglish.setValue(true);
+        else
+            OpArabic.setValue(true);
+    });
+    step(QStringLiteral("Athan"), QStringLiteral("0"),
+         [&](const QString &v) { AthanIndex = toInt16(LeadingNumber(v), QStringLiteral("Athan")); });
+    step(QStringLiteral("Athan Fajer"), QStringLiteral("0"), [&](const QString &v) {
+        AthanFajerIndex = toInt16(LeadingNumber(v), QStringLiteral("Athan Fajer"));
+    });
+    step(QStringLiteral("Calendar"), QStringLiteral("Gregorian"), [&](const QString &v) {
+        if (v.toUpper() == QLatin1String("HIJRI"))
+            opHijri.setValue(true);
+        else
+            opGregorian.setValue(true);
+    });
+    state(QStringLiteral("Basmala"), QStringLiteral("1"), chkBasmala);
+    yesNo(QStringLiteral("Buttons"), chkButtons);
+    yesNo(QStringLiteral("Texts"), chkTexts);
+    state(QStringLiteral("TwoDates"), QStringLiteral("1"), chkTwoDates);
+    state(QStringLiteral("Holy Quran"), QStringLiteral("1"), chkQuran);
+    state(QStringLiteral("Tips"), QStringLiteral("1"), chkTips);
+    state(QStringLiteral("Allah Akbar"), QStringLiteral("1"), chkAllahAkbar);
+    state(QStringLiteral("Allah Akbar 2"), QStringLiteral("0"), chkOldAthan);
+    state(QStringLiteral("MonthNames"), QStringLiteral("1"), chkMonthNames);
+    state(QStringLiteral("FullIqama"), QStringLiteral("1"), chkIqama);
+    state(QStringLiteral("AfterAthan"), QStringLiteral("1"), chkAfterAthan);
+    step(QStringLiteral("Mirror Site"), QStringLiteral("0"), [&](const QString &v) {
+        cmbMirror.setListIndex(toInt32(LeadingNumber(v), QStringLiteral("Mirror Site")));
+    });
+
+    // 9. the buffer slider: every size Apply stores comes back to its own position
+    dbOptimize.setValue(BufferSliderPosition(GetMDACBuffer()));
+    readingSettings_ = false;
+}
+
+bool SetupModel::cmdApply_Click()
+{
+    if (cmbCity.ListIndex() < 0) {
+        MBox(OpArabic.Value() ? QStringLiteral("لم يتم اختيار المدينة")
+                              : QStringLiteral("City is not selected"),
+             7, 1, 8, QStringLiteral("Setup"));
+        return false;
+    }
+    txtIP.setText(txtIP.Text().trimmed());
+    txtPort.setText(txtPort.Text().trimmed());
+
+    Platform::ProfileFile ini(iniPath());
+    bool failed = false;
+    const auto write = [&](const QString &key, const QString &value) {
+        if (failed)
+            return;
+        if (!ini.write(kSetup, key, value)) {
+            failed = true;
+            Common::ShowMsgBox(QStringLiteral("Cannot write %1: the settings were not saved")
+                                   .arg(QDir::toNativeSeparators(ini.path())),
+                               0, QString());
+        }
+    };
+    const auto state = [](const CheckBox &c) { return QString::number(c.Value()); };
+    const auto yesNo = [](const CheckBox &c) {
+        return c.Value() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+    };
+
+    for (int slot = 0; slot < 2; ++slot) {
+        const FontSlot &f = UserFonts[slot];
+        const QString n = u' ' + QString::number(slot + 1);
+        write(QStringLiteral("Font Color") + n, QString::number(f.color));
+        write(QStringLiteral("Font Bold") + n, boolText(f.bold));
+        write(QStringLiteral("Font CharSet") + n, QString::number(f.charset));
+        write(QStringLiteral("Font Italic") + n, boolText(f.italic));
+        write(QStringLiteral("Font Name") + n, f.name);
+        write(QStringLiteral("Font Size") + n, QString::number(f.size));
+        write(QStringLiteral("Font Strikethrough") + n, boolText(f.strikethrough));
+        write(QStringLiteral("Font Underline") + n, boolText(f.underline));
+        write(QStringLiteral("Font Weight") + n, QString::number(f.weight));
+    }
+    write(QStringLiteral("Country"), cmbCountry.Text());
+    write(QStringLiteral("City"), cmbCity.Text());
+    write(QStringLiteral("Data Source"), OpDB.Value() ? QStringLiteral("DB") : QStringLiteral("Calc"));
+    write(QStringLiteral("Time Sync"), txtTimeSync.Text());
+    write(QStringLiteral("Upgrade"), txtUpgrade.Text());
+    write(QStringLiteral("Sohour"), txtSohour.Text());
+    write(QStringLiteral("Imsak"), txtImsak.Text());
+    write(QStringLiteral("Azkar"), txtAzkar.Text());
+    write(QStringLiteral("IshaDelay"), txtIshaDelay.Text());
+    for (int i = 0; i < 3; ++i)
+        write(QStringLiteral("CDDrive %1").arg(i), cmbCDs[i].Text());
+    write(QStringLiteral("Remind"), txtRemind.Text());
+    write(QStringLiteral("Baloon"), txtBaloon.Text());
+    write(QStringLiteral("Hijri Adjust"), txtHijriAdjust.Text());
+    write(QStringLiteral("Firewall IP"), txtIP.Text());
+    write(QStringLiteral("Firewall Port"), txtPort.Text());
+    write(QStringLiteral("Language"), OpEnglish.Value() ? QStringLiteral("English") : QStringLiteral("Arabic"));
+    write(QStringLiteral("Athan"), QString::number(AthanIndex));
+    write(QStringLiteral("Athan Fajer"), QString::number(AthanFajerIndex));
+    write(QStringLiteral("Mirror Site"), QString::number(cmbMirror.ListIndex()));
+    write(QStringLiteral("Calendar"), opHijri.Value() ? QStringLiteral("Hijri") : QStringLiteral("Gregorian"));
+    write(QStringLiteral("Buttons"), yesNo(chkButtons));
+    write(QStringLiteral("Texts"), yesNo(chkTexts));
+    if (failed)
+        return false;
+
+    if (services().hideWindow)
+        services().hideWindow();
+
+    write(QStringLiteral("Basmala"), state(chkBasmala));
+    write(QStringLiteral("TwoDates"), state(chkTwoDates));
+    write(QStringLiteral("Holy Quran"), state(chkQuran));
+    write(QStringLiteral("Tips"), state(chkTips));
+    write(QStringLiteral("Allah Akbar"), state(chkAllahAkbar));
+    write(QStringLiteral("Allah Akbar 2"), state(chkOldAthan));
+    write(QStringLiteral("DialUp"), cmbDialUp.Text());
+    write(QStringLiteral("AutoDial"), state(chkDialUp));
+    write(QStringLiteral("MonthNames"), state(chkMonthNames));
+    write(QStringLiteral("FullIqama"), state(chkIqama));
+    write(QStringLiteral("AfterAthan"), state(chkAfterAthan));
+    if (failed)
+        return false;
+
+    Services &s = services();
+    if (s.refreshCity)
+        s.refreshCity();
+    if (s.checkCityValidity)
+        s.checkCityValidity();
+    SetMDACBuffer(BufferSizeOfPosition(dbOptimize.Value()));
+    if (s.readDatabase)
+        s.readDatabase();
+    if (s.mainFormPaint)
+        s.mainFormPaint();
+    LastCountryIndex = static_cast<qint16>(cmbCountry.ListIndex());
+    LastCityIndex = static_cast<qint16>(cmbCity.ListIndex());
+    if (s.refreshCity)
+        s.refreshCity();
+    if (s.setupDate)
+        s.setupDate();
+    return true;
+}
+
+qint32 SetupModel::GetMDACBuffer()
+{
+    bool found = false;
+    const QVariant v = mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE, kJetKey, kMaxBuffer,
+                                            QVariant(), &found);
+    if (!found)
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+        Common::ShowMsgBox(QStringLiteral("Type mismatch"), 16, QStringLiteral("Get MDAC Buffer"));
+        return 0;
+    }
+    return static_cast<qint32>(n);
+}
+
+void SetupModel::SetMDACBuffer(qint32 kb)
+{
+    // Here the engine's key belongs to the program's own database layer, so it is made when
+    // missing rather than the write being refused.
+    mRegistry::CreateKey(mRegistry::HKEY_LOCAL_MACHINE, kJetKey);
+    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, kJetKey, kMaxBuffer, kb,
+                          mRegistry::REG_DWORD);
+}
+
+} // namespace Settings

@@ -1,0 +1,193 @@
+// The settings window's behaviour that needs no widgets: its load, repaint, closing, tabs,
+// fonts and the option boxes that act at once.
+#include "settings/setupmodel.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "platform/system/userstore.h"
+#include "settings/services.h"
+
+namespace Settings {
+
+Services &services()
+{
+    static Services s;
+    return s;
+}
+
+int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title)
+{
+    if (services().mbox)
+        return services().mbox(prompt, scheme, buttons, icon, title);
+    // The plain report box until the themed one is installed: the same buttons, the same answers.
+    int style = 0;
+    switch (buttons) {
+    case 3: style = 1; break;   // OK, Cancel
+    case 4:                     // Yes, No
+    case 13: style = 4; break;  // Agree, Don't agree
+    default: style = 0; break;
+    }
+    const int r = Common::ShowMsgBox(prompt, style | (icon == 8 ? 48 : 64), title);
+    switch (r) {
+    case 1: case 6: return 6;
+    case 2: case 7: return 7;
+    default: return 7;
+    }
+}
+
+void SetupModel::Form_Load()
+{
+    if (Common::Closing)
+        return;
+    FillSupportList();
+    // the user fonts start as the font of the window's two font buttons
+    UserFonts = {FontSlot(), FontSlot()};
+    Common::ShowStatus(QStringLiteral("Get CD Drives"));
+    ListCDDrives();
+    Common::ShowStatus(QStringLiteral("Read Countries"));
+    loadCountries();
+    Common::ShowStatus(QStringLiteral("read Setup INI"));
+    ReadSettings();
+    Common::ShowStatus(QStringLiteral("read Quran List"));
+    LoadQuranList();
+    Common::ShowStatus(QStringLiteral("Refresh DB"));
+    if (services().refreshCity)
+        services().refreshCity();
+    Common::ShowStatus(QStringLiteral("Refresh Athan"));
+    FillAthanLists();
+    LinkTarget = MirrorSite();
+    if (chkQuran.checked()) {
+        cmdQuran.setEnabled(false);
+        cmdAddMp3.setEnabled(false);
+        cmdDelMP3.setEnabled(false);
+    }
+    if (services().applyFontsToAll)
+        services().applyFontsToAll();
+    LastCountryIndex = static_cast<qint16>(cmbCountry.ListIndex());
+    LastCityIndex = static_cast<qint16>(cmbCity.ListIndex());
+}
+
+void SetupModel::Form_Paint(bool minimised, const std::function<void(const QString &)> &switchLanguage)
+{
+    if ((Tag == QLatin1String("English") && !OpEnglish.Value())
+        || (Tag == QLatin1String("Arabic") && !OpArabic.Value()))
+        FillSupportList();
+    if (cmbAthan.ListIndex() >= 0)
+        AthanIndex = static_cast<qint16>(cmbAthan.ListIndex());
+    if (cmbAthanFajer.ListIndex() >= 0)
+        AthanFajerIndex = static_cast<qint16>(cmbAthanFajer.ListIndex());
+    if (!minimised) {
+        QString to;
+        if (Tag != QLatin1String("Arabic") && OpArabic.Value())
+            to = QStringLiteral("Arabic");
+        else if (Tag != QLatin1String("English") && OpEnglish.Value())
+            to = QStringLiteral("English");
+        if (!to.isEmpty()) {
+            if (switchLanguage)
+                switchLanguage(to);
+            Tag = to;
+        }
+    }
+    FillAthanLists();
+    LinkTarget = QStringLiteral("mailto:") + ContactEmail();
+}
+
+void SetupModel::RestoreLocation()
+{
+    try {
+        cmbCountry.setListIndex(LastCountryIndex);
+        cmbCity.setListIndex(LastCityIndex);
+    } catch (const InvalidValue &) {
+        // the lists changed under the remembered positions: keep what is shown
+    }
+}
+
+QString SetupModel::ApplyQuestion() const
+{
+    return OpArabic.Value() ? QStringLiteral("حفظ التعديلات؟") : QStringLiteral("Apply settings?");
+}
+
+void SetupModel::FillSupportList()
+{
+    FillingSupport = true;
+    cmbSupport.Clear();
+    if (OpEnglish.Value()) {
+        for (const char *e : {"New Books", "RealPlayer", "Support Programs", "Arabic Fonts"})
+            cmbSupport.AddItem(QString::fromLatin1(e));
+    } else {
+        for (const QString &a : {QStringLiteral("اضافة كتب"), QStringLiteral("تنصيب ريال بليير"),
+                                 QStringLiteral("برامج دعم"), QStringLiteral("خطوط عربية"),
+                                 QStringLiteral("حافظ الشاشة")})
+            cmbSupport.AddItem(a);
+    }
+    cmbSupport.setListIndex(0);
+    FillingSupport = false;
+}
+
+void SetupModel::chkTab_Click(int index)
+{
+    if (!chkTab[index].checked())
+        return; // a click that clears the box leaves its page in front
+    for (int i = 0; i < 4; ++i)
+        if (i != index)
+            chkTab[i].setValue(0);
+}
+
+void SetupModel::cmdFont_Chosen(int index)
+{
+    UserFonts[index].charset = 178;
+    if (services().applyFontsToAll)
+        services().applyFontsToAll();
+}
+
+void SetupModel::chkAllahAkbar_Click()
+{
+    if (!chkAllahAkbar.checked())
+        chkOldAthan.setValue(0);
+}
+
+void SetupModel::chkOldAthan_Click()
+{
+    if (chkAllahAkbar.checked() && services().allahAkbarPreview)
+        services().allahAkbarPreview();
+}
+
+void SetupModel::chkAudio_Click()
+{
+    const bool on = chkAudio.checked();
+    const QString ar = on ? QStringLiteral("تحكم صوت - قورفي") : QStringLiteral("تحكم صوت - وندوز");
+    const QString en = on ? QStringLiteral("SoundVol-Qorvi") : QStringLiteral("SoundVol-Win");
+    if (OpArabic.Value())
+        chkAudio.setCaption(ar, en);
+    else
+        chkAudio.setCaption(en, ar);
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"),
+                          on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SetupModel::chkQuran_Click()
+{
+    const bool open = services().holyQuranOpen && services().holyQuranOpen();
+    if (!open && chkQuran.Value() != 0) {
+        chkQuran.setValue(0); // runs this reaction once more
+        return;
+    }
+    const bool partial = !chkQuran.checked();
+    cmdQuran.setEnabled(partial);
+    cmdAddMp3.setEnabled(partial);
+    cmdDelMP3.setEnabled(partial);
+}
+
+void SetupModel::chkReadQuran_Click()
+{
+    const bool on = chkReadQuran.checked();
+    const bool was = Common::ReadQuranRandom;
+    Common::ReadQuranRandom = on;
+    if (services().setReadQuranMenu)
+        services().setReadQuranMenu(on);
+    if (was && !on)
+        Common::QuranOptionChanged = true;
+}
+
+} // namespace Settings
