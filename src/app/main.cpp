@@ -9,6 +9,7 @@
 #include "mainwindow/mainload.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
+#include "settings/setupmodel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -71,6 +72,12 @@ int main(int argc, char **argv)
         });
         startup->Form_Load();
     };
+    // the live settings: loaded hidden, read by every later step
+    mainLoad.setAction(QStringLiteral("Load Setup Form"), [] {
+        Settings::InstallLiveSources();
+        Settings::live().Form_Load();
+        return true;
+    });
     hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
         if (startup) {

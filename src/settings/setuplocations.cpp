@@ -24,6 +24,8 @@ QSqlDatabase mainDb()
 // it (description, line break, statement, under "SQL Select").
 bool select(QSqlQuery &q, const QString &sql, const QVariantList &params, bool showErrors = true)
 {
+    if (!services().mainDatabase)
+        return false; // no database layer in this program (yet): nothing to list
     QSqlDatabase db = mainDb();
     if (!db.isValid() || !db.isOpen()) {
         if (showErrors)

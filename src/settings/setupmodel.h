@@ -206,4 +206,8 @@ private:
 // The live settings of this run.
 SetupModel &live();
 
+// Points the readers below the settings (prayer times, Hijri conversion, month names) at the
+// live values. Called once at start-up.
+void InstallLiveSources();
+
 } // namespace Settings

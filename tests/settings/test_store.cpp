@@ -1,6 +1,7 @@
 // The settings store: defaults, the load rules, Apply's file and the buffer slider.
 #include "fixture.h"
 
+#include "calendar/arithmetic/hijri.h"
 #include "platform/system/registry.h"
 
 #include <QRegularExpression>
@@ -333,4 +334,14 @@ TEST_F(SettingsTest, ContentRootsKeepOnlyExistingFoldersAndPreferCopiedContent)
     EXPECT_EQ(m->cmbCDs[0].Text(), cd.path());       // a missing folder gives the first drive
     EXPECT_EQ(m->cmbCDs[1].Text(), home.path());     // a bare drive gives way to Videos beside the program
     EXPECT_EQ(m->cmbCDs[2].Text(), home.path());     // trimmed, existing: kept
+}
+
+TEST_F(SettingsTest, ReadersBelowTheSettingsSeeTheLiveValues)
+{
+    Settings::InstallLiveSources();
+    Settings::live().txtHijriAdjust.setText("-2");
+    EXPECT_EQ(M_convert::HijriAdjust(), -2);
+    Settings::live().txtHijriAdjust.setText("1.5");
+    EXPECT_EQ(M_convert::HijriAdjust(), 2);
+    Settings::live().txtHijriAdjust.setText("0");
 }
