@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/startup.h"
 #include "core/ui/frmstartup.h"
+#include "core/ui/windowkit.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovuzu"));
     QApplication::setQuitOnLastWindowClosed(false);
+    Common::InstallWindowKit();
 
     const QString folder = Platform::Paths::programFolder();
     const Platform::Paths::SeedResult seeded =

@@ -1,0 +1,55 @@
+#pragma once
+// State of the bilingual window kit, one copy per process, and the two small interfaces through
+// which the kit reads what belongs to windows built later:
+//
+//  * InterfaceChoices: the settings window's interface options (language option buttons
+//    OpArabic / OpEnglish, font options chkTexts / chkButtons). The settings window installs its
+//    source with setInterfaceSource(); until then the interface is English without user fonts.
+//  * MainWindowHooks: what the kit calls on the main window (its "On Top" command, the Sohour
+//    wake-up flag, the next tip). The main window installs them with setMainWindowHooks().
+#include "platform/windows/fonts.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace Common {
+
+inline bool SwitchingLanguage = false; // a language switch runs; nested requests do nothing
+inline bool DoaaBalloonOpen = false;   // the supplication balloon is up
+
+// Slots 1 and 2 (0 unused): slot 1 every control but multi-line text boxes, slot 2 those.
+inline std::array<std::optional<Platform::FontDesc>, 3> UserFonts;
+inline std::array<quint32, 3> UserFontColors{0, 0xFF0000, 0xFF0000};
+inline std::optional<Platform::FontDesc> DefaultFont;
+inline quint32 DefaultColor = 0xFF0000;
+// Slot 1: a user font went to text boxes in this run; slot 2: to other controls.
+inline std::array<bool, 3> UserFontsApplied{};
+
+struct InterfaceChoices {
+    bool OpArabic = false;
+    bool OpEnglish = true;
+    bool chkTexts = false;   // user font for text boxes
+    bool chkButtons = false; // user font for every other control
+};
+InterfaceChoices CurrentInterface();
+void setInterfaceSource(std::function<InterfaceChoices()> source);
+// Convenience for a fixed choice (start-up before the settings window, tests).
+void setInterface(const InterfaceChoices &choices);
+
+struct MainWindowHooks {
+    // frmMain.mOnTop_Click: shows the main window, toggles "On Top", stores AlwaysOnTop.
+    std::function<void()> mOnTop_Click;
+    // frmMain.SohourTime := value
+    std::function<void(bool)> setSohourTime;
+    // frmMain.checkTip: the next tip in the main window's tip balloon.
+    std::function<void()> checkTip;
+};
+void setMainWindowHooks(MainWindowHooks hooks);
+const MainWindowHooks &mainWindowHooks();
+
+// Before any box: a main window kept on top is taken out of topmost (its "On Top" command);
+// without a main window the flag alone is cleared.
+void DropAlwaysOnTop();
+
+} // namespace Common

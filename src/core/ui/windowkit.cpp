@@ -1,0 +1,67 @@
+#include "core/ui/windowkit.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "core/ui/uistate.h"
+#include "platform/windows/modal.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Common {
+
+namespace {
+
+int standardBox(const QString &prompt, int style, const QString &title)
+{
+    if (!Platform::canShowModal())
+        return DefaultMsgBoxAnswer(style);
+    DropAlwaysOnTop();
+    QMessageBox box;
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Rovuzu") : title);
+    box.setText(prompt);
+    switch (style & 0xF0) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    static const struct { QMessageBox::StandardButton b[3]; int codes[3]; } sets[6] = {
+        {{QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton}, {1, 0, 0}},
+        {{QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton}, {1, 2, 0}},
+        {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, {3, 4, 5}},
+        {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, {6, 7, 2}},
+        {{QMessageBox::Yes, QMessageBox::No, QMessageBox::NoButton}, {6, 7, 0}},
+        {{QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::NoButton}, {4, 2, 0}},
+    };
+    const int set = (style & 0x0F) <= 5 ? (style & 0x0F) : 0;
+    const int def = (style & 0x300) >> 8;
+    QList<QAbstractButton *> made;
+    for (int i = 0; i < 3; ++i) {
+        if (sets[set].b[i] == QMessageBox::NoButton)
+            break;
+        made.append(box.addButton(sets[set].b[i]));
+    }
+    if (def < made.size())
+        box.setDefaultButton(static_cast<QPushButton *>(made[def]));
+    box.exec();
+    const int chosen = made.indexOf(box.clickedButton());
+    if (chosen < 0)
+        return DefaultMsgBoxAnswer(style);
+    return sets[set].codes[chosen];
+}
+
+} // namespace
+
+void InstallWindowKit()
+{
+    setMsgBoxHandler(standardBox);
+    Platform::setWindowLog([](const QString &text) {
+        if (LoggingOn)
+            WriteLog(text);
+    });
+}
+
+} // namespace Common

@@ -1,0 +1,256 @@
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "core/ui/formhelpers.h"
+#include "core/ui/language.h"
+#include "core/ui/mbox.h"
+#include "core/ui/uistate.h"
+#include "core/ui/windowkit.h"
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
+#include "platform/windows/modal.h"
+#include "platform/windows/picturebox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Prepared {
+    frmMBox box;
+    Prepared(int scheme, int buttons, int icon, const QString &prompt = QStringLiteral("Hello"),
+             bool arabic = false)
+    {
+        Common::setInterface({arabic, !arabic, false, false});
+        box.Form_Load();
+        box.Setup(prompt, scheme, buttons, icon, QStringLiteral("Title"), -1);
+        box.FormPaint();
+    }
+    ~Prepared() { Common::setInterface({}); }
+};
+
+QRgb px(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+// Runs MBox with a script that acts on the open box once it is up.
+int runBox(int buttons, const QVariant &interval, std::function<void(frmMBox *)> script)
+{
+    Platform::setShowModalsHeadless(true);
+    QTimer::singleShot(0, [script] {
+        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        script(box);
+    });
+    const int r = MBoxMod::MBox(QStringLiteral("Question?"), 7, buttons, 9, QString(), interval);
+    Platform::setShowModalsHeadless(false);
+    return r;
+}
+
+} // namespace
+
+TEST(MBox, ButtonPlacesFollowTheSetAndTheLanguage)
+{
+    struct Case {
+        int set;
+        bool arabic;
+        double lefts[3];
+        bool shown[3];
+    } cases[] = {
+        {0, false, {115.5, -1, -1}, {true, false, false}},
+        {4, false, {71.5, 159.5, -1}, {true, true, false}},
+        {5, false, {33.5, 115.5, 197.5}, {true, true, true}},
+        {5, true, {197.5, 115.5, 33.5}, {true, true, true}},
+        {99, false, {115.5, -1, -1}, {true, false, false}},
+    };
+    for (const Case &c : cases) {
+        Prepared p(7, c.set, 2, QStringLiteral("x"), c.arabic);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "set " << c.set << " arabic " << c.arabic << " button " << i);
+            EXPECT_EQ(p.box.But1[i]->isVisibleTo(&p.box), c.shown[i]);
+            if (c.shown[i]) {
+                EXPECT_DOUBLE_EQ(Common::ControlLeft(p.box.But1[i]), c.lefts[i]);
+                EXPECT_EQ(p.box.But1[i]->y(), 117);
+            }
+        }
+        EXPECT_EQ(Common::FormTag(&p.box), c.arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
+        EXPECT_EQ(p.box.Image1->x(), c.arabic ? 27 : 248);
+        // captions stay the English ones in both languages
+        EXPECT_EQ(p.box.Label1[0]->text(), MBoxMod::ButtonSet(c.set)[0]);
+        if (c.arabic)
+            EXPECT_EQ(Common::ControlAlignment(p.box.Label2), 1);
+    }
+}
+
+TEST(MBox, SchemeGradientFrameAndEdges)
+{
+    Prepared p(7, 0, 9);
+    const QImage &bar = p.box.Pic1->image();
+    EXPECT_EQ(p.box.Pic1->geometry(), QRect(3, 3, 301, 18));
+    EXPECT_EQ(px(bar, 10, 0), 0x000000u);          // black at the top
+    EXPECT_EQ(px(bar, 10, 17), 0xC0C0C0u);         // 192 grey at the bottom
+    EXPECT_EQ(qRed(bar.pixel(10, 9)), 102);        // 9 * 192/17 = 101.65 -> 102
+    const QImage &b = p.box.But1[0]->image();
+    EXPECT_EQ(px(b, 0, 0), 0x5050D0u);             // light edge 0xD05050 (BGR)
+    EXPECT_EQ(px(b, 75, 17), 0x202080u);           // dark edge 0x802020
+    EXPECT_EQ(px(p.box.surface(), 0, 0), 0x5050D0u);
+    EXPECT_EQ(px(p.box.surface(), 1, 1), 0x202080u);
+    EXPECT_EQ(px(p.box.surface(), 150, 60), 0xE0E0E0u); // back colour
+    EXPECT_EQ(p.box.Label1[0]->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(p.box.Label2->palette().color(QPalette::WindowText), QColor(0x50, 0x50, 0xD0));
+
+    Prepared bad(12, 0, 9);
+    EXPECT_EQ(px(bad.box.surface(), 150, 60), 0xC0C0A0u); // design back colour 0xA0C0C0
+    EXPECT_EQ(px(bad.box.surface(), 0, 0), 0u);
+    EXPECT_EQ(px(bad.box.Pic1->image(), 5, 17), 0u);
+    EXPECT_EQ(bad.box.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+
+    Prepared flat(6, 0, 9); // light and dark the same: no relief
+    EXPECT_EQ(px(flat.box.But1[0]->image(), 0, 0), px(flat.box.But1[0]->image(), 75, 17));
+}
+
+TEST(MBox, PromptIsCutAtSeventyEightPixelsAndCentred)
+{
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += QStringLiteral("A rather long line of prompt text ");
+    Prepared big(7, 0, 9, longText);
+    EXPECT_EQ(big.box.Label2->height(), 78);
+    EXPECT_EQ(big.box.Label2->y(), 29);
+    EXPECT_EQ(big.box.Label2->width(), 249);
+    Prepared small(7, 0, 9, QStringLiteral("Short"));
+    const int h = small.box.Label2->height();
+    EXPECT_LT(h, 78);
+    EXPECT_NEAR(small.box.Label2->y(), 68 - h / 2.0, 0.5);
+}
+
+TEST(MBox, IconsByNumber)
+{
+    Prepared none(7, 0, 0);
+    EXPECT_TRUE(none.box.Image1->pixmap().isNull());
+    Prepared doc(7, 0, 9);
+    EXPECT_FALSE(doc.box.Image1->pixmap().isNull());
+    Prepared outside(7, 0, 11);
+    EXPECT_TRUE(outside.box.Image1->pixmap().isNull());
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(MBoxMod::IconImage(n).size(), QSize(32, 32)) << n;
+}
+
+TEST(MBox, ChoosingAButtonAnswersItsCode)
+{
+    struct Case {
+        int set;
+        int button;
+        Qt::MouseButton mouse;
+        int expected;
+    } cases[] = {
+        {0, 0, Qt::LeftButton, 6},
+        {5, 0, Qt::LeftButton, 6},
+        {5, 1, Qt::LeftButton, 7},
+        {5, 2, Qt::LeftButton, 2},
+        {4, 0, Qt::RightButton, 6},
+        {99, 0, Qt::LeftButton, 6}, // one empty button still answers 6
+    };
+    for (const Case &c : cases) {
+        const int r = runBox(c.set, -1, [&](frmMBox *box) {
+            QTest::mousePress(box->Label1[c.button], c.mouse, {}, QPoint(10, 5));
+            EXPECT_EQ(box->But1[c.button]->y(), 118); // pressed look moves it down
+            QTest::mouseRelease(box->Label1[c.button], c.mouse, {}, QPoint(10, 5));
+        });
+        EXPECT_EQ(r, c.expected) << "set " << c.set << " button " << c.button;
+        EXPECT_FALSE(MBoxMod::MBoxTimedOut);
+    }
+}
+
+TEST(MBox, TimeOutAlwaysAnswersNo)
+{
+    Platform::VirtualClock clock;
+    Platform::setClock(&clock);
+    Platform::TimerHub::instance().useVirtualTime(&clock);
+
+    int r = runBox(4, 10000, [](frmMBox *) { Platform::TimerHub::instance().advance(10000); });
+    EXPECT_EQ(r, 7);
+    EXPECT_TRUE(MBoxMod::MBoxTimedOut);
+    EXPECT_FALSE(MBoxMod::Confirmed(r));
+
+    // a click on the button's top rows records the button but leaves the box open; the
+    // time-out that follows still answers 7
+    r = runBox(4, 10000, [](frmMBox *box) {
+        QTest::mouseClick(box->But1[0], Qt::LeftButton, {}, QPoint(30, 0));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(MBoxMod::MBoxButtonIndex, 0);
+        Platform::TimerHub::instance().advance(10000);
+    });
+    EXPECT_EQ(r, 7);
+    EXPECT_TRUE(MBoxMod::MBoxTimedOut);
+
+    // no interval, 0 or -1: nothing closes the box by itself
+    for (const QVariant &iv : {QVariant(0), QVariant(-1), QVariant(QStringLiteral("soon"))}) {
+        r = runBox(4, iv, [](frmMBox *box) {
+            Platform::TimerHub::instance().advance(60000);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_FALSE(box->Timer1->isEnabled());
+            QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+        });
+        EXPECT_EQ(r, 6);
+        EXPECT_TRUE(MBoxMod::Confirmed(r));
+    }
+    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    Platform::setClock(nullptr);
+}
+
+TEST(MBox, OnTopMainWindowIsDroppedFirst)
+{
+    int clicks = 0;
+    Common::setMainWindowHooks({[&] { ++clicks; Common::AlwaysOnTop = false; }, {}, {}});
+    Common::AlwaysOnTop = true;
+    runBox(0, -1, [](frmMBox *box) { QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(5, 5)); });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Common::AlwaysOnTop);
+    runBox(0, -1, [](frmMBox *box) { QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(5, 5)); });
+    EXPECT_EQ(clicks, 1); // stays off after the box
+    Common::setMainWindowHooks({});
+}
+
+TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
+{
+    // offscreen platform without the test switch: no window, answered 7
+    EXPECT_FALSE(Platform::canShowModal());
+    EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Install the update?"), 7, 4, 9, QString(), 10000), 7);
+    EXPECT_FALSE(MBoxMod::MBoxTimedOut);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(), 0);
+
+    Platform::setShowModalsHeadless(true);
+    {
+        Common::QuietBoxes quiet;
+        EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Exit?"), 7, 6, 9), 7);
+    }
+    Common::InstallWindowKit();
+    {
+        Common::QuietBoxes quiet;
+        EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("disk full"), 4 | 256, QStringLiteral("SQL Select")), 7);
+    }
+    Platform::setShowModalsHeadless(false);
+    Common::ClearRecentBoxes();
+    EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("oops"), 1, QStringLiteral("Calc Times")), 1);
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_EQ(Common::RecentBoxes().first().title, QStringLiteral("Calc Times"));
+}
+
+TEST(MBox, StandardBoxShowsAndAnswers)
+{
+    Common::InstallWindowKit();
+    Platform::setShowModalsHeadless(true);
+    Common::AlwaysOnTop = true;
+    QTimer::singleShot(0, [] {
+        auto *w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key_Return); // the default button: the second one ("No")
+    });
+    EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("Go on?"), 4 | 256, QStringLiteral("Test")), 7);
+    EXPECT_FALSE(Common::AlwaysOnTop);
+    Platform::setShowModalsHeadless(false);
+}
