@@ -276,6 +276,8 @@ void SwitchLanguage(QWidget *form, const QString &language)
         const bool keepReading = tip.startsWith(u'.');
         if (!keepPlace)
             SetControlLeft(c, cw - (ControlLeft(c) + c->width()));
+        if (keepReading)
+            SetRightToLeft(c, RightToLeft(c)); // pinned: the window's direction must not reach it
         switch (kind) {
         case ControlKind::Label:
         case ControlKind::CheckBox:
@@ -315,8 +317,10 @@ void SwitchLanguage(QWidget *form, const QString &language)
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &tab);
     }
-    form->setProperty("Tag", FormTag(form) == QLatin1String("Arabic") ? QStringLiteral("English")
-                                                                      : QStringLiteral("Arabic"));
+    const bool nowArabic = FormTag(form) != QLatin1String("Arabic");
+    form->setProperty("Tag", nowArabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
+    // controls placed by Qt layouts follow the window's direction
+    form->setLayoutDirection(nowArabic ? Qt::RightToLeft : Qt::LeftToRight);
     SwitchingLanguage = false;
 }
 

@@ -12,7 +12,9 @@
 // Controls are the window's child widgets, and the children of frames (QGroupBox) and picture
 // boxes (plain QWidget / QFrame / Platform::PictureBox), in creation order; the internal parts
 // of composite widgets are not controls. Horizontal positions may be fractional: the exact left
-// edge is kept in the property "LeftF" and shown rounded half to even.
+// edge is kept in the property "LeftF" and shown rounded half to even. Controls placed by a Qt
+// layout rather than by position follow the window's layout direction, which the switch sets
+// (right to left in Arabic).
 //
 // Every window: at load Common::ApplyUserFonts(this, true); at paint
 // Common::FormPaintLanguage(this) (switches to the interface language); shows through

@@ -88,6 +88,7 @@ void MirrorForm(QWidget *w)
             break;
         }
     }
+    w->setLayoutDirection(Qt::RightToLeft); // controls placed by Qt layouts
     if (w->isVisible()) { // hide and show so that the new styles are drawn
         w->hide();
         Platform::TimerHub::instance().doEvents();
