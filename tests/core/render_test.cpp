@@ -1,5 +1,6 @@
 // Renders the kit's windows to PNG files in the build folder so that a person can look at them,
 // and checks the places of the mirrored window's controls.
+#include "core/ui/balloon.h"
 #include "core/ui/formhelpers.h"
 #include "core/ui/language.h"
 #include "core/ui/mbox.h"
@@ -63,4 +64,23 @@ TEST(Render, MirroredWindowAtItsMirroredPlaces)
         EXPECT_EQ(p.w->x(), p.x) << p.w->metaObject()->className() << " " << Common::Caption(p.w).toStdString();
     Common::SwitchLanguage(&f, QStringLiteral("English"));
     EXPECT_TRUE(f.grab().toImage().save(outPath(QStringLiteral("window-english.png"))));
+}
+
+TEST(Render, Balloon)
+{
+    Common::setInterface({false, true, false, false});
+    frmBalloon b;
+    b.Caller = QStringLiteral("Tips");
+    b.SetBalloon(QStringLiteral("Tip of the day"),
+                 QStringLiteral("The best of deeds is prayer at its proper time."));
+    Common::setInterface({});
+    // the grab shows the whole rectangle; paint what lies outside the balloon's region white
+    QImage img = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!b.balloonRegion().contains(QPoint(x, y)))
+                img.setPixel(x, y, qRgb(255, 255, 255));
+    EXPECT_TRUE(img.save(outPath(QStringLiteral("balloon.png"))));
+    EXPECT_EQ(img.pixel(300, 150), qRgb(255, 255, 255));
+    EXPECT_NE(img.pixel(100, 60), qRgb(255, 255, 255)); // tooltip-coloured body
 }
