@@ -1,0 +1,139 @@
+#pragma once
+// A small main database of countries and cities for the city store tests, in the shape the
+// program keeps them (upgrade columns included, enciphered location texts).
+#include "core/cipher.h"
+#include "engine/citysetup/cityhost.h"
+#include "platform/system/paths.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable texts in failure reports.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace CityFixture {
+
+inline void exec(QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString() << " " << sql.toStdString();
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
+}
+
+inline QString loc(const QString &plain)
+{
+    return Security::EncryptString(plain, Security::LocationKey());
+}
+
+inline void createSchema(QSqlDatabase &db)
+{
+    exec(db, "CREATE TABLE Countries (ID INTEGER PRIMARY KEY, Country TEXT NOT NULL, SummerEnabled INTEGER, "
+             "summerstart TEXT, summerend TEXT, TwilightDeg1 INTEGER, TwilightMin1 INTEGER, TwilightDeg2 INTEGER, "
+             "TwilightMin2 INTEGER, Shafi INTEGER, CalcMethod INTEGER, SumFromMethod INTEGER, SumToMethod INTEGER, "
+             "GMT REAL, CountryCode INTEGER, AreaCodes TEXT)");
+    exec(db, "CREATE TABLE Cities (ID INTEGER PRIMARY KEY, CountryID INTEGER, City TEXT, Location TEXT, "
+             "Altitude REAL, AltitudeMeter INTEGER, GMT REAL, AutoGMT INTEGER, Shafi INTEGER, TwilightDeg1 INTEGER, "
+             "TwilightMin1 INTEGER, TwilightDeg2 INTEGER, TwilightMin2 INTEGER, CalcMethod INTEGER, "
+             "SummerEnabled INTEGER, ArabicCity TEXT, AutoRef INTEGER, ForceRef INTEGER, dbTimeDiff REAL, "
+             "FFajer INTEGER, FIsha INTEGER)");
+}
+
+// Saudi Arabia (standard values given), Jordan (no standard values yet), Spain (summer time).
+inline void fill(QSqlDatabase &db)
+{
+    exec(db, "INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend, TwilightDeg1, TwilightMin1, "
+             "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT) VALUES "
+             "(1, 'Saudi Arabia', 0, NULL, NULL, 19, 0, 0, 90, -1, 7, 0, 0, 3)");
+    exec(db, "INSERT INTO Countries (ID, Country) VALUES (2, 'Jordan')");
+    exec(db, "INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend, TwilightDeg1, TwilightMin1, "
+             "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT) VALUES "
+             "(3, 'Spain', -1, '2000-03-26', '2000-10-29', 18, 0, 17, 0, -1, 1, 8, 8, 1)");
+    const QString cols = "INSERT INTO Cities (ID, CountryID, City, ArabicCity, Location, Altitude, AltitudeMeter, GMT, "
+                         "AutoGMT, AutoRef, ForceRef, Shafi, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
+                         "CalcMethod, FFajer, FIsha, dbTimeDiff) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    exec(db, cols, {10, 1, "Makkah", QString::fromUtf8("مكة المكرمة"), loc("39:49:0E,21:25:0N,45:0E"), 277, -1, 3, 0,
+                    -1, 0, -1, 18, 0, 18, 0, 0, 90, 90, 0});
+    exec(db, cols, {11, 2, "Amman", QVariant(), loc("35:56:0E,31:57:0N,30:0E"), 0, -1, 2, 0, 0, 0, -1, 18, 0, 17, 0,
+                    1, QVariant(), QVariant(), QVariant()});
+    exec(db, cols, {12, 3, "Madrid", "", loc("3:42:0W,40:25:0N,15:0W"), 667, -1, 1, 0, 0, -1, -1, 18, 0, 17, 0, 1,
+                    0, 0, 0});
+    exec(db, cols, {13, 2, "Zarqa", "", QVariant(), 0, -1, 2, 0, 0, 0, -1, 18, 0, 17, 0, 1, 0, 0, 0});
+}
+
+// Every row of both tables as text: what a failed save must leave alone.
+inline QString dump(QSqlDatabase &db)
+{
+    QString out;
+    for (const char *table : {"Countries", "Cities"}) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                out += r.value(i).toString() + u'|';
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
+// A fresh program folder, a fixture database opened as the main connection, and the store's
+// hooks answering from the test (boxes are recorded and answered with `answer`).
+class Env {
+public:
+    Env()
+    {
+        qputenv("ROVUZU_HOME", home.path().toUtf8());
+        Platform::Paths::reset();
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("citytest"));
+        db.setDatabaseName(home.filePath(QStringLiteral("Rovuzu.db")));
+        db.open();
+        createSchema(db);
+        fill(db);
+        CitySetup::resetHost();
+        auto &h = CitySetup::host();
+        h.database = [this] { return db; };
+        h.isArabic = [this] { return arabic; };
+        h.sourceCountry = [this](int) { return country; };
+        h.sourceCity = [this](int) { return city; };
+        h.mbox = [this](const QString &prompt, int, int, int, const QString &title) {
+            boxes << title + QStringLiteral(": ") + prompt;
+            return answer;
+        };
+        h.utcOffset = [this](QString &name) {
+            name += zoneName;
+            return utcSeconds;
+        };
+    }
+    ~Env()
+    {
+        CitySetup::resetHost();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("citytest"));
+    }
+    QTemporaryDir home;
+    QSqlDatabase db;
+    bool arabic = false;
+    QString country, city;
+    QStringList boxes;
+    int answer = 7;
+    QString zoneName = QStringLiteral("Arab Standard Time");
+    int utcSeconds = 3 * 3600;
+};
+
+} // namespace CityFixture

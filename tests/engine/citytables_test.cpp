@@ -1,0 +1,342 @@
+#include "citystore_fixture.h"
+
+#include "core/msgbox.h"
+#include "engine/citysetup/citystore.h"
+
+#include <QCoreApplication>
+
+using namespace CitySetup;
+using CityFixture::Env;
+
+namespace {
+
+QString coords(const CityStore &s)
+{
+    return QStringLiteral("%1 %2 %3 %4 | %5 %6 %7 %8 | %9 %10 %11")
+        .arg(s.txtLODeg.Text, s.txtLOMin.Text, s.txtLOSec.Text, QString::number(s.cmbLongitude.ListIndex),
+             s.txtLADeg.Text, s.txtLAMin.Text, s.txtLASec.Text, QString::number(s.cmbLatitude.ListIndex),
+             s.txtRefDeg.Text)
+        .arg(s.txtRefMin.Text, QString::number(s.cmbRef.ListIndex));
+}
+
+QStringList plainBoxes()
+{
+    QStringList out;
+    for (const auto &b : Common::RecentBoxes())
+        out << b.title + QStringLiteral(": ") + b.prompt;
+    return out;
+}
+
+QVariant value(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+} // namespace
+
+TEST(CityLoad, ReadsTheCityAndItsCountry)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Saudi Arabia";
+    env.city = " Makkah ";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    EXPECT_EQ(s.LCountry.Caption, "Saudi Arabia");
+    EXPECT_EQ(s.txtCity.Text, "Makkah");
+    EXPECT_EQ(s.txtArabicCity.Text, QString::fromUtf8("مكة المكرمة"));
+    EXPECT_EQ(coords(s), "39 49 0 0 | 21 25 0 0 | 45 0 0");
+    EXPECT_EQ(s.cmbMethod.ListIndex, 7);
+    // The country's twilight wins over the city's, and method 7 imposes its own anyway.
+    EXPECT_EQ(s.txtTwilightDeg1.Text + "/" + s.txtTwilightMin2.Text, "19/90");
+    EXPECT_TRUE(s.opShafi.Value);
+    EXPECT_EQ(s.txtGMT.Text, "3");
+    EXPECT_TRUE(s.OpGMTManual.Value);
+    EXPECT_EQ(s.chkRef.Value, 0);  // AutoRef: the stored meridian counts
+    EXPECT_EQ(s.txtStandardGMT.Text, "3");
+    EXPECT_EQ(s.txtAltitude.Text, "277");
+    EXPECT_EQ(s.txtFajer.Text + "/" + s.txtIsha.Text, "90/90");
+    EXPECT_EQ(s.chkSumEna.Value, 0);
+    EXPECT_EQ(s.txtSumDay1.Text + s.txtSUMMon1.Text + s.txtSUMDay2.Text + s.txtSUMMon2.Text, "0000");
+    EXPECT_EQ(s.loadedCityID(), 10);
+
+    env.country = "Spain";
+    env.city = "Madrid";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    EXPECT_EQ(s.txtSumDay1.Text + "/" + s.txtSUMMon1.Text + " " + s.txtSUMDay2.Text + "/" + s.txtSUMMon2.Text,
+              "26/3 29/10");
+    EXPECT_EQ(s.cmbSumFrom.ListIndex, 8);
+    EXPECT_FALSE(s.txtSumDay1.Enabled);
+    EXPECT_EQ(s.chkSumEna.Value, 1);
+    // The meridian is derived from GMT +1: 15° East, though the stored text said West.
+    EXPECT_EQ(coords(s), "3 42 0 1 | 40 25 0 0 | 15 0 0");
+    EXPECT_EQ(s.txtArabicCity.Text, kArabicCityPromptText());
+}
+
+TEST(CityLoad, CountryWithoutStandardValuesGetsThemOnce)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 4;
+    ASSERT_EQ(s.LoadCity("Jordan", "Amman"), LoadResult::Loaded);
+    ASSERT_EQ(env.boxes.size(), 1);
+    EXPECT_EQ(env.boxes[0], "Jordan: City Setup has been changed to STANDARD method, please review city setup settings");
+    EXPECT_EQ(value(env.db, "SELECT GMT FROM Countries WHERE ID=2").toDouble(), 2.0);
+    EXPECT_NE(value(env.db, "SELECT SummerEnabled FROM Countries WHERE ID=2").toInt(), 0);
+    EXPECT_EQ(value(env.db, "SELECT CalcMethod FROM Countries WHERE ID=2").toInt(), 1);
+    EXPECT_NE(value(env.db, "SELECT ForceRef FROM Cities WHERE ID=11").toInt(), 0);
+    EXPECT_EQ(value(env.db, "SELECT AutoGMT FROM Cities WHERE ID=11").toInt(), 0);
+    EXPECT_EQ(s.chkForceRef.Value, 1);
+    EXPECT_EQ(s.txtStandardGMT.Text, "2");
+    EXPECT_EQ(s.txtGMT.Text, "2");
+    // Zarqa's other values come from the city's own columns where the country has none.
+    EXPECT_EQ(s.txtTwilightDeg2.Text, "17");
+    env.boxes.clear();
+    ASSERT_EQ(s.LoadCity("Jordan", "Amman"), LoadResult::Loaded);
+    EXPECT_TRUE(env.boxes.isEmpty());
+}
+
+TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 4;
+    ASSERT_EQ(s.LoadCity("Saudi Arabia", "Makkah"), LoadResult::Loaded);
+    const QString makkah = coords(s);
+    Common::ClearRecentBoxes();
+    EXPECT_EQ(s.LoadCity("Atlantis", "Makkah"), LoadResult::CountryNotFound);
+    EXPECT_TRUE(plainBoxes().contains(": Atlantis Not Found"));
+    EXPECT_EQ(s.lastLoad(), LoadResult::CountryNotFound);
+    Common::ClearRecentBoxes();
+    // An unknown city is told to the caller, without a box.
+    EXPECT_EQ(s.LoadCity("Saudi Arabia", "Riyadh"), LoadResult::CityNotFound);
+    EXPECT_TRUE(plainBoxes().isEmpty());
+    EXPECT_EQ(s.txtCity.Text, "Riyadh");
+    // A row without a location text stops the load with a report.
+    EXPECT_EQ(s.LoadCity("Jordan", "Zarqa"), LoadResult::Failed);
+    EXPECT_FALSE(plainBoxes().isEmpty());
+    // Names are bound, never spliced into the statement.
+    EXPECT_EQ(s.LoadCity("Saudi Arabia' OR '1'='1", "x"), LoadResult::CountryNotFound);
+    EXPECT_EQ(value(env.db, "SELECT COUNT(*) FROM Countries").toInt(), 3);
+    // A store that serves no window loads nothing.
+    CityStore idle;
+    EXPECT_EQ(idle.RefreshDB(), LoadResult::Skipped);
+    EXPECT_EQ(idle.cmbMethod.ListCount(), 9);
+    (void)makkah;
+}
+
+TEST(CitySave, SavedCityLoadsBackTheSame)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Spain";
+    env.city = "Madrid";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    s.txtAltitude.setText("650");
+    s.txtFajer.setText("");
+    s.cmbSumFrom.setListIndex(0);
+    s.txtSumDay1.setText("0");
+    s.txtSUMMon1.setText("3");
+    s.cmbMethod.setListIndex(2);
+    s.OpHanafi.setValue(true);
+    ASSERT_TRUE(s.Apply());
+    EXPECT_EQ(s.txtFajer.Text, "0");
+    EXPECT_EQ(s.txtSumDay1.Text, "1");
+    EXPECT_EQ(value(env.db, "SELECT summerstart FROM Countries WHERE ID=3").toString(), "2000-03-01");
+    EXPECT_EQ(value(env.db, "SELECT COUNT(*) FROM Cities WHERE City='Madrid'").toInt(), 1);
+
+    CityStore again;
+    again.frmSource = 4;
+    ASSERT_EQ(again.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
+    EXPECT_EQ(coords(again), "3 42 0 1 | 40 25 0 0 | 15 0 0");
+    EXPECT_EQ(again.txtAltitude.Text, "650");
+    EXPECT_EQ(again.cmbMethod.ListIndex, 2);
+    EXPECT_EQ(again.txtTwilightDeg1.Text + "/" + again.txtTwilightMin1.Text, "19/30");
+    EXPECT_TRUE(again.OpHanafi.Value);
+    EXPECT_EQ(again.txtSumDay1.Text + "/" + again.txtSUMMon1.Text, "1/3");
+    EXPECT_EQ(again.chkForceRef.Value, 1);
+    EXPECT_EQ(again.chkRef.Value, 1);
+    EXPECT_EQ(again.txtGMT.Text, "1");
+}
+
+TEST(CitySave, NewRenamedAndRenumberedCities)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Saudi Arabia";
+    env.city = "Makkah";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    // Renaming the loaded city keeps its row.
+    s.txtCity.setText("Mecca");
+    ASSERT_TRUE(s.Apply());
+    EXPECT_EQ(value(env.db, "SELECT City FROM Cities WHERE ID=10").toString(), "Mecca");
+    EXPECT_EQ(value(env.db, "SELECT COUNT(*) FROM Cities").toInt(), 4);
+    // A new city with the number chosen for it.
+    s.ID = 57;
+    s.txtCity.setText("Jeddah");
+    ASSERT_TRUE(s.Apply());
+    EXPECT_EQ(value(env.db, "SELECT City FROM Cities WHERE ID=57").toString(), "Jeddah");
+    EXPECT_EQ(value(env.db, "SELECT City FROM Cities WHERE ID=10").toString(), "Mecca");
+    // A name that was not found is a new city: without a number it takes the next free one.
+    CityStore other;
+    other.frmSource = 4;
+    ASSERT_EQ(other.LoadCity("Saudi Arabia", "Mecca"), LoadResult::Loaded);
+    ASSERT_EQ(other.LoadCity("Saudi Arabia", "Taif"), LoadResult::CityNotFound);
+    other.ID = 0;
+    // The lists lost their choice with the city that was not found.
+    EXPECT_EQ(other.cmbMethod.ListIndex, -1);
+    other.cmbMethod.setListIndex(7);
+    for (ComboBox *side : {&other.cmbLongitude, &other.cmbLatitude, &other.cmbRef})
+        side->setListIndex(0);
+    ASSERT_TRUE(other.Apply());
+    EXPECT_EQ(value(env.db, "SELECT ID FROM Cities WHERE City='Taif'").toInt(), 58);
+    EXPECT_EQ(value(env.db, "SELECT City FROM Cities WHERE ID=10").toString(), "Mecca");
+    // An existing name with a number above 0 takes that number.
+    other.ID = 70;
+    other.txtCity.setText("Jeddah");
+    ASSERT_TRUE(other.Apply());
+    EXPECT_EQ(value(env.db, "SELECT ID FROM Cities WHERE City='Jeddah'").toInt(), 70);
+}
+
+TEST(CitySave, BadInputWritesNothing)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Spain";
+    env.city = "Madrid";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    s.chkRef.setValue(0);
+    const QString before = CityFixture::dump(env.db);
+    struct Case {
+        TextBox CityStore::*box;
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {&CityStore::txtLODeg, "181", "Longitude degrees must be a whole number from 0 to 180"},
+        {&CityStore::txtLOMin, "60", "Longitude minutes must be a whole number from 0 to 59"},
+        {&CityStore::txtLASec, "-1", "Latitude seconds must be a whole number from 0 to 59"},
+        {&CityStore::txtLADeg, "91", "Latitude degrees must be a whole number from 0 to 90"},
+        {&CityStore::txtLADeg, "north", "Latitude degrees must be a whole number from 0 to 90"},
+        {&CityStore::txtGMT, "14.5", "GMT must be a number from -14 to 14"},
+        {&CityStore::txtGMT, "-15", "GMT must be a number from -14 to 14"},
+        {&CityStore::txtSumDay1, "31", "Summertime start 31/4 is not a date"},
+        {&CityStore::txtSUMDay2, "31", "Summertime end 31/11 is not a date"},
+        {&CityStore::txtCity, "  ", "The city name is empty"},
+        {&CityStore::txtAltitude, "high", "Altitude must be a number"},
+    };
+    for (const Case &c : cases) {
+        CityStore t;
+        t.frmSource = 4;
+        ASSERT_EQ(t.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
+        t.chkRef.setValue(0);
+        t.txtSUMMon1.setText("4");
+        t.txtSUMMon2.setText("11");
+        t.txtSumDay1.setText("1");
+        t.txtSUMDay2.setText("1");
+        (t.*c.box).setText(c.text);
+        Common::ClearRecentBoxes();
+        EXPECT_FALSE(t.Apply()) << c.text;
+        EXPECT_TRUE(plainBoxes().contains(QStringLiteral("City Apply: ") + c.message)) << plainBoxes().join("; ").toStdString();
+        EXPECT_EQ(CityFixture::dump(env.db), before) << c.text;
+    }
+    // An unknown country writes nothing either.
+    s.LCountry.Caption = "Atlantis";
+    Common::ClearRecentBoxes();
+    EXPECT_FALSE(s.Apply());
+    EXPECT_TRUE(plainBoxes().contains(": Atlantis Not Found"));
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+}
+
+TEST(CitySave, FailureHalfWayLeavesBothRows)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 4;
+    ASSERT_EQ(s.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
+    const QString before = CityFixture::dump(env.db);
+    // The country's row refuses the write after the city's row has been written.
+    CityFixture::exec(env.db, "CREATE TRIGGER refuse BEFORE UPDATE ON Countries "
+                              "BEGIN SELECT RAISE(ABORT, 'country row locked'); END");
+    s.txtAltitude.setText("999");
+    s.txtCity.setText("Madrid2");
+    Common::ClearRecentBoxes();
+    EXPECT_FALSE(s.Apply());
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+    ASSERT_FALSE(plainBoxes().isEmpty());
+    EXPECT_TRUE(plainBoxes().last().startsWith("City Apply: ")) << plainBoxes().last().toStdString();
+    EXPECT_TRUE(plainBoxes().last().contains("country row locked"));
+}
+
+TEST(CitySave, ApplyButtonChecksAndHides)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Saudi Arabia";
+    env.city = "Makkah";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    int hidden = 0;
+    s.hideWindow = [&] { ++hidden; };
+    QString refreshed;
+    CitySetup::host().refreshSettingsCities = [&](const QString &city) { refreshed = city; };
+    s.txtLOSec.setText("");
+    EXPECT_FALSE(s.cmdApply_Click());
+    EXPECT_EQ(env.boxes.last(), "City Setup: Location is not set");
+    s.txtLOSec.setText(" ");  // only an empty text is missing; a blank then fails the save's own check
+    env.boxes.clear();
+    EXPECT_FALSE(s.cmdApply_Click());
+    EXPECT_EQ(hidden, 0);
+    s.txtLOSec.setText("0");
+    s.txtSumDay1.setText("1");
+    s.txtSUMMon1.setText("4");
+    s.txtSUMDay2.setText("1");
+    s.txtSUMMon2.setText("10");
+    env.boxes.clear();
+    EXPECT_TRUE(s.cmdApply_Click());
+    EXPECT_TRUE(env.boxes.isEmpty()) << env.boxes.join("; ").toStdString();
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(refreshed, "Makkah");
+    s.cmbMethod.ListIndex = -1;
+    env.arabic = true;
+    EXPECT_FALSE(s.cmdApply_Click());
+    EXPECT_EQ(env.boxes.last(), QString::fromUtf8("City Setup: لم يتم تحديد طريقة الحساب"));
+
+    // The standard-GMT button copies the country's offset.
+    s.txtGMT.setText("7");
+    s.OpGMTAuto.setValue(true);
+    s.cmdActualGMT_Click();
+    EXPECT_EQ(s.txtGMT.Text, "3");
+    EXPECT_TRUE(s.OpGMTManual.Value);
+}
+
+TEST(CityTimes, ForcedMeridianGivesMadridItsClock)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 4;
+    ASSERT_EQ(s.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
+    Common::DayTimes t{};
+    std::int16_t status = -1;
+    // 15 January: no summer time; Madrid's sun crosses the meridian about 13:24 on its clock.
+    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 1, 15), t, status));
+    EXPECT_EQ(status, 0);
+    EXPECT_LE(std::abs(t[Common::Zuhr].secsTo(QTime(13, 24))), 180) << t[Common::Zuhr].toString().toStdString();
+    // 15 July: summer time (last Sunday of March to last Sunday of October) adds the hour.
+    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 7, 15), t, status));
+    EXPECT_LE(std::abs(t[Common::Zuhr].secsTo(QTime(14, 22))), 180) << t[Common::Zuhr].toString().toStdString();
+    EXPECT_LE(std::abs(t[Common::Maghrib].secsTo(QTime(21, 46))), 300) << t[Common::Maghrib].toString().toStdString();
+    EXPECT_EQ(s.txtSumDay1.Text, "31");  // the rule's day of 2024
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
