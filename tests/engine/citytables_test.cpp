@@ -326,11 +326,11 @@ TEST(CityTimes, ForcedMeridianGivesMadridItsClock)
     // 15 January: no summer time; Madrid's sun crosses the meridian about 13:24 on its clock.
     ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 1, 15), t, status));
     EXPECT_EQ(status, 0);
-    EXPECT_LE(std::abs(t[Common::Zuhr].secsTo(QTime(13, 24))), 180) << t[Common::Zuhr].toString().toStdString();
+    EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(13, 24))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
     // 15 July: summer time (last Sunday of March to last Sunday of October) adds the hour.
     ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 7, 15), t, status));
-    EXPECT_LE(std::abs(t[Common::Zuhr].secsTo(QTime(14, 22))), 180) << t[Common::Zuhr].toString().toStdString();
-    EXPECT_LE(std::abs(t[Common::Maghrib].secsTo(QTime(21, 46))), 300) << t[Common::Maghrib].toString().toStdString();
+    EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(14, 22))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
+    EXPECT_LE(std::abs(t[Common::Prayer::Maghrib].secsTo(QTime(21, 46))), 300) << t[Common::Prayer::Maghrib].toString().toStdString();
     EXPECT_EQ(s.txtSumDay1.Text, "31");  // the rule's day of 2024
 }
 
