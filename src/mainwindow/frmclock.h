@@ -1,0 +1,80 @@
+#pragma once
+// The analogue clock that the main window and the two-location window embed: a dial with
+// minute dots, hour marks and numerals, three hands and an am / pm indicator. It follows the
+// program's clock once a second, or shows a time its host sets; then the mouse sets the shown
+// time (left button the minute hand, right button the hour hand). It never touches the
+// system clock.
+#include "mainwindow/clockmath.h"
+
+#include <QPixmap>
+#include <QTime>
+#include <QWidget>
+
+namespace Platform {
+class HubTimer;
+}
+
+class frmClock;
+
+// The picture box: shows the clock's persistent image and passes the mouse to the clock.
+class ClockPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClockPicture(frmClock *owner);
+    QPixmap image;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    frmClock *owner_;
+};
+
+class frmClock : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmClock(QWidget *parent = nullptr);
+    ~frmClock() override;
+
+    ClockPicture *picClock = nullptr;
+    Platform::HubTimer *tmrAutoUpdate = nullptr;
+
+    void PaintClock();
+    void setTime(const QDateTime &t);
+    void setTime(const QTime &t);
+    void setAutoupdate(bool on);
+
+    QTime shownTime() const { return shown_; }
+    bool isReady() const { return ready_; }
+    const ClockMath::Geometry &geometry() const { return geo_; }
+    int draggedHand() const { return dragHand_; }
+
+    // Mouse, in picture-box pixels; buttons 1 left, 2 right (several bits: several buttons).
+    void mouseDown(int button, float x, float y);
+    void mouseMove(int buttons, float x, float y);
+    void mouseUp(int button, float x, float y);
+    void doubleClick();
+    Qt::CursorShape pointerAt(float x, float y) const;
+
+private:
+    void load();
+    void tmrAutoUpdate_Timer();
+    void drawIndicator();
+    void drawHands();
+    void refresh();
+    void drag(int buttons, float x, float y);
+    void bevel(QPainter &p, const QRect &r, const QColor &fill, int style, int width);
+
+    bool loaded_ = false;
+    bool ready_ = false;
+    QTime shown_{0, 0, 0};
+    ClockMath::Geometry geo_;
+    bool dragging_ = false;
+    int dragHand_ = 0;
+    float lastX_ = 0, lastY_ = 0;
+};
