@@ -1,0 +1,143 @@
+#include "platform/windows/selectfonts.h"
+
+#include "platform/system/codepage.h"
+#include "platform/windows/modal.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace SelectFonts {
+
+namespace {
+
+Chooser g_chooser;
+
+QString faceText(const QByteArray &field)
+{
+    const int nul = field.indexOf('\0');
+    return Platform::fromAnsi(nul < 0 ? field : field.left(nul));
+}
+
+bool qtChooser(const Request &req, Choice &out)
+{
+    if (!Platform::canShowModal())
+        return false;
+    QDialog dlg(req.owner);
+    dlg.setWindowTitle(QStringLiteral("Font"));
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *fonts = new QFontDialog(&dlg);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons);
+    QFont start(faceText(req.faceName));
+    if (req.size > 0)
+        start.setPointSizeF(req.size);
+    start.setBold(req.weight >= 700);
+    start.setItalic(req.italic);
+    start.setUnderline(req.underline);
+    start.setStrikeOut(req.strikethrough);
+    fonts->setCurrentFont(start);
+    layout->addWidget(fonts);
+    QColor colour = Platform::vbColor(req.colour);
+    auto *colourButton = new QPushButton(QStringLiteral("Colour..."), &dlg);
+    auto paintButton = [&] {
+        colourButton->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+    };
+    paintButton();
+    QObject::connect(colourButton, &QPushButton::clicked, &dlg, [&] {
+        const QColor c = QColorDialog::getColor(colour, &dlg);
+        if (c.isValid()) {
+            colour = c;
+            paintButton();
+        }
+    });
+    layout->addWidget(colourButton);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QFont f = fonts->currentFont();
+    out.faceName = QByteArray(32, '\0');
+    StringToBytes(out.faceName, f.family());
+    out.pointSizeTenths = int(std::nearbyint(f.pointSizeF() * 10));
+    out.bold = f.bold();
+    out.italic = f.italic();
+    out.underline = f.underline();
+    out.strikethrough = f.strikeOut();
+    out.charset = req.charset;
+    out.colour = Platform::toVbColor(colour);
+    out.flags = req.flags;
+    return true;
+}
+
+} // namespace
+
+int LogFontHeight(double size, int twipsPerPixelY)
+{
+    return -int(std::nearbyint(size * 20 / twipsPerPixelY));
+}
+
+void setChooser(Chooser chooser)
+{
+    g_chooser = std::move(chooser);
+}
+
+bool IsArrayEmpty(const QByteArray &array)
+{
+    return array.isEmpty();
+}
+
+void StringToBytes(QByteArray &array, const QString &text)
+{
+    const QByteArray ansi = Platform::toAnsi(text);
+    if (IsArrayEmpty(array)) {
+        array = ansi;
+        return;
+    }
+    const int n = int(array.size());
+    QByteArray fitted = ansi.left(n);
+    fitted.append(QByteArray(n - fitted.size(), '\0'));
+    array = fitted;
+}
+
+int ShowFontDialog(Platform::FontDesc &font, quint32 &colour, QWidget *owner)
+{
+    DialogFlags = (DialogFlags & 0x7E06u) | 0x141u;
+    Request req;
+    req.faceName = QByteArray(32, '\0');
+    StringToBytes(req.faceName, font.name);
+    req.height = LogFontHeight(font.size);
+    req.weight = font.bold ? 700 : 400;
+    req.italic = font.italic;
+    req.underline = font.underline;
+    req.strikethrough = font.strikethrough;
+    req.charset = font.charset;
+    req.size = font.size;
+    req.colour = colour;
+    req.flags = DialogFlags;
+    req.owner = owner;
+    Choice c;
+    const bool ok = g_chooser ? g_chooser(req, c) : qtChooser(req, c);
+    if (!ok)
+        return 0;
+    DialogFlags = c.flags;
+    font.name = faceText(c.faceName);
+    font.size = c.pointSizeTenths / 10.0;
+    font.bold = c.bold;
+    font.italic = c.italic;
+    font.underline = c.underline;
+    font.strikethrough = c.strikethrough;
+    font.charset = c.charset;
+    font.weight = c.bold ? 700 : 400;
+    colour = c.colour;
+    return 1;
+}
+
+} // namespace SelectFonts

@@ -1,0 +1,190 @@
+#include "platform/windows/systray.h"
+
+#include "platform/system/codepage.h"
+#include "platform/system/timerhub.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+namespace mSystray {
+
+namespace {
+
+TrayIconData g_record;
+bool g_timerRunning = false;
+Shell g_shell;
+// owned by the application, so that it goes before the timer hub at the end of the run
+QPointer<Platform::HubTimer> g_timer;
+QPointer<QSystemTrayIcon> g_icon;
+
+Platform::HubTimer &timer()
+{
+    if (!g_timer) {
+        g_timer = new Platform::HubTimer(QStringLiteral("balloon clearing"), QCoreApplication::instance());
+        g_timer->setInterval(5000);
+        g_timer->onTick = [] { ClearBalloon(); };
+    }
+    return *g_timer;
+}
+
+bool qtShell(int message, const TrayIconData &d)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    if (message == NIM_DELETE) {
+        if (!g_icon)
+            return false;
+        g_icon->hide();
+        delete g_icon.data();
+        return true;
+    }
+    if (message == NIM_ADD && !g_icon) {
+        g_icon = new QSystemTrayIcon;
+        QObject::connect(g_icon, &QSystemTrayIcon::activated, events(), [](QSystemTrayIcon::ActivationReason r) {
+            switch (r) {
+            case QSystemTrayIcon::Trigger: emit events()->iconMessage(0x202); break;
+            case QSystemTrayIcon::DoubleClick: emit events()->iconMessage(0x203); break;
+            case QSystemTrayIcon::Context: emit events()->iconMessage(0x205); break;
+            case QSystemTrayIcon::MiddleClick: emit events()->iconMessage(0x208); break;
+            default: break;
+            }
+        });
+        QObject::connect(g_icon, &QSystemTrayIcon::messageClicked, events(),
+                         [] { emit events()->iconMessage(0x405); });
+    }
+    if (!g_icon)
+        return false;
+    if (d.uFlags & NIF_ICON)
+        g_icon->setIcon(d.hIcon);
+    if (d.uFlags & NIF_TIP)
+        g_icon->setToolTip(FieldText(d.szTip));
+    g_icon->show();
+    if (d.uFlags & NIF_INFO) {
+        const QString text = FieldText(d.szInfo);
+        if (!text.isEmpty()) {
+            const QSystemTrayIcon::MessageIcon icon = d.dwInfoFlags == NIIF_INFO ? QSystemTrayIcon::Information
+                : d.dwInfoFlags == NIIF_WARNING ? QSystemTrayIcon::Warning
+                : d.dwInfoFlags == NIIF_ERROR   ? QSystemTrayIcon::Critical
+                                                : QSystemTrayIcon::NoIcon;
+            g_icon->showMessage(FieldText(d.szInfoTitle), text, icon, d.uTimeout > 0 ? int(d.uTimeout) : 5000);
+        }
+    }
+    return true;
+}
+
+bool callShell(int message)
+{
+    return g_shell ? g_shell(message, g_record) : qtShell(message, g_record);
+}
+
+} // namespace
+
+TrayEvents *events()
+{
+    static TrayEvents *e = new TrayEvents; // lives to the end of the run
+    return e;
+}
+
+const TrayIconData &Record() { return g_record; }
+bool BalloonTimerRunning() { return g_timerRunning; }
+
+QByteArray FitField(const QString &text, int width)
+{
+    QByteArray b = Platform::toAnsi(text);
+    b.append('\0');
+    if (b.size() > width)
+        b.truncate(width);
+    return b;
+}
+
+QString FieldText(const QByteArray &field)
+{
+    const int nul = field.indexOf('\0');
+    return Platform::fromAnsi(nul < 0 ? field : field.left(nul));
+}
+
+void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
+                 const QString &balloonTitle, const QString &balloonText, int balloonIcon,
+                 int flags, int timeout)
+{
+    g_record.cbSize = 488;
+    g_record.hWnd = window;
+    g_record.uID = 1;
+    g_record.uFlags = quint32(flags);
+    g_record.uCallbackMessage = 512;
+    g_record.hIcon = icon;
+    g_record.szTip = FitField(tip, 128);
+    g_record.dwState = 0;
+    g_record.dwStateMask = 0;
+    g_record.szInfo = FitField(balloonText, 256);
+    g_record.szInfoTitle = FitField(balloonTitle, 64);
+    g_record.dwInfoFlags = quint32(balloonIcon);
+    if (timeout >= 0)
+        g_record.uTimeout = quint32(timeout);
+    const bool ok = callShell(message);
+    if (message != NIM_DELETE && ok) {
+        if (!g_timerRunning)
+            timer().setEnabled(true);
+        g_timerRunning = true;
+    }
+}
+
+void ClearBalloon()
+{
+    g_record.szInfo = QByteArray(1, '\0');
+    g_record.szInfoTitle = QByteArray(1, '\0');
+    timer().setEnabled(false);
+    callShell(NIM_MODIFY);
+    g_timerRunning = false;
+}
+
+bool StrictlyInside(const QRect &w, const QPoint &p)
+{
+    // the window rectangle's right and bottom lie just outside it
+    return w.left() < p.x() && p.x() < w.left() + w.width() && w.top() < p.y() && p.y() < w.top() + w.height();
+}
+
+bool IsCursorOverForm(QPoint &pt, QWidget *w)
+{
+    pt = QCursor::pos();
+    return w && StrictlyInside(w->frameGeometry(), pt);
+}
+
+void setShell(Shell shell)
+{
+    g_shell = std::move(shell);
+}
+
+void Reset()
+{
+    if (g_timer)
+        g_timer->setEnabled(false);
+    g_timerRunning = false;
+    g_record = TrayIconData{};
+}
+
+} // namespace mSystray
+
+namespace mOnTop {
+
+void SetOnTop(QWidget *w, int flag)
+{
+    if (!w)
+        return;
+    const QRect g = w->geometry();
+    if (flag == -1)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    else if (flag == 0)
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->setGeometry(g);
+    w->show();
+    w->raise();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+
+} // namespace mOnTop

@@ -1,0 +1,78 @@
+#pragma once
+// The program's one notification-area icon with its tip and balloon, and keeping windows in or
+// out of the topmost band.
+//
+// Every call rewrites the one icon record; the record goes to the "shell", by default a
+// QSystemTrayIcon (which answers false where no tray host runs, so the icon is optional).
+// Every balloon shown is cleared by a 5-second timer armed by the first successful add or
+// modify and not restarted while it runs. Mouse events on the icon arrive as
+// mSystray::events()->iconMessage(code) with the classic codes (0x202 left button up, 0x203
+// double click, 0x205 right button up, 0x208 middle button up, 0x405 balloon clicked).
+#include <QByteArray>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace mSystray {
+
+enum Message { NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2 };
+enum Flags { NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4, NIF_INFO = 0x10 };
+enum BalloonIcon { NIIF_NONE = 0, NIIF_INFO = 1, NIIF_WARNING = 2, NIIF_ERROR = 3 };
+
+struct TrayIconData {
+    quint32 cbSize = 0;
+    QPointer<QWidget> hWnd;
+    quint32 uID = 0;
+    quint32 uFlags = 0;
+    quint32 uCallbackMessage = 0;
+    QIcon hIcon;
+    QByteArray szTip;       // 128-byte field: ANSI text and its NUL, cut to the field
+    quint32 dwState = 0;
+    quint32 dwStateMask = 0;
+    QByteArray szInfo;      // 256 bytes
+    quint32 uTimeout = 0;
+    QByteArray szInfoTitle; // 64 bytes
+    quint32 dwInfoFlags = 0;
+};
+
+const TrayIconData &Record();
+bool BalloonTimerRunning();
+
+void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
+                 const QString &balloonTitle, const QString &balloonText, int balloonIcon,
+                 int flags, int timeout);
+void ClearBalloon();
+
+// The cursor's screen position into pt; true when it lies strictly inside the window.
+bool IsCursorOverForm(QPoint &pt, QWidget *w);
+bool StrictlyInside(const QRect &window, const QPoint &p);
+
+// A field's text: up to its NUL, from the ANSI code page.
+QString FieldText(const QByteArray &field);
+// Text into a fixed field of width bytes: ANSI bytes and a NUL, cut to the width.
+QByteArray FitField(const QString &text, int width);
+
+using Shell = std::function<bool(int message, const TrayIconData &record)>;
+// nullptr goes back to the QSystemTrayIcon shell.
+void setShell(Shell shell);
+// Forgets the record and stops the clearing timer (tests, shutdown).
+void Reset();
+
+class TrayEvents : public QObject {
+    Q_OBJECT
+signals:
+    void iconMessage(int code);
+};
+TrayEvents *events();
+
+} // namespace mSystray
+
+namespace mOnTop {
+// flag -1: topmost; 0: out of topmost; any other: top of the ordinary band. The window keeps its
+// place and size and is shown without being activated.
+void SetOnTop(QWidget *w, int flag);
+} // namespace mOnTop

@@ -1,0 +1,97 @@
+#include "platform/windows/modal.h"
+#include "platform/windows/selectfonts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(SelectFonts, HeightArithmetic)
+{
+    EXPECT_EQ(SelectFonts::LogFontHeight(12), -16);
+    EXPECT_EQ(SelectFonts::LogFontHeight(8.25), -11);
+    EXPECT_EQ(SelectFonts::LogFontHeight(9.75), -13);
+    EXPECT_EQ(SelectFonts::LogFontHeight(7.875), -10); // 10.5 -> 10
+    EXPECT_EQ(SelectFonts::LogFontHeight(8.625), -12); // 11.5 -> 12
+}
+
+TEST(SelectFonts, ChoiceIsWrittenBackOnlyOnOk)
+{
+    SelectFonts::DialogFlags = 0;
+    QList<SelectFonts::Request> seen;
+    bool press = true;
+    SelectFonts::setChooser([&](const SelectFonts::Request &r, SelectFonts::Choice &c) {
+        seen.append(r);
+        if (!press)
+            return false;
+        c.faceName = QByteArray("Amiri") + QByteArray(27, '\0');
+        c.pointSizeTenths = 105;
+        c.bold = true;
+        c.italic = true;
+        c.underline = true;
+        c.charset = 178;
+        c.colour = 0x0000FF;
+        c.flags = 0x12345;
+        return true;
+    });
+    Platform::FontDesc font{QStringLiteral("Tahoma"), 0, false, false, 12, false, false, 400};
+    quint32 colour = 0xFF0000;
+    EXPECT_NE(SelectFonts::ShowFontDialog(font, colour), 0);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].flags, 0x141u);
+    EXPECT_EQ(seen[0].height, -16);
+    EXPECT_EQ(seen[0].faceName.size(), 32);
+    EXPECT_TRUE(seen[0].faceName.startsWith("Tahoma\0"));
+    EXPECT_EQ(font.name, QStringLiteral("Amiri"));
+    EXPECT_DOUBLE_EQ(font.size, 10.5);
+    EXPECT_TRUE(font.bold && font.italic && font.underline);
+    EXPECT_FALSE(font.strikethrough);
+    EXPECT_EQ(font.charset, 178);
+    EXPECT_EQ(colour, 0x0000FFu);
+    EXPECT_EQ(SelectFonts::DialogFlags, 0x12345u);
+
+    press = false; // cancel after an OK: nothing changes, flags kept
+    const Platform::FontDesc before = font;
+    EXPECT_EQ(SelectFonts::ShowFontDialog(font, colour), 0);
+    EXPECT_EQ(seen[1].flags, (0x12345u & 0x7E06u) | 0x141u);
+    EXPECT_EQ(font, before);
+    EXPECT_EQ(colour, 0x0000FFu);
+    SelectFonts::setChooser(nullptr);
+}
+
+TEST(SelectFonts, QtDialogCancelAndHeadless)
+{
+    Platform::FontDesc font;
+    quint32 colour = 0xFF;
+    EXPECT_EQ(SelectFonts::ShowFontDialog(font, colour), 0); // headless: no dialog
+    Platform::setShowModalsHeadless(true);
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    EXPECT_EQ(SelectFonts::ShowFontDialog(font, colour), 0);
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->accept();
+    });
+    EXPECT_NE(SelectFonts::ShowFontDialog(font, colour), 0);
+    EXPECT_EQ(colour, 0xFFu);
+    EXPECT_FALSE(font.name.isEmpty());
+    Platform::setShowModalsHeadless(false);
+}
+
+TEST(SelectFonts, StringToBytes)
+{
+    QByteArray empty;
+    EXPECT_TRUE(SelectFonts::IsArrayEmpty(empty));
+    SelectFonts::StringToBytes(empty, QStringLiteral("Arial"));
+    EXPECT_EQ(empty, QByteArray("Arial"));
+    QByteArray four(4, 'x');
+    SelectFonts::StringToBytes(four, QStringLiteral("ab"));
+    EXPECT_EQ(four, QByteArray("ab\0\0", 4));
+    SelectFonts::StringToBytes(four, QStringLiteral("abcdef"));
+    EXPECT_EQ(four, QByteArray("abcd"));
+}

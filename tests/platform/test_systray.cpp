@@ -1,0 +1,155 @@
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
+#include "platform/windows/systray.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace mSystray;
+
+namespace {
+
+struct Call {
+    int message;
+    quint32 flags;
+    QString title, text;
+    qint64 at;
+};
+
+struct TrayFixture : ::testing::Test {
+    Platform::VirtualClock clock;
+    QList<Call> calls;
+    bool shellAnswers = true;
+    QWidget window;
+
+    void SetUp() override
+    {
+        Platform::setClock(&clock);
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        Reset();
+        setShell([this](int m, const TrayIconData &d) {
+            calls.append({m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs()});
+            return shellAnswers;
+        });
+    }
+    void TearDown() override
+    {
+        Reset();
+        setShell(nullptr);
+        Platform::TimerHub::instance().useVirtualTime(nullptr);
+        Platform::setClock(nullptr);
+    }
+    void balloon(int message, int flags, const QString &text, int timeout = 5000)
+    {
+        SetTrayIcon(message, &window, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("Athan"), text,
+                    NIIF_WARNING, flags, timeout);
+    }
+};
+
+} // namespace
+
+TEST_F(TrayFixture, OneClearingForBalloonsShownWhileItRuns)
+{
+    balloon(NIM_ADD, 0x17, QStringLiteral("first"));
+    EXPECT_TRUE(BalloonTimerRunning());
+    Platform::TimerHub::instance().advance(3000);
+    balloon(NIM_MODIFY, 0x15, QStringLiteral("second"));
+    Platform::TimerHub::instance().advance(1999);
+    ASSERT_EQ(calls.size(), 2);
+    Platform::TimerHub::instance().advance(1);
+    ASSERT_EQ(calls.size(), 3); // cleared at 5 s, not 8 s
+    EXPECT_EQ(calls[2].message, NIM_MODIFY);
+    EXPECT_EQ(calls[2].at, 5000);
+    EXPECT_TRUE(calls[2].text.isEmpty());
+    EXPECT_TRUE(calls[2].title.isEmpty());
+    EXPECT_EQ(calls[2].flags, 0x15u); // the flags of the last call
+    EXPECT_FALSE(BalloonTimerRunning());
+    Platform::TimerHub::instance().advance(20000);
+    EXPECT_EQ(calls.size(), 3);
+}
+
+TEST_F(TrayFixture, TipOnlyModifyIsClearedWithItsOwnFlags)
+{
+    balloon(NIM_MODIFY, NIF_TIP, QString(), -1);
+    Platform::TimerHub::instance().advance(5000);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].flags, quint32(NIF_TIP)); // no NIF_INFO: a showing balloon stays
+}
+
+TEST_F(TrayFixture, FailedShellAndDeleteArmNothing)
+{
+    shellAnswers = false;
+    balloon(NIM_ADD, 0x17, QStringLiteral("x"));
+    EXPECT_FALSE(BalloonTimerRunning());
+    shellAnswers = true;
+    balloon(NIM_DELETE, 2, QString(), -1);
+    EXPECT_FALSE(BalloonTimerRunning());
+    Platform::TimerHub::instance().advance(10000);
+    EXPECT_EQ(calls.size(), 2);
+
+    // a clearing after the icon went away fails quietly and still ends the timer
+    balloon(NIM_ADD, 0x17, QStringLiteral("x"));
+    balloon(NIM_DELETE, 2, QString(), -1);
+    shellAnswers = false;
+    Platform::TimerHub::instance().advance(5000);
+    EXPECT_FALSE(BalloonTimerRunning());
+}
+
+TEST_F(TrayFixture, TimeoutAndFieldWidths)
+{
+    balloon(NIM_ADD, 0x17, QStringLiteral("x"), 5000);
+    EXPECT_EQ(Record().uTimeout, 5000u);
+    balloon(NIM_MODIFY, 4, QString(), -1);
+    EXPECT_EQ(Record().uTimeout, 5000u);
+    balloon(NIM_MODIFY, 4, QString(), 0);
+    EXPECT_EQ(Record().uTimeout, 0u);
+    EXPECT_EQ(Record().cbSize, 488u);
+    EXPECT_EQ(Record().uID, 1u);
+    EXPECT_EQ(Record().uCallbackMessage, 512u);
+
+    EXPECT_EQ(FitField(QString(127, u'a'), 128), QByteArray(127, 'a') + QByteArray(1, '\0'));
+    EXPECT_EQ(FitField(QString(128, u'a'), 128), QByteArray(128, 'a')); // no terminator
+    EXPECT_EQ(FitField(QString(300, u'b'), 256).size(), 256);
+    EXPECT_EQ(FitField(QString::fromUtf8("الفجر"), 64).size(), 6); // one ANSI byte a letter
+    EXPECT_EQ(FieldText(FitField(QString::fromUtf8("الفجر"), 64)), QString::fromUtf8("الفجر"));
+}
+
+TEST(Tray, WithoutATrayHostTheIconIsOptional)
+{
+    mSystray::Reset();
+    mSystray::setShell(nullptr);
+    QWidget w;
+    mSystray::SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"), QStringLiteral("b"),
+                          NIIF_INFO, 0x17, 5000);
+    EXPECT_FALSE(mSystray::BalloonTimerRunning()); // the offscreen platform has no tray
+}
+
+TEST(Tray, CursorMustBeStrictlyInside)
+{
+    const QRect w(100, 50, 200, 100); // right edge 300, bottom 150 lie outside
+    EXPECT_FALSE(StrictlyInside(w, {100, 80}));
+    EXPECT_FALSE(StrictlyInside(w, {150, 50}));
+    EXPECT_TRUE(StrictlyInside(w, {101, 51}));
+    EXPECT_TRUE(StrictlyInside(w, {299, 149}));
+    EXPECT_FALSE(StrictlyInside(w, {300, 100}));
+    EXPECT_FALSE(StrictlyInside(w, {200, 150}));
+}
+
+TEST(OnTop, ShowsWithoutActivatingAndKeepsPlace)
+{
+    QWidget w;
+    w.setGeometry(40, 60, 300, 200);
+    mOnTop::SetOnTop(&w, -1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w.geometry(), QRect(40, 60, 300, 200));
+    EXPECT_FALSE(w.isActiveWindow());
+    mOnTop::SetOnTop(&w, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QWidget v;
+    mOnTop::SetOnTop(&v, 1); // top of the ordinary band, not topmost
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_FALSE(v.windowFlags() & Qt::WindowStaysOnTopHint);
+}
