@@ -1,6 +1,7 @@
 #include "engine/citysetup/cityhost.h"
 
 #include "core/msgbox.h"
+#include "core/ui/uistate.h"
 #include "platform/system/clock.h"
 
 #include <QTimeZone>
@@ -23,7 +24,7 @@ void resetHost()
 
 bool HostArabic()
 {
-    return g_host.isArabic ? g_host.isArabic() : false;
+    return g_host.isArabic ? g_host.isArabic() : Common::CurrentInterface().OpArabic;
 }
 
 QSqlDatabase HostDatabase()
@@ -37,7 +38,8 @@ int HostMBox(const QString &prompt, int scheme, int buttons, int icon, const QSt
 {
     if (g_host.mbox)
         return g_host.mbox(prompt, scheme, buttons, icon, title);
-    // The plain box stands in: Yes/No for button set 4, OK otherwise.
+    // Until the themed box is wired the plain box stands in: Yes/No for button set 4, OK
+    // otherwise.
     const int style = (buttons == 4 ? 4 : 0) | (icon == 4 ? 32 : icon == 8 ? 48 : icon == 2 ? 16 : 64);
     return Common::ShowMsgBox(prompt, style, title);
 }

@@ -31,6 +31,11 @@ struct Host {
     std::function<bool()> isOnline;
     // Base address of the city-search service ("http://host[:port]").
     std::function<QString()> citySearchServer;
+    // Activates a keyboard layout by its identifier ("00000401" Arabic, "00000409" English US).
+    // The desktop owns the layouts here, so nothing is done unless a layout switcher is wired.
+    std::function<void(const QString &layout)> activateKeyboardLayout;
+    // Shows the automatic setup window ("HelpMe").
+    std::function<void()> showAutoSetup;
 };
 
 Host &host();

@@ -1,0 +1,188 @@
+#include "citystore_fixture.h"
+
+#include "core/ui/formhelpers.h"
+#include "core/ui/uistate.h"
+#include "engine/citysetup/frmcitysetup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace CitySetup;
+using CityFixture::Env;
+
+namespace {
+
+void settle(int ms = 150)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void useLanguage(bool arabic)
+{
+    Common::InterfaceChoices c;
+    c.OpArabic = arabic;
+    c.OpEnglish = !arabic;
+    Common::setInterface(c);
+}
+
+QString grabTo(QWidget &w, const QString &name)
+{
+    const QString path = QDir(QStringLiteral(ROVUZU_BUILD_DIR)).filePath(name);
+    w.grab().save(path);
+    return path;
+}
+
+} // namespace
+
+TEST(CityWindow, OpensOnACityInBothLanguages)
+{
+    Env env;
+    env.country = "Saudi Arabia";
+    env.city = "Makkah";
+    useLanguage(false);
+    frmCitySetup w(1);
+    Common::ShowForm(&w);
+    settle();
+    EXPECT_EQ(w.property("Tag").toString(), "English");
+    EXPECT_EQ(w.cmdApply->text(), "Apply");
+    EXPECT_EQ(w.txtCity->text(), "Makkah");
+    EXPECT_EQ(w.LCountry->text(), "Saudi Arabia");
+    EXPECT_EQ(w.cmbMethod->currentText(), "Suadian");
+    EXPECT_EQ(w.txtLODeg->text() + " " + w.txtLOMin->text(), "39 49");
+    EXPECT_EQ(w.cmbLongitude->currentText(), "East");
+    EXPECT_EQ(w.txtFajer->toolTip(), "Minutes Before Sunrise");
+    EXPECT_TRUE(w.OpGMTManual->isChecked());
+    const int applyLeftEnglish = w.cmdApply->x();
+    const QImage english = w.grab().toImage();
+    EXPECT_FALSE(grabTo(w, "citysetup-english.png").isEmpty());
+
+    // An unsaved edit, then the language changes: the window mirrors and reloads the city.
+    w.store.txtAltitude.setText("5");
+    useLanguage(true);
+    env.arabic = true;
+    w.update();
+    settle();
+    EXPECT_EQ(w.property("Tag").toString(), "Arabic");
+    EXPECT_EQ(w.cmdApply->text(), QString::fromUtf8("تثبيت"));
+    EXPECT_NE(w.cmdApply->x(), applyLeftEnglish);
+    EXPECT_EQ(w.cmbMethod->currentText(), QString::fromUtf8("الطريقة السعودية"));
+    EXPECT_EQ(w.cmbLongitude->currentText(), QString::fromUtf8("شرق"));
+    EXPECT_EQ(w.txtAltitude->text(), "277");
+    EXPECT_EQ(w.txtIsha->toolTip(), QString::fromUtf8("دقائق بعد الغروب"));
+    EXPECT_NE(w.grab().toImage(), english);
+    grabTo(w, "citysetup-arabic.png");
+    useLanguage(false);
+}
+
+TEST(CityWindow, CloseAsksThenSavesOrDiscards)
+{
+    Env env;
+    env.country = "Spain";
+    env.city = "Madrid";
+    useLanguage(false);
+    frmCitySetup w(1);
+    Common::ShowForm(&w);
+    settle();
+    const QString before = CityFixture::dump(env.db);
+
+    // No: the edit is thrown away and the window hides.
+    w.txtAltitude->setText("1000");
+    emit w.txtAltitude->textEdited("1000");
+    EXPECT_EQ(w.store.txtAltitude.Text, "1000");
+    env.answer = 7;
+    env.boxes.clear();
+    w.imgClose_Click();
+    EXPECT_EQ(env.boxes.value(0), "Settings: Apply settings?");
+    EXPECT_EQ(w.store.txtAltitude.Text, "667");
+    EXPECT_EQ(w.txtAltitude->text(), "667");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+
+    // Yes: saved, then reloaded from the rows and hidden.
+    Common::ShowForm(&w);
+    settle();
+    emit w.txtAltitude->textEdited("700");
+    env.answer = 6;
+    w.imgMinimize_Click();
+    EXPECT_FALSE(w.isVisible());
+    QSqlQuery q(env.db);
+    q.exec("SELECT Altitude FROM Cities WHERE ID = 12");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDouble(), 700.0);
+
+    // Coming back from the minimised state reloads the stored city.
+    Common::ShowForm(&w);
+    settle();
+    w.store.txtAltitude.setText("3");
+    w.showMinimized();
+    settle(50);
+    w.showNormal();
+    settle();
+    EXPECT_EQ(w.store.txtAltitude.Text, "700");
+}
+
+TEST(CityWindow, SmallReactions)
+{
+    Env env;
+    env.country = "Saudi Arabia";
+    env.city = "Makkah";
+    useLanguage(false);
+    QStringList layouts;
+    CitySetup::host().activateKeyboardLayout = [&](const QString &l) { layouts << l; };
+    frmCitySetup w(1);
+    Common::ShowForm(&w);
+    settle();
+
+    // Typing into the GMT box makes it a typed GMT; choosing the automatic option recomputes.
+    w.store.OpGMTAuto.setValue(true);
+    w.showStore();
+    emit w.txtGMT->textEdited("4");
+    EXPECT_TRUE(w.OpGMTManual->isChecked());
+    EXPECT_EQ(w.store.txtGMT.Text, "4");
+    w.store.txtAutoGMT.setText("");
+    w.OpGMTAuto->click();
+    EXPECT_TRUE(w.store.OpGMTAuto.Value);
+    EXPECT_EQ(w.txtAutoGMT->text(), "3");
+
+    // The Arabic name box asks for the Arabic keyboard and gives the English one back.
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(w.txtArabicCity, &in);
+    QApplication::sendEvent(w.txtArabicCity, &out);
+    EXPECT_EQ(layouts, QStringList({"00000401", "00000409"}));
+
+    // Unloading is refused unless the owner named this window.
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.testAttribute(Qt::WA_WState_ExplicitShowHide) && w.isVisible());
+    Common::ShowForm(&w);
+    settle(50);
+    CitySetup::CityUnloadSource = 1;
+    EXPECT_TRUE(w.close());
+    CitySetup::CityUnloadSource = -1;
+
+    // A private window that has no source yet loads nothing until its owner gives one.
+    frmCitySetup priv(0);
+    EXPECT_EQ(priv.store.lastLoad(), LoadResult::Skipped);
+    EXPECT_EQ(priv.txtCity->text(), "");
+    priv.store.frmSource = 4;
+    EXPECT_EQ(priv.store.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
+    EXPECT_EQ(priv.txtCity->text(), "Madrid");
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
