@@ -123,6 +123,43 @@ TEST(MoveForm, KeepOnScreenRule)
         EXPECT_EQ(MoveForm::KeepOnScreen(c.win, screen), c.expected) << c.win.x() << "," << c.win.y();
 }
 
+TEST(Balloon, FocusBalloonClosesWhenItLosesTheFocus)
+{
+    frmBalloon b;
+    b.ExitLostFocus = true;
+    b.SetBalloon(QStringLiteral("Sura"), QStringLiteral("Al-Fatiha"));
+    b.show();
+    b.activateWindow();
+    QApplication::setActiveWindow(&b);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(b.isActiveWindow());
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b.isVisible());
+
+    frmBalloon stays; // without the flag it stays up
+    stays.SetBalloon(QStringLiteral("t"), QStringLiteral("b"));
+    stays.show();
+    QApplication::setActiveWindow(&stays);
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stays.isVisible());
+}
+
+TEST(MoveForm, MouseMoveSnapsAWindowDraggedOffTheTop)
+{
+    QWidget w(nullptr, Qt::FramelessWindowHint);
+    w.setGeometry(300, -100, 200, 106); // bottom edge 6 px = 90 twips below the top
+    MoveForm::FormMouseMove(&w, Qt::NoButton);
+    EXPECT_EQ(w.pos(), QPoint(300, 0));
+    w.setGeometry(300, -100, 200, 107); // 105 twips: stays
+    MoveForm::FormMouseMove(&w, Qt::NoButton);
+    EXPECT_EQ(w.pos(), QPoint(300, -100));
+    EXPECT_FALSE(MoveForm::Dragging());
+}
+
 TEST(MoveForm, OnlyTheLeftButtonAloneDrags)
 {
     QWidget w(nullptr, Qt::FramelessWindowHint);

@@ -223,3 +223,23 @@ TEST(Language, UserFontsBySlotAndMarker)
     EXPECT_EQ(f.lblName->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     resetFonts();
 }
+
+TEST(Language, ShowingSwitchesToTheInterfaceLanguage)
+{
+    SampleForm f;
+    Common::InstallLanguageSwitch(&f);
+    Common::InstallLanguageSwitch(&f); // once is enough
+    Common::setInterface({true, false, false, false});
+    Common::ShowForm(&f);
+    EXPECT_EQ(Common::FormTag(&f), QStringLiteral("Arabic"));
+    EXPECT_EQ(f.lblName->x(), 290);
+    EXPECT_EQ(f.txtCity->property("ExStyle").toUInt(), 0x6204u); // mirrored styles as shown in Arabic
+    EXPECT_EQ(f.layoutDirection(), Qt::RightToLeft);
+    Common::HideForm(&f);
+    Common::setInterface({false, true, false, false});
+    Common::ShowForm(&f);
+    EXPECT_EQ(Common::FormTag(&f), QStringLiteral("English"));
+    EXPECT_EQ(f.lblName->x(), 10);
+    EXPECT_EQ(f.layoutDirection(), Qt::LeftToRight);
+    Common::setInterface({});
+}

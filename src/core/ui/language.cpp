@@ -335,6 +335,27 @@ void FormPaintLanguage(QWidget *form)
         SwitchLanguage(form, QStringLiteral("English"));
 }
 
+namespace {
+class LanguageSwitchOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o == parent())
+            FormPaintLanguage(static_cast<QWidget *>(o));
+        return false;
+    }
+};
+} // namespace
+
+void InstallLanguageSwitch(QWidget *form)
+{
+    if (!form || form->property("LanguageSwitchOnShow").toBool())
+        return;
+    form->setProperty("LanguageSwitchOnShow", true);
+    form->installEventFilter(new LanguageSwitchOnShow(form));
+}
+
 bool SetCaptionByLanguage(QWidget *control, const QString &arabic, const QString &english)
 {
     if (!control)

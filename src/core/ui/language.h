@@ -16,9 +16,10 @@
 // layout rather than by position follow the window's layout direction, which the switch sets
 // (right to left in Arabic).
 //
-// Every window: at load Common::ApplyUserFonts(this, true); at paint
-// Common::FormPaintLanguage(this) (switches to the interface language); shows through
-// Common::ShowForm; run-time captions through Common::SetCaptionByLanguage.
+// Every window: at load Common::ApplyUserFonts(this, true); Common::InstallLanguageSwitch(this)
+// once, so that every showing runs Common::FormPaintLanguage (the switch to the interface
+// language; the main window's language command hides and shows the windows again); shows
+// through Common::ShowForm; run-time captions through Common::SetCaptionByLanguage.
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,9 @@ void SetControlAlignment(QWidget *c, int a);
 void SwitchLanguage(QWidget *form, const QString &language);
 // A window's paint-time check: switch to the interface language when the tag differs.
 void FormPaintLanguage(QWidget *form);
+// Runs FormPaintLanguage each time the window is shown (Qt does not allow moving controls
+// inside a paint event, so the showing stands in for the repaint).
+void InstallLanguageSwitch(QWidget *form);
 // False when the control has no caption.
 bool SetCaptionByLanguage(QWidget *control, const QString &arabic, const QString &english);
 void ApplyUserFonts(QWidget *form, bool colours);
