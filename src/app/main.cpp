@@ -1,6 +1,7 @@
 // rovuzu: the prayer-times program. The main road of the start-up, in order: display, program
 // folder, single instance, log and trace switches, start-up window, the main window's load
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
+#include "app/citywiring.h"
 #include "app/singleinstance.h"
 #include "core/common.h"
 #include "core/log.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
         Settings::live().Form_Load();
         return true;
     });
+    // the current city: the city window of source 1, loaded hidden
+    App::WireCitySetup(mainLoad);
     hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
         if (startup) {

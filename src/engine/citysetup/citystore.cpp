@@ -51,6 +51,20 @@ QString S(const char16_t *s)
 
 } // namespace
 
+namespace {
+CityStore *g_current = nullptr;
+}
+
+CityStore *CurrentCity()
+{
+    return g_current;
+}
+
+void setCurrentCity(CityStore *store)
+{
+    g_current = store;
+}
+
 QString kArabicCityPromptText()
 {
     return QStringLiteral(" - ادخل اسم المدينة بالعربية - خيارات المدينة");

@@ -157,4 +157,8 @@ private:
     QString fixedCountry_, fixedCity_;
 };
 
+// The program-wide store (source 1), the current city; null until the start-up has loaded it.
+CityStore *CurrentCity();
+void setCurrentCity(CityStore *store);
+
 } // namespace CitySetup

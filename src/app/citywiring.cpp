@@ -1,0 +1,80 @@
+#include "app/citywiring.h"
+
+#include "core/ui/formhelpers.h"
+#include "engine/citysetup/cityhost.h"
+#include "engine/citysetup/frmcitysetup.h"
+#include "mainwindow/mainload.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
+
+#include <QPointer>
+
+namespace App {
+
+namespace {
+QPointer<frmCitySetup> g_city;
+}
+
+void WireCitySetup(MainLoad::Sequence &mainLoad)
+{
+    CitySetup::Host &h = CitySetup::host();
+    h.isArabic = [] { return Settings::live().OpArabic.Value(); };
+    h.sourceCountry = [](int source) { return source == 1 ? Settings::live().cmbCountry.Text() : QString(); };
+    h.sourceCity = [](int source) { return source == 1 ? Settings::live().cmbCity.Text() : QString(); };
+    h.refreshSettingsCities = [](const QString &city) {
+        Settings::SetupModel &s = Settings::live();
+        s.cmbCountry_Click();
+        for (int i = 0; i < s.cmbCity.ListCount(); ++i) {
+            s.cmbCity.setListIndex(i);
+            if (s.cmbCity.List(i) == city)
+                break;
+        }
+    };
+    h.database = [] {
+        if (Settings::services().mainDatabase)
+            return Settings::services().mainDatabase();
+        return QSqlDatabase::database(QStringLiteral("cnDozade"), false);
+    };
+    h.citySearchServer = [] { return Settings::live().MirrorSite(); };
+
+    Settings::Services &sv = Settings::services();
+    sv.refreshCity = [] {
+        if (g_city) {
+            g_city->store.frmSource = 1;
+            g_city->store.RefreshDB();
+        }
+    };
+    sv.checkCityValidity = [] {
+        if (g_city)
+            g_city->store.checkValidity();
+    };
+    sv.newCity = [](qint32 id, const QString &country) {
+        if (!g_city)
+            return;
+        g_city->store.ID = id;
+        Common::ShowForm(g_city);
+        g_city->store.LCountry.Caption = country;
+        g_city->store.cmdClear_Click();
+        g_city->store.cmbLoc.Clear();
+        g_city->showStore();
+    };
+    sv.editCity = [] {
+        if (!g_city)
+            return;
+        Common::ShowForm(g_city);
+        g_city->store.ID = -1;
+        g_city->store.RefreshDB();
+        g_city->store.cmbLoc.Clear();
+        g_city->showStore();
+    };
+
+    mainLoad.setAction(QStringLiteral("Load City Setup Form"), [] {
+        if (!g_city) {
+            g_city = new frmCitySetup(1);
+            CitySetup::setCurrentCity(&g_city->store);
+        }
+        return true;
+    });
+}
+
+} // namespace App
