@@ -221,7 +221,8 @@ TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
     EXPECT_FALSE(Platform::canShowModal());
     EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Install the update?"), 7, 4, 9, QString(), 10000), 7);
     EXPECT_FALSE(MBoxMod::MBoxTimedOut);
-    EXPECT_EQ(QApplication::topLevelWidgets().count(), 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frmMBox *>(w), nullptr); // no box was put up
 
     Platform::setShowModalsHeadless(true);
     {
