@@ -55,6 +55,9 @@ snd_mixer_selem_channel_id_t firstChannel(snd_mixer_elem_t *e)
     return snd_mixer_selem_is_playback_mono(e) ? SND_MIXER_SCHN_MONO : SND_MIXER_SCHN_FRONT_LEFT;
 }
 
+// ALSA reports a machine without a card on stderr on every look; the answers say enough.
+void quiet(const char *, int, const char *, int, const char *, ...) {}
+
 } // namespace
 
 struct AlsaMixerSystem::Open {
@@ -67,7 +70,10 @@ struct AlsaMixerSystem::Open {
     std::vector<Ctl> controls;
 };
 
-AlsaMixerSystem::AlsaMixerSystem() = default;
+AlsaMixerSystem::AlsaMixerSystem()
+{
+    snd_lib_error_set_handler(quiet);
+}
 
 AlsaMixerSystem::~AlsaMixerSystem()
 {

@@ -1,0 +1,264 @@
+#include "scheduler/player.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "platform/devices/mixer.h"
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+void log(const QString &text)
+{
+    if (Common::LoggingOn)
+        Common::WriteLog(text);
+}
+
+// A step that fails is skipped and the next one runs: a missing window, mixer or slider never
+// keeps a sound from playing.
+template <typename F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void processMessages()
+{
+    Platform::TimerHub::instance().doEvents();
+}
+
+// The number the text begins with, "." as the decimal point; 0 when it begins with none.
+double leadingDecimal(const QString &text)
+{
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        ++i;
+    bool point = false, digits = false;
+    while (i < s.size() && (s[i].isDigit() || (s[i] == u'.' && !point))) {
+        point = point || s[i] == u'.';
+        digits = digits || s[i].isDigit();
+        ++i;
+    }
+    if (!digits)
+        return 0;
+    return s.left(i).toDouble();
+}
+
+} // namespace
+
+frmPlayer &frmPlayer::instance()
+{
+    static frmPlayer p;
+    return p;
+}
+
+frmPlayer::frmPlayer()
+{
+    PlayerAlias.Alias = QStringLiteral("DozadeMP3");
+    StopPlaying.setInterval(HoldMs);
+    StopPlaying.onTick = [this] {
+        Common::PlayingFlags[0] = false;
+        StopPlaying.setEnabled(false);
+    };
+}
+
+void frmPlayer::Form_Load()
+{
+    PlayerAlias.Alias = QStringLiteral("DozadeMP3");
+    Common::PlayerBusy = false;
+    static const char *const drivers[][2] = {
+        {"MPEGVideo", "mciqtz.drv"}, {"sequencer", "mciseq.drv"}, {"avivideo", "mciavi.drv"}};
+    for (const auto &d : drivers) {
+        const QString key = QString::fromLatin1(d[0]);
+        const QString driver = QString::fromLatin1(d[1]);
+        if (modMultimedia::GetMCIDriver(key) != driver)
+            modMultimedia::SetMCIDriver(key, driver);
+    }
+}
+
+void frmPlayer::Play(const QString &Fname, const QString &pFrom, const QString &pTo, float Volume)
+{
+    if (!Common::ProgramReady)
+        return;
+    step([&] { mpStop(); });
+    try {
+        log(QStringLiteral("Play Entered ") + Fname);
+        mpPlay(Fname, pFrom, pTo, Volume);
+        log(QStringLiteral("Play Exited"));
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromLocal8Bit(e.what()), 0, QString());
+    } catch (...) {
+        Common::ShowMsgBox(QStringLiteral("Unexpected error"), 0, QString());
+    }
+}
+
+void frmPlayer::mpPlay(const QString &Fname, const QString &pFrom, const QString &pTo, float Volume)
+{
+    StopMP3();
+    CloseMP3();
+    OpenMP3(Fname);
+    processMessages();
+    PlayMP3(pFrom, pTo, Volume);
+    StopMP3();
+    CloseMP3();
+}
+
+void frmPlayer::mpStop()
+{
+    StopMP3();
+    CloseMP3();
+}
+
+void frmPlayer::OpenMP3(const QString &file)
+{
+    log(QStringLiteral("OpenMP3 Entered ") + file);
+    processMessages();
+    // a file that does not open fails at the play command
+    modMultimedia::OpenMedia(picMP3, PlayerAlias, file, QStringLiteral("MPEGVideo"));
+    log(QStringLiteral("OpenMP3 Exited"));
+}
+
+void frmPlayer::CloseMP3()
+{
+    log(QStringLiteral("Close Entered"));
+    modMultimedia::CloseMedia(PlayerAlias);
+    log(QStringLiteral("Close Exited"));
+}
+
+void frmPlayer::PauseMP3()
+{
+    modMultimedia::PauseMedia(PlayerAlias);
+}
+
+void frmPlayer::ResumeMP3()
+{
+    modMultimedia::ResumeMedia(PlayerAlias);
+}
+
+void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
+{
+    using namespace modMultimedia;
+    log(QStringLiteral("PalyMP3 Entered"));
+    step([&] {
+        StopPlaying.setEnabled(false);
+        Common::PlayingFlags[0] = true;
+    });
+    step([&] {
+        if (Common::PlayingFlags[1] && host_)
+            host_->StopLectureStream();
+    });
+    step([&] {
+        Common::PlayerBusy = true;
+        SetPlayCaptions();
+    });
+    step([&] { SetMediaAudio(PlayerAlias, !Common::MuteSound); });
+
+    qint32 savedMaster = 0, savedWave = 0;
+    step([&] {
+        savedMaster = MixerModule::GetVolume(MixerModule::MasterVolume);
+        savedWave = MixerModule::GetVolume(MixerModule::WaveVolume);
+    });
+    step([&] {
+        qint32 percent = -1;
+        if (Volume >= 0)
+            percent = static_cast<qint32>(std::nearbyint(static_cast<double>(Volume) * 4.0));
+        else if (host_ && host_->OwnVolume())
+            percent = host_->SliderVolume() * 4;
+        if (percent >= 0) {
+            MixerModule::SetVolume(MixerModule::MasterVolume, percent);
+            MixerModule::SetVolume(MixerModule::WaveVolume, percent);
+        }
+    });
+    // the device itself always plays at its full volume; the mixer sets the level
+    step([&] {
+        SetMediaVolume(PlayerAlias, QStringLiteral("left"), 100);
+        SetMediaVolume(PlayerAlias, QStringLiteral("right"), 100);
+    });
+    processMessages();
+    Platform::TimerHub::instance().pause(PauseBeforePlayMs);
+
+    float length = 0;
+    step([&] { length = static_cast<float>(GetMediaLength(PlayerAlias)); });
+    step([&] {
+        if (pFrom.contains(u'%')) {
+            pFrom.remove(u'%');
+            const double start = std::floor(leadingDecimal(pFrom) * static_cast<double>(length));
+            pFrom = QString::number(static_cast<qint64>(start));
+        }
+    });
+    QString result;
+    step([&] { result = PlayMedia(PlayerAlias, pFrom, pTo); });
+    if (result == QLatin1String("Success")) {
+        auto still = [&] {
+            const QString a = GetMediaMode(PlayerAlias);
+            const QString b = GetMediaMode(PlayerAlias);
+            return (a == QLatin1String("playing") || b == QLatin1String("paused")) && Common::ProgramReady
+                   && !Common::Upgrading && !Common::UpdatesWindowOpen && !Common::Closing;
+        };
+        while (still()) {
+            step([&] {
+                const qint32 position = GetMediaPosition(PlayerAlias);
+                if (host_)
+                    host_->ProgressBar(position, length);
+            });
+            Platform::TimerHub::instance().pause(PollMs);
+        }
+    }
+    step([&] {
+        MixerModule::SetVolume(MixerModule::MasterVolume, savedMaster);
+        MixerModule::SetVolume(MixerModule::WaveVolume, savedWave);
+    });
+    log(QStringLiteral("PalyMP3 Exited"));
+}
+
+void frmPlayer::StopMP3()
+{
+    using namespace modMultimedia;
+    log(QStringLiteral("Stop Entered"));
+    step([&] {
+        const QString mode = GetMediaMode(PlayerAlias);
+        if (mode == QLatin1String("playing") || mode == QLatin1String("paused"))
+            Common::PlayStopped = true;
+    });
+    step([&] { StopMedia(PlayerAlias); });
+    step([&] { StopPlaying.setEnabled(true); });
+    step([&] {
+        Common::PlayerBusy = false;
+        SetPlayCaptions();
+    });
+    processMessages();
+    log(QStringLiteral("Stop Exited"));
+}
+
+void frmPlayer::SetPlayCaptions()
+{
+    struct Button {
+        const char *name;
+        const char *arabic;
+        const char *english;
+    };
+    static const Button buttons[] = {
+        {"cmdAthan", "اذان", "Athan"},
+        {"cmdAthanFajer", "اذان", "Athan"},
+        {"cmdQuran", "قران", "Quran"},
+        {"cmdPLayShour", "سماع", "Hear"},
+        {"cmdTakbeer", "تكبير", "Takbir"},
+    };
+    if (!host_)
+        return;
+    for (const Button &b : buttons) {
+        const QString name = QString::fromLatin1(b.name);
+        if (Common::PlayerBusy)
+            host_->SetPreviewCaption(name, QStringLiteral("توقف"), QStringLiteral("Stop"));
+        else
+            host_->SetPreviewCaption(name, QString::fromUtf8(b.arabic), QString::fromUtf8(b.english));
+    }
+    if (!Common::PlayerBusy)
+        host_->ProgressBarReset();
+}
