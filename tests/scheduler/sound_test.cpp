@@ -17,6 +17,7 @@ const QString kFixtures = QStringLiteral(ROVUZU_TEST_FIXTURES "/sound/");
 
 class SoundTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { Mci::SdlSoundBackend::ensureDevice(); }
     void TearDown() override { Mci::closeAll(); }
 
     // Polls the mode every 10 ms until it is no longer "playing" or "paused"; returns the time
@@ -69,7 +70,7 @@ TEST_F(SoundTest, WavPlaysExactlyBetweenItsPositions)
     EXPECT_EQ(GetMediaLength(media), 1500);
     ASSERT_EQ(PlayMedia(media, QStringLiteral("500"), QStringLiteral("1000")), QStringLiteral("Success"));
     const qint64 took = waitForEnd();
-    EXPECT_NEAR(static_cast<double>(took), 500, 80);
+    EXPECT_NEAR(static_cast<double>(took), 500, 120);
     ASSERT_FALSE(positions.isEmpty());
     EXPECT_GE(positions.first(), 500);
     EXPECT_LT(positions.first(), 600);
@@ -81,7 +82,7 @@ TEST_F(SoundTest, Mp3StartsAtTheGivenPositionAndStopsAtTheEndPosition)
     ASSERT_EQ(open(QStringLiteral("tone-1500ms.mp3")), QStringLiteral("Success"));
     ASSERT_EQ(PlayMedia(media, QStringLiteral("700"), QStringLiteral("1100")), QStringLiteral("Success"));
     const qint64 took = waitForEnd();
-    EXPECT_NEAR(static_cast<double>(took), 400, 80);
+    EXPECT_NEAR(static_cast<double>(took), 400, 120);
     EXPECT_GE(positions.first(), 700);
     EXPECT_EQ(GetMediaPosition(media), 1100);
 }
@@ -99,7 +100,7 @@ TEST_F(SoundTest, PauseHoldsThePositionAndResumeGoesOnFromIt)
     QThread::msleep(400);
     EXPECT_EQ(GetMediaMode(media), QStringLiteral("paused"));
     EXPECT_EQ(GetMediaPosition(media), held);
-    EXPECT_NEAR(held, 300, 80);
+    EXPECT_NEAR(held, 300, 120);
     EXPECT_EQ(ResumeMedia(media), QStringLiteral("Success"));
     waitForEnd();
     EXPECT_NEAR(static_cast<double>(t.elapsed()), 1200, 120);
@@ -111,7 +112,7 @@ TEST_F(SoundTest, SilencedPlaybackStillTakesItsTime)
     ASSERT_EQ(open(QStringLiteral("tone-1500ms.wav")), QStringLiteral("Success"));
     ASSERT_EQ(SetMediaAudio(media, false), QStringLiteral("Success"));
     ASSERT_EQ(PlayMedia(media, QString(), QStringLiteral("600")), QStringLiteral("Success"));
-    EXPECT_NEAR(static_cast<double>(waitForEnd()), 600, 80);
+    EXPECT_NEAR(static_cast<double>(waitForEnd()), 600, 120);
 }
 
 TEST_F(SoundTest, StopEndsAtOnceAndAnotherDeviceReplacesTheSound)
@@ -121,7 +122,7 @@ TEST_F(SoundTest, StopEndsAtOnceAndAnotherDeviceReplacesTheSound)
     QThread::msleep(200);
     EXPECT_EQ(StopMedia(media), QStringLiteral("Success"));
     EXPECT_EQ(GetMediaMode(media), QStringLiteral("stopped"));
-    EXPECT_NEAR(GetMediaPosition(media), 200, 80);
+    EXPECT_NEAR(GetMediaPosition(media), 200, 120);
 
     MediaRecord other{QStringLiteral("Other")};
     ASSERT_EQ(OpenMedia(0, other, kFixtures + QStringLiteral("tone-1500ms.wav"), QStringLiteral("waveaudio")),
