@@ -5,6 +5,9 @@
 #include "engine/citysetup/cityhost.h"
 #include "platform/system/paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,15 +98,32 @@ inline QString dump(QSqlDatabase &db)
 // hooks answering from the test (boxes are recorded and answered with `answer`).
 class Env {
 public:
-    Env()
+    // The shipped main database as the content build leaves it (empty when it was not built).
+    static QString shippedDatabase()
+    {
+        const QString dir = qEnvironmentVariable("ROVUZU_DATA");
+        const QString file = QDir(dir).filePath(QStringLiteral("Rovuzu.db"));
+        return !dir.isEmpty() && QFileInfo::exists(file) ? file : QString();
+    }
+
+    // useShipped: a copy of the shipped main database when there is one (shipped() tells),
+    // otherwise the small fixture.
+    explicit Env(bool useShipped = false)
     {
         qputenv("ROVUZU_HOME", home.path().toUtf8());
         Platform::Paths::reset();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("citytest"));
-        db.setDatabaseName(home.filePath(QStringLiteral("Rovuzu.db")));
+        const QString file = home.filePath(QStringLiteral("Rovuzu.db"));
+        if (useShipped && !shippedDatabase().isEmpty() && QFile::copy(shippedDatabase(), file)) {
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            shipped_ = true;
+        }
+        db.setDatabaseName(file);
         db.open();
-        createSchema(db);
-        fill(db);
+        if (!shipped_) {
+            createSchema(db);
+            fill(db);
+        }
         CitySetup::resetHost();
         auto &h = CitySetup::host();
         h.database = [this] { return db; };
@@ -126,8 +146,18 @@ public:
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("citytest"));
     }
+    bool shipped() const { return shipped_; }
+    // The name under which the shipped cities hold Makkah.
+    QString makkahName()
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT City FROM Cities c JOIN Countries n ON n.ID = c.CountryID WHERE "
+                              "n.Country = 'Saudi Arabia' AND City IN ('Makkah', 'Mecca') ORDER BY City DESC"));
+        return q.next() ? q.value(0).toString() : QStringLiteral("Makkah");
+    }
     QTemporaryDir home;
     QSqlDatabase db;
+    bool shipped_ = false;
     bool arabic = false;
     QString country, city;
     QStringList boxes;

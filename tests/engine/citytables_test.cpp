@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <iostream>
+
 using namespace CitySetup;
 using CityFixture::Env;
 
@@ -332,6 +334,30 @@ TEST(CityTimes, ForcedMeridianGivesMadridItsClock)
     EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(14, 22))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
     EXPECT_LE(std::abs(t[Common::Prayer::Maghrib].secsTo(QTime(21, 46))), 300) << t[Common::Prayer::Maghrib].toString().toStdString();
     EXPECT_EQ(s.txtSumDay1.Text, "31");  // the rule's day of 2024
+}
+
+// Makkah from the shipped cities when the content has been built, else from the fixture.
+TEST(CityTimes, MakkahDayThroughTheEngine)
+{
+    Env env(true);
+    std::cout << (env.shipped() ? "shipped cities\n" : "fixture cities (content not built)\n");
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Saudi Arabia";
+    env.city = env.makkahName();
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    Common::DayTimes t{};
+    std::int16_t status = -1;
+    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 6, 21), t, status));
+    EXPECT_EQ(status, 0);
+    // The published Umm al-Qura times of that day: 04:11 05:38 12:22 15:41 19:07 and Isha 90
+    // minutes after Maghrib.
+    const QTime published[] = {QTime(4, 11), QTime(5, 38), QTime(12, 22), QTime(15, 41), QTime(19, 7)};
+    const int index[] = {Common::Prayer::Fajer, Common::Prayer::Sunrise, Common::Prayer::Zuhr, Common::Prayer::Asr1,
+                         Common::Prayer::Maghrib};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LE(std::abs(t[index[i]].secsTo(published[i])), 180) << i << " " << t[index[i]].toString().toStdString();
+    EXPECT_EQ(t[Common::Prayer::Maghrib].secsTo(t[Common::Prayer::Isha]), 90 * 60);
 }
 
 int main(int argc, char **argv)
