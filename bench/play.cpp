@@ -1,0 +1,84 @@
+// The Play call's latency (call to the first audio frame handed to the device, the fixed
+// 250 ms pause included) and the CPU it uses while a 30-second MP3 plays.
+#include "core/common.h"
+#include "scheduler/mcisdl.h"
+#include "scheduler/player.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kSound = QStringLiteral(ROVUZU_BENCH_SOUND);
+
+qint64 nowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+           + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_PlayToFirstFrame(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const qint64 start = nowUs();
+        frmPlayer::instance().Play(kSound, QString(), QStringLiteral("100"), -1);
+        const qint64 first = Mci::SdlSoundBackend::firstFrameAtUs();
+        if (first < start) {
+            state.SkipWithError("no sound reached the device");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(first - start) / 1e6);
+    }
+    state.SetLabel(Mci::SdlSoundBackend::driverName().toStdString() + " driver; goal under 300 ms");
+}
+BENCHMARK(BM_PlayToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CpuWhilePlaying30s(benchmark::State &state)
+{
+    double share = 0;
+    for (auto _ : state) {
+        const qint64 wallStart = nowUs();
+        const double cpuStart = cpuSeconds();
+        frmPlayer::instance().Play(kSound, QString(), QString(), -1);
+        const double cpu = cpuSeconds() - cpuStart;
+        const double wall = static_cast<double>(nowUs() - wallStart) / 1e6;
+        share = wall > 0 ? cpu / wall : 0;
+        state.counters["wall_s"] = wall;
+        state.counters["cpu_s"] = cpu;
+    }
+    state.counters["cpu_percent_of_one_core"] = share * 100.0;
+    state.SetLabel("goal under 2 % of one core");
+}
+BENCHMARK(BM_CpuWhilePlaying30s)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("ROVUZU_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    Common::ProgramReady = true;
+    frmPlayer::instance().Form_Load();
+    Mci::SdlSoundBackend::ensureDevice();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
