@@ -1,0 +1,116 @@
+// The player in virtual time: a three-minute athan passes in moments of real time while the
+// other timers keep ticking inside its wait, as a day-long scheduler run needs.
+#include "core/common.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VirtualPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("ROVUZU_HOME", home.path().toUtf8());
+        Platform::Paths::reset();
+        auto b = std::make_unique<Mci::VirtualSoundBackend>([](const QString &path) -> qint64 {
+            return path.endsWith(QLatin1String("ATH_MACCA1.mp3")) ? 180000 : 2000;
+        });
+        backend = b.get();
+        Mci::setBackend(std::move(b));
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        for (const char *name : {"ATH_MACCA1.mp3", "Iqama.mp3"}) {
+            QFile f(home.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("sound");
+        }
+        Common::ProgramReady = true;
+        Common::PlayStopped = Common::PlayerBusy = false;
+        Common::PlayingFlags = {false, false};
+    }
+    void TearDown() override
+    {
+        frmPlayer::instance().mpStop();
+        frmPlayer::instance().StopPlaying.setEnabled(false);
+        Platform::TimerHub::instance().useVirtualTime(nullptr);
+        Mci::setBackend(nullptr);
+    }
+
+    QTemporaryDir home;
+    Platform::VirtualClock clock;
+    Mci::VirtualSoundBackend *backend = nullptr;
+};
+
+TEST_F(VirtualPlayerTest, AnAthanTakesItsLengthOfProgramTimeWhileTimersTick)
+{
+    int ticks = 0;
+    Platform::HubTimer tick(QStringLiteral("Timer2"));
+    tick.setInterval(1000);
+    tick.onTick = [&] { ++ticks; };
+    tick.setEnabled(true);
+
+    QElapsedTimer real;
+    real.start();
+    const qint64 start = clock.monotonicMs();
+    frmPlayer::instance().Play(Platform::Paths::inProgram(QStringLiteral("ath_macca1.MP3")), QString(), QString(), -1);
+    const qint64 took = clock.monotonicMs() - start;
+    EXPECT_GE(took, 250 + 180000);
+    EXPECT_LT(took, 250 + 180000 + 50);
+    EXPECT_NEAR(ticks, 180, 1);
+    EXPECT_LT(real.elapsed(), 10000);
+    ASSERT_EQ(backend->plays.size(), 1u);
+    EXPECT_EQ(backend->plays[0].fromMs, 0);
+    EXPECT_EQ(backend->plays[0].toMs, 180000);
+    EXPECT_EQ(backend->plays[0].startedAt - start, 250);
+    EXPECT_FALSE(Common::PlayStopped);
+}
+
+TEST_F(VirtualPlayerTest, StopPlayingDuringTheAthanAndTheHoldAfterIt)
+{
+    Platform::HubTimer stopper(QStringLiteral("stop"));
+    stopper.setInterval(60000);
+    qint64 stoppedAt = -1;
+    stopper.onTick = [&] {
+        stopper.setEnabled(false);
+        stoppedAt = clock.monotonicMs();
+        frmPlayer::instance().StopMP3();
+    };
+    stopper.setEnabled(true);
+    frmPlayer::instance().Play(home.filePath(QStringLiteral("ATH_MACCA1.mp3")), QString(), QString(), -1);
+    EXPECT_LE(clock.monotonicMs() - stoppedAt, 10);
+    EXPECT_TRUE(Common::PlayStopped);
+    EXPECT_FALSE(Common::PlayerBusy);
+    EXPECT_TRUE(Common::PlayingFlags[0]);
+    Platform::TimerHub::instance().advance(7400);
+    EXPECT_TRUE(Common::PlayingFlags[0]);
+    Platform::TimerHub::instance().advance(200);
+    EXPECT_FALSE(Common::PlayingFlags[0]);
+}
+
+TEST_F(VirtualPlayerTest, AMissingFileIsNotPlayed)
+{
+    const qint64 start = clock.monotonicMs();
+    frmPlayer::instance().Play(home.filePath(QStringLiteral("WakeUp.mp3")), QString(), QString(), -1);
+    EXPECT_LE(clock.monotonicMs() - start, 250 + 10);
+    EXPECT_TRUE(backend->plays.empty());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
