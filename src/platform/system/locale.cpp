@@ -1,0 +1,254 @@
+#include "platform/system/locale.h"
+
+#include "platform/system/clock.h"
+#include "platform/system/codepage.h"
+#include "platform/system/report.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace Dates {
+
+QString DateOrderOf(const QString &picture)
+{
+    const qsizetype d = picture.indexOf(u'd');
+    const qsizetype m = picture.indexOf(u'M');
+    const qsizetype y = picture.indexOf(u'y');
+    if (d < 0 || m < 0 || y < 0)
+        return {};
+    if (m < d && d < y)
+        return QStringLiteral("0");
+    if (d < m && m < y)
+        return QStringLiteral("1");
+    if (y < m && m < d)
+        return QStringLiteral("2");
+    return {};
+}
+
+QString GetLocaleText(quint32 lcType)
+{
+    const QLocale loc;
+    const QString picture = loc.dateFormat(QLocale::ShortFormat);
+    switch (lcType) {
+    case LOCALE_IDATE:
+        return DateOrderOf(picture);
+    case LOCALE_SSHORTDATE:
+        return picture;
+    case LOCALE_SDATE: {
+        for (QChar c : picture)
+            if (!c.isLetter())
+                return QString(c);
+        return {};
+    }
+    case LOCALE_STIME:
+        return QStringLiteral(":");
+    case LOCALE_SDECIMAL:
+        return loc.decimalPoint();
+    default:
+        return {};
+    }
+}
+
+QString GetDateOrder()
+{
+    return GetLocaleText(LOCALE_IDATE);
+}
+
+} // namespace Dates
+
+namespace TimeZone {
+
+qint32 UTCOffsetOf(const QTimeZone &zone, const QDateTime &at, QString &zoneName)
+{
+    if (!zone.isValid())
+        return 0;
+    const bool daylight = zone.hasDaylightTime() && zone.isDaylightTime(at);
+    zoneName += zone.displayName(daylight ? QTimeZone::DaylightTime : QTimeZone::StandardTime,
+                                 QTimeZone::LongName);
+    return zone.offsetFromUtc(at);
+}
+
+qint32 GetUTCOffset(QString &zoneName)
+{
+    return UTCOffsetOf(QTimeZone::systemTimeZone(), Platform::clock().now(), zoneName);
+}
+
+} // namespace TimeZone
+
+namespace basInCodePage {
+
+namespace {
+
+QByteArray iconvName(qint32 codePage)
+{
+    switch (codePage) {
+    case -1:
+    case CP_ACP:
+        return "WINDOWS-1256";
+    case CP_UTF8: return "UTF-8";
+    case 20127: return "ASCII";
+    case 1200: return "UTF-16LE";
+    case 1201: return "UTF-16BE";
+    default:
+        break;
+    }
+    if (codePage >= 28591 && codePage <= 28606)
+        return "ISO-8859-" + QByteArray::number(codePage - 28590);
+    if (codePage >= 1250 && codePage <= 1258)
+        return "WINDOWS-" + QByteArray::number(codePage);
+    if (codePage > 0 && codePage < 1000)
+        return "CP" + QByteArray::number(codePage);
+    return {};
+}
+
+} // namespace
+
+QByteArray TextToBytes(const QString &text, qint32 codePage, quint32)
+{
+    const QByteArray name = iconvName(codePage);
+    if (name.isEmpty())
+        return {};
+    return Platform::encodeCodePage(text, name.constData());
+}
+
+QString BytesToText(const QByteArray &bytes, qint32 codePage, quint32)
+{
+    const QByteArray name = iconvName(codePage);
+    if (name.isEmpty())
+        return {};
+    const qsizetype zero = bytes.indexOf('\0');
+    return Platform::decodeCodePage(zero < 0 ? bytes : bytes.left(zero), name.constData());
+}
+
+QVariant RecodeText(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return BytesToText(TextToBytes(text, CP_ACP), TextCodePage);
+}
+
+} // namespace basInCodePage
+
+namespace CopySysFiles {
+
+bool ReplaceFileAtReboot(const QString &source, const QString &destination, bool replace)
+{
+    const QFileInfo si(source);
+    if (!si.isFile() || destination.isEmpty())
+        return false;
+    const QFileInfo di(destination);
+    if (di.exists() && !replace)
+        return false;
+    if (si.absoluteFilePath() == di.absoluteFilePath())
+        return true;
+    // a rename inside the destination's folder is atomic: readers see the old or the new file
+    if (std::rename(QFile::encodeName(si.absoluteFilePath()).constData(),
+                    QFile::encodeName(di.absoluteFilePath()).constData()) == 0)
+        return true;
+    // another file system: copy beside the destination first, then rename
+    QTemporaryFile tmp(di.absolutePath() + QStringLiteral("/.replace-XXXXXX"));
+    tmp.setAutoRemove(true);
+    QFile in(source);
+    if (!tmp.open() || !in.open(QIODevice::ReadOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() || tmp.write(block) != block.size())
+            return false;
+    }
+    tmp.setPermissions(in.permissions());
+    if (!tmp.flush())
+        return false;
+    tmp.close();
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                    QFile::encodeName(di.absoluteFilePath()).constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    in.close();
+    QFile::remove(source);
+    return true;
+}
+
+} // namespace CopySysFiles
+
+namespace exWindows {
+
+namespace {
+
+PowerControl *installed = nullptr;
+
+QDBusInterface logind()
+{
+    return QDBusInterface(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                          QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
+}
+
+} // namespace
+
+QString LogindPowerControl::canPowerOff()
+{
+    if (!QDBusConnection::systemBus().isConnected())
+        return QStringLiteral("no system bus");
+    QDBusInterface m = logind();
+    if (!m.isValid())
+        return m.lastError().message();
+    QDBusReply<QString> r = m.call(QStringLiteral("CanPowerOff"));
+    return r.isValid() ? r.value() : r.error().message();
+}
+
+bool LogindPowerControl::powerOff()
+{
+    QDBusInterface m = logind();
+    if (!m.isValid())
+        return false;
+    // interactive: the desktop may ask the user; logind itself honours every inhibitor
+    const QDBusMessage r = m.call(QStringLiteral("PowerOff"), true);
+    return r.type() == QDBusMessage::ReplyMessage;
+}
+
+bool LogindPowerControl::reboot()
+{
+    QDBusInterface m = logind();
+    if (!m.isValid())
+        return false;
+    const QDBusMessage r = m.call(QStringLiteral("Reboot"), true);
+    return r.type() == QDBusMessage::ReplyMessage;
+}
+
+PowerControl &powerControl()
+{
+    static LogindPowerControl real;
+    return installed ? *installed : real;
+}
+
+void setPowerControl(PowerControl *control)
+{
+    installed = control;
+}
+
+void EnableShutdownPrivilege()
+{
+    const QString answer = powerControl().canPowerOff();
+    if (answer != QLatin1String("yes") && answer != QLatin1String("challenge"))
+        Platform::report(QStringLiteral("CanPowerOff error==") + answer);
+}
+
+bool RequestPowerOff()
+{
+    return powerControl().powerOff();
+}
+
+bool RequestReboot()
+{
+    return powerControl().reboot();
+}
+
+} // namespace exWindows
