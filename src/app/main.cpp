@@ -3,12 +3,14 @@
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
 #include "app/citywiring.h"
 #include "app/singleinstance.h"
+#include "core/cipher.h"
 #include "core/common.h"
 #include "core/log.h"
 #include "core/startup.h"
 #include "core/ui/frmstartup.h"
 #include "core/ui/windowkit.h"
 #include "mainwindow/mainload.h"
+#include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
 #include "settings/setupmodel.h"
@@ -59,6 +61,9 @@ int main(int argc, char **argv)
     QPointer<frmStartup> startup;
     MainLoad::Sequence mainLoad;
     bool loaded = true;
+
+    // the machine identifier of the evaluation report is enciphered with the field cipher
+    AuthID::setCipher(&Security::EncryptString);
 
     Common::StartupHooks hooks;
     hooks.otherInstanceRunning = [&] { return instance.otherIsRunning(); };

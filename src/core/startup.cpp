@@ -1,9 +1,12 @@
 #include "core/startup.h"
 
 #include "core/common.h"
+#include "core/helpers/mirrors.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
+#include "platform/system/report.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
 
@@ -44,15 +47,19 @@ StartResult Main(const QStringList &args, const StartupHooks &hooks)
     AlwaysOnTop = false;
     if (LoggingOn)
         WriteLog(QStringLiteral("Starting"));
+    // the system wrappers log through the debug log and report through the report box
+    Platform::setLogSink([](const QString &text) {
+        if (LoggingOn)
+            WriteLog(text);
+    });
+    Platform::setReportSink([](const QString &prompt, const QString &title) { ShowMsgBox(prompt, 0, title); });
     QuranNeedsFix = false;
     LastMirrorCheck = Platform::clock().now();
     UpdatesWindowOpen = false;
     Upgrading = false;
     if (hooks.initGSMAlphabet)
         hooks.initGSMAlphabet();
-    const QStringList sites = BuiltInMirrorSites();
-    for (int i = 0; i < 10; ++i)
-        MirrorSites[i] = i < sites.size() ? sites[i] : QString();
+    LoadMirrorSites(); // the mirror-site setting, the built-in sites as its defaults
 
     if (CrashFlagAsksTrace(Platform::GetSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"),
                                                 QStringLiteral("0"))))

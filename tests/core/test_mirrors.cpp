@@ -1,0 +1,296 @@
+#include "core/helpers/mirrors.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "core/startup.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <gtest/gtest.h>
+
+using namespace Common;
+
+namespace {
+
+// A program folder and an installed data folder of the test's own.
+class Folders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("ROVUZU_HOME", home.path().toLocal8Bit());
+        qputenv("ROVUZU_DATA", data.path().toLocal8Bit());
+        Platform::Paths::reset();
+        setMirrorList({});
+        setMirrorChecks({});
+        setNeededFileHooks({});
+        LoadMirrorSites();
+        ProgramReady = false;
+        clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 0)));
+        Platform::setClock(&clock);
+        LastMirrorCheck = clock.now();
+        ClearRecentBoxes();
+        setMsgBoxHandler(nullptr);
+    }
+    void TearDown() override
+    {
+        Platform::setClock(nullptr);
+        setMsgBoxHandler(nullptr);
+        ProgramReady = false;
+    }
+    QString ini() const { return home.filePath(QStringLiteral("Rovuzu.ini")); }
+
+    QTemporaryDir home;
+    QTemporaryDir data;
+    Platform::VirtualClock clock;
+};
+
+using MirrorSitesTest = Folders;
+
+TEST_F(MirrorSitesTest, SettingAndDerivedAddresses)
+{
+    EXPECT_EQ(MirrorSites[0], BuiltInMirrorSites()[0]);
+    EXPECT_TRUE(MirrorSites[3].isEmpty());
+    Platform::ProfileFile f(ini());
+    f.write(QStringLiteral("Mirrors"), QStringLiteral("Site1"), QStringLiteral("http://www.example.net"));
+    f.write(QStringLiteral("Mirrors"), QStringLiteral("ClockServer"), QStringLiteral("https://clock."));
+    LoadMirrorSites();
+    EXPECT_EQ(MirrorSites[1], QStringLiteral("http://www.example.net"));
+    f.write(QStringLiteral("Setup"), QStringLiteral("Mirror Site"), QStringLiteral("1"));
+    resetMirrorList();
+    EXPECT_EQ(GetMirrorSite(), QStringLiteral("http://www.example.net"));
+    EXPECT_EQ(VersionServer, QStringLiteral("http://ver.example.net"));
+    EXPECT_EQ(CitySearchServer, QStringLiteral("http://gis.example.net"));
+    EXPECT_EQ(FeedbackServer, QStringLiteral("http://fbk.example.net"));
+    EXPECT_EQ(ClockServer, QStringLiteral("https://clock.example.net"));
+    EXPECT_EQ(ContactEmail, QStringLiteral("info@example.net"));
+
+    EXPECT_EQ(MirrorDomain(QStringLiteral("http://mirror1.rovuzu.org")), QStringLiteral("rovuzu.org"));
+    EXPECT_EQ(MirrorDomain(QStringLiteral("http://127.0.0.1:8080")), QStringLiteral("127.0.0.1:8080"));
+    EXPECT_EQ(MirrorDomain(QStringLiteral("not a site")), QString());
+}
+
+TEST_F(MirrorSitesTest, NoCheckBeforeReadyOrOffline)
+{
+    int checked = 0;
+    bool online = false;
+    setMirrorChecks({[&] { return online; }, [&](const QString &) { ++checked; return 10; }});
+    clock.advance(10 * 60000);
+    EXPECT_EQ(GetMirrorSite(), MirrorSites[0]); // not ready
+    ProgramReady = true;
+    EXPECT_EQ(GetMirrorSite(), MirrorSites[0]); // offline
+    EXPECT_EQ(checked, 0);
+}
+
+TEST_F(MirrorSitesTest, PassMarksStoresAndRunsOnce)
+{
+    ProgramReady = true;
+    QStringList tried;
+    QString answering = MirrorSites[1];
+    setMirrorChecks({[] { return true; }, [&](const QString &site) {
+                         tried << site;
+                         return site == answering ? 120 : -1;
+                     }});
+    clock.advance(3 * 60000);
+    EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
+    EXPECT_EQ(tried, (QStringList{MirrorSites[0], MirrorSites[1]}));
+    EXPECT_EQ(Platform::ProfileFile(ini()).read(QStringLiteral("Setup"), QStringLiteral("Mirror Site")), QStringLiteral("1"));
+    // the marked mirror is used without further checks
+    clock.advance(10 * 60000);
+    EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
+    EXPECT_EQ(tried.size(), 2);
+}
+
+TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
+{
+    ProgramReady = true;
+    int index = 2;
+    QList<int> marks{0, 0, 0};
+    setMirrorList({[&] { return index; }, [&](int i) { index = i; }, [] { return 3; },
+                   [&](int i) { return marks[i]; }, [&](int i, int v) { marks[i] = v; }});
+    QStringList tried;
+    setMirrorChecks({[] { return true; }, [&](const QString &site) { tried << site; return -1; }});
+    clock.advance(2 * 60000 + 59000); // not yet three minute boundaries
+    GetMirrorSite();
+    EXPECT_TRUE(tried.isEmpty());
+    clock.advance(1000);
+    // nobody answers: the mirror tried last, selection and marks unchanged
+    EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
+    EXPECT_EQ(tried, (QStringList{MirrorSites[2], MirrorSites[0], MirrorSites[1]}));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(marks, (QList<int>{0, 0, 0}));
+    GetMirrorSite(); // within three minutes of the last pass: no check
+    EXPECT_EQ(tried.size(), 3);
+
+    // a selection outside the list gives the empty text and keeps the addresses
+    const QString before = VersionServer;
+    index = 12;
+    EXPECT_EQ(GetMirrorSite(), QString());
+    EXPECT_EQ(VersionServer, before);
+}
+
+// ---- content packs -------------------------------------------------------------------------
+
+struct Entry {
+    QByteArray path;
+    int type = AE_IFREG;
+    QByteArray content;
+    QByteArray link; // symlink target
+};
+
+QByteArray writeTar(const QString &file, const QList<Entry> &entries)
+{
+    archive *a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_open_filename(a, QFile::encodeName(file).constData());
+    for (const Entry &e : entries) {
+        archive_entry *en = archive_entry_new();
+        archive_entry_set_pathname(en, e.path.constData());
+        archive_entry_set_filetype(en, e.type);
+        archive_entry_set_perm(en, e.type == AE_IFDIR ? 0755 : 0755);
+        if (e.type == AE_IFLNK)
+            archive_entry_set_symlink(en, e.link.constData());
+        if (e.type == AE_IFCHR)
+            archive_entry_set_rdev(en, 0x0103);
+        archive_entry_set_size(en, e.type == AE_IFREG ? e.content.size() : 0);
+        archive_write_header(a, en);
+        if (e.type == AE_IFREG)
+            archive_write_data(a, e.content.constData(), e.content.size());
+        archive_entry_free(en);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+class Packs : public Folders {
+protected:
+    void list(const QList<QPair<QByteArray, QString>> &packs)
+    {
+        QFile f(data.filePath(QStringLiteral("packs.sha256")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# shipped content packs\n");
+        for (const auto &p : packs)
+            f.write(p.first + "  " + p.second.toUtf8() + "\n");
+    }
+    QString inHome(const char *name) const { return home.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(Packs, ListedPackIsUnpackedAndDeleted)
+{
+    const QString pack = inHome("Athkar.tar");
+    const QByteArray sum = writeTar(pack, {{"Athkar", AE_IFDIR, {}, {}},
+                                           {"Athkar/morning.mp3", AE_IFREG, "sound", {}},
+                                           {"./Athkar/list.txt", AE_IFREG, "one\ntwo\n", {}}});
+    list({{sum, QStringLiteral("Athkar.tar")}});
+    int shown = 0, hidden = 0;
+    setNeededFileHooks({[&] { ++shown; }, [&] { ++hidden; }, nullptr, nullptr});
+    RunNeededFile(QStringLiteral("athkar"), false);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 1);
+    QFile f(inHome("Athkar/list.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "one\ntwo\n");
+    // unpacked content is never made executable
+    EXPECT_FALSE(QFileInfo(inHome("Athkar/morning.mp3")).isExecutable());
+    EXPECT_FALSE(QFile::exists(pack));
+}
+
+TEST_F(Packs, UnsafeArchivesWriteNothing)
+{
+    const struct { const char *name; QList<Entry> entries; } cases[] = {
+        {"climb", {{"ok.txt", AE_IFREG, "x", {}}, {"../outside.txt", AE_IFREG, "x", {}}}},
+        {"deep", {{"ok.txt", AE_IFREG, "x", {}}, {"a/../../outside.txt", AE_IFREG, "x", {}}}},
+        {"absolute", {{"ok.txt", AE_IFREG, "x", {}}, {"/tmp/rovuzu-outside.txt", AE_IFREG, "x", {}}}},
+        {"link", {{"ok.txt", AE_IFREG, "x", {}}, {"l", AE_IFLNK, {}, "/etc/passwd"}}},
+        {"device", {{"ok.txt", AE_IFREG, "x", {}}, {"dev", AE_IFCHR, {}, {}}}},
+        {"fifo", {{"ok.txt", AE_IFREG, "x", {}}, {"pipe", AE_IFIFO, {}, {}}}},
+        {"windows", {{"ok.txt", AE_IFREG, "x", {}}, {"a\\..\\..\\outside.txt", AE_IFREG, "x", {}}}},
+    };
+    QTemporaryDir target;
+    for (const auto &c : cases) {
+        const QString pack = inHome("p.tar");
+        QFile::remove(pack);
+        const QByteArray sum = writeTar(pack, c.entries);
+        QString why;
+        EXPECT_EQ(InstallPack(pack, sum, target.path(), &why), PackResult::Unsafe) << c.name;
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(QFile::exists(target.filePath(QStringLiteral("ok.txt")))) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/rovuzu-outside.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(target.path()).absolutePath() + QStringLiteral("/outside.txt")));
+}
+
+TEST_F(Packs, LinkPlantedInTheFolderIsNotFollowed)
+{
+    QTemporaryDir target, elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), target.filePath(QStringLiteral("media"))));
+    const QString pack = inHome("p.tar");
+    const QByteArray sum = writeTar(pack, {{"media/x.txt", AE_IFREG, "x", {}}});
+    EXPECT_EQ(InstallPack(pack, sum, target.path()), PackResult::Unsafe);
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("x.txt"))));
+}
+
+TEST_F(Packs, ChecksumAndListAreRequired)
+{
+    const QString pack = inHome("Doaa.tar");
+    const QByteArray sum = writeTar(pack, {{"doaa.txt", AE_IFREG, "x", {}}});
+    QByteArray wrong = sum;
+    wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
+    list({{wrong, QStringLiteral("Doaa.tar")}});
+    RunNeededFile(QStringLiteral("Doaa"), false);
+    EXPECT_FALSE(QFile::exists(inHome("doaa.txt")));
+    EXPECT_TRUE(QFile::exists(pack)); // a refused pack is left for the user to look at
+
+    list({});
+    RunNeededFile(QStringLiteral("Doaa"), false);
+    EXPECT_FALSE(QFile::exists(inHome("doaa.txt")));
+
+    // garbage that is listed with its right sum is still no archive
+    QFile g(inHome("Ijaz.tar"));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("MZ this is not an archive");
+    g.close();
+    QFile r(inHome("Ijaz.tar"));
+    r.open(QIODevice::ReadOnly);
+    const QByteArray gsum = QCryptographicHash::hash(r.readAll(), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(InstallPack(inHome("Ijaz.tar"), gsum, home.path()), PackResult::Unreadable);
+}
+
+TEST_F(Packs, MissingPackOffersTheDownload)
+{
+    list({{QByteArray(64, 'a'), QStringLiteral("Ijaz.tar")}});
+    QStringList opened;
+    int azkarOff = 0;
+    setNeededFileHooks({nullptr, nullptr, [&](const QString &u) { opened << u; return true; },
+                        [&] { ++azkarOff; }});
+    // without the offer flag nothing is asked
+    RunNeededFile(QStringLiteral("Ijaz"), false);
+    EXPECT_TRUE(RecentBoxes().isEmpty());
+
+    setMsgBoxHandler([](const QString &, int, const QString &) { return 6; });
+    RunNeededFile(QStringLiteral("Ijaz"), true);
+    ASSERT_EQ(RecentBoxes().size(), 1);
+    EXPECT_TRUE(RecentBoxes()[0].prompt.startsWith(QStringLiteral("Some Files are needed, do you want to Download  < Ijaz.tar > ")));
+    EXPECT_EQ(RecentBoxes()[0].style, 4);
+    EXPECT_EQ(opened, QStringList{MirrorSites[0] + QStringLiteral("/#Ijaz")});
+
+    setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
+    RunNeededFile(QStringLiteral("Ijaz"), true);
+    EXPECT_EQ(azkarOff, 0);
+    RunNeededFile(QStringLiteral("aTHkar"), true);
+    EXPECT_EQ(azkarOff, 1);
+    EXPECT_EQ(opened.size(), 1);
+}
+
+} // namespace
