@@ -19,8 +19,8 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
 {
     CitySetup::Host &h = CitySetup::host();
     h.isArabic = [] { return Settings::live().OpArabic.Value(); };
-    h.sourceCountry = [](int source) { return source == 1 ? Settings::live().cmbCountry.Text() : QString(); };
-    h.sourceCity = [](int source) { return source == 1 ? Settings::live().cmbCity.Text() : QString(); };
+    CitySetup::setSourceNames(
+        1, [] { return Settings::live().cmbCountry.Text(); }, [] { return Settings::live().cmbCity.Text(); });
     h.refreshSettingsCities = [](const QString &city) {
         Settings::SetupModel &s = Settings::live();
         s.cmbCountry_Click();

@@ -122,6 +122,12 @@ TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
     // Names are bound, never spliced into the statement.
     EXPECT_EQ(s.LoadCity("Saudi Arabia' OR '1'='1", "x"), LoadResult::CountryNotFound);
     EXPECT_EQ(value(env.db, "SELECT COUNT(*) FROM Countries").toInt(), 3);
+    // A source window's registered lists name the city of its store.
+    CitySetup::setSourceNames(5, [] { return QStringLiteral("Spain"); }, [] { return QStringLiteral("Madrid"); });
+    CityStore notifier;
+    notifier.frmSource = 5;
+    EXPECT_EQ(notifier.RefreshDB(), LoadResult::Loaded);
+    EXPECT_EQ(notifier.txtCity.Text, "Madrid");
     // A store that serves no window loads nothing.
     CityStore idle;
     EXPECT_EQ(idle.RefreshDB(), LoadResult::Skipped);

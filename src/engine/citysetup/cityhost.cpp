@@ -6,10 +6,40 @@
 
 #include <QTimeZone>
 
+#include <map>
+
 namespace CitySetup {
 
 namespace {
 Host g_host;
+struct SourceNames {
+    std::function<QString()> country, city;
+};
+std::map<int, SourceNames> g_sources;
+} // namespace
+
+void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city)
+{
+    if (!country && !city)
+        g_sources.erase(source);
+    else
+        g_sources[source] = SourceNames{std::move(country), std::move(city)};
+}
+
+QString SourceCountry(int source)
+{
+    const auto it = g_sources.find(source);
+    if (it != g_sources.end() && it->second.country)
+        return it->second.country();
+    return g_host.sourceCountry ? g_host.sourceCountry(source) : QString();
+}
+
+QString SourceCity(int source)
+{
+    const auto it = g_sources.find(source);
+    if (it != g_sources.end() && it->second.city)
+        return it->second.city();
+    return g_host.sourceCity ? g_host.sourceCity(source) : QString();
 }
 
 Host &host()
@@ -20,6 +50,7 @@ Host &host()
 void resetHost()
 {
     g_host = Host{};
+    g_sources.clear();
 }
 
 bool HostArabic()

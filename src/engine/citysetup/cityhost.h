@@ -39,6 +39,13 @@ struct Host {
 };
 
 Host &host();
+
+// The lists a source window offers its store (1 the settings window, 2 and 3 the two-location
+// window, 4 the monthly timetable, 5 the notifier): each window registers its two lists once.
+// A registered source wins over the host's sourceCountry / sourceCity.
+void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city);
+QString SourceCountry(int source);
+QString SourceCity(int source);
 // Puts every hook back to its default (tests).
 void resetHost();
 

@@ -162,10 +162,8 @@ LoadResult CityStore::RefreshDB()
         country = fixedCountry_;
         city = fixedCity_;
     } else {
-        if (host().sourceCountry)
-            country = host().sourceCountry(frmSource);
-        if (host().sourceCity)
-            city = host().sourceCity(frmSource);
+        country = SourceCountry(frmSource);
+        city = SourceCity(frmSource);
     }
     LCountry.Caption = country;
     txtCity.setText(city);
