@@ -2,6 +2,7 @@
 // folder, single instance, log and trace switches, start-up window, the main window's load
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
 #include "app/citywiring.h"
+#include "app/helperwiring.h"
 #include "app/singleinstance.h"
 #include "core/cipher.h"
 #include "core/common.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     mainLoad.setAction(QStringLiteral("Load Setup Form"), [] {
         Settings::InstallLiveSources();
         Settings::live().Form_Load();
+        App::WireCoreHelpers();
         return true;
     });
     // the current city: the city window of source 1, loaded hidden
