@@ -10,13 +10,13 @@ namespace MixerModule {
 
 namespace {
 
-struct LineSpec {
+struct LineControl {
     quint32 componentType;
     quint32 controlType;
 };
 
 // Entry k (0-6) is a line's volume, entry 7 + k the same line's mute.
-constexpr std::array<LineSpec, 14> kLines = {{
+constexpr std::array<LineControl, 14> kLines = {{
     {MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME},
     {MIXERLINE_COMPONENTTYPE_SRC_LINE, MIXERCONTROL_CONTROLTYPE_VOLUME},
     {MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, MIXERCONTROL_CONTROLTYPE_VOLUME},
