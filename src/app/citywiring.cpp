@@ -35,7 +35,6 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
             return Settings::services().mainDatabase();
         return QSqlDatabase::database(QStringLiteral("cnDozade"), false);
     };
-    h.citySearchServer = [] { return Settings::live().MirrorSite(); };
 
     Settings::Services &sv = Settings::services();
     sv.refreshCity = [] {

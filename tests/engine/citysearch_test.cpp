@@ -64,6 +64,7 @@ TEST(CitySearch, AgainstALocalService)
     SearchServer server(env.home.filePath("requests.log"));
     ASSERT_GT(server.port, 0);
     CitySetup::host().citySearchServer = [&] { return server.url(); };
+    CitySetup::host().isOnline = [] { return true; };
     CityStore s;
     s.frmSource = 1;
     s.FillLists();

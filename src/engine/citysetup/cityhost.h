@@ -2,8 +2,9 @@
 // What the city store needs from the windows and services around it. The program wires these at
 // start-up (src/app): the settings window's language options and city lists, the main database,
 // the themed message box, the time zone, the internet state and the city-search server. Until a
-// hook is wired it has a plain default (English, no source names, the connection "cnDozade", the
-// plain report box, the system time zone, online, no search server).
+// hook is wired it has a plain default (the window kit's interface language, no source names, the
+// connection "cnDozade", the plain report box, the computer's time zone, the network's state,
+// the mirror's city-search server).
 #include <QSqlDatabase>
 #include <QString>
 

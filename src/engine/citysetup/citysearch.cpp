@@ -1,8 +1,10 @@
 #include "engine/citysetup/citysearch.h"
 
+#include "core/helpers/mirrors.h"
 #include "core/ui/formhelpers.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
+#include "platform/system/internet.h"
 #include "platform/system/timerhub.h"
 
 #include <QNetworkAccessManager>
@@ -76,7 +78,8 @@ void CityStore::cmdFind_Click()
         HostMBox(QString::fromUtf16(ar ? arText : en), 7, 1, icon, title);
     };
     const QString findTitle = QStringLiteral("Find City");
-    const bool online = host().isOnline ? host().isOnline() : true;
+    QString state;
+    const bool online = host().isOnline ? host().isOnline() : CheckiNet::isOnline(state);
     if (!online)
         box(u"Internet Connection Not Found", u"يجب الوصل بالانترنت اولا", QStringLiteral("Connection"), 4);
     int n = static_cast<int>(Val(txtChars.Text));
@@ -94,7 +97,8 @@ void CityStore::cmdFind_Click()
     Searching = true;
     Common::PushHourglass();
     cmbLoc.Clear();
-    const QString url = (host().citySearchServer ? host().citySearchServer() : QString()) + QStringLiteral("/FindCity.asp");
+    const QString url = (host().citySearchServer ? host().citySearchServer() : Common::CitySearchServer)
+                        + QStringLiteral("/FindCity.asp");
     bool stepFailed = false;
     HttpResult last;
     if (!SearchPrimed) {

@@ -8,7 +8,7 @@
 #include "engine/citysetup/locationtext.h"
 #include "engine/astronomy/solar.h"
 
-#include <QTimeZone>
+#include "platform/system/locale.h"
 
 #include <cmath>
 
@@ -242,10 +242,7 @@ std::int32_t utcOffsetSeconds(QString &name)
 {
     if (host().utcOffset)
         return host().utcOffset(name);
-    const QTimeZone tz = QTimeZone::systemTimeZone();
-    const QDateTime now = QDateTime::currentDateTime();
-    name += tz.displayName(now, QTimeZone::LongName);
-    return tz.offsetFromUtc(now);
+    return TimeZone::GetUTCOffset(name);
 }
 
 } // namespace
