@@ -1,0 +1,66 @@
+#pragma once
+// frmSetup: the settings window. It shows and edits the live settings (Settings::live()); it is
+// loaded hidden at start-up and closing it only hides it.
+#include "settings/setupmodel.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QStackedWidget;
+
+namespace Settings {
+// The contact link: underlined while the pointer is on it, red while pressed, dragged out as
+// its target text.
+class ContactLink : public QLabel {
+    Q_OBJECT
+public:
+    explicit ContactLink(SetupModel &model, QWidget *parent = nullptr);
+    void SetLinkState(bool hover, bool pressed, bool dragging);
+    bool LinkHover = false, LinkPressed = false, LinkDragging = false;
+protected:
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+private:
+    SetupModel &model_;
+    QPoint down_;
+};
+} // namespace Settings
+
+class frmSetup : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSetup(Settings::SetupModel &model = Settings::live(), QWidget *parent = nullptr);
+    Settings::SetupModel &model() { return m_; }
+
+    // The load sequence; the window stays hidden.
+    void Form_Load();
+    // Applies a language change made while hidden or shown; others call it after they changed
+    // the language.
+    void Form_Paint();
+    void imgClose_Click();
+    void imgMinimize_Click();
+    void cmdFont_Click(int index);
+    void HideSetup() { setVisible(false); }
+    // The language the window is shown in ("Arabic" / "English").
+    QString language() const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void build();
+    void switchLanguage(const QString &language);
+    void Form_Unload();
+    Settings::SetupModel &m_;
+    QStackedWidget *pages_ = nullptr;
+    bool painting_ = false;
+};
