@@ -90,12 +90,15 @@ bool SetupModel::UpgradeCountries()
     if (q.value(0).toInt() != 206)
         return false;
     q.finish();
+    QSqlDatabase db = mainDb();
+    db.transaction();
     for (const QString &name : NewCountries()) {
         QSqlQuery add(mainDb());
         add.prepare(QStringLiteral("INSERT INTO Countries (Country) VALUES (?)"));
         add.addBindValue(name);
         add.exec(); // a refused row is passed over
     }
+    db.commit();
     return true;
 }
 
