@@ -14,7 +14,7 @@
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
-#include "settings/setupmodel.h"
+#include "app/settingswiring.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -81,10 +81,10 @@ int main(int argc, char **argv)
         });
         startup->Form_Load();
     };
-    // the live settings: loaded hidden, read by every later step
+    // the live settings: their window loaded hidden, read by every later step
+    App::WireSettings(mainLoad);
     mainLoad.setAction(QStringLiteral("Load Setup Form"), [] {
-        Settings::InstallLiveSources();
-        Settings::live().Form_Load();
+        App::LoadSettingsWindow();
         App::WireCoreHelpers();
         return true;
     });

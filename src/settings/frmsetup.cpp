@@ -158,8 +158,26 @@ void ContactLink::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- the window ---------------------------------------------------------------------------
 
+namespace {
+frmSetup *g_instance = nullptr;
+}
+
+frmSetup *frmSetup::instance()
+{
+    return g_instance;
+}
+
+frmSetup::~frmSetup()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    services().hideWindow = nullptr;
+}
+
 frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(model)
 {
+    if (&model == &live())
+        g_instance = this;
     setObjectName(QStringLiteral("frmSetup"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Setup - "));

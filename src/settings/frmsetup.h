@@ -36,6 +36,9 @@ class frmSetup : public QWidget {
     Q_OBJECT
 public:
     explicit frmSetup(Settings::SetupModel &model = Settings::live(), QWidget *parent = nullptr);
+    ~frmSetup() override;
+    // The window of the live settings once it is loaded (null before).
+    static frmSetup *instance();
     Settings::SetupModel &model() { return m_; }
 
     // The load sequence; the window stays hidden.

@@ -1,6 +1,7 @@
 #include "settings/setupmodel.h"
 
 #include "calendar/arithmetic/hijri.h"
+#include "core/ui/uistate.h"
 #include "engine/astronomy/prayertimes.h"
 
 namespace Settings {
@@ -10,6 +11,35 @@ void InstallLiveSources()
     Common::setIshaDelaySource([] { return live().txtIshaDelay.Text(); });
     M_convert::setHijriAdjustSource([] { return live().txtHijriAdjust.Text(); });
     M_civil::setMonthNamesSource([] { return live().chkMonthNames.checked(); });
+    Common::setInterfaceSource([] {
+        const SetupModel &m = live();
+        Common::InterfaceChoices c;
+        c.OpArabic = m.OpArabic.Value();
+        c.OpEnglish = m.OpEnglish.Value();
+        c.chkTexts = m.chkTexts.checked();
+        c.chkButtons = m.chkButtons.checked();
+        return c;
+    });
+}
+
+void SetupModel::PublishUserFonts() const
+{
+    if (this != &live())
+        return; // only the live settings speak for the program
+    for (int i = 0; i < 2; ++i) {
+        const FontSlot &s = UserFonts[i];
+        Platform::FontDesc d;
+        d.name = s.name;
+        d.charset = s.charset;
+        d.bold = s.bold;
+        d.italic = s.italic;
+        d.size = s.size;
+        d.strikethrough = s.strikethrough;
+        d.underline = s.underline;
+        d.weight = s.weight;
+        Common::UserFonts[i + 1] = d;
+        Common::UserFontColors[i + 1] = s.color;
+    }
 }
 
 } // namespace Settings

@@ -27,7 +27,9 @@ bool select(QSqlQuery &q, const QString &sql, const QVariantList &params, bool s
     if (!services().mainDatabase)
         return false; // no database layer in this program (yet): nothing to list
     QSqlDatabase db = mainDb();
-    if (!db.isValid() || !db.isOpen()) {
+    if (!db.isValid())
+        return false; // the database layer has not opened its connection
+    if (!db.isOpen()) {
         if (showErrors)
             Common::ShowMsgBox(QStringLiteral("The database is not open\r\n") + sql, 0,
                                QStringLiteral("SQL Select"));

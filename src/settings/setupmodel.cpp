@@ -362,6 +362,7 @@ void SetupModel::ReadSettings()
     // 9. the buffer slider: every size Apply stores comes back to its own position
     dbOptimize.setValue(BufferSliderPosition(GetMDACBuffer()));
     readingSettings_ = false;
+    PublishUserFonts();
 }
 
 bool SetupModel::cmdApply_Click()

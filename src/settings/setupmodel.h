@@ -119,6 +119,8 @@ public:
     QString ApplyQuestion() const;
 
     static void SelectByText(ComboBox &combo, const QString &text);
+    // Hands the two font slots to the window kit, which applies them to every window.
+    void PublishUserFonts() const;
     void FillSupportList();
     void chkTab_Click(int index);
     void cmdFont_Chosen(int index); // after the font dialog, OK or Cancel

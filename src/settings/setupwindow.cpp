@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/ui/mbox.h"
 #include "platform/system/userstore.h"
 #include "settings/services.h"
 
@@ -20,20 +21,7 @@ int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString
 {
     if (services().mbox)
         return services().mbox(prompt, scheme, buttons, icon, title);
-    // The plain report box until the themed one is installed: the same buttons, the same answers.
-    int style = 0;
-    switch (buttons) {
-    case 3: style = 1; break;   // OK, Cancel
-    case 4:                     // Yes, No
-    case 13: style = 4; break;  // Agree, Don't agree
-    default: style = 0; break;
-    }
-    const int r = Common::ShowMsgBox(prompt, style | (icon == 8 ? 48 : 64), title);
-    switch (r) {
-    case 1: case 6: return 6;
-    case 2: case 7: return 7;
-    default: return 7;
-    }
+    return MBoxMod::MBox(prompt, scheme, buttons, icon, title, -1);
 }
 
 void SetupModel::Form_Load()
@@ -137,6 +125,7 @@ void SetupModel::chkTab_Click(int index)
 void SetupModel::cmdFont_Chosen(int index)
 {
     UserFonts[index].charset = 178;
+    PublishUserFonts();
     if (services().applyFontsToAll)
         services().applyFontsToAll();
 }

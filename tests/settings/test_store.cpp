@@ -280,10 +280,13 @@ TEST_F(SettingsTest, ApplyWithoutCityWritesNothingAndAFailedWriteIsReported)
     addCountry(1, "Nowhere"); // a country without cities
     auto m = loaded();
     ASSERT_EQ(m->cmbCity.ListIndex(), -1);
+    QStringList themed;
+    Settings::services().mbox = [&](const QString &p, int, int buttons, int, const QString &t) {
+        themed << t + ": " + p + " " + QString::number(buttons);
+        return 6;
+    };
     EXPECT_FALSE(m->cmdApply_Click());
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes().first().prompt, "City is not selected");
-    EXPECT_EQ(Common::RecentBoxes().first().title, "Setup");
+    EXPECT_EQ(themed, QStringList({"Setup: City is not selected 1"}));
     EXPECT_FALSE(QFile::exists(ini()));
 
     // an unwritable settings file: reported, nothing further applied

@@ -1,0 +1,39 @@
+#include "app/settingswiring.h"
+
+#include "core/ui/language.h"
+#include "mainwindow/mainload.h"
+#include "settings/frmsetup.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+
+namespace App {
+
+void WireSettings(MainLoad::Sequence &mainLoad)
+{
+    Settings::Services &sv = Settings::services();
+    sv.mainDatabase = [] { return QSqlDatabase::database(QStringLiteral("cnDozade"), false); };
+    sv.closeBooksDatabase = [] {
+        QSqlDatabase books = QSqlDatabase::database(QStringLiteral("cnHadeeth"), false);
+        if (!books.isValid() || !books.isOpen())
+            return false;
+        books.close();
+        return true;
+    };
+    sv.applyFontsToAll = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            Common::ApplyUserFonts(w, true);
+    };
+    Q_UNUSED(mainLoad);
+}
+
+void LoadSettingsWindow()
+{
+    Settings::InstallLiveSources();
+    if (!frmSetup::instance())
+        (new frmSetup)->Form_Load();
+}
+
+} // namespace App

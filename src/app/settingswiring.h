@@ -1,0 +1,11 @@
+#pragma once
+namespace MainLoad {
+class Sequence;
+}
+
+namespace App {
+// The settings window and what the live settings reach of the program.
+void WireSettings(MainLoad::Sequence &mainLoad);
+// Start-up step: the live settings read and their window loaded hidden.
+void LoadSettingsWindow();
+} // namespace App
