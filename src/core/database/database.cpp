@@ -1,0 +1,474 @@
+#include "core/database/database.h"
+
+#include "core/common.h"
+#include "core/database/schema.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "platform/system/paths.h"
+#include "platform/system/userstore.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace DataBase {
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kDatabases = QStringLiteral("Databases");
+const QString kExt = QStringLiteral(".db");
+
+// The catalog list of the second mode: an in-memory database to which the files are attached.
+Connection g_catalogs{QStringLiteral("rovuzuCatalogs")};
+DbError g_openError;
+
+QString setting(const QString &section, const QString &key, const QString &def)
+{
+    return Platform::GetSetting(Platform::AppName, section, key, def);
+}
+
+void saveSetting(const QString &section, const QString &key, const QString &value)
+{
+    Platform::SaveSetting(Platform::AppName, section, key, value);
+}
+
+bool exists(const QString &relative)
+{
+    return QFileInfo::exists(Platform::Paths::inProgram(relative));
+}
+
+QString quoteIdent(const QString &name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+void log(const QString &text)
+{
+    if (Common::LoggingOn)
+        Common::WriteLog(text);
+}
+
+bool openCatalog(Connection &cn, const QString &catalog, int maxLevel)
+{
+    const QString file = AttachedFile(catalog);
+    if (file.isEmpty()) {
+        cn.keepError({0, QStringLiteral("The catalog %1 is not attached.").arg(catalog)});
+        return false;
+    }
+    return cn.Open(file, maxLevel);
+}
+
+// Opens a content database of either mode. Absent: false with present = false.
+bool openContent(Connection &cn, const QString &catalog, const QString &fileBase, bool &present)
+{
+    present = Common::IsSQLServer == 1 ? exists(CatalogFile(catalog)) : exists(ContentFile(fileBase));
+    if (!present)
+        return false;
+    if (Common::IsSQLServer == 1)
+        return openCatalog(cn, catalog, Schema::ContentLevel);
+    return cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
+}
+
+// Presence key of a content database; a newly found database makes the upgrade run again.
+void markPresent(const QString &key)
+{
+    if (setting(kDatabases, key, QStringLiteral("0")) != QStringLiteral("1"))
+        FixTablesNeeded = true;
+    saveSetting(kDatabases, key, QStringLiteral("1"));
+}
+
+bool report(int16_t step, const DbError &e)
+{
+    Common::ShowMsgBox(QString::number(e.number) + u' ' + e.description, 16,
+                       QStringLiteral("DB Error  ( %1 )").arg(step));
+    CloseDatabases();
+    DetachAll();
+    return false;
+}
+
+void bind(Recordset &rs, Connection &cn)
+{
+    rs.Close();
+    rs.ActiveConnection = &cn;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+bool Command::Execute(const QVariantList &params)
+{
+    error_ = {};
+    if (!ActiveConnection) {
+        error_ = {0, QStringLiteral("The command has no connection.")};
+        return false;
+    }
+    const bool ok = ActiveConnection->Execute(CommandText, params);
+    if (!ok)
+        error_ = ActiveConnection->LastError();
+    return ok;
+}
+
+QString MainFile()
+{
+    return QStringLiteral("Rovuzu") + kExt;
+}
+
+QString ContentFile(const QString &base)
+{
+    return base + kExt;
+}
+
+QString CatalogFile(const QString &catalog)
+{
+    return QStringLiteral("SQL/") + catalog + kExt;
+}
+
+const DbError &LastOpenError()
+{
+    return g_openError;
+}
+
+QString QuoteSQL(const QString &text)
+{
+    QString t = text;
+    return t.replace(u'\'', QStringLiteral("''"));
+}
+
+QString QuoteSQL2(const QString &text)
+{
+    return QuoteSQL(text);
+}
+
+void SQLSelect(Recordset &rs, const QString &sql, bool showErrors, const QVariantList &params)
+{
+    rs.Close();
+    if (rs.Open(sql, params))
+        return;
+    if (showErrors)
+        Common::ShowMsgBox(rs.LastError().description + QStringLiteral("\r\n") + sql, 0,
+                           QStringLiteral("SQL Select"));
+    Common::CancelRSUpdate(rs);
+}
+
+int32_t GetRecordCount(Recordset &rs)
+{
+    if (!rs.isOpen())
+        return 0;
+    rs.MoveLast();
+    rs.MoveFirst();
+    return rs.RecordCount() < 0 ? 0 : rs.RecordCount();
+}
+
+namespace {
+void runCommand(Command &cmd, const QString &sql, bool showErrors, const QVariantList &params,
+                const QString &title)
+{
+    cmd.CommandText = sql;
+    if (!cmd.Execute(params) && showErrors)
+        Common::ShowMsgBox(cmd.LastError().description, 0, title);
+}
+} // namespace
+
+void dbCMD(const QString &sql, bool showErrors, const QVariantList &params)
+{
+    runCommand(cmdDozade, sql, showErrors, params, QStringLiteral("dbCMD"));
+}
+
+void dbhCMD(const QString &sql, bool showErrors, const QVariantList &params)
+{
+    runCommand(cmdHadeeth, sql, showErrors, params, QStringLiteral("dbhCMD"));
+}
+
+QString SQLDate(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString SQLDate(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString ModeCaption()
+{
+    return Common::IsSQLServer == 1 ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )");
+}
+
+// --- catalogs of the second mode ---------------------------------------------------------------
+
+bool AttachDB(const QString &catalog, const QString &dataFile, const QString &logFile)
+{
+    Q_UNUSED(logFile);
+    // ATTACH would create a missing file; a catalog is only ever made of an existing one.
+    const QFileInfo fi(dataFile);
+    if (!fi.isFile() || fi.size() == 0)
+        return false;
+    if (!g_catalogs.isOpen() && !g_catalogs.OpenMemory())
+        return false;
+    if (!g_catalogs.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(catalog)),
+                            {fi.absoluteFilePath()}))
+        return false;
+    if (!g_catalogs.Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(catalog)))) {
+        const DbError e = g_catalogs.LastError();
+        DetachDB(catalog);
+        g_catalogs.keepError(e);
+        return false;
+    }
+    return true;
+}
+
+bool DetachDB(const QString &catalog)
+{
+    if (!g_catalogs.isOpen())
+        return false;
+    return g_catalogs.Execute(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(catalog)));
+}
+
+QString AttachedFile(const QString &catalog)
+{
+    if (!g_catalogs.isOpen())
+        return {};
+    QSqlQuery q(g_catalogs.db());
+    if (!q.exec(QStringLiteral("PRAGMA database_list")))
+        return {};
+    while (q.next())
+        if (q.value(1).toString().compare(catalog, Qt::CaseInsensitive) == 0)
+            return q.value(2).toString();
+    return {};
+}
+
+bool AttachAll()
+{
+    DetachAll();
+    bool all = true;
+    for (const QString &c : {QStringLiteral("Rovuzu"), QStringLiteral("HolyQuran"), QStringLiteral("Hadeeth"),
+                             QStringLiteral("QuranPIC"), QStringLiteral("Stories")})
+        all = AttachDB(c, Platform::Paths::inProgram(CatalogFile(c))) && all;
+    return all;
+}
+
+void DetachAll()
+{
+    for (const QString &c : {QStringLiteral("Rovuzu"), QStringLiteral("HolyQuran"), QStringLiteral("Hadeeth"),
+                             QStringLiteral("QuranPIC"), QStringLiteral("Stories")})
+        DetachDB(c);
+}
+
+void CloseDatabases()
+{
+    cnDozade.Close();
+    cnQuran.Close();
+    cnHadeeth.Close();
+    cnHolyQuran.Close();
+}
+
+// --- content databases --------------------------------------------------------------------------
+
+void BindQuranRecordsets(Connection &cn)
+{
+    for (Recordset *rs : {&rsQuran1, &rsQuran2, &rsQuran3, &rsQuran4})
+        bind(*rs, cn);
+}
+
+bool OpenQuran()
+{
+    // the Quran-text database is always a file of its own; without it the main database
+    // serves its tables
+    if (!exists(ContentFile(QStringLiteral("Quran")))) {
+        BindQuranRecordsets(cnDozade);
+        return true;
+    }
+    if (!cnQuran.Open(Platform::Paths::inProgram(ContentFile(QStringLiteral("Quran"))), Schema::ContentLevel)) {
+        g_openError = cnQuran.LastError();
+        return false;
+    }
+    BindQuranRecordsets(cnQuran);
+    return true;
+}
+
+bool OpenHolyQuran()
+{
+    bool present = false;
+    const bool ok = openContent(cnHolyQuran, QStringLiteral("HolyQuran"), QStringLiteral("HolyQuran"), present);
+    if (!present) {
+        saveSetting(kDatabases, QStringLiteral("HolyQuran"), QStringLiteral("0"));
+        return true;
+    }
+    if (!ok) {
+        g_openError = cnHolyQuran.LastError();
+        return false;
+    }
+    bind(rsHolyQuran1, cnHolyQuran);
+    bind(rsHolyQuran2, cnHolyQuran);
+    markPresent(QStringLiteral("HolyQuran"));
+    return true;
+}
+
+void OpenHadeeth()
+{
+    bool present = false;
+    const bool ok = openContent(cnHadeeth, QStringLiteral("Hadeeth"), QStringLiteral("Hadeeth"), present);
+    if (!present) {
+        saveSetting(kDatabases, QStringLiteral("Hadeeth"), QStringLiteral("0"));
+        return;
+    }
+    bind(rsHadeeth1, cnHadeeth);
+    bind(rsHadeeth2, cnHadeeth);
+    cmdHadeeth.ActiveConnection = &cnHadeeth;
+    if (!ok) {
+        // the books are optional: the start goes on without them
+        log(QStringLiteral("Books database not opened: ") + cnHadeeth.LastError().description);
+        return;
+    }
+    markPresent(QStringLiteral("Hadeeth"));
+}
+
+bool OpenQuranPIC()
+{
+    bool present = false;
+    const bool ok = openContent(cnQuranPIC, QStringLiteral("QuranPIC"), QStringLiteral("QuranPic"), present);
+    if (!present) {
+        saveSetting(kDatabases, QStringLiteral("QuranPic"), QStringLiteral("0"));
+        return true;
+    }
+    if (!ok) {
+        g_openError = cnQuranPIC.LastError();
+        return false;
+    }
+    for (Recordset *rs : {&rsQuranPIC1, &rsQuranPIC2, &rsQuranPIC3, &rsQuranPIC4})
+        bind(*rs, cnQuranPIC);
+    markPresent(QStringLiteral("QuranPic"));
+    return true;
+}
+
+void OpenStories()
+{
+    bool present = false;
+    const bool ok = openContent(cnStories, QStringLiteral("Stories"), QStringLiteral("Stories"), present);
+    if (!present) {
+        saveSetting(kDatabases, QStringLiteral("Stories"), QStringLiteral("0"));
+        return;
+    }
+    for (Recordset *rs : {&rsStories1, &rsStories2, &rsStories3})
+        bind(*rs, cnStories);
+    if (!ok) {
+        log(QStringLiteral("Stories database not opened: ") + cnStories.LastError().description);
+        return;
+    }
+    markPresent(QStringLiteral("Stories"));
+    // The Arabic words are searched without the hamza forms of alef; done once.
+    if (setting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("2")) != QStringLiteral("3")) {
+        const bool a = cnStories.Execute(QStringLiteral("Update ArabicWords set txtAra = REPLACE(txtAra,'أ','ا')"));
+        const bool b = cnStories.Execute(QStringLiteral("Update ArabicWords set txtAra = REPLACE(txtAra,'إ','ا')"));
+        if (a && b)
+            saveSetting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("3"));
+        else
+            log(QStringLiteral("Dictionary normalisation failed: ") + cnStories.LastError().description);
+    }
+}
+
+// --- start-up -----------------------------------------------------------------------------------
+
+bool OpenDatabases(int16_t &step)
+{
+    g_openError = {};
+    FixTablesNeeded = false;
+    for (Recordset *rs : {&rsHadeeth1, &rsHadeeth2, &rsCalendar, &rsPictures, &rsGPS, &rsCountries, &rsCities,
+                          &rsMemos, &rsPhoneBook, &rsQuran1, &rsQuran2, &rsQuran3, &rsQuran4, &rsHolyQuran1,
+                          &rsHolyQuran2})
+        rs->Close();
+
+    step = 0;
+    Common::IsSQLServer = 1;
+    SQLDateDelim = QStringLiteral("'");
+
+    // Package programs that an old installation left in the program folder are never run:
+    // databases come as data only.
+    for (const QString &pkg : {QStringLiteral("MSmdbDB.EXE"), QStringLiteral("MSSQLDB.EXE")})
+        if (exists(pkg))
+            log(QStringLiteral("Package program left alone (programs are never run): ") + pkg);
+
+    if (!exists(CatalogFile(QStringLiteral("Rovuzu")))) {
+        Common::IsSQLServer = 0;
+        SQLDateDelim = QStringLiteral("#");
+        if (!cnDozade.Open(Platform::Paths::inProgram(MainFile()), Schema::MainLevel))
+            return report(step, cnDozade.LastError());
+    } else if (!openCatalog(cnDozade, QStringLiteral("Rovuzu"), Schema::MainLevel)) {
+        // not attached yet (or no longer): attach the files again and retry once
+        DetachAll();
+        AttachAll();
+        if (!openCatalog(cnDozade, QStringLiteral("Rovuzu"), Schema::MainLevel)) {
+            DbError e = cnDozade.LastError();
+            if (AttachedFile(QStringLiteral("Rovuzu")).isEmpty())
+                e = g_catalogs.LastError().description.isEmpty()
+                        ? DbError{0, QStringLiteral("The database file \"%1\" cannot be attached.")
+                                         .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))))}
+                        : DbError{g_catalogs.LastError().number,
+                                  QStringLiteral("The database file \"%1\" cannot be attached: %2")
+                                      .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))),
+                                           g_catalogs.LastError().description)};
+            return report(step, e);
+        }
+    }
+
+    step = 2;
+    bind(rsCalendar, cnDozade);
+    step = 3;
+    bind(rsPictures, cnDozade);
+    step = 4;
+    bind(rsGPS, cnDozade);
+    step = 5;
+    bind(rsCountries, cnDozade);
+    step = 6;
+    bind(rsCities, cnDozade);
+    step = 7;
+    bind(rsMemos, cnDozade);
+    bind(rsPhoneBook, cnDozade);
+    step = 8;
+    cmdDozade.ActiveConnection = &cnDozade;
+
+    step = 9;
+    if (!OpenQuran())
+        return report(step, g_openError);
+    OpenHadeeth();
+    if (!OpenHolyQuran())
+        return report(step, g_openError);
+    if (!OpenQuranPIC())
+        return report(step, g_openError);
+    OpenStories();
+
+    // From here on nothing stops the start.
+    step = 10;
+    const bool levelKnown = setting(kSettings, QStringLiteral("FixDBTables"), QStringLiteral("0"))
+                            == QString::number(Schema::MainLevel);
+    if (!levelKnown || FixTablesNeeded || cnDozade.userVersion() < Schema::MainLevel) {
+        bool ok = Schema::upgradeMain(cnDozade);
+        if (!ok)
+            log(QStringLiteral("Main database upgrade failed: ") + cnDozade.LastError().description);
+        if (cnStories.isOpen() && !Schema::upgradeStories(cnStories)) {
+            ok = false;
+            log(QStringLiteral("Stories database upgrade failed: ") + cnStories.LastError().description);
+        }
+        if (cnHadeeth.isOpen()) {
+            cmdHadeeth.ActiveConnection = &cnHadeeth;
+            if (!Schema::upgradeHadeeth(cnHadeeth)) {
+                ok = false;
+                log(QStringLiteral("Books database upgrade failed: ") + cnHadeeth.LastError().description);
+            }
+        }
+        // the level is recorded only when every step of it is in place
+        if (ok)
+            saveSetting(kSettings, QStringLiteral("FixDBTables"), QString::number(Schema::MainLevel));
+    }
+    return true;
+}
+
+} // namespace DataBase
+
+void Common::CancelRSUpdate(DataBase::Recordset &rs)
+{
+    rs.CancelUpdate();
+}

@@ -1,0 +1,103 @@
+#include "core/database/lookup.h"
+
+#include "core/database/recordset.h"
+#include "core/msgbox.h"
+#include "platform/system/timerhub.h"
+
+#include <optional>
+
+namespace DataBase {
+
+namespace {
+std::optional<DictionaryWindow> g_window;
+QStringList g_queue;
+int g_waitLimit = 10000;
+
+QString firstWord(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(u' ');
+    return blank < 0 ? t : t.left(blank);
+}
+
+bool singleByte(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 255)
+            return false;
+    return true;
+}
+
+void lookUp(const DictionaryWindow &w, const QString &word)
+{
+    if (w.show)
+        w.show();
+    if (w.ready && !w.ready())
+        Platform::TimerHub::instance().waitUntil(w.ready, g_waitLimit, 100);
+    if (w.search)
+        w.search(word, singleByte(word) ? 1 : 0);
+    if (w.bringToFront)
+        w.bringToFront();
+}
+} // namespace
+
+void setDictionaryWindow(DictionaryWindow window)
+{
+    g_window = std::move(window);
+    const QStringList waiting = g_queue;
+    g_queue.clear();
+    for (const QString &w : waiting)
+        lookUp(*g_window, w);
+}
+
+void clearDictionaryWindow()
+{
+    g_window.reset();
+    g_queue.clear();
+}
+
+QStringList QueuedLookups()
+{
+    return g_queue;
+}
+
+void setLookupWaitLimit(int ms)
+{
+    g_waitLimit = ms;
+}
+
+void LookupWord(const QString &word)
+{
+    const QString w = firstWord(word);
+    if (w.isEmpty())
+        return;
+    if (!g_window) {
+        g_queue << w;
+        return;
+    }
+    lookUp(*g_window, w);
+}
+
+} // namespace DataBase
+
+bool Common::ReadImage(DataBase::Recordset &rs, PictureRow &out)
+{
+    const auto fail = [](const QString &why) {
+        Common::ShowMsgBox(why, 0, QStringLiteral("read Image"));
+        return false;
+    };
+    if (rs.isEOF() || rs.isBOF())
+        return fail(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    const QVariant img = rs.Fields(QStringLiteral("img"));
+    if (img.isNull())
+        return fail(QStringLiteral("Invalid use of Null"));
+    const QVariant ar = rs.Fields(QStringLiteral("ArabicName"));
+    const QVariant en = rs.Fields(QStringLiteral("EnglishName"));
+    QImage picture;
+    if (!picture.loadFromData(img.toByteArray()))
+        return fail(QStringLiteral("Invalid picture"));
+    out.image = picture;
+    out.arabicName = ar.toString();
+    out.englishName = en.toString();
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Entries that sit between the databases and the windows: the word look-up that outside
+// requests send to the dictionary window, and one picture row of the slide show.
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace DataBase {
+class Recordset;
+
+// What the dictionary window offers to the look-up; the dictionary installs it when its window
+// class exists. Until then looked-up words wait in a queue and are searched, in order, as soon
+// as it is installed.
+struct DictionaryWindow {
+    std::function<void()> show;          // show (loading it if needed), normal window state
+    std::function<bool()> ready;         // the window has finished loading
+    // put the word into the search box, choose the direction (0 Arabic to English, 1 English
+    // to Arabic) and run the search command
+    std::function<void(const QString &word, int direction)> search;
+    std::function<void()> bringToFront;  // focus, front of the window order, topmost
+};
+void setDictionaryWindow(DictionaryWindow window);
+void clearDictionaryWindow();
+QStringList QueuedLookups();
+// How long the look-up waits for the window to be ready (milliseconds).
+void setLookupWaitLimit(int ms);
+
+void LookupWord(const QString &word);
+
+} // namespace DataBase
+
+namespace Common {
+
+// One picture row: its image and both names. False (and the report "read Image") when the row
+// has no picture, or its bytes are no picture; nothing is changed then.
+struct PictureRow {
+    QImage image;
+    QString arabicName;
+    QString englishName;
+};
+bool ReadImage(DataBase::Recordset &rs, PictureRow &out);
+
+} // namespace Common

@@ -1,0 +1,600 @@
+#include "core/database/recordset.h"
+
+#include "core/database/dialect.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace DataBase {
+
+namespace {
+
+// Dates are stored as ISO text, Booleans as 0 and 1.
+QVariant storable(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+QString quoteName(const QString &name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i)
+        q.bindValue(static_cast<int>(i), storable(params.at(i)));
+}
+
+DbError errorOf(const QSqlError &e)
+{
+    return {e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText()};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// Connections still open when the application object ends are closed then, while the SQL
+// driver is still there; the program's shared connections live until the process ends.
+QList<Connection *> &openConnections()
+{
+    static QList<Connection *> list;
+    return list;
+}
+void closeAtExit()
+{
+    const QList<Connection *> all = openConnections();
+    for (Connection *c : all)
+        c->Close();
+}
+void track(Connection *c)
+{
+    static bool registered = false;
+    if (!registered && QCoreApplication::instance()) {
+        qAddPostRoutine(closeAtExit);
+        registered = true;
+    }
+    if (!openConnections().contains(c))
+        openConnections() << c;
+}
+} // namespace
+
+Connection::~Connection()
+{
+    if (QCoreApplication::instance())
+        Close();
+    openConnections().removeAll(this);
+}
+
+QSqlDatabase Connection::db() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool Connection::isOpen() const
+{
+    return open_;
+}
+
+void Connection::fail(int number, const QString &text)
+{
+    error_ = {number, text};
+}
+
+bool Connection::Open(const QString &file, int maxLevel)
+{
+    Close();
+    error_ = {};
+    const QFileInfo fi(file);
+    const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+    if (!fi.exists() || !fi.isFile()) {
+        fail(0, QStringLiteral("The database file \"%1\" was not found.").arg(shown));
+        return false;
+    }
+    if (fi.size() == 0) {
+        fail(0, QStringLiteral("The database file \"%1\" is empty.").arg(shown));
+        return false;
+    }
+    // the owner's write bit counts too, so a file the user marked read-only stays untouched
+    // even for an account the system lets write everywhere
+    if (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)) {
+        fail(0, QStringLiteral("The database file \"%1\" is read-only.").arg(shown));
+        return false;
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+        d.setDatabaseName(fi.absoluteFilePath());
+        if (!d.open()) {
+            const DbError e = errorOf(d.lastError());
+            fail(e.number, QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(shown, e.description));
+            QSqlDatabase::removeDatabase(name_);
+            return false;
+        }
+        file_ = fi.absoluteFilePath();
+        open_ = true;
+        track(this);
+        // SQLite reads the file lazily; a damaged or locked file shows itself on the first read.
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const DbError e = errorOf(q.lastError());
+            const bool locked = e.number == 5 || e.number == 6;
+            fail(e.number, locked ? QStringLiteral("The database file \"%1\" is locked by another program.").arg(shown)
+                                  : QStringLiteral("The database file \"%1\" cannot be read: %2").arg(shown, e.description));
+        }
+    }
+    if (error_.description.isEmpty() && maxLevel >= 0) {
+        const int level = userVersion();
+        if (level > maxLevel)
+            fail(0, QStringLiteral("The database file \"%1\" was written by a newer version of the program "
+                                   "(schema level %2; this version knows up to %3).")
+                        .arg(shown).arg(level).arg(maxLevel));
+    }
+    if (!error_.description.isEmpty()) {
+        const DbError keep = error_;
+        Close();
+        error_ = keep;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::Create(const QString &file)
+{
+    Close();
+    error_ = {};
+    const QFileInfo fi(file);
+    if (fi.exists()) {
+        fail(0, QStringLiteral("The database file \"%1\" exists already.").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+        return false;
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        d.setDatabaseName(fi.absoluteFilePath());
+        if (!d.open()) {
+            error_ = errorOf(d.lastError());
+            QSqlDatabase::removeDatabase(name_);
+            return false;
+        }
+    }
+    file_ = fi.absoluteFilePath();
+    open_ = true;
+    track(this);
+    return true;
+}
+
+bool Connection::OpenMemory()
+{
+    Close();
+    error_ = {};
+    {
+        QSqlDatabase d = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        d.setDatabaseName(QStringLiteral(":memory:"));
+        if (!d.open()) {
+            error_ = errorOf(d.lastError());
+            QSqlDatabase::removeDatabase(name_);
+            return false;
+        }
+    }
+    file_ = QStringLiteral(":memory:");
+    open_ = true;
+    track(this);
+    return true;
+}
+
+void Connection::Close()
+{
+    openConnections().removeAll(this);
+    if (!QSqlDatabase::contains(name_)) {
+        open_ = false;
+        return;
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::database(name_, false);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    open_ = false;
+    file_.clear();
+}
+
+bool Connection::Execute(const QString &sql, const QVariantList &params)
+{
+    error_ = {};
+    if (!open_) {
+        fail(0, QStringLiteral("The connection %1 is not open.").arg(name_));
+        return false;
+    }
+    QSqlQuery q(db());
+    if (!q.prepare(Dialect::translate(sql))) {
+        error_ = errorOf(q.lastError());
+        return false;
+    }
+    bindAll(q, params);
+    if (!q.exec()) {
+        error_ = errorOf(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+int Connection::userVersion()
+{
+    if (!open_)
+        return -1;
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+        return q.value(0).toInt();
+    return -1;
+}
+
+bool Connection::setUserVersion(int level)
+{
+    // a pragma takes no bound value; the level is the program's own number
+    return Execute(QStringLiteral("PRAGMA user_version = %1").arg(level));
+}
+
+bool Connection::hasTable(const QString &table)
+{
+    if (!open_)
+        return false;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+bool Connection::hasColumn(const QString &table, const QString &column)
+{
+    if (!open_)
+        return false;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"));
+    q.addBindValue(table);
+    q.addBindValue(column);
+    return q.exec() && q.next();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool Recordset::fail(int number, const QString &text)
+{
+    error_ = {number, text};
+    return false;
+}
+
+int Recordset::column(const QString &name) const
+{
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Recordset::run(const QString &sql, const QVariantList &params)
+{
+    rows_.clear();
+    rowIds_.clear();
+    columns_.clear();
+    QSqlQuery q(ActiveConnection->db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        error_ = errorOf(q.lastError());
+        return false;
+    }
+    bindAll(q, params);
+    if (!q.exec()) {
+        error_ = errorOf(q.lastError());
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    const int first = hasRowId_ ? 1 : 0;
+    for (int i = first; i < rec.count(); ++i)
+        columns_ << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count() - first);
+        for (int i = first; i < rec.count(); ++i)
+            row << q.value(i);
+        rows_ << row;
+        rowIds_ << (hasRowId_ ? q.value(0).toLongLong() : -1);
+    }
+    return true;
+}
+
+bool Recordset::Open(const QString &sql, const QVariantList &params)
+{
+    Close();
+    error_ = {};
+    if (!ActiveConnection || !ActiveConnection->isOpen())
+        return fail(0, QStringLiteral("The result set has no open connection."));
+    source_ = sql;
+    params_ = params;
+    filter_.clear();
+    filterParams_.clear();
+
+    QString text = Dialect::translate(sql).trimmed();
+    while (text.endsWith(u';'))
+        text.chop(1);
+    // A result of one table can be edited: it carries the row ids.
+    static const QRegularExpression single(QStringLiteral(
+        "^\\s*SELECT\\s+(?!DISTINCT\\b)(.+?)\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|[A-Za-z_][\\w]*)"
+        "(\\s+(?:WHERE|ORDER|LIMIT)\\b.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = single.match(text);
+    table_.clear();
+    hasRowId_ = false;
+    if (m.hasMatch() && !m.captured(1).contains(QStringLiteral("count("), Qt::CaseInsensitive)
+        && !text.contains(QRegularExpression(QStringLiteral("\\b(UNION|GROUP\\s+BY|JOIN)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption))) {
+        QString t = m.captured(2);
+        if (t.startsWith(u'"'))
+            t = t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        table_ = t;
+        hasRowId_ = true;
+        const qsizetype at = text.indexOf(m.captured(1), m.capturedStart(1));
+        text.insert(at, QStringLiteral("rowid AS __rowid__, "));
+    }
+    source_ = sql;
+    if (!run(text, params)) {
+        if (!hasRowId_)
+            return false;
+        // a view or a table without row ids: open it read-only
+        hasRowId_ = false;
+        table_.clear();
+        text.remove(QStringLiteral("rowid AS __rowid__, "));
+        if (!run(Dialect::translate(sql), params))
+            return false;
+        error_ = {};
+    }
+    baseSql_ = text;
+    open_ = true;
+    pos_ = 0;
+    return true;
+}
+
+bool Recordset::setFilter(const QString &condition, const QVariantList &params)
+{
+    if (!open_)
+        return fail(0, QStringLiteral("The result set is closed."));
+    CancelUpdate();
+    const QString sql = condition.trimmed().isEmpty()
+                            ? baseSql_
+                            : QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(baseSql_, Dialect::translate(condition));
+    QVariantList all = params_;
+    if (!condition.trimmed().isEmpty())
+        all += params;
+    if (!run(sql, all)) {
+        run(baseSql_, params_);
+        filter_.clear();
+        pos_ = 0;
+        return false;
+    }
+    filter_ = condition.trimmed();
+    filterParams_ = params;
+    pos_ = 0;
+    return true;
+}
+
+bool Recordset::Requery()
+{
+    if (!open_)
+        return false;
+    const QString f = filter_;
+    const QVariantList fp = filterParams_;
+    if (!f.isEmpty())
+        return setFilter(f, fp);
+    CancelUpdate();
+    const bool ok = run(baseSql_, params_);
+    pos_ = 0;
+    return ok;
+}
+
+void Recordset::Close()
+{
+    rows_.clear();
+    rowIds_.clear();
+    columns_.clear();
+    open_ = false;
+    mode_ = Mode::None;
+    pending_.clear();
+    touched_.clear();
+    filter_.clear();
+    pos_ = 0;
+}
+
+bool Recordset::flushBeforeMove()
+{
+    // moving off an edited row saves it, as the desktop result sets did
+    return mode_ == Mode::None || Update();
+}
+
+void Recordset::MoveFirst()
+{
+    if (open_ && flushBeforeMove())
+        pos_ = 0;
+}
+
+void Recordset::MoveLast()
+{
+    if (open_ && flushBeforeMove())
+        pos_ = rows_.isEmpty() ? 0 : rows_.size() - 1;
+}
+
+void Recordset::MoveNext()
+{
+    if (open_ && flushBeforeMove() && pos_ < rows_.size())
+        ++pos_;
+}
+
+void Recordset::MovePrevious()
+{
+    if (open_ && flushBeforeMove() && pos_ >= 0)
+        --pos_;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    if (open_ && flushBeforeMove() && position >= 1 && position <= rows_.size())
+        pos_ = position - 1;
+}
+
+QVariant Recordset::Fields(int index) const
+{
+    if (!open_ || index < 0 || index >= columns_.size())
+        return {};
+    if (mode_ != Mode::None)
+        return pending_.value(index);
+    if (pos_ < 0 || pos_ >= rows_.size())
+        return {};
+    return rows_.at(pos_).value(index);
+}
+
+QVariant Recordset::Fields(const QString &name) const
+{
+    return Fields(column(name));
+}
+
+bool Recordset::setField(const QString &name, const QVariant &value)
+{
+    const int c = column(name);
+    if (!open_ || c < 0)
+        return fail(0, QStringLiteral("Item cannot be found: %1").arg(name));
+    if (mode_ == Mode::None) {
+        if (pos_ < 0 || pos_ >= rows_.size())
+            return fail(0, QStringLiteral("There is no current row."));
+        mode_ = Mode::Edit;
+        pending_ = rows_.at(pos_);
+        touched_ = QList<bool>(columns_.size(), false);
+    }
+    pending_[c] = storable(value);
+    touched_[c] = true;
+    return true;
+}
+
+bool Recordset::AddNew()
+{
+    if (!open_)
+        return fail(0, QStringLiteral("The result set is closed."));
+    if (mode_ != Mode::None && !Update())
+        return false;
+    mode_ = Mode::Add;
+    pending_ = QVariantList(columns_.size());
+    touched_ = QList<bool>(columns_.size(), false);
+    return true;
+}
+
+void Recordset::CancelUpdate()
+{
+    mode_ = Mode::None;
+    pending_.clear();
+    touched_.clear();
+}
+
+bool Recordset::Update()
+{
+    if (mode_ == Mode::None)
+        return true;
+    if (!hasRowId_ || table_.isEmpty())
+        return fail(0, QStringLiteral("This result cannot be changed."));
+    QStringList names;
+    QVariantList values;
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (touched_.at(i)) {
+            names << quoteName(columns_.at(i));
+            values << pending_.at(i);
+        }
+    QSqlQuery q(ActiveConnection->db());
+    if (mode_ == Mode::Edit) {
+        if (names.isEmpty()) {
+            CancelUpdate();
+            return true;
+        }
+        QStringList sets;
+        for (const QString &n : names)
+            sets << n + QStringLiteral("=?");
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteName(table_), sets.join(u',')));
+        bindAll(q, values + QVariantList{rowIds_.at(pos_)});
+        if (!q.exec()) {
+            error_ = errorOf(q.lastError());
+            return false;
+        }
+        rows_[pos_] = pending_;
+        CancelUpdate();
+        return true;
+    }
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table_))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quoteName(table_), names.join(u','),
+                                       QStringList(names.size(), QStringLiteral("?")).join(u','));
+    q.prepare(sql);
+    bindAll(q, values);
+    if (!q.exec()) {
+        error_ = errorOf(q.lastError());
+        return false;
+    }
+    const qint64 rid = q.lastInsertId().toLongLong();
+    // read the stored row back: keys and defaults the database gave it
+    QVariantList row = pending_;
+    QSqlQuery back(ActiveConnection->db());
+    back.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoteName(table_)));
+    back.addBindValue(rid);
+    if (back.exec() && back.next()) {
+        const QSqlRecord rec = back.record();
+        for (qsizetype i = 0; i < columns_.size(); ++i) {
+            const int f = rec.indexOf(columns_.at(i));
+            if (f >= 0)
+                row[i] = back.value(f);
+        }
+    }
+    rows_ << row;
+    rowIds_ << rid;
+    pos_ = rows_.size() - 1;
+    CancelUpdate();
+    return true;
+}
+
+bool Recordset::Delete()
+{
+    if (!open_ || pos_ < 0 || pos_ >= rows_.size())
+        return fail(0, QStringLiteral("There is no current row."));
+    if (!hasRowId_)
+        return fail(0, QStringLiteral("This result cannot be changed."));
+    CancelUpdate();
+    QSqlQuery q(ActiveConnection->db());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(table_)));
+    q.addBindValue(rowIds_.at(pos_));
+    if (!q.exec()) {
+        error_ = errorOf(q.lastError());
+        return false;
+    }
+    rows_.removeAt(pos_);
+    rowIds_.removeAt(pos_);
+    return true;
+}
+
+} // namespace DataBase

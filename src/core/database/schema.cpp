@@ -1,0 +1,225 @@
+#include "core/database/schema.h"
+
+#include "core/database/recordset.h"
+
+#include <functional>
+#include <iterator>
+
+namespace DataBase::Schema {
+
+namespace {
+
+struct Column {
+    const char *table;
+    const char *name;
+    const char *type;
+};
+
+// Columns the upgrade adds, in the order the upgrade has always added them.
+const Column kUpgradeColumns[] = {
+    {"Cities", "ArabicCity", "TEXT"},
+    {"Cities", "AutoRef", "INTEGER"},
+    {"Cities", "ForceRef", "INTEGER"},
+    {"Cities", "dbTimeDiff", "REAL"},
+    {"Cities", "FFajer", "INTEGER"},
+    {"Cities", "FIsha", "INTEGER"},
+    {"Countries", "TwilightDeg1", "INTEGER"},
+    {"Countries", "TwilightMin1", "INTEGER"},
+    {"Countries", "TwilightDeg2", "INTEGER"},
+    {"Countries", "TwilightMin2", "INTEGER"},
+    {"Countries", "Shafi", "INTEGER"},
+    {"Countries", "CalcMethod", "INTEGER"},
+    {"Countries", "SumFromMethod", "INTEGER"},
+    {"Countries", "SumToMethod", "INTEGER"},
+    {"Countries", "GMT", "REAL"},
+    {"Countries", "CountryCode", "INTEGER"},
+    {"Countries", "AreaCodes", "TEXT"},
+};
+
+const char *kMemos =
+    "CREATE TABLE Memos (mDate TEXT NOT NULL, Notify INTEGER NOT NULL, Sound INTEGER NOT NULL, "
+    "Done INTEGER NOT NULL, Note TEXT NOT NULL)";
+const char *kPhoneBook =
+    "CREATE TABLE PhoneBook (ID INTEGER CONSTRAINT PH_PK PRIMARY KEY AUTOINCREMENT, "
+    "PhoneNo TEXT NOT NULL, Name TEXT NOT NULL, PhoneInfo INTEGER NOT NULL)";
+
+const Column kMemoColumns[] = {
+    {"Memos", "Program", "TEXT"},   {"Memos", "Shutdown", "INTEGER"},
+    {"Memos", "SMS", "INTEGER"},    {"Memos", "Email", "INTEGER"},
+    {"Memos", "Occurring", "INTEGER"}, {"Memos", "Quran", "INTEGER"},
+    {"Memos", "StrictDate", "INTEGER"},
+};
+
+QStringList ddl(Kind kind)
+{
+    switch (kind) {
+    case Kind::Main:
+        return {
+            QStringLiteral("CREATE TABLE Countries (ID INTEGER PRIMARY KEY, Country TEXT NOT NULL, "
+                           "SummerEnabled INTEGER, summerstart TEXT, summerend TEXT)"),
+            QStringLiteral("CREATE TABLE Cities (ID INTEGER PRIMARY KEY, CountryID INTEGER, City TEXT, "
+                           "Location TEXT, Altitude REAL, AltitudeMeter INTEGER, GMT REAL, AutoGMT INTEGER, "
+                           "Shafi INTEGER, TwilightDeg1 INTEGER, TwilightMin1 INTEGER, TwilightDeg2 INTEGER, "
+                           "TwilightMin2 INTEGER, CalcMethod INTEGER, SummerEnabled INTEGER)"),
+            QStringLiteral("CREATE TABLE Calendar (Country INTEGER, Month INTEGER, Day INTEGER, T1 TEXT, "
+                           "t2 TEXT, t3 TEXT, T4 TEXT, T5 TEXT, Sunrise TEXT)"),
+            QStringLiteral("CREATE TABLE Pictures (ID INTEGER PRIMARY KEY, img BLOB, ArabicName TEXT, "
+                           "EnglishName TEXT)"),
+            QStringLiteral("CREATE TABLE \"GPS-Final\" (Country TEXT, City TEXT, Altitude REAL, "
+                           "Longitude TEXT, Latitude TEXT, ref TEXT)"),
+        };
+    case Kind::QuranText:
+        return {
+            QStringLiteral("CREATE TABLE Soras (SoraNo INTEGER PRIMARY KEY, SoraName TEXT, SoraCount INTEGER, "
+                           "Sora TEXT)"),
+            QStringLiteral("CREATE TABLE Quran (SoraNo INTEGER NOT NULL, AiaNo INTEGER NOT NULL, Aia TEXT, "
+                           "PRIMARY KEY (SoraNo, AiaNo))"),
+            QStringLiteral("CREATE TABLE Fixes (SoraNo INTEGER NOT NULL, AiaNo INTEGER NOT NULL, Aia TEXT, "
+                           "FixedAia TEXT, PRIMARY KEY (SoraNo, AiaNo))"),
+            QStringLiteral("CREATE TABLE htmlpages (html TEXT)"),
+            QStringLiteral("CREATE TABLE htmlimages (picName TEXT, picbody BLOB)"),
+        };
+    case Kind::HolyQuran:
+        return {
+            QStringLiteral("CREATE TABLE Quran (SoraNo INTEGER NOT NULL, AiaNo INTEGER NOT NULL, AiaRead TEXT, "
+                           "AiaOthmani TEXT, AiaMP3 BLOB, PRIMARY KEY (SoraNo, AiaNo))"),
+            QStringLiteral("CREATE TABLE Soras (SoraNo INTEGER PRIMARY KEY, SoraName TEXT, SoraCount INTEGER, "
+                           "Sora TEXT)"),
+        };
+    case Kind::QuranPIC:
+        return {
+            QStringLiteral("CREATE TABLE Quran (PageNo INTEGER PRIMARY KEY, PagePic BLOB)"),
+            QStringLiteral("CREATE TABLE SoraNames (SoraNo INTEGER PRIMARY KEY, SoraName BLOB, Ayat INTEGER, "
+                           "SoraText TEXT)"),
+            QStringLiteral("CREATE TABLE QuranIndex (ID INTEGER PRIMARY KEY, PageNo INTEGER, SoraNo INTEGER, "
+                           "AyaNo INTEGER, FirstLine INTEGER, LastLine INTEGER, FirstX INTEGER, LastX INTEGER)"),
+            QStringLiteral("CREATE TABLE Ahkam (ID INTEGER PRIMARY KEY, Page BLOB)"),
+        };
+    case Kind::Hadeeth:
+        return {
+            QStringLiteral("CREATE TABLE Books (BookNo INTEGER PRIMARY KEY, name TEXT, Author TEXT)"),
+            QStringLiteral("CREATE TABLE Titles (TitleID INTEGER PRIMARY KEY, BookNo INTEGER, Title TEXT, "
+                           "Description TEXT, Vol INTEGER, ktb INTEGER, bab INTEGER, subbab INTEGER)"),
+            QStringLiteral("CREATE TABLE Hadeeths (HadeethID INTEGER NOT NULL, BookNo INTEGER NOT NULL, "
+                           "TitleID INTEGER, Hadeeth TEXT, PRIMARY KEY (BookNo, HadeethID))"),
+        };
+    case Kind::Stories:
+        return {
+            QStringLiteral("CREATE TABLE ArabicWords (ID INTEGER PRIMARY KEY, txtAra TEXT, ptr REAL)"),
+            QStringLiteral("CREATE TABLE EnglishWords (ID INTEGER PRIMARY KEY, txtEng TEXT, ptr REAL)"),
+            QStringLiteral("CREATE TABLE Verbs (Present TEXT, Past TEXT, PastParticiple TEXT, Arabic TEXT)"),
+            QStringLiteral("CREATE TABLE stories (StoryId INTEGER PRIMARY KEY, StoryName TEXT, AutherName TEXT, "
+                           "Description TEXT, Picture BLOB, BGPicture BLOB)"),
+            QStringLiteral("CREATE TABLE Parts (StoryID INTEGER NOT NULL, PartID INTEGER NOT NULL, Title TEXT, "
+                           "Body TEXT, Picture BLOB, PRIMARY KEY (StoryID, PartID))"),
+        };
+    }
+    return {};
+}
+
+bool inTransaction(Connection &cn, const std::function<bool()> &work)
+{
+    if (!cn.Execute(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (!work()) {
+        const DbError e = cn.LastError();
+        cn.Execute(QStringLiteral("ROLLBACK"));
+        // keep the error of the step that failed
+        cn.keepError(e);
+        return false;
+    }
+    return cn.Execute(QStringLiteral("COMMIT"));
+}
+
+bool addColumns(Connection &cn, const Column *cols, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const QString t = QString::fromLatin1(cols[i].table), c = QString::fromLatin1(cols[i].name);
+        if (cn.hasColumn(t, c))
+            continue;
+        if (!cn.Execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3")
+                            .arg(t, c, QString::fromLatin1(cols[i].type))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList baseTables(Kind kind)
+{
+    QStringList names;
+    for (const QString &s : ddl(kind)) {
+        QString n = s.section(u' ', 2, 2);
+        n.remove(u'"');
+        names << n;
+    }
+    return names;
+}
+
+bool create(Connection &cn, Kind kind)
+{
+    return inTransaction(cn, [&] {
+        for (const QString &s : ddl(kind))
+            if (!cn.Execute(s))
+                return false;
+        return createIndexes(cn, kind) && cn.setUserVersion(kind == Kind::Main ? 0 : ContentLevel);
+    });
+}
+
+bool createIndexes(Connection &cn, Kind kind)
+{
+    QStringList s;
+    if (kind == Kind::Main) {
+        s << QStringLiteral("CREATE INDEX IF NOT EXISTS CitiesByCountry ON Cities (CountryID, City)")
+          << QStringLiteral("CREATE INDEX IF NOT EXISTS CountriesByName ON Countries (Country)")
+          << QStringLiteral("CREATE INDEX IF NOT EXISTS CalendarByDay ON Calendar (Country, Month, Day)");
+    } else if (kind == Kind::Stories) {
+        s << QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWord ON EnglishWords (txtEng)");
+    }
+    for (const QString &q : s)
+        if (!cn.Execute(q))
+            return false;
+    return true;
+}
+
+bool upgradeMain(Connection &cn)
+{
+    if (cn.userVersion() > MainLevel)
+        return false;
+    return inTransaction(cn, [&] {
+        if (!addColumns(cn, kUpgradeColumns, std::size(kUpgradeColumns)))
+            return false;
+        // GMT of the cities was once a whole number; a REAL-declared column is not needed in
+        // SQLite, whose INTEGER columns keep 5.5 as 5.5.
+        if (!cn.hasTable(QStringLiteral("Memos")) && !cn.Execute(QString::fromLatin1(kMemos)))
+            return false;
+        if (!cn.hasTable(QStringLiteral("PhoneBook")) && !cn.Execute(QString::fromLatin1(kPhoneBook)))
+            return false;
+        if (!addColumns(cn, kMemoColumns, std::size(kMemoColumns)))
+            return false;
+        if (!createIndexes(cn, Kind::Main))
+            return false;
+        return cn.setUserVersion(MainLevel);
+    });
+}
+
+bool upgradeStories(Connection &cn)
+{
+    if (cn.hasTable(QStringLiteral("UserDic")))
+        return true;
+    return cn.Execute(QStringLiteral("CREATE TABLE UserDic (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                     "ArabicWord TEXT NOT NULL, EnglishWord TEXT NOT NULL)"));
+}
+
+bool upgradeHadeeth(Connection &cn)
+{
+    static const Column cols[] = {
+        {"Hadeeths", "Tashkeel", "TEXT"},
+        {"Hadeeths", "wIndex", "TEXT"},
+        {"Hadeeths", "HadeethNo", "INTEGER"},
+    };
+    return inTransaction(cn, [&] { return addColumns(cn, cols, std::size(cols)); });
+}
+
+} // namespace DataBase::Schema

@@ -1,0 +1,41 @@
+#pragma once
+// The tables of the program's databases in SQLite's own terms: real integer keys, TEXT for
+// long texts (so "06" stays "06"), dates as ISO text, Booleans as 0 / 1. The schema level of
+// each file is kept in its user_version as well as in the per-user store.
+#include <QString>
+#include <QStringList>
+
+namespace DataBase {
+class Connection;
+}
+
+namespace DataBase::Schema {
+
+// Level of the main database after the upgrade (the value of "FixDBTables").
+inline constexpr int MainLevel = 6;
+// Level of the content databases this program knows.
+inline constexpr int ContentLevel = 1;
+
+enum class Kind { Main, QuranText, HolyQuran, QuranPIC, Hadeeth, Stories };
+
+// The tables a database of that kind is shipped with. For the main database: the tables before
+// the upgrade (the shipped location tables, fixed times, pictures and the import table).
+QStringList baseTables(Kind kind);
+
+// Creates the base tables in an empty database and marks its level (main: 0, content:
+// ContentLevel). All or nothing.
+bool create(Connection &cn, Kind kind);
+
+// The main database's upgrade to MainLevel. Every step is skipped when its column or table is
+// there already; the level is written into the file only when every step succeeded. Rows are
+// never dropped. False when a step failed (the whole upgrade is then undone).
+bool upgradeMain(Connection &cn);
+// The user dictionary of the stories database.
+bool upgradeStories(Connection &cn);
+// The columns the books database gained.
+bool upgradeHadeeth(Connection &cn);
+
+// Indexes the look-ups rely on (city lists by country, verses by sura); idempotent.
+bool createIndexes(Connection &cn, Kind kind);
+
+} // namespace DataBase::Schema

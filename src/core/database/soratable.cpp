@@ -1,0 +1,80 @@
+#include "core/database/soratable.h"
+
+#include "core/database/database.h"
+#include "core/msgbox.h"
+
+namespace Common {
+
+namespace {
+std::function<QString(const QString &)> g_transform;
+
+// Fills the tables from rows of (number, count, name); false at a number outside 1..114.
+bool readSuras(DataBase::Recordset &rs, const QString &countCol, const QString &nameCol, bool transform)
+{
+    int rows = 0;
+    while (!rs.isEOF() && rows < 115) {
+        const int no = rs.Fields(QStringLiteral("SoraNo")).toInt();
+        if (no < 1 || no > 114)
+            return false;
+        SoraAyatCount[no - 1] = static_cast<int16_t>(rs.Fields(countCol).toInt());
+        const QString name = rs.Fields(nameCol).toString();
+        SoraNameList[no - 1] = transform && g_transform ? g_transform(name) : name;
+        rs.MoveNext();
+        ++rows;
+    }
+    return true;
+}
+} // namespace
+
+void setSoraNameTransform(std::function<QString(const QString &)> transform)
+{
+    g_transform = std::move(transform);
+}
+
+void LoadSoraTables()
+{
+    using namespace DataBase;
+    Recordset rsHoly, rsPic, rsBooks;
+    rsHoly.ActiveConnection = &cnHolyQuran;
+    rsPic.ActiveConnection = &cnQuranPIC;
+    rsBooks.ActiveConnection = &cnHadeeth;
+    bool ok = true;
+    if (cnHolyQuran.isOpen()) {
+        SQLSelect(rsHoly, QStringLiteral("select * from soras order By SoraNo"), true);
+        rsHoly.MoveFirst();
+        if (GetRecordCount(rsHoly) > 0)
+            ok = readSuras(rsHoly, QStringLiteral("SoraCount"), QStringLiteral("SoraName"), true);
+    } else if (cnQuranPIC.isOpen()) {
+        SQLSelect(rsPic, QStringLiteral("Select * from SoraNames"), true);
+        rsPic.MoveFirst();
+        if (GetRecordCount(rsPic) > 0)
+            ok = readSuras(rsPic, QStringLiteral("Ayat"), QStringLiteral("SoraText"), false);
+    }
+    if (!ok) {
+        // a sura number outside the table: what was read stays; the row is named when it can be
+        const DataBase::Recordset &at = rsPic.isOpen() ? rsPic : rsHoly;
+        if (!at.isEOF())
+            Common::ShowMsgBox(at.Fields(QStringLiteral("SoraNo")).toString() + u','
+                                   + (rsPic.isOpen() ? at.Fields(QStringLiteral("SoraText")).toString()
+                                                     : at.Fields(QStringLiteral("SoraName")).toString()),
+                               0, QString());
+        return;
+    }
+    if (cnHadeeth.isOpen()) {
+        HadithBooks.clear();
+        SQLSelect(rsBooks,
+                  QStringLiteral("select * from Books Where (BookNo between %1 AND %2) or (BookNo=%3) order by BookNo")
+                      .arg(200).arg(205).arg(215),
+                  true);
+        if (GetRecordCount(rsBooks) > 0) {
+            while (!rsBooks.isEOF()) {
+                QString name = rsBooks.Fields(QStringLiteral("name")).toString();
+                name.remove(QStringLiteral("\r\n"));
+                HadithBooks << rsBooks.Fields(QStringLiteral("BookNo")).toString() + u',' + name;
+                rsBooks.MoveNext();
+            }
+        }
+    }
+}
+
+} // namespace Common

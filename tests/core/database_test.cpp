@@ -1,0 +1,526 @@
+#include "core/common.h"
+#include "core/database/database.h"
+#include "core/database/dialect.h"
+#include "core/database/lookup.h"
+#include "core/database/soratable.h"
+#include "core/msgbox.h"
+#include "dbfixture.h"
+#include "platform/system/userstore.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace DataBase;
+using Kind = DataBase::Schema::Kind;
+
+namespace {
+
+QString setting(const QString &section, const QString &key)
+{
+    return Platform::GetSetting(Platform::AppName, section, key, QStringLiteral("<absent>"));
+}
+
+void closeEverything()
+{
+    CloseDatabases();
+    cnQuranPIC.Close();
+    cnStories.Close();
+    DetachAll();
+    Common::ClearRecentBoxes();
+}
+
+// The main database as an older installation left it: the location tables without the
+// columns the upgrade adds, and some rows.
+QStringList olderRows()
+{
+    return {
+        QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled) VALUES (1, 'Saudi Arabia', 0)"),
+        QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled) VALUES (2, 'Cote d''lvoire', 0)"),
+        QStringLiteral("INSERT INTO Cities (ID, CountryID, City, Location, GMT) VALUES (1, 1, 'Makkah', 'AB12', 3)"),
+        QStringLiteral("INSERT INTO Cities (ID, CountryID, City, Location, GMT) VALUES (2, 1, 'Jeddah', 'CD34', 3)"),
+        QStringLiteral("INSERT INTO Calendar VALUES (1, 1, 1, '05:40', '12:20', '15:30', '17:50', '19:20', '07:00')"),
+    };
+}
+
+int count(Connection &cn, const QString &table)
+{
+    QSqlQuery q(cn.db());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+bool lastBox(const QString &title, const QString &contains)
+{
+    const auto &boxes = Common::RecentBoxes();
+    return !boxes.isEmpty() && boxes.last().title == title && boxes.last().prompt.contains(contains);
+}
+
+class DataBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { closeEverything(); }
+    void TearDown() override { closeEverything(); }
+};
+
+} // namespace
+
+// --- dialect and quoting --------------------------------------------------------------------------
+
+TEST(Dialect, TranslatesTheClassicForms)
+{
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"SELECT * FROM Memos WHERE mDate=#2024/05/01 08:30:00#",
+         "SELECT * FROM Memos WHERE mDate='2024-05-01 08:30:00'"},
+        {"SELECT * FROM Memos WHERE mDate>=#5/1/2024#", "SELECT * FROM Memos WHERE mDate>='2024-05-01'"},
+        {"SELECT * FROM Memos WHERE mDate='1446/09/15 08:30:00'",
+         "SELECT * FROM Memos WHERE mDate='1446-09-15 08:30:00'"},
+        {"SELECT TOP 5 * FROM Cities ORDER BY ID;", "SELECT * FROM Cities ORDER BY ID LIMIT 5"},
+        {"select distinct top 1 City from Cities", "select distinct City from Cities LIMIT 1"},
+        {"SELECT * From Countries WHERE [Country]='Oman'", "SELECT * From Countries WHERE \"Country\"='Oman'"},
+        {"SELECT * FROM [GPS-Final]", "SELECT * FROM \"GPS-Final\""},
+        {"SELECT IIf(Shafi<>0, 'S', IIf(x=1,'a','b')) FROM T",
+         "SELECT (CASE WHEN Shafi<>0 THEN 'S' ELSE (CASE WHEN x=1 THEN 'a' ELSE 'b' END) END) FROM T"},
+        // text inside literals stays as written
+        {"SELECT * FROM T WHERE a='#1/2/2024# [x] top 3' AND b='it''s'",
+         "SELECT * FROM T WHERE a='#1/2/2024# [x] top 3' AND b='it''s'"},
+        {"SELECT * FROM T WHERE a='2024/13/01'", "SELECT * FROM T WHERE a='2024/13/01'"},
+        {"SELECT * FROM T WHERE n=#notadate#", "SELECT * FROM T WHERE n=#notadate#"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Dialect::translate(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(Dialect, QuoteSQLDoublesEveryApostrophe)
+{
+    struct Case {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("Cote d'lvoire"), QStringLiteral("Cote d''lvoire")},
+        {QStringLiteral("''"), QStringLiteral("''''")},
+        {QString(), QString()},
+        {QStringLiteral("Makkah"), QStringLiteral("Makkah")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(QuoteSQL(c.in), c.out);
+        EXPECT_EQ(QuoteSQL2(c.in), c.out);
+    }
+}
+
+// --- SQL helpers on a real file ---------------------------------------------------------------------
+
+TEST_F(DataBaseTest, SelectCountAndCommands)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, olderRows());
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+
+    // a quoted name with an apostrophe finds its row; no rows leaves an open set at its end
+    SQLSelect(rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='") + QuoteSQL(QStringLiteral("Cote d'lvoire")) + u'\'', true);
+    ASSERT_TRUE(rsCountries.isOpen());
+    EXPECT_EQ(GetRecordCount(rsCountries), 1);
+    EXPECT_EQ(rsCountries.Fields(QStringLiteral("id")).toInt(), 2);
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=2"), true);
+    EXPECT_TRUE(rsCities.isOpen());
+    EXPECT_TRUE(rsCities.isEOF());
+    EXPECT_EQ(GetRecordCount(rsCities), 0);
+
+    // a statement that fails closes the set; the box only when asked
+    SQLSelect(rsCities, QStringLiteral("SELEC nonsense"), false);
+    EXPECT_FALSE(rsCities.isOpen());
+    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_EQ(GetRecordCount(rsCities), 0);
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM NoSuchTable"), true);
+    EXPECT_TRUE(lastBox(QStringLiteral("SQL Select"), QStringLiteral("\r\nSELECT * FROM NoSuchTable")));
+
+    // re-opening drops a filter that was set on the previous result
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
+    ASSERT_TRUE(rsCities.setFilter(QStringLiteral("City = ?"), {QStringLiteral("Jeddah")}));
+    EXPECT_EQ(GetRecordCount(rsCities), 1);
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
+    EXPECT_TRUE(rsCities.Filter().isEmpty());
+    EXPECT_EQ(GetRecordCount(rsCities), 2);
+
+    // commands: failures silent unless asked
+    Common::ClearRecentBoxes();
+    dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), false);
+    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), true);
+    EXPECT_TRUE(lastBox(QStringLiteral("dbCMD"), QStringLiteral("NoSuchTable")));
+
+    // dates in the program's form reach the ISO text the memos keep, in both spellings
+    dbCMD(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (") + SQLDateDelim
+              + SQLDate(QDateTime(QDate(2024, 5, 1), QTime(8, 30))) + SQLDateDelim + QStringLiteral(", 1, 0, 0, ?)"),
+          true, {QStringLiteral("it's '06'")});
+    SQLSelect(rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate=#2024/05/01 08:30:00#"), true);
+    ASSERT_EQ(GetRecordCount(rsMemos), 1);
+    EXPECT_EQ(rsMemos.Fields(QStringLiteral("mDate")).toString(), QStringLiteral("2024-05-01 08:30:00"));
+    EXPECT_EQ(rsMemos.Fields(QStringLiteral("Note")).toString(), QStringLiteral("it's '06'"));
+    SQLSelect(rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate='2024/05/01 08:30:00'"), true);
+    EXPECT_EQ(GetRecordCount(rsMemos), 1);
+}
+
+TEST_F(DataBaseTest, EditingRowsThroughASharedSet)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, olderRows());
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+
+    // edit in place; a memo column keeps its leading zero
+    SQLSelect(rsCountries, QStringLiteral("SELECT * FROM Countries WHERE ID=1"), true);
+    ASSERT_TRUE(rsCountries.setField(QStringLiteral("AreaCodes"), QStringLiteral("06")));
+    ASSERT_TRUE(rsCountries.setField(QStringLiteral("GMT"), 5.5));
+    ASSERT_TRUE(rsCountries.Update());
+    // a new row gets its key from the database and becomes current
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=1 ORDER BY ID"), true);
+    ASSERT_TRUE(rsCities.AddNew());
+    rsCities.setField(QStringLiteral("CountryID"), 1);
+    rsCities.setField(QStringLiteral("City"), QStringLiteral("Ta'if"));
+    rsCities.setField(QStringLiteral("AutoGMT"), true);
+    ASSERT_TRUE(rsCities.Update()) << rsCities.LastError().description.toStdString();
+    EXPECT_EQ(rsCities.Fields(QStringLiteral("ID")).toInt(), 3);
+    // a cancelled edit leaves the row as it was
+    rsCities.MoveFirst();
+    rsCities.setField(QStringLiteral("City"), QStringLiteral("Changed"));
+    Common::CancelRSUpdate(rsCities);
+    EXPECT_EQ(rsCities.Fields(QStringLiteral("City")).toString(), QStringLiteral("Makkah"));
+
+    SQLSelect(rsCountries, QStringLiteral("SELECT * FROM Countries WHERE ID=1"), true);
+    EXPECT_EQ(rsCountries.Fields(QStringLiteral("AreaCodes")).toString(), QStringLiteral("06"));
+    EXPECT_DOUBLE_EQ(rsCountries.Fields(QStringLiteral("GMT")).toDouble(), 5.5);
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE City='Ta''if'"), true);
+    ASSERT_EQ(GetRecordCount(rsCities), 1);
+    EXPECT_EQ(rsCities.Fields(QStringLiteral("AutoGMT")).toInt(), 1);
+    ASSERT_TRUE(rsCities.Delete());
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities"), true);
+    EXPECT_EQ(GetRecordCount(rsCities), 2);
+}
+
+// --- start-up -------------------------------------------------------------------------------------
+
+TEST_F(DataBaseTest, UpgradeKeepsRowsAndRecordsItsLevel)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, olderRows());
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_EQ(step, 10);
+    EXPECT_EQ(Common::IsSQLServer, 0);
+    EXPECT_EQ(SQLDateDelim, QStringLiteral("#"));
+    EXPECT_EQ(ModeCaption(), QStringLiteral(" ( MDB )"));
+    EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QStringLiteral("6"));
+    EXPECT_EQ(cnDozade.userVersion(), 6);
+    EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
+    EXPECT_EQ(count(cnDozade, QStringLiteral("Countries")), 2);
+    EXPECT_EQ(count(cnDozade, QStringLiteral("Calendar")), 1);
+    for (const char *c : {"ArabicCity", "AutoRef", "ForceRef", "dbTimeDiff", "FFajer", "FIsha"})
+        EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Cities"), QString::fromLatin1(c))) << c;
+    for (const char *c : {"TwilightDeg1", "Shafi", "CalcMethod", "SumToMethod", "GMT", "CountryCode", "AreaCodes"})
+        EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Countries"), QString::fromLatin1(c))) << c;
+    for (const char *c : {"mDate", "Note", "Program", "Occurring", "StrictDate"})
+        EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Memos"), QString::fromLatin1(c))) << c;
+    EXPECT_TRUE(cnDozade.hasTable(QStringLiteral("PhoneBook")));
+    // no Quran-text file: its sets serve the main database; no content key written for it
+    EXPECT_EQ(rsQuran1.ActiveConnection, &cnDozade);
+    EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("HolyQuran")), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("0"));
+    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+
+    // the next start at the recorded level runs no upgrade step
+    ASSERT_TRUE(cnDozade.Execute(QStringLiteral("ALTER TABLE Memos DROP COLUMN StrictDate")));
+    closeEverything();
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_FALSE(cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
+
+    // a content database found for the first time makes the upgrade run again
+    closeEverything();
+    pf.makeDb(ContentFile(QStringLiteral("Stories")), Kind::Stories);
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_TRUE(FixTablesNeeded);
+    EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
+    EXPECT_TRUE(cnStories.hasTable(QStringLiteral("UserDic")));
+    EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("1"));
+    EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
+}
+
+TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)
+{
+    ProgramFolder pf;
+    // a table of the same name that is no table stops the upgrade halfway
+    pf.makeDb(MainFile(), Kind::Main, olderRows() << QStringLiteral("CREATE VIEW Memos AS SELECT 1 AS x"));
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QStringLiteral("<absent>"));
+    EXPECT_EQ(cnDozade.userVersion(), 0);
+    // the whole level was undone, and the rows are all there
+    EXPECT_FALSE(cnDozade.hasColumn(QStringLiteral("Cities"), QStringLiteral("ArabicCity")));
+    EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
+}
+
+TEST_F(DataBaseTest, DictionaryNormalisedOnceAfterItWorked)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main);
+    pf.makeDb(ContentFile(QStringLiteral("Stories")), Kind::Stories,
+              {QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'أحمد، إسلام', 0)")});
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("FixDIC")), QStringLiteral("3"));
+    SQLSelect(rsStories1, QStringLiteral("SELECT txtAra FROM ArabicWords"), true);
+    EXPECT_EQ(rsStories1.Fields(0).toString(), QStringLiteral("احمد، اسلام"));
+}
+
+TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ProgramFolder &)> make;
+        const char *says;
+    } cases[] = {
+        {"missing", [](ProgramFolder &) {}, "was not found"},
+        {"empty", [](ProgramFolder &pf) { pf.writeFile(MainFile(), {}); }, "is empty"},
+        {"corrupt",
+         [](ProgramFolder &pf) { pf.writeFile(MainFile(), QByteArray(4096, 'x').prepend("garbage")); },
+         "cannot be read"},
+        {"read-only",
+         [](ProgramFolder &pf) {
+             pf.makeDb(MainFile(), Kind::Main, olderRows());
+             QFile::setPermissions(pf.path(MainFile()), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+         },
+         "is read-only"},
+        {"newer level",
+         [](ProgramFolder &pf) {
+             pf.makeDb(MainFile(), Kind::Main, olderRows() << QStringLiteral("PRAGMA user_version = 7"));
+         },
+         "newer version"},
+    };
+    for (const Case &c : cases) {
+        closeEverything();
+        ProgramFolder pf;
+        c.make(pf);
+        const QByteArray before = pf.hash(MainFile());
+        int16_t step = -1;
+        EXPECT_FALSE(OpenDatabases(step)) << c.what;
+        EXPECT_EQ(step, 0) << c.what;
+        ASSERT_FALSE(Common::RecentBoxes().isEmpty()) << c.what;
+        const Common::ShownBox box = Common::RecentBoxes().last();
+        EXPECT_EQ(box.title, QStringLiteral("DB Error  ( 0 )")) << c.what;
+        EXPECT_EQ(box.style, 16) << c.what;
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("Rovuzu.db"))) << c.what << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(QString::fromLatin1(c.says))) << c.what << box.prompt.toStdString();
+        EXPECT_EQ(pf.hash(MainFile()), before) << c.what;
+        EXPECT_FALSE(cnDozade.isOpen());
+    }
+}
+
+TEST_F(DataBaseTest, LockedMainFileIsReportedAndKept)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, olderRows());
+    Connection other(QStringLiteral("other-program"));
+    ASSERT_TRUE(other.Open(pf.path(MainFile())));
+    ASSERT_TRUE(other.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+    ASSERT_TRUE(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")));
+    int16_t step = -1;
+    EXPECT_FALSE(OpenDatabases(step));
+    EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 0 )"), QStringLiteral("is locked")));
+    other.Execute(QStringLiteral("ROLLBACK"));
+    other.Close();
+    EXPECT_EQ(Connection(QStringLiteral("check")).Open(pf.path(MainFile())), true);
+}
+
+TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
+{
+    // the Quran databases end the start; books and stories are optional
+    struct Case {
+        const char *file;
+        bool starts;
+        const char *key;
+    } cases[] = {
+        {"Quran.db", false, nullptr},
+        {"HolyQuran.db", false, "HolyQuran"},
+        {"QuranPic.db", false, "QuranPic"},
+        {"Hadeeth.db", true, "Hadeeth"},
+        {"Stories.db", true, "Stories"},
+    };
+    for (const Case &c : cases) {
+        closeEverything();
+        ProgramFolder pf;
+        pf.makeDb(MainFile(), Kind::Main);
+        pf.writeFile(QString::fromLatin1(c.file), QByteArray("not a database at all").repeated(100));
+        const QByteArray before = pf.hash(QString::fromLatin1(c.file));
+        int16_t step = -1;
+        EXPECT_EQ(OpenDatabases(step), c.starts) << c.file;
+        if (!c.starts) {
+            EXPECT_EQ(step, 9) << c.file;
+            EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 9 )"), QString::fromLatin1(c.file))) << c.file;
+        } else {
+            EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << c.file;
+        }
+        // a database that did not open is not marked present
+        if (c.key)
+            EXPECT_NE(setting(QStringLiteral("Databases"), QString::fromLatin1(c.key)), QStringLiteral("1")) << c.file;
+        EXPECT_EQ(pf.hash(QString::fromLatin1(c.file)), before) << c.file;
+    }
+}
+
+TEST_F(DataBaseTest, SecondModeAttachesTheFilesOfTheSqlFolder)
+{
+    // an apostrophe in the path reaches ATTACH as a bound value
+    ProgramFolder pf(QStringLiteral("it's here"));
+    pf.makeDb(CatalogFile(QStringLiteral("Rovuzu")), Kind::Main, olderRows());
+    pf.makeDb(CatalogFile(QStringLiteral("Stories")), Kind::Stories);
+    // with the catalogs in use only the SQL folder counts: this file is not the Quran database
+    pf.makeDb(ContentFile(QStringLiteral("HolyQuran")), Kind::HolyQuran);
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    EXPECT_EQ(Common::IsSQLServer, 1);
+    EXPECT_EQ(SQLDateDelim, QStringLiteral("'"));
+    EXPECT_EQ(ModeCaption(), QStringLiteral(" (SQL)"));
+    EXPECT_EQ(QFileInfo(AttachedFile(QStringLiteral("Rovuzu"))).canonicalFilePath(),
+              QFileInfo(pf.path(CatalogFile(QStringLiteral("Rovuzu")))).canonicalFilePath());
+    EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("HolyQuran")), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("1"));
+    EXPECT_FALSE(cnHolyQuran.isOpen());
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities"), true);
+    EXPECT_EQ(GetRecordCount(rsCities), 2);
+
+    // one catalog file missing: the others attach, the result is false
+    EXPECT_FALSE(AttachAll());
+    EXPECT_FALSE(AttachedFile(QStringLiteral("Stories")).isEmpty());
+    EXPECT_TRUE(AttachedFile(QStringLiteral("Hadeeth")).isEmpty());
+    DetachAll();
+    EXPECT_TRUE(AttachedFile(QStringLiteral("Rovuzu")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pf.path(CatalogFile(QStringLiteral("Stories")))));
+}
+
+TEST_F(DataBaseTest, PackageProgramsAreNeverRun)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main);
+    // a program that would leave a mark if it ran
+    const QByteArray script = "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n";
+    for (const char *name : {"MSmdbDB.EXE", "MSSQLDB.EXE"}) {
+        pf.writeFile(QString::fromLatin1(name), script);
+        QFile::setPermissions(pf.path(QString::fromLatin1(name)), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_FALSE(QFileInfo::exists(pf.path(QStringLiteral("ran"))));
+    EXPECT_TRUE(QFileInfo::exists(pf.path(QStringLiteral("MSSQLDB.EXE"))));
+}
+
+// --- look-up entry, pictures, sura table ---------------------------------------------------------------
+
+TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
+{
+    clearDictionaryWindow();
+    LookupWord(QStringLiteral("   "));
+    LookupWord(QStringLiteral("  hello world"));
+    LookupWord(QStringLiteral("كتاب"));
+    EXPECT_EQ(QueuedLookups(), (QStringList{QStringLiteral("hello"), QStringLiteral("كتاب")}));
+
+    QStringList searched;
+    int shown = 0, fronted = 0, readyAsked = 0;
+    bool ready = true;
+    DictionaryWindow w;
+    w.show = [&] { ++shown; };
+    w.ready = [&] { ++readyAsked; return ready; };
+    w.search = [&](const QString &word, int dir) { searched << word + u'/' + QString::number(dir); };
+    w.bringToFront = [&] { ++fronted; };
+    setDictionaryWindow(w);
+    EXPECT_EQ(searched, (QStringList{QStringLiteral("hello/1"), QStringLiteral("كتاب/0")}));
+    EXPECT_TRUE(QueuedLookups().isEmpty());
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(fronted, 2);
+
+    // a window that never gets ready: the search runs anyway after the wait
+    ready = false;
+    setLookupWaitLimit(50);
+    LookupWord(QStringLiteral("book"));
+    EXPECT_EQ(searched.last(), QStringLiteral("book/1"));
+    EXPECT_GT(readyAsked, 3);
+    clearDictionaryWindow();
+}
+
+TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
+{
+    ProgramFolder pf;
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    pf.makeDb(MainFile(), Kind::Main,
+              {QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (1, x'%1', 'مكة', 'Makkah')")
+                   .arg(QString::fromLatin1(png.toHex())),
+               QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (2, NULL, 'a', 'b')")});
+    QStringList holy;
+    for (int s = 1; s <= 114; ++s)
+        holy << QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount) VALUES (%1, 'سورة %1', %2)").arg(s).arg(s + 2);
+    pf.makeDb(ContentFile(QStringLiteral("HolyQuran")), Kind::HolyQuran, holy);
+    QStringList books;
+    for (int b = 200; b <= 210; ++b)
+        books << QStringLiteral("INSERT INTO Books (BookNo, name) VALUES (%1, 'Book\r\n%1')").arg(b);
+    books << QStringLiteral("INSERT INTO Books (BookNo, name) VALUES (215, 'Last')");
+    pf.makeDb(ContentFile(QStringLiteral("Hadeeth")), Kind::Hadeeth, books);
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+
+    SQLSelect(rsPictures, QStringLiteral("SELECT * FROM [Pictures]"), true);
+    Common::PictureRow row;
+    ASSERT_TRUE(Common::ReadImage(rsPictures, row));
+    EXPECT_EQ(row.image.size(), QSize(4, 3));
+    EXPECT_EQ(row.englishName, QStringLiteral("Makkah"));
+    rsPictures.MoveNext();
+    Common::PictureRow kept = row;
+    EXPECT_FALSE(Common::ReadImage(rsPictures, row));
+    EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("read Image"));
+    EXPECT_EQ(row.englishName, kept.englishName);
+
+    Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
+    Common::LoadSoraTables();
+    EXPECT_EQ(Common::SoraAyatCount[0], 3);
+    EXPECT_EQ(Common::SoraAyatCount[113], 116);
+    EXPECT_EQ(Common::SoraNameList[1], QStringLiteral("T:سورة 2"));
+    EXPECT_EQ(Common::HadithBooks,
+              (QStringList{QStringLiteral("200,Book200"), QStringLiteral("201,Book201"), QStringLiteral("202,Book202"),
+                           QStringLiteral("203,Book203"), QStringLiteral("204,Book204"), QStringLiteral("205,Book205"),
+                           QStringLiteral("215,Last")}));
+    Common::setSoraNameTransform({});
+}
+
+TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main);
+    QStringList names;
+    for (int s = 1; s <= 114; ++s)
+        names << QStringLiteral("INSERT INTO SoraNames (SoraNo, Ayat, SoraText) VALUES (%1, %2, 'اسم')").arg(s).arg(s);
+    pf.makeDb(ContentFile(QStringLiteral("QuranPic")), Kind::QuranPIC, names);
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+    Common::SoraAyatCount = {};
+    Common::HadithBooks.clear();
+    Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
+    Common::LoadSoraTables();
+    EXPECT_EQ(Common::SoraAyatCount[9], 10);
+    EXPECT_EQ(Common::SoraNameList[9], QStringLiteral("اسم")); // not transliterated
+    EXPECT_TRUE(Common::HadithBooks.isEmpty());
+    Common::setSoraNameTransform({});
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
