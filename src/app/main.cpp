@@ -6,6 +6,7 @@
 #include "app/singleinstance.h"
 #include "core/cipher.h"
 #include "core/common.h"
+#include "core/database/database.h"
 #include "core/log.h"
 #include "core/startup.h"
 #include "core/ui/frmstartup.h"
@@ -61,6 +62,10 @@ int main(int argc, char **argv)
 
     QPointer<frmStartup> startup;
     MainLoad::Sequence mainLoad;
+    mainLoad.setAction(QStringLiteral("Connect DB"), [] {
+        int16_t step = 0;
+        return DataBase::OpenDatabases(step); // false: reported, the program ends
+    });
     bool loaded = true;
 
     // the machine identifier of the evaluation report is enciphered with the field cipher

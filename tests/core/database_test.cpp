@@ -1,3 +1,4 @@
+#include "core/cipher.h"
 #include "core/common.h"
 #include "core/database/database.h"
 #include "core/database/dialect.h"
@@ -516,6 +517,44 @@ TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
     EXPECT_EQ(Common::SoraNameList[9], QStringLiteral("اسم")); // not transliterated
     EXPECT_TRUE(Common::HadithBooks.isEmpty());
     Common::setSoraNameTransform({});
+}
+
+// The databases the build ships, when it has made them.
+TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
+{
+    const QString data = qEnvironmentVariable("ROVUZU_DATA");
+    if (data.isEmpty() || !QFileInfo::exists(data + QStringLiteral("/Rovuzu.db")))
+        GTEST_SKIP() << "content not built";
+    ProgramFolder pf;
+    for (const char *f : {"Rovuzu.db", "Quran.db", "HolyQuran.db", "Stories.db"})
+        ASSERT_TRUE(QFile::copy(data + u'/' + QLatin1String(f), pf.path(QLatin1String(f))));
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    EXPECT_GE(count(cnDozade, QStringLiteral("Cities")), 20000);
+    EXPECT_GE(count(cnDozade, QStringLiteral("Countries")), 250);
+    SQLSelect(rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"), true);
+    ASSERT_EQ(GetRecordCount(rsCountries), 1);
+    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=? AND City='Makkah'"), true,
+              {rsCountries.Fields(QStringLiteral("ID"))});
+    ASSERT_EQ(GetRecordCount(rsCities), 1);
+    EXPECT_EQ(Security::DecryptString(rsCities.Fields(QStringLiteral("Location")).toString(), Security::LocationKey()),
+              QStringLiteral("39:49:32E,21:25:36N,45:0E"));
+    EXPECT_DOUBLE_EQ(rsCities.Fields(QStringLiteral("GMT")).toDouble(), 3.0);
+    SQLSelect(rsGPS, QStringLiteral("SELECT * FROM [GPS-Final] WHERE City='Makkah'"), true);
+    EXPECT_EQ(rsGPS.Fields(QStringLiteral("Country")).toString(), QStringLiteral("Saudi Arabia"));
+    EXPECT_EQ(count(cnQuran, QStringLiteral("Quran")), 6236);
+    EXPECT_EQ(count(cnHolyQuran, QStringLiteral("Soras")), 114);
+    SQLSelect(rsQuran1, QStringLiteral("SELECT * FROM Quran WHERE SoraNo=1 AND AiaNo=2"), true);
+    EXPECT_EQ(rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العلمين"));
+    Common::LoadSoraTables();
+    EXPECT_EQ(Common::SoraAyatCount[1], 286);
+    EXPECT_EQ(Common::SoraAyatCount[113], 6);
+    // an English word finds its Arabic row through the stored link
+    SQLSelect(rsStories3, QStringLiteral("SELECT * FROM EnglishWords WHERE txtEng LIKE 'book'"), true);
+    ASSERT_GT(GetRecordCount(rsStories3), 0);
+    const qint64 link = static_cast<qint64>(rsStories3.Fields(QStringLiteral("ptr")).toDouble()) ^ rsStories3.Fields(QStringLiteral("ID")).toLongLong();
+    SQLSelect(rsStories2, QStringLiteral("SELECT * FROM ArabicWords WHERE ID=?"), true, {link});
+    EXPECT_TRUE(rsStories2.Fields(QStringLiteral("txtAra")).toString().contains(QStringLiteral("كتاب")));
 }
 
 int main(int argc, char **argv)

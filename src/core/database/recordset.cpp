@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace DataBase {
 
@@ -299,29 +302,72 @@ bool Recordset::run(const QString &sql, const QVariantList &params)
     rows_.clear();
     rowIds_.clear();
     columns_.clear();
-    QSqlQuery q(ActiveConnection->db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        error_ = errorOf(q.lastError());
-        return false;
+    // Rows are read straight from SQLite: a city list of thousands of rows is read on every
+    // change of country, and the generic driver layer costs several times the query itself.
+    const QVariant handle = ActiveConnection->db().driver()->handle();
+    sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    if (!h)
+        return fail(0, QStringLiteral("The connection %1 is not open.").arg(ActiveConnection->name()));
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
+        return fail(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant v = storable(params.at(i));
+        const int at = static_cast<int>(i) + 1;
+        if (v.isNull())
+            sqlite3_bind_null(st, at);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt)
+            sqlite3_bind_int64(st, at, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            sqlite3_bind_double(st, at, v.toDouble());
+        else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, at, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
     }
-    bindAll(q, params);
-    if (!q.exec()) {
-        error_ = errorOf(q.lastError());
-        return false;
-    }
-    const QSqlRecord rec = q.record();
+    const int n = sqlite3_column_count(st);
     const int first = hasRowId_ ? 1 : 0;
-    for (int i = first; i < rec.count(); ++i)
-        columns_ << rec.fieldName(i);
-    while (q.next()) {
+    for (int i = first; i < n; ++i)
+        columns_ << QString::fromUtf8(sqlite3_column_name(st, i));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariantList row;
-        row.reserve(rec.count() - first);
-        for (int i = first; i < rec.count(); ++i)
-            row << q.value(i);
+        row.reserve(n - first);
+        for (int i = first; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                row << QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                row << QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                                  sqlite3_column_bytes(st, i)));
+                break;
+            case SQLITE_BLOB:
+                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                           sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                row << QVariant();
+            }
+        }
         rows_ << row;
-        rowIds_ << (hasRowId_ ? q.value(0).toLongLong() : -1);
+        rowIds_ << (hasRowId_ ? sqlite3_column_int64(st, 0) : -1);
     }
+    if (rc != SQLITE_DONE) {
+        fail(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+        sqlite3_finalize(st);
+        rows_.clear();
+        rowIds_.clear();
+        return false;
+    }
+    sqlite3_finalize(st);
     return true;
 }
 
