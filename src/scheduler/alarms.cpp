@@ -1,0 +1,106 @@
+// The iqama a set number of minutes after each prayer, and the Sohour and Imsak alarms of
+// Ramadan.
+#include "scheduler/mainscheduler.h"
+
+#include "core/msgbox.h"
+#include "platform/system/clock.h"
+#include "platform/system/userstore.h"
+#include "scheduler/dates.h"
+
+#include <QLocale>
+
+void MainScheduler::LoadIqamaDelays()
+{
+    IqamaDelay = {25, 15, 15, 5, 5};
+    for (int i = 0; i < 5; ++i) {
+        const QString stored = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
+                                                    QStringLiteral("Iqama ") + QString::number(i),
+                                                    QString::number(IqamaDelay[i]));
+        bool ok = false;
+        const double v = stored.trimmed().toDouble(&ok);
+        if (ok && v >= -32768 && v <= 32767)
+            IqamaDelay[i] = static_cast<std::int16_t>(Sched::RoundWhole(v));
+    }
+}
+
+void MainScheduler::SetIqamaDelay(int index, const QString &text)
+{
+    if (index < 0 || index > 4)
+        return;
+    double v = Sched::LeadingNumber(text);
+    if (v < -32768 || v > 32767)
+        v = 0;
+    const auto minutes = static_cast<std::int16_t>(Sched::RoundWhole(v));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"),
+                          QStringLiteral("Iqama ") + QString::number(index), QString::number(minutes));
+    IqamaDelay[index] = minutes;
+}
+
+void MainScheduler::CheckIqama()
+{
+    try {
+        if (isSilent())
+            return;
+        for (int index = 0; index <= 4; ++index) {
+            if (IqamaDelay[index] == 0)
+                continue;
+            const QTime prayer = Sched::ParseTimeText(TimeText[index].left(5));
+            if (!prayer.isValid())
+                continue; // no time today: no iqama
+            const QString iqama = prayer.addSecs(IqamaDelay[index] * 60).toString(QStringLiteral("HH:mm"));
+            const QDate today = Platform::clock().now().date();
+            if (!sound_.PlayerBusy() && iqama == ClockText.left(5) && IqamaDoneOn[index] != today) {
+                IqamaDoneOn[index] = today;
+                setCaptionByLanguage(lMsg, QStringLiteral(" حان الان موعد إقامة الصلاة"),
+                                     QStringLiteral("It Is Now Iqama Time"));
+                display_->showMessage(lMsg);
+                announceTray(lMsg.Caption);
+                Platform::TimerHub::instance().doEvents();
+                playFile(folderFile(setup_.chkIqama() == 1 ? QStringLiteral("IqamaFull.mp3")
+                                                           : QStringLiteral("Iqama.mp3")));
+            }
+        }
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QStringLiteral("CheckIqama"));
+    }
+}
+
+int MainScheduler::minutesLeftToFajer() const
+{
+    const QDateTime now = Platform::clock().now();
+    const QTime fajer = Sched::ParseTimeText(getT(0).left(5));
+    const QDateTime target(now.date(), fajer.isValid() ? fajer : QTime(0, 0));
+    return Sched::ExactDateDiff(QStringLiteral("n"), now, target);
+}
+
+void MainScheduler::CheckSohour()
+{
+    const double sohour = Sched::LeadingNumber(setup_.txtSohour());
+    if (sohour == 0 || sound_.PlayerBusy())
+        return;
+    if (!SohourTime) {
+        if (minutesLeftToFajer() != sohour)
+            return;
+        SohourTime = true;
+        ShowSohour();
+    }
+    AnnounceRuruz(5, true);
+}
+
+void MainScheduler::CheckImsak()
+{
+    const double imsak = Sched::LeadingNumber(setup_.txtImsak());
+    if (imsak == 0)
+        return;
+    if (minutesLeftToFajer() != imsak)
+        return;
+    SohourTime = false;
+    AnnounceRuruz(6, true);
+}
+
+void MainScheduler::ShowSohour()
+{
+    const QString title = QLocale::system().toString(Platform::clock().now(), QLocale::ShortFormat);
+    display_->openBalloon(QStringLiteral("Sohour"), title,
+                          setup_.OpArabic() ? QStringLiteral("وقت السحور") : QStringLiteral("Sohour Time"));
+}

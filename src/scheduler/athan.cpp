@@ -1,0 +1,207 @@
+// The athan at each prayer's minute: the announcement, the athan file by prayer and rotation,
+// the supplication balloon, the after-athan and Eid sounds; also the Sohour and Imsak
+// announcements and the settings window's test plays.
+#include "scheduler/mainscheduler.h"
+
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/userstore.h"
+#include "scheduler/dates.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+const QString &MainScheduler::DoaaText()
+{
+    static const QString text = QStringLiteral(
+        "اللهم رب هذه الدعوة التامة ، والصلاة القائمة، آت سيدنا محمدا الوسيلة والفضيلة، وابعثه مقاما "
+        "محمودا الذي وعدته، انك لا تخلف الميعاد");
+    return text;
+}
+
+QString MainScheduler::folderFile(const QString &name) const
+{
+    return Platform::Paths::inProgram(name);
+}
+
+void MainScheduler::playFile(const QString &file)
+{
+    sound_.Play(file, QString(), QString(), -1);
+}
+
+void MainScheduler::announceTray(const QString &text)
+{
+    TrayCall call;
+    call.message = 1;
+    call.icon = 0;
+    call.tip = CountdownText;
+    call.title = display_->fCaption();
+    call.text = text;
+    call.balloonIcon = 2;
+    call.flags = 21;
+    call.timeoutMs = 5000;
+    display_->setTrayIcon(call);
+}
+
+void MainScheduler::CheckAthan()
+{
+    try {
+        if (isSilent())
+            return;
+        const QDate today = Platform::clock().now().date();
+        for (int index = 0; index <= 4; ++index) {
+            if (TimeText[index].left(5) == ClockText.left(5)) {
+                // a clock set back over the prayer's minute must not call the same athan twice
+                if (AthanDoneOn[index] == today)
+                    continue;
+                AthanDoneOn[index] = today;
+                AnnounceRuruz(index, true);
+                if (Sched::IsEidDay(Platform::clock().now().date()))
+                    playFile(folderFile(QStringLiteral("Eid.mp3")));
+            }
+        }
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QStringLiteral("CheckAthan"));
+    }
+}
+
+void MainScheduler::AnnounceRuruz(int index, bool announce)
+{
+    try {
+        if (index < 5) {
+            Shape4Top = index == 0 ? 240 : 480 * index + 720;
+            display_->moveHighlight(Shape4Top);
+        }
+        CurState(index, announce);
+        const bool wasVisible = display_->isVisible();
+        if (announce && !Common::NoCityPrompts && Common::ProgramReady) {
+            announceTray(lMsg.Caption);
+            Platform::TimerHub::instance().doEvents();
+            sound_.setQuranPlaying(false);
+            if (index == 5) {
+                playFile(folderFile(QStringLiteral("WakeUp.mp3")));
+            } else {
+                playFile(SelectAthan(index));
+                ShowDoaa();
+                if (setup_.chkAfterAthan() == 1)
+                    playFile(folderFile(QStringLiteral("AfterAthan.mp3")));
+            }
+            QuranCutOff = false;
+            if (display_->isVisible() != wasVisible)
+                display_->setVisible(wasVisible);
+            announceTray(CountdownText);
+        }
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QStringLiteral("nMsgBox"));
+        return;
+    }
+    try {
+        if (DoaaBalloon != 0) {
+            display_->closeBalloon(DoaaBalloon);
+            DoaaBalloon = 0;
+            BalloonUnloaded(QStringLiteral("Doaa"));
+        }
+        display_->restartHideTimer();
+    } catch (...) {
+    }
+}
+
+QString MainScheduler::SelectAthan(int index)
+{
+    QString path;
+    try {
+        if (index == 0) {
+            const int chosen = setup_.cmbAthanFajerListIndex();
+            if (chosen != 0) {
+                AthanFajerTurn = chosen;
+            } else {
+                AthanFajerTurn += 1;
+                if (AthanFajerTurn > setup_.cmbAthanFajerListCount() - 1)
+                    AthanFajerTurn = 1;
+            }
+            Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("AthanFajer"),
+                                  QString::number(AthanFajerTurn));
+            path = folderFile(AthanFajerTurn == 2 ? QStringLiteral("ATH_EGY3.mp3") : QStringLiteral("ATH_MADINA.mp3"));
+            return path;
+        }
+        const int chosen = setup_.cmbAthanListIndex();
+        if (chosen != 0) {
+            AthanTurn = chosen;
+        } else {
+            AthanTurn += 1;
+            if (AthanTurn > setup_.cmbAthanListCount() - 1)
+                AthanTurn = 1;
+        }
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Athan"),
+                              QString::number(AthanTurn));
+        static const char *const files[] = {nullptr, "ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3",
+                                            "ATH_MACCA1.mp3", "ATH_MACCA2.mp3", "Aqsa.mp3",
+                                            "AbdelToliq.mp3", "Velkaran.mp3"};
+        const char *file = (AthanTurn >= 1 && AthanTurn <= 8) ? files[AthanTurn] : "ATH_MACCA1.mp3";
+        path = folderFile(QString::fromLatin1(file));
+        if (!QFileInfo(path).isFile()) {
+            const int answer = display_->askAthanDownload(setup_.OpArabic());
+            // a downloaded pack is checked and unpacked by its downloader, never executed
+            const bool fetched = answer == 6 && DownloadAthanPack && DownloadAthanPack();
+            if (!fetched) {
+                path = folderFile(QStringLiteral("ATH_MACCA1.mp3"));
+                setup_.setCmbAthanListIndex(0);
+            }
+        }
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QStringLiteral("Select Athan"));
+    }
+    return path;
+}
+
+void MainScheduler::Athan1()
+{
+    if (isSilent())
+        return;
+    if (sound_.PlayerBusy()) {
+        sound_.mpStop();
+        return;
+    }
+    sound_.setQuranPlaying(false);
+    playFile(SelectAthan(1));
+    QuranCutOff = false;
+}
+
+void MainScheduler::Athan2()
+{
+    if (isSilent())
+        return;
+    if (sound_.PlayerBusy()) {
+        sound_.mpStop();
+        return;
+    }
+    sound_.setQuranPlaying(false);
+    playFile(SelectAthan(0));
+    QuranCutOff = false;
+}
+
+void MainScheduler::ShowDoaa()
+{
+    try {
+        if (DoaaBalloonOpen)
+            return;
+        DoaaBalloonOpen = true;
+        const QString title = QLocale::system().toString(Platform::clock().now(), QLocale::ShortFormat);
+        DoaaBalloon = display_->openBalloon(QStringLiteral("Doaa"), title, DoaaText());
+        if (DoaaBalloon == 0)
+            DoaaBalloonOpen = false; // no balloon could be shown
+    } catch (...) {
+    }
+}
+
+void MainScheduler::BalloonUnloaded(const QString &caller)
+{
+    SohourTime = false;
+    if (caller == QLatin1String("Doaa")) {
+        DoaaBalloonOpen = false;
+        DoaaBalloon = 0;
+    }
+    display_->restartHideTimer();
+}

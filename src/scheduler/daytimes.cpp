@@ -1,0 +1,237 @@
+// Today's six shown times of the current city, from the engine or from the fixed-times table.
+#include "scheduler/mainscheduler.h"
+
+#include "core/msgbox.h"
+#include "engine/astronomy/qibla.h"
+#include "engine/astronomy/summertime.h"
+#include "platform/system/clock.h"
+#include "scheduler/dates.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 Black = 0x000000;
+constexpr quint32 White = 0xFFFFFF;
+constexpr quint32 Red = 0x0000FF; // RGB(255, 0, 0) as 0x00BBGGRR
+
+std::int16_t whole(const QString &text)
+{
+    return static_cast<std::int16_t>(Sched::RoundWhole(Sched::LeadingNumber(text)));
+}
+
+// "###.## " followed by the letters: at most two decimals, no leading zero, the decimal
+// separator always written, one blank.
+QString qiblaText(float bearing, const QString &letters)
+{
+    const qint64 hundredths = std::llround(static_cast<double>(bearing) * 100.0);
+    const qint64 units = hundredths / 100;
+    qint64 frac = std::llabs(hundredths % 100);
+    QString decimals;
+    if (frac != 0) {
+        decimals = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+    }
+    QString out;
+    if (hundredths < 0)
+        out += QLatin1Char('-');
+    if (units != 0)
+        out += QString::number(std::llabs(units));
+    out += QLocale::system().decimalPoint() + decimals + QLatin1Char(' ');
+    return out + letters;
+}
+
+// A cell of the fixed-times table as a time of day; invalid for an empty or unreadable cell.
+QTime cellTime(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QTime();
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    return Sched::ParseTimeText(v.toString());
+}
+
+QString plusMinutes(const QTime &t, float minutes)
+{
+    return t.addSecs(Sched::RoundWhole(minutes) * 60).toString(QStringLiteral("HH:mm")).trimmed();
+}
+
+} // namespace
+
+void MainScheduler::readDatabase()
+{
+    int step = 1;
+    try {
+        // 1. reset
+        for (int i = 0; i < 6; ++i) {
+            lT[i].ForeColor = Black;
+            lT[i].BackColor = White;
+            TimeText[i].clear();
+        }
+
+        // 2. the city, every box read by its leading number
+        step = 2;
+        CurrentCity &c = city_;
+        const std::int16_t lonDeg = whole(c.txtLODeg()), lonMin = whole(c.txtLOMin()),
+                           lonSec = whole(c.txtLOSec());
+        const std::int16_t latDeg = whole(c.txtLADeg()), latMin = whole(c.txtLAMin()),
+                           latSec = whole(c.txtLASec());
+        const std::int16_t refDeg = whole(c.txtRefDeg()), refMin = whole(c.txtRefMin());
+        const bool lonWest = c.cmbLongitude() == 1, latSouth = c.cmbLatitude() == 1,
+                   refWest = c.cmbRef() == 1;
+        const double altitudeBox = Sched::LeadingNumber(c.txtAltitude());
+        const auto altitude = static_cast<std::int16_t>(
+            Sched::RoundWhole(c.opMeter() ? altitudeBox : altitudeBox * 0.3048));
+        const auto gmt = static_cast<float>(Sched::LeadingNumber(c.txtGMT()));
+        const auto fajerDeg = static_cast<float>(Sched::LeadingNumber(c.txtTwilightDeg1()));
+        const auto fajerMin = static_cast<float>(Sched::LeadingNumber(c.txtTwilightMin1()));
+        const auto ishaDeg = static_cast<float>(Sched::LeadingNumber(c.txtTwilightDeg2()));
+        const auto ishaMin = static_cast<float>(Sched::LeadingNumber(c.txtTwilightMin2()));
+        const QDateTime now = Platform::clock().now();
+        auto summerNow = [&] {
+            return Common::IsSummer(c, now.date(), whole(c.txtSumDay1()), whole(c.txtSUMMon1()),
+                                    whole(c.txtSUMDay2()), whole(c.txtSUMMon2()));
+        };
+        const bool answer = summerNow();
+        const bool summer = c.chkSumEna() ? answer : false;
+
+        // 3. calculate
+        step = 3;
+        std::int16_t status = 0;
+        DayTimes = Common::DayTimes{}; // a failed calculation must not leave yesterday's times
+        Common::CalcTimes(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin, latSec, latSouth,
+                          refDeg, refMin, refWest, altitude, now.date(), gmt, fajerDeg, fajerMin,
+                          ishaDeg, ishaMin, summer, DayTimes, status);
+
+        // 4. high-latitude substitutes (the two boxes compared with each other as texts)
+        step = 4;
+        if (status != 0) {
+            const QString F = c.txtFajer().trimmed(), I = c.txtIsha().trimmed();
+            if (!F.isEmpty() && F != I)
+                DayTimes[Common::Prayer::Fajer] = DayTimes[Common::Prayer::Sunrise].addSecs(
+                    -Sched::RoundWhole(Sched::LeadingNumber(F) * 60));
+            if (!I.isEmpty() && F != I)
+                DayTimes[Common::Prayer::Isha] = DayTimes[Common::Prayer::Maghrib].addSecs(
+                    Sched::RoundWhole(Sched::LeadingNumber(I) * 60));
+        }
+
+        // 5. Qibla: a failure here costs only the Qibla text
+        step = 5;
+        try {
+            QString letters;
+            const float bearing = Common::CalcAngle(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin,
+                                                    latSec, latSouth, 39, 49, 0, false, 21, 26, 0,
+                                                    false, letters);
+            QiblaD = qiblaText(bearing, letters);
+        } catch (...) {
+            QiblaD.clear();
+        }
+
+        // 6.
+        lT[0].ToolTipText.clear();
+        lT[4].ToolTipText.clear();
+
+        // 7. the fixed-times table
+        step = 7;
+        if (setup_.OpDB()) {
+            DBTimeOffset = static_cast<float>(Sched::LeadingNumber(c.txtTimeDiff()));
+            const int listIndex = setup_.cmbCountryListIndex();
+            if (calendar_ && listIndex >= 0) {
+                const qint32 country = setup_.cmbCountryItemData(listIndex);
+                bool ok = false;
+                const QList<CalendarTable::Row> rows =
+                    calendar_->rows(country, now.date().month(), now.date().day(), ok);
+                if (ok && rows.size() == 1) {
+                    status = 0;
+                    if (summerNow())
+                        DBTimeOffset += 60;
+                    for (int i = 0; i < 6; ++i) {
+                        const QTime t = cellTime(rows.front()[i]);
+                        TimeText[i] = t.isValid() ? plusMinutes(t, DBTimeOffset) : QString();
+                    }
+                    if (country == 1739) {
+                        // dated corrections of that country's table
+                        struct Fix { int day, month, index; const char *time; };
+                        static const Fix fixes[] = {{1, 1, 2, "14:27"},  {6, 1, 5, "06:37"},
+                                                    {10, 1, 5, "06:37"}, {4, 2, 4, "18:38"},
+                                                    {17, 4, 3, "18:16"}, {29, 2, 3, "17:42"},
+                                                    {27, 1, 1, "11:51"}, {21, 6, 5, "04:31"}};
+                        for (const Fix &f : fixes) {
+                            const QString time = QString::fromLatin1(f.time);
+                            if (now.date().day() == f.day && now.date().month() == f.month &&
+                                TimeText[f.index] != time)
+                                TimeText[f.index] = plusMinutes(Sched::ParseTimeText(time), DBTimeOffset);
+                        }
+                    }
+                    fillFromCalculation(true);
+                }
+            }
+        }
+
+        // 8. the rest from the calculation
+        step = 8;
+        fillFromCalculation(false);
+
+        // 9. show
+        for (int i = 0; i < 6; ++i) {
+            try {
+                lT[i].Caption = Sched::FormatTime12(TimeText[i], false);
+            } catch (...) {
+                // the label keeps its old text
+            }
+            lT[i].Tag = lT[i].Caption;
+            lT[i].ToolTipText = lT[i].Caption;
+        }
+
+        // 10. status marks
+        const bool arabic = setup_.OpArabic();
+        auto mark = [&](int i, const QString &ar, const QString &en) {
+            lT[i].ForeColor = White;
+            lT[i].BackColor = Red;
+            lT[i].ToolTipText = arabic ? ar : en;
+        };
+        if (status & Common::TimeStatus::NoFajer)
+            mark(0, QStringLiteral("انعدام وقت الفجر"), QStringLiteral("Non-Existance Fajer"));
+        if (status & Common::TimeStatus::NoIsha)
+            mark(4, QStringLiteral("انعدام وقت العشاء"), QStringLiteral("Non-Existance Isha"));
+        if (status & Common::TimeStatus::NoSunrise) {
+            mark(3, QStringLiteral("انعدام وقت الشروق والغروب"), QStringLiteral("Non-Existance Sunrise/Sunset"));
+            mark(5, QStringLiteral("انعدام وقت الشروق والغروب"), QStringLiteral("Non-Existance Sunrise/Sunset"));
+        }
+        showLabels(0, 5);
+    } catch (const std::exception &e) {
+        showLabels(0, 5);
+        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QString::number(step) + QStringLiteral("!"), 0,
+                           QStringLiteral("read DB/Calc "));
+    }
+}
+
+void MainScheduler::fillFromCalculation(bool markRed)
+{
+    static const int fromCalc[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, -1,
+                                    Common::Prayer::Maghrib, Common::Prayer::Isha,
+                                    Common::Prayer::Sunrise};
+    for (int i = 0; i < 6; ++i) {
+        if (!TimeText[i].isEmpty())
+            continue;
+        int k = fromCalc[i];
+        if (i == 2)
+            k = city_.OpHanafi() ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
+        TimeText[i] = DayTimes[k].toString(QStringLiteral("HH:mm"));
+        if (markRed) {
+            lT[i].ForeColor = Red;
+            lT[i].BackColor = White;
+        }
+    }
+}
+
+void MainScheduler::showLabels(int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        display_->showTimeLabel(i, lT[i]);
+}

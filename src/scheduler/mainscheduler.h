@@ -1,0 +1,152 @@
+#pragma once
+// The main window's scheduler: today's times of the current city, the prayer state and its
+// countdown, the clock timers with their once-a-minute block, the athan with its announcement,
+// the iqama and the Ramadan alarms. It holds the state that the main window shows (the time
+// labels, the message, date and status lines) and tells the window through SchedulerDisplay.
+//
+// Construct it with the live settings, the current city and the sound path; give it the
+// fixed-times table and a display when they exist. Then, in the main window's load:
+//   readDatabase();   // today's times
+//   StartTimers();    // Timer1, the state from the clock, Timer2 (once at once), Timer10
+// Every read of the clock goes through Platform::clock() and every timer is a HubTimer, so a
+// test runs a whole day in virtual time.
+#include "engine/astronomy/prayertimes.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/schedulerio.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class MainScheduler {
+public:
+    MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound,
+                  CalendarTable *calendar = nullptr, SchedulerDisplay *display = nullptr);
+    ~MainScheduler();
+    MainScheduler(const MainScheduler &) = delete;
+    MainScheduler &operator=(const MainScheduler &) = delete;
+
+    void setDisplay(SchedulerDisplay *display);
+    void setCalendar(CalendarTable *calendar) { calendar_ = calendar; }
+
+    // ---- day's times ----------------------------------------------------------------------
+    void readDatabase();
+    QString getT(int index) const { return index >= 0 && index < 6 ? TimeText[index] : QString(); }
+    std::array<QString, 6> TimeText;  // "HH:mm" by the shown-times index
+    Common::DayTimes DayTimes{};       // the engine's seven times
+    float DBTimeOffset = 0;            // minutes added to the table times
+    QString QiblaD;
+    std::array<Label, 6> lT;           // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
+
+    // ---- state and countdown --------------------------------------------------------------
+    void CurState(int state, bool announce);
+    void UpdateTimeLeft();
+    void CheckAthanStartup();
+    bool isSilent() const;
+    static bool TimeIN(const QDateTime &T1, const QDateTime &t2, const QDateTime &t3);
+    int CurrentState = 0;
+    QString CountdownText;
+    QDateTime LastCountdownTime;
+    int Shape4Top = 240;
+    Label lMsg;
+
+    // ---- "Stop Playing" and the silent window ---------------------------------------------
+    void mStop_Click();                // the tray command
+    void SetStopPlaying(bool state);
+    bool mStopChecked = false;
+    QDateTime LastStopTime;
+
+    // ---- clock timers ---------------------------------------------------------------------
+    // The load's part: clock text, cleared day and minute marks, delays and athan turns read,
+    // Timer1 on, the state from the clock, Timer2 on and run once, Timer10 on, the countdown.
+    void StartTimers();
+    void StopTimers();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer10_Timer();
+    void AllahAkbarTimer_Timer();
+    void SetupDate();
+    void SetIconByTime();
+    Platform::HubTimer Timer1{QStringLiteral("frmMain.Timer1")};
+    Platform::HubTimer Timer2{QStringLiteral("frmMain.Timer2")};
+    Platform::HubTimer Timer10{QStringLiteral("frmMain.Timer10")};
+    Platform::HubTimer AllahAkbarTimer{QStringLiteral("frmMain.AllahAkbarTimer")};
+    QString ClockText;
+    QDate LastClockDate;
+    QString LastDateLine;
+    QString LastMinute;
+    bool PlayingLamp = false;
+    int StatusStep = 0;
+    int IconNumber = 0;                // the tray icon chosen last (1 or 2)
+    Label lDate;
+    Label CurSettings;
+    quint32 LPLayBackColor = 0x4000;   // the lamp's design colour
+    bool QuranCutOff = false;
+
+    // ---- athan ----------------------------------------------------------------------------
+    void CheckAthan();
+    void AnnounceRuruz(int index, bool announce);
+    QString SelectAthan(int index);
+    void Athan1();
+    void Athan2();
+    void ShowDoaa();
+    // The day each prayer's athan was last called (a clock set back does not call it again).
+    std::array<QDate, 5> AthanDoneOn;
+    int AthanTurn = 0;
+    int AthanFajerTurn = 0;
+    bool DoaaBalloonOpen = false;
+    int DoaaBalloon = 0;
+    // A balloon window was closed (by the user or by the program).
+    void BalloonUnloaded(const QString &caller);
+
+    // ---- iqama ----------------------------------------------------------------------------
+    void CheckIqama();
+    // The delays from the per-user store ("Iqama 0".."Iqama 4" over 25, 15, 15, 5, 5).
+    void LoadIqamaDelays();
+    // A delay changed in the guide: stored and in force at once (0 stops that iqama).
+    void SetIqamaDelay(int index, const QString &text);
+    std::array<std::int16_t, 5> IqamaDelay{25, 15, 15, 5, 5};
+    std::array<QDate, 5> IqamaDoneOn;
+
+    // ---- Ramadan --------------------------------------------------------------------------
+    void CheckSohour();
+    void CheckImsak();
+    void ShowSohour();
+    bool SohourTime = false;
+
+    // ---- neighbours that land later -------------------------------------------------------
+    // The minute block's memo and azkar steps, the day change's occasion line and the download
+    // of the athan pack (true when the pack was fetched and checked; it is never executed).
+    std::function<void()> CheckMemos;
+    std::function<void()> PlayAzkar;
+    std::function<void()> ShowOccasion;
+    std::function<bool()> DownloadAthanPack;
+
+    // Prayer names of the state table and of the labels LS.
+    static QString StateName(int state, bool arabic);
+    static QString PrayerName(int index, bool arabic);
+    // The supplication shown after every athan (Arabic in both interfaces).
+    static const QString &DoaaText();
+
+    SchedulerSetup &setup() { return setup_; }
+    CurrentCity &city() { return city_; }
+
+private:
+    void setCaptionByLanguage(Label &label, const QString &arabic, const QString &english);
+    void announceTray(const QString &text);
+    QString folderFile(const QString &name) const;
+    int minutesLeftToFajer() const;
+    void playFile(const QString &file);
+    void showLabels(int from, int to);
+    void fillFromCalculation(bool markRed);
+
+    SchedulerSetup &setup_;
+    CurrentCity &city_;
+    SchedulerSound &sound_;
+    CalendarTable *calendar_ = nullptr;
+    SchedulerDisplay fallbackDisplay_;
+    SchedulerDisplay *display_ = &fallbackDisplay_;
+};

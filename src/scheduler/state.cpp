@@ -1,0 +1,157 @@
+// The running prayer period, the highlight, the message line and the countdown to the next
+// prayer; the silent window after "Stop Playing".
+#include "scheduler/mainscheduler.h"
+
+#include "core/msgbox.h"
+#include "platform/system/clock.h"
+#include "scheduler/dates.h"
+
+QString MainScheduler::StateName(int state, bool arabic)
+{
+    static const char *const english[] = {"Fajer Ruruz", "Zuhr Ruruz", "Asr Ruruz", "Maghrib Ruruz",
+                                          "Isha Ruruz", "Sohour", "Imsak"};
+    static const char16_t *const arabicNames[] = {u"صلاة الفجر", u"صلاة الظهر", u"صلاة العصر",
+                                                  u"صلاة المغرب", u"صلاة العشاء", u"السحور",
+                                                  u"الامساك"};
+    if (state < 0 || state > 6)
+        return QString();
+    return arabic ? QString::fromUtf16(arabicNames[state]) : QString::fromLatin1(english[state]);
+}
+
+QString MainScheduler::PrayerName(int index, bool arabic)
+{
+    static const char *const english[] = {"Fajer", "Zuhr", "Asr", "Maghrib", "Isha", "Sunrise"};
+    static const char16_t *const arabicNames[] = {u"الفجر", u"الظهر", u"العصر", u"المغرب", u"العشاء",
+                                                  u"الشروق"};
+    if (index < 0 || index > 5)
+        return QString();
+    return arabic ? QString::fromUtf16(arabicNames[index]) : QString::fromLatin1(english[index]);
+}
+
+void MainScheduler::setCaptionByLanguage(Label &label, const QString &arabic, const QString &english)
+{
+    if (display_->windowLanguage() == QLatin1String("Arabic")) {
+        label.Caption = arabic;
+        label.Tag = english;
+    } else {
+        label.Caption = english;
+        label.Tag = arabic;
+    }
+}
+
+void MainScheduler::CurState(int state, bool announce)
+{
+    try {
+        if (state < 5) {
+            Shape4Top = state == 0 ? 240 : 1200 + 480 * (state - 1);
+            display_->moveHighlight(Shape4Top);
+            CurrentState = state;
+            UpdateTimeLeft();
+        }
+        const QString english = StateName(state, false), arabic = StateName(state, true);
+        if (!announce) {
+            setCaptionByLanguage(lMsg, arabic, english);
+            display_->showMessage(lMsg);
+            return;
+        }
+        const QString en = QStringLiteral("It Is Now ") + english + QStringLiteral(" at ") +
+                           setup_.cmbCityText().trimmed();
+        const QString ar = QStringLiteral(" حان الان موعد ") + arabic +
+                           QStringLiteral(" حسب توقيت مدينة ") + city_.txtArabicCity().trimmed();
+        setCaptionByLanguage(lMsg, ar, en);
+        display_->showMessage(lMsg);
+        if (setup_.chkAllahAkbar() == 1)
+            AllahAkbarTimer.setEnabled(true);
+        if (!isSilent())
+            SetStopPlaying(false);
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + QString::number(state),
+                           16, QStringLiteral("CurState"));
+    }
+}
+
+void MainScheduler::UpdateTimeLeft()
+{
+    const QDateTime now = Platform::clock().now();
+    LastCountdownTime = now;
+    const int next = (CurrentState + 1) % 5;
+    QDate day = now.date();
+    if (now.time().hour() > 12 && next == 0)
+        day = day.addDays(1);
+    const QTime at = Sched::ParseTimeText(TimeText[next].left(5));
+    const QDateTime target(day, at.isValid() ? at : QTime(0, 0));
+    const int minutes = Sched::ExactDateDiff(QStringLiteral("n"), now, target);
+    const int hours = minutes / 60; // towards zero
+    const int rest = minutes % 60;  // sign of minutes
+    const bool arabic = setup_.OpArabic();
+    QString text;
+    if (!arabic) {
+        if (hours != 0)
+            text += QString::number(hours) + QStringLiteral(" Hour(s) ");
+        if (hours != 0 && rest != 0)
+            text += QStringLiteral(" And ");
+        if (rest != 0)
+            text += QString::number(rest) + QStringLiteral(" Minute(s) ");
+        text += QStringLiteral(" Left for Ruruz ") + PrayerName(next, false) + QStringLiteral(" ") +
+                QStringLiteral(" at ") + setup_.cmbCityText().trimmed();
+    } else {
+        text = QStringLiteral(" بقي لصلاة ") + PrayerName(next, true) + QStringLiteral(" ");
+        if (hours != 0)
+            text += QString::number(hours) + QStringLiteral(" ساعة ");
+        if (hours != 0 && rest != 0)
+            text += QStringLiteral(" و ");
+        if (rest != 0)
+            text += QString::number(rest) + QStringLiteral(" دقيقة ");
+        text += QStringLiteral(" حسب توقيت مدينة ") + city_.txtArabicCity().trimmed();
+    }
+    CountdownText = text;
+}
+
+void MainScheduler::CheckAthanStartup()
+{
+    int i = 4;
+    try {
+        for (; i >= 0; --i) {
+            if (ClockText.left(5) >= TimeText[i].left(5)) {
+                CurState(i, false);
+                return;
+            }
+        }
+        CurState(4, false); // before Fajer the night belongs to Isha
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + ClockText +
+                               QStringLiteral("\r\n") + QString::number(i),
+                           16, QStringLiteral("Check Athan Startup"));
+    }
+}
+
+bool MainScheduler::isSilent() const
+{
+    return mStopChecked && LastStopTime.isValid() &&
+           Sched::ExactDateDiff(QStringLiteral("n"), LastStopTime, Platform::clock().now()) < 15;
+}
+
+bool MainScheduler::TimeIN(const QDateTime &T1, const QDateTime &t2, const QDateTime &t3)
+{
+    const QString f = QStringLiteral("HH:mm:ss");
+    const QString a = T1.toString(f), b = t2.toString(f), c = t3.toString(f);
+    return a >= b && a <= c;
+}
+
+void MainScheduler::SetStopPlaying(bool state)
+{
+    if (mStopChecked == state)
+        return;
+    mStopChecked = state;
+    display_->showStopPlaying(state);
+}
+
+void MainScheduler::mStop_Click()
+{
+    LastStopTime = Platform::clock().now();
+    if (sound_.QuranPlaying())
+        SetStopPlaying(!mStopChecked);
+    else
+        SetStopPlaying(false);
+    sound_.StopMP3();
+}

@@ -1,0 +1,248 @@
+// The main window's clock: the one-second clock text and date line, the two-second scheduler
+// loop with its once-a-minute block, and the rotating status line.
+#include "scheduler/mainscheduler.h"
+
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "engine/astronomy/summertime.h"
+#include "platform/system/clock.h"
+#include "platform/system/userstore.h"
+#include "scheduler/dates.h"
+
+namespace {
+constexpr quint32 LampGrey = 0xE0E0E0;
+
+template <typename Fn>
+void timer1Step(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (...) {
+        Common::ShowMsgBox(QStringLiteral("Timer1"), 0, QString());
+    }
+}
+
+std::int16_t whole(const QString &text)
+{
+    return static_cast<std::int16_t>(Sched::RoundWhole(Sched::LeadingNumber(text)));
+}
+} // namespace
+
+MainScheduler::MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound,
+                             CalendarTable *calendar, SchedulerDisplay *display)
+    : setup_(setup), city_(city), sound_(sound), calendar_(calendar)
+{
+    setDisplay(display);
+    Timer1.setInterval(2000);
+    Timer2.setInterval(1000);
+    Timer10.setInterval(2000);
+    AllahAkbarTimer.setInterval(100);
+    Timer1.onTick = [this] { Timer1_Timer(); };
+    Timer2.onTick = [this] { Timer2_Timer(); };
+    Timer10.onTick = [this] { Timer10_Timer(); };
+    AllahAkbarTimer.onTick = [this] { AllahAkbarTimer_Timer(); };
+}
+
+MainScheduler::~MainScheduler() = default;
+
+void MainScheduler::setDisplay(SchedulerDisplay *display)
+{
+    display_ = display ? display : &fallbackDisplay_;
+}
+
+void MainScheduler::StartTimers()
+{
+    ClockText = Platform::clock().now().toString(QStringLiteral("HH:mm:ss"));
+    LastDateLine.clear();
+    LastMinute.clear();
+    StatusStep = 0;
+    LoadIqamaDelays();
+    AthanTurn = Sched::RoundWhole(Sched::LeadingNumber(
+        Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Athan"), QStringLiteral("0"))));
+    AthanFajerTurn = Sched::RoundWhole(Sched::LeadingNumber(Platform::GetSetting(
+        Platform::AppName, QStringLiteral("Settings"), QStringLiteral("AthanFajer"), QStringLiteral("0"))));
+    DoaaBalloonOpen = false;
+    QuranCutOff = false;
+    Timer1.setEnabled(true);
+    CheckAthanStartup();
+    Timer2.setEnabled(true);
+    Timer2_Timer();
+    Timer10.setEnabled(true);
+    UpdateTimeLeft();
+}
+
+void MainScheduler::StopTimers()
+{
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+    Timer10.setEnabled(false);
+    AllahAkbarTimer.setEnabled(false);
+}
+
+void MainScheduler::Timer2_Timer()
+{
+    try {
+        if (Common::Closing) {
+            display_->unloadMainWindow();
+            return;
+        }
+        const QDateTime now = Platform::clock().now();
+        if (now.date() != LastClockDate) {
+            SetupDate();
+            LastClockDate = now.date();
+        }
+        ClockText = now.toString(QStringLiteral("HH:mm:ss"));
+    } catch (...) {
+        // the next second tries again
+    }
+}
+
+void MainScheduler::Timer1_Timer()
+{
+    // 1. the playing lamp
+    timer1Step([this] {
+        PlayingLamp = sound_.PlayingFlags(0) || sound_.PlayingFlags(1);
+        if (LPLayBackColor == LampGrey && PlayingLamp) {
+            LPLayBackColor = sound_.PlayingFlags(1) ? 0xFFFF : sound_.QuranPlaying() ? 0xC000 : 0xC0;
+            display_->showLamp(LPLayBackColor);
+        }
+        if (LPLayBackColor != LampGrey && !PlayingLamp) {
+            LPLayBackColor = LampGrey;
+            display_->showLamp(LPLayBackColor);
+        }
+    });
+    // 2. a new date line: the day's times again and the occasion line
+    timer1Step([this] {
+        if (LastDateLine != lDate.Caption) {
+            readDatabase();
+            LastDateLine = lDate.Caption;
+            if (ShowOccasion)
+                ShowOccasion();
+        }
+    });
+    // 3. once per new minute
+    if (ClockText.mid(3, 2) == LastMinute)
+        return;
+    timer1Step([this] {
+        const QDateTime now = Platform::clock().now();
+        if (mStopChecked && LastStopTime.isValid() &&
+            Sched::ExactDateDiff(QStringLiteral("n"), LastStopTime, now) == 15)
+            SetStopPlaying(false);
+    });
+    timer1Step([this] { SetIconByTime(); });
+    timer1Step([this] {
+        if (Sched::IsRamadan(Platform::clock().now().date())) {
+            CheckSohour();
+            CheckImsak();
+        }
+    });
+    timer1Step([this] { CheckAthan(); });
+    // written only after the athan has ended, so that a tick inside it cannot repeat the minute
+    LastMinute = ClockText.mid(3, 2);
+    timer1Step([this] {
+        QuranCutOff = false;
+        if (CheckMemos)
+            CheckMemos();
+    });
+    timer1Step([this] {
+        if (Sched::LeadingNumber(setup_.txtAzkar()) != 0 && PlayAzkar)
+            PlayAzkar();
+    });
+    timer1Step([this] { CheckIqama(); });
+}
+
+void MainScheduler::SetIconByTime()
+{
+    auto at = [this](int i) {
+        const QTime t = Sched::ParseTimeText(lT[i].Caption);
+        if (!t.isValid())
+            throw Sched::TypeMismatch();
+        return QDateTime(QDate(1899, 12, 30), t);
+    };
+    const QDateTime now = Platform::clock().now();
+    const QDateTime fajer = at(0), sunrise = at(5), zuhr = at(1), asr = at(2), maghrib = at(3);
+    const bool unpreferred = TimeIN(now, fajer, sunrise.addSecs(30 * 60)) ||
+                             TimeIN(now, zuhr.addSecs(-30 * 60), zuhr) || TimeIN(now, asr, maghrib);
+    IconNumber = unpreferred ? 1 : 2;
+    TrayCall call;
+    call.message = 1;
+    call.icon = IconNumber;
+    call.tip = CountdownText;
+    call.title = display_->fCaption();
+    call.text = CountdownText;
+    call.balloonIcon = 2;
+    call.flags = 2;
+    call.timeoutMs = 5000;
+    display_->setTrayIcon(call);
+    display_->setWindowIcon(IconNumber);
+}
+
+void MainScheduler::SetupDate()
+{
+    const QDate today = Platform::clock().now().date();
+    const bool arabic = setup_.OpArabic();
+    std::int16_t hd = 0, hm = 0, hy = 0;
+    Sched::GetHijriDate(today, hd, hm, hy);
+    const QString hijri = QString::number(hd) + QLatin1Char(' ') + Sched::HijriMonthName(hm, arabic) +
+                          QLatin1Char(' ') + QString::number(hy);
+    const QString gregorian = QString::number(today.day()) + QLatin1Char(' ') +
+                              Sched::GregorianMonthName(today.month(), arabic) + QLatin1Char(' ') +
+                              QString::number(today.year());
+    if (setup_.chkTwoDates() == 1)
+        lDate.Caption = gregorian + QStringLiteral(" - ") + hijri;
+    else
+        lDate.Caption = setup_.opHijri() ? hijri : gregorian;
+    lDate.Tag = lDate.Caption;
+    display_->showDate(lDate);
+}
+
+void MainScheduler::Timer10_Timer()
+{
+    try {
+        CurSettings.ForeColor = 0xFF0000;
+        if (!display_->isVisible()) {
+            display_->showStatus(CurSettings);
+            return;
+        }
+        if (sound_.PlayerBusy()) {
+            CurSettings.Caption.clear();
+            display_->showStatus(CurSettings);
+            return;
+        }
+        StatusStep = StatusStep + 1 > 3 ? 0 : StatusStep + 1;
+        const bool arabic = setup_.OpArabic();
+        switch (StatusStep) {
+        case 0:
+            CurSettings.Caption = arabic ? QStringLiteral("حسب توقيت مدينة") : QStringLiteral("According to City");
+            break;
+        case 1:
+            CurSettings.Caption = arabic ? city_.txtArabicCity() : city_.txtCity();
+            break;
+        case 2: {
+            const bool summer = Common::IsSummer(city_, Platform::clock().now().date(),
+                                                 whole(city_.txtSumDay1()), whole(city_.txtSUMMon1()),
+                                                 whole(city_.txtSUMDay2()), whole(city_.txtSUMMon2()));
+            if (summer) {
+                CurSettings.ForeColor = 0x0000FF;
+                CurSettings.Caption = arabic ? QStringLiteral("بالتوقيت الصيفي") : QStringLiteral("Using Summer Time");
+            } else {
+                CurSettings.Caption = arabic ? QStringLiteral("بالتوقيت الشتوي") : QStringLiteral("No DayLightSaving");
+            }
+            break;
+        }
+        default:
+            CurSettings.Caption = QStringLiteral("Qibla = ") + QiblaD;
+            break;
+        }
+        display_->showStatus(CurSettings);
+    } catch (...) {
+        // the next tick tries again
+    }
+}
+
+void MainScheduler::AllahAkbarTimer_Timer()
+{
+    if (!Common::Closing)
+        display_->showAthanPopup(setup_.chkOldAthan() != 0);
+    AllahAkbarTimer.setEnabled(false);
+}

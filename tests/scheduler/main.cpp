@@ -1,0 +1,11 @@
+// The scheduler's tests run with an application object: the SQL drivers and the windows need one.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
