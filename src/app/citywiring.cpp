@@ -4,6 +4,7 @@
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
@@ -67,6 +68,15 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         g_city->showStore();
     };
 
+    // the main window's City Setup entry: the current city, read again from the settings
+    MainWindow::openers().set(QStringLiteral("frmCitySetup"), [] {
+        if (!g_city)
+            return;
+        Common::ShowForm(g_city);
+        g_city->store.frmSource = 1;
+        g_city->store.RefreshDB();
+        g_city->showStore();
+    });
     mainLoad.setAction(QStringLiteral("Load City Setup Form"), [] {
         if (!g_city) {
             g_city = new frmCitySetup(1);

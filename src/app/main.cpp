@@ -3,6 +3,7 @@
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
 #include "app/citywiring.h"
 #include "app/helperwiring.h"
+#include "app/mainwiring.h"
 #include "app/singleinstance.h"
 #include "core/cipher.h"
 #include "core/common.h"
@@ -11,11 +12,12 @@
 #include "core/startup.h"
 #include "core/ui/frmstartup.h"
 #include "core/ui/windowkit.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
-#include "platform/system/timerhub.h"
 #include "app/settingswiring.h"
+#include "settings/setupmodel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -95,6 +97,8 @@ int main(int argc, char **argv)
     });
     // the current city: the city window of source 1, loaded hidden
     App::WireCitySetup(mainLoad);
+    // the main window: its steps in the load, its one-second tick ends the program
+    QPointer<frmMain> mainForm = App::WireMainWindow(mainLoad, args, &g_stopSignal);
     hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
         if (startup) {
@@ -105,20 +109,12 @@ int main(int argc, char **argv)
 
     if (Common::Main(args, hooks) == Common::StartResult::AlreadyRunning)
         return 0;
-    if (!loaded)
+    if (!loaded) {
+        delete mainForm.data();
         return 1; // a fatal start-up step has reported itself
+    }
 
     std::signal(SIGTERM, onStopSignal);
     std::signal(SIGINT, onStopSignal);
-    // every exit path sets Closing; the next one-second tick ends the run
-    Platform::HubTimer exitCheck(QStringLiteral("exit check"));
-    exitCheck.setInterval(1000);
-    exitCheck.onTick = [] {
-        if (g_stopSignal)
-            Common::Closing = true;
-        if (Common::Closing)
-            QCoreApplication::quit();
-    };
-    exitCheck.setEnabled(true);
     return app.exec();
 }

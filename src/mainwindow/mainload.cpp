@@ -2,6 +2,9 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "core/msgbox.h"
+
+#include <exception>
 #include "core/ui/formhelpers.h"
 
 namespace MainLoad {
@@ -116,7 +119,18 @@ bool Sequence::run()
                 Common::ShowStatus(s.status);
             }
         }
-        if (s.run && !s.run()) {
+        if (!s.run)
+            continue;
+        bool ok = false;
+        try {
+            ok = s.run();
+        } catch (const std::exception &e) {
+            // an unexpected failure leaves a program that cannot serve: say why and end it
+            Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QString());
+        } catch (...) {
+            Common::ShowMsgBox(QStringLiteral("Start-up failed at step %1").arg(s.number), 0, QString());
+        }
+        if (!ok) {
             Common::Closing = true;
             return false;
         }

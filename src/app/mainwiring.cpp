@@ -1,0 +1,90 @@
+#include "app/mainwiring.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/ui/uistate.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
+#include "mainwindow/mainstartup.h"
+#include "platform/system/paths.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
+
+#include <QAction>
+#include <QSqlDatabase>
+
+namespace App {
+
+frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag)
+{
+    auto *f = new frmMain;
+    frmMain::Services &s = f->services;
+    s.stopRequested = [stopFlag] { return stopFlag && *stopFlag != 0; };
+    s.mirrorSite = [] { return Settings::live().MirrorSite(); };
+    s.setLanguageOption = [](bool arabic) {
+        if (arabic)
+            Settings::live().OpArabic.setValue(true);
+        else
+            Settings::live().OpEnglish.setValue(true);
+    };
+    s.closeDatabases = [] {
+        for (const QString &name : QSqlDatabase::connectionNames())
+            QSqlDatabase::database(name, false).close();
+    };
+    s.stopPlayer = [] {
+        if (Settings::services().stopPlayer)
+            Settings::services().stopPlayer();
+    };
+    s.readDatabase = [] {
+        if (Settings::services().readDatabase)
+            Settings::services().readDatabase();
+    };
+    Settings::services().mainFormPaint = [f] { f->Form_Paint(); };
+    Settings::services().setReadQuranMenu = [f](bool on) {
+        if (QAction *a = f->menu.value(QStringLiteral("mnReadQuran")))
+            a->setChecked(on);
+    };
+
+    // continuous random Quran: the settings box's own click does the rest
+    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [] {
+        Settings::live().chkReadQuran.setValue(Common::ReadQuranRandom ? 0 : 1);
+    });
+    // azkar reminders on and off: only the live setting changes
+    MainWindow::openers().set(QStringLiteral("Azkar"), [f] {
+        QAction *a = f->menu.value(QStringLiteral("mAzkar"));
+        if (a->isChecked()) {
+            Settings::live().txtAzkar.setText(QStringLiteral("0"));
+            a->setChecked(false);
+        } else {
+            Settings::live().txtAzkar.setText(QString::number(f->AzkarMinutes));
+            a->setChecked(true);
+        }
+    });
+
+    MainWindow::PutWindowSteps(mainLoad, *f, args);
+    mainLoad.setAction(47, [f] {
+        bool ok = false;
+        const int minutes = Settings::live().txtAzkar.Text().trimmed().toInt(&ok);
+        QAction *a = f->menu.value(QStringLiteral("mAzkar"));
+        if (ok && minutes != 0) {
+            f->AzkarMinutes = minutes;
+            a->setChecked(true);
+        } else {
+            f->AzkarMinutes = 1;
+            a->setChecked(false);
+        }
+        return true;
+    });
+    // the opening sound, unless an automation client started the program
+    mainLoad.setAction(56, [f] {
+        Common::ShowStatus(QStringLiteral("Bismillah"));
+        if (Settings::live().chkBasmala.Value() == 1 && f->services.play)
+            f->services.play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),
+                             QString(), -1);
+        return true;
+    });
+    return f;
+}
+
+} // namespace App

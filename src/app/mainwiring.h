@@ -1,0 +1,17 @@
+#pragma once
+// The main window at start-up: made before its load, given what the settings lend it, and its
+// steps put into the load. Ends the program through its one-second tick.
+#include <QStringList>
+
+#include <csignal>
+
+class frmMain;
+namespace MainLoad {
+class Sequence;
+}
+
+namespace App {
+// stopFlag: set by the terminate signals; the window's tick then unloads it.
+frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args,
+                        volatile std::sig_atomic_t *stopFlag);
+}

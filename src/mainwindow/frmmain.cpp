@@ -1,0 +1,909 @@
+#include "mainwindow/frmmain.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/msgbox.h"
+#include "core/ui/balloon.h"
+#include "core/ui/formhelpers.h"
+#include "core/ui/language.h"
+#include "core/ui/mbox.h"
+#include "core/ui/moveform.h"
+#include "core/ui/uistate.h"
+#include "mainwindow/mainrules.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/windows/systray.h"
+#include "platform/windows/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSlider>
+#include <QUrl>
+
+#include <exception>
+
+namespace MainWindow {
+namespace {
+QPointer<frmMain> g_main;
+}
+frmMain *mainForm() { return g_main; }
+void setMainForm(frmMain *f) { g_main = f; }
+} // namespace MainWindow
+
+namespace {
+
+constexpr int kWidthTwips = 9375;
+constexpr int kHeightTwips = 6225;
+
+int px(int twips) { return Platform::twipsToPixels(twips); }
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+// Runs one step of a handler whose errors are ignored.
+template <typename F>
+void ignoringErrors(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        Common::WriteLog(QStringLiteral("frmMain: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+}
+
+QIcon programIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x0B, 0x5D, 0x3B));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 30, 30);
+    // a crescent: a light disc with a green one over it
+    p.setBrush(QColor(0xF2, 0xD4, 0x6B));
+    p.drawEllipse(7, 6, 19, 19);
+    p.setBrush(QColor(0x0B, 0x5D, 0x3B));
+    p.drawEllipse(12, 4, 17, 17);
+    return QIcon(pm);
+}
+
+QImage titleImage(bool close, bool pressed)
+{
+    QImage img(18, 18, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1));
+    p.setBrush(pressed ? QColor(0x7A, 0x10, 0x10) : (close ? QColor(0xB0, 0x2A, 0x2A) : QColor(0x2F, 0x6F, 0x4F)));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
+    p.setPen(QPen(Qt::white, 2));
+    const int d = pressed ? 1 : 0;
+    if (close) {
+        p.drawLine(5 + d, 5 + d, 12 + d, 12 + d);
+        p.drawLine(12 + d, 5 + d, 5 + d, 12 + d);
+    } else {
+        p.drawLine(5 + d, 12 + d, 12 + d, 12 + d);
+    }
+    return img;
+}
+
+// The target each button and menu item opens or runs; "" for the window's own commands.
+const QHash<QString, QString> &Targets()
+{
+    static const QHash<QString, QString> t = {
+        {"cmdHadeeth", "frmHadeeth"}, {"mnHaddeth", "frmHadeeth"},
+        {"cmdIjaz", "frmMiracle"}, {"mVIjaz", "frmMiracle"}, {"mLIjaz", "frmMiracle"},
+        {"cmdVideo", "frmVideo"}, {"mVideo", "frmVideo"},
+        {"Command1", "frmListen"}, {"mLectures", "frmListen"},
+        {"cmdQuran", "frmQuran"}, {"mSearchQuran", "frmQuran"},
+        {"cmdRead", "frmHolyQuran"}, {"mHolyQuran", "frmHolyQuran"},
+        {"cmdRadio", "frmRadio"}, {"mRadio", "frmRadio"},
+        {"cmdOptions", "frmSetup"}, {"mnOptions", "frmSetup"},
+        {"cmdCID", "frmCID"}, {"cID", "frmCID"},
+        {"cmdDB", "frmDB"}, {"mnDatabase", "frmDB"},
+        {"cmdUpgrade", "UpgradeClick"}, {"mnCheckUpgrade", "UpgradeClick"},
+        {"mnMute", "mnMute_Click"},
+        {"cmdSMSEmail", "frmEmailSMS"}, {"mEmailSMS", "frmEmailSMS"},
+        {"cmdDictionary", "frmDictionary"}, {"mDictionary", "frmDictionary"},
+        {"cmdStories", "frmStories"}, {"mStories", "frmStories"},
+        {"cmdQibleh", "frmGIS"}, {"mnQibla", "frmGIS"},
+        {"cmdDozadeTimes", "frmList"}, {"mTimes", "frmList"},
+        {"cmdCal", "frmCalendar"}, {"mCalendar", "frmCalendar"},
+        {"mOnTop", "mOnTop_Click"},
+        {"mnReadQuran", "ReadQuranRandom"},
+        {"mDoaa", "cmdDoaa_Click"},
+        {"mInstallCert", "InstallCertificate"}, {"mFixStart", "FixShortcuts"}, {"mFixIE", "FixIE"},
+        {"mCitySetup", "frmCitySetup"},
+        {"mDirectSMS", "frmDirectSMS"},
+        {"mEvaluate", "frmOpenion"},
+        {"mnAdjustTime", "CheckTime_Click"},
+        {"mMissingFiles", "CheckMissingFiles"},
+        {"mTips", "frmTips"}, {"mAbout", "frmAbout"},
+        {"mArabic", "frmArabicWinXP"},
+        {"mShowOTM", "mShowOTM_Click"},
+        {"mAzkar", "Azkar"},
+        {"Occasions", "frmEvents"},
+    };
+    return t;
+}
+
+QString targetOf(const QString &name) { return Targets().value(name); }
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("Rovuzu"));
+    setWindowIcon(programIcon());
+    setProperty("Tag", QStringLiteral("Arabic")); // designed in Arabic
+    setFixedSize(px(kWidthTwips), px(kHeightTwips));
+    setMouseTracking(true);
+    build();
+    buildMenu();
+
+    Timer2.setInterval(1000);
+    Timer2.onTick = [this] { Timer2_Timer(); };
+    Timer7.setInterval(150);
+    Timer9.setInterval(1500);
+    Timer9.onTick = [this] { Timer9_Timer(); };
+    Common::setHideTimer(&Timer9);
+
+    QObject::connect(mSystray::events(), &mSystray::TrayEvents::iconMessage, this,
+                     [this](int code) { chkMsg_MouseMove(code); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
+                     [this] { Unload(MainWindow::SessionEnding); });
+    MainWindow::setMainForm(this);
+}
+
+frmMain::~frmMain()
+{
+    Common::setHideTimer(nullptr);
+    if (MainWindow::mainForm() == this)
+        MainWindow::setMainForm(nullptr);
+}
+
+bool frmMain::english() const
+{
+    return Common::CurrentInterface().OpEnglish;
+}
+
+bool frmMain::MinimisedState() const
+{
+    return windowState() & Qt::WindowMinimized;
+}
+
+void frmMain::build()
+{
+    const auto label = [this](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
+                              const QString &english) {
+        auto *l = new QLabel(arabic, parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        l->setProperty("Tag", english);
+        l->setMouseTracking(true);
+        return l;
+    };
+    QFont base(QStringLiteral("DejaVu Sans"), 9);
+    setFont(base);
+
+    fCaption = label(this, "fCaption", twipsRect(1200, 60, 6900, 330),
+                     QStringLiteral("Qorvi Bin Tuvek - Islamic Encyclopedia"), QString());
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:11pt"));
+    fCaption->setAlignment(Qt::AlignCenter);
+
+    Image5 = titleImage(true, true);
+    Image8 = titleImage(true, false);
+    Image6 = titleImage(false, true);
+    Image9 = titleImage(false, false);
+    imgClose = label(this, "imgClose", QRect(px(kWidthTwips) - 26, 6, 18, 18), QString(), QString());
+    imgClose->setPixmap(QPixmap::fromImage(Image8));
+    imgClose->setToolTip(QStringLiteral(" Close"));
+    imgClose->setProperty("Tag", QStringLiteral("Close"));
+    imgMinimize = label(this, "imgMinimize", QRect(px(kWidthTwips) - 48, 6, 18, 18), QString(), QString());
+    imgMinimize->setPixmap(QPixmap::fromImage(Image9));
+    imgMinimize->setToolTip(QStringLiteral(" Minimize"));
+    imgMinimize->setProperty("Tag", QStringLiteral("Minimize"));
+    imgClose->installEventFilter(this);
+    imgMinimize->installEventFilter(this);
+
+    // the clock's place, at the right in the Arabic layout
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setGeometry(twipsRect(6600, 600, 2550, 2550));
+
+    // the six times, Fajer first; the names stand on the right in Arabic
+    Frame2 = new QGroupBox(QString(), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(twipsRect(2850, 540, 3600, 3000));
+    Frame2->setProperty("Tag", QString());
+    Frame2->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #8FB89C;border-radius:6px;"
+                                         "background:rgba(255,255,255,28);}"));
+    Frame2->installEventFilter(this);
+    Shape4 = new QLabel(Frame2);
+    Shape4->setObjectName(QStringLiteral("Shape4"));
+    Shape4->setStyleSheet(QStringLiteral("background:rgba(244,231,176,70);border-radius:4px"));
+    Shape4->setProperty("Marker", QStringLiteral("$"));
+    struct Row { int index; const char *ar; const char *en; };
+    const Row rows[6] = {{0, "الفجر", "Fajer"}, {5, "الشروق", "Sunrise"}, {1, "الظهر", "Zuhr"},
+                         {2, "العصر", "Asr"},   {3, "المغرب", "Maghrib"},  {4, "العشاء", "Isha"}};
+    for (int r = 0; r < 6; ++r) {
+        const int top = 240 + r * 450;
+        const int i = rows[r].index;
+        lName[i] = label(Frame2, qPrintable(QStringLiteral("lName%1").arg(i)), twipsRect(2100, top, 1350, 390),
+                         QString::fromUtf8(rows[r].ar), QString::fromUtf8(rows[r].en));
+        lName[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lName[i]->setStyleSheet(QStringLiteral("color:#FFFFFF;font-size:11pt;font-weight:bold"));
+        lT[i] = label(Frame2, qPrintable(QStringLiteral("lT%1").arg(i)), twipsRect(150, top, 1900, 390),
+                      QStringLiteral("00:00"), QStringLiteral("00:00"));
+        lT[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lT[i]->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:11pt;font-weight:bold"));
+    }
+    moveHighlight(240);
+
+    lDate = label(this, "lDate", twipsRect(150, 600, 2550, 600), QString(), QString());
+    lDate->setWordWrap(true);
+    lDate->setAlignment(Qt::AlignCenter);
+    lDate->setStyleSheet(QStringLiteral("color:#FFFFFF"));
+    lMsg = label(this, "lMsg", twipsRect(150, 1300, 2550, 900), QString(), QString());
+    lMsg->setWordWrap(true);
+    lMsg->setAlignment(Qt::AlignCenter);
+    lMsg->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:10pt;font-weight:bold"));
+    lQibla = label(this, "lQibla", twipsRect(150, 2300, 2550, 420), QString(), QString());
+    lQibla->setAlignment(Qt::AlignCenter);
+    lQibla->setStyleSheet(QStringLiteral("color:#FFFFFF"));
+    Occasions = label(this, "Occasions", twipsRect(150, 2800, 2550, 330), QStringLiteral("مناسبات اسلامية"),
+                      QStringLiteral("Islamic Occasions"));
+    Occasions->setAlignment(Qt::AlignCenter);
+    Occasions->setToolTip(QStringLiteral("Click for list"));
+    Occasions->setStyleSheet(QStringLiteral("color:#BFE3FF;text-decoration:underline"));
+    Occasions->installEventFilter(this);
+
+    CurSettings = label(this, "CurSettings", twipsRect(150, 3700, 9075, 330), QString(), QString());
+    CurSettings->setAlignment(Qt::AlignCenter);
+    CurSettings->setStyleSheet(QStringLiteral("color:#E0E0E0"));
+
+    lUAC = label(this, "lUAC", twipsRect(150, 4150, 450, 300), QStringLiteral("UAC"), QStringLiteral("UAC"));
+    LElevated = label(this, "LElevated", twipsRect(650, 4150, 450, 300), QStringLiteral("Adm"), QStringLiteral("Adm"));
+    LPLay = label(this, "LPLay", twipsRect(1150, 4200, 200, 200), QString(), QString());
+    LPLay->setStyleSheet(QStringLiteral("background:#404040;border-radius:6px"));
+    Image2 = label(this, "Image2", twipsRect(1500, 4150, 300, 300), QStringLiteral("🔈"), QStringLiteral("🔈"));
+    Image2->installEventFilter(this);
+    sVolume = new QSlider(Qt::Horizontal, this);
+    sVolume->setObjectName(QStringLiteral("sVolume"));
+    sVolume->setRange(0, 25);
+    sVolume->setValue(25);
+    sVolume->setGeometry(twipsRect(1850, 4150, 2400, 300));
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(1, 60);
+    Slider1->setValue(5);
+    Slider1->setGeometry(twipsRect(4400, 4150, 2000, 300));
+    Slider1->setToolTip(QStringLiteral("."));
+
+    cmdLang = new QPushButton(QStringLiteral("English"), this);
+    cmdLang->setObjectName(QStringLiteral("cmdLang"));
+    cmdLang->setProperty("Tag", QStringLiteral("Arabic - عربي"));
+    cmdLang->setGeometry(twipsRect(7450, 4130, 1700, 345));
+    connect(cmdLang, &QPushButton::clicked, this, [this] { cmdLang_Click(); });
+
+    const QString buttonStyle = QStringLiteral(
+        "QPushButton{color:#10301F;background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #FDF6DC,stop:1 #D9C98C);"
+        "border:1px solid #6E5C20;border-radius:3px;font-size:8pt}"
+        "QPushButton:disabled{color:#8A8A7A;background:#CFCBB8}"
+        "QPushButton:hover{background:#FFF8E0}");
+    Frame4 = new QGroupBox(QString(), this);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    Frame4->setGeometry(twipsRect(5850, 4600, 3400, 870));
+    Frame1 = new QGroupBox(QString(), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(100, 4600, 3200, 870));
+    for (QGroupBox *f : {Frame1, Frame4}) {
+        f->setProperty("Tag", QString());
+        f->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #8FB89C;border-radius:6px}"));
+    }
+    const int windowRowShift = -460; // the window's own block sits beside the frames
+    for (const MainWindow::GridButton &g : MainWindow::GridButtons()) {
+        QWidget *parent = g.container.isEmpty() ? static_cast<QWidget *>(this)
+                          : g.container == QLatin1String("Frame1") ? static_cast<QWidget *>(Frame1)
+                                                                   : static_cast<QWidget *>(Frame4);
+        auto *b = new QPushButton(g.arabic, parent);
+        b->setObjectName(g.name);
+        b->setProperty("Tag", g.english);
+        b->setStyleSheet(buttonStyle);
+        const int top = g.container.isEmpty() ? g.top + windowRowShift : g.top;
+        b->setGeometry(twipsRect(g.left, top, g.width, 315));
+        buttons.insert(g.name, b);
+        const QString name = g.name;
+        connect(b, &QPushButton::clicked, this, [this, name] { onButton(name); });
+    }
+    // out of sight below the window: the recompute button, the tray control and the help link
+    auto *cmdTimes = new QPushButton(QStringLiteral("احسب"), this);
+    cmdTimes->setObjectName(QStringLiteral("cmdTimes"));
+    cmdTimes->setProperty("Tag", QStringLiteral("Calc"));
+    cmdTimes->setGeometry(twipsRect(100, kHeightTwips + 300, 900, 315));
+    connect(cmdTimes, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("cmdTimes")); });
+    chkMsg = new QCheckBox(QStringLiteral("must put space in tooltiptext to make it unmovable by language script "
+                                          "otherwise systray will disappear"), this);
+    chkMsg->setObjectName(QStringLiteral("chkMsg"));
+    chkMsg->setToolTip(QStringLiteral(" "));
+    chkMsg->setGeometry(twipsRect(1200, kHeightTwips + 300, 1500, 300));
+    Label1 = label(this, "Label1", twipsRect(3000, kHeightTwips + 300, 900, 300), QStringLiteral("iHelp"), QStringLiteral("iHelp"));
+
+    for (QWidget *w : findChildren<QWidget *>())
+        w->setMouseTracking(true);
+}
+
+void frmMain::buildMenu()
+{
+    SysMenu = new QMenu(this);
+    SysMenu->setObjectName(QStringLiteral("SysMenu"));
+    QHash<QString, QMenu *> submenus;
+    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
+        QMenu *host = item.parent.isEmpty() ? SysMenu : submenus.value(item.parent, SysMenu);
+        if (item.english == QLatin1String("-")) {
+            QAction *s = host->addSeparator();
+            s->setObjectName(item.name);
+            continue;
+        }
+        const bool isSubmenu = std::any_of(MainWindow::MenuItems().begin(), MainWindow::MenuItems().end(),
+                                           [&](const MainWindow::MenuItem &m) { return m.parent == item.name; });
+        QAction *a;
+        if (isSubmenu) {
+            QMenu *sub = host->addMenu(item.english);
+            submenus.insert(item.name, sub);
+            a = sub->menuAction();
+        } else {
+            a = host->addAction(item.english);
+            const QString name = item.name;
+            connect(a, &QAction::triggered, this, [this, name] { onMenu(name); });
+        }
+        a->setObjectName(item.name);
+        menu.insert(item.name, a);
+    }
+    menu.value(QStringLiteral("mAzkar"))->setCheckable(true);
+    menu.value(QStringLiteral("mStop"))->setCheckable(true);
+    menu.value(QStringLiteral("mnReadQuran"))->setCheckable(true);
+    SysMenu->setDefaultAction(menu.value(QStringLiteral("mShow")));
+    connect(SysMenu, &QMenu::aboutToShow, this, [this] { RefreshOpeners(); });
+}
+
+void frmMain::RefreshOpeners()
+{
+    for (auto it = buttons.begin(); it != buttons.end(); ++it) {
+        const QString t = targetOf(it.key());
+        if (!t.isEmpty())
+            it.value()->setEnabled(MainWindow::openers().has(t));
+    }
+    for (auto it = menu.begin(); it != menu.end(); ++it) {
+        const QString t = targetOf(it.key());
+        if (!t.isEmpty())
+            it.value()->setEnabled(MainWindow::openers().has(t));
+    }
+    // a submenu stays usable while any of its items is
+    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
+        QAction *a = menu.value(item.name);
+        if (a && a->menu()) {
+            bool any = false;
+            for (QAction *c : a->menu()->actions())
+                any = any || (!c->isSeparator() && c->isEnabled());
+            a->setEnabled(any);
+        }
+    }
+}
+
+void frmMain::onButton(const QString &name)
+{
+    if (name == QLatin1String("cmdDB"))
+        cmdDB_Click();
+    else
+        runCommand(name);
+}
+
+void frmMain::onMenu(const QString &name)
+{
+    if (name == QLatin1String("mShow"))
+        OpenApp();
+    else if (name == QLatin1String("mExit"))
+        mExit_Click();
+    else if (name == QLatin1String("mStop"))
+        mStop_Click();
+    else if (name == QLatin1String("mnDatabase"))
+        cmdDB_Click();
+    else if (name == QLatin1String("mnCheckUpgrade"))
+        UpgradeRequested = true; // the online services' 1.5-second tick takes it
+    else
+        runCommand(name);
+}
+
+void frmMain::runCommand(const QString &name)
+{
+    if (name == QLatin1String("cmdTimes")) {
+        if (services.readDatabase)
+            services.readDatabase();
+        return;
+    }
+    const QString target = targetOf(name);
+    if (target.isEmpty())
+        return;
+    ignoringErrors([&] {
+        if (!MainWindow::openers().open(target))
+            return;
+        if (target == QLatin1String("frmSetup") && services.optionsCheck)
+            services.optionsCheck();
+    });
+}
+
+void frmMain::mExit_Click()
+{
+    const bool arabic = !english();
+    const int answer = MBoxMod::MBox(arabic ? QStringLiteral("هل انت متاكد تريد الخروج من البرنامج؟")
+                                            : QStringLiteral("Are You Sure You Want To Exit?"),
+                                     7, 3, 9, QStringLiteral("Exit Program"), 10000);
+    if (answer != 7)
+        Common::Closing = true;
+}
+
+void frmMain::cmdDB_Click()
+{
+    const bool arabic = !english();
+    const int answer = MBoxMod::MBox(arabic ? QStringLiteral("هل تريد تعديل اوقات الصلاة يدويا؟")
+                                            : QStringLiteral("Are You Sure You Want To Update Times Manually?"),
+                                     7, 3, 9, QStringLiteral("Edit Times Database"), 10000);
+    if (answer == 7)
+        return;
+    ignoringErrors([] { MainWindow::openers().open(QStringLiteral("frmDB")); });
+}
+
+void frmMain::mStop_Click()
+{
+    if (services.stopPlaying)
+        services.stopPlaying();
+}
+
+// ---- tray ------------------------------------------------------------------------------------------
+
+void frmMain::PlaceTrayIcon()
+{
+    if (services.updateTimeLeft)
+        services.updateTimeLeft();
+    TrayTipTime = Platform::clock().now();
+    mSystray::SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
+                          TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة") +
+                              QStringLiteral("\r\nRight-Click for the MENU"),
+                          mSystray::NIIF_INFO, 23, 5000);
+}
+
+void frmMain::RemoveTrayIcon()
+{
+    mSystray::SetTrayIcon(mSystray::NIM_DELETE, chkMsg, windowIcon(), QString(), QString(), QString(), 0, 2, 0);
+}
+
+void frmMain::PopupSysMenu()
+{
+    SetMenuCaptions();
+    RefreshOpeners();
+    SysMenu->popup(QCursor::pos(), menu.value(QStringLiteral("mShow")));
+}
+
+void frmMain::chkMsg_MouseMove(int message)
+{
+    if (Common::Closing)
+        return;
+    ignoringErrors([&] {
+        switch (MainWindow::ForTrayMessage(message)) {
+        case MainWindow::TrayAction::RefreshTip: {
+            const QDateTime now = Platform::clock().now();
+            if (!TrayTipTime.isValid() || MainWindow::TipIsStale(TrayTipTime.msecsTo(now))) {
+                if (services.updateTimeLeft)
+                    services.updateTimeLeft();
+                TrayTipTime = now;
+            }
+            mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(),
+                                  0, 4, 0);
+            break;
+        }
+        case MainWindow::TrayAction::PopupMenu:
+            activateWindow();
+            PopupSysMenu();
+            break;
+        case MainWindow::TrayAction::Show:
+            OpenApp();
+            break;
+        case MainWindow::TrayAction::CheckHijri:
+            if (services.checkHijri)
+                services.checkHijri();
+            break;
+        case MainWindow::TrayAction::None:
+            break;
+        }
+    });
+}
+
+// ---- showing and putting away ------------------------------------------------------------------------
+
+void frmMain::OpenApp()
+{
+    if (Common::Closing)
+        return;
+    ignoringErrors([&] {
+        HelpLinkURL = (services.mirrorSite ? services.mirrorSite() : QString()) + QStringLiteral("/Qorvi.htm");
+    });
+    ignoringErrors([&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+    ignoringErrors([&] {
+        if (ClockParent > 0 && EmbeddedClock)
+            return; // the clock shown already stays
+        EmbeddedClock = new frmClock;
+        EmbeddedClock->setAutoupdate(true);
+        clockHome_ = EmbeddedClock->picClock->parentWidget();
+        EmbeddedClock->picClock->setParent(Picture3);
+        EmbeddedClock->picClock->setGeometry(Picture3->rect());
+        EmbeddedClock->picClock->show();
+        ClockParent = 1;
+    });
+    ignoringErrors([&] {
+        setVisible(true);
+        show();
+    });
+    ignoringErrors([&] {
+        setWindowState(Qt::WindowNoState);
+        Platform::TimerHub::instance().doEvents();
+    });
+    ignoringErrors([&] { Slider1->setFocus(); });
+    ignoringErrors([&] { Timer7.setEnabled(true); });
+    ignoringErrors([&] {
+        if (services.updateTimeLeft)
+            services.updateTimeLeft();
+        TrayTipTime = Platform::clock().now();
+    });
+    ignoringErrors([&] {
+        mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
+                              mSystray::NIIF_WARNING, 21, 5000);
+    });
+    ignoringErrors([&] {
+        if (services.checkTip)
+            services.checkTip();
+    });
+    ignoringErrors([&] {
+        raise();
+        activateWindow();
+    });
+    RefreshOpeners();
+}
+
+void frmMain::returnClock()
+{
+    if (ClockParent > 0) {
+        if (EmbeddedClock) {
+            EmbeddedClock->picClock->hide();
+            EmbeddedClock->picClock->setParent(clockHome_ ? clockHome_.data() : EmbeddedClock.data());
+            delete EmbeddedClock.data();
+        }
+        ClockParent = 0;
+    }
+}
+
+void frmMain::imgMinimize_Click()
+{
+    ignoringErrors([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<frmBalloon *>(w))
+                b->close();
+    });
+    ignoringErrors([&] {
+        if (ClockParent > 0) {
+            returnClock();
+            Common::HideForm(this);
+            Common::ShowForm(this);
+        }
+    });
+    ignoringErrors([&] { setWindowState(windowState() | Qt::WindowMinimized); });
+    Form_Resize();
+}
+
+void frmMain::imgClose_Click()
+{
+    Unload(MainWindow::FromCode);
+}
+
+void frmMain::Form_Resize()
+{
+    if (Common::Closing)
+        return;
+    if (!MinimisedState())
+        return;
+    SohourTime = false;
+    hide();
+    EmbeddedClock = nullptr;
+    Timer7.setEnabled(false);
+}
+
+void frmMain::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void frmMain::Timer9_Timer()
+{
+    ignoringErrors([&] {
+        if (!MinimisedState() && isVisible()) {
+            Timer9.setEnabled(false);
+            return;
+        }
+        hide();
+        setWindowState(Qt::WindowNoState);
+        Platform::TimerHub::instance().doEvents();
+        setWindowState(Qt::WindowMinimized);
+        setVisible(true);
+        Platform::TimerHub::instance().doEvents();
+        hide();
+    });
+    Timer9.setEnabled(false);
+}
+
+bool frmMain::Unload(int mode)
+{
+    if (unloading_)
+        return true;
+    const MainWindow::UnloadDecision d = MainWindow::QueryUnload(mode, Common::Closing);
+    if (d.cancel) {
+        if (d.putAway)
+            imgMinimize_Click();
+        return false;
+    }
+    Form_Unload();
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *e)
+{
+    if (unloading_) {
+        e->accept();
+        return;
+    }
+    // a close from the window system (its close button, Alt+F4) is the control menu's
+    const int mode = e->spontaneous() ? MainWindow::ControlMenu : MainWindow::FromCode;
+    e->ignore();
+    Unload(mode);
+}
+
+void frmMain::Timer2_Timer()
+{
+    if (services.stopRequested && services.stopRequested()) {
+        Unload(MainWindow::TaskManager);
+        return;
+    }
+    if (Common::Closing)
+        Unload(MainWindow::FromCode);
+}
+
+void frmMain::Form_Unload()
+{
+    unloading_ = true;
+    shutdownTrace.clear();
+    const auto step = [this](const char *name, const std::function<void()> &fn) {
+        shutdownTrace << QString::fromLatin1(name);
+        ignoringErrors(fn);
+    };
+    step("timers", [this] {
+        Timer2.setEnabled(false);
+        if (services.stopTimers)
+            services.stopTimers();
+        Timer7.setEnabled(false);
+    });
+    step("tray icon", [this] { RemoveTrayIcon(); });
+    step("databases", [this] {
+        if (services.closeDatabases)
+            services.closeDatabases();
+    });
+    step("player", [this] {
+        if (services.stopPlayer)
+            services.stopPlayer();
+    });
+    step("mixer", [this] {
+        if (services.closeMixer)
+            services.closeMixer();
+    });
+    step("windows", [this] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w == this || qobject_cast<QMenu *>(w) || w->parentWidget())
+                continue;
+            ignoringErrors([w] { w->close(); });
+        }
+    });
+    step("mailslot", [this] {
+        if (services.closeMailslot)
+            services.closeMailslot();
+    });
+    step("events", [] { Platform::TimerHub::instance().doEvents(); });
+    Timer9.setEnabled(false);
+    hide();
+    emit unloaded();
+    step("end", [this] {
+        if (services.endProcess)
+            services.endProcess();
+        else
+            QCoreApplication::exit(0);
+    });
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------------
+
+bool frmMain::eventFilter(QObject *o, QEvent *e)
+{
+    auto *me = dynamic_cast<QMouseEvent *>(e);
+    if (o == imgClose || o == imgMinimize) {
+        const bool close = o == imgClose;
+        if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+            static_cast<QLabel *>(o)->setPixmap(QPixmap::fromImage(close ? Image5 : Image6));
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+            static_cast<QLabel *>(o)->setPixmap(QPixmap::fromImage(close ? Image8 : Image9));
+            if (static_cast<QWidget *>(o)->rect().contains(me->position().toPoint())) {
+                if (close)
+                    imgClose_Click();
+                else
+                    imgMinimize_Click();
+            }
+            return true;
+        }
+    } else if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        runCommand(QStringLiteral("Occasions"));
+        return true;
+    } else if (o == Image2 && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        ignoringErrors([] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
+        return true;
+    } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {
+        if (services.readDatabase)
+            services.readDatabase();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent *e)
+{
+    SlideshowRunning = true;
+    try {
+        MoveForm::FormMouseMove(this, e->buttons());
+    } catch (const std::exception &ex) {
+        Common::ShowMsgBox(QString::fromUtf8(ex.what()), 0, QString());
+    }
+}
+
+void frmMain::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton)
+        ignoringErrors([&] { PopupSysMenu(); });
+    else if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+// ---- language --------------------------------------------------------------------------------------------
+
+void frmMain::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    Form_Paint();
+}
+
+void frmMain::Form_Paint()
+{
+    if (Common::Closing)
+        return;
+    const Common::InterfaceChoices lang = Common::CurrentInterface();
+    if (!MinimisedState() && !ProgressBarBusy) {
+        const QString tag = Common::FormTag(this);
+        if (tag != QLatin1String("Arabic") && lang.OpArabic)
+            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
+        if (Common::FormTag(this) != QLatin1String("English") && lang.OpEnglish)
+            Common::SwitchLanguage(this, QStringLiteral("English"));
+    }
+    sVolume->setToolTip(lang.OpArabic ? QStringLiteral("مستوى الصوت خلال الاذان والقرآن")
+                                      : QStringLiteral("Volume Level During Athan/Quran"));
+    SetMenuCaptions();
+}
+
+void frmMain::SetMenuCaptions()
+{
+    const bool en = english();
+    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
+        if (!item.recaption)
+            continue;
+        if (QAction *a = menu.value(item.name))
+            a->setText(MainWindow::MenuCaption(item, en));
+    }
+    SysMenu->setLayoutDirection(en ? Qt::LeftToRight : Qt::RightToLeft);
+}
+
+void frmMain::AdjustButtons()
+{
+    for (const QString &name : MainWindow::StackOrder(english()))
+        if (QPushButton *b = buttons.value(name))
+            b->raise();
+}
+
+void frmMain::cmdLang_Click()
+{
+    Platform::TimerHub::instance().doEvents();
+    const bool toArabic = Common::FormTag(this) != QLatin1String("Arabic");
+    const QString language = toArabic ? QStringLiteral("Arabic") : QStringLiteral("English");
+    if (services.setLanguageOption)
+        services.setLanguageOption(toArabic);
+    else
+        Common::setInterface({toArabic, !toArabic, false, false});
+    ignoringErrors([&] {
+        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+            .write(QStringLiteral("Setup"), QStringLiteral("Language"), language);
+    });
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        ignoringErrors([w] {
+            if (w->isVisible() && !qobject_cast<QMenu *>(w)) {
+                w->hide();
+                w->show();
+            }
+        });
+    }
+    ignoringErrors([&] { AdjustButtons(); });
+}
+
+// ---- what the scheduler shows ----------------------------------------------------------------------------
+
+void frmMain::showTimeLabel(int index, const QString &caption, quint32 foreColor, quint32 backColor,
+                            const QString &tooltip)
+{
+    if (index < 0 || index > 5)
+        return;
+    const auto rgb = [](quint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    lT[index]->setText(caption);
+    lT[index]->setToolTip(tooltip);
+    Q_UNUSED(backColor);
+    lT[index]->setStyleSheet(QStringLiteral("color:%1;font-size:11pt;font-weight:bold").arg(rgb(foreColor).name()));
+}
+
+void frmMain::moveHighlight(int topTwips)
+{
+    Shape4->setGeometry(twipsRect(80, topTwips - 30, 3440, 450));
+    Shape4->lower();
+}
+
+void frmMain::SetCaptionSuffix(bool sqlServer)
+{
+    fCaption->setText(fCaption->text() + (sqlServer ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )")));
+}
+
+void frmMain::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x0E, 0x4D, 0x33));
+    g.setColorAt(1, QColor(0x06, 0x2A, 0x1C));
+    p.fillRect(rect(), g);
+    p.setPen(QPen(QColor(0xC9, 0xB0, 0x5A), 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    p.setPen(QPen(QColor(0xC9, 0xB0, 0x5A, 120), 1));
+    p.drawLine(8, 30, width() - 8, 30);
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The main window: today's times, the countdown, the Qibla, the analogue clock, the buttons and
+// the pop-up menu that open every other window, and the tray icon. The program lives in the
+// notification area; the window is a view that the tray opens (OpenApp) and that closing,
+// Alt+F4 and minimising only put away again. The program ends by one road: Closing is set, the
+// next one-second tick (Timer2_Timer) unloads this window, whose unload releases everything in a
+// fixed order and ends the process.
+#include "mainwindow/frmclock.h"
+#include "platform/system/timerhub.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    // What the rest of the program lends the window; each may be left empty.
+    struct Services {
+        std::function<void()> readDatabase;      // today's times computed again
+        std::function<void()> updateTimeLeft;    // leaves the time-left text in TrayTipText
+        std::function<void()> stopPlaying;       // the Stop Playing command
+        std::function<void()> checkHijri;        // the online Hijri-date check (forced)
+        std::function<void()> checkTip;          // the next tip
+        std::function<bool()> optionsCheck;      // after the settings window: azkar sounds, zone
+        // shutdown, in the order the unload runs them
+        std::function<void()> stopTimers;        // timers of the other subsystems
+        std::function<void()> closeDatabases;
+        std::function<void()> stopPlayer;
+        std::function<void()> closeMixer;
+        std::function<void()> closeMailslot;
+        std::function<void()> endProcess;        // default: leaves the event loop
+        std::function<bool()> stopRequested;     // a terminate signal arrived
+        std::function<QString()> mirrorSite;
+        // the live language option (true: Arabic); without it the kit's choice is set directly
+        std::function<void(bool arabic)> setLanguageOption;
+        // frmMain.Play: plays a file and returns when it has ended
+        std::function<void(const QString &file, const QString &from, const QString &to, float volume)> play;
+    };
+
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    Services services;
+
+    // ---- controls ------------------------------------------------------------------------------
+    QLabel *fCaption = nullptr;
+    QLabel *imgClose = nullptr;
+    QLabel *imgMinimize = nullptr;
+    QWidget *Picture3 = nullptr;          // the clock's place
+    QGroupBox *Frame2 = nullptr;          // the six time labels
+    QLabel *lT[6] = {};                   // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
+    QLabel *lName[6] = {};
+    QLabel *Shape4 = nullptr;             // highlight of the current prayer period
+    QLabel *lMsg = nullptr;               // countdown / message line
+    QLabel *lDate = nullptr;
+    QLabel *lQibla = nullptr;
+    QLabel *CurSettings = nullptr;
+    QLabel *Occasions = nullptr;
+    QLabel *lUAC = nullptr;
+    QLabel *LElevated = nullptr;
+    QLabel *LPLay = nullptr;              // playing lamp
+    QLabel *Image2 = nullptr;             // speaker images beside the volume slider
+    QSlider *sVolume = nullptr;
+    QSlider *Slider1 = nullptr;           // slideshow seconds
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QPushButton *cmdLang = nullptr;
+    QCheckBox *chkMsg = nullptr;          // out of sight: receives the tray icon's messages
+    QLabel *Label1 = nullptr;             // help link, out of sight
+    QHash<QString, QPushButton *> buttons; // the grid by control name
+    QMenu *SysMenu = nullptr;
+    QHash<QString, QAction *> menu;        // menu items by control name
+    QImage Image5, Image6, Image8, Image9; // pressed / normal title-bar pictures
+
+    // ---- timers ------------------------------------------------------------------------------------
+    // The one-second tick that ends the program once Closing is set (the scheduler's clock tick
+    // calls Timer2_Timer itself once it runs; this one serves until then).
+    Platform::HubTimer Timer2{QStringLiteral("frmMain.Timer2")};
+    Platform::HubTimer Timer7{QStringLiteral("frmMain.Timer7")};  // ticker, while shown
+    Platform::HubTimer Timer9{QStringLiteral("frmMain.Timer9")};  // re-hide, one shot
+
+    // ---- working state ---------------------------------------------------------------------------
+    bool SohourTime = false;
+    bool SlideshowRunning = true;
+    bool ProgressBarBusy = false;
+    bool UpgradeRequested = false;
+    int ClockParent = -1;                 // -1 after start-up, 0 returned, 1 embedded
+    QPointer<frmClock> EmbeddedClock;
+    QString TrayTipText;
+    QDateTime TrayTipTime;
+    QString HelpLinkURL;
+    int AzkarMinutes = 1;
+    bool MinimisedState() const;
+    // The steps of the last unload, in the order they ran.
+    QStringList shutdownTrace;
+
+    // ---- operations ---------------------------------------------------------------------------------
+    void OpenApp();
+    void imgMinimize_Click();
+    void imgClose_Click();
+    // Asks for the window's unload; the closing rules decide (mode: MainWindow::UnloadMode).
+    bool Unload(int mode);
+    void Timer2_Timer();
+    void Timer9_Timer();
+    void Form_Paint();
+    void cmdLang_Click();
+    void AdjustButtons();
+    void SetMenuCaptions();
+    void mExit_Click();
+    void cmdDB_Click();
+    void mStop_Click();
+    // Tray mouse messages (classic numbers, see MainWindow::ForTrayMessage).
+    void chkMsg_MouseMove(int message);
+    // The tray icon: added by the start-up, removed by the unload.
+    void PlaceTrayIcon();
+    void RemoveTrayIcon();
+    // Enables every entry whose window or command exists now (the opener table).
+    void RefreshOpeners();
+    // Pops the menu up at the pointer.
+    void PopupSysMenu();
+    // The caption label with the database mode and version.
+    void SetCaptionSuffix(bool sqlServer);
+
+    // Scheduler display: the label texts it computes.
+    void showTimeLabel(int index, const QString &caption, quint32 foreColor, quint32 backColor,
+                       const QString &tooltip);
+    void moveHighlight(int topTwips);
+
+signals:
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void build();
+    void buildMenu();
+    void Form_Resize();
+    void Form_Unload();
+    void returnClock();
+    void runCommand(const QString &name);
+    void onButton(const QString &name);
+    void onMenu(const QString &name);
+    bool english() const;
+
+    bool unloading_ = false;
+    bool allowClose_ = false;
+    QPointer<QWidget> clockHome_;
+};
+
+namespace MainWindow {
+// Identity of this computer and system, taken by the main window's load.
+inline QString OSName;
+inline int OSPlatform = 0;
+inline QString MachineName;
+// The one main window of the program (null before it is made and after it unloaded).
+frmMain *mainForm();
+void setMainForm(frmMain *f);
+} // namespace MainWindow

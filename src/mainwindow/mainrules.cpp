@@ -1,0 +1,211 @@
+#include "mainwindow/mainrules.h"
+
+namespace MainWindow {
+
+UnloadDecision QueryUnload(int mode, bool closing)
+{
+    switch (mode) {
+    case ControlMenu:
+        return {true, true};
+    case FromCode:
+        if (closing)
+            return {};
+        return {true, true};
+    default:
+        return {}; // the session, another program or the owner ends the window
+    }
+}
+
+TrayAction ForTrayMessage(int message)
+{
+    switch (message) {
+    case 512:
+        return TrayAction::RefreshTip;
+    case 513:
+    case 514:
+    case 516:
+    case 517:
+        return TrayAction::PopupMenu;
+    case 515:
+        return TrayAction::Show;
+    case 518:
+        return TrayAction::CheckHijri;
+    default:
+        return TrayAction::None;
+    }
+}
+
+bool TipIsStale(qint64 msSinceLastTip)
+{
+    return msSinceLastTip > 5000;
+}
+
+QStringList StackOrder(bool english)
+{
+    if (english)
+        return {"cmdQuran", "cmdRead", "cmdVideo", "Command1", "cmdHadeeth", "cmdIjaz",
+                "cmdQibleh", "cmdDozadeTimes", "cmdCal", "cmdSMSEmail", "cmdDictionary", "cmdStories",
+                "cmdOptions", "cmdDB", "cmdUpgrade", "cmdRadio", "cmdCID", "cmdHelp"};
+    return {"cmdRead", "cmdQuran", "Command1", "cmdVideo", "cmdIjaz", "cmdHadeeth",
+            "cmdCal", "cmdDozadeTimes", "cmdQibleh", "cmdStories", "cmdDictionary", "cmdSMSEmail",
+            "cmdUpgrade", "cmdDB", "cmdOptions", "cmdHelp", "cmdCID", "cmdRadio"};
+}
+
+const QList<MenuItem> &MenuItems()
+{
+    static const QList<MenuItem> items = [] {
+        QList<MenuItem> l;
+        const auto add = [&l](const char *name, const char *parent, const char *en, const char *ar) {
+            l.append({QString::fromLatin1(name), QString::fromLatin1(parent), QString::fromUtf8(en),
+                      QString::fromUtf8(ar), true});
+        };
+        const auto sep = [&l](const char *name) {
+            l.append({QString::fromLatin1(name), QString(), QStringLiteral("-"), QStringLiteral("-"), false});
+        };
+        add("mShow", "", "Show", "عرض");
+        add("mOnTop", "", "On Top", "فوق الكل");
+        sep("s1");
+        add("mListen", "", "Listen\\Watch", "استماع/مشاهدة");
+        add("mnReadQuran", "mListen", "Quran(Random)", "ما تيسر من القران");
+        add("mHolyQuran", "mListen", "Holy Quran", "القران الكريم");
+        add("mLectures", "mListen", "Audio", "صوتيات");
+        add("mVideo", "mListen", "Video", "مرئيات");
+        add("mAzkar", "mListen", "Azkar", "اذكار");
+        add("mLIjaz", "mListen", "Miracle", "اعجاز القران");
+        add("mDoaa", "mListen", "Prays", "دعاء");
+        add("mRadio", "mListen", "Quran Radio", "اذاعة القرآن الكريم");
+        add("mSearch", "", "Search / View", "بحث / عرض");
+        add("mSearchQuran", "mSearch", "Quran", "قران");
+        add("mnHaddeth", "mSearch", "Books / Hadeeth", "كتب وحديث");
+        add("mVIjaz", "mSearch", "Miracle", "اعجاز القران");
+        add("mDictionary", "mSearch", "Dictionary", "قاموس");
+        add("mStories", "mSearch", "Islamic Stories", "قصص اسلامية");
+        add("mSetup", "", "Setup", "اعدادات");
+        add("mInstallCert", "mSetup", "Install Certificate", "تثبيت الرخصة");
+        add("mnDatabase", "mSetup", "DataBase", "قاعدة بيانات");
+        add("mnOptions", "mSetup", "Options", "خيارات");
+        add("mCitySetup", "mSetup", "City Setup", "اعدادات المدينة");
+        add("mFixStart", "mSetup", "Fix Shortcuts", "ضبط مختصر التشغيل");
+        add("mFixIE", "mSetup", "Fix IE Integration", "ضبط تسجيل المتصفح");
+        add("mMisc", "", "Misc", "متفرقات");
+        add("mnQibla", "mMisc", "The Qibla", "القبلة");
+        add("mCalendar", "mMisc", "Calendar", "التقويم الدهري");
+        add("mTimes", "mMisc", "Rovuzu Times", "اوقات الصلاة");
+        add("mEmailSMS", "mMisc", "Email And SMS", "بريد الكتروني ورسائل قصيرة");
+        add("mDirectSMS", "mMisc", "Direct SMS", "رسائل قصيرة مباشر");
+        add("mEvaluate", "mMisc", "Evaluate", "اقتراحات و تقييم");
+        sep("ss");
+        add("mUpdate", "", "Updates", "تحديث");
+        add("mnAdjustTime", "mUpdate", "Adjust Time", "ضبط الوقت");
+        add("mnCheckUpgrade", "mUpdate", "Upgrade Program", "تحديث البرنامج");
+        add("mMissingFiles", "mUpdate", "missing Files", "ملفات بحاجة لتنزيل");
+        sep("sp3");
+        add("mnMute", "", "Mute Sound", "سكوت");
+        add("mStop", "", "Stop Playing", "توقف");
+        sep("sp2");
+        add("mSupport", "", "Support", "الدعم");
+        add("mHelp", "mSupport", "Help", "مساعدة");
+        add("mTips", "mSupport", "Tips", "ارشادات");
+        add("mAbout", "mSupport", "About", "عن البرنامج");
+        l.append({QStringLiteral("mArabic"), QString(), QStringLiteral("Fix Arabic"), QStringLiteral("Fix Arabic"), false});
+        add("mShowOTM", "", "Show OneTimeMessage", "عرض رسالة الموقع");
+        sep("sp4");
+        add("cID", "", "Phone", "الهاتف");
+        add("mExit", "", "Exit", "خروج");
+        return l;
+    }();
+    return items;
+}
+
+QString MenuCaption(const MenuItem &item, bool english)
+{
+    if (!item.recaption)
+        return item.english;
+    return english ? item.english : item.arabic;
+}
+
+const QList<GridButton> &GridButtons()
+{
+    static const QList<GridButton> buttons = [] {
+        QList<GridButton> l;
+        const auto add = [&l](const char *name, const char *frame, int left, int top, int width, const char *ar,
+                              const char *en) {
+            l.append({QString::fromLatin1(name), QString::fromLatin1(frame), left, top, width,
+                      QString::fromUtf8(ar), QString::fromUtf8(en)});
+        };
+        add("cmdRead", "", 3380, 5060, 1200, "تلاوة قرآن", "Recite");
+        add("cmdQuran", "", 4560, 5060, 1200, "بحث قرآن", "Quran");
+        add("Command1", "", 3380, 5360, 1200, "صوتيات", "Audio");
+        add("cmdVideo", "", 4560, 5360, 1200, "مرئيات", "Video");
+        add("cmdIjaz", "", 3380, 5660, 1200, "اعجاز القرآن", "Miracle");
+        add("cmdHadeeth", "", 4560, 5660, 1200, "كتب اسلامية", "Islamic Books");
+        add("cmdCal", "Frame4", 100, 160, 1080, "تقويم دهري", "Calendar");
+        add("cmdDozadeTimes", "Frame4", 1170, 160, 1080, "اوقات الصلاة", "Times");
+        add("cmdQibleh", "Frame4", 2230, 160, 1080, "القبلة", "Qibla");
+        add("cmdStories", "Frame4", 100, 460, 1080, "إقرأ", "Read");
+        add("cmdDictionary", "Frame4", 1170, 460, 1080, "قاموس", "Dictionary");
+        add("cmdSMSEmail", "Frame4", 2230, 460, 1080, "رسائل", "Message");
+        add("cmdUpgrade", "Frame1", 80, 160, 1020, "ترقية برنامج", "Upgrade");
+        add("cmdDB", "Frame1", 1080, 160, 1020, "ادخال بيانات", "Data");
+        add("cmdOptions", "Frame1", 2080, 160, 1020, "خيارات", "Options");
+        add("cmdHelp", "Frame1", 80, 460, 1020, "مساعدة", "Help");
+        add("cmdCID", "Frame1", 1080, 460, 1020, "هاتف", "Telephone");
+        add("cmdRadio", "Frame1", 2080, 460, 1020, "إذاعة", "Radio");
+        return l;
+    }();
+    return buttons;
+}
+
+void Openers::set(const QString &name, std::function<void()> open)
+{
+    for (auto &e : entries_)
+        if (e.first == name) {
+            e.second = std::move(open);
+            return;
+        }
+    entries_.append({name, std::move(open)});
+}
+
+void Openers::remove(const QString &name)
+{
+    for (int i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == name) {
+            entries_.removeAt(i);
+            return;
+        }
+}
+
+bool Openers::has(const QString &name) const
+{
+    for (const auto &e : entries_)
+        if (e.first == name && e.second)
+            return true;
+    return false;
+}
+
+bool Openers::open(const QString &name) const
+{
+    for (const auto &e : entries_)
+        if (e.first == name && e.second) {
+            const auto fn = e.second; // the opener may change the table
+            fn();
+            return true;
+        }
+    return false;
+}
+
+QStringList Openers::names() const
+{
+    QStringList l;
+    for (const auto &e : entries_)
+        l << e.first;
+    return l;
+}
+
+Openers &openers()
+{
+    static Openers table;
+    return table;
+}
+
+} // namespace MainWindow

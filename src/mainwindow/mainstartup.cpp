@@ -1,0 +1,164 @@
+#include "mainwindow/mainstartup.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "core/ui/language.h"
+#include "core/ui/uistate.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/userstore.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace MainWindow {
+
+namespace {
+QString setting(const QString &key, const QString &def = QStringLiteral("0"))
+{
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), key, def);
+}
+void saveSetting(const QString &key, const QString &value)
+{
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), key, value);
+}
+int settingNumber(const QString &key)
+{
+    return static_cast<int>(setting(key).trimmed().toDouble());
+}
+} // namespace
+
+QString BismillahStart()
+{
+    return QString::number(4500.0 / 12772.0, 'g', 15) + QLatin1Char('%');
+}
+
+void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &args)
+{
+    frmMain *f = &form;
+    seq.setAction(3, [f] {
+        OSName = QSysInfo::prettyProductName();
+        OSPlatform = 2;
+        f->lUAC->setToolTip(QStringLiteral(" ( ") + QSysInfo::productType() + QLatin1Char(' ') +
+                            QSysInfo::productVersion() + QLatin1Char(' ') + QSysInfo::kernelType() +
+                            QStringLiteral(" ") + QString::number(QSysInfo::WordSize) + QStringLiteral("bit ") +
+                            QStringLiteral("Ver ") + QSysInfo::kernelVersion() + QStringLiteral(" Arch ") +
+                            QSysInfo::currentCpuArchitecture() + QStringLiteral(" )"));
+        return true;
+    });
+    seq.setAction(4, [] {
+        MachineName = QSysInfo::machineHostName();
+        Common::SlotPrefix = QLatin1Char('$') + MachineName + QLatin1Char('$');
+        return true;
+    });
+    seq.setAction(QStringLiteral("Copy Font"), [f] {
+        Common::DefaultColor = 0xFF0000;
+        const QFont font = f->buttons.value(QStringLiteral("cmdRead"))->font();
+        Platform::FontDesc d;
+        d.name = font.family();
+        d.size = font.pointSizeF();
+        d.bold = font.bold();
+        d.italic = font.italic();
+        Common::DefaultFont = d;
+        return true;
+    });
+    // the generic resets of this step stay; the window's own follow
+    auto &steps = seq.steps();
+    for (MainLoad::Step &s : steps)
+        if (s.number == 6) {
+            auto generic = s.run;
+            s.run = [generic, f] {
+                if (generic)
+                    generic();
+                Common::QuranPlaying = false;
+                Common::QuranOptionChanged = false;
+                Common::SwitchingLanguage = false;
+                Common::DoaaBalloonOpen = false;
+                f->SohourTime = false;
+                f->ProgressBarBusy = false;
+                f->UpgradeRequested = false;
+                f->SlideshowRunning = true;
+                f->ClockParent = -1;
+                return true;
+            };
+        }
+    seq.setAction(7, [args] {
+        saveSetting(QStringLiteral("Ver"), Common::AppVersion);
+        if (args.join(QLatin1Char(' ')) != QLatin1String("DEV"))
+            saveSetting(QStringLiteral("Path"), Platform::Paths::programFolder());
+        return true;
+    });
+    seq.setAction(14, [f] {
+        f->SetCaptionSuffix(Common::IsSQLServer != 0);
+        return true;
+    });
+    seq.setAction(17, [f] {
+        f->HelpLinkURL = (f->services.mirrorSite ? f->services.mirrorSite() : QString()) + QStringLiteral("/Qorvi.htm");
+        return true;
+    });
+    seq.setAction(18, [f] {
+        f->fCaption->setText(f->fCaption->text() + QStringLiteral(" - V") + Common::AppVersion + QLatin1Char('.') +
+                             QString::number(Common::AppRevision));
+        f->fCaption->setProperty("Tag", f->fCaption->text());
+        return true;
+    });
+    seq.setAction(QStringLiteral("Randomize"), [] {
+        std::srand(static_cast<unsigned>(Platform::clock().now().toMSecsSinceEpoch()));
+        return true;
+    });
+    seq.setAction(32, [] {
+        saveSetting(QStringLiteral("RunTimes"), QString::number(settingNumber(QStringLiteral("RunTimes")) + 1));
+        const int newRuns = settingNumber(QStringLiteral("NewRunTimes")) + 1;
+        saveSetting(QStringLiteral("NewRunTimes"), QString::number(newRuns));
+        if (newRuns >= 16 && settingNumber(QStringLiteral("Openion")) != 4)
+            openers().open(QStringLiteral("frmOpenion"));
+        return true;
+    });
+    seq.setAction(34, [f] {
+        f->CurSettings->setToolTip(Common::CurrentInterface().OpArabic
+                                       ? QStringLiteral("استخدم التوقيت الصيفي في صفحة اعدادات المدينة لاضافة/طرح ساعة من اوقات الصلاة")
+                                       : QStringLiteral("Use Summer-Time settings (CitySetup Screen) to Add/Sub 1 Hour from Ruruz times"));
+        return true;
+    });
+    seq.setAction(QStringLiteral("Set Language"), [f] {
+        f->SetMenuCaptions();
+        return true;
+    });
+    seq.setAction(40, [f] {
+        Common::ApplyUserFonts(f, true);
+        return true;
+    });
+    seq.setAction(45, [f] {
+        f->Timer2.setEnabled(true);
+        f->Timer2_Timer();
+        return true;
+    });
+    seq.setAction(QStringLiteral("Place Systray"), [f] {
+        f->PlaceTrayIcon();
+        return true;
+    });
+    seq.setAction(48, [f] {
+        if (Common::CurrentInterface().OpEnglish)
+            f->AdjustButtons();
+        return true;
+    });
+    seq.setAction(50, [f] {
+        // no account control on this system: the switch reads as off
+        f->lUAC->setToolTip(QStringLiteral("UAC(OFF) : ") + f->lUAC->toolTip());
+        f->lUAC->setStyleSheet(QStringLiteral("color:#00C000"));
+        const bool elevated = ::geteuid() == 0;
+        f->LElevated->setToolTip(elevated ? QStringLiteral("Process is Elevated")
+                                          : QStringLiteral("Process is NOT Elevated"));
+        f->LElevated->setStyleSheet(elevated ? QStringLiteral("color:#00C000") : QStringLiteral("color:#FF0000"));
+        return true;
+    });
+}
+
+} // namespace MainWindow
