@@ -83,6 +83,22 @@ QIcon programIcon()
     return QIcon(pm);
 }
 
+QPixmap speakerPicture()
+{
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+    p.drawPolygon(QPolygonF({QPointF(2, 6), QPointF(6, 6), QPointF(11, 2), QPointF(11, 16), QPointF(6, 12),
+                             QPointF(2, 12)}));
+    p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(9, 5, 6, 8), -60 * 16, 120 * 16);
+    return pm;
+}
+
 QImage titleImage(bool close, bool pressed)
 {
     QImage img(18, 18, QImage::Format_ARGB32_Premultiplied);
@@ -205,9 +221,9 @@ void frmMain::build()
     QFont base(QStringLiteral("DejaVu Sans"), 9);
     setFont(base);
 
-    fCaption = label(this, "fCaption", twipsRect(1200, 60, 6900, 330),
+    fCaption = label(this, "fCaption", twipsRect(600, 45, 7800, 360),
                      QStringLiteral("Qorvi Bin Tuvek - Islamic Encyclopedia"), QString());
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:11pt"));
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
     fCaption->setAlignment(Qt::AlignCenter);
 
     Image5 = titleImage(true, true);
@@ -228,12 +244,12 @@ void frmMain::build()
     // the clock's place, at the right in the Arabic layout
     Picture3 = new QWidget(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setGeometry(twipsRect(6600, 600, 2550, 2550));
+    Picture3->setGeometry(twipsRect(6090, 540, 3135, 3135));
 
     // the six times, Fajer first; the names stand on the right in Arabic
     Frame2 = new QGroupBox(QString(), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twipsRect(2850, 540, 3600, 3000));
+    Frame2->setGeometry(twipsRect(2400, 540, 3550, 3000));
     Frame2->setProperty("Tag", QString());
     Frame2->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #8FB89C;border-radius:6px;"
                                          "background:rgba(255,255,255,28);}"));
@@ -248,29 +264,29 @@ void frmMain::build()
     for (int r = 0; r < 6; ++r) {
         const int top = 240 + r * 450;
         const int i = rows[r].index;
-        lName[i] = label(Frame2, qPrintable(QStringLiteral("lName%1").arg(i)), twipsRect(2100, top, 1350, 390),
+        lName[i] = label(Frame2, qPrintable(QStringLiteral("lName%1").arg(i)), twipsRect(2050, top, 1350, 390),
                          QString::fromUtf8(rows[r].ar), QString::fromUtf8(rows[r].en));
         lName[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lName[i]->setStyleSheet(QStringLiteral("color:#FFFFFF;font-size:11pt;font-weight:bold"));
-        lT[i] = label(Frame2, qPrintable(QStringLiteral("lT%1").arg(i)), twipsRect(150, top, 1900, 390),
+        lT[i] = label(Frame2, qPrintable(QStringLiteral("lT%1").arg(i)), twipsRect(150, top, 1850, 390),
                       QStringLiteral("00:00"), QStringLiteral("00:00"));
         lT[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lT[i]->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:11pt;font-weight:bold"));
     }
     moveHighlight(240);
 
-    lDate = label(this, "lDate", twipsRect(150, 600, 2550, 600), QString(), QString());
+    lDate = label(this, "lDate", twipsRect(150, 600, 2150, 600), QString(), QString());
     lDate->setWordWrap(true);
     lDate->setAlignment(Qt::AlignCenter);
     lDate->setStyleSheet(QStringLiteral("color:#FFFFFF"));
-    lMsg = label(this, "lMsg", twipsRect(150, 1300, 2550, 900), QString(), QString());
+    lMsg = label(this, "lMsg", twipsRect(150, 1300, 2150, 900), QString(), QString());
     lMsg->setWordWrap(true);
     lMsg->setAlignment(Qt::AlignCenter);
     lMsg->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:10pt;font-weight:bold"));
-    lQibla = label(this, "lQibla", twipsRect(150, 2300, 2550, 420), QString(), QString());
+    lQibla = label(this, "lQibla", twipsRect(150, 2300, 2150, 420), QString(), QString());
     lQibla->setAlignment(Qt::AlignCenter);
     lQibla->setStyleSheet(QStringLiteral("color:#FFFFFF"));
-    Occasions = label(this, "Occasions", twipsRect(150, 2800, 2550, 330), QStringLiteral("مناسبات اسلامية"),
+    Occasions = label(this, "Occasions", twipsRect(150, 2800, 2150, 330), QStringLiteral("مناسبات اسلامية"),
                       QStringLiteral("Islamic Occasions"));
     Occasions->setAlignment(Qt::AlignCenter);
     Occasions->setToolTip(QStringLiteral("Click for list"));
@@ -285,7 +301,8 @@ void frmMain::build()
     LElevated = label(this, "LElevated", twipsRect(650, 4150, 450, 300), QStringLiteral("Adm"), QStringLiteral("Adm"));
     LPLay = label(this, "LPLay", twipsRect(1150, 4200, 200, 200), QString(), QString());
     LPLay->setStyleSheet(QStringLiteral("background:#404040;border-radius:6px"));
-    Image2 = label(this, "Image2", twipsRect(1500, 4150, 300, 300), QStringLiteral("🔈"), QStringLiteral("🔈"));
+    Image2 = label(this, "Image2", twipsRect(1500, 4150, 300, 300), QString(), QString());
+    Image2->setPixmap(speakerPicture());
     Image2->installEventFilter(this);
     sVolume = new QSlider(Qt::Horizontal, this);
     sVolume->setObjectName(QStringLiteral("sVolume"));
@@ -436,6 +453,10 @@ void frmMain::onMenu(const QString &name)
 
 void frmMain::runCommand(const QString &name)
 {
+    if (name == QLatin1String("cmdHelp") || name == QLatin1String("mHelp")) {
+        ignoringErrors([this] { Help(); });
+        return;
+    }
     if (name == QLatin1String("cmdTimes")) {
         if (services.readDatabase)
             services.readDatabase();
@@ -450,6 +471,24 @@ void frmMain::runCommand(const QString &name)
         if (target == QLatin1String("frmSetup") && services.optionsCheck)
             services.optionsCheck();
     });
+}
+
+void frmMain::Help()
+{
+    const bool arabic = !english();
+    // only the Arabic file is looked for; the English one is opened on trust
+    if (QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Qorvi.chm")))) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(
+            Platform::Paths::inProgram(arabic ? QStringLiteral("Qorvi.chm") : QStringLiteral("Qorvi_en.chm"))));
+        return;
+    }
+    const QString prompt = arabic ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
+                                  : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
+    if (MBoxMod::MBox(prompt, 7, 4, 9) == 7)
+        return;
+    const QString site = services.mirrorSite ? services.mirrorSite() : QString();
+    if (!site.isEmpty())
+        QDesktopServices::openUrl(QUrl(site + QStringLiteral("/Downloads/QorviHelp.exe")));
 }
 
 void frmMain::mExit_Click()
@@ -615,7 +654,11 @@ void frmMain::imgMinimize_Click()
             Common::ShowForm(this);
         }
     });
-    ignoringErrors([&] { setWindowState(windowState() | Qt::WindowMinimized); });
+    ignoringErrors([&] {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        // the window system confirms the state later; take its answer now, not at the next show
+        Platform::TimerHub::instance().doEvents();
+    });
     Form_Resize();
 }
 
@@ -878,6 +921,7 @@ void frmMain::showTimeLabel(int index, const QString &caption, quint32 foreColor
         return;
     const auto rgb = [](quint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     lT[index]->setText(caption);
+    lT[index]->setProperty("Tag", caption); // a time reads the same in both languages
     lT[index]->setToolTip(tooltip);
     Q_UNUSED(backColor);
     lT[index]->setStyleSheet(QStringLiteral("color:%1;font-size:11pt;font-weight:bold").arg(rgb(foreColor).name()));
@@ -885,7 +929,7 @@ void frmMain::showTimeLabel(int index, const QString &caption, quint32 foreColor
 
 void frmMain::moveHighlight(int topTwips)
 {
-    Shape4->setGeometry(twipsRect(80, topTwips - 30, 3440, 450));
+    Shape4->setGeometry(twipsRect(80, topTwips - 30, 3390, 450));
     Shape4->lower();
 }
 

@@ -120,6 +120,8 @@ public:
     void AdjustButtons();
     void SetMenuCaptions();
     void mExit_Click();
+    // The help file, or the offer to download the help pack.
+    void Help();
     void cmdDB_Click();
     void mStop_Click();
     // Tray mouse messages (classic numbers, see MainWindow::ForTrayMessage).

@@ -1,0 +1,447 @@
+// The main window: its start-up steps and their status lines, putting it away into the tray,
+// the ordered shutdown, the tray and menu commands, and the language switch.
+#include "core/common.h"
+#include "core/log.h"
+#include "core/ui/formhelpers.h"
+#include "core/ui/uistate.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
+#include "mainwindow/mainstartup.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/timerhub.h"
+#include "platform/system/userstore.h"
+#include "platform/windows/systray.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using MainWindow::TrayAction;
+
+namespace {
+
+struct TrayCall {
+    int message;
+    quint32 flags;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::setClock(&clock);
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        mSystray::Reset();
+        mSystray::setShell([this](int m, const mSystray::TrayIconData &d) {
+            tray.append({m, d.uFlags});
+            return true;
+        });
+        Common::Closing = false;
+        Common::ProgramReady = false;
+        Common::TraceMode = false;
+        Common::setInterface({false, true, false, false});
+        form = new frmMain;
+        form->services.endProcess = [this] { ++ended; };
+    }
+    void TearDown() override
+    {
+        delete form;
+        Common::setStatusSink(nullptr);
+        Common::Closing = false;
+        mSystray::Reset();
+        mSystray::setShell(nullptr);
+        Platform::TimerHub::instance().useVirtualTime(nullptr);
+        Platform::setClock(nullptr);
+        for (const QString &n : MainWindow::openers().names())
+            MainWindow::openers().remove(n);
+    }
+    void advance(qint64 ms) { Platform::TimerHub::instance().advance(ms); }
+
+    Platform::VirtualClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
+    QList<TrayCall> tray;
+    frmMain *form = nullptr;
+    int ended = 0;
+};
+
+} // namespace
+
+TEST(MainRules, CloseRequestsByMode)
+{
+    struct Case { int mode; bool closing; bool cancel; bool putAway; };
+    const Case cases[] = {
+        {MainWindow::ControlMenu, false, true, true},   // Alt+F4: to the tray
+        {MainWindow::ControlMenu, true, true, true},
+        {MainWindow::FromCode, false, true, true},      // the close image
+        {MainWindow::FromCode, true, false, false},     // Closing: the unload goes on
+        {MainWindow::SessionEnding, false, false, false},
+        {MainWindow::TaskManager, false, false, false},
+        {MainWindow::OwnerClosing, false, false, false},
+        {4, false, false, false},
+    };
+    for (const Case &c : cases) {
+        const auto d = MainWindow::QueryUnload(c.mode, c.closing);
+        EXPECT_EQ(d.cancel, c.cancel) << c.mode << " " << c.closing;
+        EXPECT_EQ(d.putAway, c.putAway) << c.mode << " " << c.closing;
+    }
+}
+
+TEST(MainRules, TrayMessages)
+{
+    const QList<QPair<int, TrayAction>> cases = {
+        {512, TrayAction::RefreshTip}, {513, TrayAction::PopupMenu}, {514, TrayAction::PopupMenu},
+        {516, TrayAction::PopupMenu},  {517, TrayAction::PopupMenu}, {515, TrayAction::Show},
+        {518, TrayAction::CheckHijri}, {519, TrayAction::None},      {0x405, TrayAction::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainWindow::ForTrayMessage(c.first), c.second) << c.first;
+    EXPECT_FALSE(MainWindow::TipIsStale(5000));
+    EXPECT_TRUE(MainWindow::TipIsStale(5001));
+}
+
+TEST(MainRules, OpenersTableRunsOnlyWhatIsRegistered)
+{
+    MainWindow::Openers t;
+    int opened = 0;
+    EXPECT_FALSE(t.open(QStringLiteral("frmCalendar")));
+    t.set(QStringLiteral("frmCalendar"), [&] { ++opened; });
+    EXPECT_TRUE(t.has(QStringLiteral("frmCalendar")));
+    EXPECT_TRUE(t.open(QStringLiteral("frmCalendar")));
+    t.set(QStringLiteral("frmCalendar"), [&] { opened += 10; });
+    t.open(QStringLiteral("frmCalendar"));
+    EXPECT_EQ(opened, 11);
+    t.remove(QStringLiteral("frmCalendar"));
+    EXPECT_FALSE(t.has(QStringLiteral("frmCalendar")));
+}
+
+TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
+{
+    QStringList lines;
+    Common::TraceMode = true;
+    Common::setStatusSink([&](const QString &t) { lines << t; });
+    MainLoad::Sequence seq;
+    MainWindow::PutWindowSteps(seq, *form, {});
+    bool readyBeforeTray = true;
+    seq.setAction(QStringLiteral("Get Soras"), [&] { readyBeforeTray = Common::ProgramReady; return true; });
+    ASSERT_TRUE(seq.run());
+
+    const QStringList expected = {
+        "Init Vars", "Read Registry", "Show Main Form", "Hide Main Form", "Connect DB", "read INI",
+        "Load Setup Form", "Check Language", "Load City Setup Form", "Read Pictures", "read database",
+        "Direct SMS 1", "Missing Files", "Player", "Setup Ticker", "Check GMT", "Load SMS/Email",
+        "Check Subscribe Emaillist", "Check Setup", "check TIPs", "Set Language", "Get Media Files",
+        "Setup Speech Driver", "Get Soras", "Start Timers", "Check AthanStartup", "Place Systray"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(Common::ProgramReady);
+    EXPECT_FALSE(readyBeforeTray);
+    ASSERT_FALSE(tray.isEmpty());
+    EXPECT_EQ(tray.first().message, mSystray::NIM_ADD);
+    EXPECT_EQ(tray.first().flags, 23u);
+    EXPECT_FALSE(form->isVisible()); // the program lives in the tray
+    EXPECT_TRUE(form->Timer2.isEnabled());
+    EXPECT_EQ(Common::SlotPrefix, QLatin1Char('$') + MainWindow::MachineName + QLatin1Char('$'));
+    EXPECT_TRUE(form->fCaption->text().endsWith(QStringLiteral(" ( MDB ) - V4.63.%1").arg(Common::AppRevision)));
+    EXPECT_EQ(form->menu.value("mExit")->text(), QStringLiteral("Exit"));
+    // the start counters and the stored version
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "RunTimes", "0"), QStringLiteral("1"));
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Ver", ""), QStringLiteral("4.63"));
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Path", ""), Platform::Paths::programFolder());
+}
+
+TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffersTheEvaluation)
+{
+    Platform::SaveSetting(Platform::AppName, "Settings", "Path", "/elsewhere");
+    Platform::SaveSetting(Platform::AppName, "Settings", "NewRunTimes", "15");
+    int offered = 0;
+    MainWindow::openers().set(QStringLiteral("frmOpenion"), [&] { ++offered; });
+    MainLoad::Sequence seq;
+    MainWindow::PutWindowSteps(seq, *form, {QStringLiteral("DEV")});
+    ASSERT_TRUE(seq.run());
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Path", ""), QStringLiteral("/elsewhere"));
+    EXPECT_EQ(offered, 1);
+
+    Platform::SaveSetting(Platform::AppName, "Settings", "Openion", "4");
+    MainLoad::Sequence again;
+    MainWindow::PutWindowSteps(again, *form, {QStringLiteral("dev")});
+    ASSERT_TRUE(again.run());
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Path", ""), Platform::Paths::programFolder());
+}
+
+TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
+{
+    struct Case { const char *status; bool throws; };
+    for (const Case c : {Case{"Connect DB", false}, Case{"Missing Files", false}, Case{"read database", true}}) {
+        Common::Closing = false;
+        Common::ProgramReady = false;
+        tray.clear();
+        QStringList lines;
+        Common::TraceMode = true;
+        Common::setStatusSink([&](const QString &t) { lines << t; });
+        MainLoad::Sequence seq;
+        MainWindow::PutWindowSteps(seq, *form, {});
+        if (c.throws)
+            seq.setAction(QString::fromLatin1(c.status), []() -> bool { throw std::runtime_error("no table"); });
+        else
+            seq.setAction(QString::fromLatin1(c.status), [] { return false; });
+        EXPECT_FALSE(seq.run()) << c.status;
+        EXPECT_TRUE(Common::Closing) << c.status;
+        EXPECT_FALSE(Common::ProgramReady) << c.status;
+        EXPECT_TRUE(tray.isEmpty()) << c.status;
+        EXPECT_FALSE(form->Timer2.isEnabled()) << c.status;
+        EXPECT_EQ(lines.last(), QString::fromLatin1(c.status));
+    }
+}
+
+TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
+{
+    Common::ProgramReady = true;
+    form->PlaceTrayIcon();
+    for (int way = 0; way < 3; ++way) {
+        form->OpenApp();
+        ASSERT_TRUE(form->isVisible()) << way << " " << int(form->windowState());
+        ASSERT_EQ(form->ClockParent, 1);
+        ASSERT_TRUE(form->EmbeddedClock);
+        QPointer<frmClock> clock = form->EmbeddedClock;
+        form->SohourTime = true;
+        if (way == 0)
+            form->close();                                 // the window's own close
+        else if (way == 1)
+            form->Unload(MainWindow::ControlMenu);         // Alt+F4
+        else
+            form->imgMinimize_Click();
+        EXPECT_FALSE(form->isVisible()) << way;
+        EXPECT_TRUE(form->MinimisedState()) << way;
+        EXPECT_FALSE(form->SohourTime) << way;
+        EXPECT_EQ(form->ClockParent, 0) << way;
+        EXPECT_TRUE(clock.isNull()) << way;               // the old clock is gone
+        EXPECT_FALSE(form->Timer7.isEnabled()) << way;
+    }
+    EXPECT_EQ(ended, 0);
+    for (const TrayCall &c : tray)
+        EXPECT_NE(c.message, mSystray::NIM_DELETE);
+}
+
+TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
+{
+    QStringList order;
+    form->services.stopTimers = [&] { order << "timers"; };
+    form->services.closeDatabases = [&] { order << "databases"; };
+    form->services.stopPlayer = [&] { order << "player"; };
+    form->services.closeMixer = [&] { order << "mixer"; };
+    form->services.closeMailslot = [&] { order << "mailslot"; };
+    form->services.endProcess = [&] { order << "end"; ++ended; };
+    form->services.stopPlayer = [&] { order << "player"; throw std::runtime_error("not playing"); };
+    QWidget other;
+    other.show();
+    form->PlaceTrayIcon();
+    form->Timer2.setEnabled(true);
+
+    advance(3000);
+    EXPECT_EQ(ended, 0);
+    Common::Closing = true;
+    Common::Closing = true; // several exit paths at once end in one unload
+    advance(1000);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(order, QStringList({"timers", "databases", "player", "mixer", "mailslot", "end"}));
+    EXPECT_EQ(form->shutdownTrace, QStringList({"timers", "tray icon", "databases", "player", "mixer", "windows",
+                                                "mailslot", "events", "end"}));
+    EXPECT_EQ(tray.last().message, mSystray::NIM_DELETE);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_FALSE(form->Timer2.isEnabled());
+    advance(5000);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindowTest, SessionEndAndTerminateUnloadWithoutClosing)
+{
+    EXPECT_TRUE(form->Unload(MainWindow::SessionEnding));
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(Common::Closing);
+
+    frmMain second;
+    int secondEnded = 0;
+    bool stop = false;
+    second.services.endProcess = [&] { ++secondEnded; };
+    second.services.stopRequested = [&] { return stop; };
+    second.Timer2.setEnabled(true);
+    advance(2000);
+    EXPECT_EQ(secondEnded, 0);
+    stop = true;
+    advance(1000);
+    EXPECT_EQ(secondEnded, 1);
+}
+
+TEST_F(MainWindowTest, HideTimerReHidesOnlyAWindowThatIsNotShownNormally)
+{
+    Common::RestartHideTimer();
+    EXPECT_FALSE(form->Timer9.isEnabled()); // not before the program is ready
+    Common::ProgramReady = true;
+
+    form->OpenApp();
+    Common::RestartHideTimer();
+    advance(1600);
+    EXPECT_FALSE(form->Timer9.isEnabled());
+    EXPECT_TRUE(form->isVisible());
+
+    form->imgMinimize_Click();
+    form->show(); // a child window's close brought it back onto the taskbar, still minimised
+    Common::RestartHideTimer();
+    advance(1000);
+    Common::RestartHideTimer(); // re-arming starts the count again
+    advance(1000);
+    EXPECT_TRUE(form->isVisible());
+    advance(600);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->MinimisedState());
+    EXPECT_FALSE(form->Timer9.isEnabled());
+}
+
+TEST_F(MainWindowTest, EntriesOfMissingWindowsStayDisabledWithTheirCaptions)
+{
+    form->RefreshOpeners();
+    QPushButton *cal = form->buttons.value("cmdCal");
+    ASSERT_TRUE(cal);
+    EXPECT_FALSE(cal->isEnabled());
+    EXPECT_FALSE(cal->text().isEmpty());
+    EXPECT_FALSE(form->menu.value("mCalendar")->isEnabled());
+    EXPECT_TRUE(form->menu.value("mShow")->isEnabled());
+    EXPECT_TRUE(form->menu.value("mExit")->isEnabled());
+
+    int opened = 0;
+    MainWindow::openers().set(QStringLiteral("frmCalendar"), [&] { ++opened; });
+    form->RefreshOpeners();
+    EXPECT_TRUE(cal->isEnabled());
+    EXPECT_TRUE(form->menu.value("mCalendar")->isEnabled());
+    EXPECT_TRUE(form->menu.value("mMisc")->isEnabled());
+    cal->click();
+    form->menu.value("mCalendar")->trigger();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
+{
+    int recomputed = 0;
+    form->services.updateTimeLeft = [&] { ++recomputed; form->TrayTipText = QStringLiteral("Zuhr in 01:00"); };
+    form->PlaceTrayIcon();
+    EXPECT_EQ(recomputed, 1);
+    form->chkMsg_MouseMove(512);
+    EXPECT_EQ(recomputed, 1); // at most once every five seconds
+    clock.advance(6000);
+    form->chkMsg_MouseMove(512);
+    EXPECT_EQ(recomputed, 2);
+    EXPECT_EQ(tray.last().flags, 4u);
+
+    int hijri = 0;
+    form->services.checkHijri = [&] { ++hijri; };
+    form->chkMsg_MouseMove(518);
+    EXPECT_EQ(hijri, 1);
+    form->chkMsg_MouseMove(515);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(tray.last().flags, 21u);
+    emit mSystray::events()->iconMessage(0x203); // the tray's own double click: no second clock
+    EXPECT_EQ(form->findChildren<ClockPicture *>().size(), 1);
+}
+
+TEST_F(MainWindowTest, UnansweredExitKeepsTheProgramRunning)
+{
+    form->mExit_Click(); // no user to answer: the box answers Cancel
+    EXPECT_FALSE(Common::Closing);
+    int editor = 0;
+    MainWindow::openers().set(QStringLiteral("frmDB"), [&] { ++editor; });
+    form->cmdDB_Click();
+    EXPECT_EQ(editor, 0);
+}
+
+TEST_F(MainWindowTest, MenuCaptionsFollowTheLiveLanguage)
+{
+    Common::setInterface({true, false, false, false});
+    form->SetMenuCaptions();
+    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
+        if (item.english == QLatin1String("-"))
+            continue;
+        EXPECT_EQ(form->menu.value(item.name)->text(), item.recaption ? item.arabic : item.english) << qPrintable(item.name);
+    }
+    EXPECT_EQ(form->menu.value("mArabic")->text(), QStringLiteral("Fix Arabic"));
+    Common::setInterface({false, true, false, false});
+    form->setWindowState(Qt::WindowMinimized); // a minimised window still re-captions its menu
+    form->Form_Paint();
+    EXPECT_EQ(form->menu.value("mListen")->text(), QStringLiteral("Listen\\Watch"));
+    EXPECT_EQ(form->sVolume->toolTip(), QStringLiteral("Volume Level During Athan/Quran"));
+    EXPECT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
+}
+
+namespace {
+// In every row each button covers its left neighbour, and the lower row covers the upper one.
+void expectGridStacking(frmMain *f)
+{
+    QList<QPushButton *> grid;
+    for (QPushButton *b : f->buttons)
+        grid << b;
+    for (QPushButton *a : grid)
+        for (QPushButton *b : grid) {
+            if (a == b || a->parentWidget() != b->parentWidget() || !a->geometry().intersects(b->geometry()))
+                continue;
+            const bool bRightOrBelow = b->y() > a->y() || (b->y() == a->y() && b->x() > a->x());
+            if (!bRightOrBelow)
+                continue;
+            const QObjectList kids = a->parentWidget()->children();
+            EXPECT_GT(kids.indexOf(b), kids.indexOf(a))
+                << qPrintable(b->objectName()) << " under " << qPrintable(a->objectName());
+        }
+}
+} // namespace
+
+TEST_F(MainWindowTest, LanguageButtonSwitchesWindowsAndRestacksTheGrid)
+{
+    Common::setInterface({true, false, false, false});
+    form->OpenApp();
+    QWidget child;
+    child.show();
+    form->AdjustButtons();
+    ASSERT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
+    expectGridStacking(form);
+
+    form->cmdLang_Click();
+    EXPECT_TRUE(Common::CurrentInterface().OpEnglish);
+    EXPECT_EQ(Common::FormTag(form), QStringLiteral("English"));
+    EXPECT_EQ(form->cmdLang->text(), QStringLiteral("Arabic - عربي"));
+    EXPECT_EQ(form->buttons.value("cmdCal")->text(), QStringLiteral("Calendar"));
+    EXPECT_EQ(Platform::ProfileFile(Platform::Paths::inProgram("Rovuzu.ini")).read("Setup", "Language"),
+              QStringLiteral("English"));
+    EXPECT_TRUE(child.isVisible());
+    expectGridStacking(form);
+
+    form->cmdLang_Click();
+    EXPECT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
+    EXPECT_EQ(form->cmdLang->text(), QStringLiteral("English"));
+    EXPECT_EQ(Platform::ProfileFile(Platform::Paths::inProgram("Rovuzu.ini")).read("Setup", "Language"),
+              QStringLiteral("Arabic"));
+    expectGridStacking(form);
+
+    Common::Closing = true; // paints change nothing while closing
+    Common::setInterface({false, true, false, false});
+    form->Form_Paint();
+    EXPECT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("ROVUZU_HOME", home.path().toUtf8());
+    Platform::Paths::reset();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
