@@ -2,12 +2,14 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "core/ui/formhelpers.h"
 #include "core/ui/uistate.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/mainstartup.h"
 #include "platform/system/paths.h"
+#include "settings/frmsetup.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
@@ -46,6 +48,11 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
             a->setChecked(on);
     };
 
+    // the settings window, loaded hidden by the start-up
+    MainWindow::openers().set(QStringLiteral("frmSetup"), [] {
+        if (frmSetup::instance())
+            Common::ShowForm(frmSetup::instance());
+    });
     // continuous random Quran: the settings box's own click does the rest
     MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [] {
         Settings::live().chkReadQuran.setValue(Common::ReadQuranRandom ? 0 : 1);
