@@ -24,10 +24,14 @@ namespace {
 
 void settle(int ms = 150)
 {
+    // A busy machine may give the loop few turns within the time: chained reactions (paint,
+    // language switch, relayout, repaint) need several turns, so count turns as well as time.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    for (int turns = 0; turns < 20 || t.elapsed() < ms; ++turns) {
+        QApplication::sendPostedEvents();
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 void useLanguage(bool arabic)
