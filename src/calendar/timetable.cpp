@@ -1,0 +1,381 @@
+#include "calendar/timetable.h"
+
+#include "core/msgbox.h"
+#include "core/ui/formhelpers.h"
+#include "platform/system/clock.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const QString kListTitle = QStringLiteral("ListMonth - Rovuzu Times");
+
+struct ListingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+qint16 cintOrFail(const QString &text)
+{
+    qint16 v = 0;
+    if (!TimetableList::CInt(text, v))
+        throw ListingError(text.trimmed().isEmpty() ? "Type mismatch" : "Type mismatch: " + text.toStdString());
+    return v;
+}
+
+double cdblOrFail(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw ListingError("Type mismatch: " + text.toStdString());
+    return v;
+}
+
+int daysInMonth(int m, int y)
+{
+    switch (m) {
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 29 : 28;
+    default:
+        return 31;
+    }
+}
+
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// ---- pickers -------------------------------------------------------------------------------
+
+void Picker::Clear()
+{
+    items.clear();
+    itemData.clear();
+    ListIndex = -1;
+}
+
+int Picker::AddItem(const QString &text, qint64 data)
+{
+    int at = int(items.size());
+    if (sorted) {
+        at = 0;
+        while (at < items.size() && QString::compare(items[at], text, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    items.insert(at, text);
+    itemData.insert(at, data);
+    if (ListIndex >= at)
+        ++ListIndex;
+    return at;
+}
+
+QString Picker::Text() const
+{
+    return ListIndex >= 0 && ListIndex < items.size() ? items[ListIndex] : QString();
+}
+
+bool Picker::setText(const QString &text)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].compare(text, Qt::CaseInsensitive) == 0) {
+            ListIndex = i;
+            return true;
+        }
+    return false;
+}
+
+// ---- conversions ---------------------------------------------------------------------------
+
+bool TimetableList::CInt(const QString &text, qint16 &out)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    const double r = std::nearbyint(v); // the default rounding mode: halves to the even number
+    if (r < -32768.0 || r > 32767.0)
+        return false;
+    out = qint16(r);
+    return true;
+}
+
+double TimetableList::Val(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    compact.remove(QLatin1Char('\t'));
+    const QRegularExpressionMatch m = number.match(compact);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+bool TimetableList::TimeValue(const QString &text, DayTime &out)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), s = m.captured(3).toInt();
+    if (h > 23 || mi > 59 || s > 59)
+        return false;
+    out = (h * 3600 + mi * 60 + s) / 86400.0;
+    return true;
+}
+
+QString TimetableList::DefaultText(DayTime value)
+{
+    // whole seconds, as a date serial holds them
+    const qint64 secs = qint64(std::llround(value * 86400.0));
+    const qint64 day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+    const int inDay = int(secs - day * 86400);
+    const QTime t = QTime(0, 0).addSecs(inDay);
+    if (day == 0)
+        return t.toString(QStringLiteral("HH:mm:ss"));
+    return QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + t.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString TimetableList::FormatTime12(const QString &text, bool marked)
+{
+    if (text.startsWith(QLatin1String("00")))
+        return text;
+    static const QRegularExpression timePart(QStringLiteral("(\\d{1,2}):(\\d{2})(?::\\d{2})?\\s*$"));
+    const QRegularExpressionMatch m = timePart.match(text);
+    if (!m.hasMatch())
+        throw ListingError("Type mismatch: " + text.toStdString());
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
+    const int h12 = h % 12 == 0 ? 12 : h % 12;
+    const QString shown = two(h12) + QLatin1Char(':') + two(mi)
+        + (h < 12 ? QLatin1String(" am") : QLatin1String(" pm"));
+    return marked ? QStringLiteral("X ") + shown + QStringLiteral(" X") : shown;
+}
+
+QString TimetableList::CellText(DayTime value, bool marked)
+{
+    return FormatTime12(DefaultText(value), marked);
+}
+
+// ---- the window's handlers -----------------------------------------------------------------
+
+TimetableList::TimetableList(TimetableData &data, std::function<TimetableSettings()> settings)
+    : data_(data), settings_(std::move(settings))
+{
+    cmbCountry1.sorted = true;
+    cmbCity1.sorted = true;
+}
+
+bool TimetableList::hijri() const
+{
+    return !forceGregorian && settings_().opHijri;
+}
+
+void TimetableList::Form_Load()
+{
+    loading_ = true;
+    const TimetableSettings s = settings_();
+    cmbCountry1.Clear();
+    bool ok = false;
+    const QList<CountryEntry> countries = data_.Countries(ok);
+    if (ok)
+        for (const CountryEntry &c : countries)
+            cmbCountry1.AddItem(c.Country, c.ID);
+    if (cmbCountry1.ListCount() > 0) {
+        cmbCountry1.ListIndex = 0;
+        cmbCountry1_Click();
+    }
+    if (cmbCountry1.setText(s.cmbCountry))
+        cmbCountry1_Click();
+    cmbCity1.setText(s.cmbCity); // the city's handler waits for the load to end
+    frm1Loaded = data_.RefreshDB(cmbCountry1.Text(), cmbCity1.Text(), frm1);
+    FillMonthNames();
+    ListMonth();
+    loading_ = false;
+}
+
+void TimetableList::cmbCountry1_Click()
+{
+    cmbCity1.Clear();
+    const QList<CountryEntry> rows = data_.CountriesNamed(cmbCountry1.Text());
+    if (rows.size() == 1)
+        for (const QString &city : data_.CitiesOf(rows.first().ID))
+            cmbCity1.AddItem(city);
+    if (cmbCity1.ListCount() > 0) {
+        cmbCity1.ListIndex = 0;
+        cmbCity1_Click();
+    }
+}
+
+void TimetableList::cmbCity1_Click()
+{
+    if (loading_)
+        return;
+    frm1Loaded = data_.RefreshDB(cmbCountry1.Text(), cmbCity1.Text(), frm1);
+    ListMonth();
+}
+
+void TimetableList::Combo1_Click()
+{
+    if (!loading_)
+        ListMonth();
+}
+
+void TimetableList::txtYear_LostFocus()
+{
+    if (!loading_)
+        ListMonth();
+}
+
+void TimetableList::FillMonthNames()
+{
+    const TimetableSettings s = settings_();
+    Combo1.Clear();
+    const int lang = s.OpArabic ? 4 : 1;
+    for (int m = 1; m <= 12; ++m)
+        Combo1.AddItem(data_.MonthName(m, lang, s.opHijri));
+    SelectCurrentMonth();
+}
+
+void TimetableList::SelectCurrentMonth()
+{
+    const QDate today = Platform::clock().now().date();
+    int y = today.year(), m = today.month(), d = today.day();
+    if (settings_().opHijri)
+        data_.GregorianToHijri(y, m, d);
+    txtYear = QString::number(y);
+    if (m >= 1 && m <= Combo1.ListCount()) {
+        Combo1.ListIndex = m - 1;
+        Combo1_Click();
+    }
+}
+
+bool TimetableList::ListMonth()
+{
+    const TimetableSettings s = settings_();
+    const bool hijriMode = hijri();
+    Common::PushHourglass();
+    pList.clear();
+    try {
+        if (Combo1.ListIndex < 0)
+            throw ListingError("Invalid property value");
+        const int m = Combo1.ListIndex + 1;
+        const qint16 y = cintOrFail(txtYear);
+        const int days = hijriMode ? 30 : daysInMonth(m, y);
+
+        // a failing daylight-saving test counts as no daylight saving
+        const auto summer = [this](const QDate &d) {
+            qint16 d1 = 0, m1 = 0, d2 = 0, m2 = 0;
+            if (!CInt(frm1.txtSumDay1, d1) || !CInt(frm1.txtSUMMon1, m1) || !CInt(frm1.txtSUMDay2, d2)
+                || !CInt(frm1.txtSUMMon2, m2))
+                return false;
+            return data_.IsSummer(frm1, d, d1, m1, d2, m2);
+        };
+        const auto compute = [&](const QDate &d) {
+            CalcInput in;
+            in.LoDeg = cintOrFail(frm1.txtLODeg);
+            in.LoMin = cintOrFail(frm1.txtLOMin);
+            in.LoSec = cintOrFail(frm1.txtLOSec);
+            in.West = frm1.cmbLongitude == 1;
+            in.LaDeg = cintOrFail(frm1.txtLADeg);
+            in.LaMin = cintOrFail(frm1.txtLAMin);
+            in.LaSec = cintOrFail(frm1.txtLASec);
+            in.South = frm1.cmbLatitude == 1;
+            in.RefDeg = cintOrFail(frm1.txtRefDeg);
+            in.RefMin = cintOrFail(frm1.txtRefMin);
+            in.RefWest = frm1.cmbRef == 1;
+            const double alt = cdblOrFail(frm1.txtAltitude) * (frm1.opMeter ? 1.0 : 0.3048);
+            in.Altitude = int(std::nearbyint(alt));
+            in.D = d;
+            in.GMT = Val(frm1.txtGMT);
+            in.TwDeg1 = float(cdblOrFail(frm1.txtTwilightDeg1));
+            in.TwMin1 = float(cdblOrFail(frm1.txtTwilightMin1));
+            in.TwDeg2 = float(cdblOrFail(frm1.txtTwilightDeg2));
+            in.TwMin2 = float(cdblOrFail(frm1.txtTwilightMin2));
+            in.Summer = frm1.chkSumEna && summer(d);
+            DayTimes day = data_.CalcTimes(in);
+            const QString fajer = frm1.txtFajer.trimmed(), isha = frm1.txtIsha.trimmed();
+            // each replacement answers its own missing time: a day without Isha keeps its Fajer
+            if ((day.status & 1) && !fajer.isEmpty() && fajer != isha)
+                day.t[0] = day.t[1] - Val(fajer) / 1440.0;
+            if ((day.status & 2) && !isha.isEmpty() && isha != fajer)
+                day.t[6] = day.t[5] + Val(isha) / 1440.0;
+            return day;
+        };
+
+        for (int n = 1; n <= days; ++n) {
+            int gy = y, gm = m, gd = n;
+            if (hijriMode) {
+                const QDate g = data_.HijriToGregorian(y, m, n);
+                if (!g.isValid())
+                    throw ListingError("Invalid procedure call or argument");
+                gy = g.year(), gm = g.month(), gd = g.day();
+            }
+            const QDate D(gy, gm, gd);
+            if (!D.isValid())
+                throw ListingError("Invalid procedure call or argument");
+
+            DayTimes day;
+            bool fixedDay = false;
+            if (s.OpDB) {
+                if (cmbCountry1.ListIndex < 0)
+                    throw ListingError("Invalid property value");
+                double offset = Val(frm1.txtTimeDiff);
+                FixedTimesRow row;
+                const int count = data_.CalendarRows(cmbCountry1.itemData[cmbCountry1.ListIndex], gm, gd, row);
+                if (count < 0)
+                    throw ListingError("Operation is not allowed when the object is closed");
+                if (count == 1) {
+                    fixedDay = true;
+                    if (summer(D))
+                        offset += 60;
+                    const QString cells[7] = {row.T1, row.Sunrise, row.t2, row.t3, row.t3, row.T4, row.T5};
+                    bool unreadable = false;
+                    for (int i = 0; i < 7; ++i) {
+                        DayTime v = 0;
+                        if (TimeValue(cells[i], v))
+                            day.t[i] = v + offset / 1440.0;
+                        else
+                            unreadable = true;
+                    }
+                    // a cell that cannot be read takes the computed time, never another day's
+                    if (unreadable) {
+                        const DayTimes computed = compute(D);
+                        for (int i = 0; i < 7; ++i) {
+                            DayTime v = 0;
+                            if (!TimeValue(cells[i], v))
+                                day.t[i] = computed.t[i];
+                        }
+                    }
+                    day.status = 0;
+                }
+            }
+            if (!fixedDay)
+                day = compute(D);
+
+            TimetableRow r;
+            r.Text = txtYear + QLatin1Char('-') + two(m) + QLatin1Char('-') + two(n);
+            if (hijriMode)
+                r.Text += QStringLiteral("  (") + two(gd) + QLatin1Char('/') + two(gm) + QLatin1Char(')');
+            r.SubItems[4] = CellText(day.t[2], false);
+            r.SubItems[3] = CellText(frm1.OpHanafi ? day.t[4] : day.t[3], false);
+            r.SubItems[6] = CellText(day.t[0], day.status & 1);
+            r.SubItems[1] = CellText(day.t[6], day.status & 2);
+            r.SubItems[5] = CellText(day.t[1], false);
+            r.SubItems[2] = CellText(day.t[5], day.status & 4);
+            pList.append(r);
+        }
+    } catch (const std::exception &e) {
+        Common::PopHourglass();
+        Common::ShowMsgBox(QString::fromStdString(e.what()), 0, kListTitle);
+        return false;
+    }
+    Common::PopHourglass();
+    return true;
+}
