@@ -1,13 +1,15 @@
-# rovuzu_add_test(NAME <name> LABEL <subsystem> SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s])
+# rovuzu_add_test(NAME <name> LABEL <subsystem> SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s]
+#                 [WRAPPER command ...])
+# WRAPPER runs the test inside another command, e.g. its own D-Bus session: dbus-run-session --
 # Every test runs with its own empty program folder and the offscreen platform.
 function(rovuzu_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
       ROVUZU_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
       ROVUZU_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

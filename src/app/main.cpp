@@ -2,6 +2,7 @@
 // folder, single instance, log and trace switches, start-up window, the main window's load
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
 #include "app/citywiring.h"
+#include "app/automationwiring.h"
 #include "app/helperwiring.h"
 #include "app/mainwiring.h"
 #include "app/singleinstance.h"
@@ -59,7 +60,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    SingleInstance instance(folder);
+    // The automation answers from the first moment (placeholders until the program is ready).
+    // Owning its bus name is the single-instance guard; the lock file serves without a bus.
+    App::AutomationWiring automation;
+    SingleInstance instance(folder, App::AutomationWiring::BusName());
     QStringList args = app.arguments().mid(1);
 
     QPointer<frmStartup> startup;
@@ -99,6 +103,7 @@ int main(int argc, char **argv)
     App::WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
     QPointer<frmMain> mainForm = App::WireMainWindow(mainLoad, args, &g_stopSignal);
+    automation.wire(mainLoad);
     hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
         if (startup) {

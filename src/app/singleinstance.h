@@ -1,5 +1,6 @@
 #pragma once
-// One running Rovuzu per program folder: the first start holds a lock file there.
+// One running Rovuzu: where a session bus exists, the one that owns the program's bus name;
+// without a bus, the one that holds the lock file in the program folder.
 #include <QLockFile>
 #include <QString>
 
@@ -7,10 +8,13 @@
 
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString &programFolder);
-    // True when another running process holds the lock.
+    SingleInstance(const QString &programFolder, const QString &busName = QString());
+    // True when another running process holds the bus name (or, without a bus, the lock).
     bool otherIsRunning();
+    bool ownsBusName() const { return ownsName_; }
 
 private:
+    QString busName_;
+    bool ownsName_ = false;
     std::unique_ptr<QLockFile> lock_;
 };

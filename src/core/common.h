@@ -24,6 +24,9 @@ inline std::array<QString, 10> MirrorSites;
 inline bool NoCityPrompts = false;  // city checks stay silent while the store windows load
 inline QString SlotPrefix;          // "$" + machine name + "$"
 inline MailslotClass *LanSlot = nullptr;
+inline bool StartedByCOM = false;   // an automation client called during this run
+inline bool PopUpRequested = false; // the main window was asked for before the program was ready
+inline QString WordToTranslate;     // the last word asked for before the program was ready
 
 // Quran before prayer and continuous reading
 inline bool QuranPlaying = false;       // a recitation was started

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -88,9 +87,9 @@ QString MailslotClass::pcName() const
 
 QString MailslotClass::slotFolder()
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty()) // no login session: a private folder of this user in the temporary folder
+        return QDir::tempPath() + QStringLiteral("/rovuzu-") + QString::number(::geteuid());
     return QDir(base).filePath(QStringLiteral("rovuzu"));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // MailslotClass: whole-message request channels between the program and its starter. A slot is
 // an AF_UNIX datagram socket named after the slot in the user's runtime folder
-// ($XDG_RUNTIME_DIR/rovuzu, mode 0700), so only this machine and this user reach it. Messages
-// are windows-1256 text without a terminator; one send is one datagram, one read one whole
-// message, polled without waiting.
+// ($XDG_RUNTIME_DIR/rovuzu, mode 0700; without a runtime folder /tmp/rovuzu-<uid>), so only this
+// machine and this user reach it. Messages are windows-1256 text without a terminator; one send
+// is one datagram, one read one whole message, polled without waiting.
 #include <QString>
 
 class MailslotClass {

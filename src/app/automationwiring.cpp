@@ -1,0 +1,62 @@
+#include "app/automationwiring.h"
+
+#include "calendar/citytimetable.h"
+#include "calendar/timetable.h"
+#include "core/common.h"
+#include "core/database/lookup.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "settings/setupmodel.h"
+
+#include <QDBusConnection>
+
+namespace App {
+
+AutomationWiring::AutomationWiring() : times_(hooks), service_(times_), slot_(hooks)
+{
+    service_.registerObject(QDBusConnection::sessionBus());
+    hooks.frmList = [this]() -> TimetableList * {
+        if (!frmList_) {
+            data_ = std::make_unique<CityTimetableData>();
+            frmList_ = std::make_unique<TimetableList>(*data_, [] {
+                Settings::SetupModel &s = Settings::live();
+                TimetableSettings t;
+                t.opHijri = s.opHijri.Value();
+                t.OpDB = s.OpDB.Value();
+                t.OpArabic = s.OpArabic.Value();
+                t.cmbCountry = s.cmbCountry.Text();
+                t.cmbCity = s.cmbCity.Text();
+                return t;
+            });
+            frmList_->Form_Load();
+        }
+        return frmList_.get();
+    };
+}
+
+AutomationWiring::~AutomationWiring() = default;
+
+void AutomationWiring::wire(MainLoad::Sequence &mainLoad)
+{
+    // the machine name step of the main window stays; the slot prefix carries the full host name
+    for (MainLoad::Step &step : mainLoad.steps())
+        if (step.number == 4) {
+            auto previous = step.run;
+            step.run = [previous] {
+                const bool ok = previous ? previous() : true;
+                Common::SlotPrefix = SlotListener::MakeSlotPrefix();
+                return ok;
+            };
+            break;
+        }
+    hooks.OpenApp = [] {
+        if (frmMain *f = MainWindow::mainForm())
+            f->OpenApp();
+    };
+    hooks.LookupWord = [](const QString &word) { DataBase::LookupWord(word); };
+    mainLoad.setAction(52, [this] { slot_.Open(); return true; });
+    mainLoad.setAction(58, [this] { times_.ServePopUpRequest(); return true; });
+    mainLoad.setAction(59, [this] { times_.ServeWordRequest(); return true; });
+}
+
+} // namespace App

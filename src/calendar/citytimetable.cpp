@@ -1,0 +1,179 @@
+#include "calendar/citytimetable.h"
+
+#include "calendar/arithmetic/hijri.h"
+#include "engine/astronomy/prayertimes.h"
+#include "engine/astronomy/qibla.h"
+#include "engine/astronomy/summertime.h"
+#include "engine/citysetup/cityhost.h"
+#include "engine/citysetup/citystore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+
+namespace {
+
+// Runs a statement with its values bound; false when it could not run.
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    return q.exec();
+}
+
+// A fixed-table cell as "HH:mm" text, whatever type the column holds.
+QString cellText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    return v.toString().trimmed();
+}
+
+} // namespace
+
+CityTimetableData::CityTimetableData() : store_(std::make_unique<CitySetup::CityStore>())
+{
+    store_->frmSource = 4;
+}
+
+CityTimetableData::~CityTimetableData() = default;
+
+QList<CountryEntry> CityTimetableData::Countries(bool &ok)
+{
+    QList<CountryEntry> out;
+    QSqlQuery q(CitySetup::HostDatabase());
+    ok = run(q, QStringLiteral("SELECT Country, ID FROM Countries"), {});
+    while (ok && q.next())
+        out.append({q.value(0).toString(), q.value(1).toLongLong()});
+    return out;
+}
+
+QList<CountryEntry> CityTimetableData::CountriesNamed(const QString &name)
+{
+    QList<CountryEntry> out;
+    QSqlQuery q(CitySetup::HostDatabase());
+    if (run(q, QStringLiteral("SELECT Country, ID FROM Countries WHERE Country = ?"), {name}))
+        while (q.next())
+            out.append({q.value(0).toString(), q.value(1).toLongLong()});
+    return out;
+}
+
+QStringList CityTimetableData::CitiesOf(qint64 countryId)
+{
+    QStringList out;
+    QSqlQuery q(CitySetup::HostDatabase());
+    if (run(q, QStringLiteral("SELECT City FROM Cities WHERE CountryID = ?"), {countryId}))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+bool CityTimetableData::RefreshDB(const QString &country, const QString &city, CityLocation &frm1)
+{
+    CitySetup::CityStore &s = *store_;
+    s.frmSource = 4;
+    if (s.LoadCity(country, city) != CitySetup::LoadResult::Loaded)
+        return false;
+    frm1.txtLODeg = s.txtLODeg.Text;
+    frm1.txtLOMin = s.txtLOMin.Text;
+    frm1.txtLOSec = s.txtLOSec.Text;
+    frm1.cmbLongitude = s.cmbLongitude.ListIndex;
+    frm1.txtLADeg = s.txtLADeg.Text;
+    frm1.txtLAMin = s.txtLAMin.Text;
+    frm1.txtLASec = s.txtLASec.Text;
+    frm1.cmbLatitude = s.cmbLatitude.ListIndex;
+    frm1.txtRefDeg = s.txtRefDeg.Text;
+    frm1.txtRefMin = s.txtRefMin.Text;
+    frm1.cmbRef = s.cmbRef.ListIndex;
+    frm1.txtAltitude = s.txtAltitude.Text;
+    frm1.opMeter = s.opMeter.Value;
+    frm1.txtGMT = s.txtGMT.Text;
+    frm1.txtTwilightDeg1 = s.txtTwilightDeg1.Text;
+    frm1.txtTwilightMin1 = s.txtTwilightMin1.Text;
+    frm1.txtTwilightDeg2 = s.txtTwilightDeg2.Text;
+    frm1.txtTwilightMin2 = s.txtTwilightMin2.Text;
+    frm1.chkSumEna = s.chkSumEna.Value == 1;
+    frm1.txtSumDay1 = s.txtSumDay1.Text;
+    frm1.txtSUMMon1 = s.txtSUMMon1.Text;
+    frm1.txtSUMDay2 = s.txtSUMDay2.Text;
+    frm1.txtSUMMon2 = s.txtSUMMon2.Text;
+    frm1.txtTimeDiff = s.txtTimeDiff.Text;
+    frm1.txtFajer = s.txtFajer.Text;
+    frm1.txtIsha = s.txtIsha.Text;
+    frm1.OpHanafi = s.OpHanafi.Value;
+    return true;
+}
+
+int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTimesRow &row)
+{
+    QSqlQuery q(CitySetup::HostDatabase());
+    if (!run(q, QStringLiteral("SELECT * FROM Calendar WHERE Country = ? AND Month = ? AND Day = ?"),
+             {country, month, day}))
+        return -1;
+    int count = 0;
+    while (q.next()) {
+        if (count++ == 0) {
+            const QSqlRecord r = q.record();
+            row.T1 = cellText(r.value(QStringLiteral("T1")));
+            row.Sunrise = cellText(r.value(QStringLiteral("Sunrise")));
+            row.t2 = cellText(r.value(QStringLiteral("t2")));
+            row.t3 = cellText(r.value(QStringLiteral("t3")));
+            row.T4 = cellText(r.value(QStringLiteral("T4")));
+            row.T5 = cellText(r.value(QStringLiteral("T5")));
+        }
+    }
+    return count;
+}
+
+DayTimes CityTimetableData::CalcTimes(const CalcInput &in)
+{
+    Common::DayTimes times {};
+    std::int16_t status = 0;
+    Common::CalcTimes(in.LoDeg, in.LoMin, in.LoSec, in.West, in.LaDeg, in.LaMin, in.LaSec, in.South,
+                      in.RefDeg, in.RefMin, in.RefWest, std::int16_t(qBound(-32768, in.Altitude, 32767)), in.D,
+                      float(in.GMT), in.TwDeg1, in.TwMin1, in.TwDeg2, in.TwMin2, in.Summer, times, status);
+    DayTimes out;
+    for (int i = 0; i < 7; ++i)
+        out.t[i] = times[i].isValid() ? times[i].msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    out.status = status;
+    return out;
+}
+
+bool CityTimetableData::IsSummer(const CityLocation &, const QDate &d, int day1, int month1, int day2,
+                                 int month2)
+{
+    // the store holds the listed city, with its daylight-saving rule kinds
+    return Common::IsSummer(store_->rules(), d, std::int16_t(day1), std::int16_t(month1), std::int16_t(day2),
+                            std::int16_t(month2));
+}
+
+QDate CityTimetableData::HijriToGregorian(int y, int m, int d)
+{
+    std::int16_t yy = std::int16_t(y), mm = std::int16_t(m), dd = std::int16_t(d);
+    M_convert::HijriToGregorian(yy, mm, dd);
+    return QDate(yy, mm, dd);
+}
+
+void CityTimetableData::GregorianToHijri(int &y, int &m, int &d)
+{
+    std::int16_t yy = std::int16_t(y), mm = std::int16_t(m), dd = std::int16_t(d);
+    M_convert::GregorianToHijri(yy, mm, dd);
+    y = yy, m = mm, d = dd;
+}
+
+QString CityTimetableData::MonthName(int month, int lang, bool hijri)
+{
+    return hijri ? M_hijri::IslamicMonthName(std::int16_t(month), std::int16_t(lang))
+                 : M_civil::CivilMonthName(std::int16_t(month), std::int16_t(lang));
+}
+
+float CityTimetableData::CalcAngle(const std::array<qint16, 8> &a, const std::array<qint16, 8> &b, QString &letters)
+{
+    return Common::CalcAngle(a[0], a[1], a[2], a[3] != 0, a[4], a[5], a[6], a[7] != 0, b[0], b[1], b[2], b[3] != 0,
+                             b[4], b[5], b[6], b[7] != 0, letters);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The timetable's view of the program: the location tables of the main database, a private city
+// store (source 4) that holds the listed city, the prayer-time engine and the calendar
+// arithmetic. Every value from a request goes into the queries as a bound parameter.
+#include "calendar/timetable.h"
+
+#include <memory>
+
+namespace CitySetup {
+class CityStore;
+}
+
+class CityTimetableData : public TimetableData {
+public:
+    CityTimetableData();
+    ~CityTimetableData() override;
+
+    QList<CountryEntry> Countries(bool &ok) override;
+    QList<CountryEntry> CountriesNamed(const QString &name) override;
+    QStringList CitiesOf(qint64 countryId) override;
+    bool RefreshDB(const QString &country, const QString &city, CityLocation &frm1) override;
+    int CalendarRows(qint64 country, int month, int day, FixedTimesRow &row) override;
+    DayTimes CalcTimes(const CalcInput &in) override;
+    bool IsSummer(const CityLocation &city, const QDate &d, int day1, int month1, int day2,
+                  int month2) override;
+    QDate HijriToGregorian(int y, int m, int d) override;
+    void GregorianToHijri(int &y, int &m, int &d) override;
+    QString MonthName(int month, int lang, bool hijri) override;
+    float CalcAngle(const std::array<qint16, 8> &place1, const std::array<qint16, 8> &place2,
+                    QString &letters) override;
+
+    CitySetup::CityStore &store() { return *store_; }
+
+private:
+    std::unique_ptr<CitySetup::CityStore> store_;
+};

@@ -1,0 +1,144 @@
+#include "mainwindow/automation.h"
+
+#include "calendar/timetable.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "platform/system/timerhub.h"
+
+#include <cmath>
+
+namespace Automation {
+
+QString QiblaText(double angle, const QString &letters)
+{
+    const qint64 hundredths = std::llround(std::fabs(angle) * 100.0);
+    const qint64 whole = hundredths / 100;
+    const int frac = int(hundredths % 100);
+    QString text = whole ? QString::number(whole) : QString();
+    if (angle < 0 && hundredths)
+        text.prepend(QLatin1Char('-'));
+    text += QLatin1Char('.');
+    if (frac) {
+        QString digits = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
+        if (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        text += digits;
+    }
+    return text + QLatin1Char(' ') + letters;
+}
+
+QString LocalTimesText(const AutomationHooks &hooks)
+{
+    const std::array<QString, 6> lT = hooks.lT ? hooks.lT() : std::array<QString, 6> {};
+    const QString qibla = hooks.QiblaD ? hooks.QiblaD() : QString();
+    return QStringList {lT[0], lT[5], lT[1], lT[2], lT[3], lT[4]}.join(QLatin1Char(','))
+        + QStringLiteral(",Qibla=") + qibla;
+}
+
+} // namespace Automation
+
+void Times::Class_Initialize()
+{
+    Common::StartedByCOM = true;
+}
+
+bool Times::isStarted() const
+{
+    return Common::ProgramReady;
+}
+
+QString Times::getTimes(const QString &Country, const QString &City, const QDate &dt)
+{
+    if (!Common::ProgramReady)
+        return Automation::Placeholder + QStringLiteral(",Qibla=0");
+    const QString unknown = QStringLiteral("UNKNOWN");
+    // where the timetable would report something, the client hears "UNKNOWN" and nobody waits
+    Common::QuietBoxes quiet;
+    TimetableList *frmList = hooks_.frmList ? hooks_.frmList() : nullptr;
+    if (!frmList || !dt.isValid())
+        return unknown;
+    const QString country = Country.toLower(), city = City.toLower();
+
+    frmList->cmbCountry1.setText(country);
+    frmList->cmbCountry1_Click();
+    frmList->cmbCity1.setText(city);
+    frmList->cmbCity1_Click();
+
+    QString bearing;
+    {
+        const CityLocation &c = frmList->frm1;
+        std::array<qint16, 8> here {};
+        const QString *texts[6] = {&c.txtLODeg, &c.txtLOMin, &c.txtLOSec, &c.txtLADeg, &c.txtLAMin, &c.txtLASec};
+        bool ok = true;
+        for (int i = 0; i < 6; ++i)
+            ok = TimetableList::CInt(*texts[i], here[i < 3 ? i : i + 1]) && ok;
+        here[3] = c.cmbLongitude == 1;
+        here[7] = c.cmbLatitude == 1;
+        if (ok) {
+            const std::array<qint16, 8> makkah {39, 49, 0, 0, 21, 26, 0, 0};
+            QString letters;
+            const float angle = frmList->data().CalcAngle(here, makkah, letters);
+            bearing = Automation::QiblaText(angle, letters);
+        }
+    }
+
+    Platform::TimerHub::instance().doEvents();
+
+    if (frmList->cmbCountry1.Text().toLower() != country || frmList->cmbCity1.Text().toLower() != city
+        || !frmList->frm1Loaded)
+        return unknown;
+
+    frmList->txtYear = QString::number(dt.year());
+    frmList->Combo1.ListIndex = dt.month() - 1;
+    // the month asked for is a Gregorian one, whatever the calendar the window lists
+    const bool wasGregorian = frmList->forceGregorian;
+    frmList->forceGregorian = true;
+    const bool listed = frmList->ListMonth();
+    frmList->forceGregorian = wasGregorian;
+    if (!listed || dt.day() > frmList->pList.size())
+        return unknown;
+    const TimetableRow &row = frmList->pList[dt.day() - 1];
+    return QStringList {row.SubItems[6], row.SubItems[5], row.SubItems[4], row.SubItems[3], row.SubItems[2],
+                        row.SubItems[1]}
+               .join(QLatin1Char(','))
+        + QStringLiteral(",Qibla=") + bearing;
+}
+
+QString Times::getLocalTimes() const
+{
+    if (!Common::ProgramReady)
+        return Automation::Placeholder;
+    return Automation::LocalTimesText(hooks_);
+}
+
+void Times::TranslateWord(const QString &w)
+{
+    if (!Common::ProgramReady) {
+        Common::WordToTranslate = w;
+        return;
+    }
+    if (hooks_.LookupWord)
+        hooks_.LookupWord(w);
+}
+
+void Times::PopUp()
+{
+    if (!Common::ProgramReady) {
+        Common::PopUpRequested = true;
+        return;
+    }
+    if (hooks_.OpenApp)
+        hooks_.OpenApp();
+}
+
+void Times::ServePopUpRequest()
+{
+    if (Common::PopUpRequested && hooks_.OpenApp)
+        hooks_.OpenApp();
+}
+
+void Times::ServeWordRequest()
+{
+    if (hooks_.LookupWord && !Common::WordToTranslate.trimmed().isEmpty())
+        hooks_.LookupWord(Common::WordToTranslate);
+}

@@ -1,0 +1,92 @@
+#include "mainwindow/slotlistener.h"
+
+#include "core/common.h"
+#include "platform/devices/mailslot.h"
+#include "platform/system/userstore.h"
+
+#include <exception>
+
+namespace {
+
+MailslotClass &lanSlot()
+{
+    static MailslotClass slot;
+    Common::LanSlot = &slot;
+    return slot;
+}
+
+const QString kOwnSlot = QStringLiteral("QorviDozade");
+const QString kStarterSlot = QStringLiteral("QorviStarter");
+
+} // namespace
+
+SlotListener::SlotListener(AutomationHooks &hooks)
+    : mSlotTimer(QStringLiteral("mSlotTimer")), hooks_(hooks)
+{
+    mSlotTimer.setInterval(750);
+    mSlotTimer.onTick = [this] { mSlotTimer_Timer(); };
+}
+
+SlotListener::~SlotListener()
+{
+    Close();
+}
+
+QString SlotListener::MakeSlotPrefix()
+{
+    return QLatin1Char('$') + lanSlot().pcName() + QLatin1Char('$');
+}
+
+bool SlotListener::SlotWanted()
+{
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("RequestSlot"),
+                                QStringLiteral("1"))
+               .trimmed()
+        != QLatin1String("0");
+}
+
+bool SlotListener::Open()
+{
+    if (Common::SlotPrefix.isEmpty())
+        Common::SlotPrefix = MakeSlotPrefix();
+    const bool open = SlotWanted() && lanSlot().openMailSlot(kOwnSlot);
+    mSlotTimer.setEnabled(open);
+    return open;
+}
+
+void SlotListener::Close()
+{
+    if (mSlotTimer.isEnabled() && Common::LanSlot)
+        Common::LanSlot->closeMailSlot();
+    mSlotTimer.setEnabled(false);
+}
+
+void SlotListener::mSlotTimer_Timer()
+{
+    MailslotClass &slot = lanSlot();
+    QString message;
+    try {
+        while (slot.ReadMessage(message)) {
+            if (!message.startsWith(Common::SlotPrefix) || Common::SlotPrefix.isEmpty())
+                continue;
+            serve(message.mid(Common::SlotPrefix.size()));
+        }
+    } catch (const std::exception &) {
+        // a failed command ends the tick; what still waits is read at the next one
+    }
+}
+
+void SlotListener::serve(const QString &command)
+{
+    if (command.startsWith(QLatin1String("Translate:"))) {
+        if (hooks_.DictionarySearch)
+            hooks_.DictionarySearch(command.mid(10));
+    } else if (command.startsWith(QLatin1String("PopUp:"))) {
+        if (hooks_.OpenApp)
+            hooks_.OpenApp();
+    } else if (command.startsWith(QLatin1String("isRun:"))) {
+        lanSlot().SendMessage(Common::SlotPrefix + QStringLiteral("UAC1"), QStringLiteral("*"), kStarterSlot);
+    } else if (command.startsWith(QLatin1String("LocalTimes:"))) {
+        lanSlot().SendMessage(Automation::LocalTimesText(hooks_), QStringLiteral("*"), kStarterSlot);
+    }
+}

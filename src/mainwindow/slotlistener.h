@@ -1,0 +1,32 @@
+#pragma once
+// The main window's reader of the request slot "QorviDozade": the starter program writes
+// SlotPrefix + a command ("Translate:", "PopUp:", "isRun:", "LocalTimes:"); every 750 ms one
+// tick reads and serves every waiting message in arrival order and answers into the starter's
+// slot "QorviStarter" on this machine. Messages with another prefix are dropped unseen.
+#include "mainwindow/automation.h"
+#include "platform/system/timerhub.h"
+
+#include <QString>
+
+class SlotListener {
+public:
+    explicit SlotListener(AutomationHooks &hooks);
+    ~SlotListener();
+
+    Platform::HubTimer mSlotTimer;
+
+    // "$" + the full host name + "$".
+    static QString MakeSlotPrefix();
+    // The slot opens when the setting allows it (on unless switched off).
+    static bool SlotWanted();
+
+    // Start-up's step: opens the slot and starts the reader; false leaves both off.
+    bool Open();
+    // The main window's unload.
+    void Close();
+    void mSlotTimer_Timer();
+
+private:
+    void serve(const QString &command);
+    AutomationHooks &hooks_;
+};

@@ -1,0 +1,95 @@
+// The program on the session bus: started by a client's call, answering the client, and the one
+// instance per session.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+const QString kProgram = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu");
+const QString kCtl = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl");
+const QString kName = QStringLiteral("org.rovuzu.Rovuzu");
+
+QString ctl(const QStringList &args, int *code = nullptr)
+{
+    QProcess p;
+    p.start(kCtl, args);
+    p.waitForFinished(60000);
+    if (code)
+        *code = p.exitCode();
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    for (int i = 0; i < ms / 50; ++i) {
+        if (done())
+            return true;
+        QThread::msleep(50);
+    }
+    return done();
+}
+
+// Ends the program that owns the bus name through its own closing path.
+void endOwner()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus->isServiceRegistered(kName))
+        return;
+    const uint pid = bus->servicePid(kName);
+    ASSERT_GT(pid, 0u);
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return !bus->isServiceRegistered(kName); }, 10000));
+}
+} // namespace
+
+TEST(Service, ACallStartsTheProgramWhichThenAnswers)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+    ASSERT_FALSE(bus.interface()->isServiceRegistered(kName));
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    // what the bus gives the program it starts
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                         "org.freedesktop.DBus", "UpdateActivationEnvironment");
+    update << QVariant::fromValue(QMap<QString, QString> {{"ROVUZU_HOME", home.path()},
+                                                           {"XDG_RUNTIME_DIR", runtime.path()},
+                                                           {"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_EQ(bus.call(update).type(), QDBusMessage::ReplyMessage);
+
+    int code = -1;
+    const QString first = ctl({"is-started"}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(first == "true" || first == "false") << first.toStdString();
+    EXPECT_TRUE(bus.interface()->isServiceRegistered(kName));
+    ASSERT_TRUE(waitFor([] { return ctl({"is-started"}) == "true"; }, 20000));
+
+    // the slot of the started program answers the starter
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString answer = ctl({"slot", "isRun:"}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(answer.startsWith('$') && answer.endsWith("$UAC1")) << answer.toStdString();
+
+    // a second start in the same session ends at once, whatever its program folder
+    QTemporaryDir other;
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROVUZU_HOME", other.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(kProgram, {});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second start kept running";
+    EXPECT_EQ(second.exitCode(), 0);
+
+    endOwner();
+    EXPECT_EQ(ctl({"slot", "isRun:"}, &code), QString());
+    EXPECT_NE(code, 0);
+}

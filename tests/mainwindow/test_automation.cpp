@@ -1,0 +1,367 @@
+// The automation class: its answers before and after start-up, for real cities of a small
+// location database, over the session bus with the command-line client, and the request slot
+// served to a fake starter program.
+#include "../calendar/fake_timetable_data.h"
+#include "calendar/timetable.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "mainwindow/automation.h"
+#include "mainwindow/slotlistener.h"
+#include "mainwindow/timesservice.h"
+#include "platform/devices/mailslot.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+#include "platform/system/userstore.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCtl = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl");
+const QString kMakkah1March =
+    QStringLiteral("04:31 am,06:01 am,12:06 pm,03:31 pm,06:11 pm,07:41 pm,Qibla=43.97 SE");
+
+// A program with its automation wired to the fake database, the main window's labels and
+// records of what the windows were asked to do.
+class AutomationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("ROVUZU_HOME", home.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+        Platform::Paths::reset();
+        Common::ProgramReady = false;
+        Common::StartedByCOM = false;
+        Common::PopUpRequested = false;
+        Common::WordToTranslate.clear();
+        Common::SlotPrefix.clear();
+        Common::ClearRecentBoxes();
+        settings.cmbCountry = QStringLiteral("Saudi Arabia");
+        settings.cmbCity = QStringLiteral("Riyadh");
+        hooks.frmList = [this]() -> TimetableList * {
+            if (!list) {
+                list = std::make_unique<TimetableList>(data, [this] { return settings; });
+                list->Form_Load();
+            }
+            return list.get();
+        };
+        hooks.lT = [this] { return labels; };
+        hooks.QiblaD = [] { return QStringLiteral("46.6 SW"); };
+        hooks.OpenApp = [this] { calls << QStringLiteral("OpenApp"); };
+        hooks.LookupWord = [this](const QString &w) { calls << QStringLiteral("LookupWord:") + w; };
+        hooks.DictionarySearch = [this](const QString &w) { calls << QStringLiteral("Search:") + w; };
+        Common::setMsgBoxHandler([this](const QString &prompt, int, const QString &) {
+            calls << QStringLiteral("Box:") + prompt;
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        Common::setMsgBoxHandler({});
+        Common::ProgramReady = false;
+    }
+
+    QTemporaryDir home;
+    FakeTimetableData data;
+    TimetableSettings settings;
+    std::unique_ptr<TimetableList> list;
+    std::array<QString, 6> labels {{"04:40 am", "12:10 pm", "03:35 pm", "06:15 pm", "07:45 pm", "06:05 am"}};
+    AutomationHooks hooks;
+    QStringList calls;
+};
+
+TEST(QiblaText, BearingPatternAndLetters)
+{
+    struct Case {
+        double angle;
+        const char *text;
+    } cases[] = {
+        {43.97, "43.97 SE"}, {12.5, "12.5 SE"}, {44.0, "44. SE"}, {0.5, ".5 SE"},
+        {0.0, ". SE"},       {89.996, "90. SE"}, {135.25, "135.25 SE"}, {7.05, "7.05 SE"},
+        {43.97f, "43.97 SE"}, // the engine's single-precision value
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Automation::QiblaText(c.angle, QStringLiteral("SE")), QString::fromLatin1(c.text)) << c.angle;
+}
+
+TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
+{
+    Times times(hooks);
+    EXPECT_FALSE(times.isStarted());
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)),
+              QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00,Qibla=0"));
+    EXPECT_EQ(times.getLocalTimes(), QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00"));
+    times.TranslateWord(QStringLiteral("first"));
+    times.TranslateWord(QStringLiteral("second word"));
+    times.PopUp();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(list) << "nothing is loaded before the program is ready";
+    EXPECT_TRUE(Common::PopUpRequested);
+
+    // the end of start-up serves them: the window, then only the last word
+    Common::ProgramReady = true;
+    times.ServePopUpRequest();
+    times.ServeWordRequest();
+    EXPECT_EQ(calls, (QStringList {"OpenApp", "LookupWord:second word"}));
+    EXPECT_TRUE(times.isStarted());
+}
+
+TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
+{
+    Common::ProgramReady = true;
+    Times times(hooks);
+    struct Case {
+        const char *country, *city;
+        QDate day;
+        QString answer;
+    } cases[] = {
+        {"Saudi Arabia", "Makkah", QDate(2025, 3, 1), kMakkah1March},
+        {"SAUDI arabia", "makkah", QDate(2025, 3, 1), kMakkah1March},
+        {"Egypt", "Cairo", QDate(2031, 12, 31),
+         "05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE"},
+        {"Saudi Arabia", "Riyadh", QDate(2028, 2, 29),
+         "04:59 am,06:29 am,12:34 pm,03:59 pm,06:39 pm,08:09 pm,Qibla=50.97 SE"},
+        {"Saudi Arabia", "Jeddah", QDate(2025, 3, 1), "UNKNOWN"}, // city not in the country
+        {"Egypt", "Makkah", QDate(2025, 3, 1), "UNKNOWN"},
+        {"Atlantis", "Makkah", QDate(2025, 3, 1), "UNKNOWN"},      // country not in the database
+        {"Saudi Arabia", "Makkah", QDate(), "UNKNOWN"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(times.getTimes(c.country, c.city, c.day), c.answer) << c.country << "/" << c.city;
+    EXPECT_TRUE(calls.isEmpty()) << calls.join('|').toStdString();
+    // the timetable keeps the last request's selection for the user to see
+    EXPECT_EQ(list->cmbCity1.Text(), QStringLiteral("Cairo"));
+}
+
+TEST_F(AutomationTest, HijriSettingStillAnswersTheGregorianDay)
+{
+    Common::ProgramReady = true;
+    settings.opHijri = true;
+    Times times(hooks);
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    EXPECT_FALSE(list->forceGregorian);
+}
+
+TEST_F(AutomationTest, AListingThatFailsAnswersUnknownWithoutABox)
+{
+    Common::ProgramReady = true;
+    data.cities[2][0].loc.txtTwilightDeg1 = QStringLiteral("nineteen");
+    Times times(hooks);
+    EXPECT_EQ(times.getTimes("Egypt", "Cairo", QDate(2025, 3, 1)), QStringLiteral("UNKNOWN"));
+    EXPECT_TRUE(calls.isEmpty()) << "a box was shown: " << calls.join('|').toStdString();
+    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
+    EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("ListMonth - Rovuzu Times"));
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+}
+
+TEST_F(AutomationTest, LocalTimesAreTheLabelsInAnswerOrder)
+{
+    Common::ProgramReady = true;
+    Times times(hooks);
+    EXPECT_EQ(times.getLocalTimes(),
+              QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW"));
+}
+
+// ---- over the session bus, with the command-line client ---------------------------------------
+
+struct CtlResult {
+    int code = -1;
+    QString out, err;
+};
+
+CtlResult runCtl(const QStringList &args)
+{
+    QProcess p;
+    p.start(kCtl, args);
+    // the service lives in this process: keep serving while the client waits
+    Platform::TimerHub::instance().waitUntil([&] { return p.state() == QProcess::NotRunning; }, 30000);
+    p.waitForFinished(1000);
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed(),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+class BusTest : public AutomationTest {
+protected:
+    void SetUp() override
+    {
+        AutomationTest::SetUp();
+        bus = QDBusConnection::sessionBus();
+        ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+        times = std::make_unique<Times>(hooks);
+        service = std::make_unique<TimesService>(*times);
+        ASSERT_TRUE(service->registerObject(bus));
+        ASSERT_TRUE(bus.registerService(TimesService::ServiceName));
+    }
+    void TearDown() override
+    {
+        bus.unregisterService(TimesService::ServiceName);
+        bus.unregisterObject(TimesService::ObjectPath);
+        AutomationTest::TearDown();
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    std::unique_ptr<Times> times;
+    std::unique_ptr<TimesService> service;
+};
+
+TEST_F(BusTest, ClientGetsPlaceholdersThenTheCitysTimes)
+{
+    CtlResult r = runCtl({"is-started"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("false"));
+    EXPECT_TRUE(Common::StartedByCOM);
+    r = runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
+    EXPECT_EQ(r.out, QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00,Qibla=0"));
+    EXPECT_EQ(runCtl({"local-times"}).out, QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00"));
+    EXPECT_EQ(runCtl({"popup"}).code, 0);
+    EXPECT_TRUE(Common::PopUpRequested);
+
+    Common::ProgramReady = true;
+    EXPECT_EQ(runCtl({"is-started"}).out, QStringLiteral("true"));
+    r = runCtl({"times", "saudi arabia", "MAKKAH", "2025-03-01"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, kMakkah1March);
+    EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Nowhere", "2025-03-01"}).out, QStringLiteral("UNKNOWN"));
+    EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Makkah", "1 March 2025"}).out, QStringLiteral("UNKNOWN"));
+    EXPECT_EQ(runCtl({"local-times"}).out,
+              QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW"));
+
+    // window requests are answered first and served after the call
+    EXPECT_EQ(runCtl({"translate", "kitab"}).code, 0);
+    EXPECT_EQ(runCtl({"popup"}).code, 0);
+    Platform::TimerHub::instance().waitUntil([&] { return calls.size() >= 2; }, 5000);
+    EXPECT_EQ(calls, (QStringList {"LookupWord:kitab", "OpenApp"}));
+}
+
+TEST_F(BusTest, ClientSaysSoWhenTheProgramCannotBeReached)
+{
+    bus.unregisterService(TimesService::ServiceName);
+    const CtlResult r = runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Rovuzu cannot be reached"))) << r.err.toStdString();
+    const CtlResult slot = runCtl({"slot", "isRun:"});
+    EXPECT_NE(slot.code, 0);
+    EXPECT_TRUE(slot.err.contains(QStringLiteral("cannot be reached"))) << slot.err.toStdString();
+    EXPECT_EQ(runCtl({"times", "Saudi Arabia"}).code, 2); // a usage error, not a failed call
+}
+
+// ---- the request slot ------------------------------------------------------------------------
+
+class SlotTest : public AutomationTest {
+protected:
+    void SetUp() override
+    {
+        AutomationTest::SetUp();
+        clock = std::make_unique<Platform::VirtualClock>();
+        Platform::TimerHub::instance().useVirtualTime(clock.get());
+        listener = std::make_unique<SlotListener>(hooks);
+        ASSERT_TRUE(starter.openMailSlot(QStringLiteral("QorviStarter")));
+        host = starter.pcName();
+    }
+    void TearDown() override
+    {
+        listener.reset();
+        Platform::TimerHub::instance().useVirtualTime(nullptr);
+        AutomationTest::TearDown();
+    }
+    void send(const QString &text)
+    {
+        ASSERT_TRUE(starter.SendMessage(text, QString(), QStringLiteral("QorviDozade")));
+    }
+    QStringList answers()
+    {
+        QStringList out;
+        QString a;
+        while (starter.ReadMessage(a))
+            out << a;
+        return out;
+    }
+
+    std::unique_ptr<Platform::VirtualClock> clock;
+    std::unique_ptr<SlotListener> listener;
+    MailslotClass starter;
+    QString host;
+};
+
+TEST_F(SlotTest, IsRunIsAnsweredIntoTheStartersSlot)
+{
+    ASSERT_TRUE(listener->Open());
+    EXPECT_EQ(Common::SlotPrefix, QLatin1Char('$') + host + QLatin1Char('$'));
+    EXPECT_EQ(listener->mSlotTimer.interval(), 750);
+    EXPECT_TRUE(listener->mSlotTimer.isEnabled());
+    send(QLatin1Char('$') + host + QStringLiteral("$isRun:"));
+    Platform::TimerHub::instance().advance(700);
+    EXPECT_TRUE(answers().isEmpty()); // read by the tick, not at once
+    Platform::TimerHub::instance().advance(60);
+    EXPECT_EQ(answers(), QStringList {QLatin1Char('$') + host + QStringLiteral("$UAC1")});
+}
+
+TEST_F(SlotTest, OneTickServesEveryWaitingMessageInOrder)
+{
+    ASSERT_TRUE(listener->Open());
+    const QString p = Common::SlotPrefix;
+    send(p + QStringLiteral("Translate:two words "));
+    send(p + QStringLiteral("LocalTimes:now"));
+    send(p + QStringLiteral("PopUp:"));
+    Platform::TimerHub::instance().advance(750);
+    EXPECT_EQ(calls, (QStringList {"Search:two words ", "OpenApp"}));
+    EXPECT_EQ(answers(), QStringList {QStringLiteral(
+                             "04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW")});
+}
+
+TEST_F(SlotTest, MessagesForOthersAndUnknownCommandsAreDropped)
+{
+    ASSERT_TRUE(listener->Open());
+    const QString p = Common::SlotPrefix;
+    for (const QString &m : {QStringLiteral("$OTHER-PC$PopUp:"), QStringLiteral("PopUp:"),
+                             QLatin1Char('$') + host.toUpper() + QStringLiteral("X$PopUp:"), p + QStringLiteral("popup:"),
+                             p + QStringLiteral("Hello"), QStringLiteral("$"), p})
+        send(m);
+    send(p + QStringLiteral("isRun:"));
+    Platform::TimerHub::instance().advance(750);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join('|').toStdString();
+    EXPECT_EQ(answers(), QStringList {p + QStringLiteral("UAC1")}); // the reader went on after them
+}
+
+TEST_F(SlotTest, TheSettingKeepsTheSlotClosed)
+{
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("RequestSlot"),
+                          QStringLiteral("0"));
+    EXPECT_FALSE(listener->Open());
+    EXPECT_FALSE(listener->mSlotTimer.isEnabled());
+    EXPECT_FALSE(starter.SendMessage(QStringLiteral("x"), QString(), QStringLiteral("QorviDozade")));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("RequestSlot"),
+                          QStringLiteral("1"));
+    EXPECT_TRUE(listener->Open());
+    listener->Close();
+    EXPECT_FALSE(listener->mSlotTimer.isEnabled());
+    EXPECT_FALSE(starter.SendMessage(QStringLiteral("x"), QString(), QStringLiteral("QorviDozade")));
+}
+
+TEST_F(SlotTest, TheClientTalksToTheSlotAsTheStarter)
+{
+    starter.closeMailSlot(); // the client opens the starter's slot itself
+    ASSERT_TRUE(listener->Open());
+    Platform::TimerHub::instance().useVirtualTime(nullptr); // real time: the client waits for real
+    const CtlResult r = runCtl({"slot", "LocalTimes:"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW"));
+    EXPECT_EQ(runCtl({"slot", "isRun:"}).out, Common::SlotPrefix + QStringLiteral("UAC1"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
