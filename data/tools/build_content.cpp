@@ -312,10 +312,12 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
         Output::run(qc, {i + 1, countries[i]});
     }
 
+    // Asr by the Shafii reckoning (shadow factor 1, stored as -1 for true), as most published
+    // timetables reckon it; the city window switches a place to the Hanafi reckoning.
     QSqlQuery qcity = db.prepare(QStringLiteral(
         "INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, Shafi, "
         "TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, CalcMethod, SummerEnabled, AutoRef, ForceRef, "
-        "dbTimeDiff) VALUES (?, ?, ?, ?, 0, 1, ?, 0, 0, 18, 0, 18, 0, 0, 0, 0, 0, 0)"));
+        "dbTimeDiff) VALUES (?, ?, ?, ?, 0, 1, ?, 0, -1, 18, 0, 18, 0, 0, 0, 0, 0, 0)"));
     QSqlQuery qgps = db.prepare(QStringLiteral(
         "INSERT INTO \"GPS-Final\" (Country, City, Altitude, Longitude, Latitude, ref) VALUES (?, ?, 0, ?, ?, ?)"));
     const QString key = Security::DefaultLocationKey;
