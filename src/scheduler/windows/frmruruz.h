@@ -1,0 +1,85 @@
+#pragma once
+// The prayer-period guide: what each obligatory, voluntary and disliked prayer time is, the start
+// and end of the hovered period for the current city, and the iqama minutes of each prayer.
+// Designed in Arabic; the captions hold the Arabic texts and the tags the English ones.
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace Platform {
+class ShapeControl;
+}
+
+class frmRuruz : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int WidthTwips = 9375;
+    static constexpr int HeightTwips = 5625;
+
+    // What the guide reads of, and tells, the rest of the program; each may be left empty.
+    struct Hooks {
+        // The caption of the main window's time label lT(index) (0 Fajr .. 4 Isha, 5 Sunrise).
+        std::function<QString(int index)> shownTime;
+        // The iqama minutes of a prayer as the scheduler should use them from now on (0: none).
+        std::function<void(int index, std::int16_t minutes)> iqamaDelay;
+    };
+    static Hooks &hooks();
+
+    // Loads the guide when it is not loaded and shows it (Common::ShowForm).
+    static frmRuruz *Open();
+    static frmRuruz *instance();
+
+    explicit frmRuruz(QWidget *parent = nullptr);
+    ~frmRuruz() override;
+
+    // ---- controls --------------------------------------------------------------------------------
+    QLabel *fCaption = nullptr;
+    QLabel *imgClose = nullptr;
+    QLabel *imgMinimize = nullptr;
+    QGroupBox *Frame4 = nullptr; // obligatory prayers
+    QGroupBox *Frame2 = nullptr; // voluntary prayers
+    QGroupBox *Frame3 = nullptr; // disliked times
+    std::array<QLabel *, 13> LS{};    // prayer names (0-4, 5, 8, 11, 12 are used)
+    std::array<Platform::ShapeControl *, 13> Shape5{}; // rounded frames behind the names
+    std::array<QLabel *, 13> sTime{}; // period texts
+    std::array<QLineEdit *, 5> txtIqama{};
+    QLineEdit *txtFrom = nullptr;
+    QLineEdit *txtTo = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QImage Image5, Image8, Image6, Image9; // close pressed / normal, minimise pressed / normal
+
+    // The minutes the guide loaded (0 Fajr .. 4 Isha).
+    std::array<std::int16_t, 5> IqamaDelay{25, 15, 15, 5, 5};
+
+    // ---- events ----------------------------------------------------------------------------------
+    void Form_Paint();
+    void sTime_MouseMove(int index);
+    void txtIqama_Change(int index);
+    void imgClose_Click();
+    void imgMinimize_Click();
+
+    // Colours by the classic numbers (0x00BBGGRR).
+    static quint32 ColorOf(const QWidget *w, bool back);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void build();
+    void Form_Load();
+    bool loading_ = false;
+};
