@@ -5,6 +5,7 @@
 #include "app/automationwiring.h"
 #include "app/helperwiring.h"
 #include "app/mainwiring.h"
+#include "app/schedulerwindowswiring.h"
 #include "app/singleinstance.h"
 #include "core/cipher.h"
 #include "core/common.h"
@@ -103,6 +104,8 @@ int main(int argc, char **argv)
     App::WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
     QPointer<frmMain> mainForm = App::WireMainWindow(mainLoad, args, &g_stopSignal);
+    // the prayer-period guide from the main window and the settings window
+    App::WireSchedulerWindows();
     automation.wire(mainLoad);
     hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
