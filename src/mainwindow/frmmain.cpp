@@ -139,6 +139,7 @@ const QHash<QString, QString> &Targets()
         {"cmdDictionary", "frmDictionary"}, {"mDictionary", "frmDictionary"},
         {"cmdStories", "frmStories"}, {"mStories", "frmStories"},
         {"cmdQibleh", "frmGIS"}, {"mnQibla", "frmGIS"},
+        {"cmdRuruz", "frmRuruz"},
         {"cmdDozadeTimes", "frmList"}, {"mTimes", "frmList"},
         {"cmdCal", "frmCalendar"}, {"mCalendar", "frmCalendar"},
         {"mOnTop", "mOnTop_Click"},

@@ -151,6 +151,8 @@ const QList<GridButton> &GridButtons()
         add("cmdHelp", "Frame1", 80, 460, 1020, "مساعدة", "Help");
         add("cmdCID", "Frame1", 1080, 460, 1020, "هاتف", "Telephone");
         add("cmdRadio", "Frame1", 2080, 460, 1020, "إذاعة", "Radio");
+        // under the occasion line, beside the shown times
+        add("cmdRuruz", "", 400, 3660, 1650, "دليل اوقات الصلاة", "Ruruz Guide");
         return l;
     }();
     return buttons;
