@@ -218,9 +218,13 @@ TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
     frmRuruz::Open(); // the buttons that open the guide bring it back
     EXPECT_FALSE(g->windowState() & Qt::WindowMinimized);
     click(g->imgClose);
+    EXPECT_EQ(frmRuruz::instance(), nullptr);
+    // opened again at once, before the closed one is gone: a new guide that stays
+    QPointer<frmRuruz> next = frmRuruz::Open();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(g);
-    EXPECT_EQ(frmRuruz::instance(), nullptr);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isVisible());
 }
 
 TEST_F(Guide, NotOpenedWhileTheProgramIsClosing)

@@ -10,6 +10,7 @@
 #include "platform/windows/twips.h"
 #include "scheduler/periodguide.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,6 +380,14 @@ void frmRuruz::Form_Paint()
 void frmRuruz::imgClose_Click()
 {
     close();
+}
+
+void frmRuruz::closeEvent(QCloseEvent *e)
+{
+    // unloaded: the next opening loads a new guide even before this one is gone
+    if (g_guide == this)
+        g_guide = nullptr;
+    e->accept();
 }
 
 void frmRuruz::imgMinimize_Click()

@@ -77,6 +77,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void build();
