@@ -192,7 +192,8 @@ TEST_F(Guide, CaptionsInBothLanguages)
     EXPECT_TRUE(g->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/ruruz-english.png")));
 
     Common::setInterface({true, false, false, false});
-    g->Form_Paint();
+    g->grab(); // the next repaint brings the guide into the interface language
+    QCoreApplication::processEvents();
     EXPECT_EQ(Common::FormTag(g), QStringLiteral("Arabic"));
     check(true);
     EXPECT_EQ(g->LS[0]->x(), fajrLeftArabic);

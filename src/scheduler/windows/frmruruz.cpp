@@ -5,6 +5,7 @@
 #include "core/ui/formhelpers.h"
 #include "core/ui/language.h"
 #include "core/ui/moveform.h"
+#include "core/ui/uistate.h"
 #include "platform/system/userstore.h"
 #include "platform/windows/shapecontrols.h"
 #include "platform/windows/twips.h"
@@ -437,6 +438,12 @@ void frmRuruz::mousePressEvent(QMouseEvent *e)
 
 void frmRuruz::paintEvent(QPaintEvent *)
 {
+    // A repaint in another language than the interface's re-captions the guide; controls cannot
+    // move inside a paint, so the switch runs right after it.
+    const Common::InterfaceChoices ui = Common::CurrentInterface();
+    const QString tag = Common::FormTag(this);
+    if ((ui.OpArabic && tag != QLatin1String("Arabic")) || (ui.OpEnglish && tag != QLatin1String("English")))
+        QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient body(0, 0, 0, height());
