@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -39,6 +40,16 @@ void showState(QWidget *w, const Control &m)
 void bindState(QWidget *w, Control &m)
 {
     follow(w, m, [&m](QWidget *x) { showState(x, m); });
+}
+
+void bindCaption(QAbstractButton *w, Button &m)
+{
+    follow(w, m, [&m](QAbstractButton *x) { x->setText(m.Caption()); });
+}
+
+void bindCaption(QLabel *w, Button &m)
+{
+    follow(w, m, [&m](QLabel *x) { x->setText(m.Caption()); });
 }
 
 void bind(QLineEdit *w, TextBox &m)

@@ -11,6 +11,7 @@ class QRadioButton;
 class QSlider;
 class QWidget;
 class QAbstractButton;
+class QLabel;
 
 namespace Settings {
 
@@ -22,5 +23,8 @@ void bind(QListWidget *w, ListBox &m);
 void bind(QSlider *w, Slider &m);
 // Enabled state and tool tip only.
 void bindState(QWidget *w, Control &m);
+// A caption that the program changes: the widget shows the holder's caption.
+void bindCaption(QAbstractButton *w, Button &m);
+void bindCaption(QLabel *w, Button &m);
 
 } // namespace Settings

@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/ui/formhelpers.h"
 #include "platform/system/paths.h"
+#include "platform/windows/selectfonts.h"
 #include "settings/bind.h"
 #include "settings/services.h"
 
@@ -14,7 +15,6 @@
 #include <QDesktopServices>
 #include <QDrag>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,17 +73,6 @@ QLabel *label(const QString &ar, const QString &en)
 QPushButton *button(const char *name, const QString &ar, const QString &en)
 {
     return cap(named(new QPushButton, name), ar, en);
-}
-
-QFont fontOf(const FontSlot &s)
-{
-    QFont f(s.name);
-    f.setPointSizeF(s.size);
-    f.setBold(s.bold);
-    f.setItalic(s.italic);
-    f.setUnderline(s.underline);
-    f.setStrikeOut(s.strikethrough);
-    return f;
 }
 
 } // namespace
@@ -343,6 +332,9 @@ void frmSetup::build()
     row4->addStretch();
     auto *cmdApply = button("cmdApply", QStringLiteral("تثبيت التعديلات"), QStringLiteral("Apply Changes"));
     connect(cmdApply, &QPushButton::clicked, this, [this] { m_.cmdApply_Click(); });
+    // the caption is the model's, so that the blinker can blank and restore it
+    m_.cmdApply.setCaption(cmdApply->text(), cmdApply->property("Tag").toString());
+    bindCaption(cmdApply, m_.cmdApply);
     row4->addWidget(cmdApply);
     root->addLayout(row4);
 
@@ -512,14 +504,22 @@ void frmSetup::build()
     srcL->addWidget(OpDB);
     srcL->addWidget(OpCalc);
     auto *opt = cap(new QGroupBox, QStringLiteral("فاعلية قاعدة البيانات"), QStringLiteral("DB Optimization"));
-    auto *optL = new QGridLayout(opt);
+    auto *optBox = new QVBoxLayout(opt);
+    // The slider and its ends keep their places in both languages: the small buffer at the
+    // left end reads "less memory", the engine default at the right end "faster".
+    auto *ends = new QWidget;
+    ends->setLayoutDirection(Qt::LeftToRight);
+    optBox->addWidget(ends);
+    auto *optL = new QGridLayout(ends);
+    optL->setContentsMargins(0, 0, 0, 0);
     auto *dbOptimize = named(new QSlider(Qt::Horizontal), "dbOptimize");
     dbOptimize->setToolTip(QStringLiteral("Needs Program restart"));
     bind(dbOptimize, m_.dbOptimize);
-    // the slider's ends: less memory at the low end, faster at the high end, in both languages
     optL->addWidget(dbOptimize, 0, 0, 1, 2);
-    optL->addWidget(label(QStringLiteral("اقل ذاكرة"), QStringLiteral("Less Mem")), 1, 0, Qt::AlignLeading);
-    optL->addWidget(label(QStringLiteral("اكثر سرعة"), QStringLiteral("Faster")), 1, 1, Qt::AlignTrailing);
+    optL->addWidget(named(label(QStringLiteral("اقل ذاكرة"), QStringLiteral("Less Mem")), "lblLessMem"), 1, 0,
+                    Qt::AlignLeft | Qt::AlignAbsolute);
+    optL->addWidget(named(label(QStringLiteral("اكثر سرعة"), QStringLiteral("Faster")), "lblFaster"), 1, 1,
+                    Qt::AlignRight | Qt::AlignAbsolute);
     auto *cds = new QGroupBox;
     auto *cdL = new QGridLayout(cds);
     const QString copyAr[3] = {QStringLiteral("نسخ المحاضرات"), QStringLiteral(" نسخ الافلام"), QStringLiteral("نسخ الفلاشات")};
@@ -554,8 +554,7 @@ void frmSetup::build()
         m_.cmdCompact_Click();
     });
     auto *OS = named(new QLabel, "OS");
-    m_.OS.watch([OS, this] { OS->setText(m_.OS.Caption()); });
-    OS->setText(m_.OS.Caption());
+    bindCaption(OS, m_.OS);
     dL->addWidget(src, 0, 0);
     dL->addWidget(opt, 0, 1);
     dL->addWidget(cds, 1, 0, 1, 2);
@@ -605,7 +604,9 @@ void frmSetup::switchLanguage(const QString &language)
     // every caption trades places with the other language's caption
     for (QWidget *w : findChildren<QWidget *>()) {
         const QVariant tag = w->property("Tag");
-        if (!tag.isValid() || w->objectName() == QLatin1String("chkAudio"))
+        // the model keeps these captions: they are swapped there
+        if (!tag.isValid() || w->objectName() == QLatin1String("chkAudio")
+            || w->objectName() == QLatin1String("cmdApply"))
             continue;
         if (auto *g = qobject_cast<QGroupBox *>(w)) {
             const QString t = g->title();
@@ -622,6 +623,7 @@ void frmSetup::switchLanguage(const QString &language)
         }
     }
     m_.chkAudio.setCaption(m_.chkAudio.Tag(), m_.chkAudio.Caption());
+    m_.cmdApply.setCaption(m_.cmdApply.Tag(), m_.cmdApply.Caption());
     setLayoutDirection(language == QLatin1String("Arabic") ? Qt::RightToLeft : Qt::LeftToRight);
     QFont f = font();
     f.setFamily(language == QLatin1String("Arabic") ? QStringLiteral("Amiri") : QStringLiteral("DejaVu Sans"));
@@ -632,8 +634,6 @@ void frmSetup::switchLanguage(const QString &language)
 void frmSetup::Form_Load()
 {
     m_.Form_Load();
-    QFont f0 = fontOf(m_.UserFonts[0]);
-    Q_UNUSED(f0);
     setVisible(false);
 }
 
@@ -700,16 +700,26 @@ void frmSetup::imgMinimize_Click()
 
 void frmSetup::cmdFont_Click(int index)
 {
+    // The dialog offers the slot's font and its colour; a value the slot refuses is left out,
+    // and OK or Cancel alike end in the Arabic character set and every window anew.
     FontSlot &slot = m_.UserFonts[index];
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, fontOf(slot), this);
-    if (ok) {
-        slot.name = chosen.family();
-        slot.size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : slot.size;
-        slot.setWeight(chosen.bold() ? 700 : 400);
-        slot.italic = chosen.italic();
-        slot.underline = chosen.underline();
-        slot.strikethrough = chosen.strikeOut();
+    Platform::FontDesc font = slot.desc();
+    quint32 colour = slot.color;
+    if (SelectFonts::ShowFontDialog(font, colour, this)) {
+        slot.name = font.name;
+        slot.italic = font.italic;
+        slot.underline = font.underline;
+        slot.strikethrough = font.strikethrough;
+        slot.color = colour;
+        try {
+            slot.setWeight(font.weight);
+        } catch (const InvalidValue &) {
+        }
+        slot.bold = font.bold;
+        try {
+            slot.setSize(font.size);
+        } catch (const InvalidValue &) {
+        }
     }
-    m_.cmdFont_Chosen(index); // OK or Cancel: the Arabic character set, and every window anew
+    m_.cmdFont_Chosen(index);
 }

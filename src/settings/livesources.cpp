@@ -27,18 +27,8 @@ void SetupModel::PublishUserFonts() const
     if (this != &live())
         return; // only the live settings speak for the program
     for (int i = 0; i < 2; ++i) {
-        const FontSlot &s = UserFonts[i];
-        Platform::FontDesc d;
-        d.name = s.name;
-        d.charset = s.charset;
-        d.bold = s.bold;
-        d.italic = s.italic;
-        d.size = s.size;
-        d.strikethrough = s.strikethrough;
-        d.underline = s.underline;
-        d.weight = s.weight;
-        Common::UserFonts[i + 1] = d;
-        Common::UserFontColors[i + 1] = s.color;
+        Common::UserFonts[i + 1] = UserFonts[i].desc();
+        Common::UserFontColors[i + 1] = UserFonts[i].color;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "settings/setupmodel.h"
 
 #include "core/common.h"
+#include "core/database/recordset.h"
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "platform/system/paths.h"
@@ -19,9 +20,12 @@ namespace Settings {
 
 namespace {
 
+const auto LeadingNumber = CitySetup::Val;
+using CitySetup::RoundHalfEven;
+
 const QString kSetup = QStringLiteral("Setup");
-const QString kJetKey = QStringLiteral("SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Jet 4.0");
-const QString kMaxBuffer = QStringLiteral("MaxBufferSize");
+const QString &kJetKey = DataBase::BufferSizeKey;
+const QString &kMaxBuffer = DataBase::BufferSizeValue;
 
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -52,41 +56,6 @@ void reportInvalid(const QString &key, const QString &value, const InvalidValue 
 } // namespace
 
 // ---- numbers ------------------------------------------------------------------------------
-
-double LeadingNumber(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
-    bool point = false, digits = false;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            num += c;
-            digits = true;
-        } else if (c == u'.' && !point) {
-            num += c;
-            point = true;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (!digits)
-        return 0;
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0;
-}
-
-double RoundHalfEven(double v)
-{
-    return std::nearbyint(v); // the default rounding mode takes halves to the even neighbour
-}
 
 QString NumberText(double v)
 {
@@ -151,6 +120,8 @@ SetupModel::SetupModel()
     OptionButton::group({&OpDB, &OpCalc});
     setDesignState();
     wireReactions();
+    Timer1.setInterval(500);
+    Timer1.onTick = [this] { Timer1_Timer(); };
 }
 
 void SetupModel::setDesignState()
@@ -175,6 +146,7 @@ void SetupModel::setDesignState()
     chkTab[3].setValue(1);
     chkAudio.setCaption(QStringLiteral("تحكم صوت - وندوز"), QStringLiteral("SoundVol-Win"));
     OS.setCaption(QStringLiteral("OS Ver : Windows XP"), QStringLiteral("OS Ver : Windows XP"));
+    cmdApply.setCaption(QStringLiteral("تثبيت التعديلات"), QStringLiteral("Apply Changes"));
     for (const QString &name : MirrorNames())
         cmbMirror.AddItem(name, 0);
     cmbMirror.setListIndex(0);
@@ -455,6 +427,8 @@ bool SetupModel::cmdApply_Click()
     if (s.checkCityValidity)
         s.checkCityValidity();
     SetMDACBuffer(BufferSizeOfPosition(dbOptimize.Value()));
+    // the open databases take the new cache now rather than at the next start
+    DataBase::ApplyBufferSize(BufferSizeOfPosition(dbOptimize.Value()));
     if (s.readDatabase)
         s.readDatabase();
     if (s.mainFormPaint)

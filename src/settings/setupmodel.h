@@ -3,6 +3,9 @@
 // controls' names, kept in section [Setup] of Rovuzu.ini (and a few in the per-user store),
 // loaded once at start-up and written back by Apply. Every other window reads them here, through
 // Settings::live(), whether the settings window is shown or not.
+#include "engine/citysetup/controls.h"
+#include "platform/system/timerhub.h"
+#include "platform/windows/fonts.h"
 #include "settings/controls.h"
 
 #include <QString>
@@ -14,15 +17,14 @@
 namespace Settings {
 
 // One of the two user font slots (the font object and its colour).
-struct FontSlot {
-    QString name = QStringLiteral("Tahoma");
-    double size = 8.25;      // points
-    bool bold = false;
-    bool italic = false;
-    bool strikethrough = false;
-    bool underline = false;
-    int weight = 400;        // 400 regular, 700 bold
-    int charset = 178;       // Arabic
+// The font object (name, size, style, weight, character set) with its colour.
+struct FontSlot : Platform::FontDesc {
+    // the design font of the settings window's font buttons
+    FontSlot()
+    {
+        name = QStringLiteral("Tahoma");
+        charset = Platform::ArabicCharset;
+    }
     quint32 color = 0xFF0000; // 0x00BBGGRR
 
     // The font object's coupling of bold and weight.
@@ -30,14 +32,13 @@ struct FontSlot {
     void setWeight(int w);   // InvalidValue outside 1..1000
     void setSize(double s);  // InvalidValue unless above 0 and at most 2048
     void setCharset(int c);  // InvalidValue outside 0..255
+    // The font object as the window kit and the font dialog hold it (the colour apart).
+    const Platform::FontDesc &desc() const { return *this; }
     bool operator==(const FontSlot &) const = default;
 };
 
-// The number a text begins with: blanks skipped, an optional sign, digits and one decimal point;
-// 0 when it does not begin with one.
-double LeadingNumber(const QString &text);
-// To the nearest whole number, halves to the even neighbour.
-double RoundHalfEven(double v);
+// Number boxes are read as the city store reads its own: CitySetup::Val takes the number a text
+// begins with, CitySetup::RoundHalfEven rounds halves to the even neighbour.
 // A number as a number box shows it ("0", "30", "-1", "1.5").
 QString NumberText(double v);
 
@@ -96,6 +97,12 @@ public:
     QString LinkTarget;
     QString Tag = QStringLiteral("Arabic"); // the language the window is shown in
     std::array<FontSlot, 2> UserFonts;      // slot 1 = index 0, slot 2 = index 1
+    // Apply-caption blinker: 500 ms, disabled as designed. A tag of "." ends the blinking with
+    // the caption given back.
+    Platform::HubTimer Timer1{QStringLiteral("frmSetup.Timer1")};
+    QString Timer1Tag;
+    QString SavedApplyCaption;
+    void Timer1_Timer();
 
     // ---- the store ------------------------------------------------------------------------
     // Path of Rovuzu.ini.

@@ -130,6 +130,21 @@ void SetupModel::cmdFont_Chosen(int index)
         services().applyFontsToAll();
 }
 
+void SetupModel::Timer1_Timer()
+{
+    if (Timer1Tag == QLatin1String(".")) {
+        cmdApply.setCaption(SavedApplyCaption, cmdApply.Tag());
+        Timer1.setEnabled(false);
+        return;
+    }
+    if (!cmdApply.Caption().isEmpty()) {
+        SavedApplyCaption = cmdApply.Caption();
+        cmdApply.setCaption(QString(), cmdApply.Tag());
+    } else {
+        cmdApply.setCaption(SavedApplyCaption, cmdApply.Tag());
+    }
+}
+
 void SetupModel::chkAllahAkbar_Click()
 {
     if (!chkAllahAkbar.checked())

@@ -6,6 +6,7 @@
 #include "core/database/soratable.h"
 #include "core/msgbox.h"
 #include "dbfixture.h"
+#include "platform/system/registry.h"
 #include "platform/system/userstore.h"
 
 #include <QBuffer>
@@ -562,4 +563,54 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// --- the database buffer setting as SQLite's page cache ---------------------------------------------
+
+namespace {
+int cachePages(Connection &cn)
+{
+    QSqlQuery q(cn.db());
+    return q.exec(QStringLiteral("PRAGMA cache_size")) && q.next() ? q.value(0).toInt() : 0;
+}
+} // namespace
+
+TEST_F(DataBaseTest, BufferSettingIsThePageCacheOfEveryFile)
+{
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, olderRows());
+    pf.makeDb(ContentFile(QStringLiteral("Hadeeth")), Kind::Hadeeth);
+
+    // without the setting SQLite keeps its own size
+    Connection plain(QStringLiteral("cache-plain"));
+    ASSERT_TRUE(plain.Open(pf.path(MainFile())));
+    const int sqliteDefault = cachePages(plain);
+    EXPECT_NE(sqliteDefault, -4096);
+    EXPECT_EQ(BufferSizeKB(), 0);
+    plain.Close();
+
+    // a stored size is taken by every file opened afterwards, in KB
+    mRegistry::CreateKey(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey);
+    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue, 4096,
+                          mRegistry::REG_DWORD);
+    EXPECT_EQ(BufferSizeKB(), 4096);
+    int16_t step = -1;
+    ASSERT_TRUE(OpenDatabases(step));
+    EXPECT_EQ(cachePages(cnDozade), -4096);
+    Connection books(QStringLiteral("cache-books"));
+    ASSERT_TRUE(books.Open(pf.path(ContentFile(QStringLiteral("Hadeeth")))));
+    EXPECT_EQ(cachePages(books), -4096);
+
+    // a change reaches the open files at once; 0 gives back SQLite's own size
+    ApplyBufferSize(128);
+    EXPECT_EQ(cachePages(cnDozade), -128);
+    EXPECT_EQ(cachePages(books), -128);
+    ApplyBufferSize(0);
+    EXPECT_EQ(cachePages(cnDozade), sqliteDefault);
+    EXPECT_EQ(cachePages(books), sqliteDefault);
+
+    // a value that is no size counts as the engine's default
+    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue,
+                          QStringLiteral("lots"), mRegistry::REG_SZ);
+    EXPECT_EQ(BufferSizeKB(), 0);
 }

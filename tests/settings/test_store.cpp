@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "calendar/arithmetic/hijri.h"
+#include "core/database/recordset.h"
 #include "platform/system/registry.h"
 
 #include <QRegularExpression>
@@ -35,6 +36,7 @@ QStringList fileKeys(const QString &path)
 
 } // namespace
 
+// number boxes: the leading number, whole numbers halves to even, and the text written back
 TEST(SettingsNumbers, LeadingNumberAndRounding)
 {
     struct Case { const char *text; double number; } cases[] = {
@@ -43,12 +45,12 @@ TEST(SettingsNumbers, LeadingNumberAndRounding)
         {"3000", 3000}, {"1,5", 1},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(Settings::LeadingNumber(c.text), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(CitySetup::Val(c.text), c.number) << c.text;
     struct R { double in, out; } rounds[] = {{1.5, 2}, {2.5, 2}, {0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4, 2}, {2.6, 3}};
     for (const R &r : rounds)
-        EXPECT_DOUBLE_EQ(Settings::RoundHalfEven(r.in), r.out) << r.in;
-    EXPECT_EQ(Settings::NumberText(Settings::LeadingNumber("abc")), "0");
-    EXPECT_EQ(Settings::NumberText(Settings::LeadingNumber(" 30 min")), "30");
+        EXPECT_DOUBLE_EQ(CitySetup::RoundHalfEven(r.in), r.out) << r.in;
+    EXPECT_EQ(Settings::NumberText(CitySetup::Val("abc")), "0");
+    EXPECT_EQ(Settings::NumberText(CitySetup::Val(" 30 min")), "30");
     EXPECT_EQ(Settings::NumberText(-1), "-1");
     EXPECT_EQ(Settings::NumberText(1.5), "1.5");
 }
@@ -171,6 +173,14 @@ TEST_F(SettingsTest, BufferSliderPositionsAndWhatApplyStores)
         {0, false, 7, 0}, {0, true, 7, 0}, {9000, true, 7, 0}, {8192, true, 6, 8192},
         {3000, true, 5, 4096}, {100, true, 0, 128}, {128, true, 0, 128}, {129, true, 1, 256},
     };
+    // an open database takes what Apply stores as its page cache at once
+    DataBase::Connection open(QStringLiteral("settings-cache"));
+    ASSERT_TRUE(open.Open(home.filePath("Rovuzu.db")));
+    const auto cachePages = [&] {
+        QSqlQuery q(open.db());
+        return q.exec(QStringLiteral("PRAGMA cache_size")) && q.next() ? q.value(0).toInt() : 0;
+    };
+    const int sqliteDefault = cachePages();
     for (const Case &c : cases) {
         mRegistry::CreateKey(mRegistry::HKEY_LOCAL_MACHINE, kJet);
         if (c.present)
@@ -181,6 +191,7 @@ TEST_F(SettingsTest, BufferSliderPositionsAndWhatApplyStores)
         EXPECT_EQ(m->dbOptimize.Value(), c.position) << c.stored;
         ASSERT_TRUE(m->cmdApply_Click());
         EXPECT_EQ(SetupModel::GetMDACBuffer(), c.written) << c.stored;
+        EXPECT_EQ(cachePages(), c.written ? -c.written : sqliteDefault) << c.stored;
     }
 }
 

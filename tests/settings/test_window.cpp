@@ -1,6 +1,9 @@
 // The settings window on the live settings: both languages, closing and the pages.
 #include "fixture.h"
 
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
+#include "platform/windows/selectfonts.h"
 #include "settings/frmsetup.h"
 
 #include <QApplication>
@@ -8,7 +11,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -62,6 +67,11 @@ TEST_F(SettingsTest, WindowShowsBothLanguagesAndIsGrabbed)
     EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(athan->currentText(), "مصر2"); // the same muezzin, now in Arabic
     EXPECT_EQ(w.findChild<QComboBox *>("cmbSupport")->count(), 5);
+    // the buffer slider's ends stay where they were: less memory left, faster right
+    EXPECT_EQ(w.findChild<QSlider *>("dbOptimize")->layoutDirection(), Qt::LeftToRight);
+    EXPECT_LT(w.findChild<QLabel *>("lblLessMem")->mapTo(&w, QPoint()).x(),
+              w.findChild<QLabel *>("lblFaster")->mapTo(&w, QPoint()).x());
+    EXPECT_EQ(w.findChild<QLabel *>("lblLessMem")->text(), "اقل ذاكرة");
     w.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/settings-window-arabic.png"));
 
     // and back: the captions swap again
@@ -69,6 +79,9 @@ TEST_F(SettingsTest, WindowShowsBothLanguagesAndIsGrabbed)
     settle();
     EXPECT_EQ(text(&w, "cmdApply"), "Apply Changes");
     EXPECT_EQ(text(&w, "cmdUpdate"), "City Setup");
+    EXPECT_EQ(w.findChild<QLabel *>("lblLessMem")->text(), "Less Mem");
+    EXPECT_LT(w.findChild<QLabel *>("lblLessMem")->mapTo(&w, QPoint()).x(),
+              w.findChild<QLabel *>("lblFaster")->mapTo(&w, QPoint()).x());
 }
 
 TEST_F(SettingsTest, ClosingUndoesAnUnappliedPlaceAndMinimisingKeepsIt)
@@ -106,4 +119,107 @@ TEST_F(SettingsTest, ClosingUndoesAnUnappliedPlaceAndMinimisingKeepsIt)
     EXPECT_EQ(model.cmbCountry.Text(), "Egypt");
     EXPECT_EQ(questions, 2);
     EXPECT_FALSE(QFile::exists(ini())); // No applies nothing
+}
+
+TEST_F(SettingsTest, ApplyCaptionBlinksUntilTheTimerIsToldToStop)
+{
+    standardPlaces();
+    Platform::VirtualClock clock;
+    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    hub.useVirtualTime(&clock);
+    {
+        Settings::SetupModel model;
+        frmSetup w(model);
+        w.Form_Load();
+        w.show();
+        settle();
+        // disabled as designed: nothing blinks on its own
+        hub.advance(5000);
+        EXPECT_EQ(text(&w, "cmdApply"), "Apply Changes");
+
+        model.Timer1.setEnabled(true);
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            hub.advance(500);
+            seen << text(&w, "cmdApply");
+        }
+        EXPECT_EQ(seen, QStringList({"", "Apply Changes", "", "Apply Changes"}));
+
+        // "." ends it on the next tick with the caption back, also from a blank one
+        hub.advance(500);
+        EXPECT_EQ(text(&w, "cmdApply"), "");
+        model.Timer1Tag = ".";
+        hub.advance(500);
+        EXPECT_EQ(text(&w, "cmdApply"), "Apply Changes");
+        EXPECT_FALSE(model.Timer1.isEnabled());
+        hub.advance(5000);
+        EXPECT_EQ(text(&w, "cmdApply"), "Apply Changes");
+
+        // the caption still follows the language after blinking
+        w.findChild<QRadioButton *>("OpArabic")->click();
+        settle();
+        EXPECT_EQ(text(&w, "cmdApply"), "تثبيت التعديلات");
+    }
+    hub.useVirtualTime(nullptr);
+}
+
+TEST_F(SettingsTest, FontChoiceTakesTheColourAndOnlyApplySavesIt)
+{
+    standardPlaces();
+    Settings::SetupModel model;
+    frmSetup w(model);
+    w.Form_Load();
+    int applied = 0;
+    Settings::services().applyFontsToAll = [&] { ++applied; };
+
+    SelectFonts::Request offered;
+    bool pressOk = true;
+    SelectFonts::setChooser([&](const SelectFonts::Request &req, SelectFonts::Choice &out) {
+        offered = req;
+        if (!pressOk)
+            return false;
+        out.faceName = QByteArray(32, '\0');
+        SelectFonts::StringToBytes(out.faceName, "Liberation Serif");
+        out.pointSizeTenths = 120;
+        out.bold = true;
+        out.italic = true;
+        out.charset = 0;
+        out.colour = 0x0000FF; // red
+        return true;
+    });
+
+    const Settings::FontSlot other = model.UserFonts[0];
+    w.cmdFont_Click(1);
+    // the dialog starts from the slot's font and colour
+    EXPECT_EQ(offered.colour, 0xFF0000u);
+    EXPECT_EQ(offered.size, 8.25);
+    EXPECT_EQ(offered.charset, 178);
+    const Settings::FontSlot &slot = model.UserFonts[1];
+    EXPECT_EQ(slot.name, "Liberation Serif");
+    EXPECT_EQ(slot.size, 12.0);
+    EXPECT_TRUE(slot.bold);
+    EXPECT_EQ(slot.weight, 700);
+    EXPECT_TRUE(slot.italic);
+    EXPECT_EQ(slot.color, 0x0000FFu);
+    EXPECT_EQ(slot.charset, 178); // Arabic again whatever the dialog gave
+    EXPECT_EQ(model.UserFonts[0], other); // the other slot untouched
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(QFile::exists(ini())); // shown at once, saved only by Apply
+
+    // Cancel keeps the choice, and still sets the character set and applies the fonts
+    pressOk = false;
+    model.UserFonts[1].charset = 0;
+    w.cmdFont_Click(1);
+    EXPECT_EQ(offered.colour, 0x0000FFu);
+    EXPECT_EQ(model.UserFonts[1].name, "Liberation Serif");
+    EXPECT_EQ(model.UserFonts[1].charset, 178);
+    EXPECT_EQ(applied, 2);
+    SelectFonts::setChooser(nullptr);
+
+    ASSERT_TRUE(model.cmdApply_Click());
+    EXPECT_EQ(iniValue("Font Color 2"), "255");
+    EXPECT_EQ(iniValue("Font Name 2"), "Liberation Serif");
+    EXPECT_EQ(iniValue("Font Size 2"), "12");
+    EXPECT_EQ(iniValue("Font Bold 2"), "True");
+    EXPECT_EQ(iniValue("Font Color 1"), "16711680");
 }

@@ -1,6 +1,7 @@
 #include "core/database/recordset.h"
 
 #include "core/database/dialect.h"
+#include "platform/system/registry.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -14,6 +15,8 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
+
+#include <limits>
 
 namespace DataBase {
 
@@ -138,6 +141,7 @@ bool Connection::Open(const QString &file, int maxLevel)
         file_ = fi.absoluteFilePath();
         open_ = true;
         track(this);
+        takeCacheSize();
         // SQLite reads the file lazily; a damaged or locked file shows itself on the first read.
         QSqlQuery q(d);
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -185,6 +189,7 @@ bool Connection::Create(const QString &file)
     file_ = fi.absoluteFilePath();
     open_ = true;
     track(this);
+    takeCacheSize();
     return true;
 }
 
@@ -205,6 +210,7 @@ bool Connection::OpenMemory()
     file_ = QStringLiteral(":memory:");
     open_ = true;
     track(this);
+    takeCacheSize();
     return true;
 }
 
@@ -242,6 +248,42 @@ bool Connection::Execute(const QString &sql, const QVariantList &params)
         return false;
     }
     return true;
+}
+
+void Connection::takeCacheSize()
+{
+    QSqlQuery q(db());
+    openedCache_ = q.exec(QStringLiteral("PRAGMA cache_size")) && q.next() ? q.value(0).toInt() : 0;
+    const qint32 kb = BufferSizeKB();
+    if (kb > 0)
+        setCacheSize(kb);
+}
+
+bool Connection::setCacheSize(qint32 kb)
+{
+    if (!open_)
+        return false;
+    // a negative cache_size counts KiB rather than pages; the value is the program's own number
+    const qint64 pages = kb > 0 ? -qint64(kb) : openedCache_;
+    QSqlQuery q(db());
+    return q.exec(QStringLiteral("PRAGMA cache_size = %1").arg(pages));
+}
+
+qint32 BufferSizeKB()
+{
+    bool found = false;
+    const QVariant v = mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey,
+                                            BufferSizeValue, QVariant(), &found);
+    bool ok = false;
+    const qint64 kb = found ? v.toLongLong(&ok) : 0;
+    return ok && kb > 0 && kb <= std::numeric_limits<qint32>::max() ? qint32(kb) : 0;
+}
+
+void ApplyBufferSize(qint32 kb)
+{
+    const QList<Connection *> all = openConnections();
+    for (Connection *c : all)
+        c->setCacheSize(kb);
 }
 
 int Connection::userVersion()

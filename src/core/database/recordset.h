@@ -49,13 +49,27 @@ public:
     bool hasColumn(const QString &table, const QString &column);
     bool hasTable(const QString &table);
 
+    // SQLite's page cache of this connection, in KB; 0 gives back the size it opened with.
+    bool setCacheSize(qint32 kb);
+
 private:
     void fail(int number, const QString &text);
+    void takeCacheSize();
     QString name_;
     QString file_;
     bool open_ = false;
+    int openedCache_ = 0; // SQLite's own cache_size value at open
     DbError error_;
 };
+
+// The database buffer of the settings (the registry value MaxBufferSize, in KB, 0 or missing:
+// the engine's own default) is the page cache of every database file the program opens.
+inline const QString BufferSizeKey = QStringLiteral("SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Jet 4.0");
+inline const QString BufferSizeValue = QStringLiteral("MaxBufferSize");
+// The stored size; 0 when missing or not a size.
+qint32 BufferSizeKB();
+// Gives every open connection that page cache at once.
+void ApplyBufferSize(qint32 kb);
 
 class Recordset {
 public:
