@@ -173,9 +173,11 @@ frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(mod
     setProperty("Tag", QStringLiteral("Arabic"));
     m_.Tag = QStringLiteral("Arabic");
     setLayoutDirection(Qt::RightToLeft);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    // the design font, Tahoma 8.25 pt with the Arabic character set, in both languages
+    Platform::FontDesc design;
+    design.name = QStringLiteral("Tahoma");
+    design.charset = Platform::ArabicCharset;
+    setFont(Platform::toQFont(design));
     build();
     services().hideWindow = [this] { HideSetup(); };
     // a language chosen on this window or elsewhere shows at the next repaint
@@ -625,9 +627,6 @@ void frmSetup::switchLanguage(const QString &language)
     m_.chkAudio.setCaption(m_.chkAudio.Tag(), m_.chkAudio.Caption());
     m_.cmdApply.setCaption(m_.cmdApply.Tag(), m_.cmdApply.Caption());
     setLayoutDirection(language == QLatin1String("Arabic") ? Qt::RightToLeft : Qt::LeftToRight);
-    QFont f = font();
-    f.setFamily(language == QLatin1String("Arabic") ? QStringLiteral("Amiri") : QStringLiteral("DejaVu Sans"));
-    setFont(f);
     setProperty("Tag", language);
 }
 

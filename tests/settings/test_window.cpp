@@ -55,6 +55,7 @@ TEST_F(SettingsTest, WindowShowsBothLanguagesAndIsGrabbed)
     settle();
     EXPECT_EQ(w.findChild<QStackedWidget *>("sTab")->currentIndex(), 2);
     w.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/settings-window-english.png"));
+    const int englishHeight = w.sizeHint().height();
 
     model.AthanIndex = 3;
     model.FillAthanLists();
@@ -72,6 +73,8 @@ TEST_F(SettingsTest, WindowShowsBothLanguagesAndIsGrabbed)
     EXPECT_LT(w.findChild<QLabel *>("lblLessMem")->mapTo(&w, QPoint()).x(),
               w.findChild<QLabel *>("lblFaster")->mapTo(&w, QPoint()).x());
     EXPECT_EQ(w.findChild<QLabel *>("lblLessMem")->text(), "اقل ذاكرة");
+    // the design font serves both languages: the Arabic window fits where the English one did
+    EXPECT_LE(w.sizeHint().height(), englishHeight + 10);
     w.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/settings-window-arabic.png"));
 
     // and back: the captions swap again
