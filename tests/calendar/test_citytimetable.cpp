@@ -1,0 +1,80 @@
+// The timetable over the real pieces: the shipped main database, the private city store, the
+// prayer-time engine and the calendar arithmetic.
+#include "../engine/citystore_fixture.h"
+#include "calendar/citytimetable.h"
+#include "calendar/timetable.h"
+#include "core/msgbox.h"
+#include "engine/citysetup/citystore.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// 1 March 2025 in Makkah as the list shows it: the row text, then Isha back to Fajer.
+const std::array<QString, 7> kMakkah1March {
+    {QString(), "07:55 pm", "06:25 pm", "03:54 pm", "12:33 pm", "06:41 am", "05:23 am"}};
+
+class CityTimetableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.shipped()) << "the shipped databases are built with the program";
+        settings.cmbCountry = QStringLiteral("Saudi Arabia");
+        settings.cmbCity = QStringLiteral("Makkah");
+        list = std::make_unique<TimetableList>(data, [this] { return settings; });
+        list->Form_Load();
+        list->txtYear = QStringLiteral("2025");
+        list->Combo1.ListIndex = 2;
+    }
+
+    CityFixture::Env env {true};
+    CityTimetableData data;
+    TimetableSettings settings;
+    std::unique_ptr<TimetableList> list;
+    Common::QuietBoxes quiet;
+};
+
+TEST_F(CityTimetableTest, ListsAShippedCityWithoutTouchingTheCurrentCity)
+{
+    EXPECT_EQ(data.store().frmSource, 4);
+    EXPECT_EQ(list->cmbCity1.Text(), QStringLiteral("Makkah"));
+    ASSERT_TRUE(list->ListMonth());
+    ASSERT_EQ(list->pList.size(), 31);
+    EXPECT_EQ(list->pList[0].Text, QStringLiteral("2025-03-01"));
+    EXPECT_EQ(list->pList[0].SubItems, kMakkah1March);
+    EXPECT_EQ(CitySetup::CurrentCity(), nullptr);
+
+    // another country, its city picked in another letter case: a western longitude
+    ASSERT_TRUE(list->cmbCountry1.setText(QStringLiteral("spain")));
+    list->cmbCountry1_Click();
+    ASSERT_TRUE(list->cmbCity1.setText(QStringLiteral("MADRID")));
+    list->cmbCity1_Click();
+    EXPECT_EQ(list->cmbCity1.Text(), QStringLiteral("Madrid"));
+    EXPECT_EQ(list->frm1.txtLODeg, QStringLiteral("3"));
+    EXPECT_EQ(list->frm1.cmbLongitude, 1);
+    EXPECT_NE(list->pList[0].SubItems, kMakkah1March);
+}
+
+TEST_F(CityTimetableTest, FixedTableDaysComeFromTheCalendarTableTheOthersAreComputed)
+{
+    ASSERT_TRUE(list->ListMonth());
+    const TimetableRow computed2nd = list->pList[1];
+    CityFixture::exec(env.db, "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
+                              "SELECT ID, 3, 1, '05:20', '12:30', '15:50', '18:20', '19:50', '06:38' "
+                              "FROM Countries WHERE Country = 'Saudi Arabia'");
+    settings.OpDB = true;
+    ASSERT_TRUE(list->ListMonth());
+    const std::array<QString, 7> fixed {
+        {QString(), "07:50 pm", "06:20 pm", "03:50 pm", "12:30 pm", "06:38 am", "05:20 am"}};
+    EXPECT_EQ(list->pList[0].SubItems, fixed);
+    EXPECT_EQ(list->pList[1].SubItems, computed2nd.SubItems); // no row for the 2nd
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,73 @@
+// The automation service answering for the shipped cities: the command-line client over the
+// session bus, the hidden timetable on a copy of the shipped main database, the engine.
+#include "../engine/citystore_fixture.h"
+#include "calendar/citytimetable.h"
+#include "calendar/timetable.h"
+#include "core/common.h"
+#include "mainwindow/automation.h"
+#include "mainwindow/timesservice.h"
+#include "platform/system/timerhub.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+QString ctl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl"), args);
+    // the service lives in this process: keep serving while the client waits
+    Platform::TimerHub::instance().waitUntil([&] { return p.state() == QProcess::NotRunning; }, 30000);
+    p.waitForFinished(1000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
+{
+    CityFixture::Env env(true);
+    ASSERT_TRUE(env.shipped()) << "the shipped databases are built with the program";
+    CityTimetableData data;
+    TimetableSettings settings;
+    settings.cmbCountry = QStringLiteral("Saudi Arabia");
+    settings.cmbCity = QStringLiteral("Riyadh");
+    std::unique_ptr<TimetableList> list;
+    AutomationHooks hooks;
+    hooks.frmList = [&]() -> TimetableList * {
+        if (!list) {
+            list = std::make_unique<TimetableList>(data, [&] { return settings; });
+            list->Form_Load();
+        }
+        return list.get();
+    };
+    Times times(hooks);
+    TimesService service(times);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(service.registerObject(bus)) << "run under dbus-run-session";
+    ASSERT_TRUE(bus.registerService(TimesService::ServiceName));
+    Common::ProgramReady = true;
+
+    const QString makkah = QStringLiteral("05:23 am,06:41 am,12:33 pm,03:54 pm,06:25 pm,07:55 pm,Qibla=51.14 NW");
+    EXPECT_EQ(ctl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}), makkah);
+    const QString madrid = ctl({"times", "SPAIN", "madrid", "2025-03-01"});
+    static const QRegularExpression answer(
+        QStringLiteral("^(\\d\\d:\\d\\d [ap]m,){6}Qibla=\\d{0,3}\\.\\d{0,2} SE$")); // Makkah lies south-east
+    EXPECT_TRUE(answer.match(madrid).hasMatch()) << madrid.toStdString();
+    EXPECT_EQ(ctl({"times", "saudi arabia", "MAKKAH", "2025-03-01"}), makkah);
+    EXPECT_EQ(ctl({"times", "Spain", "Makkah", "2025-03-01"}), QStringLiteral("UNKNOWN"));
+
+    Common::ProgramReady = false;
+    bus.unregisterService(TimesService::ServiceName);
+    bus.unregisterObject(TimesService::ObjectPath);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
