@@ -1,5 +1,6 @@
 #include "calendar/timetable.h"
 
+#include "core/helpers/dates.h"
 #include "core/msgbox.h"
 #include "core/ui/formhelpers.h"
 #include "platform/system/clock.h"
@@ -145,17 +146,11 @@ QString TimetableList::DefaultText(DayTime value)
 
 QString TimetableList::FormatTime12(const QString &text, bool marked)
 {
-    if (text.startsWith(QLatin1String("00")))
-        return text;
-    static const QRegularExpression timePart(QStringLiteral("(\\d{1,2}):(\\d{2})(?::\\d{2})?\\s*$"));
-    const QRegularExpressionMatch m = timePart.match(text);
-    if (!m.hasMatch())
+    bool ok = false;
+    const QString shown = Common::FormatTime12(text, marked, &ok);
+    if (!ok)
         throw ListingError("Type mismatch: " + text.toStdString());
-    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
-    const int h12 = h % 12 == 0 ? 12 : h % 12;
-    const QString shown = two(h12) + QLatin1Char(':') + two(mi)
-        + (h < 12 ? QLatin1String(" am") : QLatin1String(" pm"));
-    return marked ? QStringLiteral("X ") + shown + QStringLiteral(" X") : shown;
+    return shown;
 }
 
 QString TimetableList::CellText(DayTime value, bool marked)

@@ -154,6 +154,7 @@ public:
     bool Loading() const { return loading_; }
     TimetableData &data() { return data_; }
 
+    // Common::FormatTime12; a text that is no time ends the listing (ListingError).
     static QString FormatTime12(const QString &text, bool marked);
     // The default text of a date-time value; a value within the day gives the time alone.
     static QString DefaultText(DayTime value);

@@ -1,10 +1,12 @@
 #pragma once
-// Date and time helpers of the scheduler (its own copies, tested with it): the calendar difference the alarms count with, the
-// 12-hour time text of the shown times, the day's Hijri date with the user's adjustment, month
-// names, and the leading-number reading of typed boxes.
+// Date and time helpers of the scheduler: the core's date helpers in the scheduler's terms (a
+// failure is an exception, the day and the language are the caller's), and the leading-number
+// reading of typed boxes.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+
+#include "core/helpers/dates.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -23,13 +25,13 @@ public:
 // so that a started unit is not counted ("n": 03:44:01 to 04:30:00 gives 45). "s" is plain.
 std::int32_t ExactDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2);
 
-// "00..." texts are returned unchanged; any other text is read as a time and written
-// "hh:mm am" / "hh:mm pm" (with the marker: "X hh:mm pm X"). Throws TypeMismatch for a text that
-// is not a time (the empty text included).
+// Common::FormatTime12: "hh:mm am" / "hh:mm pm" (with the marker: "X hh:mm pm X"), a time text
+// that begins with "00" unchanged. Throws TypeMismatch for a text that is not a time (the empty
+// text included).
 QString FormatTime12(const QString &text, bool marker);
 
 // Reads "HH:mm", "H:mm", "HH:mm:ss", "hh:mm am/pm" or a date-time text; invalid when none fits.
-QTime ParseTimeText(const QString &text);
+using Common::ParseTimeText;
 
 // The number a typed text begins with (0 when it does not begin with one): blanks skipped, a
 // sign, digits and one decimal point. "12abc" gives 12.

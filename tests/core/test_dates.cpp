@@ -130,13 +130,16 @@ TEST(DateHelpers, FormatTime12)
         {"13:05", false, "01:05 pm"}, {"13:05", true, "X 01:05 pm X"}, {"00:00", false, "00:00"},
         {"00:45", true, "00:45"}, {"12:00", false, "12:00 pm"}, {"11:59", false, "11:59 am"},
         {"0:45", false, "12:45 am"}, {"23:59", false, "11:59 pm"}, {"04:30:15", false, "04:30 am"},
+        // a time moved past midnight carries its date; only the whole text's "00" keeps it
+        {"1899-12-31 00:20:00", false, "12:20 am"}, {"1899-12-29 23:30:00", true, "X 11:30 pm X"},
+        {"07:05 pm", false, "07:05 pm"},
     };
     for (const auto &c : cases) {
         bool ok = false;
         EXPECT_EQ(FormatTime12(QString::fromLatin1(c.in), c.marked, &ok), QString::fromLatin1(c.out)) << c.in;
         EXPECT_TRUE(ok) << c.in;
     }
-    for (const char *bad : {"", "25:00", "12:60", "ab:cd", "00:99", "1305"}) {
+    for (const char *bad : {"", "25:00", "12:60", "ab:cd", "00:99", "1305", "00 am", "13:05 pm"}) {
         bool ok = true;
         EXPECT_EQ(FormatTime12(QString::fromLatin1(bad), false, &ok), QString()) << bad;
         EXPECT_FALSE(ok) << bad;

@@ -114,6 +114,16 @@ bool IsEidDay()
 
 QString HijriMonthName(qint16 month)
 {
+    return HijriMonthName(month, arabic());
+}
+
+QString GregorianMonthName(qint16 month)
+{
+    return GregorianMonthName(month, arabic());
+}
+
+QString HijriMonthName(qint16 month, bool arabic)
+{
     if (month < 1 || month > 12)
         return {};
     static const char16_t *english[] = {u"Moharam", u"Safar", u"Rabi Awal", u"Rabi Thani",
@@ -122,14 +132,14 @@ QString HijriMonthName(qint16 month)
     static const char16_t *arabicNames[] = {u"محرم", u"صفر", u"ربيع اول", u"ربيع ثاني",
                                             u"جمادي اول", u"جمادي ثاني", u"رجب", u"شعبان",
                                             u"رمضان", u"شوال", u"ذي القعدة", u"ذي الحجة"};
-    return QString::fromUtf16(arabic() ? arabicNames[month - 1] : english[month - 1]);
+    return QString::fromUtf16(arabic ? arabicNames[month - 1] : english[month - 1]);
 }
 
-QString GregorianMonthName(qint16 month)
+QString GregorianMonthName(qint16 month, bool arabic)
 {
     if (month < 1 || month > 12)
         return {};
-    if (arabic()) // the naming style comes from the calendar's month-name source
+    if (arabic) // the naming style comes from the calendar's month-name source
         return M_civil::CivilMonthName(month, M_common::LangArabic);
     static const char *english[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -156,28 +166,45 @@ QDateTime GetNow()
     return Platform::clock().now();
 }
 
+QTime ParseTimeText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(?:\\d{1,4}[-/]\\d{1,2}[-/]\\d{1,4}[ T])?(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?\\s*([aApP][mM])?\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return QTime();
+    int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString ampm = m.captured(4).toLower();
+    if (!ampm.isEmpty()) {
+        if (h < 1 || h > 12)
+            return QTime();
+        if (ampm == QLatin1String("am") && h == 12)
+            h = 0;
+        else if (ampm == QLatin1String("pm") && h != 12)
+            h += 12;
+    }
+    return QTime(h, min, s);
+}
+
 QString FormatTime12(const QString &time, bool marked, bool *ok)
 {
     if (ok)
         *ok = false;
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
-    const auto m = re.match(time);
-    if (!m.hasMatch())
-        return {};
-    const int h = m.captured(1).toInt(), min = m.captured(2).toInt();
-    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    if (h > 23 || min > 59 || s > 59)
+    const QTime t = ParseTimeText(time);
+    if (!t.isValid())
         return {};
     if (ok)
         *ok = true;
     if (time.startsWith(QLatin1String("00")))
         return time;
-    const int h12 = h % 12 == 0 ? 12 : h % 12;
-    const QString t = QStringLiteral("%1:%2 %3")
-                          .arg(h12, 2, 10, QLatin1Char('0'))
-                          .arg(min, 2, 10, QLatin1Char('0'))
-                          .arg(h < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
-    return marked ? QStringLiteral("X ") + t + QStringLiteral(" X") : t;
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const QString shown = QStringLiteral("%1:%2 %3")
+                              .arg(h12, 2, 10, QLatin1Char('0'))
+                              .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                              .arg(t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    return marked ? QStringLiteral("X ") + shown + QStringLiteral(" X") : shown;
 }
 
 qint64 CalendarDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2,

@@ -26,17 +26,25 @@ bool IsEidDay();
 // True on Hijri 1 of month 10 (or below) and 10, 11, 12 of month 12.
 bool IsEidDate(qint16 day, qint16 month);
 
+// Month names in the interface language; empty outside 1 to 12.
 QString HijriMonthName(qint16 month);
 QString GregorianMonthName(qint16 month);
+// The same names in a language of the caller's choice.
+QString HijriMonthName(qint16 month, bool arabic);
+QString GregorianMonthName(qint16 month, bool arabic);
 
 qint16 GetDay(const QDateTime &date);
 qint16 GetMonth(const QDateTime &date);
 qint16 GetYear(const QDateTime &date);
 QDateTime GetNow();
 
-// "HH:mm" in the twelve-hour form "hh:mm am/pm" ("X hh:mm am/pm X" when marked); a text that
-// begins with "00" comes back unchanged. A text that is no time of day gives the empty text
-// and *ok false.
+// A time of day read from "H:mm", "HH:mm:ss", "hh:mm am/pm", or a date and time text such as
+// "1899-12-31 00:20:00" (its time part); invalid when the text is none of these.
+QTime ParseTimeText(const QString &text);
+
+// A time text in the twelve-hour form "hh:mm am/pm" ("X hh:mm am/pm X" when marked); a text that
+// begins with "00" comes back unchanged. The text is read by ParseTimeText; one that is no time
+// of day gives the empty text and *ok false.
 QString FormatTime12(const QString &time, bool marked, bool *ok = nullptr);
 
 // The number of whole units from date1 to date2 for the interval code ("yyyy", "q", "m", "y",
