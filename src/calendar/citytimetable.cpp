@@ -111,14 +111,31 @@ bool CityTimetableData::RefreshDB(const QString &country, const QString &city, C
 
 int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTimesRow &row)
 {
-    QSqlQuery q(CitySetup::HostDatabase());
-    if (!run(q, QStringLiteral("SELECT * FROM Calendar WHERE Country = ? AND Month = ? AND Day = ?"),
-             {country, month, day}))
+    // a listing asks once a day: the statement is prepared once for its connection, and again
+    // when the connection changed or was closed under it
+    const QSqlDatabase db = CitySetup::HostDatabase();
+    const auto execute = [&] {
+        calendar_->addBindValue(country);
+        calendar_->addBindValue(month);
+        calendar_->addBindValue(day);
+        return calendar_->exec();
+    };
+    const auto prepare = [&] {
+        calendar_ = std::make_unique<QSqlQuery>(db);
+        calendar_->setForwardOnly(true);
+        calendarConnection_ = db.connectionName();
+        return calendar_->prepare(
+            QStringLiteral("SELECT * FROM Calendar WHERE Country = ? AND Month = ? AND Day = ?"));
+    };
+    const bool ran = calendar_ && calendarConnection_ == db.connectionName() && execute();
+    if (!ran && !(prepare() && execute())) {
+        calendar_.reset();
         return -1;
+    }
     int count = 0;
-    while (q.next()) {
+    while (calendar_->next()) {
         if (count++ == 0) {
-            const QSqlRecord r = q.record();
+            const QSqlRecord r = calendar_->record();
             row.T1 = cellText(r.value(QStringLiteral("T1")));
             row.Sunrise = cellText(r.value(QStringLiteral("Sunrise")));
             row.t2 = cellText(r.value(QStringLiteral("t2")));
@@ -127,6 +144,7 @@ int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTim
             row.T5 = cellText(r.value(QStringLiteral("T5")));
         }
     }
+    calendar_->finish(); // no read lock kept between listings
     return count;
 }
 
@@ -176,4 +194,19 @@ float CityTimetableData::CalcAngle(const std::array<qint16, 8> &a, const std::ar
 {
     return Common::CalcAngle(a[0], a[1], a[2], a[3] != 0, a[4], a[5], a[6], a[7] != 0, b[0], b[1], b[2], b[3] != 0,
                              b[4], b[5], b[6], b[7] != 0, letters);
+}
+
+void CityTimetableData::ListingStarts()
+{
+    // one read of the database for the month instead of a lock taken and dropped every day;
+    // not when a transaction is already open on the connection
+    QSqlDatabase db = CitySetup::HostDatabase();
+    reading_ = db.isOpen() && db.transaction();
+}
+
+void CityTimetableData::ListingEnds()
+{
+    if (reading_)
+        CitySetup::HostDatabase().commit();
+    reading_ = false;
 }

@@ -4,6 +4,8 @@
 // arithmetic. Every value from a request goes into the queries as a bound parameter.
 #include "calendar/timetable.h"
 
+#include <QSqlQuery>
+
 #include <memory>
 
 namespace CitySetup {
@@ -28,9 +30,14 @@ public:
     QString MonthName(int month, int lang, bool hijri) override;
     float CalcAngle(const std::array<qint16, 8> &place1, const std::array<qint16, 8> &place2,
                     QString &letters) override;
+    void ListingStarts() override;
+    void ListingEnds() override;
 
     CitySetup::CityStore &store() { return *store_; }
 
 private:
     std::unique_ptr<CitySetup::CityStore> store_;
+    std::unique_ptr<QSqlQuery> calendar_;
+    QString calendarConnection_;
+    bool reading_ = false;
 };

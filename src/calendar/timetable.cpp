@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -66,11 +67,12 @@ void Picker::Clear()
 int Picker::AddItem(const QString &text, qint64 data)
 {
     int at = int(items.size());
-    if (sorted) {
-        at = 0;
-        while (at < items.size() && QString::compare(items[at], text, Qt::CaseInsensitive) <= 0)
-            ++at;
-    }
+    if (sorted) // after every entry that sorts before it or equal to it
+        at = int(std::upper_bound(items.cbegin(), items.cend(), text,
+                                  [](const QString &a, const QString &b) {
+                                      return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+                                  })
+                 - items.cbegin());
     items.insert(at, text);
     itemData.insert(at, data);
     if (ListIndex >= at)
@@ -257,6 +259,11 @@ bool TimetableList::ListMonth()
     const bool hijriMode = hijri();
     Common::PushHourglass();
     pList.clear();
+    data_.ListingStarts();
+    const struct Ends {
+        TimetableData &data;
+        ~Ends() { data.ListingEnds(); }
+    } ends {data_};
     try {
         if (Combo1.ListIndex < 0)
             throw ListingError("Invalid property value");

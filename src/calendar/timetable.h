@@ -96,6 +96,9 @@ public:
     // axis; letters "N"/"S" then "E"/"W", left unchanged on failure.
     virtual float CalcAngle(const std::array<qint16, 8> &place1, const std::array<qint16, 8> &place2,
                             QString &letters) = 0;
+    // Around one listing's day-by-day queries: a source over a database may read it in one go.
+    virtual void ListingStarts() {}
+    virtual void ListingEnds() {}
 };
 
 // The live settings the timetable reads.

@@ -68,6 +68,18 @@ TEST_F(CityTimetableTest, FixedTableDaysComeFromTheCalendarTableTheOthersAreComp
         {QString(), "07:50 pm", "06:20 pm", "03:50 pm", "12:30 pm", "06:38 am", "05:20 am"}};
     EXPECT_EQ(list->pList[0].SubItems, fixed);
     EXPECT_EQ(list->pList[1].SubItems, computed2nd.SubItems); // no row for the 2nd
+
+    // a listing leaves no read of the database open: another connection can write at once
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        writer.setDatabaseName(env.db.databaseName());
+        ASSERT_TRUE(writer.open());
+        QSqlQuery q(writer);
+        EXPECT_TRUE(q.exec(QStringLiteral("DELETE FROM Calendar"))) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    ASSERT_TRUE(list->ListMonth());
+    EXPECT_EQ(list->pList[0].SubItems, kMakkah1March);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QTemporaryFile>
 
@@ -71,8 +72,14 @@ qint32 UTCOffsetOf(const QTimeZone &zone, const QDateTime &at, QString &zoneName
     if (!zone.isValid())
         return 0;
     const bool daylight = zone.hasDaylightTime() && zone.isDaylightTime(at);
-    zoneName += zone.displayName(daylight ? QTimeZone::DaylightTime : QTimeZone::StandardTime,
-                                 QTimeZone::LongName);
+    // a zone's name is looked up in the whole zone database: once per zone, season and locale
+    thread_local QHash<QString, QString> names;
+    const QString key = QString::fromLatin1(zone.id()) + QLatin1Char(daylight ? 'D' : 'S') + QLocale().name();
+    auto name = names.find(key);
+    if (name == names.end())
+        name = names.insert(key, zone.displayName(daylight ? QTimeZone::DaylightTime : QTimeZone::StandardTime,
+                                                  QTimeZone::LongName));
+    zoneName += *name;
     return zone.offsetFromUtc(at);
 }
 
