@@ -360,9 +360,12 @@ void OpenStories()
     }
     markPresent(QStringLiteral("Stories"));
     // The Arabic words are searched without the hamza forms of alef; done once.
+    // Only the rows that hold the letter are rewritten: the same words, a shorter first start.
     if (setting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("2")) != QStringLiteral("3")) {
-        const bool a = cnStories.Execute(QStringLiteral("Update ArabicWords set txtAra = REPLACE(txtAra,'أ','ا')"));
-        const bool b = cnStories.Execute(QStringLiteral("Update ArabicWords set txtAra = REPLACE(txtAra,'إ','ا')"));
+        const bool a = cnStories.Execute(QStringLiteral(
+            "Update ArabicWords set txtAra = REPLACE(txtAra,'أ','ا') WHERE instr(txtAra,'أ') > 0"));
+        const bool b = cnStories.Execute(QStringLiteral(
+            "Update ArabicWords set txtAra = REPLACE(txtAra,'إ','ا') WHERE instr(txtAra,'إ') > 0"));
         if (a && b)
             saveSetting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("3"));
         else
