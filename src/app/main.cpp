@@ -1,15 +1,12 @@
 // rovuzu: the prayer-times program. The main road of the start-up, in order: display, program
 // folder, single instance, log and trace switches, start-up window, the main window's load
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
-#include "app/citywiring.h"
 #include "app/automationwiring.h"
-#include "app/helperwiring.h"
-#include "app/mainwiring.h"
-#include "app/schedulerwindowswiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
 #include "app/singleinstance.h"
 #include "core/cipher.h"
 #include "core/common.h"
-#include "core/database/database.h"
 #include "core/log.h"
 #include "core/startup.h"
 #include "core/ui/frmstartup.h"
@@ -18,8 +15,6 @@
 #include "mainwindow/mainload.h"
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
-#include "app/settingswiring.h"
-#include "settings/setupmodel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,6 +45,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("rovuzu"));
     QApplication::setQuitOnLastWindowClosed(false);
     Common::InstallWindowKit();
+    // a terminate signal ends the program through the main window's unload, also while the
+    // start-up still runs (its one-second tick serves the flag from the moment it is enabled)
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
 
     const QString folder = Platform::Paths::programFolder();
     const Platform::Paths::SeedResult seeded =
@@ -69,10 +68,6 @@ int main(int argc, char **argv)
 
     QPointer<frmStartup> startup;
     MainLoad::Sequence mainLoad;
-    mainLoad.setAction(QStringLiteral("Connect DB"), [] {
-        int16_t step = 0;
-        return DataBase::OpenDatabases(step); // false: reported, the program ends
-    });
     bool loaded = true;
 
     // the machine identifier of the evaluation report is enciphered with the field cipher
@@ -93,20 +88,11 @@ int main(int argc, char **argv)
         });
         startup->Form_Load();
     };
-    // the live settings: their window loaded hidden, read by every later step
-    App::WireSettings(mainLoad);
-    mainLoad.setAction(QStringLiteral("Load Setup Form"), [] {
-        App::LoadSettingsWindow();
-        App::WireCoreHelpers();
-        return true;
-    });
-    // the current city: the city window of source 1, loaded hidden
-    App::WireCitySetup(mainLoad);
-    // the main window: its steps in the load, its one-second tick ends the program
-    QPointer<frmMain> mainForm = App::WireMainWindow(mainLoad, args, &g_stopSignal);
-    // the prayer-period guide from the main window and the settings window
-    App::WireSchedulerWindows();
-    automation.wire(mainLoad);
+    // settings, current city, main window, scheduler and player, automation: in the load's order
+    App::SchedulerWiring scheduler;
+    QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler);
+    bool unloaded = false;
+    QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
     hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
         if (startup) {
@@ -121,8 +107,7 @@ int main(int argc, char **argv)
         delete mainForm.data();
         return 1; // a fatal start-up step has reported itself
     }
-
-    std::signal(SIGTERM, onStopSignal);
-    std::signal(SIGINT, onStopSignal);
+    if (unloaded)
+        return 0; // ended while it started (a terminate signal during the opening sound)
     return app.exec();
 }

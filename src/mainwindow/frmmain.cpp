@@ -756,10 +756,6 @@ void frmMain::Form_Unload()
         Timer7.setEnabled(false);
     });
     step("tray icon", [this] { RemoveTrayIcon(); });
-    step("databases", [this] {
-        if (services.closeDatabases)
-            services.closeDatabases();
-    });
     step("player", [this] {
         if (services.stopPlayer)
             services.stopPlayer();
@@ -774,6 +770,12 @@ void frmMain::Form_Unload()
                 continue;
             ignoringErrors([w] { w->close(); });
         }
+    });
+    // the connections close after the windows: a window's unload may still read the database
+    // (the settings window putting back an unapplied country)
+    step("databases", [this] {
+        if (services.closeDatabases)
+            services.closeDatabases();
     });
     step("mailslot", [this] {
         if (services.closeMailslot)

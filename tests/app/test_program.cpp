@@ -61,6 +61,37 @@ TEST(Program, ASecondStartEndsAtOnceWhileTheFirstRuns)
     EXPECT_EQ(first.exitCode(), 0);
     const QByteArray store = readFile(home.filePath(".config/Vadoro- Dedid Urade.ini"));
     EXPECT_TRUE(store.contains("Crashed=0")) << store.toStdString();
+    // nothing reads a closed database on the way out
+    EXPECT_FALSE(readFile(home.filePath("Debug.txt")).contains("MsgBox")) << readFile(home.filePath("Debug.txt")).toStdString();
+}
+
+TEST(Program, ATerminateSignalEndsItAtOnceAlsoWhileTheOpeningSoundPlays)
+{
+    QTemporaryDir home;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    // a long opening sound in place of the shipped one
+    QProcess make;
+    make.start("sh", {"-c", "sox -q -n -r 22050 -c 1 -b 16 \"$0/t.wav\" synth 120 sine 440 vol 0.1 && "
+                            "lame --silent -b 32 \"$0/t.wav\" \"$0/a.mp3\" && rm \"$0/t.wav\"",
+                      home.path()});
+    if (!make.waitForFinished(60000) || make.exitCode() != 0)
+        GTEST_SKIP() << "sox and lame are needed to make the long sound";
+
+    QProcess p;
+    p.setProcessEnvironment(envFor(home.path()));
+    p.start(kProgram, {});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return readFile(home.filePath("Debug.txt")).contains("PalyMP3 Entered"); }, 20000))
+        << readFile(home.filePath("Debug.txt")).toStdString();
+    QThread::msleep(500);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QByteArray log = readFile(home.filePath("Debug.txt"));
+    EXPECT_TRUE(log.contains("Play Exited")) << log.toStdString();
+    EXPECT_FALSE(log.contains("MsgBox")) << log.toStdString();
 }
 
 TEST(Program, AProgramFolderThatCannotBeWrittenEndsWithItsName)

@@ -245,6 +245,18 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
     form->services.stopPlayer = [&] { order << "player"; throw std::runtime_error("not playing"); };
     QWidget other;
     other.show();
+    // a window's own unload may still read the database
+    struct CloseRecorder : QObject {
+        QStringList *order;
+        explicit CloseRecorder(QStringList *o) : order(o) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Close)
+                *order << "window";
+            return false;
+        }
+    } recorder(&order);
+    other.installEventFilter(&recorder);
     form->PlaceTrayIcon();
     form->Timer2.setEnabled(true);
 
@@ -254,8 +266,8 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
     Common::Closing = true; // several exit paths at once end in one unload
     advance(1000);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(order, QStringList({"timers", "databases", "player", "mixer", "mailslot", "end"}));
-    EXPECT_EQ(form->shutdownTrace, QStringList({"timers", "tray icon", "databases", "player", "mixer", "windows",
+    EXPECT_EQ(order, QStringList({"timers", "player", "mixer", "window", "databases", "mailslot", "end"}));
+    EXPECT_EQ(form->shutdownTrace, QStringList({"timers", "tray icon", "player", "mixer", "windows", "databases",
                                                 "mailslot", "events", "end"}));
     EXPECT_EQ(tray.last().message, mSystray::NIM_DELETE);
     EXPECT_FALSE(other.isVisible());

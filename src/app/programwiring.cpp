@@ -1,0 +1,42 @@
+#include "app/programwiring.h"
+
+#include "app/automationwiring.h"
+#include "app/citywiring.h"
+#include "app/helperwiring.h"
+#include "app/mainwiring.h"
+#include "app/schedulerwindowswiring.h"
+#include "app/schedulerwiring.h"
+#include "app/settingswiring.h"
+#include "core/database/database.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+
+namespace App {
+
+frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
+                     AutomationWiring &automation, SchedulerWiring &scheduler)
+{
+    mainLoad.setAction(QStringLiteral("Connect DB"), [] {
+        int16_t step = 0;
+        return DataBase::OpenDatabases(step); // false: reported, the program ends
+    });
+    // the live settings: their window loaded hidden, read by every later step
+    WireSettings(mainLoad);
+    mainLoad.setAction(QStringLiteral("Load Setup Form"), [] {
+        LoadSettingsWindow();
+        WireCoreHelpers();
+        return true;
+    });
+    // the current city: the city window of source 1, loaded hidden
+    WireCitySetup(mainLoad);
+    // the main window: its steps in the load, its one-second tick ends the program
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
+    // the prayer-period guide from the main window and the settings window
+    WireSchedulerWindows();
+    // today's times, the player, the clock timers and the alarms
+    scheduler.wire(mainLoad, mainForm, automation.hooks);
+    automation.wire(mainLoad);
+    return mainForm;
+}
+
+} // namespace App

@@ -1,0 +1,23 @@
+#pragma once
+// Every subsystem's work put into the main window's load, in the program's order: the live
+// settings, the current city, the main window, the scheduler with its player, and the
+// automation. main() runs it; the wiring tests run the same.
+#include <QStringList>
+
+#include <csignal>
+
+class frmMain;
+namespace MainLoad {
+class Sequence;
+}
+
+namespace App {
+
+class AutomationWiring;
+class SchedulerWiring;
+
+// stopFlag: set by the terminate signals. Returns the main window (not yet loaded).
+frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
+                     AutomationWiring &automation, SchedulerWiring &scheduler);
+
+} // namespace App

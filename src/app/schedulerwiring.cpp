@@ -1,0 +1,510 @@
+#include "app/schedulerwiring.h"
+
+#include "core/common.h"
+#include "core/ui/balloon.h"
+#include "core/ui/formhelpers.h"
+#include "core/ui/language.h"
+#include "core/ui/mbox.h"
+#include "core/ui/uistate.h"
+#include "engine/citysetup/citystore.h"
+#include "mainwindow/automation.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
+#include "platform/windows/systray.h"
+#include "platform/windows/twips.h"
+#include "settings/frmsetup.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+
+#include <cmath>
+
+namespace App {
+
+namespace {
+
+SchedulerWiring *g_current = nullptr;
+
+Settings::SetupModel &live() { return Settings::live(); }
+
+// A colour of the classic 0x00BBGGRR form.
+QColor bgr(quint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The times' own colour on this window's dark skin: what the classic window drew in black.
+constexpr quint32 kTimeColour = 0xB0E7F4;
+
+} // namespace
+
+// ---- live settings --------------------------------------------------------------------------------
+
+bool LiveSetup::OpDB() const { return live().OpDB.Value(); }
+bool LiveSetup::OpArabic() const { return live().OpArabic.Value(); }
+bool LiveSetup::opHijri() const { return live().opHijri.Value(); }
+int LiveSetup::chkTwoDates() const { return live().chkTwoDates.Value(); }
+int LiveSetup::cmbCountryListIndex() const { return live().cmbCountry.ListIndex(); }
+qint32 LiveSetup::cmbCountryItemData(int index) const { return live().cmbCountry.ItemData(index); }
+QString LiveSetup::cmbCityText() const { return live().cmbCity.Text(); }
+int LiveSetup::chkAllahAkbar() const { return live().chkAllahAkbar.Value(); }
+int LiveSetup::chkOldAthan() const { return live().chkOldAthan.Value(); }
+int LiveSetup::chkAfterAthan() const { return live().chkAfterAthan.Value(); }
+int LiveSetup::chkIqama() const { return live().chkIqama.Value(); }
+int LiveSetup::cmbAthanListIndex() const { return live().cmbAthan.ListIndex(); }
+int LiveSetup::cmbAthanListCount() const { return live().cmbAthan.ListCount(); }
+void LiveSetup::setCmbAthanListIndex(int index)
+{
+    try {
+        live().cmbAthan.setListIndex(index);
+    } catch (const Settings::InvalidValue &) {
+        // an empty list (the window not loaded) keeps its position
+    }
+}
+int LiveSetup::cmbAthanFajerListIndex() const { return live().cmbAthanFajer.ListIndex(); }
+int LiveSetup::cmbAthanFajerListCount() const { return live().cmbAthanFajer.ListCount(); }
+QString LiveSetup::txtSohour() const { return live().txtSohour.Text(); }
+QString LiveSetup::txtImsak() const { return live().txtImsak.Text(); }
+QString LiveSetup::txtAzkar() const { return live().txtAzkar.Text(); }
+
+// ---- current city -----------------------------------------------------------------------------------
+
+namespace {
+template <typename F>
+auto fromStore(F &&f, decltype(f(std::declval<CitySetup::CityStore &>())) none)
+{
+    CitySetup::CityStore *s = CitySetup::CurrentCity();
+    return s ? f(*s) : none;
+}
+} // namespace
+
+#define CITY_TEXT(name)                                                                                         \
+    QString StoreCity::name() const                                                                             \
+    {                                                                                                           \
+        return fromStore([](CitySetup::CityStore &s) { return s.name.Text; }, QString());                      \
+    }
+CITY_TEXT(txtLODeg)
+CITY_TEXT(txtLOMin)
+CITY_TEXT(txtLOSec)
+CITY_TEXT(txtLADeg)
+CITY_TEXT(txtLAMin)
+CITY_TEXT(txtLASec)
+CITY_TEXT(txtAltitude)
+CITY_TEXT(txtGMT)
+CITY_TEXT(txtTwilightDeg1)
+CITY_TEXT(txtTwilightMin1)
+CITY_TEXT(txtTwilightDeg2)
+CITY_TEXT(txtTwilightMin2)
+CITY_TEXT(txtSumDay1)
+CITY_TEXT(txtSUMMon1)
+CITY_TEXT(txtSUMDay2)
+CITY_TEXT(txtSUMMon2)
+CITY_TEXT(txtFajer)
+CITY_TEXT(txtIsha)
+CITY_TEXT(txtTimeDiff)
+CITY_TEXT(txtCity)
+CITY_TEXT(txtArabicCity)
+#undef CITY_TEXT
+
+// The store keeps a half-hour zone's meridian as a fraction of a degree ("67.5"); the day's
+// times take whole degrees and minutes, so the fraction is handed on as minutes (67 and 30), as
+// every other reader of the store does, instead of being rounded away.
+namespace {
+bool refParts(const CitySetup::CityStore &s, double &deg, double &min)
+{
+    bool okDeg = false, okMin = false;
+    const double ref = s.txtRefDeg.Text.trimmed().toDouble(&okDeg) + s.txtRefMin.Text.trimmed().toDouble(&okMin) / 60.0;
+    if (!okDeg || !okMin)
+        return false;
+    deg = std::floor(ref);
+    min = Settings::RoundHalfEven((ref - deg) * 60.0);
+    if (min >= 60) {
+        deg += 1;
+        min -= 60;
+    }
+    return true;
+}
+} // namespace
+
+QString StoreCity::txtRefDeg() const
+{
+    return fromStore(
+        [](CitySetup::CityStore &s) {
+            double deg = 0, min = 0;
+            return refParts(s, deg, min) ? QString::number(deg) : s.txtRefDeg.Text;
+        },
+        QString());
+}
+
+QString StoreCity::txtRefMin() const
+{
+    return fromStore(
+        [](CitySetup::CityStore &s) {
+            double deg = 0, min = 0;
+            return refParts(s, deg, min) ? QString::number(min) : s.txtRefMin.Text;
+        },
+        QString());
+}
+
+int StoreCity::cmbLongitude() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.cmbLongitude.ListIndex; }, 0);
+}
+int StoreCity::cmbLatitude() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.cmbLatitude.ListIndex; }, 0);
+}
+int StoreCity::cmbRef() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.cmbRef.ListIndex; }, 0);
+}
+bool StoreCity::opMeter() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.opMeter.Value; }, true);
+}
+bool StoreCity::OpHanafi() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.OpHanafi.Value; }, false);
+}
+bool StoreCity::chkSumEna() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.rules().chkSumEna(); }, false);
+}
+int StoreCity::cmbSumFrom() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.rules().cmbSumFrom(); }, 0);
+}
+int StoreCity::cmbSumTo() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.rules().cmbSumTo(); }, 0);
+}
+void StoreCity::setTxtSumDay1(int day)
+{
+    if (CitySetup::CityStore *s = CitySetup::CurrentCity())
+        s->rules().setTxtSumDay1(day);
+}
+void StoreCity::setTxtSUMDay2(int day)
+{
+    if (CitySetup::CityStore *s = CitySetup::CurrentCity())
+        s->rules().setTxtSUMDay2(day);
+}
+
+// ---- player -----------------------------------------------------------------------------------------
+
+void PlayerSound::Play(const QString &file, const QString &from, const QString &to, float volume)
+{
+    frmPlayer::instance().Play(file, from, to, volume);
+}
+void PlayerSound::mpStop() { frmPlayer::instance().mpStop(); }
+void PlayerSound::StopMP3() { frmPlayer::instance().StopMP3(); }
+bool PlayerSound::PlayerBusy() const { return Common::PlayerBusy; }
+bool PlayerSound::PlayingFlags(int index) const
+{
+    return index >= 0 && index < 2 && Common::PlayingFlags[index];
+}
+bool PlayerSound::QuranPlaying() const { return Common::QuranPlaying; }
+void PlayerSound::setQuranPlaying(bool on) { Common::QuranPlaying = on; }
+
+void WindowPlayerHost::SetPreviewCaption(const QString &button, const QString &arabic, const QString &english)
+{
+    if (frmSetup *w = frmSetup::instance())
+        if (auto *b = w->findChild<QPushButton *>(button))
+            Common::SetCaptionByLanguage(b, arabic, english);
+}
+
+bool WindowPlayerHost::OwnVolume() const { return live().chkAudio.Value() == 1; }
+
+qint32 WindowPlayerHost::SliderVolume() const { return f_ ? f_->sVolume->value() : 0; }
+
+// ---- main window ------------------------------------------------------------------------------------
+
+MainDisplay::MainDisplay(frmMain *f) : f_(f)
+{
+    base_ = f->windowIcon();
+    // the unpreferred periods: the program's icon with an amber mark
+    QPixmap pm = base_.pixmap(32, 32);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x40, 0x20, 0x00), 1));
+        p.setBrush(QColor(0xF0, 0x9A, 0x20));
+        p.drawEllipse(QRectF(19.5, 19.5, 11, 11));
+    }
+    unpreferred_ = QIcon(pm);
+}
+
+MainDisplay::~MainDisplay()
+{
+    for (const QPointer<frmBalloon> &b : std::as_const(balloons_))
+        if (b)
+            b->disconnect();
+}
+
+QIcon MainDisplay::icon(int number) const
+{
+    return number == 1 ? unpreferred_ : base_;
+}
+
+void MainDisplay::showTimeLabel(int index, const Label &label)
+{
+    if (!f_ || index < 0 || index > 5)
+        return;
+    const bool plain = label.ForeColor == 0 && label.BackColor == 0xFFFFFF;
+    f_->showTimeLabel(index, label.Caption, plain ? kTimeColour : label.ForeColor, label.BackColor,
+                      label.ToolTipText);
+    QLabel *l = f_->lT[index];
+    Common::SetControlTag(l, label.Tag);
+    if (!plain)
+        l->setStyleSheet(l->styleSheet() + QStringLiteral(";background:%1").arg(bgr(label.BackColor).name()));
+}
+
+void MainDisplay::moveHighlight(int topTwips)
+{
+    if (!f_)
+        return;
+    // the classic rows stand 480 twips apart from Zuhr on; this window lists Sunrise in its own
+    // row after Fajer, 450 twips apart
+    int row = -1;
+    if (topTwips == 240)
+        row = 0;
+    else if (topTwips >= 1200 && (topTwips - 1200) % 480 == 0 && (topTwips - 1200) / 480 <= 3)
+        row = (topTwips - 1200) / 480 + 2;
+    f_->moveHighlight(row >= 0 ? 240 + row * 450 : topTwips);
+}
+
+void MainDisplay::showMessage(const Label &lMsg)
+{
+    if (!f_)
+        return;
+    Common::SetCaption(f_->lMsg, lMsg.Caption);
+    Common::SetControlTag(f_->lMsg, lMsg.Tag);
+}
+
+void MainDisplay::showDate(const Label &lDate)
+{
+    if (!f_)
+        return;
+    Common::SetCaption(f_->lDate, lDate.Caption);
+    Common::SetControlTag(f_->lDate, lDate.Tag);
+}
+
+void MainDisplay::showStatus(const Label &CurSettings)
+{
+    if (!f_)
+        return;
+    Common::SetCaption(f_->CurSettings, CurSettings.Caption);
+    Common::SetControlTag(f_->CurSettings, CurSettings.Caption);
+    // blue and red as they read on this window's dark skin
+    const QString colour = CurSettings.ForeColor == 0x0000FF ? QStringLiteral("#FF7070")
+                           : CurSettings.ForeColor == 0xFF0000 ? QStringLiteral("#BFE3FF")
+                                                                : bgr(CurSettings.ForeColor).name();
+    f_->CurSettings->setStyleSheet(QStringLiteral("color:%1").arg(colour));
+}
+
+void MainDisplay::showLamp(quint32 backColor)
+{
+    if (f_)
+        f_->LPLay->setStyleSheet(QStringLiteral("background:%1;border-radius:6px").arg(bgr(backColor).name()));
+}
+
+void MainDisplay::showStopPlaying(bool checked)
+{
+    if (!f_)
+        return;
+    if (QAction *a = f_->menu.value(QStringLiteral("mStop")))
+        a->setChecked(checked);
+}
+
+void MainDisplay::setTrayIcon(const TrayCall &call)
+{
+    if (f_)
+        mSystray::SetTrayIcon(call.message, f_->chkMsg, icon(call.icon), call.tip, call.title, call.text,
+                              call.balloonIcon, call.flags, call.timeoutMs);
+}
+
+void MainDisplay::setWindowIcon(int number)
+{
+    if (f_)
+        f_->setWindowIcon(icon(number));
+}
+
+QString MainDisplay::windowLanguage() const
+{
+    return f_ ? Common::FormTag(f_) : QStringLiteral("English");
+}
+
+bool MainDisplay::isVisible() const { return f_ && f_->isVisible(); }
+
+void MainDisplay::setVisible(bool on)
+{
+    if (f_)
+        f_->setVisible(on);
+}
+
+QString MainDisplay::fCaption() const { return f_ ? f_->fCaption->text() : QString(); }
+
+int MainDisplay::openBalloon(const QString &caller, const QString &title, const QString &body)
+{
+    auto *b = new frmBalloon;
+    b->setAttribute(Qt::WA_DeleteOnClose);
+    b->Caller = caller;
+    b->SetBalloon(title, body);
+    // bottom right of the screen: 150 twips from the right edge, 1.25 heights from the bottom
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        b->move(s.width() - b->width() - Platform::twipsToPixels(150),
+                s.height() - static_cast<int>(b->height() * 1.25));
+    }
+    const int handle = nextBalloon_++;
+    balloons_.insert(handle, b);
+    QObject::connect(b, &QObject::destroyed, [this, handle, caller] {
+        balloons_.remove(handle);
+        if (balloonClosed)
+            balloonClosed(caller);
+    });
+    Common::ShowForm(b);
+    return handle;
+}
+
+void MainDisplay::closeBalloon(int handle)
+{
+    const QPointer<frmBalloon> b = balloons_.take(handle);
+    if (b) {
+        b->disconnect(); // the scheduler closes it itself and knows
+        b->close();
+    }
+}
+
+QList<frmBalloon *> MainDisplay::balloons() const
+{
+    QList<frmBalloon *> out;
+    for (const QPointer<frmBalloon> &b : balloons_)
+        if (b)
+            out << b.data();
+    return out;
+}
+
+void MainDisplay::showAthanPopup(bool picture)
+{
+    if (athanPopup)
+        athanPopup(picture);
+}
+
+int MainDisplay::askAthanDownload(bool arabic)
+{
+    return MBoxMod::MBox(arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
+                                : QStringLiteral("Do you want to download Athan Files?"),
+                         7, 4, 9, QStringLiteral("Athan Files"), -1);
+}
+
+void MainDisplay::restartHideTimer() { Common::RestartHideTimer(); }
+
+void MainDisplay::unloadMainWindow()
+{
+    if (f_)
+        f_->Unload(MainWindow::FromCode);
+}
+
+// ---- the wiring -------------------------------------------------------------------------------------
+
+SchedulerWiring::SchedulerWiring()
+    : calendar_(QStringLiteral("cnDozade")),
+      scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_))
+{
+    g_current = this;
+}
+
+SchedulerWiring::~SchedulerWiring()
+{
+    scheduler_->StopTimers();
+    scheduler_->setDisplay(nullptr);
+    if (frmPlayer::instance().host() == host_.get())
+        frmPlayer::instance().setHost(nullptr);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+SchedulerWiring *SchedulerWiring::current() { return g_current; }
+
+void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationHooks &automation)
+{
+    MainScheduler *s = scheduler_.get();
+    display_ = std::make_unique<MainDisplay>(f);
+    display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
+    s->setDisplay(display_.get());
+    host_ = std::make_unique<WindowPlayerHost>(f);
+
+    // the main window's load
+    mainLoad.setAction(8, [s] {
+        s->LoadIqamaDelays();
+        return true;
+    });
+    mainLoad.setAction(QStringLiteral("read database"), [s] {
+        s->readDatabase();
+        return true;
+    });
+    mainLoad.setAction(QStringLiteral("Player"), [this] {
+        frmPlayer::instance().setHost(host_.get());
+        frmPlayer::instance().Form_Load();
+        return true;
+    });
+    // the scheduler tick on, the period of the clock without announcing it, then the clock and
+    // the status line: MainScheduler::StartTimers keeps that order itself
+    mainLoad.setAction(QStringLiteral("Start Timers"), [s] {
+        s->StartTimers();
+        return true;
+    });
+
+    // what the main window borrows
+    frmMain::Services &ms = f->services;
+    ms.play = [](const QString &file, const QString &from, const QString &to, float volume) {
+        frmPlayer::instance().Play(file, from, to, volume);
+    };
+    ms.updateTimeLeft = [s, f] {
+        s->UpdateTimeLeft();
+        f->TrayTipText = s->CountdownText;
+    };
+    ms.stopPlaying = [s] { s->mStop_Click(); };
+    ms.stopTimers = [s] {
+        s->StopTimers();
+        frmPlayer::instance().StopPlaying.setEnabled(false);
+    };
+
+    // what the settings borrow
+    Settings::Services &sv = Settings::services();
+    sv.readDatabase = [s] { s->readDatabase(); };
+    sv.setupDate = [s] { s->SetupDate(); };
+    sv.play = [](const QString &file, const QString &from, const QString &to, int volume) {
+        frmPlayer::instance().Play(file, from, to, static_cast<float>(volume));
+    };
+    sv.playerBusy = [] { return Common::PlayerBusy; };
+    sv.stopPlayer = [] { frmPlayer::instance().mpStop(); };
+    sv.athan1 = [s] { s->Athan1(); };
+    sv.athan2 = [s] { s->Athan2(); };
+    sv.allahAkbarPreview = [s] { s->AllahAkbarTimer.setEnabled(true); };
+
+    // a balloon's close ends the repeating wake-up call
+    Common::MainWindowHooks hooks = Common::mainWindowHooks();
+    hooks.setSohourTime = [s, f](bool on) {
+        s->SohourTime = on;
+        f->SohourTime = on;
+    };
+    Common::setMainWindowHooks(hooks);
+
+    // the automation reads the shown times
+    automation.lT = [s] {
+        std::array<QString, 6> captions;
+        for (int i = 0; i < 6; ++i)
+            captions[i] = s->lT[i].Caption;
+        return captions;
+    };
+    automation.QiblaD = [s] { return s->QiblaD; };
+}
+
+} // namespace App

@@ -1,0 +1,194 @@
+// The program's own wiring loaded on a fresh program folder seeded with the shipped databases and
+// sounds, in virtual time: the main window shows the current city's times as the engine computes
+// them, the automation answers them with the Qibla, and the athan sounds at the prayer's minute
+// through the real player. The city is Mumbai: a half-hour zone, whose meridian (82.5 degrees)
+// the store keeps as a fraction.
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "engine/citysetup/citystore.h"
+#include "mainwindow/automation.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/dates.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+#include "settings/setupmodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QTemporaryDir *g_home = nullptr;
+
+// One start of the program for the whole suite: the wiring holds program-wide state (the live
+// settings, the city store, the player), as the program does.
+class WiredProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Common::setMsgBoxHandler([](const QString &prompt, int, const QString &title) {
+            boxes() << title + QStringLiteral(": ") + prompt;
+            return 1;
+        });
+        sound = new Mci::VirtualSoundBackend;
+        Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+        // a Monday outside Ramadan and the Eid days
+        clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+
+        automation = new App::AutomationWiring;
+        scheduler = new App::SchedulerWiring;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        loaded = load.run();
+    }
+
+    static QStringList &boxes()
+    {
+        static QStringList b;
+        return b;
+    }
+
+    // The engine's times of the current city today, by the window's index, as the labels show them.
+    static std::array<QString, 6> engineLabels()
+    {
+        std::array<QString, 6> out;
+        CitySetup::CityStore *city = CitySetup::CurrentCity();
+        Common::DayTimes t{};
+        std::int16_t status = 0;
+        if (!city || !city->CalcDayTimes(clock.now().date(), t, status))
+            return out;
+        const int asr = city->OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
+        const int engine[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, asr,
+                               Common::Prayer::Maghrib, Common::Prayer::Isha, Common::Prayer::Sunrise};
+        for (int i = 0; i < 6; ++i)
+            out[i] = Sched::FormatTime12(t[engine[i]].toString(QStringLiteral("HH:mm")), false);
+        return out;
+    }
+
+    static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    static inline Mci::VirtualSoundBackend *sound = nullptr;
+    static inline App::AutomationWiring *automation = nullptr;
+    static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline MainLoad::Sequence load;
+    static inline frmMain *form = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswersThem)
+{
+    ASSERT_TRUE(loaded) << boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(Common::ProgramReady);
+    CitySetup::CityStore *city = CitySetup::CurrentCity();
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->txtCity.Text, QStringLiteral("Mumbai"));
+
+    const std::array<QString, 6> expected = engineLabels();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(expected[i].isEmpty()) << i;
+        EXPECT_EQ(form->lT[i]->text(), expected[i]) << "label " << i << " of " << city->txtCity.Text.toStdString();
+    }
+
+    MainScheduler &s = scheduler->scheduler();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d*\\.\\d* [NS][EW]$")).match(s.QiblaD).hasMatch())
+        << s.QiblaD.toStdString();
+    Times times(automation->hooks);
+    EXPECT_EQ(times.getLocalTimes(),
+              QStringList({expected[0], expected[5], expected[1], expected[2], expected[3], expected[4]}).join(u',')
+                  + QStringLiteral(",Qibla=") + s.QiblaD);
+
+    // 09:00 lies between Sunrise and Zuhr: the period is still Fajer's, and the line says so
+    EXPECT_EQ(s.CurrentState, 0);
+    EXPECT_TRUE(form->lMsg->text().contains(QStringLiteral("Fajer")) ||
+                form->lMsg->text().contains(QStringLiteral("الفجر")))
+        << form->lMsg->text().toStdString();
+    // the date line and the tray tip of the countdown
+    EXPECT_FALSE(form->lDate->text().isEmpty());
+    EXPECT_EQ(form->TrayTipText, s.CountdownText);
+    EXPECT_TRUE(s.CountdownText.contains(city->txtCity.Text) || s.CountdownText.contains(city->txtArabicCity.Text))
+        << s.CountdownText.toStdString();
+}
+
+TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
+{
+    ASSERT_TRUE(loaded);
+    MainScheduler &s = scheduler->scheduler();
+    const QTime zuhr = QTime::fromString(s.TimeText[1], QStringLiteral("HH:mm"));
+    ASSERT_TRUE(zuhr.isValid()) << s.TimeText[1].toStdString();
+    const QDateTime due(clock.now().date(), zuhr);
+    ASSERT_GT(due, clock.now());
+
+    const size_t before = sound->plays.size();
+    Platform::TimerHub::instance().advance(clock.now().msecsTo(due) - 5000);
+    EXPECT_EQ(sound->plays.size(), before) << "nothing plays before the minute";
+    Platform::TimerHub::instance().advance(60000);
+
+    QStringList played;
+    for (size_t i = before; i < sound->plays.size(); ++i)
+        played << QFileInfo(sound->plays[i].path).fileName();
+    ASSERT_FALSE(played.isEmpty());
+    EXPECT_TRUE(played.first().startsWith(QStringLiteral("ATH_")) || played.first() == QLatin1String("Aqsa.mp3") ||
+                played.first() == QLatin1String("AbdelToliq.mp3") || played.first() == QLatin1String("Velkaran.mp3"))
+        << played.join(u' ').toStdString();
+    EXPECT_EQ(s.CurrentState, 1);
+    EXPECT_TRUE(form->lMsg->text().startsWith(QStringLiteral("It Is Now Zuhr Ruruz at ")) ||
+                form->lMsg->text().contains(QStringLiteral("الظهر")))
+        << form->lMsg->text().toStdString();
+}
+
+TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
+{
+    ASSERT_TRUE(loaded);
+    const size_t before = sound->plays.size();
+    // the menu's Stop Playing, chosen half a second into a test play of the athan
+    Platform::HubTimer stopper(QStringLiteral("test.stop"));
+    stopper.setInterval(500);
+    stopper.onTick = [&] {
+        stopper.setEnabled(false);
+        form->mStop_Click();
+    };
+    stopper.setEnabled(true);
+    const qint64 start = clock.monotonicMs();
+    const QDateTime startTime = clock.now();
+    scheduler->scheduler().Athan1();
+    EXPECT_GT(sound->plays.size(), before);
+    EXPECT_LT(clock.monotonicMs() - start, 2000) << "the test play was stopped";
+    // the stop is the one the silent window counts from
+    const qint64 stoppedAfter = startTime.msecsTo(scheduler->scheduler().LastStopTime);
+    EXPECT_GE(stoppedAfter, 500);
+    EXPECT_LT(stoppedAfter, 700);
+    EXPECT_TRUE(Common::PlayStopped);
+    EXPECT_FALSE(Common::PlayerBusy);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    g_home = &home;
+    qputenv("ROVUZU_HOME", home.path().toUtf8());
+    Platform::Paths::reset();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
+        return 1;
+    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("India"));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Mumbai"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
