@@ -12,6 +12,8 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "platform/windows/systray.h"
+#include "scheduler/windows/athanpopups.h"
+#include "scheduler/windows/frmruruz.h"
 #include "platform/windows/twips.h"
 #include "settings/frmsetup.h"
 #include "settings/services.h"
@@ -123,7 +125,7 @@ bool refParts(const CitySetup::CityStore &s, double &deg, double &min)
     if (!okDeg || !okMin)
         return false;
     deg = std::floor(ref);
-    min = Settings::RoundHalfEven((ref - deg) * 60.0);
+    min = CitySetup::RoundHalfEven((ref - deg) * 60.0);
     if (min >= 60) {
         deg += 1;
         min -= 60;
@@ -437,6 +439,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     MainScheduler *s = scheduler_.get();
     display_ = std::make_unique<MainDisplay>(f);
     display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
+    display_->athanPopup = [](bool picture) { ShowAthanPopup(picture); };
     s->setDisplay(display_.get());
     host_ = std::make_unique<WindowPlayerHost>(f);
 
@@ -496,6 +499,12 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         f->SohourTime = on;
     };
     Common::setMainWindowHooks(hooks);
+
+    // a delay changed in the prayer-period guide counts from now on
+    frmRuruz::hooks().iqamaDelay = [s](int index, std::int16_t minutes) {
+        if (index >= 0 && index < 5)
+            s->IqamaDelay[index] = minutes;
+    };
 
     // the automation reads the shown times
     automation.lT = [s] {

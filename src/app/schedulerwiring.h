@@ -3,9 +3,8 @@
 // fixed-times table), the one player it plays through, and the main window it shows on. The
 // adapters below only translate; the decisions stay in MainScheduler.
 //
-// Hooks other windows set once they exist (empty: nothing happens):
-//   App::SchedulerWiring::current()->display().athanPopup   the athan pop-up (picture design or dots)
-// The prayer-period guide is opened through Settings::services().showRuruz.
+// The athan pop-up goes through App::SchedulerWiring::current()->display().athanPopup (the two
+// pop-up windows by default); the prayer-period guide opens through Settings::services().showRuruz.
 #include "scheduler/calendartable.h"
 #include "scheduler/mainscheduler.h"
 #include "scheduler/player.h"
@@ -121,7 +120,7 @@ public:
     explicit MainDisplay(frmMain *f);
     ~MainDisplay() override;
 
-    // The athan pop-up window (true: the picture design); set by the pop-up windows' wiring.
+    // The athan pop-up window (true: the picture design); empty: none.
     std::function<void(bool picture)> athanPopup;
     // A balloon of the scheduler was closed (the caller text it was opened with).
     std::function<void(const QString &caller)> balloonClosed;

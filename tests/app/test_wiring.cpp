@@ -131,6 +131,16 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
     const QDateTime due(clock.now().date(), zuhr);
     ASSERT_GT(due, clock.now());
 
+    // the pop-up after the announcement, counted on its way to the pop-up windows
+    Settings::live().chkAllahAkbar.setValue(1);
+    int popups = 0;
+    const auto popup = scheduler->display().athanPopup;
+    ASSERT_TRUE(popup);
+    scheduler->display().athanPopup = [&](bool picture) {
+        ++popups;
+        popup(picture);
+    };
+
     const size_t before = sound->plays.size();
     Platform::TimerHub::instance().advance(clock.now().msecsTo(due) - 5000);
     EXPECT_EQ(sound->plays.size(), before) << "nothing plays before the minute";
@@ -144,6 +154,7 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
                 played.first() == QLatin1String("AbdelToliq.mp3") || played.first() == QLatin1String("Velkaran.mp3"))
         << played.join(u' ').toStdString();
     EXPECT_EQ(s.CurrentState, 1);
+    EXPECT_EQ(popups, 1);
     EXPECT_TRUE(form->lMsg->text().startsWith(QStringLiteral("It Is Now Zuhr Ruruz at ")) ||
                 form->lMsg->text().contains(QStringLiteral("الظهر")))
         << form->lMsg->text().toStdString();
