@@ -22,7 +22,14 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
 {
     auto *f = new frmMain;
     frmMain::Services &s = f->services;
-    s.stopRequested = [stopFlag] { return stopFlag && *stopFlag != 0; };
+    // a terminate signal is an exit path like the others: it sets Closing, so that every wait
+    // (a sound playing, a start-up step) ends at once, and the tick then unloads the window
+    s.stopRequested = [stopFlag] {
+        const bool stop = stopFlag && *stopFlag != 0;
+        if (stop)
+            Common::Closing = true;
+        return stop;
+    };
     s.mirrorSite = [] { return Settings::live().MirrorSite(); };
     s.setLanguageOption = [](bool arabic) {
         if (arabic)

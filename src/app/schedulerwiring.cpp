@@ -448,7 +448,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         s->LoadIqamaDelays();
         return true;
     });
-    mainLoad.setAction(QStringLiteral("read database"), [s] {
+    mainLoad.setAction(QStringLiteral("read database"), [s, f] {
+        // the hidden window takes the interface language now, as a shown one does when it
+        // paints: the scheduler writes its lines (and the tray balloons that repeat them) in the
+        // window's language
+        f->Form_Paint();
         s->readDatabase();
         return true;
     });

@@ -16,6 +16,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
+#include "platform/windows/systray.h"
 #include "scheduler/dates.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
@@ -44,6 +45,11 @@ protected:
             boxes() << title + QStringLiteral(": ") + prompt;
             return 1;
         });
+        mSystray::setShell([](int, const mSystray::TrayIconData &r) {
+            if (r.uFlags & 16) // a balloon
+                balloons() << mSystray::FieldText(r.szInfo);
+            return true;
+        });
         sound = new Mci::VirtualSoundBackend;
         Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         // a Monday outside Ramadan and the Eid days
@@ -54,6 +60,12 @@ protected:
         scheduler = new App::SchedulerWiring;
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
         loaded = load.run();
+    }
+
+    static QStringList &balloons()
+    {
+        static QStringList b;
+        return b;
     }
 
     static QStringList &boxes()
@@ -112,9 +124,8 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
 
     // 09:00 lies between Sunrise and Zuhr: the period is still Fajer's, and the line says so
     EXPECT_EQ(s.CurrentState, 0);
-    EXPECT_TRUE(form->lMsg->text().contains(QStringLiteral("Fajer")) ||
-                form->lMsg->text().contains(QStringLiteral("الفجر")))
-        << form->lMsg->text().toStdString();
+    // the interface is English: so is the hidden window's line
+    EXPECT_EQ(form->lMsg->text(), QStringLiteral("Fajer Ruruz"));
     // the date line and the tray tip of the countdown
     EXPECT_FALSE(form->lDate->text().isEmpty());
     EXPECT_EQ(form->TrayTipText, s.CountdownText);
@@ -155,9 +166,15 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
         << played.join(u' ').toStdString();
     EXPECT_EQ(s.CurrentState, 1);
     EXPECT_EQ(popups, 1);
-    EXPECT_TRUE(form->lMsg->text().startsWith(QStringLiteral("It Is Now Zuhr Ruruz at ")) ||
-                form->lMsg->text().contains(QStringLiteral("الظهر")))
-        << form->lMsg->text().toStdString();
+    EXPECT_EQ(form->lMsg->text(), QStringLiteral("It Is Now Zuhr Ruruz at Mumbai"));
+    // the tray balloons: the announcement, then the time left
+    ASSERT_GE(balloons().size(), 2);
+    const qsizetype at = balloons().indexOf(QStringLiteral("It Is Now Zuhr Ruruz at Mumbai"));
+    ASSERT_GE(at, 0) << balloons().join(u'|').toStdString();
+    QStringList after = balloons().mid(at + 1);
+    after.removeAll(QString()); // a balloon's time-out clears its text
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_TRUE(after.first().contains(QStringLiteral("Left for Ruruz Asr"))) << balloons().join(u'|').toStdString();
 }
 
 TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
