@@ -5,6 +5,7 @@
 #include "platform/system/timerhub.h"
 #include "platform/windows/twips.h"
 #include "scheduler/windows/athanpopups.h"
+#include "fixture.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -173,4 +174,51 @@ TEST_F(AthanPopup, NothingOpensWhileTheProgramIsClosing)
     EXPECT_EQ(ShowAthanPopup(false), nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmAthan *>(w) || qobject_cast<frmAthanOld *>(w));
+}
+
+namespace {
+// A main window that shows the scheduler's pop-up as the program does.
+struct PopupDisplay : SchedulerDisplay {
+    void showAthanPopup(bool picture) override { ShowAthanPopup(picture); }
+};
+
+template <typename W>
+W *shown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *x = qobject_cast<W *>(w); x && x->isVisible())
+            return x;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(AthanPopup, TheSchedulersOneShotTimerOpensTheDesignTheSettingChooses)
+{
+    FakeSetup setup;
+    CityValues city = amman();
+    FakeSound sound;
+    PopupDisplay display;
+    MainScheduler s(setup, city, sound, nullptr, &display);
+
+    setup.OldAthan = 1; // checked: the picture, for 5 s
+    s.AllahAkbarTimer.setEnabled(true);
+    advance(99);
+    EXPECT_EQ(shown<frmAthan>(), nullptr);
+    advance(1);
+    ASSERT_NE(shown<frmAthan>(), nullptr);
+    EXPECT_FALSE(s.AllahAkbarTimer.isEnabled()) << "one shot";
+    advance(4999);
+    EXPECT_NE(shown<frmAthan>(), nullptr);
+    advance(1);
+    EXPECT_EQ(shown<frmAthan>(), nullptr);
+
+    setup.OldAthan = 0; // unchecked: the dots, for 2 s
+    s.AllahAkbarTimer.setEnabled(true);
+    advance(100);
+    ASSERT_NE(shown<frmAthanOld>(), nullptr);
+    EXPECT_EQ(shown<frmAthan>(), nullptr);
+    advance(1999);
+    EXPECT_NE(shown<frmAthanOld>(), nullptr);
+    advance(1);
+    EXPECT_EQ(shown<frmAthanOld>(), nullptr);
 }
