@@ -20,6 +20,7 @@
 #include "settings/setupmodel.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -477,7 +478,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         s->UpdateTimeLeft();
         f->TrayTipText = s->CountdownText;
     };
-    ms.stopPlaying = [s] { s->mStop_Click(); };
+    ms.stopPlaying = [this, s] {
+        s->mStop_Click();
+        // the menu item turns its own check over when chosen; the scheduler decides it
+        display_->showStopPlaying(s->mStopChecked);
+    };
     ms.stopTimers = [s] {
         s->StopTimers();
         frmPlayer::instance().StopPlaying.setEnabled(false);
@@ -503,6 +508,21 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         f->SohourTime = on;
     };
     Common::setMainWindowHooks(hooks);
+
+    // putting the window away ends the repeating wake-up call, as closing its balloon does
+    struct MinimiseWatch : QObject {
+        MainScheduler *s;
+        explicit MinimiseWatch(MainScheduler *sched) : s(sched) {}
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::WindowStateChange && !Common::Closing &&
+                (static_cast<QWidget *>(o)->windowState() & Qt::WindowMinimized))
+                s->SohourTime = false;
+            return false;
+        }
+    };
+    minimiseWatch_ = std::make_unique<MinimiseWatch>(s);
+    f->installEventFilter(minimiseWatch_.get());
 
     // a delay changed in the prayer-period guide counts from now on
     frmRuruz::hooks().iqamaDelay = [s](int index, std::int16_t minutes) {

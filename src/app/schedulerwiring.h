@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -183,6 +184,7 @@ private:
     std::unique_ptr<MainDisplay> display_;
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;
+    std::unique_ptr<QObject> minimiseWatch_;
 };
 
 } // namespace App

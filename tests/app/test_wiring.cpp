@@ -186,7 +186,7 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     stopper.setInterval(500);
     stopper.onTick = [&] {
         stopper.setEnabled(false);
-        form->mStop_Click();
+        form->menu.value(QStringLiteral("mStop"))->trigger();
     };
     stopper.setEnabled(true);
     const qint64 start = clock.monotonicMs();
@@ -194,12 +194,25 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     scheduler->scheduler().Athan1();
     EXPECT_GT(sound->plays.size(), before);
     EXPECT_LT(clock.monotonicMs() - start, 2000) << "the test play was stopped";
+    // nothing but the recitation keeps the mark (and with it the silent window)
+    EXPECT_FALSE(form->menu.value(QStringLiteral("mStop"))->isChecked());
     // the stop is the one the silent window counts from
     const qint64 stoppedAfter = startTime.msecsTo(scheduler->scheduler().LastStopTime);
     EXPECT_GE(stoppedAfter, 500);
     EXPECT_LT(stoppedAfter, 700);
     EXPECT_TRUE(Common::PlayStopped);
     EXPECT_FALSE(Common::PlayerBusy);
+}
+
+TEST_F(WiredProgram, PuttingTheWindowAwayEndsTheRepeatingWakeUpCall)
+{
+    ASSERT_TRUE(loaded);
+    MainScheduler &s = scheduler->scheduler();
+    form->OpenApp();
+    s.SohourTime = true;
+    form->imgMinimize_Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(s.SohourTime);
 }
 
 } // namespace
