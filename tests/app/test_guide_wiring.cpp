@@ -1,0 +1,142 @@
+// The prayer-period guide in the started program: opened by the main window's Ruruz Guide button
+// and the settings window's iqama button, showing the main window's times, and the minutes typed
+// into it counting for the running scheduler at once. In virtual time, every sound two seconds.
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/dates.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+#include "scheduler/periodguide.h"
+#include "scheduler/windows/frmruruz.h"
+#include "settings/services.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartedProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+        sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
+        Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+        clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        automation = new App::AutomationWiring;
+        scheduler = new App::SchedulerWiring;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        loaded = load.run();
+    }
+
+    // The files played from now on, by name.
+    static QStringList playedSince(size_t from)
+    {
+        QStringList out;
+        for (size_t i = from; i < sound->plays.size(); ++i)
+            out << QFileInfo(sound->plays[i].path).fileName();
+        return out;
+    }
+    static void advanceTo(const QDateTime &t)
+    {
+        Platform::TimerHub::instance().advance(clock.now().msecsTo(t));
+    }
+
+    static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    static inline Mci::VirtualSoundBackend *sound = nullptr;
+    static inline App::AutomationWiring *automation = nullptr;
+    static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline MainLoad::Sequence load;
+    static inline frmMain *form = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(StartedProgram, TheGuideOpensFromBothButtonsWithTheMainWindowsTimes)
+{
+    ASSERT_TRUE(loaded);
+    form->RefreshOpeners();
+    QPushButton *button = form->buttons.value(QStringLiteral("cmdRuruz"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    QPointer<frmRuruz> guide = frmRuruz::instance();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible());
+
+    guide->sTime_MouseMove(0); // Fajr until sunrise
+    const QTime fajr = Sched::ParseTimeText(form->lT[0]->text());
+    const QTime sunrise = Sched::ParseTimeText(form->lT[5]->text());
+    ASSERT_TRUE(fajr.isValid()) << form->lT[0]->text().toStdString();
+    EXPECT_EQ(guide->txtFrom->text(), PeriodGuide::SystemTimeText(fajr));
+    EXPECT_EQ(guide->txtTo->text(), PeriodGuide::SystemTimeText(sunrise));
+
+    guide->imgClose_Click();
+    ASSERT_TRUE(Settings::services().showRuruz);
+    Settings::services().showRuruz(); // the settings window's iqama button
+    ASSERT_NE(frmRuruz::instance(), nullptr);
+    EXPECT_TRUE(frmRuruz::instance()->isVisible());
+}
+
+TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
+{
+    ASSERT_TRUE(loaded);
+    MainScheduler &s = scheduler->scheduler();
+    const QTime zuhr = Sched::ParseTimeText(s.TimeText[1]);
+    const QTime asr = Sched::ParseTimeText(s.TimeText[2]);
+    ASSERT_TRUE(zuhr.isValid() && asr.isValid());
+    const QDate today = clock.now().date();
+    ASSERT_LT(clock.now(), QDateTime(today, zuhr));
+
+    frmRuruz *guide = frmRuruz::Open();
+    ASSERT_NE(guide, nullptr);
+    guide->txtIqama[1]->setText(QStringLiteral("0")); // no Zuhr iqama
+    guide->txtIqama[2]->setText(QStringLiteral("3")); // the Asr iqama 3 minutes after Asr
+    guide->imgClose_Click();
+
+    size_t from = sound->plays.size();
+    advanceTo(QDateTime(today, zuhr).addSecs(20 * 60));
+    QStringList played = playedSince(from);
+    EXPECT_FALSE(played.isEmpty()) << "the Zuhr athan";
+    EXPECT_TRUE(played.filter(QStringLiteral("Iqama")).isEmpty()) << played.join(u' ').toStdString();
+
+    from = sound->plays.size();
+    advanceTo(QDateTime(today, asr).addSecs(2 * 60 + 30));
+    EXPECT_TRUE(playedSince(from).filter(QStringLiteral("Iqama")).isEmpty()) << "not before the third minute";
+    advanceTo(QDateTime(today, asr).addSecs(3 * 60 + 30));
+    played = playedSince(from);
+    ASSERT_FALSE(played.filter(QStringLiteral("Iqama")).isEmpty()) << played.join(u' ').toStdString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("ROVUZU_HOME", home.path().toUtf8());
+    Platform::Paths::reset();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
+        return 1;
+    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("India"));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Mumbai"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
