@@ -11,6 +11,10 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
+#include "platform/devices/mixer.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/userstore.h"
 #include "platform/windows/systray.h"
 #include "scheduler/windows/athanpopups.h"
 #include "scheduler/windows/frmruruz.h"
@@ -462,6 +466,37 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         frmPlayer::instance().Form_Load();
         return true;
     });
+    // the player's mixer, its level on the main window's slider and the own-volume choice
+    mainLoad.setAction(QStringLiteral("Open Mixer"), [] {
+        try {
+            MixerModule::OpenMixer(0); // a missing mixer is no error
+        } catch (...) {
+        }
+        return true;
+    });
+    mainLoad.setAction(QStringLiteral("Set Volume"), [f] {
+        const double volume = CitySetup::Val(
+            Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+                .read(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("99"))
+                .trimmed());
+        try {
+            // above 25: the system's level, brought to the slider's scale
+            f->sVolume->setValue(volume > 25 ? static_cast<int>(CitySetup::RoundHalfEven(
+                                                   MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
+                                             : static_cast<int>(volume));
+        } catch (...) {
+        }
+        return true;
+    });
+    mainLoad.setAction(QStringLiteral("Check Subscribe Emaillist"), [] {
+        const double soundControl = CitySetup::Val(Platform::GetSetting(
+            Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"), QStringLiteral("0")));
+        try {
+            live().chkAudio.setValue(static_cast<int>(soundControl));
+        } catch (const Settings::InvalidValue &) {
+        }
+        return true;
+    });
     // the scheduler tick on, the period of the clock without announcing it, then the clock and
     // the status line: MainScheduler::StartTimers keeps that order itself
     mainLoad.setAction(QStringLiteral("Start Timers"), [s] {
@@ -483,6 +518,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         // the menu item turns its own check over when chosen; the scheduler decides it
         display_->showStopPlaying(s->mStopChecked);
     };
+    ms.closeMixer = [] { MixerModule::CloseMixer(); };
     ms.stopTimers = [s] {
         s->StopTimers();
         frmPlayer::instance().StopPlaying.setEnabled(false);

@@ -13,7 +13,10 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
+#include "platform/devices/fakemixer.h"
+#include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
+#include "platform/system/userstore.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/systray.h"
@@ -23,11 +26,14 @@
 #include "settings/setupmodel.h"
 
 #include <QAction>
+#include <QSlider>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +56,10 @@ protected:
                 balloons() << mSystray::FieldText(r.szInfo);
             return true;
         });
+        auto fake = Platform::FakeMixerSystem::standard();
+        mixer = fake.get();
+        master().value = 32768;
+        MixerModule::setSystem(std::move(fake));
         sound = new Mci::VirtualSoundBackend;
         Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         // a Monday outside Ramadan and the Eid days
@@ -60,6 +70,12 @@ protected:
         scheduler = new App::SchedulerWiring;
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
         loaded = load.run();
+    }
+
+    static Platform::FakeMixerSystem::Control &master()
+    {
+        return mixer->at(MixerModule::MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
+                         MixerModule::MIXERCONTROL_CONTROLTYPE_VOLUME);
     }
 
     static QStringList &balloons()
@@ -93,6 +109,7 @@ protected:
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
+    static inline Platform::FakeMixerSystem *mixer = nullptr;
     static inline App::AutomationWiring *automation = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline MainLoad::Sequence load;
@@ -129,6 +146,9 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the date line and the tray tip of the countdown
     EXPECT_FALSE(form->lDate->text().isEmpty());
     EXPECT_EQ(form->TrayTipText, s.CountdownText);
+    // the profile's own volume: the slider's level and the choice to use it
+    EXPECT_EQ(form->sVolume->value(), 20);
+    EXPECT_EQ(Settings::live().chkAudio.Value(), 1);
     EXPECT_TRUE(s.CountdownText.contains(city->txtCity.Text) || s.CountdownText.contains(city->txtArabicCity.Text))
         << s.CountdownText.toStdString();
 }
@@ -153,6 +173,9 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
     };
 
     const size_t before = sound->plays.size();
+    const size_t mixerSetsBefore = mixer->sets.size();
+    const qint32 masterBefore = MixerModule::GetVolume(MixerModule::MasterVolume);
+    ASSERT_EQ(masterBefore, 50);
     Platform::TimerHub::instance().advance(clock.now().msecsTo(due) - 5000);
     EXPECT_EQ(sound->plays.size(), before) << "nothing plays before the minute";
     Platform::TimerHub::instance().advance(60000);
@@ -166,6 +189,15 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
         << played.join(u' ').toStdString();
     EXPECT_EQ(s.CurrentState, 1);
     EXPECT_EQ(popups, 1);
+    // the speakers at the slider's 20 x 4 percent while the athan played, then back as they were
+    const auto masterKey = std::make_pair(MixerModule::MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
+                                          MixerModule::MIXERCONTROL_CONTROLTYPE_VOLUME);
+    bool atEighty = false;
+    for (size_t i = mixerSetsBefore; i < mixer->sets.size(); ++i)
+        atEighty = atEighty || (mixer->sets[i].first == masterKey &&
+                                std::lround(mixer->sets[i].second * 100.0 / 65535) == 80);
+    EXPECT_TRUE(atEighty);
+    EXPECT_EQ(MixerModule::GetVolume(MixerModule::MasterVolume), masterBefore);
     EXPECT_EQ(form->lMsg->text(), QStringLiteral("It Is Now Zuhr Ruruz at Mumbai"));
     // the tray balloons: the announcement, then the time left
     ASSERT_GE(balloons().size(), 2);
@@ -230,6 +262,9 @@ int main(int argc, char **argv)
     Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
     ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("India"));
     ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Mumbai"));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("20"));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"),
+                          QStringLiteral("1"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
