@@ -15,6 +15,9 @@ namespace App {
 AutomationWiring::AutomationWiring() : times_(hooks), service_(times_), slot_(hooks)
 {
     service_.registerObject(QDBusConnection::sessionBus());
+    // started by the bus for a client's call: as a client that created the object at start
+    if (qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE"))
+        Times::Class_Initialize();
     hooks.frmList = [this]() -> TimetableList * {
         if (!frmList_) {
             data_ = std::make_unique<CityTimetableData>();

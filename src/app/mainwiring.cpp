@@ -92,6 +92,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     });
     // the opening sound, unless an automation client started the program
     mainLoad.setAction(56, [f] {
+        if (Common::StartedByCOM)
+            return true; // a client's start stays silent
         Common::ShowStatus(QStringLiteral("Bismillah"));
         if (Settings::live().chkBasmala.Value() == 1 && f->services.play)
             f->services.play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -56,6 +57,7 @@ TEST(Service, ACallStartsTheProgramWhichThenAnswers)
     ASSERT_FALSE(bus.interface()->isServiceRegistered(kName));
     QTemporaryDir home;
     QTemporaryDir runtime;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
     // what the bus gives the program it starts
     qDBusRegisterMetaType<QMap<QString, QString>>();
     QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -71,6 +73,17 @@ TEST(Service, ACallStartsTheProgramWhichThenAnswers)
     EXPECT_TRUE(first == "true" || first == "false") << first.toStdString();
     EXPECT_TRUE(bus.interface()->isServiceRegistered(kName));
     ASSERT_TRUE(waitFor([] { return ctl({"is-started"}) == "true"; }, 20000));
+    // a start by a client stays silent: no opening sound
+    {
+        const auto log = [&] {
+            QFile f(home.filePath("Debug.txt"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        ASSERT_TRUE(waitFor([&] { return log().contains("Started"); }, 10000)) << log().toStdString();
+        EXPECT_FALSE(log().contains("Bismillah")) << log().toStdString();
+        EXPECT_FALSE(log().contains("Play Entered")) << log().toStdString();
+    }
 
     // the slot of the started program answers the starter
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
