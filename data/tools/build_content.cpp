@@ -305,7 +305,10 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
     }
 
     Output db(out, QStringLiteral("Rovuzu.db"), Kind::Main);
-    QSqlQuery qc = db.prepare(QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled) VALUES (?, ?, 0)"));
+    // Summer time off, with the period the city window proposes (2 April to 1 November) kept in
+    // place: a country without any dates would be asked about at every start.
+    QSqlQuery qc = db.prepare(QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend) "
+                                             "VALUES (?, ?, 0, '2000-04-02', '2000-11-01')"));
     QHash<QString, int> countryId;
     for (int i = 0; i < countries.size(); ++i) {
         countryId.insert(countries[i], i + 1);

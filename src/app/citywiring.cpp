@@ -5,6 +5,7 @@
 #include "engine/citysetup/frmcitysetup.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
+#include "platform/system/locale.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
@@ -76,6 +77,30 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         g_city->store.frmSource = 1;
         g_city->store.RefreshDB();
         g_city->showStore();
+    });
+    // a city whose GMT follows the computer's zone but disagrees with it now: say so once and
+    // keep the city's hours from now on (the value itself stays)
+    mainLoad.setAction(QStringLiteral("Check GMT"), [] {
+        if (!g_city || !g_city->store.OpGMTAuto.Value)
+            return true;
+        CitySetup::CityStore &city = g_city->store;
+        QString zone;
+        const qint32 offset = CitySetup::host().utcOffset ? CitySetup::host().utcOffset(zone)
+                                                          : TimeZone::GetUTCOffset(zone);
+        if (MainWindow::GmtAgrees(offset, CitySetup::Val(city.txtGMT.Text)))
+            return true;
+        CitySetup::HostMBox(MainWindow::GmtNotice(CitySetup::HostArabic()), 7, 0, 9, MainWindow::GmtNoticeTitle);
+        city.OpGMTManual.setValue(true);
+        city.Apply();
+        return true;
+    });
+    // the current city's consistency questions may be asked now that the store windows stand
+    mainLoad.appendAction(30, [] {
+        if (g_city) {
+            g_city->store.frmSource = 1;
+            g_city->store.checkValidity();
+        }
+        return true;
     });
     mainLoad.setAction(QStringLiteral("Load City Setup Form"), [] {
         if (!g_city) {

@@ -8,12 +8,15 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/mainstartup.h"
+#include "engine/citysetup/controls.h"
 #include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
 #include "settings/frmsetup.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
 #include <QAction>
+#include <QSlider>
 #include <QSqlDatabase>
 
 namespace App {
@@ -77,6 +80,15 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     });
 
     MainWindow::PutWindowSteps(mainLoad, *f, args);
+    // the slideshow's seconds on their slider, as Rovuzu.ini gives them
+    mainLoad.setAction(QStringLiteral("read INI"), [f] {
+        const QString text = Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+                                 .read(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QStringLiteral("5"))
+                                 .trimmed();
+        // a value outside the slider's range takes its nearest end
+        f->Slider1->setValue(static_cast<int>(CitySetup::RoundHalfEven(CitySetup::Val(text))));
+        return true;
+    });
     mainLoad.setAction(47, [f] {
         bool ok = false;
         const int minutes = Settings::live().txtAzkar.Text().trimmed().toInt(&ok);

@@ -8,6 +8,7 @@
 #include "app/schedulerwiring.h"
 #include "app/settingswiring.h"
 #include "core/database/database.h"
+#include "core/database/soratable.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 
@@ -19,6 +20,11 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     mainLoad.setAction(QStringLiteral("Connect DB"), [] {
         int16_t step = 0;
         return DataBase::OpenDatabases(step); // false: reported, the program ends
+    });
+    // sura names and verse counts, and the hadith book list, for every window that lists them
+    mainLoad.setAction(QStringLiteral("Get Soras"), [] {
+        Common::LoadSoraTables();
+        return true;
     });
     // the live settings: their window loaded hidden, read by every later step
     WireSettings(mainLoad);

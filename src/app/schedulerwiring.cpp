@@ -453,6 +453,10 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         s->LoadIqamaDelays();
         return true;
     });
+    mainLoad.setAction(QStringLiteral("Read Registry"), [s] {
+        s->ReadRotationCounters();
+        return true;
+    });
     mainLoad.setAction(QStringLiteral("read database"), [s, f] {
         // the hidden window takes the interface language now, as a shown one does when it
         // paints: the scheduler writes its lines (and the tray balloons that repeat them) in the

@@ -1,6 +1,8 @@
 #include "app/settingswiring.h"
 
+#include "core/database/database.h"
 #include "core/ui/language.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "settings/frmsetup.h"
 #include "settings/services.h"
@@ -26,7 +28,19 @@ void WireSettings(MainLoad::Sequence &mainLoad)
         for (QWidget *w : QApplication::topLevelWidgets())
             Common::ApplyUserFonts(w, true);
     };
-    Q_UNUSED(mainLoad);
+    // the whole-Quran recitation needs its database
+    sv.holyQuranOpen = [] { return DataBase::cnHolyQuran.isOpen(); };
+
+    mainLoad.setAction(33, [] {
+        if (!DataBase::cnHolyQuran.isOpen())
+            Settings::live().chkQuran.setValue(0);
+        return true;
+    });
+    mainLoad.setAction(39, [] {
+        const QString os = QStringLiteral("OS Ver ") + MainWindow::OSName;
+        Settings::live().OS.setCaption(os, os);
+        return true;
+    });
 }
 
 void LoadSettingsWindow()

@@ -35,6 +35,7 @@ Sequence::Sequence()
     silent(8);                                  // iqama delays
     logged(9, "Islamic Events");
     steps_.last().run = [] { Common::Closing = false; return true; };
+    silent(10);                                 // the picture folder
     logged(10, "Open Mixer");
     status(11, "Read Registry");
     status(12, "Show Main Form");
@@ -104,6 +105,20 @@ void Sequence::setAction(int number, std::function<bool()> fn)
     for (Step &s : steps_)
         if (s.number == number) {
             s.run = std::move(fn);
+            return;
+        }
+}
+
+void Sequence::appendAction(int number, std::function<bool()> fn)
+{
+    for (Step &s : steps_)
+        if (s.number == number && s.status.isEmpty()) {
+            auto before = std::move(s.run);
+            s.run = [before = std::move(before), fn = std::move(fn)] {
+                if (before && !before())
+                    return false;
+                return fn();
+            };
             return;
         }
 }

@@ -23,6 +23,8 @@ public:
     // Puts work into the step announced by status (the first step of that text) or by number.
     void setAction(const QString &status, std::function<bool()> fn);
     void setAction(int number, std::function<bool()> fn);
+    // Adds work after what the unannounced step of that number already does.
+    void appendAction(int number, std::function<bool()> fn);
     // Runs every step in order. False when a step ended the program; Closing is then set.
     bool run();
 

@@ -62,6 +62,17 @@ struct GridButton {
 };
 const QList<GridButton> &GridButtons();
 
+// ---- checks of the start-up ------------------------------------------------------------------------
+// The offset the system applies now (seconds east of UTC, daylight saving included) against a
+// city's GMT hours, as exact numbers: +5:30 agrees with 5.5.
+bool GmtAgrees(qint32 utcOffsetSeconds, double cityGmtHours);
+// The notice when they differ, titled GmtNoticeTitle (with its trailing blank).
+QString GmtNotice(bool arabic);
+inline const QString GmtNoticeTitle = QStringLiteral("NonStandard GMT ");
+// Arabic letters show only with the Arabic ANSI and OEM code pages ("1256", "720").
+bool ArabicCodePages(const QString &acp, const QString &oemcp);
+QString CodePageNotice();
+
 // ---- windows and commands of the rest of the program -----------------------------------------------
 // One table: each entry that opens another subsystem's window, or runs another subsystem's
 // command, is looked up here by that window's or command's name. An entry without an opener

@@ -2,21 +2,24 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "core/ui/language.h"
 #include "core/ui/uistate.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
+#include "platform/system/registry.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace MainWindow {
 
@@ -32,6 +35,13 @@ void saveSetting(const QString &key, const QString &value)
 int settingNumber(const QString &key)
 {
     return static_cast<int>(setting(key).trimmed().toDouble());
+}
+// The system's code pages as the machine-wide store gives them; empty when unreadable.
+QString codePage(const QString &name)
+{
+    return mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE,
+                                QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage"), name, QString())
+        .toString();
 }
 } // namespace
 
@@ -81,6 +91,8 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
                 Common::QuranOptionChanged = false;
                 Common::SwitchingLanguage = false;
                 Common::DoaaBalloonOpen = false;
+                Common::PlayingFlags = {false, false};
+                Common::MuteSound = false;
                 f->SohourTime = false;
                 f->ProgressBarBusy = false;
                 f->UpgradeRequested = false;
@@ -93,6 +105,11 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         saveSetting(QStringLiteral("Ver"), Common::AppVersion);
         if (args.join(QLatin1Char(' ')) != QLatin1String("DEV"))
             saveSetting(QStringLiteral("Path"), Platform::Paths::programFolder());
+        return true;
+    });
+    seq.setAction(10, [] {
+        // the page pictures of the Quran reader are written here; an existing folder is fine
+        QDir().mkpath(Platform::Paths::inProgram(QStringLiteral("QPic")));
         return true;
     });
     seq.setAction(14, [f] {
@@ -150,13 +167,28 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     seq.setAction(50, [f] {
-        // no account control on this system: the switch reads as off
-        f->lUAC->setToolTip(QStringLiteral("UAC(OFF) : ") + f->lUAC->toolTip());
-        f->lUAC->setStyleSheet(QStringLiteral("color:#00C000"));
-        const bool elevated = ::geteuid() == 0;
+        if (CommonMethods::IsUACEnabled()) {
+            f->lUAC->setStyleSheet(QStringLiteral("color:#FF0000"));
+            f->lUAC->setToolTip(QStringLiteral("UAC(ON) : ") + f->lUAC->toolTip());
+        } else {
+            f->lUAC->setToolTip(QStringLiteral("UAC(OFF) : ") + f->lUAC->toolTip());
+            f->lUAC->setStyleSheet(QStringLiteral("color:#00C000"));
+        }
+        const bool elevated = CommonMethods::CanWriteCommonStartup();
         f->LElevated->setToolTip(elevated ? QStringLiteral("Process is Elevated")
                                           : QStringLiteral("Process is NOT Elevated"));
         f->LElevated->setStyleSheet(elevated ? QStringLiteral("color:#00C000") : QStringLiteral("color:#FF0000"));
+        return true;
+    });
+    seq.setAction(54, [] {
+        if (settingNumber(QStringLiteral("arLang")) == 2)
+            return true;
+        if (!ArabicCodePages(codePage(QStringLiteral("ACP")), codePage(QStringLiteral("OEMCP")))) {
+            Common::ShowMsgBox(CodePageNotice(), 0, QStringLiteral("Rovuzu"));
+            openers().open(OSName == QLatin1String("Windows 2000") ? QStringLiteral("frmArabicWin2K")
+                                                                   : QStringLiteral("frmArabicWinXP"));
+        }
+        saveSetting(QStringLiteral("arLang"), QStringLiteral("2"));
         return true;
     });
 }

@@ -6,6 +6,7 @@
 //
 // Construct it with the live settings, the current city and the sound path; give it the
 // fixed-times table and a display when they exist. Then, in the main window's load:
+//   ReadRotationCounters(); // the muezzin turns and the Quran item kept from the last run
 //   readDatabase();   // today's times
 //   StartTimers();    // Timer1, the state from the clock, Timer2 (once at once), Timer10
 // Every read of the clock goes through Platform::clock() and every timer is a HubTimer, so a
@@ -97,6 +98,10 @@ public:
     std::array<QDate, 5> AthanDoneOn;
     int AthanTurn = 0;
     int AthanFajerTurn = 0;
+    // The last pre-prayer Quran item; kept across runs beside the two muezzin turns.
+    int QuranListIndex = 0;
+    // The three rotation counters from the per-user store ("Athan", "AthanFajer", "Quran").
+    void ReadRotationCounters();
     bool DoaaBalloonOpen = false;
     int DoaaBalloon = 0;
     // A balloon window was closed (by the user or by the program).

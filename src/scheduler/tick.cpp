@@ -57,10 +57,6 @@ void MainScheduler::StartTimers()
     LastMinute.clear();
     StatusStep = 0;
     LoadIqamaDelays();
-    AthanTurn = Sched::RoundWhole(Sched::LeadingNumber(
-        Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Athan"), QStringLiteral("0"))));
-    AthanFajerTurn = Sched::RoundWhole(Sched::LeadingNumber(Platform::GetSetting(
-        Platform::AppName, QStringLiteral("Settings"), QStringLiteral("AthanFajer"), QStringLiteral("0"))));
     DoaaBalloonOpen = false;
     QuranCutOff = false;
     Timer1.setEnabled(true);
@@ -69,6 +65,17 @@ void MainScheduler::StartTimers()
     Timer2_Timer();
     Timer10.setEnabled(true);
     UpdateTimeLeft();
+}
+
+void MainScheduler::ReadRotationCounters()
+{
+    const auto counter = [](const char *key) {
+        return Sched::RoundWhole(Sched::LeadingNumber(Platform::GetSetting(
+            Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key), QStringLiteral("0"))));
+    };
+    AthanTurn = counter("Athan");
+    AthanFajerTurn = counter("AthanFajer");
+    QuranListIndex = counter("Quran");
 }
 
 void MainScheduler::StopTimers()

@@ -14,7 +14,6 @@
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
-#include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
@@ -88,9 +87,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
         return 1;
-    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("Saudi Arabia"));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Makkah"));
+    // a fresh program folder: the shipped settings open on Makkah
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,7 +7,10 @@
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
+#include "core/database/database.h"
+#include "core/database/soratable.h"
 #include "core/msgbox.h"
+#include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/automation.h"
 #include "mainwindow/frmmain.h"
@@ -31,6 +34,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -66,6 +70,11 @@ protected:
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         Platform::TimerHub::instance().useVirtualTime(&clock);
 
+        // the city's own questions and notices, answered No
+        CitySetup::host().mbox = [](const QString &prompt, int, int, int, const QString &title) {
+            cityBoxes() << title + QStringLiteral(": ") + prompt;
+            return 7;
+        };
         automation = new App::AutomationWiring;
         scheduler = new App::SchedulerWiring;
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
@@ -82,6 +91,22 @@ protected:
     {
         static QStringList b;
         return b;
+    }
+
+    static QStringList &cityBoxes()
+    {
+        static QStringList b;
+        return b;
+    }
+
+    // Runs one step of the program's load again, as the load ran it.
+    static bool runStep(int number, const QString &status = QString())
+    {
+        for (const MainLoad::Step &step : load.steps())
+            if (step.number == number && (status.isEmpty() || step.status == status) && step.run)
+                return step.run();
+        ADD_FAILURE() << "no step " << number;
+        return false;
     }
 
     static QStringList &boxes()
@@ -149,6 +174,22 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the profile's own volume: the slider's level and the choice to use it
     EXPECT_EQ(form->sVolume->value(), 20);
     EXPECT_EQ(Settings::live().chkAudio.Value(), 1);
+    // the slideshow's seconds, the rotation counters kept from the last run
+    EXPECT_EQ(form->Slider1->value(), 12);
+    EXPECT_EQ(s.AthanTurn, 3);
+    EXPECT_EQ(s.AthanFajerTurn, 0);
+    EXPECT_EQ(s.QuranListIndex, 7);
+    // the whole-Quran option stays on: its database is open
+    EXPECT_TRUE(DataBase::cnHolyQuran.isOpen());
+    EXPECT_EQ(Settings::live().chkQuran.Value(), 1);
+    // the sura table and the system's name on the settings window
+    EXPECT_EQ(Common::SoraAyatCount[0], 7);
+    EXPECT_EQ(Common::SoraAyatCount[113], 6);
+    EXPECT_EQ(Settings::live().OS.Caption(), QStringLiteral("OS Ver ") + MainWindow::OSName);
+    // a consistent city: the validity check asks nothing (the first load of the country only
+    // tells that the standard values were taken)
+    for (const QString &box : cityBoxes())
+        EXPECT_TRUE(box.contains(QStringLiteral("STANDARD"))) << box.toStdString();
     EXPECT_TRUE(s.CountdownText.contains(city->txtCity.Text) || s.CountdownText.contains(city->txtArabicCity.Text))
         << s.CountdownText.toStdString();
 }
@@ -247,6 +288,64 @@ TEST_F(WiredProgram, PuttingTheWindowAwayEndsTheRepeatingWakeUpCall)
     EXPECT_FALSE(s.SohourTime);
 }
 
+// Last: it stores the city with other GMT choices.
+TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValidityCheckAsks)
+{
+    ASSERT_TRUE(loaded);
+    CitySetup::CityStore *city = CitySetup::CurrentCity();
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->txtGMT.Text.toDouble(), 5.5);
+    const auto storedAutoGMT = [] {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("cnDozade"), false));
+        q.exec(QStringLiteral("SELECT AutoGMT FROM Cities WHERE City = 'Mumbai'"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+
+    // the computer's own zone (the test runs in India's): +5:30 agrees with 5.5
+    city->OpGMTAuto.setValue(true);
+    cityBoxes().clear();
+    EXPECT_TRUE(runStep(26, QStringLiteral("Check GMT")));
+    EXPECT_TRUE(cityBoxes().isEmpty()) << cityBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(city->OpGMTAuto.Value);
+
+    struct Case { qint32 offset; bool automatic; bool notice; };
+    const Case cases[] = {
+        {19800, true, false},
+        {23400, true, true},   // the zone's +6:30 against 5.5
+        {18000, true, true},
+        {23400, false, false}, // a manual city is not compared
+    };
+    for (const Case &c : cases) {
+        CitySetup::host().utcOffset = [&c](QString &) { return c.offset; };
+        city->OpGMTAuto.setValue(c.automatic);
+        if (!c.automatic)
+            city->OpGMTManual.setValue(true);
+        cityBoxes().clear();
+        EXPECT_TRUE(runStep(26, QStringLiteral("Check GMT")));
+        if (c.notice) {
+            EXPECT_EQ(cityBoxes(), QStringList{QStringLiteral(
+                                       "NonStandard GMT : Check GMT setting in CitySetup Screen and set it Manualy if needed")})
+                << c.offset;
+            EXPECT_TRUE(city->OpGMTManual.Value) << c.offset;
+            EXPECT_EQ(storedAutoGMT(), 0) << c.offset;
+            EXPECT_EQ(city->txtGMT.Text.toDouble(), 5.5); // the hours stay as they were
+        } else {
+            EXPECT_TRUE(cityBoxes().isEmpty()) << c.offset;
+            EXPECT_EQ(city->OpGMTAuto.Value, c.automatic) << c.offset;
+        }
+    }
+    CitySetup::host().utcOffset = nullptr;
+
+    // the validity check: a reference meridian on the other side than the longitude is asked about
+    const int side = city->cmbRef.ListIndex;
+    city->cmbRef.setListIndex(side == 0 ? 1 : 0);
+    cityBoxes().clear();
+    EXPECT_TRUE(runStep(30));
+    ASSERT_FALSE(cityBoxes().isEmpty());
+    EXPECT_TRUE(cityBoxes().first().contains(QStringLiteral("East/West Differs"))) << cityBoxes().first().toStdString();
+    city->cmbRef.setListIndex(side);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -263,6 +362,10 @@ int main(int argc, char **argv)
     ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("India"));
     ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Mumbai"));
     ini.write(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("20"));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QStringLiteral("12"));
+    for (const auto &[key, value] : {std::pair{"Athan", "3"}, std::pair{"Quran", "7"}})
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key),
+                              QString::fromLatin1(value));
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"),
                           QStringLiteral("1"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,6 +2,7 @@
 // the ordered shutdown, the tray and menu commands, and the language switch.
 #include "core/common.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "core/ui/formhelpers.h"
 #include "core/ui/uistate.h"
 #include "mainwindow/frmmain.h"
@@ -16,6 +17,7 @@
 #include "platform/windows/systray.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 using MainWindow::TrayAction;
 
@@ -125,6 +129,29 @@ TEST(MainRules, OpenersTableRunsOnlyWhatIsRegistered)
     EXPECT_FALSE(t.has(QStringLiteral("frmCalendar")));
 }
 
+TEST(MainRules, StartUpChecksOfZoneAndCodePages)
+{
+    struct Gmt { qint32 seconds; double hours; bool agrees; };
+    const Gmt zones[] = {
+        {10800, 3.0, true},     // +3 against 3
+        {14400, 3.0, false},    // daylight saving makes it +4
+        {19800, 5.5, true},     // a half-hour zone
+        {19800, 5.0, false},
+        {20700, 5.75, true},
+        {-12600, -3.5, true},
+        {-12600, 3.5, false},   // the sign counts
+        {0, 0.0, true},
+    };
+    for (const Gmt &z : zones)
+        EXPECT_EQ(MainWindow::GmtAgrees(z.seconds, z.hours), z.agrees) << z.seconds << " " << z.hours;
+    EXPECT_EQ(MainWindow::GmtNoticeTitle, QStringLiteral("NonStandard GMT "));
+
+    EXPECT_TRUE(MainWindow::ArabicCodePages("1256", "720"));
+    EXPECT_FALSE(MainWindow::ArabicCodePages("1252", "720"));
+    EXPECT_FALSE(MainWindow::ArabicCodePages("1256", "437"));
+    EXPECT_FALSE(MainWindow::ArabicCodePages("", ""));
+}
+
 TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
 {
     QStringList lines;
@@ -157,6 +184,19 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "RunTimes", "0"), QStringLiteral("1"));
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Ver", ""), QStringLiteral("4.63"));
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Path", ""), Platform::Paths::programFolder());
+    // the folder of the reader's page pictures
+    EXPECT_TRUE(QFileInfo(Platform::Paths::inProgram("QPic")).isDir());
+    // the indicators: account control as the system answers it, elevation by the user id
+    EXPECT_TRUE(form->lUAC->toolTip().startsWith(QStringLiteral("UAC(ON) :  ( "))) << form->lUAC->toolTip().toStdString();
+    EXPECT_TRUE(form->lUAC->styleSheet().contains(QStringLiteral("#FF0000")));
+    const bool elevated = ::geteuid() == 0;
+    EXPECT_EQ(form->LElevated->toolTip(),
+              elevated ? QStringLiteral("Process is Elevated") : QStringLiteral("Process is NOT Elevated"));
+    EXPECT_TRUE(form->LElevated->styleSheet().contains(elevated ? QStringLiteral("#00C000") : QStringLiteral("#FF0000")));
+    // the Arabic code pages are in place: no notice, and the check is marked done
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "arLang", ""), QStringLiteral("2"));
+    for (const Common::ShownBox &b : Common::RecentBoxes())
+        EXPECT_FALSE(b.prompt.contains(QStringLiteral("Regional Settings"))) << b.prompt.toStdString();
 }
 
 TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffersTheEvaluation)
