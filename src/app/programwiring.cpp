@@ -9,6 +9,7 @@
 #include "app/settingswiring.h"
 #include "core/database/database.h"
 #include "core/database/soratable.h"
+#include "core/helpers/mirrors.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 
@@ -20,6 +21,13 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     mainLoad.setAction(QStringLiteral("Connect DB"), [] {
         int16_t step = 0;
         return DataBase::OpenDatabases(step); // false: reported, the program ends
+    });
+    // content packs left in the program folder are checked and unpacked; a missing one is passed
+    // over without a question
+    mainLoad.setAction(QStringLiteral("Get Media Files"), [] {
+        for (const char *pack : {"Athkar", "Doaa", "Ijaz"})
+            Common::RunNeededFile(QString::fromLatin1(pack), false);
+        return true;
     });
     // sura names and verse counts, and the hadith book list, for every window that lists them
     mainLoad.setAction(QStringLiteral("Get Soras"), [] {

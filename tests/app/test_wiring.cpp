@@ -34,6 +34,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -174,6 +177,9 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the profile's own volume: the slider's level and the choice to use it
     EXPECT_EQ(form->sVolume->value(), 20);
     EXPECT_EQ(Settings::live().chkAudio.Value(), 1);
+    // the content pack was unpacked and removed
+    EXPECT_TRUE(QFileInfo(Platform::Paths::inProgram(QStringLiteral("Doaa/list.txt"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Doaa.tar"))));
     // the slideshow's seconds, the rotation counters kept from the last run
     EXPECT_EQ(form->Slider1->value(), 12);
     EXPECT_EQ(s.AthanTurn, 3);
@@ -368,6 +374,29 @@ int main(int argc, char **argv)
                               QString::fromLatin1(value));
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"),
                           QStringLiteral("1"));
+    // a content pack left in the program folder, listed among the shipped ones
+    QTemporaryDir packList;
+    {
+        QDir(home.path()).mkpath(QStringLiteral("pack/Doaa"));
+        QFile list(home.filePath(QStringLiteral("pack/Doaa/list.txt")));
+        list.open(QIODevice::WriteOnly);
+        list.write("one\n");
+    }
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), home.filePath(QStringLiteral("Doaa.tar")),
+                                      QStringLiteral("-C"), home.filePath(QStringLiteral("pack")), QStringLiteral("Doaa")});
+    if (!tar.waitForFinished(10000) || tar.exitCode() != 0)
+        return 1;
+    QDir(home.filePath(QStringLiteral("pack"))).removeRecursively();
+    {
+        QFile pack(home.filePath(QStringLiteral("Doaa.tar")));
+        pack.open(QIODevice::ReadOnly);
+        QFile sums(packList.filePath(QStringLiteral("packs.sha256")));
+        sums.open(QIODevice::WriteOnly);
+        sums.write(QCryptographicHash::hash(pack.readAll(), QCryptographicHash::Sha256).toHex() + "  Doaa.tar\n");
+    }
+    qputenv("ROVUZU_DATA", packList.path().toUtf8());
+    Platform::Paths::reset();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
