@@ -1,5 +1,7 @@
 #include "app/automationwiring.h"
 
+#include "app/calendarwiring.h"
+
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
 #include "core/common.h"
@@ -21,16 +23,7 @@ AutomationWiring::AutomationWiring() : times_(hooks), service_(times_), slot_(ho
     hooks.frmList = [this]() -> TimetableList * {
         if (!frmList_) {
             data_ = std::make_unique<CityTimetableData>();
-            frmList_ = std::make_unique<TimetableList>(*data_, [] {
-                Settings::SetupModel &s = Settings::live();
-                TimetableSettings t;
-                t.opHijri = s.opHijri.Value();
-                t.OpDB = s.OpDB.Value();
-                t.OpArabic = s.OpArabic.Value();
-                t.cmbCountry = s.cmbCountry.Text();
-                t.cmbCity = s.cmbCity.Text();
-                return t;
-            });
+            frmList_ = std::make_unique<TimetableList>(*data_, [] { return LiveTimetableSettings(); });
             frmList_->Form_Load();
         }
         return frmList_.get();

@@ -1,6 +1,7 @@
 #include "app/programwiring.h"
 
 #include "app/automationwiring.h"
+#include "app/calendarwiring.h"
 #include "app/citywiring.h"
 #include "app/helperwiring.h"
 #include "app/mainwiring.h"
@@ -47,6 +48,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows();
+    // the monthly timetable from the main window's Times button and menu entry
+    WireCalendarWindows();
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm, automation.hooks);
     automation.wire(mainLoad);

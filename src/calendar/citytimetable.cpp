@@ -36,8 +36,15 @@ QString cellText(const QVariant &v)
 
 } // namespace
 
-CityTimetableData::CityTimetableData() : store_(std::make_unique<CitySetup::CityStore>())
+CityTimetableData::CityTimetableData() : ownStore_(std::make_unique<CitySetup::CityStore>())
 {
+    store_ = ownStore_.get();
+    store_->frmSource = 4;
+}
+
+void CityTimetableData::useStore(CitySetup::CityStore *external)
+{
+    store_ = external ? external : ownStore_.get();
     store_->frmSource = 4;
 }
 
@@ -79,34 +86,39 @@ bool CityTimetableData::RefreshDB(const QString &country, const QString &city, C
     s.frmSource = 4;
     if (s.LoadCity(country, city) != CitySetup::LoadResult::Loaded)
         return false;
-    frm1.txtLODeg = s.txtLODeg.Text;
-    frm1.txtLOMin = s.txtLOMin.Text;
-    frm1.txtLOSec = s.txtLOSec.Text;
-    frm1.cmbLongitude = s.cmbLongitude.ListIndex;
-    frm1.txtLADeg = s.txtLADeg.Text;
-    frm1.txtLAMin = s.txtLAMin.Text;
-    frm1.txtLASec = s.txtLASec.Text;
-    frm1.cmbLatitude = s.cmbLatitude.ListIndex;
-    frm1.txtRefDeg = s.txtRefDeg.Text;
-    frm1.txtRefMin = s.txtRefMin.Text;
-    frm1.cmbRef = s.cmbRef.ListIndex;
-    frm1.txtAltitude = s.txtAltitude.Text;
-    frm1.opMeter = s.opMeter.Value;
-    frm1.txtGMT = s.txtGMT.Text;
-    frm1.txtTwilightDeg1 = s.txtTwilightDeg1.Text;
-    frm1.txtTwilightMin1 = s.txtTwilightMin1.Text;
-    frm1.txtTwilightDeg2 = s.txtTwilightDeg2.Text;
-    frm1.txtTwilightMin2 = s.txtTwilightMin2.Text;
-    frm1.chkSumEna = s.chkSumEna.Value == 1;
-    frm1.txtSumDay1 = s.txtSumDay1.Text;
-    frm1.txtSUMMon1 = s.txtSUMMon1.Text;
-    frm1.txtSUMDay2 = s.txtSUMDay2.Text;
-    frm1.txtSUMMon2 = s.txtSUMMon2.Text;
-    frm1.txtTimeDiff = s.txtTimeDiff.Text;
-    frm1.txtFajer = s.txtFajer.Text;
-    frm1.txtIsha = s.txtIsha.Text;
-    frm1.OpHanafi = s.OpHanafi.Value;
+    CopyCity(s, frm1);
     return true;
+}
+
+void CityTimetableData::CopyCity(const CitySetup::CityStore &from, CityLocation &to)
+{
+    to.txtLODeg = from.txtLODeg.Text;
+    to.txtLOMin = from.txtLOMin.Text;
+    to.txtLOSec = from.txtLOSec.Text;
+    to.cmbLongitude = from.cmbLongitude.ListIndex;
+    to.txtLADeg = from.txtLADeg.Text;
+    to.txtLAMin = from.txtLAMin.Text;
+    to.txtLASec = from.txtLASec.Text;
+    to.cmbLatitude = from.cmbLatitude.ListIndex;
+    to.txtRefDeg = from.txtRefDeg.Text;
+    to.txtRefMin = from.txtRefMin.Text;
+    to.cmbRef = from.cmbRef.ListIndex;
+    to.txtAltitude = from.txtAltitude.Text;
+    to.opMeter = from.opMeter.Value;
+    to.txtGMT = from.txtGMT.Text;
+    to.txtTwilightDeg1 = from.txtTwilightDeg1.Text;
+    to.txtTwilightMin1 = from.txtTwilightMin1.Text;
+    to.txtTwilightDeg2 = from.txtTwilightDeg2.Text;
+    to.txtTwilightMin2 = from.txtTwilightMin2.Text;
+    to.chkSumEna = from.chkSumEna.Value == 1;
+    to.txtSumDay1 = from.txtSumDay1.Text;
+    to.txtSUMMon1 = from.txtSUMMon1.Text;
+    to.txtSUMDay2 = from.txtSUMDay2.Text;
+    to.txtSUMMon2 = from.txtSUMMon2.Text;
+    to.txtTimeDiff = from.txtTimeDiff.Text;
+    to.txtFajer = from.txtFajer.Text;
+    to.txtIsha = from.txtIsha.Text;
+    to.OpHanafi = from.OpHanafi.Value;
 }
 
 int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTimesRow &row)

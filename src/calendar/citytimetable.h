@@ -33,10 +33,18 @@ public:
     void ListingStarts() override;
     void ListingEnds() override;
 
+    // The store that holds the listed city: the own one, or the one a city window edits.
     CitySetup::CityStore &store() { return *store_; }
+    // Lists from a store owned elsewhere (the store of the window that shows the listed city),
+    // which must outlive its use here; nullptr goes back to the own store.
+    void useStore(CitySetup::CityStore *external);
+
+    // The values of the store that a listing reads.
+    static void CopyCity(const CitySetup::CityStore &from, CityLocation &to);
 
 private:
-    std::unique_ptr<CitySetup::CityStore> store_;
+    std::unique_ptr<CitySetup::CityStore> ownStore_;
+    CitySetup::CityStore *store_ = nullptr;
     std::unique_ptr<QSqlQuery> calendar_;
     QString calendarConnection_;
     bool reading_ = false;

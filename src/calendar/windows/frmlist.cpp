@@ -1,0 +1,576 @@
+#include "calendar/windows/frmlist.h"
+
+#include "calendar/citytimetable.h"
+#include "core/common.h"
+#include "core/log.h"
+#include "core/ui/formhelpers.h"
+#include "core/ui/language.h"
+#include "core/ui/moveform.h"
+#include "engine/citysetup/cityhost.h"
+#include "engine/citysetup/frmcitysetup.h"
+#include "platform/windows/fonts.h"
+#include "platform/windows/twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <exception>
+
+namespace {
+
+QPointer<frmList> g_list;
+
+// Runs one step of a handler whose failures are skipped.
+template <typename F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        Common::WriteLog(QStringLiteral("frmList: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+}
+
+TimetableSettings settingsNow()
+{
+    return frmList::hooks().settings ? frmList::hooks().settings() : TimetableSettings{};
+}
+
+QRect twips(double left, double top, double width, double height)
+{
+    return Platform::twipsRect(left, top, width, height);
+}
+
+void setBlueText(QWidget *w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    pal.setColor(QPalette::ButtonText, Qt::blue);
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    w->setPalette(pal);
+}
+
+QImage titleImage(bool close, bool pressed)
+{
+    QImage img(18, 18, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1));
+    p.setBrush(pressed ? QColor(0x10, 0x2A, 0x55) : (close ? QColor(0xB0, 0x2A, 0x2A) : QColor(0x2A, 0x5A, 0x9A)));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
+    p.setPen(QPen(Qt::white, 2));
+    const int d = pressed ? 1 : 0;
+    if (close) {
+        p.drawLine(5 + d, 5 + d, 12 + d, 12 + d);
+        p.drawLine(12 + d, 5 + d, 5 + d, 12 + d);
+    } else {
+        p.drawLine(5 + d, 12 + d, 12 + d, 12 + d);
+    }
+    return img;
+}
+
+// A picker shows the timetable's entries and selection; nothing runs while it is filled.
+void showPicker(QComboBox *box, const Picker &p)
+{
+    const QSignalBlocker quiet(box);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    if (shown != p.items) {
+        box->clear();
+        box->addItems(p.items);
+    }
+    box->setCurrentIndex(p.ListIndex);
+}
+
+// Times and dates read from the left in both languages: in the Arabic window the columns run
+// from the right, but "05:23 am" must not turn into "am 05:23". Only the painting changes; the
+// cells keep their texts.
+class LeftToRightCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.isEmpty())
+            option->text = QChar(0x202A) + option->text + QChar(0x202C); // left-to-right embedding
+    }
+};
+
+} // namespace
+
+// The timetable's data over the program's databases, its city held in the window's own city
+// window: the window is created the first time a city is read, which is after the load has set
+// the pickers that its own load reads.
+class frmList::Data : public CityTimetableData {
+public:
+    explicit Data(frmList &w) : w_(w) {}
+
+    bool RefreshDB(const QString &country, const QString &city, CityLocation &frm1) override
+    {
+        w_.ensureCityWindow();
+        return CityTimetableData::RefreshDB(country, city, frm1);
+    }
+
+    void ListingStarts() override
+    {
+        // a listing reads the city window as it stands: what the user changed there counts
+        if (w_.frm1_ && store().lastLoad() == CitySetup::LoadResult::Loaded)
+            CopyCity(store(), w_.list_->frm1);
+        CityTimetableData::ListingStarts();
+    }
+
+private:
+    frmList &w_;
+};
+
+frmList::Hooks &frmList::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+frmList *frmList::instance()
+{
+    return g_list;
+}
+
+frmList *frmList::Open()
+{
+    if (Common::Closing)
+        return nullptr;
+    if (!g_list)
+        g_list = new frmList;
+    Common::ShowForm(g_list);
+    return g_list;
+}
+
+frmList::frmList(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmList"));
+    setWindowTitle(QStringLiteral("Rovuzu Times"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setLayoutDirection(Qt::RightToLeft);
+    Platform::FontDesc design;
+    design.name = QStringLiteral("Tahoma");
+    design.charset = Platform::ArabicCharset;
+    setFont(Platform::toQFont(design));
+    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
+    setMouseTracking(true);
+    if (!g_list)
+        g_list = this;
+
+    data_ = std::make_unique<Data>(*this);
+    list_ = std::make_unique<TimetableList>(*data_, [] { return settingsNow(); });
+    // the private city window reads its city from this window's two pickers
+    const QPointer<frmList> self(this);
+    CitySetup::setSourceNames(
+        4, [self] { return self ? self->list_->cmbCountry1.Text() : QString(); },
+        [self] { return self ? self->list_->cmbCity1.Text() : QString(); });
+
+    build();
+    Form_Load();
+}
+
+frmList::~frmList()
+{
+    if (g_list == this)
+        g_list = nullptr;
+    CitySetup::setSourceNames(4, {}, {});
+    data_->useStore(nullptr);
+    delete frm1_.data();
+}
+
+void frmList::build()
+{
+    const auto label = [this](int index, const QRect &r, const QString &arabic, const QString &english) {
+        auto *l = new QLabel(arabic, this);
+        l->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        l->setGeometry(r);
+        l->setProperty("Tag", english);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+        Common::SetRightToLeft(l, true);
+        l->setMouseTracking(true);
+        Label1[index] = l;
+    };
+    const auto picker = [this](const char *name, const QRect &r) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(r);
+        c->setMaxVisibleItems(16);
+        setBlueText(c);
+        return c;
+    };
+    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *b = new QPushButton(arabic, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setProperty("Tag", english);
+        Common::SetRightToLeft(b, true);
+        return b;
+    };
+
+    fCaption = new QLabel(QStringLiteral("Rovuzu Times"), this);
+    fCaption->setObjectName(QStringLiteral("fCaption"));
+    fCaption->setGeometry(twips(480, 90, 2700, 360));
+    fCaption->setProperty("Tag", QStringLiteral("Rovuzu Times"));
+    Platform::FontDesc captionFont;
+    captionFont.name = QStringLiteral("Arial");
+    captionFont.size = 12;
+    captionFont.italic = true;
+    fCaption->setFont(Platform::toQFont(captionFont));
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
+    fCaption->setAlignment(Qt::AlignCenter);
+    fCaption->setMouseTracking(true);
+    fCaption->setToolTip(QStringLiteral(" Rovuzu Times")); // stays at the left, clear of the pictures
+
+    Image5 = titleImage(true, true);
+    Image8 = titleImage(true, false);
+    Image6 = titleImage(false, true);
+    Image9 = titleImage(false, false);
+    const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setToolTip(tip); // a leading blank keeps the title-bar pictures in their corner
+        l->installEventFilter(this);
+        return l;
+    };
+    imgMinimize = picture("imgMinimize", QRect(Platform::twipsToPixels(8520), Platform::twipsToPixels(120), 18, 18),
+                          Image9, QStringLiteral(" Minimize"));
+    imgClose = picture("imgClose", QRect(Platform::twipsToPixels(8880), Platform::twipsToPixels(120), 18, 18), Image8,
+                       QStringLiteral(" Close"));
+
+    // the pickers on the design's left, each with its label beside it
+    cmbCountry1 = picker("cmbCountry1", twips(120, 600, 2400, 315));
+    label(0, twips(2580, 630, 840, 255), QStringLiteral("الدولة"), QStringLiteral("Country"));
+    cmbCity1 = picker("cmbCity1", twips(120, 960, 2400, 315));
+    label(2, twips(2580, 990, 840, 255), QStringLiteral("المدينة"), QStringLiteral("City"));
+
+    cmdCity = button("cmdCity", twips(3480, 720, 900, 375), QStringLiteral("مدينة"), QStringLiteral("City"));
+    cmdExcel = button("cmdExcel", twips(4440, 720, 1020, 375), QStringLiteral("اكسل"), QStringLiteral("Excel"));
+    cmdPrint = button("cmdPrint", twips(5520, 720, 900, 375), QStringLiteral("اطبع"), QStringLiteral("Print"));
+    // exporting and printing the list are not part of this window yet
+    cmdExcel->setEnabled(false);
+    cmdPrint->setEnabled(false);
+
+    Combo1 = picker("Combo1", twips(6480, 600, 1860, 315));
+    label(1, twips(8400, 630, 870, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
+    txtYear = new QLineEdit(this);
+    txtYear->setObjectName(QStringLiteral("txtYear"));
+    txtYear->setGeometry(twips(7440, 960, 900, 315));
+    txtYear->setAlignment(Qt::AlignCenter);
+    setBlueText(txtYear);
+    txtYear->installEventFilter(this);
+    label(3, twips(8400, 990, 870, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
+
+    pList = new QTreeWidget(this);
+    pList->setObjectName(QStringLiteral("pList"));
+    pList->setGeometry(twips(120, 1360, 9135, 5655));
+    pList->setRootIsDecorated(false);
+    pList->setUniformRowHeights(true);
+    pList->setAllColumnsShowFocus(true);
+    pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pList->setColumnCount(7);
+    // the design's Tahoma is narrower than its usual stand-in: with Arial's widths a Hijri date
+    // and a marked time fit the design's column widths
+    QFont listFont = font();
+    listFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Amiri")});
+    pList->setFont(listFont);
+    pList->setItemDelegate(new LeftToRightCells(pList));
+    struct Column {
+        const char *arabic, *english;
+        int widthTwips;
+    };
+    const Column columns[7] = {{"التاريخ", "Date", 1600},  {"العشاء", "Isha", 1200}, {"المغرب", "Maghrib", 1200},
+                               {"العصر", "Asr", 1200},     {"الظهر", "Zuhr", 1200},  {"الشروق", "Sunrise", 1200},
+                               {"الفجر", "Fajer", 1200}};
+    QTreeWidgetItem *header = pList->headerItem();
+    for (int i = 0; i < 7; ++i) {
+        header->setText(i, QString::fromUtf8(columns[i].arabic));
+        header->setData(i, Qt::UserRole, QString::fromUtf8(columns[i].english));
+        header->setTextAlignment(i, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        pList->setColumnWidth(i, Platform::twipsToPixels(columns[i].widthTwips));
+    }
+    pList->header()->setStretchLastSection(false);
+    pList->header()->setSectionsMovable(false);
+
+    connect(cmbCountry1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_)
+            return;
+        list_->cmbCountry1.ListIndex = i;
+        cmbCountry1_Click();
+    });
+    connect(cmbCity1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_)
+            return;
+        list_->cmbCity1.ListIndex = i;
+        cmbCity1_Click();
+    });
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_)
+            return;
+        list_->Combo1.ListIndex = i;
+        Combo1_Click();
+    });
+    // a typed year counts once the box is left (or when anything else lists)
+    connect(txtYear, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!showing_)
+            list_->txtYear = text;
+    });
+    connect(cmdCity, &QPushButton::clicked, this, [this] { cmdCity_Click(); });
+}
+
+void frmList::Form_Load()
+{
+    loading_ = true;
+    step([this] {
+        const QSignalBlocker quiet(cmbCountry1);
+        cmbCountry1->clear();
+        Combo1->setLayoutDirection(settingsNow().OpArabic ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    // the countries, the current city, the private city window, the current month listed
+    step([this] { list_->Form_Load(); });
+    step([this] { showModel(); });
+    step([this] { Common::ApplyUserFonts(this, true); });
+    loading_ = false;
+}
+
+frmCitySetup *frmList::ensureCityWindow()
+{
+    if (!frm1_) {
+        auto *w = new frmCitySetup(4); // its load reads this window's pickers
+        frm1_ = w;
+        data_->useStore(&w->store);
+        Common::HideForm(w);
+    }
+    return frm1_;
+}
+
+void frmList::showModel()
+{
+    showing_ = true;
+    showPicker(cmbCountry1, list_->cmbCountry1);
+    showPicker(cmbCity1, list_->cmbCity1);
+    showPicker(Combo1, list_->Combo1);
+    if (txtYear->text() != list_->txtYear)
+        txtYear->setText(list_->txtYear);
+
+    pList->setUpdatesEnabled(false);
+    pList->clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(list_->pList.size());
+    for (const TimetableRow &r : list_->pList) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, r.Text);
+        item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+        for (int i = 1; i <= 6; ++i) {
+            item->setText(i, r.SubItems[i]);
+            item->setTextAlignment(i, Qt::AlignCenter);
+        }
+        rows << item;
+    }
+    pList->addTopLevelItems(rows);
+    pList->setUpdatesEnabled(true);
+    showing_ = false;
+}
+
+bool frmList::ListMonth()
+{
+    const bool ok = list_->ListMonth();
+    showModel();
+    return ok;
+}
+
+void frmList::cmbCountry1_Click()
+{
+    list_->cmbCountry1_Click();
+    showModel();
+}
+
+void frmList::cmbCity1_Click()
+{
+    list_->cmbCity1_Click();
+    showModel();
+}
+
+void frmList::Combo1_Click()
+{
+    list_->Combo1_Click();
+    showModel();
+}
+
+void frmList::txtYear_LostFocus()
+{
+    list_->txtYear = txtYear->text();
+    list_->txtYear_LostFocus();
+    showModel();
+}
+
+void frmList::cmdCity_Click()
+{
+    step([this] {
+        frmCitySetup *city = ensureCityWindow();
+        city->store.frmSource = 4;
+        Common::ShowForm(city);
+        city->store.RefreshDB(); // shows itself through the store's change notice
+    });
+}
+
+void frmList::FillMonthNames()
+{
+    step([this] { list_->FillMonthNames(); });
+    showModel();
+}
+
+void frmList::Form_Paint()
+{
+    paintQueued_ = false;
+    const QString before = Common::FormTag(this);
+    step([this] {
+        if (isMinimized())
+            return;
+        const bool arabic = settingsNow().OpArabic;
+        if (arabic && Common::FormTag(this) != QLatin1String("Arabic"))
+            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
+        if (!arabic && Common::FormTag(this) != QLatin1String("English"))
+            Common::SwitchLanguage(this, QStringLiteral("English"));
+    });
+    // the month names follow the language, and the current month is listed again
+    if (Common::FormTag(this) != before)
+        FillMonthNames();
+}
+
+void frmList::Form_Resize()
+{
+    if (!isMinimized())
+        FillMonthNames();
+}
+
+void frmList::imgClose_Click()
+{
+    close();
+}
+
+void frmList::imgMinimize_Click()
+{
+    step([this] { setWindowState(windowState() | Qt::WindowMinimized); });
+}
+
+void frmList::closeEvent(QCloseEvent *e)
+{
+    // unloaded with its city window: the next opening loads both afresh
+    if (g_list == this)
+        g_list = nullptr;
+    CitySetup::CityUnloadSource = 4;
+    data_->useStore(nullptr);
+    if (frm1_) {
+        frm1_->close();
+        delete frm1_.data();
+    }
+    Common::RestartHideTimer();
+    e->accept();
+}
+
+void frmList::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // the first display lists the current month; a restore from minimised does it in changeEvent
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Form_Resize();
+    }
+    if (!paintQueued_) {
+        paintQueued_ = true;
+        QTimer::singleShot(0, this, &frmList::Form_Paint);
+    }
+}
+
+void frmList::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) {
+        const auto *sc = static_cast<QWindowStateChangeEvent *>(e);
+        if ((sc->oldState() & Qt::WindowMinimized) && !isMinimized() && shownOnce_)
+            Form_Resize();
+    }
+}
+
+bool frmList::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == imgClose || o == imgMinimize) {
+        const bool close = o == imgClose;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (me->button() != Qt::LeftButton)
+                return QWidget::eventFilter(o, e);
+            const bool pressed = e->type() == QEvent::MouseButtonPress;
+            static_cast<QLabel *>(o)->setPixmap(
+                QPixmap::fromImage(close ? (pressed ? Image5 : Image8) : (pressed ? Image6 : Image9)));
+            if (!pressed && static_cast<QWidget *>(o)->rect().contains(me->position().toPoint())) {
+                if (close)
+                    imgClose_Click();
+                else
+                    imgMinimize_Click();
+            }
+            return true;
+        }
+    } else if (o == txtYear && e->type() == QEvent::FocusOut) {
+        if (!loading_)
+            txtYear_LostFocus();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmList::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmList::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmList::paintEvent(QPaintEvent *)
+{
+    // a repaint in another language than the interface's re-captions the window; controls
+    // cannot move inside a paint, so the switch runs right after it
+    const bool arabic = settingsNow().OpArabic;
+    const QString tag = Common::FormTag(this);
+    if (!paintQueued_ && ((arabic && tag != QLatin1String("Arabic")) || (!arabic && tag != QLatin1String("English")))) {
+        paintQueued_ = true;
+        QTimer::singleShot(0, this, &frmList::Form_Paint);
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 0, height());
+    body.setColorAt(0, QColor(0xE4, 0xEE, 0xF8));
+    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
+    p.fillRect(rect(), body);
+    QLinearGradient bar(0, 0, 0, 30);
+    bar.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
+    bar.setColorAt(1, QColor(0x12, 0x33, 0x55));
+    p.fillRect(QRect(0, 0, width(), 30), bar);
+    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
