@@ -5,6 +5,7 @@
 #include "app/schedulerwiring.h"
 #include "calendar/timetable.h"
 #include "calendar/windows/frmlist.h"
+#include "engine/citysetup/frmcitysetup.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "mainwindow/automation.h"
@@ -40,8 +41,10 @@ QStringList shownRow(const frmList &w, int row)
 
 void settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class StartedProgram : public ::testing::Test {
@@ -115,6 +118,28 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
     EXPECT_EQ(frmList::instance(), nullptr);
     EXPECT_EQ(automation->hooks.frmList(), hidden);
     EXPECT_EQ(times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), QDate(2026, 7, 1)), madrid);
+}
+
+// Runs last: the program's end unloads the open timetable with its city window.
+TEST_F(StartedProgram, TheProgramsEndUnloadsTheOpenTimetable)
+{
+    ASSERT_TRUE(loaded);
+    form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
+    settle();
+    QPointer<frmList> w = frmList::instance();
+    ASSERT_TRUE(w);
+    w->cmdCity->click();
+    settle();
+    QPointer<frmCitySetup> city = w->frm1();
+    ASSERT_TRUE(city);
+    EXPECT_TRUE(city->isVisible());
+
+    Common::Closing = true;
+    form->Unload(MainWindow::FromCode);
+    settle();
+    EXPECT_EQ(frmList::instance(), nullptr);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(city.isNull());
 }
 
 } // namespace

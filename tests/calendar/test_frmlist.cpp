@@ -67,8 +67,10 @@ void expectTidy(frmList &w, const char *language)
 
 void settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class TimetableWindow : public ::testing::Test {

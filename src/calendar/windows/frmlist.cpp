@@ -194,7 +194,8 @@ frmList::~frmList()
         g_list = nullptr;
     CitySetup::setSourceNames(4, {}, {});
     data_->useStore(nullptr);
-    delete frm1_.data();
+    if (frm1_)
+        frm1_->deleteLater();
 }
 
 void frmList::build()
@@ -483,8 +484,10 @@ void frmList::closeEvent(QCloseEvent *e)
     CitySetup::CityUnloadSource = 4;
     data_->useStore(nullptr);
     if (frm1_) {
+        // later: the program's end may be closing every window from a list that holds this one
         frm1_->close();
-        delete frm1_.data();
+        frm1_->deleteLater();
+        frm1_ = nullptr;
     }
     Common::RestartHideTimer();
     e->accept();
