@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -149,6 +150,15 @@ TEST_F(TimetableWindow, OpensOnTheCurrentCitysCurrentMonthWithItsTimes)
     settle();
     EXPECT_TRUE(w->frm1()->isVisible());
     EXPECT_EQ(w->frm1()->txtCity->text(), makkah);
+
+    // what the user changes there counts from the next listing, not before
+    const QString shafiAsr = shownRow(*w, 0)[3];
+    w->frm1()->OpHanafi->click();
+    ASSERT_TRUE(w->frm1()->store.OpHanafi.Value);
+    EXPECT_EQ(shownRow(*w, 0)[3], shafiAsr);
+    ASSERT_TRUE(w->ListMonth());
+    EXPECT_NE(shownRow(*w, 0)[3], shafiAsr);
+    EXPECT_EQ(shownRow(*w, 0)[4], modelRow(*reference, 0)[4]); // Zuhr as before
 
     // closing unloads both; the next opening loads them afresh
     QPointer<frmCitySetup> city = w->frm1();
