@@ -8,6 +8,7 @@
 #include "core/ui/language.h"
 #include "core/ui/mbox.h"
 #include "core/ui/moveform.h"
+#include "core/ui/titlebuttons.h"
 #include "core/ui/uistate.h"
 #include "mainwindow/mainrules.h"
 #include "platform/system/clock.h"
@@ -97,26 +98,6 @@ QPixmap speakerPicture()
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(9, 5, 6, 8), -60 * 16, 120 * 16);
     return pm;
-}
-
-QImage titleImage(bool close, bool pressed)
-{
-    QImage img(18, 18, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1));
-    p.setBrush(pressed ? QColor(0x7A, 0x10, 0x10) : (close ? QColor(0xB0, 0x2A, 0x2A) : QColor(0x2F, 0x6F, 0x4F)));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
-    p.setPen(QPen(Qt::white, 2));
-    const int d = pressed ? 1 : 0;
-    if (close) {
-        p.drawLine(5 + d, 5 + d, 12 + d, 12 + d);
-        p.drawLine(12 + d, 5 + d, 5 + d, 12 + d);
-    } else {
-        p.drawLine(5 + d, 12 + d, 12 + d, 12 + d);
-    }
-    return img;
 }
 
 // The target each button and menu item opens or runs; "" for the window's own commands.
@@ -227,10 +208,10 @@ void frmMain::build()
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
     fCaption->setAlignment(Qt::AlignCenter);
 
-    Image5 = titleImage(true, true);
-    Image8 = titleImage(true, false);
-    Image6 = titleImage(false, true);
-    Image9 = titleImage(false, false);
+    Image5 = Common::TitleButtonImage(true, true);
+    Image8 = Common::TitleButtonImage(true, false);
+    Image6 = Common::TitleButtonImage(false, true);
+    Image9 = Common::TitleButtonImage(false, false);
     imgClose = label(this, "imgClose", QRect(px(kWidthTwips) - 26, 6, 18, 18), QString(), QString());
     imgClose->setPixmap(QPixmap::fromImage(Image8));
     imgClose->setToolTip(QStringLiteral(" Close"));

@@ -6,6 +6,7 @@
 #include "core/ui/formhelpers.h"
 #include "core/ui/language.h"
 #include "core/ui/moveform.h"
+#include "core/ui/titlebuttons.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "platform/windows/fonts.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -61,25 +61,8 @@ void setBlueText(QWidget *w)
     w->setPalette(pal);
 }
 
-QImage titleImage(bool close, bool pressed)
-{
-    QImage img(18, 18, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1));
-    p.setBrush(pressed ? QColor(0x10, 0x2A, 0x55) : (close ? QColor(0xB0, 0x2A, 0x2A) : QColor(0x2A, 0x5A, 0x9A)));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
-    p.setPen(QPen(Qt::white, 2));
-    const int d = pressed ? 1 : 0;
-    if (close) {
-        p.drawLine(5 + d, 5 + d, 12 + d, 12 + d);
-        p.drawLine(12 + d, 5 + d, 5 + d, 12 + d);
-    } else {
-        p.drawLine(5 + d, 12 + d, 12 + d, 12 + d);
-    }
-    return img;
-}
+// the title pictures in the window's blue skin
+const Common::TitleButtonColors kBlueTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x5A, 0x9A), QColor(0x10, 0x2A, 0x55)};
 
 // A picker shows the timetable's entries and selection; nothing runs while it is filled.
 void showPicker(QComboBox *box, const Picker &p)
@@ -95,21 +78,6 @@ void showPicker(QComboBox *box, const Picker &p)
     box->setCurrentIndex(p.ListIndex);
 }
 
-// Times and dates read from the left in both languages: in the Arabic window the columns run
-// from the right, but "05:23 am" must not turn into "am 05:23". Only the painting changes; the
-// cells keep their texts.
-class LeftToRightCells : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!option->text.isEmpty())
-            option->text = QChar(0x202A) + option->text + QChar(0x202C); // left-to-right embedding
-    }
-};
 
 } // namespace
 
@@ -241,10 +209,10 @@ void frmList::build()
     fCaption->setMouseTracking(true);
     fCaption->setToolTip(QStringLiteral(" Rovuzu Times")); // stays at the left, clear of the pictures
 
-    Image5 = titleImage(true, true);
-    Image8 = titleImage(true, false);
-    Image6 = titleImage(false, true);
-    Image9 = titleImage(false, false);
+    Image5 = Common::TitleButtonImage(true, true, kBlueTitle);
+    Image8 = Common::TitleButtonImage(true, false, kBlueTitle);
+    Image6 = Common::TitleButtonImage(false, true, kBlueTitle);
+    Image9 = Common::TitleButtonImage(false, false, kBlueTitle);
     const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
         auto *l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
@@ -296,7 +264,10 @@ void frmList::build()
     QFont listFont = font();
     listFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Amiri")});
     pList->setFont(listFont);
-    pList->setItemDelegate(new LeftToRightCells(pList));
+    // The columns run from the left in both languages, as the design lays them out: an Arabic
+    // reader meets Fajer first at the right and the date last at the left; the language switch
+    // changes the headers only.
+    pList->setLayoutDirection(Qt::LeftToRight);
     struct Column {
         const char *arabic, *english;
         int widthTwips;

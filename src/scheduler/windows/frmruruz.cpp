@@ -5,6 +5,7 @@
 #include "core/ui/formhelpers.h"
 #include "core/ui/language.h"
 #include "core/ui/moveform.h"
+#include "core/ui/titlebuttons.h"
 #include "core/ui/uistate.h"
 #include "platform/system/userstore.h"
 #include "platform/windows/shapecontrols.h"
@@ -57,26 +58,6 @@ void step(F &&f)
         Common::WriteLog(QStringLiteral("frmRuruz: ") + QString::fromUtf8(e.what()));
     } catch (...) {
     }
-}
-
-QImage titleImage(bool close, bool pressed)
-{
-    QImage img(18, 18, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1));
-    p.setBrush(pressed ? QColor(0x7A, 0x10, 0x10) : (close ? QColor(0xB0, 0x2A, 0x2A) : QColor(0x2F, 0x6F, 0x4F)));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 4, 4);
-    p.setPen(QPen(Qt::white, 2));
-    const int d = pressed ? 1 : 0;
-    if (close) {
-        p.drawLine(5 + d, 5 + d, 12 + d, 12 + d);
-        p.drawLine(12 + d, 5 + d, 5 + d, 12 + d);
-    } else {
-        p.drawLine(5 + d, 12 + d, 12 + d, 12 + d);
-    }
-    return img;
 }
 
 } // namespace
@@ -163,10 +144,10 @@ void frmRuruz::build()
                      QStringLiteral("Ruruz Times"), centre);
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
 
-    Image5 = titleImage(true, true);
-    Image8 = titleImage(true, false);
-    Image6 = titleImage(false, true);
-    Image9 = titleImage(false, false);
+    Image5 = Common::TitleButtonImage(true, true);
+    Image8 = Common::TitleButtonImage(true, false);
+    Image6 = Common::TitleButtonImage(false, true);
+    Image9 = Common::TitleButtonImage(false, false);
     const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
         auto *l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
