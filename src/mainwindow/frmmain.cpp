@@ -779,23 +779,10 @@ void frmMain::Form_Unload()
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
     auto *me = dynamic_cast<QMouseEvent *>(e);
-    if (o == imgClose || o == imgMinimize) {
-        const bool close = o == imgClose;
-        if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
-            static_cast<QLabel *>(o)->setPixmap(QPixmap::fromImage(close ? Image5 : Image6));
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
-            static_cast<QLabel *>(o)->setPixmap(QPixmap::fromImage(close ? Image8 : Image9));
-            if (static_cast<QWidget *>(o)->rect().contains(me->position().toPoint())) {
-                if (close)
-                    imgClose_Click();
-                else
-                    imgMinimize_Click();
-            }
-            return true;
-        }
-    } else if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
+                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+        return true;
+    if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
         runCommand(QStringLiteral("Occasions"));
         return true;
     } else if (o == Image2 && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {

@@ -490,24 +490,10 @@ void frmList::changeEvent(QEvent *e)
 
 bool frmList::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == imgClose || o == imgMinimize) {
-        const bool close = o == imgClose;
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-            auto *me = static_cast<QMouseEvent *>(e);
-            if (me->button() != Qt::LeftButton)
-                return QWidget::eventFilter(o, e);
-            const bool pressed = e->type() == QEvent::MouseButtonPress;
-            static_cast<QLabel *>(o)->setPixmap(
-                QPixmap::fromImage(close ? (pressed ? Image5 : Image8) : (pressed ? Image6 : Image9)));
-            if (!pressed && static_cast<QWidget *>(o)->rect().contains(me->position().toPoint())) {
-                if (close)
-                    imgClose_Click();
-                else
-                    imgMinimize_Click();
-            }
-            return true;
-        }
-    } else if (o == txtYear && e->type() == QEvent::FocusOut) {
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
+                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+        return true;
+    if (o == txtYear && e->type() == QEvent::FocusOut) {
         if (!loading_)
             txtYear_LostFocus();
     }

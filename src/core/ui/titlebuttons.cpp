@@ -1,5 +1,7 @@
 #include "core/ui/titlebuttons.h"
 
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace Common {
@@ -22,6 +24,35 @@ QImage TitleButtonImage(bool close, bool pressed, const TitleButtonColors &color
         p.drawLine(5 + d, 12 + d, 12 + d, 12 + d);
     }
     return img;
+}
+
+} // namespace Common
+
+namespace Common {
+
+bool TitleButtonEvent(const TitleButtons &b, QObject *o, QEvent *e, const std::function<void()> &onClose,
+                      const std::function<void()> &onMinimise)
+{
+    if (!o || (o != b.close && o != b.minimise))
+        return false;
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *me = static_cast<QMouseEvent *>(e);
+    if (me->button() != Qt::LeftButton)
+        return false;
+    const bool close = o == b.close;
+    auto *label = static_cast<QLabel *>(o);
+    if (e->type() == QEvent::MouseButtonPress) {
+        label->setPixmap(QPixmap::fromImage(close ? b.closeDown : b.minimiseDown));
+        return true;
+    }
+    label->setPixmap(QPixmap::fromImage(close ? b.closeUp : b.minimiseUp));
+    if (label->rect().contains(me->position().toPoint())) {
+        const auto &click = close ? onClose : onMinimise;
+        if (click)
+            click();
+    }
+    return true;
 }
 
 } // namespace Common

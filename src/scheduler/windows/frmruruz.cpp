@@ -379,25 +379,11 @@ void frmRuruz::imgMinimize_Click()
 
 bool frmRuruz::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == imgClose || o == imgMinimize) {
-        auto *me = dynamic_cast<QMouseEvent *>(e);
-        const bool close = o == imgClose;
-        if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
-            static_cast<QLabel *>(o)->setPixmap(QPixmap::fromImage(close ? Image5 : Image6));
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
-            static_cast<QLabel *>(o)->setPixmap(QPixmap::fromImage(close ? Image8 : Image9));
-            if (static_cast<QWidget *>(o)->rect().contains(me->position().toPoint())) {
-                if (close)
-                    imgClose_Click();
-                else
-                    imgMinimize_Click();
-            }
-            return true;
-        }
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
+                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+        return true;
+    if (o == imgClose || o == imgMinimize)
         return QWidget::eventFilter(o, e);
-    }
     if (e->type() == QEvent::MouseMove) {
         for (int i = 0; i < int(sTime.size()); ++i)
             if (sTime[i] == o)
