@@ -45,10 +45,13 @@ QString SetupModel::ContactEmail()
 bool SetupModel::SessionProxy(QString &host, QString &port, QString *error)
 {
     QString value;
+    const char *from = nullptr;
     for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"}) {
         value = qEnvironmentVariable(name).trimmed();
-        if (!value.isEmpty())
+        if (!value.isEmpty()) {
+            from = name;
             break;
+        }
     }
     if (value.isEmpty()) {
         if (error)
@@ -59,8 +62,16 @@ bool SetupModel::SessionProxy(QString &host, QString &port, QString *error)
         value.prepend(QLatin1String("http://"));
     const QUrl url(value, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("The proxy setting is not a URL: ") + value;
+        if (error) {
+            // the message is shown and logged: a user name and password in it stay out
+            QString shown = value;
+            const qsizetype at = shown.lastIndexOf(u'@');
+            if (at >= 0) {
+                const qsizetype scheme = shown.indexOf(QLatin1String("://"));
+                shown = (scheme >= 0 && scheme < at ? shown.left(scheme + 3) : QString()) + shown.mid(at + 1);
+            }
+            *error = QStringLiteral("The proxy setting %1 is not a URL: %2").arg(QLatin1String(from), shown);
+        }
         return false;
     }
     host = url.host();

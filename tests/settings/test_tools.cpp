@@ -344,6 +344,14 @@ TEST_F(SettingsTest, ProxyComesFromTheSessionAsAUrl)
         ASSERT_EQ(Common::RecentBoxes().size(), 1) << bad;
         EXPECT_EQ(Common::RecentBoxes().first().style, 16);
     }
+    // the report of a broken setting names it but never shows its password
+    qputenv("http_proxy", "http://kim:s3cret@bad host:8080");
+    Common::ClearRecentBoxes();
+    m.cmdGetProxy_Click();
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_TRUE(Common::RecentBoxes().first().prompt.contains("http_proxy"));
+    EXPECT_TRUE(Common::RecentBoxes().first().prompt.contains("bad host:8080"));
+    EXPECT_FALSE(Common::RecentBoxes().first().prompt.contains("s3cret"));
     qunsetenv("http_proxy");
 }
 
