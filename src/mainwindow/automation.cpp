@@ -7,6 +7,13 @@
 
 #include <cmath>
 
+namespace {
+
+// How many times a request has selected a city in the hidden timetable.
+quint64 selections = 0;
+
+} // namespace
+
 namespace Automation {
 
 QString QiblaText(double angle, const QString &letters)
@@ -59,13 +66,16 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
         return unknown;
     const QString country = Country.toLower(), city = City.toLower();
 
-    frmList->cmbCountry1.setText(country);
-    frmList->cmbCountry1_Click();
-    frmList->cmbCity1.setText(city);
-    frmList->cmbCity1_Click();
-
+    // Selects the city in the hidden timetable and works out its Qibla bearing.
     QString bearing;
-    {
+    const auto select = [&] {
+        ++selections;
+        frmList->cmbCountry1.setText(country);
+        frmList->cmbCountry1_Click();
+        frmList->cmbCity1.setText(city);
+        frmList->cmbCity1_Click();
+
+        bearing.clear();
         const CityLocation &c = frmList->frm1;
         std::array<qint16, 8> here {};
         const QString *texts[6] = {&c.txtLODeg, &c.txtLOMin, &c.txtLOSec, &c.txtLADeg, &c.txtLAMin, &c.txtLASec};
@@ -80,9 +90,17 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
             const float angle = frmList->data().CalcAngle(here, makkah, letters);
             bearing = Automation::QiblaText(angle, letters);
         }
-    }
+    };
+    select();
+    const quint64 mine = selections;
 
     Platform::TimerHub::instance().doEvents();
+
+    // Another client's request served while this one yielded has moved the shared timetable to
+    // its own city: take this request's city back (no yield this time) rather than answer
+    // "UNKNOWN" for a city that exists.
+    if (selections != mine)
+        select();
 
     if (frmList->cmbCountry1.Text().toLower() != country || frmList->cmbCity1.Text().toLower() != city
         || !frmList->frm1Loaded)

@@ -141,6 +141,20 @@ TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
     EXPECT_EQ(list->cmbCity1.Text(), QStringLiteral("Cairo"));
 }
 
+TEST_F(AutomationTest, ARequestServedWhileAnotherYieldsLeavesBothTheirOwnCity)
+{
+    Common::ProgramReady = true;
+    Times times(hooks);
+    const QString cairo = QStringLiteral("05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE");
+    QString inner;
+    // the second client's call arrives while the first one yields
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] { inner = times.getTimes("Egypt", "Cairo", QDate(2031, 12, 31)); }, Qt::QueuedConnection);
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    EXPECT_EQ(inner, cairo);
+}
+
 TEST_F(AutomationTest, HijriSettingStillAnswersTheGregorianDay)
 {
     Common::ProgramReady = true;
