@@ -330,9 +330,15 @@ void MainDisplay::showStopPlaying(bool checked)
 
 void MainDisplay::setTrayIcon(const TrayCall &call)
 {
-    if (f_)
-        mSystray::SetTrayIcon(call.message, f_->chkMsg, icon(call.icon), call.tip, call.title, call.text,
-                              call.balloonIcon, call.flags, call.timeoutMs);
+    if (!f_)
+        return;
+    mSystray::SetTrayIcon(call.message, f_->chkMsg, icon(call.icon), call.tip, call.title, call.text,
+                          call.balloonIcon, call.flags, call.timeoutMs);
+    // The desktop tray tells nothing of a pointer resting on the icon, so the tip would keep the
+    // time left of the last announcement for hours; the minute's icon change refreshes it as the
+    // pointer's visit would.
+    if (call.flags == mSystray::NIF_ICON)
+        f_->chkMsg_MouseMove(512);
 }
 
 void MainDisplay::setWindowIcon(int number)

@@ -61,6 +61,8 @@ protected:
         mSystray::setShell([](int, const mSystray::TrayIconData &r) {
             if (r.uFlags & 16) // a balloon
                 balloons() << mSystray::FieldText(r.szInfo);
+            if (r.uFlags & 4) // the tip
+                trayTip() = mSystray::FieldText(r.szTip);
             return true;
         });
         auto fake = Platform::FakeMixerSystem::standard();
@@ -94,6 +96,12 @@ protected:
     {
         static QStringList b;
         return b;
+    }
+
+    static QString &trayTip()
+    {
+        static QString t;
+        return t;
     }
 
     static QStringList &cityBoxes()
@@ -198,6 +206,24 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
         EXPECT_TRUE(box.contains(QStringLiteral("STANDARD"))) << box.toStdString();
     EXPECT_TRUE(s.CountdownText.contains(city->txtCity.Text) || s.CountdownText.contains(city->txtArabicCity.Text))
         << s.CountdownText.toStdString();
+}
+
+TEST_F(WiredProgram, TheTrayTipCountsDownBetweenThePrayers)
+{
+    ASSERT_TRUE(loaded);
+    MainScheduler &s = scheduler->scheduler();
+    const QTime zuhr = QTime::fromString(s.TimeText[1], QStringLiteral("HH:mm"));
+    ASSERT_GT(QDateTime(clock.now().date(), zuhr), clock.now().addSecs(15 * 60));
+    const QString before = trayTip();
+    ASSERT_TRUE(before.contains(QStringLiteral("Left for Ruruz Zuhr"))) << before.toStdString();
+
+    // ten minutes with no prayer in them: no announcement, yet the tip follows the clock
+    Platform::TimerHub::instance().advance(10 * 60 * 1000);
+    // into the middle of the minute whose block refreshed it last
+    Platform::TimerHub::instance().advance((30 - clock.now().time().second()) * 1000);
+    EXPECT_NE(trayTip(), before);
+    s.UpdateTimeLeft();
+    EXPECT_EQ(trayTip(), s.CountdownText);
 }
 
 TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
