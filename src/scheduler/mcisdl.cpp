@@ -30,7 +30,6 @@ struct Engine {
     int bytesPerFrame = 4;
     QString driver;
     SdlSound *current = nullptr; // user-interface thread only
-    int sounds = 0;              // sounds open now (user-interface thread only)
 
     std::atomic<bool> running{false};
     std::atomic<bool> paused{false};
@@ -112,20 +111,6 @@ bool openDevice()
     return true;
 }
 
-// Closing the last sound releases the device, as closing a sound does on other systems: an
-// idle program then holds no audio stream open and feeds the sound server no silence.
-void closeDevice()
-{
-    Engine &e = engine();
-    if (!e.open)
-        return;
-    e.running = false;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    e.open = false;
-}
-
 qint64 msToFrames(qint64 ms)
 {
     return ms * engine().freq / 1000;
@@ -140,7 +125,6 @@ class SdlSound final : public Sound {
 public:
     SdlSound(Mix_Music *m, Mix_Chunk *c) : music_(m), chunk_(c)
     {
-        ++engine().sounds;
         if (music_) {
             const double d = Mix_MusicDuration(music_);
             length_ = d > 0 ? static_cast<qint64>(std::llround(d * 1000.0)) : 0;
@@ -155,8 +139,6 @@ public:
             Mix_FreeMusic(music_);
         if (chunk_)
             Mix_FreeChunk(chunk_);
-        if (--engine().sounds == 0)
-            closeDevice();
     }
 
     qint64 lengthMs() const override { return length_; }
@@ -348,11 +330,6 @@ bool SdlSoundBackend::ensureDevice()
     }
     e.open = true;
     return true;
-}
-
-bool SdlSoundBackend::deviceOpen()
-{
-    return engine().open;
 }
 
 QString SdlSoundBackend::driverName()

@@ -1,7 +1,7 @@
 #pragma once
 // Real playback for the command layer through SDL2_mixer: MP3 (and whatever else SDL2_mixer
 // streams) as music, WAV decoded whole so that any start and end position is exact. One sound
-// plays at a time. The sound device is opened with the first sound and released with the last; when none can be opened, SDL's
+// plays at a time. The sound device is opened on first use; when none can be opened, SDL's
 // dummy driver takes its place, which plays in real time without a sound card, and the log
 // says so.
 #include "scheduler/mci.h"
@@ -15,8 +15,6 @@ public:
     // Opens the sound device when it is not open yet; false when not even the dummy driver
     // could be opened.
     static bool ensureDevice();
-    // True while a sound is open: the device is released with the last sound closed.
-    static bool deviceOpen();
     // Name of the SDL audio driver in use ("dummy" without a sound device); empty before use.
     static QString driverName();
     // When the first audio of the latest playback was handed to the device, in microseconds of

@@ -135,21 +135,6 @@ TEST_F(SoundTest, StopEndsAtOnceAndAnotherDeviceReplacesTheSound)
     CloseMedia(other);
 }
 
-TEST_F(SoundTest, TheDeviceIsReleasedWithTheLastSoundAndOpenedAgainForTheNext)
-{
-    ASSERT_EQ(open(QStringLiteral("tone-1500ms.wav")), QStringLiteral("Success"));
-    EXPECT_TRUE(Mci::SdlSoundBackend::deviceOpen());
-    Mci::closeAll();
-    EXPECT_FALSE(Mci::SdlSoundBackend::deviceOpen());
-
-    ASSERT_EQ(open(QStringLiteral("tone-1500ms.mp3")), QStringLiteral("Success"));
-    EXPECT_TRUE(Mci::SdlSoundBackend::deviceOpen());
-    ASSERT_EQ(PlayMedia(media, QStringLiteral("1200"), QString()), QStringLiteral("Success"));
-    const qint64 took = waitForEnd();
-    EXPECT_GT(took, 150); // it really played again: about 0.3 s of sound
-    EXPECT_LT(took, 1000);
-}
-
 TEST_F(SoundTest, BadFilesNeitherCrashNorHang)
 {
     for (const char *name : {"empty.mp3", "not-audio.mp3", "truncated.wav", "truncated.mp3"}) {
