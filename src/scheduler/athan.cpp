@@ -156,7 +156,9 @@ QString MainScheduler::SelectAthan(int index)
     return path;
 }
 
-void MainScheduler::Athan1()
+// The settings' preview of a muezzin (1: the chosen one, 0: the Fajer one); a second press while
+// it plays stops it.
+void MainScheduler::previewAthan(int index)
 {
     if (isSilent())
         return;
@@ -165,21 +167,18 @@ void MainScheduler::Athan1()
         return;
     }
     sound_.setQuranPlaying(false);
-    playFile(SelectAthan(1));
+    playFile(SelectAthan(index));
     QuranCutOff = false;
+}
+
+void MainScheduler::Athan1()
+{
+    previewAthan(1);
 }
 
 void MainScheduler::Athan2()
 {
-    if (isSilent())
-        return;
-    if (sound_.PlayerBusy()) {
-        sound_.mpStop();
-        return;
-    }
-    sound_.setQuranPlaying(false);
-    playFile(SelectAthan(0));
-    QuranCutOff = false;
+    previewAthan(0);
 }
 
 void MainScheduler::ShowDoaa()

@@ -145,6 +145,7 @@ private:
     QString folderFile(const QString &name) const;
     int minutesLeftToFajer() const;
     void playFile(const QString &file);
+    void previewAthan(int index);
     void showLabels(int from, int to);
     void fillFromCalculation(bool markRed);
 

@@ -18,6 +18,7 @@
 #include "scheduler/periodguide.h"
 #include "scheduler/windows/frmruruz.h"
 #include "settings/services.h"
+#include "programfolder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -127,16 +128,6 @@ TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("ROVUZU_HOME", home.path().toUtf8());
-    Platform::Paths::reset();
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
-        return 1;
-    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("India"));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Mumbai"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("India")},
+                                                     {QStringLiteral("City"), QStringLiteral("Mumbai")}});
 }

@@ -18,6 +18,7 @@
 #include "platform/system/timerhub.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "programfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,16 +147,6 @@ TEST_F(StartedProgram, TheProgramsEndUnloadsTheOpenTimetable)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("ROVUZU_HOME", home.path().toUtf8());
-    Platform::Paths::reset();
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
-        return 1;
-    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("Saudi Arabia"));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Makkah"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
+                                                     {QStringLiteral("City"), QStringLiteral("Makkah")}});
 }

@@ -18,6 +18,7 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/setupmodel.h"
+#include "programfolder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -80,14 +81,5 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("ROVUZU_HOME", home.path().toUtf8());
-    Platform::Paths::reset();
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
-        return 1;
-    // a fresh program folder: the shipped settings open on Makkah
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunTestsInFreshProgramFolder(argc, argv); // a fresh program folder: the shipped settings open on Makkah
 }
