@@ -22,7 +22,8 @@ void SetupModel::cmdCodec_Click()
 {
     if (MBox(QStringLiteral("Install quendril Audio Codec?"), 7, 13, 9,
              QStringLiteral("Install Audio Codecs")) == 6) {
-        const QString program = Platform::Paths::inProgram(QStringLiteral("quendril"));
+        // the installer is built and installed beside rovuzu
+        const QString program = Platform::Paths::besideExecutable(QStringLiteral("quendril"));
         const bool started = services().startDetached ? services().startDetached(program)
                                                       : QProcess::startDetached(program, {});
         if (!started)

@@ -7,6 +7,7 @@
 #include "core/ui/formhelpers.h"
 #include "platform/system/userstore.h"
 
+#include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -464,7 +465,7 @@ TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
     m.OpEnglish.setValue(true);
     m.cmdCodec_Click();
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started.first(), home.filePath("quendril"));
+    EXPECT_EQ(started.first(), QCoreApplication::applicationDirPath() + "/quendril");
     EXPECT_EQ(boxes, QStringList({"Install Audio Codecs: Install quendril Audio Codec?",
                                   "Rovuzu: Download required files from Qorvi Site [FAQ]",
                                   "Upgrade Audio: The system sound library needs no upgrade on Linux"}));

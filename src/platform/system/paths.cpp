@@ -110,6 +110,11 @@ QString inProgram(const QString &relativeName)
     return caseBlind(programFolder(), relativeName);
 }
 
+QString besideExecutable(const QString &name)
+{
+    return QCoreApplication::applicationDirPath() + u'/' + name;
+}
+
 SeedResult prepareProgramFolder(const QString &programFolder, const QString &dataFolder)
 {
     SeedResult r;

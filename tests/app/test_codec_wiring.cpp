@@ -1,0 +1,112 @@
+// The sound-problem button of the started program's settings window: agreeing to the codec offer
+// starts the real installer from beside the program, without waiting for it, and the installer
+// puts the codec into the user's tree.
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "core/msgbox.h"
+#include "core/ui/mbox.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
+#include "platform/windows/modal.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+#include "settings/frmsetup.h"
+#include "programfolder.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
+{
+    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    Platform::TimerHub::instance().useVirtualTime(&clock);
+    App::AutomationWiring automation;
+    App::SchedulerWiring scheduler;
+    MainLoad::Sequence load;
+    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler);
+    ASSERT_TRUE(load.run());
+
+    // the installer started by the program puts the codec into the user's own tree
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const QString tree = data.filePath(QStringLiteral("quendril/Windows"));
+
+    form->RefreshOpeners();
+    QPushButton *options = form->buttons.value(QStringLiteral("cmdOptions"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isEnabled());
+    options->click();
+    settle();
+    frmSetup *setup = frmSetup::instance();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(setup->isVisible());
+    auto *codec = setup->findChild<QPushButton *>(QStringLiteral("cmdCodec"));
+    ASSERT_NE(codec, nullptr);
+
+    // the user agrees to each box as it comes up
+    QStringList boxes;
+    Platform::setShowModalsHeadless(true);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
+        QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+        QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+    });
+    answer.start(20);
+    codec->click();
+    answer.stop();
+    Platform::setShowModalsHeadless(false);
+
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(boxes[0], QStringLiteral("Install Audio Codecs: Install quendril Audio Codec?"));
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Upgrade Audio: "))) << boxes[1].toStdString();
+
+    // the program went on without waiting; the installer finishes on its own
+    const QByteArray entry = "[drivers32]\r\nmsacm.l3codec=l3codecp.acm\r\n";
+    QDeadlineTimer deadline(30000);
+    while (readFile(tree + QStringLiteral("/System.ini")) != entry && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(readFile(tree + QStringLiteral("/System.ini")), entry);
+    EXPECT_TRUE(readFile(tree + QStringLiteral("/system32/L3codecp.acm")).startsWith("MZ"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
+                                                     {QStringLiteral("City"), QStringLiteral("Makkah")}});
+}
