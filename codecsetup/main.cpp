@@ -17,6 +17,10 @@
 
 int main(int argc, char **argv)
 {
+    // from a terminal without a desktop the work is done all the same; the box closes itself
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quendril"));
     QCoreApplication::setApplicationVersion(QStringLiteral("8.63.2.12"));
