@@ -54,9 +54,11 @@ void MainScheduler::CheckAthan()
         for (int index = 0; index <= 4; ++index) {
             if (TimeText[index].left(5) == ClockText.left(5)) {
                 // a clock set back over the prayer's minute must not call the same athan twice
-                if (AthanDoneOn[index] == today)
+                const QString minute = TimeText[index].left(5);
+                if (AthanDoneOn[index] == today && AthanDoneAt[index] == minute)
                     continue;
                 AthanDoneOn[index] = today;
+                AthanDoneAt[index] = minute;
                 AnnounceRuruz(index, true);
                 if (Sched::IsEidDay(Platform::clock().now().date()))
                     playFile(folderFile(QStringLiteral("Eid.mp3")));
@@ -143,6 +145,12 @@ QString MainScheduler::SelectAthan(int index)
         path = folderFile(QString::fromLatin1(file));
         if (!QFileInfo(path).isFile()) {
             const int answer = display_->askAthanDownload(setup_.OpArabic());
+            if (answer == 6 && !DownloadAthanPack) {
+                // no downloader in this build: a "Yes" must not pass for a "No" without a word
+                Common::ShowMsgBox(setup_.OpArabic() ? QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")
+                                                     : QStringLiteral("Downloading the Athan Files is not available yet"),
+                                   0, QStringLiteral("Athan Files"));
+            }
             // a downloaded pack is checked and unpacked by its downloader, never executed
             const bool fetched = answer == 6 && DownloadAthanPack && DownloadAthanPack();
             if (!fetched) {

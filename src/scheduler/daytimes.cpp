@@ -108,16 +108,17 @@ void MainScheduler::readDatabase()
                           refDeg, refMin, refWest, altitude, now.date(), gmt, fajerDeg, fajerMin,
                           ishaDeg, ishaMin, summer, DayTimes, status);
 
-        // 4. high-latitude substitutes (the two boxes compared with each other as texts)
+        // 4. high-latitude substitutes (the two boxes compared with each other as texts); a box
+        // that holds no number is reported rather than read as 0, which would put Fajer at sunrise
         step = 4;
         if (status != 0) {
             const QString F = c.txtFajer().trimmed(), I = c.txtIsha().trimmed();
             if (!F.isEmpty() && F != I)
                 DayTimes[Common::Prayer::Fajer] = DayTimes[Common::Prayer::Sunrise].addSecs(
-                    -Sched::RoundWhole(Sched::LeadingNumber(F) * 60));
+                    -Sched::RoundWhole(Sched::StrictNumber(F) * 60));
             if (!I.isEmpty() && F != I)
                 DayTimes[Common::Prayer::Isha] = DayTimes[Common::Prayer::Maghrib].addSecs(
-                    Sched::RoundWhole(Sched::LeadingNumber(I) * 60));
+                    Sched::RoundWhole(Sched::StrictNumber(I) * 60));
         }
 
         // 5. Qibla: a failure here costs only the Qibla text

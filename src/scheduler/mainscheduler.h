@@ -94,8 +94,11 @@ public:
     void Athan1();
     void Athan2();
     void ShowDoaa();
-    // The day each prayer's athan was last called (a clock set back does not call it again).
+    // The day and minute at which each prayer's athan was last called: a clock set back over
+    // that minute does not call it again, while a prayer that a new city or new settings moved
+    // to a later minute of the same day still sounds there.
     std::array<QDate, 5> AthanDoneOn;
+    std::array<QString, 5> AthanDoneAt;
     int AthanTurn = 0;
     int AthanFajerTurn = 0;
     // The last pre-prayer Quran item; kept across runs beside the two muezzin turns.

@@ -180,6 +180,28 @@ TEST_F(DayTimes, HighLatitudeSubstitutesAndMarks)
     EXPECT_EQ(s.lT[4].ToolTipText, QStringLiteral("انعدام وقت العشاء"));
 }
 
+TEST_F(DayTimes, AHighLatitudeMinutesBoxWithoutANumberIsReportedAndLeavesTheDayEmpty)
+{
+    city.LADeg = "65"; city.LAMin = "0";
+    city.LODeg = "25"; city.LOMin = "0"; city.RefDeg = "30";
+    city.TwilightDeg1 = "18"; city.TwilightMin1 = "0"; city.TwilightDeg2 = "18"; city.TwilightMin2 = "0";
+    setNow(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    const struct {
+        const char *fajer, *isha;
+    } cases[] = {{"abc", "80"}, {"90", "8o"}, {"1h", ""}};
+    for (const auto &c : cases) {
+        Common::ClearRecentBoxes();
+        city.Fajer = c.fajer;
+        city.Isha = c.isha;
+        MainScheduler s = make();
+        s.readDatabase();
+        for (const QString &t : s.TimeText)
+            EXPECT_TRUE(t.isEmpty()) << c.fajer << " / " << c.isha << ": " << t.toStdString();
+        ASSERT_EQ(Common::RecentBoxes().size(), 1) << c.fajer << " / " << c.isha;
+        EXPECT_EQ(Common::RecentBoxes().back().title, "read DB/Calc ");
+    }
+}
+
 TEST_F(DayTimes, PolarDayMarksSunriseAndSunsetPolarNightEmptiesTheDay)
 {
     city.LADeg = "78"; city.LAMin = "13"; city.LODeg = "15"; city.RefDeg = "15"; // Svalbard

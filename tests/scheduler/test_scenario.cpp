@@ -247,6 +247,38 @@ TEST_F(Jumps, ClockSetForwardOrBackAcrossAPrayerOrMidnight)
     EXPECT_EQ(s.TimeText, probe.TimeText);
 }
 
+TEST_F(Jumps, APrayerThatANewCityMovesLaterSoundsAgainButNotTwiceAtItsNewMinute)
+{
+    const QDate d(2024, 5, 15);
+    setNow(QDateTime(d, QTime(11, 0)));
+    MainScheduler s(setup, city, sound, nullptr, &display);
+    s.readDatabase();
+    s.StartTimers();
+    auto &hub = Platform::TimerHub::instance();
+    hub.advance(10000);
+    const QTime zuhr = at(s.TimeText[1]);
+    setNow(QDateTime(d, zuhr.addSecs(-60)));
+    hub.advance(5 * 60000);
+    ASSERT_EQ(sound.plays.size(), 2); // the athan and the supplication after it
+    EXPECT_EQ(sound.plays[0].at.time().toString("HH:mm"), hhmm(zuhr));
+
+    // a city five degrees further west on the same meridian: its Zuhr comes some 20 minutes later
+    city.LODeg = "30";
+    city.LOMin = "56";
+    s.readDatabase();
+    const QTime later = at(s.TimeText[1]);
+    ASSERT_GE(zuhr.secsTo(later), 19 * 60);
+    setNow(QDateTime(d, later.addSecs(-60)));
+    hub.advance(5 * 60000);
+    ASSERT_EQ(sound.plays.size(), 4);
+    EXPECT_EQ(sound.plays[2].at.time().toString("HH:mm"), hhmm(later));
+
+    // the clock set back over the new minute: that athan is not called again
+    setNow(QDateTime(d, later.addSecs(-60)));
+    hub.advance(5 * 60000);
+    EXPECT_EQ(sound.plays.size(), 4);
+}
+
 TEST_F(Jumps, DateLineInBothLanguagesAndItsForms)
 {
     setNow(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
@@ -270,3 +302,31 @@ TEST_F(Jumps, DateLineInBothLanguagesAndItsForms)
 }
 
 } // namespace
+
+TEST_F(Jumps, AYesToTheAthanDownloadSaysItIsNotAvailableInTheInterfaceLanguage)
+{
+    QFile::remove(QDir(home.path()).filePath("ATH_EGY1.mp3"));
+    MainScheduler s(setup, city, sound, nullptr, &display);
+    const struct {
+        int answer;
+        bool arabic;
+        QString notice; // empty: no notice
+    } cases[] = {{6, false, "Downloading the Athan Files is not available yet"},
+                 {6, true, QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")},
+                 {7, false, QString()}};
+    for (const auto &c : cases) {
+        Common::ClearRecentBoxes();
+        display.askAnswer = c.answer;
+        setup.Arabic = c.arabic;
+        setup.Athan = 2; // the muezzin whose file is missing
+        EXPECT_TRUE(s.SelectAthan(1).endsWith("ATH_MACCA1.mp3"));
+        EXPECT_EQ(setup.Athan, 0);
+        if (c.notice.isEmpty()) {
+            EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+        } else {
+            ASSERT_EQ(Common::RecentBoxes().size(), 1);
+            EXPECT_EQ(Common::RecentBoxes().back().title, "Athan Files");
+            EXPECT_EQ(Common::RecentBoxes().back().prompt, c.notice);
+        }
+    }
+}
