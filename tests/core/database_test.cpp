@@ -452,6 +452,31 @@ TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
     clearDictionaryWindow();
 }
 
+TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
+{
+    ProgramFolder pf;
+    Common::LoggingOn = true;
+    clearDictionaryWindow();
+    for (int i = 0; i < MaxQueuedLookups + 5; ++i)
+        LookupWord(QStringLiteral("w%1").arg(i));
+    ASSERT_EQ(QueuedLookups().size(), MaxQueuedLookups);
+    EXPECT_EQ(QueuedLookups().last(), QStringLiteral("w%1").arg(MaxQueuedLookups - 1));
+
+    // long words fill the characters' bound before the count's
+    clearDictionaryWindow();
+    const QString big(20 * 1024, u'x');
+    for (int i = 0; i < 10; ++i)
+        LookupWord(big);
+    EXPECT_EQ(QueuedLookups().size(), MaxQueuedLookupChars / big.size());
+    Common::LoggingOn = false;
+    QFile log(pf.path(QStringLiteral("Debug.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_EQ(text.count("LookupWord: queue full"), 5 + 10 - MaxQueuedLookupChars / big.size());
+    EXPECT_FALSE(text.contains(big.left(100).toLatin1())); // the word itself is not written out
+    clearDictionaryWindow();
+}
+
 TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
 {
     ProgramFolder pf;

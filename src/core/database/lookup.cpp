@@ -1,6 +1,8 @@
 #include "core/database/lookup.h"
 
+#include "core/common.h"
 #include "core/database/recordset.h"
+#include "core/log.h"
 #include "core/msgbox.h"
 #include "platform/system/timerhub.h"
 
@@ -72,6 +74,14 @@ void LookupWord(const QString &word)
     if (w.isEmpty())
         return;
     if (!g_window) {
+        qsizetype held = 0;
+        for (const QString &q : g_queue)
+            held += q.size();
+        if (g_queue.size() >= MaxQueuedLookups || held + w.size() > MaxQueuedLookupChars) {
+            if (Common::LoggingOn)
+                Common::WriteLog(QStringLiteral("LookupWord: queue full, a word of %1 characters dropped").arg(w.size()));
+            return;
+        }
         g_queue << w;
         return;
     }

@@ -12,7 +12,8 @@ class Recordset;
 
 // What the dictionary window offers to the look-up; the dictionary installs it when its window
 // class exists. Until then looked-up words wait in a queue and are searched, in order, as soon
-// as it is installed.
+// as it is installed. The queue is bounded (outside clients fill it): a word that would pass
+// either bound is dropped, and the drop logged.
 struct DictionaryWindow {
     std::function<void()> show;          // show (loading it if needed), normal window state
     std::function<bool()> ready;         // the window has finished loading
@@ -24,6 +25,8 @@ struct DictionaryWindow {
 void setDictionaryWindow(DictionaryWindow window);
 void clearDictionaryWindow();
 QStringList QueuedLookups();
+inline constexpr int MaxQueuedLookups = 32;           // words
+inline constexpr int MaxQueuedLookupChars = 64 * 1024; // characters of all queued words together
 // How long the look-up waits for the window to be ready (milliseconds).
 void setLookupWaitLimit(int ms);
 
