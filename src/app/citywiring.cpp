@@ -1,20 +1,40 @@
 #include "app/citywiring.h"
 
+#include "core/helpers/mirrors.h"
 #include "core/ui/formhelpers.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "platform/system/locale.h"
+#include "platform/system/paths.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace App {
 
 namespace {
 QPointer<frmCitySetup> g_city;
+}
+
+bool OptionsCheck()
+{
+    if (CitySetup::Val(Settings::live().txtAzkar.Text()) != 0 &&
+        !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
+        Common::RunNeededFile(QStringLiteral("Athkar"), true);
+    if (!g_city)
+        return true;
+    QString zone;
+    const qint32 offset = CitySetup::host().utcOffset ? CitySetup::host().utcOffset(zone)
+                                                      : TimeZone::GetUTCOffset(zone);
+    if (MainWindow::GmtAgrees(offset, CitySetup::Val(g_city->store.txtGMT.Text)))
+        return true;
+    CitySetup::HostMBox(MainWindow::OptionsGmtNotice(CitySetup::HostArabic()), 7, 0, 9,
+                        MainWindow::OptionsGmtTitle(offset));
+    return false;
 }
 
 void WireCitySetup(MainLoad::Sequence &mainLoad)

@@ -7,4 +7,8 @@ class Sequence;
 
 namespace App {
 void WireCitySetup(MainLoad::Sequence &mainLoad);
+// The checks after the settings window opens from the main window: the azkar sounds are
+// offered when azkar is on without them, and a city whose GMT differs from the system's zone
+// is pointed out.
+bool OptionsCheck();
 }

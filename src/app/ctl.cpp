@@ -1,6 +1,7 @@
 // rovuzu-ctl: asks a running Rovuzu for times, translations and its window, over the session
 // bus (a call starts Rovuzu when its service file is installed) or through its request slot.
 #include "platform/devices/mailslot.h"
+#include "platform/system/codepage.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -63,6 +64,13 @@ int callSlot(const QString &command)
         return unreachable(QStringLiteral("the answer slot %1 is held by another program")
                                .arg(MailslotClass::slotPath(QStringLiteral("QorviStarter"))));
     const QString prefix = QLatin1Char('$') + starter.pcName() + QLatin1Char('$');
+    // one request is one datagram: a longer one is refused before it is sent
+    const qsizetype length = Platform::toAnsi(prefix + command).size();
+    if (length > MailslotClass::MaxMessageBytes) {
+        std::fprintf(stderr, "rovuzu-ctl: the request is too long for the slot (%lld bytes, at most %d)\n",
+                     static_cast<long long>(length), MailslotClass::MaxMessageBytes);
+        return 2;
+    }
     if (!starter.SendMessage(prefix + command, QString(), QStringLiteral("QorviDozade")))
         return unreachable(QStringLiteral("no request slot at %1 (is the slot setting on?)")
                                .arg(MailslotClass::slotPath(QStringLiteral("QorviDozade"))));

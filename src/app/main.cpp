@@ -13,12 +13,14 @@
 #include "core/ui/windowkit.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/timesservice.h"
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 #include <csignal>
 #include <cstdio>
@@ -68,7 +70,6 @@ int main(int argc, char **argv)
 
     QPointer<frmStartup> startup;
     MainLoad::Sequence mainLoad;
-    bool loaded = true;
 
     // the machine identifier of the evaluation report is enciphered with the field cipher
     AuthID::setCipher(&Security::EncryptString);
@@ -93,21 +94,34 @@ int main(int argc, char **argv)
     QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
-    hooks.loadMainWindow = [&] { loaded = mainLoad.run(); };
+    hooks.loadMainWindow = [&] { return mainLoad.run(); };
     hooks.unloadStartupWindow = [&] {
         if (startup) {
             startup->close();
             startup->deleteLater();
         }
     };
+    hooks.checkTip = [&] {
+        if (mainForm)
+            mainForm->checkTip();
+    };
 
-    if (Common::Main(args, hooks) == Common::StartResult::AlreadyRunning)
+    switch (Common::Main(args, hooks)) {
+    case Common::StartResult::AlreadyRunning:
+        // started again by the user: the running program shows its window, as the tray would
+        instance.askRunningToShow(TimesService::ObjectPath, TimesService::InterfaceName, QStringLiteral("PopUp"));
         return 0;
-    if (!loaded) {
+    case Common::StartResult::Failed:
         delete mainForm.data();
         return 1; // a fatal start-up step has reported itself
+    case Common::StartResult::Started:
+        break;
     }
     if (unloaded)
         return 0; // ended while it started (a terminate signal during the opening sound)
+    // Without a tray host (a desktop without a notification area) the tray icon cannot be
+    // reached, and the program would live on unseen: its main window stands in for the icon.
+    if (mainForm && !QSystemTrayIcon::isSystemTrayAvailable())
+        mainForm->OpenApp();
     return app.exec();
 }

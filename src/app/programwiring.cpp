@@ -11,6 +11,7 @@
 #include "core/database/database.h"
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
+#include "core/ui/uistate.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 
@@ -46,6 +47,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
+    // the Options command's checks once the settings window is up
+    mainForm->services.optionsCheck = [] { return OptionsCheck(); };
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows();
     // the monthly timetable from the main window's Times button and menu entry
@@ -53,6 +56,13 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm, automation.hooks);
     automation.wire(mainLoad);
+    // the tip balloon's Next reaches the main window's next tip where there are tips to show;
+    // without them the balloon hides its Next
+    if (mainForm->services.checkTip) {
+        Common::MainWindowHooks hooks = Common::mainWindowHooks();
+        hooks.checkTip = [mainForm] { mainForm->checkTip(); };
+        Common::setMainWindowHooks(hooks);
+    }
     return mainForm;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 
 SingleInstance::SingleInstance(const QString &programFolder, const QString &busName)
@@ -28,4 +29,19 @@ bool SingleInstance::otherIsRunning()
         }
     }
     return !lock_->tryLock(0);
+}
+
+bool SingleInstance::askRunningToShow(const QString &objectPath, const QString &interfaceName, const QString &method)
+{
+    if (busName_.isEmpty() || ownsName_)
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    // the running program answers before it opens the window, so the wait is short; it may be
+    // inside a long start-up step, hence the limit
+    QDBusMessage call = QDBusMessage::createMethodCall(busName_, objectPath, interfaceName, method);
+    call.setAutoStartService(false); // an owner that has just ended is not started again by this
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }

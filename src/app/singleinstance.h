@@ -12,6 +12,10 @@ public:
     // True when another running process holds the bus name (or, without a bus, the lock).
     bool otherIsRunning();
     bool ownsBusName() const { return ownsName_; }
+    // A second start asks the running program, over its bus name, to show its main window (the
+    // way a desktop program answers being started twice). False when it cannot be reached (no
+    // bus: the lock file alone cannot carry the request).
+    bool askRunningToShow(const QString &objectPath, const QString &interfaceName, const QString &method);
 
 private:
     QString busName_;

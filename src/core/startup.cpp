@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace Common {
 
 bool IsTraceCommandLine(const QStringList &args)
@@ -35,8 +39,19 @@ QStringList BuiltInMirrorSites()
 
 StartResult Main(const QStringList &args, const StartupHooks &hooks)
 {
+    // a seam left unwired would skip its step without a trace: refuse to start instead
+    const std::pair<const char *, bool> required[] = {
+        {"otherInstanceRunning", bool(hooks.otherInstanceRunning)},
+        {"loadStartupWindow", bool(hooks.loadStartupWindow)},
+        {"loadMainWindow", bool(hooks.loadMainWindow)},
+        {"unloadStartupWindow", bool(hooks.unloadStartupWindow)},
+        {"checkTip", bool(hooks.checkTip)}};
+    for (const auto &[name, wired] : required)
+        if (!wired)
+            throw std::logic_error(std::string("start-up hook not wired: ") + name);
+
     // 1. one instance only: a second start writes nothing
-    if (hooks.otherInstanceRunning && hooks.otherInstanceRunning())
+    if (hooks.otherInstanceRunning())
         return StartResult::AlreadyRunning;
     ProgramReady = false;
     Closing = false;
@@ -67,18 +82,18 @@ StartResult Main(const QStringList &args, const StartupHooks &hooks)
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("1"));
     Platform::TimerHub::instance().doEvents();
 
-    if (hooks.loadStartupWindow)
-        hooks.loadStartupWindow();
+    hooks.loadStartupWindow();
     if (LoggingOn)
         WriteLog(QStringLiteral("Load frmMain"));
-    if (hooks.loadMainWindow)
-        hooks.loadMainWindow();
-    if (hooks.unloadStartupWindow)
-        hooks.unloadStartupWindow();
+    const bool loaded = hooks.loadMainWindow();
+    hooks.unloadStartupWindow();
+    // a load that ended the program is no completed start: the flag stays "1", so the next
+    // start is traced and shows the step it stops on
+    if (!loaded)
+        return StartResult::Failed;
     if (LoggingOn)
         WriteLog(QStringLiteral("Check TIP"));
-    if (hooks.checkTip)
-        hooks.checkTip();
+    hooks.checkTip();
     if (LoggingOn)
         WriteLog(QStringLiteral("Started"));
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("0"));

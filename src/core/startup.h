@@ -7,17 +7,21 @@
 
 namespace Common {
 
-// What the start-up calls of the layers above it; each may be left empty.
+// What the start-up calls of the layers above it. Every hook but initGSMAlphabet must be
+// installed: Main refuses to run (std::logic_error naming the hook) with one left empty.
 struct StartupHooks {
     std::function<bool()> otherInstanceRunning; // true: this start ends at once
-    std::function<void()> initGSMAlphabet;      // the SMS alphabet table
+    std::function<void()> initGSMAlphabet;      // the SMS alphabet table (optional until SMS stands)
     std::function<void()> loadStartupWindow;    // shows or hides frmStartup by TraceMode
-    std::function<void()> loadMainWindow;       // frmMain's load: the real start-up
+    // frmMain's load: the real start-up. False: a fatal step ended it (already reported).
+    std::function<bool()> loadMainWindow;
     std::function<void()> unloadStartupWindow;
     std::function<void()> checkTip;             // tip of the day
 };
 
-enum class StartResult { AlreadyRunning, Started };
+// Failed: the main window's load ended the start; the crash flag stays "1", "Started" is not
+// logged, and the program is to end with a failure status.
+enum class StartResult { AlreadyRunning, Started, Failed };
 
 // args: the command-line arguments after the program name.
 StartResult Main(const QStringList &args, const StartupHooks &hooks);

@@ -174,6 +174,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 
 frmMain::~frmMain()
 {
+    // an embedded clock's picture is a child of Picture3: it goes back (and its window with
+    // it) before the children are deleted, or the clock window would keep a dangling picture
+    returnClock();
     Common::setHideTimer(nullptr);
     if (MainWindow::mainForm() == this)
         MainWindow::setMainForm(nullptr);
@@ -561,10 +564,18 @@ void frmMain::chkMsg_MouseMove(int message)
 
 // ---- showing and putting away ------------------------------------------------------------------------
 
+void frmMain::checkTip()
+{
+    if (services.checkTip)
+        services.checkTip();
+}
+
 void frmMain::OpenApp()
 {
     if (Common::Closing)
         return;
+    if (Common::LoggingOn)
+        Common::WriteLog(QStringLiteral("OpenApp"));
     ignoringErrors([&] {
         HelpLinkURL = (services.mirrorSite ? services.mirrorSite() : QString()) + QStringLiteral("/Qorvi.htm");
     });
@@ -599,10 +610,7 @@ void frmMain::OpenApp()
         mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
                               mSystray::NIIF_WARNING, 21, 5000);
     });
-    ignoringErrors([&] {
-        if (services.checkTip)
-            services.checkTip();
-    });
+    ignoringErrors([&] { checkTip(); });
     ignoringErrors([&] {
         raise();
         activateWindow();
@@ -657,7 +665,9 @@ void frmMain::Form_Resize()
         return;
     SohourTime = false;
     hide();
-    EmbeddedClock = nullptr;
+    // the window manager's minimise passes by imgMinimize_Click: the clock goes back here, or
+    // the next OpenApp would embed a second one beside it
+    returnClock();
     Timer7.setEnabled(false);
 }
 

@@ -109,6 +109,9 @@ public:
 
     // ---- operations ---------------------------------------------------------------------------------
     void OpenApp();
+    // The next tip of the day (start-up, OpenApp and the tip balloon's Next); the tips
+    // themselves come from services.checkTip.
+    void checkTip();
     void imgMinimize_Click();
     void imgClose_Click();
     // Asks for the window's unload; the closing rules decide (mode: MainWindow::UnloadMode).

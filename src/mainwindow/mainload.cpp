@@ -137,15 +137,27 @@ bool Sequence::run()
         if (!s.run)
             continue;
         bool ok = false;
+        QString failure;
         try {
             ok = s.run();
         } catch (const std::exception &e) {
-            // an unexpected failure leaves a program that cannot serve: say why and end it
-            Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QString());
+            failure = QString::fromUtf8(e.what());
         } catch (...) {
-            Common::ShowMsgBox(QStringLiteral("Start-up failed at step %1").arg(s.number), 0, QString());
+            failure = QStringLiteral("Start-up failed at step %1").arg(s.number);
+        }
+        if (s.number > LastFatalStep) {
+            // from the Randomize step on a failing step costs only itself: the program is
+            // already able to serve, so the step is logged and the start goes on
+            if (!ok && Common::LoggingOn)
+                Common::WriteLog(QStringLiteral("Step %1 failed%2").arg(s.number).arg(
+                    failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
+            continue;
         }
         if (!ok) {
+            // an unexpected failure before that leaves a program that cannot serve: say why and
+            // end it
+            if (!failure.isEmpty())
+                Common::ShowMsgBox(failure, 0, QString());
             Common::Closing = true;
             return false;
         }

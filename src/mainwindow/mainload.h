@@ -8,6 +8,10 @@
 
 namespace MainLoad {
 
+// Up to this step a failure ends the program; from the next one on a failing step is logged
+// and the start goes on.
+inline constexpr int LastFatalStep = 31;
+
 struct Step {
     int number;          // position in the start-up order
     QString status;      // announced text; empty for a step without its own line
@@ -25,7 +29,8 @@ public:
     void setAction(int number, std::function<bool()> fn);
     // Adds work after what the unannounced step of that number already does.
     void appendAction(int number, std::function<bool()> fn);
-    // Runs every step in order. False when a step ended the program; Closing is then set.
+    // Runs every step in order. False when a step up to LastFatalStep ended the program;
+    // Closing is then set.
     bool run();
 
 private:

@@ -221,6 +221,17 @@ QString GmtNotice(bool arabic)
                   : QStringLiteral("Check GMT setting in CitySetup Screen and set it Manualy if needed");
 }
 
+QString OptionsGmtNotice(bool arabic)
+{
+    return arabic ? QStringLiteral("يجب مراجعة قيمة GMT في صفحة اعدادات المدينة")
+                  : QStringLiteral("Check GMT setting in CitySetup Screen");
+}
+
+QString OptionsGmtTitle(qint32 utcOffsetSeconds)
+{
+    return GmtNoticeTitle + QString::number(utcOffsetSeconds / 36.0);
+}
+
 bool ArabicCodePages(const QString &acp, const QString &oemcp)
 {
     return acp == QLatin1String("1256") && oemcp == QLatin1String("720");

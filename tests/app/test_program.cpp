@@ -129,6 +129,73 @@ TEST(Program, WithoutADisplayItSaysSoAndRunsOffscreen)
     EXPECT_TRUE(p.readAllStandardError().contains("no display"));
 }
 
+TEST(Program, ADamagedDatabaseEndsTheStartAsAFailureAndLeavesTheCrashFlag)
+{
+    QTemporaryDir home;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    {
+        QFile db(home.filePath("Rovuzu.db"));
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        db.write(QByteArray(8192, 'x')); // no database at all
+    }
+    QProcess p;
+    p.setProcessEnvironment(envFor(home.path()));
+    p.start(kProgram, {});
+    ASSERT_TRUE(p.waitForFinished(30000)) << readFile(home.filePath("Debug.txt")).toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    const QByteArray log = readFile(home.filePath("Debug.txt"));
+    EXPECT_TRUE(log.contains("Connect DB")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Check TIP")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Started")) << log.toStdString();
+    const QByteArray store = readFile(home.filePath(".config/Vadoro- Dedid Urade.ini"));
+    EXPECT_TRUE(store.contains("Crashed=1")) << store.toStdString();
+}
+
+TEST(Program, WithoutATrayTheMainWindowOpensAndASecondStartShowsItAgain)
+{
+    QTemporaryDir home;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    const auto log = [&] { return readFile(home.filePath("Debug.txt")); };
+    // the offscreen platform has no tray host
+    QProcess first;
+    first.setProcessEnvironment(envFor(home.path()));
+    first.start(kProgram, {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return log().contains("OpenApp"); }, 20000)) << log().toStdString();
+    const QByteArray started = log();
+    EXPECT_GT(started.indexOf("OpenApp"), started.indexOf("Started")) << started.toStdString();
+    EXPECT_EQ(started.count("OpenApp"), 1);
+
+    QProcess second;
+    second.setProcessEnvironment(envFor(home.path()));
+    second.start(kProgram, {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitFor([&] { return log().count("OpenApp") == 2; }, 5000)) << log().toStdString();
+    EXPECT_EQ(log().count("Starting"), 1); // the second logged nothing of its own
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(Program, ASlotRequestOverTheDatagramBoundIsRefusedAsTooLong)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl"), {"slot", "Translate:" + QString(70000, u'a')});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains("too long")) << err.toStdString();
+    EXPECT_FALSE(err.contains("no request slot")) << err.toStdString();
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -57,7 +57,13 @@ TEST(Balloon, NextButtonOnlyForTipsSetBeforehand)
     EXPECT_FALSE(memo.cmdNext->isVisibleTo(&memo));
     memo.cmdNext->click();
     EXPECT_EQ(tips, 1);
+
+    // no tips wired to the main window: a tips balloon has no Next to press
     Common::setMainWindowHooks({});
+    frmBalloon bare;
+    bare.Caller = QStringLiteral("Tips");
+    bare.SetBalloon(QStringLiteral("Tip"), QStringLiteral("x"));
+    EXPECT_FALSE(bare.cmdNext->isVisibleTo(&bare));
 }
 
 TEST(Balloon, ClosingEndsSohourAndOnlyTheSupplicationClearsItsFlag)

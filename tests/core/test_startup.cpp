@@ -38,6 +38,17 @@ protected:
                 out << QString::fromUtf8(l);
         return out;
     }
+    // Every hook wired to nothing; a test then sets the ones it watches.
+    static Common::StartupHooks wired()
+    {
+        Common::StartupHooks h;
+        h.otherInstanceRunning = [] { return false; };
+        h.loadStartupWindow = [] {};
+        h.loadMainWindow = [] { return true; };
+        h.unloadStartupWindow = [] {};
+        h.checkTip = [] {};
+        return h;
+    }
     QTemporaryDir home;
 };
 
@@ -64,11 +75,11 @@ TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
     QString flagDuringLoad;
-    Common::StartupHooks hooks;
-    hooks.otherInstanceRunning = [] { return false; };
+    Common::StartupHooks hooks = wired();
     hooks.loadMainWindow = [&] {
         flagDuringLoad = crashed();
         Common::ShowStatus("Connect DB");
+        return true;
     };
     ASSERT_EQ(Common::Main({}, hooks), Common::StartResult::Started);
     EXPECT_EQ(flagDuringLoad, "1");
@@ -89,29 +100,57 @@ TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
     EXPECT_EQ(texts, (QStringList{"Starting", "Load frmMain", "Connect DB", "Check TIP", "Started"}));
 }
 
-TEST_F(Startup, AStartThatDiesLeavesTheFlagAndTheNextIsTraced)
+TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
 {
-    Common::StartupHooks hooks;
-    hooks.loadMainWindow = [] { throw std::runtime_error("process ended inside the load"); };
-    EXPECT_THROW(Common::Main({}, hooks), std::runtime_error);
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    Common::StartupHooks hooks = wired();
+    bool tipAsked = false, startupUnloaded = false;
+    hooks.loadMainWindow = [] { return false; };
+    hooks.unloadStartupWindow = [&] { startupUnloaded = true; };
+    hooks.checkTip = [&] { tipAsked = true; };
+    EXPECT_EQ(Common::Main({}, hooks), Common::StartResult::Failed);
     EXPECT_EQ(crashed(), "1");
-    EXPECT_FALSE(QFile::exists(home.filePath("Debug.txt"))); // no Debug.txt: nothing logged
+    EXPECT_TRUE(startupUnloaded);
+    EXPECT_FALSE(tipAsked);
+    EXPECT_FALSE(logLines().join('\n').contains("Started"));
+    EXPECT_FALSE(logLines().join('\n').contains("Check TIP"));
 
     bool tracedDuringLoad = false;
-    Common::StartupHooks again;
-    again.loadMainWindow = [&] { tracedDuringLoad = Common::TraceMode; };
-    Common::Main({}, again);
+    Common::StartupHooks again = wired();
+    again.loadMainWindow = [&] { tracedDuringLoad = Common::TraceMode; return true; };
+    EXPECT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_TRUE(tracedDuringLoad);
     EXPECT_EQ(crashed(), "0");
+}
+
+TEST_F(Startup, AnUnwiredHookRefusesTheStartBeforeAnythingIsWritten)
+{
+    for (const char *name : {"otherInstanceRunning", "loadStartupWindow", "loadMainWindow", "unloadStartupWindow",
+                             "checkTip"}) {
+        Common::StartupHooks hooks = wired();
+        const std::string n = name;
+        if (n == "otherInstanceRunning") hooks.otherInstanceRunning = nullptr;
+        if (n == "loadStartupWindow") hooks.loadStartupWindow = nullptr;
+        if (n == "loadMainWindow") hooks.loadMainWindow = nullptr;
+        if (n == "unloadStartupWindow") hooks.unloadStartupWindow = nullptr;
+        if (n == "checkTip") hooks.checkTip = nullptr;
+        try {
+            Common::Main({}, hooks);
+            ADD_FAILURE() << name << " left empty was accepted";
+        } catch (const std::logic_error &e) {
+            EXPECT_TRUE(std::string(e.what()).find(name) != std::string::npos) << e.what();
+        }
+        EXPECT_EQ(crashed(), "absent") << name;
+    }
 }
 
 TEST_F(Startup, ASecondInstanceWritesNothing)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
-    Common::StartupHooks hooks;
+    Common::StartupHooks hooks = wired();
     bool loaded = false;
     hooks.otherInstanceRunning = [] { return true; };
-    hooks.loadMainWindow = [&] { loaded = true; };
+    hooks.loadMainWindow = [&] { loaded = true; return true; };
     EXPECT_EQ(Common::Main({"TRACE"}, hooks), Common::StartResult::AlreadyRunning);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(crashed(), "absent");

@@ -17,6 +17,7 @@
 #include "platform/windows/systray.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QApplication>
 #include <QGroupBox>
@@ -244,11 +245,39 @@ TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
     }
 }
 
+TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
+{
+    QFile(Platform::Paths::inProgram("Debug.txt")).remove();
+    QFile(Platform::Paths::inProgram("Debug.txt")).open(QIODevice::WriteOnly);
+    Common::LoggingOn = true;
+    MainLoad::Sequence seq;
+    MainWindow::PutWindowSteps(seq, *form, {});
+    seq.setAction(QStringLiteral("Setup Speech Driver"), []() -> bool { throw std::runtime_error("no drivers"); });
+    seq.setAction(QStringLiteral("Get Soras"), [] { return false; });
+    seq.setAction(58, []() -> bool { throw 7; });
+    bool lastRan = false;
+    seq.setAction(59, [&] { lastRan = true; return true; });
+    EXPECT_TRUE(seq.run());
+    Common::LoggingOn = false;
+    EXPECT_TRUE(Common::ProgramReady);
+    EXPECT_FALSE(Common::Closing);
+    EXPECT_TRUE(lastRan);
+    EXPECT_FALSE(tray.isEmpty()); // the tray step after the failures ran
+    QFile log(Platform::Paths::inProgram("Debug.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("Step 37 failed: no drivers")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Step 42 failed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Step 58 failed")) << text.toStdString();
+    for (const Common::ShownBox &b : Common::RecentBoxes())
+        EXPECT_FALSE(b.prompt.contains("no drivers"));
+}
+
 TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
 {
     Common::ProgramReady = true;
     form->PlaceTrayIcon();
-    for (int way = 0; way < 3; ++way) {
+    for (int way = 0; way < 4; ++way) {
         form->OpenApp();
         ASSERT_TRUE(form->isVisible()) << way << " " << int(form->windowState());
         ASSERT_EQ(form->ClockParent, 1);
@@ -259,8 +288,10 @@ TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
             form->close();                                 // the window's own close
         else if (way == 1)
             form->Unload(MainWindow::ControlMenu);         // Alt+F4
-        else
+        else if (way == 2)
             form->imgMinimize_Click();
+        else
+            form->setWindowState(form->windowState() | Qt::WindowMinimized); // the window manager's
         EXPECT_FALSE(form->isVisible()) << way;
         EXPECT_TRUE(form->MinimisedState()) << way;
         EXPECT_FALSE(form->SohourTime) << way;
@@ -271,6 +302,10 @@ TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
     EXPECT_EQ(ended, 0);
     for (const TrayCall &c : tray)
         EXPECT_NE(c.message, mSystray::NIM_DELETE);
+    // shown again after all of these: one clock in its place
+    QApplication::processEvents(); // the window system's report of the last minimise
+    form->OpenApp();
+    EXPECT_EQ(form->Picture3->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)

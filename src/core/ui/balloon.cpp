@@ -152,7 +152,8 @@ void frmBalloon::ShapeBalloon(int left, int top, int w, int h, int tailSide)
 void frmBalloon::SetBalloon(const QString &Title, const QString &Body)
 {
     const QPoint cursor = QCursor::pos();
-    if (Caller != QLatin1String("Tips"))
+    // Next only where it leads somewhere: a tips balloon with the main window's tips wired
+    if (Caller != QLatin1String("Tips") || !Common::mainWindowHooks().checkTip)
         cmdNext->hide();
     lblTitle->setText(Title);
     lblText->setPlainText(Body);

@@ -1,0 +1,119 @@
+// The main window's Options command in the started program: the settings window, then its two
+// checks (the azkar sounds, the city's GMT against the system's zone).
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "engine/citysetup/cityhost.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+#include "settings/setupmodel.h"
+#include "programfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartedProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
+        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        automation = new App::AutomationWiring;
+        scheduler = new App::SchedulerWiring;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        loaded = load.run();
+    }
+
+    static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    static inline App::AutomationWiring *automation = nullptr;
+    static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline MainLoad::Sequence load;
+    static inline frmMain *form = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(StartedProgram, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
+{
+    ASSERT_TRUE(loaded);
+    form->RefreshOpeners();
+    QPushButton *options = form->buttons.value(QStringLiteral("cmdOptions"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isEnabled());
+    const auto saved = CitySetup::host().utcOffset;
+    const auto savedBox = CitySetup::host().mbox;
+    QList<Common::ShownBox> notices;
+    CitySetup::host().mbox = [&](const QString &prompt, int, int, int, const QString &title) {
+        if (title.startsWith(QStringLiteral("NonStandard GMT")))
+            notices.append({prompt, 0, title, 6});
+        return 6;
+    };
+    // Mumbai's GMT is 5.5
+    const struct {
+        qint32 offset;
+        const char *title; // "" no notice
+    } cases[] = {{19800, ""}, {10800, "NonStandard GMT 300"}, {-12600, "NonStandard GMT -350"}};
+    for (const auto &c : cases) {
+        CitySetup::host().utcOffset = [&c](QString &) { return c.offset; };
+        notices.clear();
+        options->click();
+        if (*c.title == 0) {
+            EXPECT_TRUE(notices.isEmpty()) << c.offset;
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1) << c.offset;
+        EXPECT_EQ(notices[0].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(notices[0].prompt, QStringLiteral("Check GMT setting in CitySetup Screen"));
+    }
+    CitySetup::host().utcOffset = saved;
+    CitySetup::host().mbox = savedBox;
+}
+
+TEST_F(StartedProgram, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThem)
+{
+    ASSERT_TRUE(loaded);
+    form->RefreshOpeners();
+    QPushButton *options = form->buttons.value(QStringLiteral("cmdOptions"));
+    ASSERT_NE(options, nullptr);
+    const QString first = Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"));
+    const QString aside = first + QStringLiteral(".aside");
+    const struct {
+        const char *minutes;
+        bool sounds;
+        int offers;
+    } cases[] = {{"5", true, 0}, {"0", false, 0}, {"5", false, 1}};
+    for (const auto &c : cases) {
+        if (c.sounds && !QFileInfo::exists(first))
+            QFile::rename(aside, first);
+        if (!c.sounds && QFileInfo::exists(first))
+            QFile::rename(first, aside);
+        Settings::live().txtAzkar.setText(QString::fromLatin1(c.minutes));
+        Common::ClearRecentBoxes();
+        options->click();
+        int offers = 0;
+        for (const Common::ShownBox &b : Common::RecentBoxes())
+            offers += b.prompt.contains(QStringLiteral("Athkar")) ? 1 : 0;
+        EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
+    }
+    Settings::live().txtAzkar.setText(QStringLiteral("0"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("India")},
+                                                     {QStringLiteral("City"), QStringLiteral("Mumbai")}});
+}
