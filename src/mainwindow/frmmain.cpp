@@ -453,8 +453,14 @@ void frmMain::runCommand(const QString &name)
     ignoringErrors([&] {
         if (!MainWindow::openers().open(target))
             return;
-        if (target == QLatin1String("frmSetup") && services.optionsCheck)
-            services.optionsCheck();
+        if (target != QLatin1String("frmSetup"))
+            return;
+        if (!services.optionsCheck) {
+            // the checks are part of the command: their absence is a wiring fault, not a choice
+            qCritical("frmMain: the Options checks are not wired");
+            return;
+        }
+        services.optionsCheck();
     });
 }
 
