@@ -154,6 +154,69 @@ TEST_F(MailslotTest, ASocketLeftByAnEndedProcessIsTakenOver)
     EXPECT_TRUE(slot.openMailSlot(QStringLiteral("QorviDozade")));
 }
 
+TEST_F(MailslotTest, SendsOnlyIntoThisUsersPrivateFolderAndSlot)
+{
+    // without a runtime folder the slots live in the shared temporary folder, where another
+    // user may have made the folder first
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", runtime_.path().toLocal8Bit());
+    const QString folder = MailslotClass::slotFolder();
+    ASSERT_EQ(folder, runtime_.path() + QStringLiteral("/rovuzu-") + QString::number(::geteuid()));
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    ASSERT_EQ(::mkdir(nativeFolder.constData(), 0700), 0);
+    const QString slot = MailslotClass::slotPath(QStringLiteral("QorviStarter"));
+    const QByteArray nativeSlot = QFile::encodeName(slot);
+    const int raw = rawSocket(slot, true);
+    const auto delivered = [&] {
+        MailslotClass writer;
+        const bool sent = writer.SendMessage(QStringLiteral("$PC$LocalTimes"), QString(), QStringLiteral("QorviStarter"));
+        char buf[64];
+        const bool got = ::recv(raw, buf, sizeof buf, MSG_DONTWAIT) > 0;
+        EXPECT_EQ(sent, got);
+        return got;
+    };
+    EXPECT_TRUE(delivered());
+
+    ASSERT_EQ(::chmod(nativeFolder.constData(), 0755), 0); // others may look in
+    EXPECT_FALSE(delivered());
+    ASSERT_EQ(::chmod(nativeFolder.constData(), 0700), 0);
+    EXPECT_TRUE(delivered());
+    if (::geteuid() == 0) {
+        // a folder, or a slot in it, that belongs to another user ("nobody")
+        ASSERT_EQ(::lchown(nativeSlot.constData(), 65534, 65534), 0);
+        EXPECT_FALSE(delivered());
+        ASSERT_EQ(::lchown(nativeSlot.constData(), 0, 0), 0);
+        ASSERT_EQ(::chown(nativeFolder.constData(), 65534, 65534), 0);
+        EXPECT_FALSE(delivered());
+        MailslotClass reader; // nor does a slot open in it
+        EXPECT_FALSE(reader.openMailSlot(QStringLiteral("QorviDozade")));
+        ASSERT_EQ(::chown(nativeFolder.constData(), 0, 0), 0);
+        EXPECT_TRUE(delivered());
+    }
+    ::close(raw);
+    qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    if (tmpDir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpDir);
+}
+
+TEST_F(MailslotTest, ASlotThatIsNotReadLosesMessagesInsteadOfHoldingTheSender)
+{
+    MailslotClass reader, writer;
+    ASSERT_TRUE(reader.openMailSlot(QStringLiteral("QorviStarter")));
+    int sent = 0;
+    while (sent < 10000 && writer.SendMessage(QStringLiteral("answer"), QString(), QStringLiteral("QorviStarter")))
+        ++sent;
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, 10000); // the queue filled and the next send came back at once
+    QString got;
+    ASSERT_TRUE(reader.ReadMessage(got));
+    EXPECT_TRUE(writer.SendMessage(QStringLiteral("room again"), QString(), QStringLiteral("QorviStarter")));
+}
+
 TEST_F(MailslotTest, MessagesOfAnotherUserAreDropped)
 {
     if (::geteuid() != 0)

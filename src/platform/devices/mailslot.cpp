@@ -1,6 +1,7 @@
 #include "platform/devices/mailslot.h"
 
 #include "platform/system/codepage.h"
+#include "platform/system/report.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,22 @@ bool ensurePrivateFolder(const QString &folder)
     if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
         return false;
     return true;
+}
+
+// Before anything is sent into the folder it must still be ours and closed to everyone else:
+// another user who made the folder first (the fallback lies in the shared temporary folder)
+// could otherwise stand in for the peer, read what we send and hold our answers up.
+bool folderIsPrivate(const QString &folder)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+}
+
+bool peerIsOurs(const char *path)
+{
+    struct stat st {};
+    return ::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 // A socket file left by a process that ended refuses connections; a live slot accepts them.
@@ -155,12 +172,32 @@ bool MailslotClass::SendMessage(const QString &message, const QString &computerN
     socklen_t len = 0;
     if (!fillAddress(slotPath(slotName), addr, len))
         return false;
+    const QString folder = slotFolder();
+    if (!folderIsPrivate(folder)) {
+        if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
+            Platform::logLine(QStringLiteral("Slot message to %1 not sent: the folder %2 is not this user's "
+                                             "private folder").arg(slotName, folder));
+        return false;
+    }
+    if (!peerIsOurs(addr.sun_path)) {
+        if (QFileInfo::exists(slotPath(slotName)))
+            Platform::logLine(QStringLiteral("Slot message to %1 not sent: the slot is not this user's")
+                                  .arg(slotName));
+        return false;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const ssize_t sent = ::sendto(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL,
-                                  reinterpret_cast<const sockaddr *>(&addr), len);
+    // never wait for a peer that does not read: its answer is dropped instead
+    ssize_t sent;
+    do
+        sent = ::sendto(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT,
+                        reinterpret_cast<const sockaddr *>(&addr), len);
+    while (sent < 0 && errno == EINTR);
+    const int why = errno;
     ::close(fd);
+    if (sent < 0 && (why == EAGAIN || why == EWOULDBLOCK))
+        Platform::logLine(QStringLiteral("Slot message to %1 dropped: the slot's queue is full").arg(slotName));
     return sent == bytes.size();
 }
 

@@ -28,7 +28,9 @@ public:
     bool openMailSlot(const QString &slotName);
     void closeMailSlot();
     // computerName empty or "*" or this machine's name: the local slot. Other machines cannot be
-    // reached from here and the message is lost, as a slot nobody opened loses it.
+    // reached from here and the message is lost, as a slot nobody opened loses it. Nothing is
+    // sent unless the slot folder is this user's with mode 0700 and the slot is this user's
+    // socket. The send never waits: a slot whose queue is full loses the message (logged).
     bool SendMessage(const QString &message, const QString &computerName, const QString &slotName);
     // The next waiting message from this user, whole. Messages of other users and oversized
     // ones are read and dropped. False (message untouched) when none waits.
