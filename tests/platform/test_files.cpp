@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -141,6 +143,41 @@ TEST(Files, CopyFilesCopiesFoldersInside)
     EXPECT_NE(CopyFiles(dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("dst"))), 0);
 }
 
+TEST(Files, CopyFilesKeepsTheOldFileWhenTheCopyFails)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("old.txt")), "old content");
+    // a source that opens but cannot be read: its first page is not mapped
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/proc/self/mem")));
+    EXPECT_NE(CopyFiles(QStringLiteral("/proc/self/mem"), dir.filePath(QStringLiteral("old.txt"))), 0);
+    EXPECT_EQ(slurp(dir.filePath(QStringLiteral("old.txt"))), "old content");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("old.txt")}); // no temporary file left behind
+    // a file copied onto itself stays whole
+    EXPECT_EQ(CopyFiles(dir.filePath(QStringLiteral("old.txt")), dir.filePath(QStringLiteral("old.txt"))), 0);
+    EXPECT_EQ(slurp(dir.filePath(QStringLiteral("old.txt"))), "old content");
+}
+
+TEST(Files, CopyFilesRefusesAFolderIntoItself)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("src/sub"));
+    touch(dir.filePath(QStringLiteral("src/sub/f.txt")));
+    QFile::link(dir.filePath(QStringLiteral("src/sub")), dir.filePath(QStringLiteral("alias")));
+    const QString src = dir.filePath(QStringLiteral("src"));
+    for (const QString &dest : {src, src + QStringLiteral("/sub"), src + QStringLiteral("/sub/new/deeper"),
+                                dir.filePath(QStringLiteral("alias")), src + QStringLiteral("/../src/")})
+        EXPECT_EQ(CopyFiles(src, dest), DE_DESTSUBTREE) << qPrintable(dest);
+    QDirIterator it(src, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList folders;
+    while (it.hasNext())
+        folders << it.next().mid(src.size());
+    EXPECT_EQ(folders, QStringList{QStringLiteral("/sub")});
+    // beside itself is fine
+    EXPECT_EQ(CopyFiles(src, dir.filePath(QStringLiteral("src-copy"))), 0);
+    EXPECT_EQ(slurp(dir.filePath(QStringLiteral("src-copy/sub/f.txt"))), "x");
+}
+
 TEST(Files, ShortcutsAreDesktopEntries)
 {
     const QString autostart = GetSpecialFolder(CSIDL_COMMON_STARTUP);
@@ -164,6 +201,35 @@ TEST(Files, ShortcutsAreDesktopEntries)
     EXPECT_EQ(ShortcutFile(QStringLiteral("\\Startup"), QStringLiteral("../../x")), QString());
     EXPECT_EQ(ShortcutFile(QStringLiteral("..\\..\\..\\..\\etc"), QStringLiteral("x")), QString());
     EXPECT_EQ(ShortcutFile(QStringLiteral("..\\Other"), QStringLiteral("x")), QString());
+}
+
+TEST(Files, ShortcutExecLinesKeepPercentLiteralAndRefuseLineBreaks)
+{
+    const QString autostart = GetSpecialFolder(CSIDL_COMMON_STARTUP);
+    const QString file = autostart + QStringLiteral("/Percent.desktop");
+    CreateShortcut(QStringLiteral("/opt/rovuzu/100%/QorviStarter"), QStringLiteral("\\Startup"),
+                   QStringLiteral("--volume=50% \"%u here\""), QStringLiteral("Percent"), 0, QString());
+    const QString entry = QString::fromUtf8(slurp(file));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=/opt/rovuzu/100%%/QorviStarter --volume=50%% \"%%u here\"\n")))
+        << qPrintable(entry);
+
+    // a line break in the target, the arguments or the name would start keys of its own
+    struct Case {
+        const char *target, *arguments, *name;
+    };
+    const Case cases[] = {
+        {"\"/opt/x\nHidden=true\"", "RUN", "Broken target"},
+        {"/opt/x", "\"RUN\nTerminal=true\"", "Broken arguments"},
+        {"/opt/x", "\"tab\there\"", "Tab in arguments"},
+        {"/opt/x", "RUN", "Broken\rname"},
+    };
+    for (const Case &c : cases) {
+        CreateShortcut(QString::fromUtf8(c.target), QStringLiteral("\\Startup"), QString::fromUtf8(c.arguments),
+                       QString::fromUtf8(c.name), 0, QString());
+        EXPECT_FALSE(QFile::exists(autostart + u'/' + QString::fromUtf8(c.name) + QStringLiteral(".desktop")))
+            << c.name;
+    }
+    EXPECT_EQ(QDir(autostart).entryList(QDir::Files), QStringList{QStringLiteral("Percent.desktop")});
 }
 
 TEST(Files, VolumeSerialAndElevation)

@@ -15,10 +15,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace CommonMethods {
 
@@ -54,22 +57,36 @@ QString desktopFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-// Quoting of one argument of an Exec line of a desktop entry.
+// Quoting of one argument of an Exec line of a desktop entry. A literal "%" is written "%%", as
+// a lone one starts a field code that the desktop replaces.
 QString execQuote(const QString &arg)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
-    if (plain.match(arg).hasMatch())
-        return arg;
     QString q = arg;
-    q.replace(u'\\', QStringLiteral("\\\\"));
-    q.replace(u'"', QStringLiteral("\\\""));
-    q.replace(u'`', QStringLiteral("\\`"));
-    q.replace(u'$', QStringLiteral("\\$"));
-    q = u'"' + q + u'"';
-    // the desktop-entry reader unescapes backslashes once more
-    q.replace(u'\\', QStringLiteral("\\\\"));
+    if (!plain.match(arg).hasMatch()) {
+        q.replace(u'\\', QStringLiteral("\\\\"));
+        q.replace(u'"', QStringLiteral("\\\""));
+        q.replace(u'`', QStringLiteral("\\`"));
+        q.replace(u'$', QStringLiteral("\\$"));
+        q = u'"' + q + u'"';
+        // the desktop-entry reader unescapes backslashes once more
+        q.replace(u'\\', QStringLiteral("\\\\"));
+    }
+    q.replace(u'%', QStringLiteral("%%"));
     return q;
 }
+
+// A desktop entry is read line by line: a line break, or any other control character, in a
+// value would end it or start a key of its own.
+bool hasControl(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+bool copyFileSafely(const QString &src, const QString &dst);
 
 bool copyTree(const QString &src, const QString &dst)
 {
@@ -86,9 +103,56 @@ bool copyTree(const QString &src, const QString &dst)
                 return false;
         return true;
     }
-    if (QFileInfo::exists(dst) && !QFile::remove(dst))
+    return copyFileSafely(src, dst);
+}
+
+// The new content goes to a temporary file beside the destination and replaces it by a rename,
+// so a copy that fails halfway leaves the old file as it was.
+bool copyFileSafely(const QString &src, const QString &dst)
+{
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    return QFile::copy(src, dst);
+    const QFileInfo di(dst);
+    if (di.isDir() && !di.isSymLink())
+        return false;
+    QTemporaryFile tmp(di.absolutePath() + QStringLiteral("/.") + di.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        return false;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (tmp.write(buffer.constData(), n) != n)
+            return false;
+    }
+    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
+        return false;
+    tmp.setPermissions(in.permissions());
+    tmp.close();
+    if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(dst).constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+// The path as it will be once made: the existing part with its links resolved, the rest as given.
+QString resolvedPath(const QString &path)
+{
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!at.isEmpty() && !QFileInfo::exists(at)) {
+        const qsizetype i = at.lastIndexOf(u'/');
+        if (i < 0)
+            break;
+        rest = at.mid(i) + rest;
+        at = at.left(i);
+    }
+    const QString base = at.isEmpty() ? QString() : QFileInfo(at).canonicalFilePath();
+    return base + rest;
 }
 
 } // namespace
@@ -241,6 +305,13 @@ qint32 CopyFiles(const QString &source, const QString &destination)
     QString target = destination;
     if (QFileInfo(destination).isDir())
         target = destination + u'/' + si.fileName();
+    if (si.isDir() && !si.isSymLink()) {
+        // a folder copied into itself would copy its own copy again, without end
+        const QString from = si.canonicalFilePath();
+        const QString to = resolvedPath(target);
+        if (to == from || to.startsWith(from + u'/'))
+            return DE_DESTSUBTREE;
+    }
     const bool ok = copyTree(source, target);
     if (wait)
         QGuiApplication::restoreOverrideCursor();
@@ -295,11 +366,13 @@ void CreateShortcut(const QString &targetPath, const QString &groupFolder, const
     const QString target = StripQuotes(targetPath);
     if (file.isEmpty() || target.isEmpty())
         return;
+    const QString name = StripQuotes(linkName);
+    const QStringList args = QProcess::splitCommand(arguments);
+    if (hasControl(target) || hasControl(name) || std::any_of(args.begin(), args.end(), hasControl))
+        return;
     QStringList exec{execQuote(target)};
-    for (const QString &a : QProcess::splitCommand(arguments))
+    for (const QString &a : args)
         exec << execQuote(a);
-    QString name = StripQuotes(linkName);
-    name.replace(u'\n', u' ').replace(u'\r', u' ');
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))

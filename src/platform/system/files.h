@@ -40,8 +40,10 @@ constexpr int CSIDL_LOCAL_APPDATA = 28;
 QString GetSpecialFolder(int csidl);
 
 // Copies a file or a folder (with its content) to destination; a folder copied onto an
-// existing folder arrives inside it under its own name. Existing files are overwritten.
-// 0 on success, otherwise a non-zero code.
+// existing folder arrives inside it under its own name. Existing files are overwritten, each by
+// a rename of its finished copy, so a failed copy keeps the old file. 0 on success, otherwise a
+// non-zero code: DE_DESTSUBTREE (nothing copied) for a folder copied into itself.
+constexpr qint32 DE_DESTSUBTREE = 0x76;
 qint32 CopyFiles(const QString &source, const QString &destination);
 
 // Shortcuts are XDG desktop entries in the user's folders: the group "\Startup" of the
