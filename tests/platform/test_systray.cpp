@@ -15,6 +15,7 @@ struct Call {
     quint32 flags;
     QString title, text;
     qint64 at;
+    QString tip;
 };
 
 struct TrayFixture : ::testing::Test {
@@ -29,7 +30,8 @@ struct TrayFixture : ::testing::Test {
         Platform::TimerHub::instance().useVirtualTime(&clock);
         Reset();
         setShell([this](int m, const TrayIconData &d) {
-            calls.append({m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs()});
+            calls.append({m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs(),
+                          FieldText(d.szTip)});
             return shellAnswers;
         });
     }
@@ -108,11 +110,58 @@ TEST_F(TrayFixture, TimeoutAndFieldWidths)
     EXPECT_EQ(Record().uID, 1u);
     EXPECT_EQ(Record().uCallbackMessage, 512u);
 
-    EXPECT_EQ(FitField(QString(127, u'a'), 128), QByteArray(127, 'a') + QByteArray(1, '\0'));
-    EXPECT_EQ(FitField(QString(128, u'a'), 128), QByteArray(128, 'a')); // no terminator
+    EXPECT_EQ(FitField(QString(127, u'a'), 128), QString(127, u'a') + QChar(0));
+    EXPECT_EQ(FitField(QString(128, u'a'), 128), QString(128, u'a')); // no terminator
     EXPECT_EQ(FitField(QString(300, u'b'), 256).size(), 256);
-    EXPECT_EQ(FitField(QString::fromUtf8("الفجر"), 64).size(), 6); // one ANSI byte a letter
-    EXPECT_EQ(FieldText(FitField(QString::fromUtf8("الفجر"), 64)), QString::fromUtf8("الفجر"));
+    EXPECT_EQ(FitField(QString::fromUtf8("الفجر"), 64).size(), 6);
+    // a cut never leaves half of a character outside the basic plane
+    EXPECT_EQ(FitField(QString(63, u'a') + QString::fromUtf8("\U0001F54C"), 64), QString(63, u'a'));
+}
+
+TEST_F(TrayFixture, TextsReachTheTrayAsTheyAre)
+{
+    // city names outside the Arabic code page
+    const QString tip = QString::fromUtf8("İstanbul — Fajer 05:12");
+    const QString title = QString::fromUtf8("São Paulo");
+    const QString text = QString::fromUtf8("Ẓuhr in Đakovo, 12:31 ✓");
+    SetTrayIcon(NIM_ADD, &window, QIcon(), tip, title, text, NIIF_INFO, 0x17, 5000);
+    EXPECT_EQ(calls.last().tip, tip);
+    EXPECT_EQ(calls.last().title, title);
+    EXPECT_EQ(calls.last().text, text);
+}
+
+TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
+{
+    shellAnswers = false; // the desktop's tray is not up yet
+    balloon(NIM_ADD, 0x17, QStringLiteral("welcome"));
+    EXPECT_TRUE(WaitingForTray());
+    // the tip changes meanwhile; the modify finds no icon
+    SetTrayIcon(NIM_MODIFY, &window, QIcon(), QStringLiteral("Zuhr 12:31"), QString(), QString(), NIIF_NONE,
+                NIF_TIP, -1);
+    Platform::TimerHub::instance().advance(5000);
+    ASSERT_EQ(calls.size(), 3); // tried again, still no tray
+    EXPECT_EQ(calls[2].message, NIM_ADD);
+    shellAnswers = true;
+    Platform::TimerHub::instance().advance(5000);
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls[3].message, NIM_ADD);
+    EXPECT_EQ(calls[3].flags, quint32(NIF_MESSAGE | NIF_ICON | NIF_TIP)); // no balloon again
+    EXPECT_TRUE(calls[3].text.isEmpty());
+    EXPECT_EQ(calls[3].tip, QStringLiteral("Zuhr 12:31")); // the latest tip
+    EXPECT_FALSE(WaitingForTray());
+    Platform::TimerHub::instance().advance(60000);
+    EXPECT_EQ(calls.size(), 4);
+
+    // an icon deleted while it waits is not brought back
+    Reset();
+    calls.clear();
+    shellAnswers = false;
+    balloon(NIM_ADD, 0x17, QStringLiteral("welcome"));
+    balloon(NIM_DELETE, 2, QString(), -1);
+    EXPECT_FALSE(WaitingForTray());
+    shellAnswers = true;
+    Platform::TimerHub::instance().advance(60000);
+    EXPECT_EQ(calls.size(), 2);
 }
 
 TEST(Tray, WithoutATrayHostTheIconIsOptional)

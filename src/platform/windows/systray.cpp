@@ -1,6 +1,5 @@
 #include "platform/windows/systray.h"
 
-#include "platform/system/codepage.h"
 #include "platform/system/timerhub.h"
 
 #include <QCoreApplication>
@@ -18,7 +17,11 @@ bool g_timerRunning = false;
 Shell g_shell;
 // owned by the application, so that it goes before the timer hub at the end of the run
 QPointer<Platform::HubTimer> g_timer;
+QPointer<Platform::HubTimer> g_retry;
 QPointer<QSystemTrayIcon> g_icon;
+// What the icon shows, kept across calls that change only part of it, for a re-add.
+QIcon g_lastIcon;
+QString g_lastTip;
 
 Platform::HubTimer &timer()
 {
@@ -28,6 +31,18 @@ Platform::HubTimer &timer()
         g_timer->onTick = [] { ClearBalloon(); };
     }
     return *g_timer;
+}
+
+void retryAdd();
+
+Platform::HubTimer &retryTimer()
+{
+    if (!g_retry) {
+        g_retry = new Platform::HubTimer(QStringLiteral("tray icon re-add"), QCoreApplication::instance());
+        g_retry->setInterval(5000);
+        g_retry->onTick = [] { retryAdd(); };
+    }
+    return *g_retry;
 }
 
 bool qtShell(int message, const TrayIconData &d)
@@ -75,9 +90,26 @@ bool qtShell(int message, const TrayIconData &d)
     return true;
 }
 
+bool callShell(int message, const TrayIconData &record)
+{
+    return g_shell ? g_shell(message, record) : qtShell(message, record);
+}
+
 bool callShell(int message)
 {
-    return g_shell ? g_shell(message, g_record) : qtShell(message, g_record);
+    return callShell(message, g_record);
+}
+
+// The icon with its latest picture and tip, without the balloon it was first added with.
+void retryAdd()
+{
+    TrayIconData quiet = g_record;
+    quiet.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    quiet.hIcon = g_lastIcon;
+    quiet.szTip = g_lastTip;
+    quiet.szInfo = quiet.szInfoTitle = QString(QChar(0));
+    if (callShell(NIM_ADD, quiet))
+        retryTimer().setEnabled(false);
 }
 
 } // namespace
@@ -91,19 +123,26 @@ TrayEvents *events()
 const TrayIconData &Record() { return g_record; }
 bool BalloonTimerRunning() { return g_timerRunning; }
 
-QByteArray FitField(const QString &text, int width)
+bool WaitingForTray()
 {
-    QByteArray b = Platform::toAnsi(text);
-    b.append('\0');
-    if (b.size() > width)
-        b.truncate(width);
-    return b;
+    return g_retry && g_retry->isEnabled();
 }
 
-QString FieldText(const QByteArray &field)
+QString FitField(const QString &text, int width)
 {
-    const int nul = field.indexOf('\0');
-    return Platform::fromAnsi(nul < 0 ? field : field.left(nul));
+    QString f = text + QChar(0);
+    if (f.size() > width) {
+        f.truncate(width);
+        if (!f.isEmpty() && f.back().isHighSurrogate())
+            f.chop(1);
+    }
+    return f;
+}
+
+QString FieldText(const QString &field)
+{
+    const qsizetype nul = field.indexOf(QChar(0));
+    return nul < 0 ? field : field.left(nul);
 }
 
 void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
@@ -124,18 +163,26 @@ void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString 
     g_record.dwInfoFlags = quint32(balloonIcon);
     if (timeout >= 0)
         g_record.uTimeout = quint32(timeout);
+    if (message == NIM_ADD || (flags & NIF_ICON))
+        g_lastIcon = icon;
+    if (message == NIM_ADD || (flags & NIF_TIP))
+        g_lastTip = g_record.szTip;
     const bool ok = callShell(message);
     if (message != NIM_DELETE && ok) {
         if (!g_timerRunning)
             timer().setEnabled(true);
         g_timerRunning = true;
     }
+    if (message == NIM_DELETE || (message == NIM_ADD && ok))
+        retryTimer().setEnabled(false);
+    else if (message == NIM_ADD && !WaitingForTray())
+        retryTimer().setEnabled(true);
 }
 
 void ClearBalloon()
 {
-    g_record.szInfo = QByteArray(1, '\0');
-    g_record.szInfoTitle = QByteArray(1, '\0');
+    g_record.szInfo = QString(QChar(0));
+    g_record.szInfoTitle = QString(QChar(0));
     timer().setEnabled(false);
     callShell(NIM_MODIFY);
     g_timerRunning = false;
@@ -162,6 +209,10 @@ void Reset()
 {
     if (g_timer)
         g_timer->setEnabled(false);
+    if (g_retry)
+        g_retry->setEnabled(false);
+    g_lastIcon = QIcon();
+    g_lastTip.clear();
     g_timerRunning = false;
     g_record = TrayIconData{};
 }

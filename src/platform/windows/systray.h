@@ -4,6 +4,9 @@
 //
 // Every call rewrites the one icon record; the record goes to the "shell", by default a
 // QSystemTrayIcon (which answers false where no tray host runs, so the icon is optional).
+// An add that no tray took is tried again every 5 seconds until a tray takes it (a desktop's
+// tray often comes up after the program at login) or the icon is deleted; the re-add shows
+// the icon with its latest tip, never the balloon again.
 // Every balloon shown is cleared by a 5-second timer armed by the first successful add or
 // modify and not restarted while it runs. Mouse events on the icon arrive as
 // mSystray::events()->iconMessage(code) with the classic codes (0x202 left button up, 0x203
@@ -30,12 +33,14 @@ struct TrayIconData {
     quint32 uFlags = 0;
     quint32 uCallbackMessage = 0;
     QIcon hIcon;
-    QByteArray szTip;       // 128-byte field: ANSI text and its NUL, cut to the field
+    // The desktop's tray takes Unicode, so the texts stay Unicode; each field keeps its width
+    // in characters: the text and its NUL, cut to the field.
+    QString szTip;       // 128 characters
     quint32 dwState = 0;
     quint32 dwStateMask = 0;
-    QByteArray szInfo;      // 256 bytes
+    QString szInfo;      // 256 characters
     quint32 uTimeout = 0;
-    QByteArray szInfoTitle; // 64 bytes
+    QString szInfoTitle; // 64 characters
     quint32 dwInfoFlags = 0;
 };
 
@@ -51,10 +56,13 @@ void ClearBalloon();
 bool IsCursorOverForm(QPoint &pt, QWidget *w);
 bool StrictlyInside(const QRect &window, const QPoint &p);
 
-// A field's text: up to its NUL, from the ANSI code page.
-QString FieldText(const QByteArray &field);
-// Text into a fixed field of width bytes: ANSI bytes and a NUL, cut to the width.
-QByteArray FitField(const QString &text, int width);
+// A field's text: up to its NUL.
+QString FieldText(const QString &field);
+// Text into a fixed field of width characters: the text and a NUL, cut to the width (never
+// between the two halves of a character outside the basic plane).
+QString FitField(const QString &text, int width);
+// True while an add waits for a tray to appear.
+bool WaitingForTray();
 
 using Shell = std::function<bool(int message, const TrayIconData &record)>;
 // nullptr goes back to the QSystemTrayIcon shell.
