@@ -59,6 +59,41 @@ TEST_F(RegistryTest, ValuesRoundTripByTheirStoredType)
     EXPECT_EQ(type, REG_EXPAND_SZ);
 }
 
+TEST_F(RegistryTest, AnyNameThatIsWrittenReadsBack)
+{
+    // names that mean something to the file the store keeps
+    const QStringList keyNames{"a]b", "[x", " lead", "trail ", "50%", "semi;colon", "line\nbreak", "tab\t"};
+    for (const QString &k : keyNames) {
+        const QString path = key + u'\\' + k;
+        ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, path), 1) << qPrintable(k);
+        EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, path), 2) << qPrintable(k);
+        ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, path, "v", k, REG_SZ));
+    }
+    QStringList listed = EnumSubKeys(HKEY_CURRENT_USER, key);
+    listed.sort();
+    QStringList expected = keyNames;
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    for (const QString &k : keyNames)
+        EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, key + u'\\' + k, "v", QVariant()).toString(), k) << qPrintable(k);
+
+    const QStringList valueNames{"", "@", "@@key", "a=b", "=", "[x", "[x]", " padded ", "   ", ";semi",
+                                 "#hash", "50%", "%41", "line\nbreak", "cr\r"};
+    for (int i = 0; i < valueNames.size(); ++i)
+        ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, key, valueNames[i], i + 1, REG_DWORD)) << qPrintable(valueNames[i]);
+    for (int i = 0; i < valueNames.size(); ++i) {
+        bool found = false;
+        EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, key, valueNames[i], -1, &found).toInt(), i + 1)
+            << qPrintable(valueNames[i]);
+        EXPECT_TRUE(found);
+    }
+    // the value names made no keys of their own
+    EXPECT_EQ(EnumSubKeys(HKEY_CURRENT_USER, key).size(), keyNames.size());
+    bool found = true;
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, key, "a", -1, &found).toInt(), -1);
+    EXPECT_FALSE(found);
+}
+
 TEST_F(RegistryTest, MissingValuesAndKeysGiveTheDefault)
 {
     bool found = true;

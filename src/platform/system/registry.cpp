@@ -27,6 +27,45 @@ QString rootName(quint32 root)
     }
 }
 
+// Names are kept in a profile file, whose lines give some characters a meaning of their own: a
+// line break ends a line, "=" ends a key name, "]" a section name, a leading "[", ";" or "#"
+// makes a section or a comment, and blanks around a name are trimmed. Such characters (and "%",
+// the escape itself) are written as "%" with two hex digits, so every name reads back as it was
+// written; names without them are stored as they are.
+QString escapeName(const QString &name, bool valueName)
+{
+    QString out;
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = name[i];
+        const bool edge = i == 0 || i == n - 1;
+        const bool special = c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'%' || c == u'[' || c == u']'
+            || (valueName && c == u'=') || (edge && c.isSpace())
+            || (i == 0 && (c == u';' || c == u'#' || (valueName && c == u'@')));
+        if (special)
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeName(const QString &stored)
+{
+    QString out;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        bool ok = false;
+        const uint code = stored[i] == u'%' && i + 2 < stored.size() ? stored.mid(i + 1, 2).toUInt(&ok, 16) : 0;
+        if (ok) {
+            out += QChar(char16_t(code));
+            i += 2;
+        } else {
+            out += stored[i];
+        }
+    }
+    return out;
+}
+
 QString normalise(const QString &subKey)
 {
     QStringList parts = QString(subKey).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
@@ -35,13 +74,16 @@ QString normalise(const QString &subKey)
 
 QString sectionOf(quint32 root, const QString &subKey)
 {
-    const QString p = normalise(subKey);
-    return p.isEmpty() ? rootName(root) : rootName(root) + u'\\' + p;
+    QStringList parts = normalise(subKey).split(u'\\', Qt::SkipEmptyParts);
+    for (QString &p : parts)
+        p = escapeName(p, false);
+    return parts.isEmpty() ? rootName(root) : rootName(root) + u'\\' + parts.join(u'\\');
 }
 
+// The default value (empty name) is "@"; a value really named "@" is escaped, so the two differ.
 QString valueKey(const QString &name)
 {
-    return name.isEmpty() ? QStringLiteral("@") : name;
+    return name.isEmpty() ? QStringLiteral("@") : escapeName(name, true);
 }
 
 Platform::ProfileFile store()
@@ -240,7 +282,7 @@ QStringList EnumSubKeys(quint32 root, const QString &subKey)
     for (const QString &s : store().sections()) {
         if (!s.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        const QString child = s.mid(prefix.size()).section(u'\\', 0, 0);
+        const QString child = unescapeName(s.mid(prefix.size()).section(u'\\', 0, 0));
         if (!child.isEmpty() && !out.contains(child, Qt::CaseInsensitive))
             out << child;
     }
