@@ -143,6 +143,10 @@ TEST(Processes, CreateProcessAndWait)
     if (left > 0)
         ::kill(left, SIGKILL);
 
+    // a program ended by a signal has no exit code: the failure code, not its process id
+    EXPECT_EQ(CreateProcessAndWait(sh, QStringLiteral("-c \"kill -KILL $$\""), dir.path(), -1), -1);
+    EXPECT_EQ(CreateProcessAndWait(sh, QStringLiteral("-c \"kill -TERM $$\""), dir.path(), 5000), -1);
+
     EXPECT_EQ(CreateProcessAndWait(dir.filePath(QStringLiteral("no-such-program")), QString(), QString(), -1), -1);
     EXPECT_EQ(CreateProcessAndWait(dir.filePath(QStringLiteral("no-such-program")), QString(), QString(), 0), -1);
 }

@@ -1,6 +1,7 @@
 #include "platform/system/process.h"
 
 #include "platform/system/files.h"
+#include "platform/system/report.h"
 #include "platform/system/timerhub.h"
 
 #include <QDir>
@@ -135,7 +136,14 @@ qint32 CreateProcessAndWait(const QString &programPath, const QString &parameter
         QObject::connect(proc, &QProcess::finished, proc, &QObject::deleteLater);
         return STILL_ACTIVE;
     }
-    const qint32 code = proc->exitStatus() == QProcess::NormalExit ? proc->exitCode() : pid;
+    qint32 code = proc->exitCode();
+    if (proc->exitStatus() != QProcess::NormalExit) {
+        // ended by a signal (its number is what QProcess keeps as the code): no exit code to
+        // report, which is a failure like a program that could not start
+        Platform::logLine(QStringLiteral("%1 (process %2) ended by signal %3")
+                              .arg(program).arg(pid).arg(proc->exitCode()));
+        code = -1;
+    }
     delete proc;
     return code;
 }

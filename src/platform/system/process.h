@@ -19,8 +19,9 @@ qint32 GetProcessID(const QString &exeName);
 // state true: wait while the process runs; false: while it does not. Limit in seconds,
 // negative: no limit, 0: one check.
 void WaitForProcess(const QString &exeName, qint32 processId, bool state, float limitSeconds);
-// -1 when the program cannot start; its process id when limitMs is 0 (it is left running);
-// else its exit code, or STILL_ACTIVE when limitMs (-1: no limit) ran out first.
+// -1 when the program cannot start or was ended by a signal (logged); its process id when
+// limitMs is 0 (it is left running); else its exit code, or STILL_ACTIVE when limitMs (-1: no
+// limit) ran out first.
 // The parameters are split into arguments like a command line (quotes group words).
 qint32 CreateProcessAndWait(const QString &programPath, const QString &parameters,
                             const QString &workingFolder, qint32 limitMs, qint32 showWindow = 1,
