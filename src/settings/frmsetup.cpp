@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/ui/formhelpers.h"
+#include "core/ui/moveform.h"
 #include "platform/system/paths.h"
 #include "platform/windows/selectfonts.h"
 #include "settings/bind.h"
@@ -169,6 +170,7 @@ frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(mod
         g_instance = this;
     setObjectName(QStringLiteral("frmSetup"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setMouseTracking(true); // the keep-on-screen rule runs on every move over the window
     setWindowTitle(QStringLiteral("Setup - "));
     setProperty("Tag", QStringLiteral("Arabic"));
     m_.Tag = QStringLiteral("Arabic");
@@ -651,10 +653,16 @@ void frmSetup::showEvent(QShowEvent *e)
     Form_Paint();
 }
 
+// The rule of every skinned window: back on the screen when dragged (almost) off it, then
+// dragged by its body while the left button alone is held.
 void frmSetup::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmSetup::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
 }
 
 void frmSetup::changeEvent(QEvent *e)

@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -85,6 +87,24 @@ TEST_F(SettingsTest, WindowShowsBothLanguagesAndIsGrabbed)
     EXPECT_EQ(w.findChild<QLabel *>("lblLessMem")->text(), "Less Mem");
     EXPECT_LT(w.findChild<QLabel *>("lblLessMem")->mapTo(&w, QPoint()).x(),
               w.findChild<QLabel *>("lblFaster")->mapTo(&w, QPoint()).x());
+}
+
+TEST_F(SettingsTest, AWindowDraggedOffTheScreenComesBackAtTheNextMouseMove)
+{
+    standardPlaces();
+    Settings::SetupModel model;
+    frmSetup w(model);
+    w.Form_Load();
+    w.show();
+    settle();
+    const QRect screen = w.screen()->geometry();
+    // its bottom edge 90 twips (6 pixels) below the top of the screen, its left edge beyond
+    // the right of the screen
+    w.move(screen.width(), 6 - w.height());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &move);
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
 }
 
 TEST_F(SettingsTest, ClosingUndoesAnUnappliedPlaceAndMinimisingKeepsIt)
