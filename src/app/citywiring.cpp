@@ -52,6 +52,11 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
                 break;
         }
     };
+    // asked at each search, so a dead mirror is left for one that answers when a check is due
+    h.citySearchServer = [] {
+        Common::GetMirrorSite(false);
+        return Common::CitySearchServer;
+    };
     h.database = [] {
         if (Settings::services().mainDatabase)
             return Settings::services().mainDatabase();

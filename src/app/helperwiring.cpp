@@ -1,6 +1,7 @@
 #include "app/helperwiring.h"
 
 #include "core/helpers/mirrors.h"
+#include "platform/system/internet.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
@@ -17,6 +18,20 @@ void WireCoreHelpers()
         [] { return Settings::live().cmbMirror.ListCount(); },
         [](int i) { return static_cast<int>(Settings::live().cmbMirror.ItemData(i)); },
         [](int i, int v) { Settings::live().cmbMirror.setItemData(i, v); },
+    });
+    // the mirror checks: the network's state, and a site's answer through the online services'
+    // check once they install theirs, until then the settings window's own (with its proxy)
+    Common::setMirrorChecks({
+        [] {
+            QString state;
+            return CheckiNet::isOnline(state);
+        },
+        [](const QString &site) {
+            if (Settings::services().checkSite)
+                return static_cast<qint32>(Settings::services().checkSite(site));
+            Settings::SetupModel &s = Settings::live();
+            return static_cast<qint32>(Settings::SetupModel::CheckSite(site, s.txtIP.Text(), s.txtPort.Text()));
+        },
     });
     Common::NeededFileHooks needed;
     needed.switchOffAzkar = [] {

@@ -137,6 +137,21 @@ TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
     EXPECT_EQ(VersionServer, before);
 }
 
+TEST_F(MirrorSitesTest, QuietPeriodCountsMinuteBoundariesPassed)
+{
+    ProgramReady = true;
+    int checks = 0;
+    setMirrorChecks({[] { return true; }, [&](const QString &) { ++checks; return -1; }});
+    LastMirrorCheck = QDateTime(QDate(2024, 3, 19), QTime(12, 0, 50));
+    clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 2, 59))); // two boundaries: 12:01, 12:02
+    GetMirrorSite();
+    EXPECT_EQ(checks, 0);
+    clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 3, 0))); // the third, 2 min 10 s on
+    GetMirrorSite();
+    EXPECT_EQ(checks, 3); // a pass over the three mirrors
+    EXPECT_EQ(LastMirrorCheck, clock.now());
+}
+
 // ---- content packs -------------------------------------------------------------------------
 
 struct Entry {

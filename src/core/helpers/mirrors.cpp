@@ -239,7 +239,7 @@ QString GetMirrorSite(bool)
     if (i >= 0 && i < listCount() && itemData(i) == 1) {
         // a mirror that answered once is used for the rest of the run
     } else if (ProgramReady && checks.AccessInternet && checks.AccessInternet()
-               && ExactDateDiff(QStringLiteral("n"), LastMirrorCheck, GetNow()) >= 3) {
+               && CalendarDateDiff(QStringLiteral("n"), LastMirrorCheck, GetNow()) >= 3) {
         LastMirrorCheck = GetNow();
         const int n = listCount();
         for (int k = 0; k < n && selected >= 0; ++k) {

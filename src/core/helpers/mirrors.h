@@ -62,7 +62,7 @@ struct MirrorChecks {
 void setMirrorChecks(const MirrorChecks &checks);
 
 // The base address of the mirror in use; checks the mirrors when due (ready, online, three
-// minutes since the last pass) and re-derives the service addresses.
+// minute boundaries passed since the last pass) and re-derives the service addresses.
 QString GetMirrorSite(bool unused = false);
 
 // ---- content packs ---------------------------------------------------------------------
