@@ -1,5 +1,6 @@
 // The Play call's latency (call to the first audio frame handed to the device, the fixed
-// 250 ms pause included) and the CPU it uses while a 30-second MP3 plays.
+// 250 ms pause included), with the device open and after it rested through a quiet period,
+// and the CPU it uses while a 30-second MP3 plays.
 #include "core/common.h"
 #include "scheduler/mcisdl.h"
 #include "scheduler/player.h"
@@ -46,6 +47,28 @@ void BM_PlayToFirstFrame(benchmark::State &state)
     state.SetLabel(Mci::SdlSoundBackend::driverName().toStdString() + " driver; goal under 300 ms");
 }
 BENCHMARK(BM_PlayToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same after a quiet period: the device has rested and opens again for the sound.
+void BM_PlayAfterQuietPeriod(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Mci::SdlSoundBackend::restDevice();
+        if (Mci::SdlSoundBackend::deviceOpen()) {
+            state.SkipWithError("the device did not rest");
+            return;
+        }
+        const qint64 start = nowUs();
+        frmPlayer::instance().Play(kSound, QString(), QStringLiteral("100"), -1);
+        const qint64 first = Mci::SdlSoundBackend::firstFrameAtUs();
+        if (first < start) {
+            state.SkipWithError("no sound reached the device");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(first - start) / 1e6);
+    }
+    state.SetLabel(Mci::SdlSoundBackend::driverName().toStdString() + " driver; goal under 300 ms");
+}
+BENCHMARK(BM_PlayAfterQuietPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_CpuWhilePlaying30s(benchmark::State &state)
 {

@@ -2,17 +2,22 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "platform/system/timerhub.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Mci {
 
@@ -30,6 +35,7 @@ struct Engine {
     int bytesPerFrame = 4;
     QString driver;
     SdlSound *current = nullptr; // user-interface thread only
+    std::vector<SdlSound *> sounds; // every sound open now (user-interface thread only)
 
     std::atomic<bool> running{false};
     std::atomic<bool> paused{false};
@@ -111,6 +117,32 @@ bool openDevice()
     return true;
 }
 
+void closeDevice();
+void restTick();
+
+// The device rests after a quiet period: SDL's audio thread feeds an open device all the time,
+// silence included, which is most of what an idle program costs. The quiet period starts anew
+// with every sound opened, played, stopped or ended, so sounds that follow each other (a sound
+// replacing another, the next athan part) find the device open; the first sound after a rest
+// opens it again.
+QPointer<Platform::HubTimer> g_rest;
+
+Platform::HubTimer &restTimer()
+{
+    if (!g_rest) {
+        g_rest = new Platform::HubTimer(QStringLiteral("sound device rest"), QCoreApplication::instance());
+        g_rest->setInterval(SdlSoundBackend::QuietPeriodMs);
+        g_rest->onTick = [] { restTick(); };
+    }
+    return *g_rest;
+}
+
+void soundActivity()
+{
+    if (engine().open && QCoreApplication::instance())
+        restTimer().setEnabled(true);
+}
+
 qint64 msToFrames(qint64 ms)
 {
     return ms * engine().freq / 1000;
@@ -121,9 +153,44 @@ qint64 framesToMs(qint64 frames)
     return frames * 1000 / engine().freq;
 }
 
+bool isWave(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+// Opens the file for the device open now (its samples follow the device's format); false, with
+// error set, when it cannot be read.
+bool loadFile(const QString &path, Mix_Music *&music, Mix_Chunk *&chunk, int &error)
+{
+    music = nullptr;
+    chunk = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    if (isWave(path)) {
+        Mix_Chunk *c = Mix_LoadWAV(native.constData());
+        if (!c || c->alen == 0) {
+            if (c)
+                Mix_FreeChunk(c);
+            error = ErrInvalidFile;
+            return false;
+        }
+        chunk = c;
+        return true;
+    }
+    music = Mix_LoadMUS(native.constData());
+    if (!music) {
+        error = ErrInvalidFile;
+        return false;
+    }
+    return true;
+}
+
 class SdlSound final : public Sound {
 public:
-    SdlSound(Mix_Music *m, Mix_Chunk *c) : music_(m), chunk_(c)
+    SdlSound(QString path, Mix_Music *m, Mix_Chunk *c) : path_(std::move(path)), music_(m), chunk_(c)
     {
         if (music_) {
             const double d = Mix_MusicDuration(music_);
@@ -131,14 +198,26 @@ public:
         } else {
             length_ = framesToMs(chunk_->alen / engine().bytesPerFrame);
         }
+        engine().sounds.push_back(this);
     }
     ~SdlSound() override
     {
         stop();
+        release();
+        auto &all = engine().sounds;
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
+
+    // Lets go of what belongs to the device before it closes; the next play opens the file again.
+    void release()
+    {
+        freeSlice();
         if (music_)
             Mix_FreeMusic(music_);
         if (chunk_)
             Mix_FreeChunk(chunk_);
+        music_ = nullptr;
+        chunk_ = nullptr;
     }
 
     qint64 lengthMs() const override { return length_; }
@@ -146,6 +225,13 @@ public:
     bool play(qint64 fromMs, qint64 toMs) override
     {
         Engine &e = engine();
+        if (!music_ && !chunk_) {
+            // the device rested since this sound was opened
+            int error = 0;
+            if (!SdlSoundBackend::ensureDevice() || !loadFile(path_, music_, chunk_, error))
+                return false;
+        }
+        soundActivity();
         if (e.current)
             e.current->stop();
         from_ = fromMs;
@@ -223,6 +309,7 @@ public:
         else
             Mix_HaltChannel(kChannel);
         freeSlice();
+        soundActivity();
     }
 
     bool isActive() override
@@ -285,6 +372,7 @@ private:
         }
     }
 
+    QString path_;
     Mix_Music *music_ = nullptr;
     Mix_Chunk *chunk_ = nullptr;
     Mix_Chunk *slice_ = nullptr;
@@ -298,13 +386,34 @@ private:
     bool audioOn_ = true;
 };
 
-bool isWave(const QString &path)
+void closeDevice()
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    Engine &e = engine();
+    if (e.open) {
+        if (e.current)
+            e.current->stop();
+        for (SdlSound *sound : e.sounds)
+            sound->release();
+        e.running = false;
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        e.open = false;
+    }
+    if (g_rest)
+        g_rest->setEnabled(false);
+}
+
+void restTick()
+{
+    Engine &e = engine();
+    if (e.current) {
+        // playing or paused keeps the device; a sound found ended only now starts the quiet
+        // period anew (its stop does)
+        e.current->isActive();
+        return;
+    }
+    closeDevice();
 }
 
 } // namespace
@@ -329,7 +438,19 @@ bool SdlSoundBackend::ensureDevice()
                            "SDL's dummy driver").arg(why));
     }
     e.open = true;
+    soundActivity();
     return true;
+}
+
+bool SdlSoundBackend::deviceOpen()
+{
+    return engine().open;
+}
+
+void SdlSoundBackend::restDevice()
+{
+    if (!engine().current || !engine().current->isActive())
+        closeDevice();
 }
 
 QString SdlSoundBackend::driverName()
@@ -348,23 +469,12 @@ std::unique_ptr<Sound> SdlSoundBackend::open(const QString &path, int &error)
         error = ErrCannotLoadDriver;
         return nullptr;
     }
-    const QByteArray native = QFile::encodeName(path);
-    if (isWave(path)) {
-        Mix_Chunk *c = Mix_LoadWAV(native.constData());
-        if (!c || c->alen == 0) {
-            if (c)
-                Mix_FreeChunk(c);
-            error = ErrInvalidFile;
-            return nullptr;
-        }
-        return std::make_unique<SdlSound>(nullptr, c);
-    }
-    Mix_Music *m = Mix_LoadMUS(native.constData());
-    if (!m) {
-        error = ErrInvalidFile;
+    soundActivity();
+    Mix_Music *music = nullptr;
+    Mix_Chunk *chunk = nullptr;
+    if (!loadFile(path, music, chunk, error))
         return nullptr;
-    }
-    return std::make_unique<SdlSound>(m, nullptr);
+    return std::make_unique<SdlSound>(path, music, chunk);
 }
 
 } // namespace Mci

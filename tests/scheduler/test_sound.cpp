@@ -3,6 +3,8 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcisdl.h"
 #include "scheduler/multimedia.h"
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -133,6 +135,49 @@ TEST_F(SoundTest, StopEndsAtOnceAndAnotherDeviceReplacesTheSound)
     EXPECT_EQ(GetMediaMode(media), QStringLiteral("stopped"));
     EXPECT_EQ(GetMediaMode(other), QStringLiteral("playing"));
     CloseMedia(other);
+}
+
+TEST_F(SoundTest, TheDeviceRestsAfterAQuietPeriodAndOpensAgainForTheNextSound)
+{
+    // the quiet period runs on the timer hub: here in virtual time, while the sounds play for real
+    Platform::VirtualClock clock;
+    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    hub.useVirtualTime(&clock);
+    ASSERT_EQ(open(QStringLiteral("tone-1500ms.mp3")), QStringLiteral("Success"));
+    ASSERT_TRUE(Mci::SdlSoundBackend::deviceOpen());
+    ASSERT_EQ(PlayMedia(media, QStringLiteral("1200"), QString()), QStringLiteral("Success"));
+    waitForEnd();
+
+    // sounds that follow each other within the period keep the device
+    hub.advance(20000);
+    EXPECT_TRUE(Mci::SdlSoundBackend::deviceOpen());
+    ASSERT_EQ(PlayMedia(media, QStringLiteral("1200"), QString()), QStringLiteral("Success"));
+    waitForEnd();
+    hub.advance(Mci::SdlSoundBackend::QuietPeriodMs - 1);
+    EXPECT_TRUE(Mci::SdlSoundBackend::deviceOpen());
+    hub.advance(1);
+    EXPECT_FALSE(Mci::SdlSoundBackend::deviceOpen()); // 30 s without a sound
+
+    // the sound opened before the rest plays again, for real, on the device opened for it
+    ASSERT_EQ(PlayMedia(media, QStringLiteral("1000"), QString()), QStringLiteral("Success"));
+    EXPECT_TRUE(Mci::SdlSoundBackend::deviceOpen());
+    EXPECT_EQ(GetMediaMode(media), QStringLiteral("playing"));
+    positions.clear();
+    const qint64 took = waitForEnd();
+    EXPECT_GT(took, 300);
+    EXPECT_LT(took, 1500);
+    ASSERT_FALSE(positions.isEmpty());
+    EXPECT_GE(positions.first(), 1000);
+
+    // a sound still playing when the period is over keeps the device; it rests after the end
+    ASSERT_EQ(PlayMedia(media, QString(), QString()), QStringLiteral("Success"));
+    hub.advance(Mci::SdlSoundBackend::QuietPeriodMs + 5000);
+    EXPECT_TRUE(Mci::SdlSoundBackend::deviceOpen());
+    EXPECT_EQ(GetMediaMode(media), QStringLiteral("playing"));
+    waitForEnd();
+    hub.advance(Mci::SdlSoundBackend::QuietPeriodMs);
+    EXPECT_FALSE(Mci::SdlSoundBackend::deviceOpen());
+    hub.useVirtualTime(nullptr);
 }
 
 TEST_F(SoundTest, BadFilesNeitherCrashNorHang)
