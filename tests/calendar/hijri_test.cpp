@@ -133,9 +133,8 @@ TEST_F(Hijri, SixteenBitLunationOverflows)
     EXPECT_EQ(r, (Ymd{2731, 1, 1}));
 }
 
-TEST_F(Hijri, AdjustmentCountsTabularDays)
+TEST_F(Hijri, AdjustmentShiftsTheWholeCalendar)
 {
-    const QCalendar tabular(QCalendar::System::IslamicCivil);
     for (const char *n : {"", "0", "abc"}) {
         adjust = QString::fromLatin1(n);
         EXPECT_EQ(HijriAdjust(), 0) << n;
@@ -144,32 +143,46 @@ TEST_F(Hijri, AdjustmentCountsTabularDays)
     adjust = QStringLiteral(" -2 days");
     EXPECT_EQ(HijriAdjust(), -2);
 
-    int thirties = 0, firsts = 0;
-    for (QDate g(2015, 1, 1); g < QDate(2035, 1, 1); g = g.addDays(1)) {
-        adjust = QStringLiteral("0");
-        const Ymd h = toHijri(g.year(), g.month(), g.day());
-        adjust = QStringLiteral("1");
-        const Ymd plus = toHijri(g.year(), g.month(), g.day());
-        adjust = QStringLiteral("-1");
-        const Ymd minus = toHijri(g.year(), g.month(), g.day());
-        const Ymd next = h.m == 12 ? Ymd{std::int16_t(h.y + 1), 1, 1} : Ymd{h.y, std::int16_t(h.m + 1), 1};
-        if (h.d == 30) {
-            ++thirties;
-            EXPECT_EQ(plus, next) << h; // day 30 + 1 is always the first of the next month
-        } else if (h.d < 29) {
-            EXPECT_EQ(plus, (Ymd{h.y, h.m, std::int16_t(h.d + 1)})) << h;
+    for (const char *n : {"1", "-1", "2"}) {
+        adjust = QString::fromLatin1(n);
+        const int shift = HijriAdjust();
+        Ymd prev{};
+        int firsts = 0, thirties = 0;
+        for (QDate g(2015, 1, 1); g < QDate(2035, 1, 1); g = g.addDays(1)) {
+            const Ymd h = toHijri(g.year(), g.month(), g.day());
+            // the date the astronomical calendar gives |shift| days later (or earlier)
+            ASSERT_EQ(h, hijriOf(std::int32_t(g.toJulianDay()) + shift)) << n << " " << h;
+            // every Hijri date falls on one day: no date twice, none skipped
+            if (g > QDate(2015, 1, 1)) {
+                if (h.d == 1) {
+                    ++firsts;
+                    ASSERT_TRUE(prev.d == 29 || prev.d == 30) << n << " " << prev;
+                    ASSERT_TRUE(h.m == prev.m + 1 || (h.m == 1 && prev.m == 12 && h.y == prev.y + 1)) << h;
+                } else {
+                    ASSERT_EQ(h, (Ymd{prev.y, prev.m, std::int16_t(prev.d + 1)})) << n;
+                }
+            }
+            thirties += h.d == 30;
+            // and back to the same day
+            ASSERT_EQ(toGregorian(h.y, h.m, h.d), (Ymd{std::int16_t(g.year()), std::int16_t(g.month()),
+                                                      std::int16_t(g.day())}))
+                << n << " " << h;
+            prev = h;
         }
-        if (h.d == 1) {
-            ++firsts;
-            const Ymd p = h.m == 1 ? Ymd{std::int16_t(h.y - 1), 12, 0} : Ymd{h.y, std::int16_t(h.m - 1), 0};
-            // The last day of the previous month as the tabular calendar counts it.
-            EXPECT_EQ(minus, (Ymd{p.y, p.m, std::int16_t(tabular.daysInMonth(p.m, p.y))})) << h;
-        } else {
-            EXPECT_EQ(minus, (Ymd{h.y, h.m, std::int16_t(h.d - 1)})) << h;
-        }
+        EXPECT_GT(firsts, 200);
+        EXPECT_GT(thirties, 100);
     }
-    EXPECT_GT(thirties, 100);
-    EXPECT_GT(firsts, 200);
+
+    // Ramadan 1445 with one day added: 10 and 11 March 2024 are two dates, and Shawwal begins
+    adjust = QStringLiteral("0");
+    const Ymd eleventh = toHijri(2024, 3, 11);
+    adjust = QStringLiteral("1");
+    EXPECT_EQ(toHijri(2024, 3, 10), eleventh);
+    EXPECT_NE(toHijri(2024, 3, 10), toHijri(2024, 3, 11));
+    bool shawwal = false;
+    for (QDate g(2024, 4, 1); g < QDate(2024, 4, 20); g = g.addDays(1))
+        shawwal = shawwal || toHijri(g.year(), g.month(), g.day()) == (Ymd{1445, 10, 1});
+    EXPECT_TRUE(shawwal);
 }
 
 TEST_F(Hijri, AdjustmentMovesTheGregorianAnswerBack)

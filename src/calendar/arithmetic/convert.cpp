@@ -46,40 +46,17 @@ int HijriAdjust()
 
 void GregorianToHijri(std::int16_t &year, std::int16_t &month, std::int16_t &day)
 {
+    // The user's days move the whole calendar: a day's adjusted date is the astronomical date of
+    // the day N days later, so every Hijri date still falls on exactly one day (counting the
+    // days in another calendar's months would give one date twice and skip another where the
+    // month lengths differ) and the conversion back, N days earlier, undoes it.
+    const int n = HijriAdjust();
     try {
         const std::int32_t jdn = M_civil::GregorianToJD(year, month, day, 1);
-        M_hijri::JDToHijri(jdn, year, month, day);
+        M_hijri::JDToHijri(jdn + n, year, month, day);
     } catch (const M_common::CalendarOverflow &) {
         // goes on with whatever the variables hold
     }
-    const int n = HijriAdjust();
-    if (n == 0)
-        return;
-
-    // The user's days are counted in the tabular (arithmetical, civil) Hijri calendar, not by
-    // new moons: a correction of one day moves a date to the next tabular day.
-    const QCalendar tabular(QCalendar::System::IslamicCivil);
-    const int d0 = day;
-    QDate date = tabular.dateFromParts(year, month, day);
-    if (!date.isValid() && day == 30) {
-        // A day 30 the tabular month lacks is the first of the next month.
-        const QDate last = tabular.dateFromParts(year, month, 29);
-        if (last.isValid())
-            date = last.addDays(1);
-    }
-    if (!date.isValid())
-        return;
-    const QCalendar::YearMonthDay moved = tabular.partsFromDate(date.addDays(n));
-    if (!moved.isValid() || moved.year < INT16_MIN || moved.year > INT16_MAX)
-        return;
-    int newDay = moved.day;
-    // Day 30 moved forward lands on day n of the next month, whether the tabular month had 29
-    // or 30 days.
-    if (n > 0 && d0 == 30 && newDay > n)
-        newDay -= 1;
-    year = static_cast<std::int16_t>(moved.year);
-    month = static_cast<std::int16_t>(moved.month);
-    day = static_cast<std::int16_t>(newDay);
 }
 
 void HijriToGregorian(std::int16_t &year, std::int16_t &month, std::int16_t &day)
