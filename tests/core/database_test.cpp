@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -217,8 +218,8 @@ TEST_F(DataBaseTest, UpgradeKeepsRowsAndRecordsItsLevel)
     EXPECT_EQ(Common::IsSQLServer, 0);
     EXPECT_EQ(SQLDateDelim, QStringLiteral("#"));
     EXPECT_EQ(ModeCaption(), QStringLiteral(" ( MDB )"));
-    EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QStringLiteral("6"));
-    EXPECT_EQ(cnDozade.userVersion(), 6);
+    EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QString::number(Schema::MainLevel));
+    EXPECT_EQ(cnDozade.userVersion(), Schema::MainLevel);
     EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
     EXPECT_EQ(count(cnDozade, QStringLiteral("Countries")), 2);
     EXPECT_EQ(count(cnDozade, QStringLiteral("Calendar")), 1);
@@ -250,6 +251,99 @@ TEST_F(DataBaseTest, UpgradeKeepsRowsAndRecordsItsLevel)
     EXPECT_TRUE(cnStories.hasTable(QStringLiteral("UserDic")));
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("1"));
     EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
+}
+
+TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
+{
+    const auto loc = [](const char *plain) {
+        return QStringLiteral("'%1'").arg(Security::EncryptString(QString::fromLatin1(plain), Security::LocationKey()));
+    };
+    // today's content, installed
+    ProgramFolder installed;
+    const QString cities = QStringLiteral("INSERT INTO Cities (ID, CountryID, City, Location, GMT, AutoGMT, AutoRef, "
+                                          "ForceRef) VALUES (%1, %2, '%3', %4, %5, 0, %6, %6)");
+    installed.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("installed"));
+        ASSERT_TRUE(cn.Open(installed.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        for (const QString &sql : {
+                 QStringLiteral("INSERT INTO Countries (ID, Country, GMT, SummerEnabled, summerstart, summerend, "
+                                "SumFromMethod, SumToMethod, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
+                                "Shafi, CalcMethod) VALUES (1, 'Morocco', 1, 0, '2000-04-02', '2000-11-01', 0, 0, "
+                                "18, 0, 17, 0, -1, 1)"),
+                 QStringLiteral("INSERT INTO Countries (ID, Country, GMT, SummerEnabled, summerstart, summerend, "
+                                "SumFromMethod, SumToMethod, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
+                                "Shafi, CalcMethod) VALUES (2, 'Russia', 3, 0, '2000-04-02', '2000-11-01', 0, 0, "
+                                "18, 0, 17, 0, -1, 1)"),
+                 QStringLiteral("INSERT INTO Countries (ID, Country, GMT, SummerEnabled, summerstart, summerend, "
+                                "SumFromMethod, SumToMethod, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
+                                "Shafi, CalcMethod) VALUES (3, 'Spain', 1, -1, '2000-03-30', '2000-10-26', 8, 8, "
+                                "18, 0, 17, 0, -1, 1)"),
+                 cities.arg(1).arg(1).arg("Casablanca").arg(loc("7:36:42W,33:35:17N,15:0E")).arg(1).arg(-1),
+                 cities.arg(2).arg(3).arg("Madrid").arg(loc("3:42:13W,40:25:0N,15:0E")).arg(1).arg(-1),
+                 cities.arg(3).arg(2).arg("Moscow").arg(loc("37:36:56E,55:45:7N,45:0E")).arg(3).arg(-1),
+             })
+            ASSERT_TRUE(cn.Execute(sql)) << sql.toStdString();
+        cn.Close();
+    }
+    const QByteArray before = qgetenv("ROVUZU_DATA");
+    qputenv("ROVUZU_DATA", installed.home.toUtf8());
+
+    // a folder seeded by the earlier content (level 6): standard offsets not given, the clock
+    // flags off; Spain's summer rule and method set by the user, Madrid saved by the user (its
+    // meridian derived from the longitude), a city of the user's own
+    ProgramFolder pf;
+    const QString older = QStringLiteral("INSERT INTO Cities (ID, CountryID, City, Location, GMT, AutoGMT, AutoRef, "
+                                         "ForceRef) VALUES (%1, %2, '%3', %4, %5, 0, 0, 0)");
+    pf.makeDb(MainFile(), Kind::Main,
+              {QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend) VALUES "
+                              "(1, 'Morocco', 0, '2000-04-02', '2000-11-01')"),
+               QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend) VALUES "
+                              "(2, 'USSR', 0, '2000-04-02', '2000-11-01')"),
+               QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend) VALUES "
+                              "(3, 'Spain', 0, '2000-04-02', '2000-11-01')")});
+    {
+        Connection cn(QStringLiteral("older"));
+        ASSERT_TRUE(cn.Open(pf.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));  // the columns of the earlier levels
+        for (const QString &sql : {
+                 // Casablanca as the earlier content shipped it, on the offset tzdata gave for January
+                 older.arg(1).arg(1).arg("Casablanca").arg(loc("7:36:42W,33:35:17N,0:0E")).arg(0),
+                 older.arg(2).arg(3).arg("Madrid").arg(loc("3:42:13W,40:25:0N,0:0W")).arg(1),
+                 older.arg(3).arg(2).arg("Moscow").arg(loc("37:36:56E,55:45:7N,45:0E")).arg(3),
+                 older.arg(99).arg(3).arg("Toledo").arg(loc("4:1:0W,39:52:0N,15:0E")).arg(1),
+                 QStringLiteral("UPDATE Countries SET CalcMethod = 2, SumFromMethod = 5, SumToMethod = 5 WHERE ID = 3"),
+                 QStringLiteral("PRAGMA user_version = 6"),
+             })
+            ASSERT_TRUE(cn.Execute(sql)) << sql.toStdString();
+        cn.Close();
+    }
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"), QStringLiteral("6"));
+    int16_t step = -1;
+    const bool opened = OpenDatabases(step);
+    qputenv("ROVUZU_DATA", before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(cnDozade.userVersion(), Schema::MainLevel);
+
+    const auto row = [](const QString &sql) {
+        QSqlQuery q(cnDozade.db());
+        EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
+        QStringList out;
+        for (int i = 0; i < q.record().count(); ++i)
+            out << q.value(i).toString();
+        return out.join(u'|');
+    };
+    const QString countries = QStringLiteral("SELECT GMT, CalcMethod, SummerEnabled, summerstart, SumFromMethod, "
+                                             "TwilightDeg2 FROM Countries WHERE ID = %1");
+    EXPECT_EQ(row(countries.arg(1)), "1|1|0|2000-04-02|0|17");
+    EXPECT_EQ(row(countries.arg(2)), "3|1|0|2000-04-02|0|17");  // found under today's name
+    EXPECT_EQ(row(countries.arg(3)), "1|2|0|2000-04-02|5|17");  // the user's method and rule stay
+    const QString city = QStringLiteral("SELECT GMT, AutoRef, ForceRef, Location FROM Cities WHERE ID = %1");
+    EXPECT_EQ(row(city.arg(1)), QStringLiteral("1|-1|-1|") + loc("7:36:42W,33:35:17N,15:0E").remove(u'\''));
+    EXPECT_EQ(row(city.arg(3)), QStringLiteral("3|-1|-1|") + loc("37:36:56E,55:45:7N,45:0E").remove(u'\''));
+    EXPECT_EQ(row(city.arg(2)), QStringLiteral("1|0|0|") + loc("3:42:13W,40:25:0N,0:0W").remove(u'\''));
+    EXPECT_EQ(row(city.arg(99)), QStringLiteral("1|0|0|") + loc("4:1:0W,39:52:0N,15:0E").remove(u'\''));
 }
 
 TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)
@@ -299,7 +393,8 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
          "is read-only"},
         {"newer level",
          [](ProgramFolder &pf) {
-             pf.makeDb(MainFile(), Kind::Main, olderRows() << QStringLiteral("PRAGMA user_version = 7"));
+             pf.makeDb(MainFile(), Kind::Main,
+                       olderRows() << QStringLiteral("PRAGMA user_version = %1").arg(Schema::MainLevel + 1));
          },
          "newer version"},
     };

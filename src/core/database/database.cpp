@@ -448,7 +448,9 @@ bool OpenDatabases(int16_t &step)
     const bool levelKnown = setting(kSettings, QStringLiteral("FixDBTables"), QStringLiteral("0"))
                             == QString::number(Schema::MainLevel);
     if (!levelKnown || FixTablesNeeded || cnDozade.userVersion() < Schema::MainLevel) {
-        bool ok = Schema::upgradeMain(cnDozade);
+        // a folder seeded by earlier content takes today's clocks from the installed content
+        const QString shipped = Platform::Paths::installedDataFolder() + QStringLiteral("/Rovuzu.db");
+        bool ok = Schema::upgradeMain(cnDozade, QFileInfo::exists(shipped) ? shipped : QString());
         if (!ok)
             log(QStringLiteral("Main database upgrade failed: ") + cnDozade.LastError().description);
         if (cnStories.isOpen() && !Schema::upgradeStories(cnStories)) {

@@ -2,6 +2,13 @@
 
 #include "core/database/recordset.h"
 
+#include "core/cipher.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
 #include <functional>
 #include <iterator>
 
@@ -183,11 +190,97 @@ bool createIndexes(Connection &cn, Kind kind)
     return true;
 }
 
-bool upgradeMain(Connection &cn)
+namespace {
+
+// Countries the earlier content named as the standard country table does.
+const char *const kRenamed[][2] = {
+    {"USSR", "Russia"}, {"Czechoslovakia", "Czechia"}, {"Yugoslavia", "Serbia"},
+    {"Burma", "Myanmar"}, {"Kazakstan", "Kazakhstan"},
+};
+
+// The reference meridian the earlier content paired with a city's standard offset: 15 degrees
+// an hour, on the offset's side.
+QString shippedReference(double gmt)
+{
+    const long minutes = std::lround(std::fabs(gmt) * 15 * 60);
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60) + QLatin1Char(gmt < 0 ? 'W' : 'E');
+}
+
+// With the current content attached as "shipped", inside the upgrade's transaction.
+bool mendClocks(Connection &cn)
+{
+    QString name = QStringLiteral("c.Country");
+    for (const auto &r : kRenamed)
+        name = QStringLiteral("CASE WHEN c.Country = '%1' THEN '%2' ELSE %3 END")
+                   .arg(QLatin1String(r[0]), QLatin1String(r[1]), name);
+    // A country the user has saved a city of keeps its method, twilight, school and summer rule
+    // (saving writes them, never the standard offset); the rest is the current content's.
+    const QString countries = QStringLiteral(
+        "UPDATE Countries AS c SET GMT = s.GMT, CalcMethod = COALESCE(c.CalcMethod, s.CalcMethod), "
+        "TwilightDeg1 = COALESCE(c.TwilightDeg1, s.TwilightDeg1), TwilightMin1 = COALESCE(c.TwilightMin1, s.TwilightMin1), "
+        "TwilightDeg2 = COALESCE(c.TwilightDeg2, s.TwilightDeg2), TwilightMin2 = COALESCE(c.TwilightMin2, s.TwilightMin2), "
+        "Shafi = COALESCE(c.Shafi, s.Shafi), "
+        "SummerEnabled = CASE WHEN c.SumFromMethod IS NULL THEN s.SummerEnabled ELSE c.SummerEnabled END, "
+        "summerstart = CASE WHEN c.SumFromMethod IS NULL THEN s.summerstart ELSE c.summerstart END, "
+        "summerend = CASE WHEN c.SumFromMethod IS NULL THEN s.summerend ELSE c.summerend END, "
+        "SumToMethod = CASE WHEN c.SumFromMethod IS NULL THEN s.SumToMethod ELSE c.SumToMethod END, "
+        "SumFromMethod = COALESCE(c.SumFromMethod, s.SumFromMethod) "
+        "FROM shipped.Countries AS s WHERE c.GMT IS NULL AND s.GMT IS NOT NULL AND s.Country = %1")
+                                  .arg(name);
+    if (!cn.Execute(countries))
+        return false;
+
+    // A city is still as shipped when its clock flags are the earlier content's (all off), its
+    // place is the shipped one and its meridian is the one the content paired with its offset;
+    // a city the user saved has the meridian the window derived, or other flags.
+    QSqlQuery q(cn.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "SELECT c.ID, c.GMT, c.Location, s.GMT, s.Location, s.AutoRef, s.ForceRef, s.AutoGMT "
+            "FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City "
+            "WHERE COALESCE(c.AutoRef, 0) = 0 AND COALESCE(c.ForceRef, 0) = 0 AND COALESCE(c.AutoGMT, 0) = 0 "
+            "AND (s.AutoRef <> 0 OR s.ForceRef <> 0 OR c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location)"))) {
+        cn.keepError(DbError{0, q.lastError().text()});
+        return false;
+    }
+    const QString key = Security::LocationKey();
+    QList<QVariantList> mend;
+    while (q.next()) {
+        if (q.value(1).isNull())
+            continue;
+        const QStringList mine = Security::DecryptString(q.value(2).toString(), key).split(QLatin1Char(','));
+        const QStringList shipped = Security::DecryptString(q.value(4).toString(), key).split(QLatin1Char(','));
+        if (mine.size() != 3 || shipped.size() != 3 || mine[0] != shipped[0] || mine[1] != shipped[1]
+            || mine[2] != shippedReference(q.value(1).toDouble()))
+            continue;
+        mend.append({q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(0)});
+    }
+    q.finish();
+    for (const QVariantList &row : mend)
+        if (!cn.Execute(QStringLiteral("UPDATE Cities SET GMT = ?, Location = ?, AutoRef = ?, ForceRef = ?, AutoGMT = ? "
+                                       "WHERE ID = ?"),
+                        row))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool upgradeMain(Connection &cn, const QString &shippedContent)
 {
     if (cn.userVersion() > MainLevel)
         return false;
-    return inTransaction(cn, [&] {
+    // the earlier content is mended once, on the way to the level that brought today's clocks
+    const bool mend = cn.userVersion() < 7 && !shippedContent.isEmpty() && cn.hasTable(QStringLiteral("Countries"))
+                      && cn.hasTable(QStringLiteral("Cities"))
+                      && cn.Execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedContent});
+    // the shipped file is read only when it holds the current content
+    bool current = false;
+    if (mend) {
+        QSqlQuery v(cn.db());
+        current = v.exec(QStringLiteral("PRAGMA shipped.user_version")) && v.next() && v.value(0).toInt() >= 7;
+    }
+    const bool ok = inTransaction(cn, [&] {
         if (!addColumns(cn, kUpgradeColumns, std::size(kUpgradeColumns)))
             return false;
         // GMT of the cities was once a whole number; a REAL-declared column is not needed in
@@ -200,8 +293,17 @@ bool upgradeMain(Connection &cn)
             return false;
         if (!createIndexes(cn, Kind::Main))
             return false;
+        if (current && !mendClocks(cn))
+            return false;
         return cn.setUserVersion(MainLevel);
     });
+    if (mend) {
+        const DbError e = cn.LastError();
+        cn.Execute(QStringLiteral("DETACH DATABASE shipped"));
+        if (!ok)
+            cn.keepError(e);
+    }
+    return ok;
 }
 
 bool upgradeStories(Connection &cn)

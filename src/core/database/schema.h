@@ -12,7 +12,7 @@ class Connection;
 namespace DataBase::Schema {
 
 // Level of the main database after the upgrade (the value of "FixDBTables").
-inline constexpr int MainLevel = 6;
+inline constexpr int MainLevel = 7;
 // Level of the content databases this program knows.
 inline constexpr int ContentLevel = 1;
 
@@ -29,7 +29,10 @@ bool create(Connection &cn, Kind kind);
 // The main database's upgrade to MainLevel. Every step is skipped when its column or table is
 // there already; the level is written into the file only when every step succeeded. Rows are
 // never dropped. False when a step failed (the whole upgrade is then undone).
-bool upgradeMain(Connection &cn);
+// `shippedContent` names the installed location database: a file seeded from an earlier one gets
+// the current clocks where the user has not set them (countries without a standard offset, cities
+// still as they were shipped). Without it (or when it cannot be read) that step is left out.
+bool upgradeMain(Connection &cn, const QString &shippedContent = {});
 // The user dictionary of the stories database.
 bool upgradeStories(Connection &cn);
 // The columns the books database gained.
