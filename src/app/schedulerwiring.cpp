@@ -6,6 +6,7 @@
 #include "core/ui/language.h"
 #include "core/ui/mbox.h"
 #include "core/ui/uistate.h"
+#include "engine/astronomy/summertime.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/automation.h"
 #include "mainwindow/frmmain.h"
@@ -117,46 +118,15 @@ CITY_TEXT(txtIsha)
 CITY_TEXT(txtTimeDiff)
 CITY_TEXT(txtCity)
 CITY_TEXT(txtArabicCity)
+
+CITY_TEXT(txtRefDeg)
+CITY_TEXT(txtRefMin)
 #undef CITY_TEXT
 
-// The store keeps a half-hour zone's meridian as a fraction of a degree ("67.5"); the day's
-// times take whole degrees and minutes, so the fraction is handed on as minutes (67 and 30), as
-// every other reader of the store does, instead of being rounded away.
-namespace {
-bool refParts(const CitySetup::CityStore &s, double &deg, double &min)
+// The store reads its city itself, with the engine's one reader.
+Common::CityParams StoreCity::params() const
 {
-    bool okDeg = false, okMin = false;
-    const double ref = s.txtRefDeg.Text.trimmed().toDouble(&okDeg) + s.txtRefMin.Text.trimmed().toDouble(&okMin) / 60.0;
-    if (!okDeg || !okMin)
-        return false;
-    deg = std::floor(ref);
-    min = CitySetup::RoundHalfEven((ref - deg) * 60.0);
-    if (min >= 60) {
-        deg += 1;
-        min -= 60;
-    }
-    return true;
-}
-} // namespace
-
-QString StoreCity::txtRefDeg() const
-{
-    return fromStore(
-        [](CitySetup::CityStore &s) {
-            double deg = 0, min = 0;
-            return refParts(s, deg, min) ? QString::number(deg) : s.txtRefDeg.Text;
-        },
-        QString());
-}
-
-QString StoreCity::txtRefMin() const
-{
-    return fromStore(
-        [](CitySetup::CityStore &s) {
-            double deg = 0, min = 0;
-            return refParts(s, deg, min) ? QString::number(min) : s.txtRefMin.Text;
-        },
-        QString());
+    return fromStore([](CitySetup::CityStore &s) { return s.params(); }, Common::CityParams{});
 }
 
 int StoreCity::cmbLongitude() const
@@ -299,6 +269,9 @@ void MainDisplay::showDate(const Label &lDate)
         return;
     Common::SetCaption(f_->lDate, lDate.Caption);
     Common::SetControlTag(f_->lDate, lDate.Tag);
+    // the skin's white, or the colour of a failure reported on the line
+    f_->lDate->setStyleSheet(QStringLiteral("color:%1")
+                                 .arg(lDate.ForeColor == 0 ? QStringLiteral("#FFFFFF") : bgr(lDate.ForeColor).name()));
 }
 
 void MainDisplay::showStatus(const Label &CurSettings)
@@ -436,6 +409,7 @@ SchedulerWiring::SchedulerWiring()
 SchedulerWiring::~SchedulerWiring()
 {
     scheduler_->StopTimers();
+    Common::setIsSummerErrorSink(nullptr);
     scheduler_->setDisplay(nullptr);
     if (frmPlayer::instance().host() == host_.get())
         frmPlayer::instance().setHost(nullptr);
@@ -452,6 +426,9 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
     display_->athanPopup = [](bool picture) { ShowAthanPopup(picture); };
     s->setDisplay(display_.get());
+    Common::setIsSummerErrorSink([s](const QString &caption, int colour) {
+        s->ShowDateLineError(caption, static_cast<quint32>(colour));
+    });
     host_ = std::make_unique<WindowPlayerHost>(f);
 
     // the main window's load

@@ -55,6 +55,7 @@ public:
 // box reads empty, which the day's times report as any unreadable city.
 class StoreCity final : public CurrentCity {
 public:
+    Common::CityParams params() const override;
     QString txtLODeg() const override;
     QString txtLOMin() const override;
     QString txtLOSec() const override;

@@ -84,6 +84,7 @@ bool CityTimetableData::RefreshDB(const QString &country, const QString &city, C
 {
     CitySetup::CityStore &s = *store_;
     s.frmSource = 4;
+    s.answersRequests = true;
     if (s.LoadCity(country, city) != CitySetup::LoadResult::Loaded)
         return false;
     CopyCity(s, frm1);
@@ -92,33 +93,7 @@ bool CityTimetableData::RefreshDB(const QString &country, const QString &city, C
 
 void CityTimetableData::CopyCity(const CitySetup::CityStore &from, CityLocation &to)
 {
-    to.txtLODeg = from.txtLODeg.Text;
-    to.txtLOMin = from.txtLOMin.Text;
-    to.txtLOSec = from.txtLOSec.Text;
-    to.cmbLongitude = from.cmbLongitude.ListIndex;
-    to.txtLADeg = from.txtLADeg.Text;
-    to.txtLAMin = from.txtLAMin.Text;
-    to.txtLASec = from.txtLASec.Text;
-    to.cmbLatitude = from.cmbLatitude.ListIndex;
-    to.txtRefDeg = from.txtRefDeg.Text;
-    to.txtRefMin = from.txtRefMin.Text;
-    to.cmbRef = from.cmbRef.ListIndex;
-    to.txtAltitude = from.txtAltitude.Text;
-    to.opMeter = from.opMeter.Value;
-    to.txtGMT = from.txtGMT.Text;
-    to.txtTwilightDeg1 = from.txtTwilightDeg1.Text;
-    to.txtTwilightMin1 = from.txtTwilightMin1.Text;
-    to.txtTwilightDeg2 = from.txtTwilightDeg2.Text;
-    to.txtTwilightMin2 = from.txtTwilightMin2.Text;
-    to.chkSumEna = from.chkSumEna.Value == 1;
-    to.txtSumDay1 = from.txtSumDay1.Text;
-    to.txtSUMMon1 = from.txtSUMMon1.Text;
-    to.txtSUMDay2 = from.txtSUMDay2.Text;
-    to.txtSUMMon2 = from.txtSUMMon2.Text;
-    to.txtTimeDiff = from.txtTimeDiff.Text;
-    to.txtFajer = from.txtFajer.Text;
-    to.txtIsha = from.txtIsha.Text;
-    to.OpHanafi = from.OpHanafi.Value;
+    to = from.texts();
 }
 
 int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTimesRow &row)

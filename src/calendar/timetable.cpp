@@ -27,15 +27,6 @@ qint16 cintOrFail(const QString &text)
     return v;
 }
 
-double cdblOrFail(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw ListingError("Type mismatch: " + text.toStdString());
-    return v;
-}
-
 int daysInMonth(int m, int y)
 {
     switch (m) {
@@ -271,43 +262,44 @@ bool TimetableList::ListMonth()
         const qint16 y = cintOrFail(txtYear);
         const int days = hijriMode ? 30 : daysInMonth(m, y);
 
+        // the city read once for the listing, by the engine's reader of a city's boxes
+        const Common::CityParams city = Common::ReadCity(frm1);
         // a failing daylight-saving test counts as no daylight saving
-        const auto summer = [this](const QDate &d) {
-            qint16 d1 = 0, m1 = 0, d2 = 0, m2 = 0;
-            if (!CInt(frm1.txtSumDay1, d1) || !CInt(frm1.txtSUMMon1, m1) || !CInt(frm1.txtSUMDay2, d2)
-                || !CInt(frm1.txtSUMMon2, m2))
+        const auto summer = [this, &city](const QDate &d) {
+            if (city.sumDay1 == 0 || city.sumMon1 == 0 || city.sumDay2 == 0 || city.sumMon2 == 0)
                 return false;
-            return data_.IsSummer(frm1, d, d1, m1, d2, m2);
+            return data_.IsSummer(frm1, d, city.sumDay1, city.sumMon1, city.sumDay2, city.sumMon2);
         };
         const auto compute = [&](const QDate &d) {
+            if (!city.unreadable.isEmpty())
+                throw ListingError("Type mismatch: " + city.unreadable.toStdString());
             CalcInput in;
-            in.LoDeg = cintOrFail(frm1.txtLODeg);
-            in.LoMin = cintOrFail(frm1.txtLOMin);
-            in.LoSec = cintOrFail(frm1.txtLOSec);
-            in.West = frm1.cmbLongitude == 1;
-            in.LaDeg = cintOrFail(frm1.txtLADeg);
-            in.LaMin = cintOrFail(frm1.txtLAMin);
-            in.LaSec = cintOrFail(frm1.txtLASec);
-            in.South = frm1.cmbLatitude == 1;
-            in.RefDeg = cintOrFail(frm1.txtRefDeg);
-            in.RefMin = cintOrFail(frm1.txtRefMin);
-            in.RefWest = frm1.cmbRef == 1;
-            const double alt = cdblOrFail(frm1.txtAltitude) * (frm1.opMeter ? 1.0 : 0.3048);
-            in.Altitude = int(std::nearbyint(alt));
+            in.LoDeg = city.lonDeg;
+            in.LoMin = city.lonMin;
+            in.LoSec = city.lonSec;
+            in.West = city.lonWest;
+            in.LaDeg = city.latDeg;
+            in.LaMin = city.latMin;
+            in.LaSec = city.latSec;
+            in.South = city.latSouth;
+            in.RefDeg = city.refDeg;
+            in.RefMin = city.refMin;
+            in.RefWest = city.refWest;
+            in.Altitude = city.altitude;
             in.D = d;
-            in.GMT = Val(frm1.txtGMT);
-            in.TwDeg1 = float(cdblOrFail(frm1.txtTwilightDeg1));
-            in.TwMin1 = float(cdblOrFail(frm1.txtTwilightMin1));
-            in.TwDeg2 = float(cdblOrFail(frm1.txtTwilightDeg2));
-            in.TwMin2 = float(cdblOrFail(frm1.txtTwilightMin2));
-            in.Summer = frm1.chkSumEna && summer(d);
+            in.GMT = city.gmt;
+            in.TwDeg1 = city.fajerDeg;
+            in.TwMin1 = city.fajerMin;
+            in.TwDeg2 = city.ishaDeg;
+            in.TwMin2 = city.ishaMin;
+            in.Summer = city.summerEnabled && summer(d);
             DayTimes day = data_.CalcTimes(in);
-            const QString fajer = frm1.txtFajer.trimmed(), isha = frm1.txtIsha.trimmed();
+            const QString &fajer = city.fajerText, &isha = city.ishaText;
             // each replacement answers its own missing time: a day without Isha keeps its Fajer
             if ((day.status & 1) && !fajer.isEmpty() && fajer != isha)
-                day.t[0] = day.t[1] - Val(fajer) / 1440.0;
+                day.t[0] = day.t[1] - city.fajerMinutes / 1440.0;
             if ((day.status & 2) && !isha.isEmpty() && isha != fajer)
-                day.t[6] = day.t[5] + Val(isha) / 1440.0;
+                day.t[6] = day.t[5] + city.ishaMinutes / 1440.0;
             return day;
         };
 
@@ -328,7 +320,7 @@ bool TimetableList::ListMonth()
             if (s.OpDB) {
                 if (cmbCountry1.ListIndex < 0)
                     throw ListingError("Invalid property value");
-                double offset = Val(frm1.txtTimeDiff);
+                double offset = city.timeDiff;
                 FixedTimesRow row;
                 const int count = data_.CalendarRows(cmbCountry1.itemData[cmbCountry1.ListIndex], gm, gd, row);
                 if (count < 0)

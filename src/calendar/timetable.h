@@ -6,6 +6,8 @@
 //
 // What the timetable needs of the locations, the engine and the calendar arithmetic comes
 // through TimetableData, which the program wires to its databases and engine.
+#include "engine/astronomy/cityparams.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -14,25 +16,9 @@
 #include <array>
 #include <functional>
 
-// The controls of the timetable's private city window that a listing reads, as their texts.
-struct CityLocation {
-    QString txtLODeg, txtLOMin, txtLOSec;
-    int cmbLongitude = 0;               // 1: West
-    QString txtLADeg, txtLAMin, txtLASec;
-    int cmbLatitude = 0;                // 1: South
-    QString txtRefDeg, txtRefMin;
-    int cmbRef = 0;                     // 1: West
-    QString txtAltitude;
-    bool opMeter = true;                // else feet
-    QString txtGMT;
-    QString txtTwilightDeg1, txtTwilightMin1; // Fajer
-    QString txtTwilightDeg2, txtTwilightMin2; // Isha
-    bool chkSumEna = false;
-    QString txtSumDay1, txtSUMMon1, txtSUMDay2, txtSUMMon2;
-    QString txtTimeDiff;                // minutes added to fixed-table times
-    QString txtFajer, txtIsha;          // minutes that replace a missing Fajer / Isha
-    bool OpHanafi = false;
-};
+// The controls of the timetable's private city window that a listing reads, as their texts; a
+// listing reads them through the engine's one reader of a city.
+using CityLocation = Common::CityTexts;
 
 // Arguments of the engine's day computation.
 struct CalcInput {

@@ -76,14 +76,9 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
         frmList->cmbCity1_Click();
 
         bearing.clear();
-        const CityLocation &c = frmList->frm1;
-        std::array<qint16, 8> here {};
-        const QString *texts[6] = {&c.txtLODeg, &c.txtLOMin, &c.txtLOSec, &c.txtLADeg, &c.txtLAMin, &c.txtLASec};
-        bool ok = true;
-        for (int i = 0; i < 6; ++i)
-            ok = TimetableList::CInt(*texts[i], here[i < 3 ? i : i + 1]) && ok;
-        here[3] = c.cmbLongitude == 1;
-        here[7] = c.cmbLatitude == 1;
+        const Common::CityParams c = Common::ReadCity(frmList->frm1);
+        const std::array<qint16, 8> here {c.lonDeg, c.lonMin, c.lonSec, c.lonWest, c.latDeg, c.latMin, c.latSec, c.latSouth};
+        const bool ok = c.unreadable.isEmpty();
         if (ok) {
             const std::array<qint16, 8> makkah {39, 49, 0, 0, 21, 26, 0, 0};
             QString letters;

@@ -2,6 +2,7 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/msgbox.h"
+#include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/qibla.h"
 #include "engine/astronomy/summertime.h"
 #include "platform/system/clock.h"
@@ -17,10 +18,6 @@ constexpr quint32 Black = 0x000000;
 constexpr quint32 White = 0xFFFFFF;
 constexpr quint32 Red = 0x0000FF; // RGB(255, 0, 0) as 0x00BBGGRR
 
-std::int16_t whole(const QString &text)
-{
-    return static_cast<std::int16_t>(Sched::RoundWhole(Sched::LeadingNumber(text)));
-}
 
 // "###.## " followed by the letters: at most two decimals, no leading zero, the decimal
 // separator always written, one blank.
@@ -74,45 +71,26 @@ void MainScheduler::readDatabase()
             TimeText[i].clear();
         }
 
-        // 2. the city, every box read by its leading number
+        // 2. the city, read by the engine's one reader of a city's boxes
         step = 2;
         CurrentCity &c = city_;
-        const std::int16_t lonDeg = whole(c.txtLODeg()), lonMin = whole(c.txtLOMin()),
-                           lonSec = whole(c.txtLOSec());
-        const std::int16_t latDeg = whole(c.txtLADeg()), latMin = whole(c.txtLAMin()),
-                           latSec = whole(c.txtLASec());
-        const std::int16_t refDeg = whole(c.txtRefDeg()), refMin = whole(c.txtRefMin());
-        const bool lonWest = c.cmbLongitude() == 1, latSouth = c.cmbLatitude() == 1,
-                   refWest = c.cmbRef() == 1;
-        const double altitudeBox = Sched::LeadingNumber(c.txtAltitude());
-        const auto altitude = static_cast<std::int16_t>(
-            Sched::RoundWhole(c.opMeter() ? altitudeBox : altitudeBox * 0.3048));
-        const auto gmt = static_cast<float>(Sched::LeadingNumber(c.txtGMT()));
-        const auto fajerDeg = static_cast<float>(Sched::LeadingNumber(c.txtTwilightDeg1()));
-        const auto fajerMin = static_cast<float>(Sched::LeadingNumber(c.txtTwilightMin1()));
-        const auto ishaDeg = static_cast<float>(Sched::LeadingNumber(c.txtTwilightDeg2()));
-        const auto ishaMin = static_cast<float>(Sched::LeadingNumber(c.txtTwilightMin2()));
+        const Common::CityParams p = c.params();
         const QDateTime now = Platform::clock().now();
-        auto summerNow = [&] {
-            return Common::IsSummer(c, now.date(), whole(c.txtSumDay1()), whole(c.txtSUMMon1()),
-                                    whole(c.txtSUMDay2()), whole(c.txtSUMMon2()));
-        };
+        auto summerNow = [&] { return Common::IsSummerOn(p, c, now.date()); };
         const bool answer = summerNow();
-        const bool summer = c.chkSumEna() ? answer : false;
+        const bool summer = p.summerEnabled ? answer : false;
 
         // 3. calculate
         step = 3;
         std::int16_t status = 0;
         DayTimes = Common::DayTimes{}; // a failed calculation must not leave yesterday's times
-        Common::CalcTimes(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin, latSec, latSouth,
-                          refDeg, refMin, refWest, altitude, now.date(), gmt, fajerDeg, fajerMin,
-                          ishaDeg, ishaMin, summer, DayTimes, status);
+        Common::CalcTimes(p, now.date(), summer, DayTimes, status);
 
         // 4. high-latitude substitutes (the two boxes compared with each other as texts); a box
         // that holds no number is reported rather than read as 0, which would put Fajer at sunrise
         step = 4;
         if (status != 0) {
-            const QString F = c.txtFajer().trimmed(), I = c.txtIsha().trimmed();
+            const QString &F = p.fajerText, &I = p.ishaText;
             if (!F.isEmpty() && F != I)
                 DayTimes[Common::Prayer::Fajer] = DayTimes[Common::Prayer::Sunrise].addSecs(
                     -Sched::RoundWhole(Sched::StrictNumber(F) * 60));
@@ -125,9 +103,9 @@ void MainScheduler::readDatabase()
         step = 5;
         try {
             QString letters;
-            const float bearing = Common::CalcAngle(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin,
-                                                    latSec, latSouth, 39, 49, 0, false, 21, 26, 0,
-                                                    false, letters);
+            const float bearing = Common::CalcAngle(p.lonDeg, p.lonMin, p.lonSec, p.lonWest, p.latDeg,
+                                                    p.latMin, p.latSec, p.latSouth, 39, 49, 0, false,
+                                                    21, 26, 0, false, letters);
             QiblaD = qiblaText(bearing, letters);
         } catch (...) {
             QiblaD.clear();
@@ -140,7 +118,7 @@ void MainScheduler::readDatabase()
         // 7. the fixed-times table
         step = 7;
         if (setup_.OpDB()) {
-            DBTimeOffset = static_cast<float>(Sched::LeadingNumber(c.txtTimeDiff()));
+            DBTimeOffset = static_cast<float>(p.timeDiff);
             const int listIndex = setup_.cmbCountryListIndex();
             if (calendar_ && listIndex >= 0) {
                 const qint32 country = setup_.cmbCountryItemData(listIndex);

@@ -70,6 +70,9 @@ public:
     void Timer10_Timer();
     void AllahAkbarTimer_Timer();
     void SetupDate();
+    // A failure that belongs on the date line (the summer-time test's): the caption in its
+    // colour (0x00BBGGRR) until the next date line.
+    void ShowDateLineError(const QString &caption, quint32 colour);
     void SetIconByTime();
     Platform::HubTimer Timer1{QStringLiteral("frmMain.Timer1")};
     Platform::HubTimer Timer2{QStringLiteral("frmMain.Timer2")};

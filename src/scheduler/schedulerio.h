@@ -3,6 +3,7 @@
 // Each side is a small interface so that the scheduler runs, and is tested, without the windows
 // that own these values: the live settings, the current-city store, the fixed-times table, the
 // sound player and the main window's controls.
+#include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/cityrules.h"
 
 #include <QString>
@@ -68,6 +69,43 @@ public:
     virtual bool OpHanafi() const = 0;
     virtual QString txtCity() const = 0;
     virtual QString txtArabicCity() const = 0;
+
+    // The city's parameters as the engine takes them: by default read from the texts above with
+    // the engine's one reader (a store that holds the city reads them itself the same way).
+    virtual Common::CityParams params() const
+    {
+        Common::CityTexts t;
+        t.txtLODeg = txtLODeg();
+        t.txtLOMin = txtLOMin();
+        t.txtLOSec = txtLOSec();
+        t.cmbLongitude = cmbLongitude();
+        t.txtLADeg = txtLADeg();
+        t.txtLAMin = txtLAMin();
+        t.txtLASec = txtLASec();
+        t.cmbLatitude = cmbLatitude();
+        t.txtRefDeg = txtRefDeg();
+        t.txtRefMin = txtRefMin();
+        t.cmbRef = cmbRef();
+        t.txtAltitude = txtAltitude();
+        t.opMeter = opMeter();
+        t.txtGMT = txtGMT();
+        t.txtTwilightDeg1 = txtTwilightDeg1();
+        t.txtTwilightMin1 = txtTwilightMin1();
+        t.txtTwilightDeg2 = txtTwilightDeg2();
+        t.txtTwilightMin2 = txtTwilightMin2();
+        t.chkSumEna = chkSumEna();
+        t.cmbSumFrom = cmbSumFrom();
+        t.cmbSumTo = cmbSumTo();
+        t.txtSumDay1 = txtSumDay1();
+        t.txtSUMMon1 = txtSUMMon1();
+        t.txtSUMDay2 = txtSUMDay2();
+        t.txtSUMMon2 = txtSUMMon2();
+        t.txtTimeDiff = txtTimeDiff();
+        t.txtFajer = txtFajer();
+        t.txtIsha = txtIsha();
+        t.OpHanafi = OpHanafi();
+        return Common::ReadCity(t);
+    }
 };
 
 // A city held in plain values: the stand-in store until the city setup is wired, and the tests'.

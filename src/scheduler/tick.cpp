@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/summertime.h"
 #include "platform/system/clock.h"
 #include "platform/system/userstore.h"
@@ -22,10 +23,6 @@ void timer1Step(Fn &&fn)
     }
 }
 
-std::int16_t whole(const QString &text)
-{
-    return static_cast<std::int16_t>(Sched::RoundWhole(Sched::LeadingNumber(text)));
-}
 } // namespace
 
 MainScheduler::MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound,
@@ -200,6 +197,15 @@ void MainScheduler::SetupDate()
     else
         lDate.Caption = setup_.opHijri() ? hijri : gregorian;
     lDate.Tag = lDate.Caption;
+    lDate.ForeColor = 0;
+    display_->showDate(lDate);
+}
+
+void MainScheduler::ShowDateLineError(const QString &caption, quint32 colour)
+{
+    lDate.Caption = caption;
+    lDate.Tag = caption;
+    lDate.ForeColor = colour;
     display_->showDate(lDate);
 }
 
@@ -226,9 +232,7 @@ void MainScheduler::Timer10_Timer()
             CurSettings.Caption = arabic ? city_.txtArabicCity() : city_.txtCity();
             break;
         case 2: {
-            const bool summer = Common::IsSummer(city_, Platform::clock().now().date(),
-                                                 whole(city_.txtSumDay1()), whole(city_.txtSUMMon1()),
-                                                 whole(city_.txtSUMDay2()), whole(city_.txtSUMMon2()));
+            const bool summer = Common::IsSummerOn(city_.params(), city_, Platform::clock().now().date());
             if (summer) {
                 CurSettings.ForeColor = 0x0000FF;
                 CurSettings.Caption = arabic ? QStringLiteral("بالتوقيت الصيفي") : QStringLiteral("Using Summer Time");

@@ -18,6 +18,8 @@
 #include "platform/system/timerhub.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
 #include "programfolder.h"
 
 #include <QAction>
@@ -25,7 +27,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTreeWidget>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +124,86 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
     EXPECT_EQ(frmList::instance(), nullptr);
     EXPECT_EQ(automation->hooks.frmList(), hidden);
     EXPECT_EQ(times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), QDate(2026, 7, 1)), madrid);
+}
+
+// Minutes after midnight on the zone's civil clock at which the sun crosses the longitude (the
+// usual series for the equation of time, good to half a minute).
+double civilNoon(const QDate &d, double lon, const char *zone)
+{
+    const double g = 2 * M_PI / 365 * (d.dayOfYear() - 1);
+    const double eqt = 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g)
+                                 - 0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));
+    const double utc = 720 - 4 * lon - eqt;
+    const QDateTime at = QDateTime(d, QTime(0, 0), Qt::UTC).addSecs(qint64(utc * 60));
+    return utc + QTimeZone(zone).offsetFromUtc(at) / 60.0;
+}
+
+// "hh:mm am" / "hh:mm pm" as minutes after midnight
+double minutesOf(const QString &shown)
+{
+    const QTime t = QTime::fromString(shown.left(5), QStringLiteral("hh:mm"));
+    const bool pm = shown.contains(QLatin1String("pm"), Qt::CaseInsensitive) || shown.contains(QStringLiteral("م"));
+    const int h = t.hour() % 12 + (pm ? 12 : 0);
+    return h * 60 + t.minute();
+}
+
+TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
+{
+    ASSERT_TRUE(loaded);
+    struct Example {
+        const char *country, *city;
+        QDate date;
+        double lon;
+        const char *zone;
+    };
+    const Example examples[] = {
+        {"Pakistan", "Karachi", QDate(2025, 9, 10), 67.0822, "Asia/Karachi"},
+        {"Nigeria", "Lagos", QDate(2025, 9, 10), 3.3947, "Africa/Lagos"},
+        {"Malaysia", "Kuala Lumpur", QDate(2025, 9, 10), 101.6865, "Asia/Kuala_Lumpur"},
+        {"India", "New Delhi", QDate(2025, 9, 10), 77.2311, "Asia/Kolkata"},
+        {"Spain", "Barcelona", QDate(2025, 9, 10), 2.159, "Europe/Madrid"},
+        {"US", "New York City", QDate(2025, 1, 15), -74.006, "America/New_York"},
+        {"Jordan", "Amman", QDate(2025, 1, 15), 35.945, "Asia/Amman"},
+        {"UK", "London", QDate(2025, 7, 15), -0.1257, "Europe/London"},
+        {"France", "Paris", QDate(2025, 7, 15), 2.3488, "Europe/Paris"},
+        {"Australia", "Sydney", QDate(2025, 1, 15), 151.2073, "Australia/Sydney"},
+        {"Chile", "Santiago", QDate(2025, 1, 15), -70.6483, "America/Santiago"},
+        {"New Zealand", "Auckland", QDate(2025, 1, 15), 174.7633, "Pacific/Auckland"},
+    };
+    Times times(automation->hooks);
+    Settings::SetupModel &live = Settings::live();
+    Common::ClearRecentBoxes();
+    for (const Example &e : examples) {
+        SCOPED_TRACE(std::string(e.country) + " / " + e.city);
+        const double noon = civilNoon(e.date, e.lon, e.zone);
+        // a client's question, with Makkah current
+        const QString answer = times.getTimes(QString::fromLatin1(e.country), QString::fromLatin1(e.city), e.date);
+        const QStringList f = answer.split(u',');
+        ASSERT_GE(f.size(), 7) << answer.toStdString();
+        EXPECT_NEAR(minutesOf(f[2]), noon, 3) << answer.toStdString();
+
+        // the same city made current: the main window's times of that day
+        clock.setNow(QDateTime(e.date, QTime(10, 0)));
+        live.cmbCountry.setText(QString::fromLatin1(e.country));
+        live.cmbCountry_Click();
+        live.cmbCity.setText(QString::fromLatin1(e.city));
+        ASSERT_EQ(live.cmbCity.Text(), QString::fromLatin1(e.city));
+        Settings::services().refreshCity();
+        scheduler->scheduler().readDatabase();
+        const std::array<QString, 6> shown = automation->hooks.lT();
+        // Zuhr, Asr and Maghrib as the client heard them (Fajer and Isha, missing on a summer
+        // night of the north, are marked differently by the two windows)
+        EXPECT_EQ(shown[1], f[2]);
+        EXPECT_EQ(shown[2], f[3]);
+        EXPECT_EQ(shown[3], f[4]);
+        // and nothing was asked of the user on the way
+        EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << Common::RecentBoxes().last().prompt.toStdString();
+    }
+    live.cmbCountry.setText(QStringLiteral("Saudi Arabia"));
+    live.cmbCountry_Click();
+    live.cmbCity.setText(QStringLiteral("Makkah"));
+    Settings::services().refreshCity();
+    clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
 }
 
 // Runs last: the program's end unloads the open timetable with its city window.

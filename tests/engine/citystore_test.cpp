@@ -166,6 +166,15 @@ TEST(CityZone, ReferenceMeridianFollowsTheZone)
     s.txtGMT.setText("-5");
     s.FixRef();
     EXPECT_EQ(coords(s).section(" | ", 2), "75 0 1");
+    // Apia, 171° 46' W on GMT +13: the meridian of 195° East is 165° West.
+    setPlace(s, "171 46 0", 1, "13 50 0", 1);
+    s.txtGMT.setText("13");
+    s.FixRef();
+    EXPECT_EQ(coords(s).section(" | ", 2), "165 0 1");
+    EXPECT_EQ(s.expectedRefSide(), 1);
+    setPlace(s, "74 0 0", 1, "40 43 0", 0);
+    s.txtGMT.setText("-5");
+    s.FixRef();
     // Not forced: the zone of the longitude, on its side.
     s.chkForceRef.setValue(0);
     EXPECT_EQ(s.txtAutoGMT.Text, "-5");

@@ -100,6 +100,25 @@ TEST(CityLoad, CountryWithoutStandardValuesGetsThemOnce)
     EXPECT_TRUE(env.boxes.isEmpty());
 }
 
+TEST(CityLoad, AStoreAnsweringRequestsNeverWritesNorAsks)
+{
+    Env env;
+    const QString before = CityFixture::dump(env.db);
+    CityStore s;
+    s.frmSource = 4;
+    s.answersRequests = true;
+    Common::ClearRecentBoxes();
+    // the country has no standard values yet: this answer uses them, nothing keeps them
+    ASSERT_EQ(s.LoadCity("Jordan", "Amman"), LoadResult::Loaded);
+    EXPECT_EQ(s.txtGMT.Text, "2");
+    EXPECT_EQ(s.txtStandardGMT.Text, "2");
+    EXPECT_EQ(s.chkForceRef.Value, 1);
+    EXPECT_EQ(s.LoadCity("Atlantis", "Amman"), LoadResult::CountryNotFound);
+    EXPECT_TRUE(env.boxes.isEmpty());
+    EXPECT_TRUE(plainBoxes().isEmpty());
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+}
+
 TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
 {
     Env env;

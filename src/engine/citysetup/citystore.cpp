@@ -216,14 +216,30 @@ void CityStore::cmbLoc_Click()
 
 // ---------------------------------------------------------------- zone and reference meridian
 
+namespace {
+
+// The meridian of a typed offset, 15 degrees an hour. One more than 12 hours from Greenwich
+// (Samoa's +13, Kiribati's +14) lies beyond 180 degrees: it is the same meridian counted the
+// other way round, on the other side.
+double forcedRefDegrees(double gmt, bool &flip)
+{
+    const double deg = std::fabs(gmt) * 15.0;
+    flip = deg > 180.0;
+    return flip ? 360.0 - deg : deg;
+}
+
+} // namespace
+
 int CityStore::expectedRefSide() const
 {
     if (chkForceRef.Value == 1) {
         const double g = Val(txtGMT.Text);
+        bool flip = false;
+        forcedRefDegrees(g, flip);
         if (g > 0)
-            return 0;
+            return flip ? 1 : 0;
         if (g < 0)
-            return 1;
+            return flip ? 0 : 1;
     }
     return cmbLongitude.ListIndex;
 }
@@ -256,8 +272,9 @@ void CityStore::FixRef()
     const float z = zoneOfBoxes(*this);
     txtAutoGMT.setText(NumText(z));
     txtAutoGMT.BackColor = txtAutoGMT.Text == txtGMT.Text ? 0xE0E0E0u : 255u;
+    bool flip = false;
     if (chkForceRef.Value == 1)
-        txtRefDeg.setText(NumText(std::fabs(Val(txtGMT.Text)) * 15.0));
+        txtRefDeg.setText(NumText(forcedRefDegrees(Val(txtGMT.Text), flip)));
     else
         txtRefDeg.setText(NumText(std::fabs(z) * 15.0f));
     txtRefMin.setText(QStringLiteral("0"));

@@ -6,6 +6,7 @@
 // Reading a city: set frmSource once, put the names into the source lists (or call LoadCity),
 // then RefreshDB. Saving: Apply (or cmdApply_Click, the window's button). The members carry the
 // controls' names; readers take a box by its number (Val), a side list's index 1 as West/South.
+#include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/cityrules.h"
 #include "engine/astronomy/prayertimes.h"
 #include "engine/citysetup/controls.h"
@@ -123,11 +124,20 @@ public:
 
     // The daylight-saving rule of this city, as the engine's summer test reads it.
     Common::CityRules &rules();
+    // The boxes' texts, and the city's parameters read from them by the engine's one reader:
+    // what every road to the day's times takes.
+    Common::CityTexts texts() const;
+    Common::CityParams params() const { return Common::ReadCity(texts()); }
     // The day's times of this city for `date`, computed as every reader does: coordinates,
     // reference meridian (a fractional degree value counts with its fraction), altitude in
     // metres, twilight, and the daylight-saving hour when the date lies in the city's summer.
     // False (and nothing computed) when a box does not hold a number.
     bool CalcDayTimes(const QDate &date, Common::DayTimes &times, std::int16_t &status);
+
+    // A store that answers requests (the timetable, the automation service) only reads: a
+    // country not yet given its standard values takes them for this load without writing them
+    // and without asking anything.
+    bool answersRequests = false;
     // True when the city's summer time applies on `date`.
     bool IsSummerOn(const QDate &date);
 

@@ -197,15 +197,20 @@ LoadResult CityStore::RefreshDB()
             const bool summer = row->summerField == QLatin1String("1");
             const double method = Val(row->methodField);
             QString error;
-            if (exec(db, QStringLiteral("UPDATE Countries SET GMT = ?, SummerEnabled = ?, CalcMethod = ? WHERE ID = ?"),
-                     {gmt, yesNo(summer), static_cast<int>(method), col(c, QStringLiteral("ID"))}, error)) {
+            if (answersRequests
+                || exec(db, QStringLiteral("UPDATE Countries SET GMT = ?, SummerEnabled = ?, CalcMethod = ? WHERE ID = ?"),
+                        {gmt, yesNo(summer), static_cast<int>(method), col(c, QStringLiteral("ID"))}, error)) {
                 setCol(c, QStringLiteral("GMT"), gmt);
                 setCol(c, QStringLiteral("SummerEnabled"), yesNo(summer));
                 setCol(c, QStringLiteral("CalcMethod"), static_cast<int>(method));
                 standard = true;
-                HostMBox(HostArabic() ? QStringLiteral("تم ضبط اعداد المدينة للوضع القياسي ، يرجى مراجعة اعدادت المدينة")
-                                      : QStringLiteral("City Setup has been changed to STANDARD method, please review city setup settings"),
-                         7, 1, 9, LCountry.Caption);
+                // a request is answered with the standard values; only the user's own loading
+                // keeps them and is told so
+                if (!answersRequests)
+                    HostMBox(HostArabic()
+                                 ? QStringLiteral("تم ضبط اعداد المدينة للوضع القياسي ، يرجى مراجعة اعدادت المدينة")
+                                 : QStringLiteral("City Setup has been changed to STANDARD method, please review city setup settings"),
+                             7, 1, 9, LCountry.Caption);
             } else {
                 Common::ShowMsgBox(error, 0, QString());
                 notify();
@@ -218,7 +223,8 @@ LoadResult CityStore::RefreshDB()
         txtStandardGMT.setText(isNull(g) ? QStringLiteral("0") : NumText(g.toDouble()));
     }
     if (countries.rows.size() != 1) {
-        Common::ShowMsgBox(LCountry.Caption + QStringLiteral(" Not Found"), 0, QString());
+        if (!answersRequests)
+            Common::ShowMsgBox(LCountry.Caption + QStringLiteral(" Not Found"), 0, QString());
         finish();
         notify();
         return lastLoad_ = LoadResult::CountryNotFound;
@@ -242,8 +248,9 @@ LoadResult CityStore::RefreshDB()
         if (standard) {
             QString error;
             const double gmt = col(c, QStringLiteral("GMT")).toDouble();
-            if (!exec(db, QStringLiteral("UPDATE Cities SET ForceRef = ?, GMT = ?, AutoGMT = ? WHERE ID = ?"),
-                      {yesNo(true), gmt, yesNo(false), col(r, QStringLiteral("ID"))}, error))
+            if (!answersRequests
+                && !exec(db, QStringLiteral("UPDATE Cities SET ForceRef = ?, GMT = ?, AutoGMT = ? WHERE ID = ?"),
+                         {yesNo(true), gmt, yesNo(false), col(r, QStringLiteral("ID"))}, error))
                 throw LoadFailure{error};
             setCol(r, QStringLiteral("ForceRef"), yesNo(true));
             setCol(r, QStringLiteral("GMT"), gmt);

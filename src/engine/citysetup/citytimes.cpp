@@ -32,40 +32,52 @@ Common::CityRules &CityStore::rules()
     return *rules_;
 }
 
+Common::CityTexts CityStore::texts() const
+{
+    Common::CityTexts t;
+    t.txtLODeg = txtLODeg.Text;
+    t.txtLOMin = txtLOMin.Text;
+    t.txtLOSec = txtLOSec.Text;
+    t.cmbLongitude = cmbLongitude.ListIndex;
+    t.txtLADeg = txtLADeg.Text;
+    t.txtLAMin = txtLAMin.Text;
+    t.txtLASec = txtLASec.Text;
+    t.cmbLatitude = cmbLatitude.ListIndex;
+    t.txtRefDeg = txtRefDeg.Text;
+    t.txtRefMin = txtRefMin.Text;
+    t.cmbRef = cmbRef.ListIndex;
+    t.txtAltitude = txtAltitude.Text;
+    t.opMeter = opMeter.Value;
+    t.txtGMT = txtGMT.Text;
+    t.txtTwilightDeg1 = txtTwilightDeg1.Text;
+    t.txtTwilightMin1 = txtTwilightMin1.Text;
+    t.txtTwilightDeg2 = txtTwilightDeg2.Text;
+    t.txtTwilightMin2 = txtTwilightMin2.Text;
+    t.chkSumEna = chkSumEna.Value == 1;
+    t.cmbSumFrom = cmbSumFrom.ListIndex;
+    t.cmbSumTo = cmbSumTo.ListIndex;
+    t.txtSumDay1 = txtSumDay1.Text;
+    t.txtSUMMon1 = txtSUMMon1.Text;
+    t.txtSUMDay2 = txtSUMDay2.Text;
+    t.txtSUMMon2 = txtSUMMon2.Text;
+    t.txtTimeDiff = txtTimeDiff.Text;
+    t.txtFajer = txtFajer.Text;
+    t.txtIsha = txtIsha.Text;
+    t.OpHanafi = OpHanafi.Value;
+    return t;
+}
+
 bool CityStore::IsSummerOn(const QDate &date)
 {
-    std::int16_t d1 = 0, m1 = 0, d2 = 0, m2 = 0;
-    ToInt16(txtSumDay1.Text, d1);
-    ToInt16(txtSUMMon1.Text, m1);
-    ToInt16(txtSUMDay2.Text, d2);
-    ToInt16(txtSUMMon2.Text, m2);
-    return Common::IsSummer(rules(), date, d1, m1, d2, m2);
+    return Common::IsSummerOn(params(), rules(), date);
 }
 
 bool CityStore::CalcDayTimes(const QDate &date, Common::DayTimes &times, std::int16_t &status)
 {
-    std::int16_t lo[3] = {}, la[3] = {};
-    const TextBox *lob[3] = {&txtLODeg, &txtLOMin, &txtLOSec};
-    const TextBox *lab[3] = {&txtLADeg, &txtLAMin, &txtLASec};
-    for (int i = 0; i < 3; ++i)
-        if (!ToInt16(lob[i]->Text, lo[i]) || !ToInt16(lab[i]->Text, la[i]))
-            return false;
-    if (!IsNumeric(txtRefDeg.Text) || !IsNumeric(txtRefMin.Text) || !IsNumeric(txtAltitude.Text))
+    const Common::CityParams city = params();
+    if (!city.unreadable.isEmpty())
         return false;
-    // 15 x 5.5 = 82.5 degrees is 82 degrees 30 minutes.
-    const double ref = txtRefDeg.Text.toDouble() + txtRefMin.Text.toDouble() / 60.0;
-    const double refWhole = std::floor(ref);
-    const auto refDeg = static_cast<std::int16_t>(refWhole);
-    const auto refMin = static_cast<std::int16_t>(RoundHalfEven((ref - refWhole) * 60.0));
-    double altitude = txtAltitude.Text.toDouble();
-    if (!opMeter.Value)
-        altitude *= 0.3048;
-    const auto alt = static_cast<std::int16_t>(RoundHalfEven(altitude));
-    const bool summer = IsSummerOn(date);
-    Common::CalcTimes(lo[0], lo[1], lo[2], cmbLongitude.ListIndex == 1, la[0], la[1], la[2], cmbLatitude.ListIndex == 1,
-                      refDeg, refMin, cmbRef.ListIndex == 1, alt, date, static_cast<float>(Val(txtTwilightDeg1.Text)),
-                      static_cast<float>(Val(txtTwilightMin1.Text)), static_cast<float>(Val(txtTwilightDeg2.Text)),
-                      static_cast<float>(Val(txtTwilightMin2.Text)), summer, times, status);
+    Common::CalcTimes(city, date, Common::IsSummerOn(city, rules(), date), times, status);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/citysetup/controls.h"
 
+#include "engine/astronomy/cityparams.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,31 +9,7 @@ namespace CitySetup {
 
 double Val(const QString &text)
 {
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
-    bool point = false, digits = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            num += c;
-            digits = true;
-        } else if (c == u'.' && !point) {
-            num += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
+    return Common::Val(text);
 }
 
 bool IsNumeric(const QString &text)
