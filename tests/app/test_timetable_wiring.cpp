@@ -5,6 +5,7 @@
 #include "app/schedulerwiring.h"
 #include "calendar/timetable.h"
 #include "calendar/windows/frmlist.h"
+#include "engine/citysetup/citystore.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "core/common.h"
 #include "core/msgbox.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -204,6 +206,25 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
     live.cmbCity.setText(QStringLiteral("Makkah"));
     Settings::services().refreshCity();
     clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+}
+
+TEST_F(StartedProgram, ASummerRuleThatNamesNoDayIsReportedOnTheDateLine)
+{
+    ASSERT_TRUE(loaded);
+    CitySetup::CityStore *city = CitySetup::CurrentCity();
+    ASSERT_NE(city, nullptr);
+    city->chkSumEna.setValue(1);
+    city->cmbSumFrom.setListIndex(0);
+    city->txtSumDay1.setText(QStringLiteral("31"));
+    city->txtSUMMon1.setText(QStringLiteral("4"));
+    scheduler->scheduler().readDatabase();
+    EXPECT_EQ(form->lDate->text(), QStringLiteral("IsSummer Error!"));
+    EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#c00000"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();
+    // the next date line puts the date back in the skin's colour
+    Settings::services().refreshCity();
+    scheduler->scheduler().SetupDate();
+    EXPECT_NE(form->lDate->text(), QStringLiteral("IsSummer Error!"));
+    EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#ffffff"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();
 }
 
 // Runs last: the program's end unloads the open timetable with its city window.
