@@ -1,8 +1,9 @@
-// Speed of the automation. Goals: a getTimes round trip over the session bus under 5 ms
+// Speed of the automation. Goals: a getTimes round trip over the session bus under 1 ms
 // (median), a month's list under 20 ms.
 //   getTimes over the session bus: build/rovuzu started on a fresh program folder with the
-//     shipped databases; each call asks another city (Makkah, Riyadh, Madrid) and another day,
-//     so the hidden timetable loads the city and lists the month every time. median_ms is
+//     shipped databases; each call asks another city (Makkah, Riyadh, Madrid) and another day.
+//     A month is listed once for a city and kept while nothing it was listed from changes, so
+//     after the first round of the 36 city-months a call reads the kept month. median_ms is
 //     the median of every round trip.
 //   ListMonth: one month of Makkah listed by the timetable over a copy of the shipped main
 //     database, computed and from a filled fixed-times table (one query a day).
@@ -57,7 +58,7 @@ void BM_GetTimesOverBus(benchmark::State &state)
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
-    state.SetLabel("goal: median under 5 ms");
+    state.SetLabel("goal: median under 1 ms");
 }
 
 // The timetable of the program over a copy of the shipped main database.

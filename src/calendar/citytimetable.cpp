@@ -197,3 +197,15 @@ void CityTimetableData::ListingEnds()
         CitySetup::HostDatabase().commit();
     reading_ = false;
 }
+
+QString CityTimetableData::DataVersion()
+{
+    QSqlQuery q(CitySetup::HostDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT total_changes()")) || !q.next())
+        return {};
+    QString version = q.value(0).toString();
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+        return {};
+    return version + u':' + q.value(0).toString();
+}

@@ -32,6 +32,8 @@ public:
                     QString &letters) override;
     void ListingStarts() override;
     void ListingEnds() override;
+    // The main database's changes: by this program's connection and by any other.
+    QString DataVersion() override;
 
     // The store that holds the listed city: the own one, or the one a city window edits.
     CitySetup::CityStore &store() { return *store_; }

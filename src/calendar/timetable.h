@@ -85,6 +85,9 @@ public:
     // Around one listing's day-by-day queries: a source over a database may read it in one go.
     virtual void ListingStarts() {}
     virtual void ListingEnds() {}
+    // A text that changes whenever the data behind a listing may have changed (empty: unknown,
+    // nothing may be kept from one listing to the next).
+    virtual QString DataVersion() { return {}; }
 };
 
 // The live settings the timetable reads.
@@ -141,6 +144,7 @@ public:
     bool forceGregorian = false;
 
     bool Loading() const { return loading_; }
+    TimetableSettings currentSettings() const { return settings_(); }
     TimetableData &data() { return data_; }
 
     // Common::FormatTime12; a text that is no time ends the listing (ListingError).

@@ -3,6 +3,7 @@
 #include "calendar/timetable.h"
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "engine/astronomy/prayertimes.h"
 #include "platform/system/timerhub.h"
 
 #include <cmath>
@@ -66,6 +67,26 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
         return unknown;
     const QString country = Country.toLower(), city = City.toLower();
 
+    // A month a client had before is answered again while the database, the settings the list
+    // reads and the Isha delay are as they were then.
+    const TimetableSettings settings = frmList->currentSettings();
+    const QString version = frmList->data().DataVersion();
+    const QString state = version.isEmpty() ? QString()
+                                            : version + u'|' + QString::number(settings.OpDB) + u'|'
+                                                  + QString::number(settings.OpArabic) + u'|' + Common::IshaDelayText();
+    const auto answer = [&](const ListedMonth &m) {
+        const TimetableRow &row = m.rows[dt.day() - 1];
+        return QStringList {row.SubItems[6], row.SubItems[5], row.SubItems[4], row.SubItems[3], row.SubItems[2],
+                            row.SubItems[1]}
+                   .join(QLatin1Char(','))
+            + QStringLiteral(",Qibla=") + m.bearing;
+    };
+    if (!state.isEmpty())
+        for (const ListedMonth &m : std::as_const(listed_))
+            if (m.state == state && m.year == dt.year() && m.month == dt.month() && m.country == country
+                && m.city == city && dt.day() <= m.rows.size())
+                return answer(m);
+
     // Selects the city in the hidden timetable and works out its Qibla bearing.
     QString bearing;
     const auto select = [&] {
@@ -110,11 +131,14 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     frmList->forceGregorian = wasGregorian;
     if (!listed || dt.day() > frmList->pList.size())
         return unknown;
-    const TimetableRow &row = frmList->pList[dt.day() - 1];
-    return QStringList {row.SubItems[6], row.SubItems[5], row.SubItems[4], row.SubItems[3], row.SubItems[2],
-                        row.SubItems[1]}
-               .join(QLatin1Char(','))
-        + QStringLiteral(",Qibla=") + bearing;
+    ListedMonth month {country, city, state, bearing, dt.year(), dt.month(), frmList->pList};
+    // the state after the listing: a listing that wrote nothing leaves it as it was
+    if (!state.isEmpty() && frmList->data().DataVersion() == version) {
+        if (listed_.size() >= 64)
+            listed_.removeFirst();
+        listed_.append(month);
+    }
+    return answer(month);
 }
 
 QString Times::getLocalTimes() const

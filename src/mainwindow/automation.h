@@ -3,7 +3,10 @@
 // a day, the times on the main window, a translation, the main window). Before the program is
 // ready it answers placeholders and keeps the requests that can wait for the end of start-up.
 // No request ever shows a box or waits for one.
+#include "calendar/timetable.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -59,5 +62,13 @@ public:
     void ServeWordRequest();
 
 private:
+    // Months already listed for a client, kept while nothing they were listed from changed.
+    struct ListedMonth {
+        QString country, city, state, bearing;
+        int year = 0, month = 0;
+        QList<TimetableRow> rows;
+    };
+    QList<ListedMonth> listed_;
+
     AutomationHooks &hooks_;
 };

@@ -19,6 +19,7 @@ public:
     QDate summerFrom, summerTo;               // daylight saving of every city
     int calcCalls = 0;
     CalcInput lastInput;
+    QString version;                          // what DataVersion answers (empty: unknown)
 
     FakeTimetableData()
     {
@@ -39,6 +40,7 @@ public:
         cities[2] = {{QStringLiteral("Cairo"), cairo}};
     }
 
+    QString DataVersion() override { return version; }
     QList<CountryEntry> Countries(bool &ok) override
     {
         ok = true;

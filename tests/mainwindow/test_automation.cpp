@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include "engine/astronomy/prayertimes.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -139,6 +141,31 @@ TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
     EXPECT_TRUE(calls.isEmpty()) << calls.join('|').toStdString();
     // the timetable keeps the last request's selection for the user to see
     EXPECT_EQ(list->cmbCity1.Text(), QStringLiteral("Cairo"));
+}
+
+TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
+{
+    Common::ProgramReady = true;
+    Times times(hooks);
+    data.version = QStringLiteral("1");
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    const int listed = data.calcCalls;
+    // another day of a kept month: nothing is listed again
+    const QString second = times.getTimes("saudi arabia", "MAKKAH", QDate(2025, 3, 2));
+    EXPECT_NE(second, kMakkah1March);
+    EXPECT_EQ(data.calcCalls, listed);
+    // the data changed: the month is listed again, from the changed city
+    data.cities[1][1].loc.txtLODeg = QStringLiteral("40");
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    data.version = QStringLiteral("2");
+    EXPECT_NE(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    EXPECT_GT(data.calcCalls, listed);
+    // so does a new Isha delay
+    const int before = data.calcCalls;
+    Common::setIshaDelaySource([] { return QStringLiteral("5"); });
+    times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1));
+    Common::setIshaDelaySource({});
+    EXPECT_GT(data.calcCalls, before);
 }
 
 TEST_F(AutomationTest, ARequestServedWhileAnotherYieldsLeavesBothTheirOwnCity)

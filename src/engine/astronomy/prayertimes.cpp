@@ -162,6 +162,12 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
 
 } // namespace
 
+QString IshaDelayText()
+{
+    const IshaDelaySource &src = ishaDelaySource();
+    return src ? src() : QStringLiteral("0");
+}
+
 void setIshaDelaySource(IshaDelaySource source)
 {
     ishaDelaySource() = std::move(source);

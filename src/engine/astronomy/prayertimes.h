@@ -32,6 +32,8 @@ enum : std::int16_t { NoFajer = 1, NoIsha = 2, NoSunrise = 4 };
 // computation fail with code 13. Until the settings window wires its box the delay is "0".
 using IshaDelaySource = std::function<QString()>;
 void setIshaDelaySource(IshaDelaySource source);
+// The delay text every computation reads now.
+QString IshaDelayText();
 
 // Fills `times` and `status` for the day of `date` (only day, month and year count).
 //  - reference meridian: the meridian of the city's standard time (normally 15° x GMT offset);
