@@ -220,6 +220,9 @@ TEST(CityCountryTable, TwoHundredFiftyUniqueRowsInTheirFormat)
     EXPECT_EQ(FindStandardCountry("Nepal")->gmtField.trimmed(), "5.75");
     EXPECT_FALSE(FindStandardCountry(" Jordan").has_value());
     EXPECT_FALSE(FindStandardCountry("jordan").has_value());
+    // the shipped countries' names of today find their old rows
+    EXPECT_EQ(FindStandardCountry("Russia")->name, "USSR");
+    EXPECT_EQ(FindStandardCountry("Myanmar")->gmtField.trimmed(), "6.5");
 }
 
 TEST(CityStandardAndClear, StandardButtonAndClearing)

@@ -266,9 +266,18 @@ namespace CitySetup {
 
 std::optional<StandardCountry> FindStandardCountry(const QString &caption)
 {
+    // The shipped countries carry today's names; the table knows them by their old ones.
+    static const char *const renamed[][2] = {
+        {"Russia", "USSR"}, {"Czechia", "Czechoslovakia"}, {"Serbia", "Yugoslavia"},
+        {"Myanmar", "Burma"}, {"Kazakhstan", "Kazakstan"},
+    };
+    QString name = caption;
+    for (const auto &r : renamed)
+        if (caption == QLatin1String(r[0]))
+            name = QLatin1String(r[1]);
     for (const QString &row : StandardCountryRows()) {
         const QStringList f = row.split(QLatin1Char(','));
-        if (f.size() < 5 || f[0].trimmed() != caption)
+        if (f.size() < 5 || f[0].trimmed() != name)
             continue;
         return StandardCountry{f[0].trimmed(), f[1], f[3], f[4]};
     }

@@ -20,7 +20,8 @@ struct StandardCountry {
 };
 
 // The row whose first field, trimmed, equals the caption exactly (case counts; the caption
-// itself is not trimmed, so " Jordan" matches nothing).
+// itself is not trimmed, so " Jordan" matches nothing). A country known by another name today
+// (Russia, Czechia, Serbia, Myanmar, Kazakhstan) finds the row of its old name.
 std::optional<StandardCountry> FindStandardCountry(const QString &caption);
 
 } // namespace CitySetup
