@@ -37,7 +37,9 @@ void BM_GetTimesOverBus(benchmark::State &state)
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.rovuzu.Rovuzu"), QStringLiteral("/Times"),
                                                        QStringLiteral("org.rovuzu.Times"), QStringLiteral("getTimes"));
-    const QStringList places[] = {{"Saudi Arabia", "Makkah"}, {"Saudi Arabia", "Riyadh"}, {"Spain", "Madrid"}};
+    const QStringList places[] = {{QStringLiteral("Saudi Arabia"), QStringLiteral("Makkah")},
+                                  {QStringLiteral("Saudi Arabia"), QStringLiteral("Riyadh")},
+                                  {QStringLiteral("Spain"), QStringLiteral("Madrid")}};
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {

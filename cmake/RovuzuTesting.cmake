@@ -5,6 +5,7 @@
 function(rovuzu_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES ROVUZU_TEST_CODE ON)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
       ROVUZU_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"

@@ -42,13 +42,16 @@ bool TipIsStale(qint64 msSinceLastTip)
 
 QStringList StackOrder(bool english)
 {
+    using namespace Qt::StringLiterals;
     if (english)
-        return {"cmdQuran", "cmdRead", "cmdVideo", "Command1", "cmdHadeeth", "cmdIjaz",
-                "cmdQibleh", "cmdDozadeTimes", "cmdCal", "cmdSMSEmail", "cmdDictionary", "cmdStories",
-                "cmdOptions", "cmdDB", "cmdUpgrade", "cmdRadio", "cmdCID", "cmdHelp"};
-    return {"cmdRead", "cmdQuran", "Command1", "cmdVideo", "cmdIjaz", "cmdHadeeth",
-            "cmdCal", "cmdDozadeTimes", "cmdQibleh", "cmdStories", "cmdDictionary", "cmdSMSEmail",
-            "cmdUpgrade", "cmdDB", "cmdOptions", "cmdHelp", "cmdCID", "cmdRadio"};
+        return {u"cmdQuran"_s, u"cmdRead"_s, u"cmdVideo"_s, u"Command1"_s, u"cmdHadeeth"_s, u"cmdIjaz"_s,
+                u"cmdQibleh"_s, u"cmdDozadeTimes"_s, u"cmdCal"_s, u"cmdSMSEmail"_s, u"cmdDictionary"_s,
+                u"cmdStories"_s, u"cmdOptions"_s, u"cmdDB"_s, u"cmdUpgrade"_s, u"cmdRadio"_s, u"cmdCID"_s,
+                u"cmdHelp"_s};
+    return {u"cmdRead"_s, u"cmdQuran"_s, u"Command1"_s, u"cmdVideo"_s, u"cmdIjaz"_s, u"cmdHadeeth"_s,
+            u"cmdCal"_s, u"cmdDozadeTimes"_s, u"cmdQibleh"_s, u"cmdStories"_s, u"cmdDictionary"_s,
+            u"cmdSMSEmail"_s, u"cmdUpgrade"_s, u"cmdDB"_s, u"cmdOptions"_s, u"cmdHelp"_s, u"cmdCID"_s,
+            u"cmdRadio"_s};
 }
 
 const QList<MenuItem> &MenuItems()

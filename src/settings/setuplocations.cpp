@@ -67,20 +67,21 @@ QList<qint32> countryIds(const QString &name, bool *ok = nullptr)
 
 const QStringList &SetupModel::NewCountries()
 {
+    using namespace Qt::StringLiterals;
     static const QStringList names = {
-        "Anguilla", "Antarctica", "Armenia", "Aruba", "Ashmore Cartier Islands", "Azerbaijan",
-        "Bassas De India", "Belarus", "Bosnia Herzegovina", "Bouvet Island",
-        "British Indian Ocean Ter..", "British Virgin Islands", "Cambodia", "Christmas Island",
-        "Clipperton Island", "Cocos Islands", "Congo Democratic Republic", "Coral Sea Islands",
-        "Croatia", "Equatorial Guinea", "Eritrea", "Estonia", "Europa Island",
-        "French S. Antarctic Lands", "Georgia", "Glorioso Islands", "guernsey",
-        "Heard Is. Mcdonald Is.", "Jan Mayen", "jersey", "Juan De Nova Island", "Kazakstan",
-        "Kyrgyzstan", "Latvia", "Lithuania", "Macedonia", "Marshall Islands", "Mayotte",
-        "Micronesia", "Moldova", "Nauru", "Niue", "No Mans Land", "Norfolk Island", "North Korea",
-        "Oceans", "Palau", "Paracel Islands", "Slovakia", "Slovenia", "S. Georgia S. Sandwitch Is.",
-        "South Korea", "Spratly Islands", "Svalbard & Jan Mayen", "Taiwan", "Tajikistan", "Tokelau",
-        "Tromelin Island", "Turkmenistan", "Tuvalu", "Ukraine", "Under Sea Features", "Uzbekistan",
-        "Vatican City"};
+        u"Anguilla"_s, u"Antarctica"_s, u"Armenia"_s, u"Aruba"_s, u"Ashmore Cartier Islands"_s, u"Azerbaijan"_s,
+        u"Bassas De India"_s, u"Belarus"_s, u"Bosnia Herzegovina"_s, u"Bouvet Island"_s,
+        u"British Indian Ocean Ter.."_s, u"British Virgin Islands"_s, u"Cambodia"_s, u"Christmas Island"_s,
+        u"Clipperton Island"_s, u"Cocos Islands"_s, u"Congo Democratic Republic"_s, u"Coral Sea Islands"_s,
+        u"Croatia"_s, u"Equatorial Guinea"_s, u"Eritrea"_s, u"Estonia"_s, u"Europa Island"_s,
+        u"French S. Antarctic Lands"_s, u"Georgia"_s, u"Glorioso Islands"_s, u"guernsey"_s,
+        u"Heard Is. Mcdonald Is."_s, u"Jan Mayen"_s, u"jersey"_s, u"Juan De Nova Island"_s, u"Kazakstan"_s,
+        u"Kyrgyzstan"_s, u"Latvia"_s, u"Lithuania"_s, u"Macedonia"_s, u"Marshall Islands"_s, u"Mayotte"_s,
+        u"Micronesia"_s, u"Moldova"_s, u"Nauru"_s, u"Niue"_s, u"No Mans Land"_s, u"Norfolk Island"_s,
+        u"North Korea"_s, u"Oceans"_s, u"Palau"_s, u"Paracel Islands"_s, u"Slovakia"_s, u"Slovenia"_s,
+        u"S. Georgia S. Sandwitch Is."_s, u"South Korea"_s, u"Spratly Islands"_s, u"Svalbard & Jan Mayen"_s,
+        u"Taiwan"_s, u"Tajikistan"_s, u"Tokelau"_s, u"Tromelin Island"_s, u"Turkmenistan"_s, u"Tuvalu"_s,
+        u"Ukraine"_s, u"Under Sea Features"_s, u"Uzbekistan"_s, u"Vatican City"_s};
     return names;
 }
 

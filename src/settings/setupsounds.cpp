@@ -54,17 +54,19 @@ void preview(const QString &file)
 
 const QStringList &SetupModel::AthanNames(bool arabic)
 {
-    static const QStringList ar = {"متغير", "حلب", "مصر1", "مصر2", "مكة1", "مكة2", "الاقصى",
-                                   "عبد التوليق", "الفلكران"};
-    static const QStringList en = {"Variable", "Aleppo", "Egypt-1", "Egypt-2", "Macca-1",
-                                   "Macca-2", "Aqsa", "Abdel Toliq", "Velkaran"};
+    using namespace Qt::StringLiterals;
+    static const QStringList ar = {u"متغير"_s, u"حلب"_s, u"مصر1"_s, u"مصر2"_s, u"مكة1"_s, u"مكة2"_s,
+                                   u"الاقصى"_s, u"عبد التوليق"_s, u"الفلكران"_s};
+    static const QStringList en = {u"Variable"_s, u"Aleppo"_s, u"Egypt-1"_s, u"Egypt-2"_s, u"Macca-1"_s,
+                                   u"Macca-2"_s, u"Aqsa"_s, u"Abdel Toliq"_s, u"Velkaran"_s};
     return arabic ? ar : en;
 }
 
 const QStringList &SetupModel::AthanFajerNames(bool arabic)
 {
-    static const QStringList ar = {"متغير", "المدينة", "مصر3"};
-    static const QStringList en = {"Variable", "Madenah", "Egypt-3"};
+    using namespace Qt::StringLiterals;
+    static const QStringList ar = {u"متغير"_s, u"المدينة"_s, u"مصر3"_s};
+    static const QStringList en = {u"Variable"_s, u"Madenah"_s, u"Egypt-3"_s};
     return arabic ? ar : en;
 }
 

@@ -105,8 +105,9 @@ TEST_F(Hijri, EveryDayRoundTripsAndMonthsHave29Or30Days)
         const Ymd h = hijriOf(jdn);
         ASSERT_EQ(HijriToJD(h.y, h.m, h.d), jdn) << h;
         if (h.d == 1) {
-            if (sawStart)
+            if (sawStart) {
                 ASSERT_TRUE(prev.d == 29 || prev.d == 30) << prev;
+            }
             sawStart = true;
             ASSERT_TRUE(h.m == prev.m + 1 || (h.m == 1 && prev.m == 12 && h.y == prev.y + 1)) << h;
         } else {

@@ -50,9 +50,10 @@ void expectTidy(frmList &w, const char *language)
     for (QWidget *c : controls) {
         EXPECT_TRUE(w.rect().contains(c->geometry())) << c->objectName().toStdString();
         for (QWidget *d : controls)
-            if (c != d && c->isVisible() && d->isVisible())
+            if (c != d && c->isVisible() && d->isVisible()) {
                 EXPECT_FALSE(c->geometry().intersects(d->geometry()))
                     << c->objectName().toStdString() << " / " << d->objectName().toStdString();
+            }
     }
     int columns = 0;
     for (int i = 0; i < 7; ++i)

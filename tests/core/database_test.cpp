@@ -462,8 +462,9 @@ TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
             EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << c.file;
         }
         // a database that did not open is not marked present
-        if (c.key)
+        if (c.key) {
             EXPECT_NE(setting(QStringLiteral("Databases"), QString::fromLatin1(c.key)), QStringLiteral("1")) << c.file;
+        }
         EXPECT_EQ(pf.hash(QString::fromLatin1(c.file)), before) << c.file;
     }
 }

@@ -80,8 +80,9 @@ TEST(MBox, ButtonPlacesFollowTheSetAndTheLanguage)
         EXPECT_EQ(p.box.Image1->x(), c.arabic ? 27 : 248);
         // captions stay the English ones in both languages
         EXPECT_EQ(p.box.Label1[0]->text(), MBoxMod::ButtonSet(c.set)[0]);
-        if (c.arabic)
+        if (c.arabic) {
             EXPECT_EQ(Common::ControlAlignment(p.box.Label2), 1);
+        }
     }
 }
 

@@ -14,14 +14,6 @@ using CityFixture::Env;
 
 namespace {
 
-QStringList plainBoxes()
-{
-    QStringList out;
-    for (const auto &b : Common::RecentBoxes())
-        out << b.title + QStringLiteral(": ") + b.prompt;
-    return out;
-}
-
 QString coords(const CityStore &s)
 {
     return QStringLiteral("%1 %2 %3 %4 | %5 %6 %7 %8 | %9 %10 %11")
@@ -287,8 +279,9 @@ TEST(CityValidity, AsksAboutSidesAndSummerPeriods)
         env.boxes.clear();
         s.checkValidity();
         EXPECT_EQ(env.boxes.size(), c.asks ? 1 : 0) << c.boxes;
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(env.boxes[0], "Apply: Summertime is wrong\r\nFix It?");
+        }
     }
     // Yes writes 2 April to 1 November and keeps the window shown.
     bool shown = false;

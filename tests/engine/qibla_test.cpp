@@ -77,8 +77,9 @@ TEST(Qibla, AgreesWithTheGreatCircleBearingEverywhere)
             else if (bearing <= 270) { expected = bearing - 180; quadrant = "SW"; }
             else { expected = 360 - bearing; quadrant = "NW"; }
             EXPECT_NEAR(a, expected, 1e-3) << lon << " " << lat;
-            if (expected > 1e-3 && expected < 90 - 1e-3)
+            if (expected > 1e-3 && expected < 90 - 1e-3) {
                 EXPECT_EQ(letters, quadrant) << lon << " " << lat;
+            }
         }
     }
 }

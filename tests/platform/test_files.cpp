@@ -239,8 +239,9 @@ TEST(Files, VolumeSerialAndElevation)
     EXPECT_EQ(SerialFromUuid(QStringLiteral("12AB")), 0u);
     EXPECT_EQ(SerialFromUuid(QStringLiteral("zz..")), 0u);
     // this machine has a root file system UUID or a machine id
-    if (QFile::exists(QStringLiteral("/etc/machine-id")))
+    if (QFile::exists(QStringLiteral("/etc/machine-id"))) {
         EXPECT_NE(GetVolumeSerial(QStringLiteral("C:\\")), 0u);
+    }
     EXPECT_EQ(CanWriteCommonStartup(), ::geteuid() == 0);
     EXPECT_TRUE(IsUACEnabled());
     EXPECT_FALSE(InIDE());

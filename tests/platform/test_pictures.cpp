@@ -68,8 +68,9 @@ TEST(OlePicture, Packages)
         QString name;
         EXPECT_EQ(OleObject::ExtractOlePicture(f, img, name), c.found) << c.name.constData();
         EXPECT_EQ(name, QString::fromLatin1(c.name)); // the name is out even when nothing is found
-        if (c.found)
+        if (c.found) {
             EXPECT_TRUE(img.startsWith(c.payload.left(2)));
+        }
     }
 }
 

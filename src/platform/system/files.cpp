@@ -37,11 +37,6 @@ qsizetype lastSeparator(const QString &path)
     return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
 }
 
-QString home()
-{
-    return QDir::homePath();
-}
-
 QString applicationsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);

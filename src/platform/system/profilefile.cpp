@@ -163,7 +163,7 @@ bool ProfileFile::write(const QString &section, const QString &key, const QStrin
         if (lines[i].kind == Line::Section && sameName(lines[i].name, section))
             first = i;
     if (first < 0) {
-        lines.append(parse(('[' + section + u']').toUtf8()));
+        lines.append(parse((u'[' + section + u']').toUtf8()));
         lines.append(parse(newLine));
         return save(lines, crlf);
     }
