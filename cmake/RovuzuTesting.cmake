@@ -1,12 +1,19 @@
-# rovuzu_add_test(NAME <name> LABEL <subsystem> SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s]
-#                 [WRAPPER command ...])
+# rovuzu_add_test(NAME <name> LABEL <subsystem> SOURCES ... LIBS ... [MAIN core|gui|widgets]
+#                 [ENV k=v ...] [TIMEOUT s] [WRAPPER command ...])
+# MAIN gives the test program the shared main of tests/support with that Qt application
+# (QCoreApplication, QGuiApplication or an offscreen QApplication) and a fresh program folder;
+# without it the program runs GoogleTest's own main and makes no application.
 # WRAPPER runs the test inside another command, e.g. its own D-Bus session: dbus-run-session --
-# Every test runs with its own empty program folder and the offscreen platform.
+# Every test runs with the offscreen platform.
 function(rovuzu_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT;MAIN" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES ROVUZU_TEST_CODE ON)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} rovuzu_test_main_${T_MAIN} rovuzu_test_support GTest::gtest)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} rovuzu_test_support GTest::gtest GTest::gtest_main)
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
       ROVUZU_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
       ROVUZU_BUILD_DIR="${CMAKE_BINARY_DIR}")

@@ -14,7 +14,8 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/frmsetup.h"
-#include "programfolder.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -105,8 +106,7 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
-                                                     {QStringLiteral("City"), QStringLiteral("Makkah")}});
-}
+const TestSupport::BeforeTests seed([] {
+    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
+                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+});

@@ -18,7 +18,8 @@
 #include "scheduler/periodguide.h"
 #include "scheduler/windows/frmruruz.h"
 #include "settings/services.h"
-#include "programfolder.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -126,8 +127,7 @@ TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("India")},
-                                                     {QStringLiteral("City"), QStringLiteral("Mumbai")}});
-}
+const TestSupport::BeforeTests seed([] {
+    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("India")},
+                                            {QStringLiteral("City"), QStringLiteral("Mumbai")}});
+});

@@ -14,7 +14,8 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/setupmodel.h"
-#include "programfolder.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,8 +113,7 @@ TEST_F(StartedProgram, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThem)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("India")},
-                                                     {QStringLiteral("City"), QStringLiteral("Mumbai")}});
-}
+const TestSupport::BeforeTests seed([] {
+    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("India")},
+                                            {QStringLiteral("City"), QStringLiteral("Mumbai")}});
+});

@@ -18,7 +18,8 @@
 #include "scheduler/mcivirtual.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
-#include "programfolder.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -107,7 +108,4 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunTestsInFreshProgramFolder(argc, argv);
-}
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });

@@ -1,6 +1,5 @@
 // The rovuzu program as a user starts it: one instance per program folder, the trace switch,
 // the log, the headless fallback and a program folder it cannot write.
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -194,11 +193,4 @@ TEST(Program, ASlotRequestOverTheDatagramBoundIsRefusedAsTooLong)
     const QByteArray err = p.readAllStandardError();
     EXPECT_TRUE(err.contains("too long")) << err.toStdString();
     EXPECT_FALSE(err.contains("no request slot")) << err.toStdString();
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -21,7 +21,8 @@
 #include "scheduler/mcivirtual.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
-#include "programfolder.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,8 +252,7 @@ TEST_F(StartedProgram, TheProgramsEndUnloadsTheOpenTimetable)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunTestsInFreshProgramFolder(argc, argv, {{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
-                                                     {QStringLiteral("City"), QStringLiteral("Makkah")}});
-}
+const TestSupport::BeforeTests seed([] {
+    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
+                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+});

@@ -18,7 +18,8 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/setupmodel.h"
-#include "programfolder.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -79,7 +80,5 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Platform::TimerHub::instance().useVirtualTime(nullptr);
 }
 
-int main(int argc, char **argv)
-{
-    return RunTestsInFreshProgramFolder(argc, argv); // a fresh program folder: the shipped settings open on Makkah
-}
+// The shipped settings open on Makkah.
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });

@@ -27,6 +27,8 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/setupmodel.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
 #include <QAction>
 #include <QSlider>
@@ -45,8 +47,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QTemporaryDir *g_home = nullptr;
 
 // One start of the program for the whole suite: the wiring holds program-wide state (the live
 // settings, the city store, the player), as the program does.
@@ -380,28 +380,21 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    g_home = &home;
-    qputenv("ROVUZU_HOME", home.path().toUtf8());
-    Platform::Paths::reset();
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (!Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder()).ok)
-        return 1;
-    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("India"));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Mumbai"));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("20"));
-    ini.write(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QStringLiteral("12"));
+// A fresh program folder seeded with the shipped data, Mumbai as the city, and a content pack left
+// in the program folder, listed among the shipped ones.
+const TestSupport::BeforeTests seed([] {
+    const QDir home(TestSupport::runProgramFolder());
+    if (!TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("India")},
+                                         {QStringLiteral("City"), QStringLiteral("Mumbai")},
+                                         {QStringLiteral("Volume"), QStringLiteral("20")},
+                                         {QStringLiteral("Show Interval"), QStringLiteral("12")}}))
+        return false;
     for (const auto &[key, value] : {std::pair{"Athan", "3"}, std::pair{"Quran", "7"}})
         Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key),
                               QString::fromLatin1(value));
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"),
                           QStringLiteral("1"));
-    // a content pack left in the program folder, listed among the shipped ones
-    QTemporaryDir packList;
+    static QTemporaryDir packList;
     {
         QDir(home.path()).mkpath(QStringLiteral("pack/Doaa"));
         QFile list(home.filePath(QStringLiteral("pack/Doaa/list.txt")));
@@ -412,7 +405,7 @@ int main(int argc, char **argv)
     tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), home.filePath(QStringLiteral("Doaa.tar")),
                                       QStringLiteral("-C"), home.filePath(QStringLiteral("pack")), QStringLiteral("Doaa")});
     if (!tar.waitForFinished(10000) || tar.exitCode() != 0)
-        return 1;
+        return false;
     QDir(home.filePath(QStringLiteral("pack"))).removeRecursively();
     {
         QFile pack(home.filePath(QStringLiteral("Doaa.tar")));
@@ -423,6 +416,5 @@ int main(int argc, char **argv)
     }
     qputenv("ROVUZU_DATA", packList.path().toUtf8());
     Platform::Paths::reset();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+    return true;
+});

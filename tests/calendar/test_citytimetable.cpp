@@ -6,7 +6,6 @@
 #include "core/msgbox.h"
 #include "engine/citysetup/citystore.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -83,10 +82,3 @@ TEST_F(CityTimetableTest, FixedTableDaysComeFromTheCalendarTableTheOthersAreComp
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

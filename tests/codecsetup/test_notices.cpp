@@ -41,10 +41,3 @@ TEST(CodecNotices, EveryBoxShowsItsWholeText)
         EXPECT_TRUE(shot.save(QStringLiteral(ROVUZU_BUILD_DIR "/") + QString::fromLatin1(c.file))) << c.file;
     }
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

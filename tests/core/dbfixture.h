@@ -3,6 +3,7 @@
 #include "core/database/recordset.h"
 #include "core/database/schema.h"
 #include "platform/system/paths.h"
+#include "support/programfolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,16 +13,9 @@
 #include <functional>
 
 struct ProgramFolder {
-    QTemporaryDir tmp;
+    TestSupport::FreshProgramFolder folder;
     QString home;
-    explicit ProgramFolder(const QString &sub = QString())
-    {
-        home = sub.isEmpty() ? tmp.path() : tmp.path() + u'/' + sub;
-        QDir().mkpath(home);
-        qputenv("ROVUZU_HOME", home.toUtf8());
-        Platform::Paths::reset();
-    }
-    ~ProgramFolder() { Platform::Paths::reset(); }
+    explicit ProgramFolder(const QString &sub = QString()) : folder(sub), home(folder.path()) {}
     QString path(const QString &rel) const { return home + u'/' + rel; }
 
     // A database of the given kind, with extra statements run after its tables exist.

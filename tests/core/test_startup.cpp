@@ -9,12 +9,11 @@
 #include "platform/system/userstore.h"
 #include "core/ui/frmstartup.h"
 #include "platform/windows/frmwaiting.h"
+#include "support/programfolder.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Platform::AppName;
@@ -23,8 +22,6 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         Common::TraceMode = Common::LoggingOn = false;
     }
     QString crashed() { return Platform::GetSetting(AppName, "Misc", "Crashed", "absent"); }
@@ -49,7 +46,7 @@ protected:
         h.checkTip = [] {};
         return h;
     }
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
 };
 
 TEST(StartupSwitches, TraceOnlyForTheWholeCommandLine)
@@ -303,11 +300,4 @@ TEST(StartupWindow, ShowsTheVersionAndTheStepInTraceMode)
     frmStartup quiet;
     quiet.Form_Load();
     EXPECT_FALSE(quiet.isVisible());
-}
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

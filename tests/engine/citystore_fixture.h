@@ -4,6 +4,8 @@
 #include "core/cipher.h"
 #include "engine/citysetup/cityhost.h"
 #include "platform/system/paths.h"
+#include "support/printers.h"
+#include "support/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +19,6 @@
 #include <QVariant>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable texts in failure reports.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace CityFixture {
 
@@ -99,19 +93,12 @@ inline QString dump(QSqlDatabase &db)
 class Env {
 public:
     // The shipped main database as the content build leaves it (empty when it was not built).
-    static QString shippedDatabase()
-    {
-        const QString dir = qEnvironmentVariable("ROVUZU_DATA");
-        const QString file = QDir(dir).filePath(QStringLiteral("Rovuzu.db"));
-        return !dir.isEmpty() && QFileInfo::exists(file) ? file : QString();
-    }
+    static QString shippedDatabase() { return TestSupport::shippedFile(QStringLiteral("Rovuzu.db")); }
 
     // useShipped: a copy of the shipped main database when there is one (shipped() tells),
     // otherwise the small fixture.
     explicit Env(bool useShipped = false)
     {
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("citytest"));
         const QString file = home.filePath(QStringLiteral("Rovuzu.db"));
         if (useShipped && !shippedDatabase().isEmpty() && QFile::copy(shippedDatabase(), file)) {
@@ -155,7 +142,7 @@ public:
                               "n.Country = 'Saudi Arabia' AND City IN ('Makkah', 'Mecca') ORDER BY City DESC"));
         return q.next() ? q.value(0).toString() : QStringLiteral("Makkah");
     }
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
     QSqlDatabase db;
     bool shipped_ = false;
     bool arabic = false;

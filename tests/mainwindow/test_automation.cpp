@@ -399,10 +399,3 @@ TEST_F(SlotTest, TheClientTalksToTheSlotAsTheStarter)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -8,7 +8,6 @@
 #include "mainwindow/timesservice.h"
 #include "platform/system/timerhub.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QProcess>
 #include <QRegularExpression>
@@ -64,10 +63,3 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

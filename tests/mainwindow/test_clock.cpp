@@ -3,7 +3,6 @@
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 
-#include <QApplication>
 #include <QPoint>
 #include <gtest/gtest.h>
 
@@ -139,11 +138,4 @@ TEST_F(ClockWidget, FollowingTheClockIgnoresTheMouseAndTheBevel)
     EXPECT_EQ(clock.pointerAt(1, 100), Qt::ArrowCursor);
     Platform::TimerHub::instance().useVirtualTime(nullptr);
     clock.picClock->image.save(QStringLiteral(ROVUZU_BUILD_DIR "/frmClock.png"));
-}
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -521,14 +520,4 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesWindowsAndRestacksTheGrid)
     Common::setInterface({false, true, false, false});
     form->Form_Paint();
     EXPECT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
-}
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    qputenv("ROVUZU_HOME", home.path().toUtf8());
-    Platform::Paths::reset();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

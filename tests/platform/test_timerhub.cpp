@@ -1,7 +1,6 @@
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -109,11 +108,4 @@ TEST(RealTime, TimersTickOnTheEventLoopAndWaitsAreBounded)
     const qint64 took = Platform::clock().monotonicMs() - start;
     EXPECT_GE(took, 100);
     EXPECT_LT(took, 1000);
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

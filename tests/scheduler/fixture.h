@@ -8,6 +8,8 @@
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
 #include "scheduler/mainscheduler.h"
+#include "support/printers.h"
+#include "support/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 struct FakeSetup : SchedulerSetup {
     bool DB = false, Arabic = false, Hijri = false;
@@ -174,8 +171,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         Common::ProgramReady = true;
         Common::Closing = false;
         Common::NoCityPrompts = false;
@@ -199,6 +194,6 @@ protected:
         }
     }
 
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
     Platform::VirtualClock clock{QDateTime(QDate(2024, 3, 19), QTime(12, 0))};
 };

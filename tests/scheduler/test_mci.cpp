@@ -3,10 +3,10 @@
 #include "platform/system/paths.h"
 #include "scheduler/mci.h"
 #include "scheduler/multimedia.h"
+#include "support/programfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         Mci::setBackend(std::make_unique<FakeBackend>(state));
         setCommandObserver([this](const QString &c) { sent << c; });
         file = home.filePath(QStringLiteral("My Sounds/athan one.mp3"));
@@ -89,7 +87,7 @@ protected:
     }
     QString open() { return OpenMedia(592, media, file, QStringLiteral("MPEGVideo")); }
 
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
     FakeState state;
     QStringList sent;
     QString file;

@@ -12,11 +12,11 @@
 #include "scheduler/mcisdl.h"
 #include "scheduler/multimedia.h"
 #include "scheduler/player.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         auto f = Platform::FakeMixerSystem::standard();
         mixer = f.get();
         setSystem(std::move(f));
@@ -122,7 +120,7 @@ protected:
         return mixer->at(componentType, MIXERCONTROL_CONTROLTYPE_VOLUME).value;
     }
 
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
     Platform::FakeMixerSystem *mixer = nullptr;
     Recorder host;
     QStringList sent;
@@ -402,13 +400,10 @@ TEST_F(PlayerTest, LogLinesAndTheDriverEntries)
     EXPECT_EQ(lines, expected);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // the sound device opens once per process; its start-up is not what the tests time
+// The sound device opens once per process; its start-up is not what the tests time.
+const TestSupport::BeforeTests openDevice([] {
     Mci::SdlSoundBackend::ensureDevice();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+    return true;
+});
+
+} // namespace

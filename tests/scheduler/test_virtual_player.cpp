@@ -7,11 +7,10 @@
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "scheduler/player.h"
+#include "support/programfolder.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +21,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         auto b = std::make_unique<Mci::VirtualSoundBackend>([](const QString &path) -> qint64 {
             return path.endsWith(QLatin1String("ATH_MACCA1.mp3")) ? 180000 : 2000;
         });
@@ -47,7 +44,7 @@ protected:
         Mci::setBackend(nullptr);
     }
 
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
     Platform::VirtualClock clock;
     Mci::VirtualSoundBackend *backend = nullptr;
 };
@@ -107,10 +104,3 @@ TEST_F(VirtualPlayerTest, AMissingFileIsNotPlayed)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

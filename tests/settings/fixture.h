@@ -5,6 +5,7 @@
 #include "platform/system/profilefile.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
+#include "support/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        qputenv("ROVUZU_HOME", home.path().toUtf8());
-        Platform::Paths::reset();
         Settings::services() = Settings::Services{};
         Settings::SetupModel::volumeSource() = [] { return QList<Settings::SetupModel::Volume>(); };
         Common::ClearRecentBoxes();
@@ -44,8 +43,6 @@ protected:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("settings-test"));
-        qunsetenv("ROVUZU_HOME");
-        Platform::Paths::reset();
     }
     void exec(const QString &sql, const QVariantList &params = {})
     {
@@ -92,6 +89,6 @@ protected:
     }
     QString iniValue(const QString &key) { return Platform::ProfileFile(ini()).read("Setup", key, "<none>"); }
 
-    QTemporaryDir home;
+    TestSupport::FreshProgramFolder home;
     QSqlDatabase db;
 };

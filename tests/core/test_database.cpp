@@ -10,7 +10,6 @@
 #include "platform/system/userstore.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImage>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -644,12 +643,11 @@ TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
 // The databases the build ships, when it has made them.
 TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
 {
-    const QString data = qEnvironmentVariable("ROVUZU_DATA");
-    if (data.isEmpty() || !QFileInfo::exists(data + QStringLiteral("/Rovuzu.db")))
+    if (TestSupport::shippedFile(QStringLiteral("Rovuzu.db")).isEmpty())
         GTEST_SKIP() << "content not built";
     ProgramFolder pf;
     for (const char *f : {"Rovuzu.db", "Quran.db", "HolyQuran.db", "Stories.db"})
-        ASSERT_TRUE(QFile::copy(data + u'/' + QLatin1String(f), pf.path(QLatin1String(f))));
+        ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QLatin1String(f)), pf.path(QLatin1String(f))));
     int16_t step = -1;
     ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
     EXPECT_GE(count(cnDozade, QStringLiteral("Cities")), 20000);
@@ -677,13 +675,6 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     const qint64 link = static_cast<qint64>(rsStories3.Fields(QStringLiteral("ptr")).toDouble()) ^ rsStories3.Fields(QStringLiteral("ID")).toLongLong();
     SQLSelect(rsStories2, QStringLiteral("SELECT * FROM ArabicWords WHERE ID=?"), true, {link});
     EXPECT_TRUE(rsStories2.Fields(QStringLiteral("txtAra")).toString().contains(QStringLiteral("كتاب")));
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
 
 // --- the database buffer setting as SQLite's page cache ---------------------------------------------

@@ -3,7 +3,6 @@
 #include "core/msgbox.h"
 #include "engine/citysetup/citystore.h"
 
-#include <QCoreApplication>
 
 #include <iostream>
 
@@ -383,11 +382,4 @@ TEST(CityTimes, MakkahDayThroughTheEngine)
     for (int i = 0; i < 5; ++i)
         EXPECT_LE(std::abs(t[index[i]].secsTo(published[i])), 180) << i << " " << t[index[i]].toString().toStdString();
     EXPECT_EQ(t[Common::Prayer::Maghrib].secsTo(t[Common::Prayer::Isha]), 90 * 60);
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -188,10 +188,3 @@ TEST(CityWindow, SmallReactions)
     EXPECT_EQ(priv.store.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
     EXPECT_EQ(priv.txtCity->text(), "Madrid");
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

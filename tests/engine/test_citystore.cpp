@@ -6,7 +6,6 @@
 #include "engine/citysetup/countrydata.h"
 #include "engine/citysetup/locationtext.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 using namespace CitySetup;
@@ -353,11 +352,4 @@ TEST(CityLocationText, ReadsOnlyCompleteTexts)
     EXPECT_EQ(BuildLocationText(b), "39:49:0E,21:26:0N,45:0E");
     const LocationBoxes none{"3", "42", "0", -1, "40", "25", "0", -1, "15", "0", -1};
     EXPECT_EQ(BuildLocationText(none), "3:42:0W,40:25:0S,15:0W");
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -3,7 +3,6 @@
 #include "engine/citysetup/citysearch.h"
 #include "engine/citysetup/citystore.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -147,11 +146,4 @@ TEST(CitySearch, AgainstALocalService)
     s.cmdFind_Click();
     EXPECT_EQ(env.boxes, QStringList({QString::fromUtf8("Connection: يجب الوصل بالانترنت اولا"),
                                       QString::fromUtf8("Find City: مشكلة بالاتصال، حاول ثانية")}));
-}
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
