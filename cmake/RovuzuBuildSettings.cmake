@@ -7,43 +7,28 @@ add_library(rovuzu_build_settings INTERFACE)
 # the project's own code.
 target_include_directories(rovuzu_build_settings INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
-# All the common warnings; those the code is clean of are errors, one by one, so that a newer
-# compiler's new warnings do not break the build. Warnings that depend on the optimiser
-# (maybe-uninitialized, array-bounds, stringop-*) or on the Qt version (deprecated-declarations)
-# stay warnings.
+# All the common warnings. The code is clean of them; each one that does not depend on the
+# optimiser (maybe-uninitialized, array-bounds, stringop-*, restrict) or on the Qt version
+# (deprecated-declarations) is an error, named one by one, so that a newer compiler's new
+# warnings do not break the build.
 target_compile_options(rovuzu_build_settings INTERFACE
   -Wall -Wextra
-  -Werror=return-type
+  -Werror=return-type -Werror=switch -Werror=implicit-fallthrough
   -Werror=format -Werror=format-security
-  -Werror=reorder
-  -Werror=parentheses
-  -Werror=switch
-  -Werror=unused-result
-  -Werror=unused-value
-  -Werror=unused-label
-  -Werror=unused-variable
-  -Werror=delete-non-virtual-dtor
-  -Werror=mismatched-new-delete
-  -Werror=dangling-else
-  -Werror=misleading-indentation
-  -Werror=pessimizing-move
-  -Werror=redundant-move
-  -Werror=empty-body
-  -Werror=address
-  -Werror=nonnull
-  -Werror=init-self
-  -Werror=catch-value
-  -Werror=class-memaccess
-  -Werror=deprecated-copy
-  -Werror=implicit-fallthrough
-  -Werror=cast-function-type
-  -Werror=int-in-bool-context
-  -Werror=bool-compare
-  -Werror=logical-not-parentheses
-  -Werror=tautological-compare
-  -Werror=sequence-point
-  -Werror=sizeof-pointer-div
-  -Werror=sizeof-pointer-memaccess
+  -Werror=reorder -Werror=init-self -Werror=missing-field-initializers
+  -Werror=parentheses -Werror=dangling-else -Werror=misleading-indentation -Werror=empty-body
+  -Werror=sign-compare -Werror=type-limits -Werror=bool-compare -Werror=bool-operation
+  -Werror=int-in-bool-context -Werror=logical-not-parentheses -Werror=tautological-compare
+  -Werror=sequence-point -Werror=char-subscripts -Werror=comment
+  -Werror=unused-result -Werror=unused-value -Werror=unused-label -Werror=unused-variable
+  -Werror=unused-function -Werror=unused-parameter -Werror=unused-but-set-variable
+  -Werror=unused-but-set-parameter -Werror=unused-local-typedefs
+  -Werror=ignored-qualifiers -Werror=cast-function-type
+  -Werror=delete-non-virtual-dtor -Werror=mismatched-new-delete -Werror=class-memaccess
+  -Werror=deprecated-copy -Werror=pessimizing-move -Werror=redundant-move
+  -Werror=range-loop-construct -Werror=catch-value
+  -Werror=address -Werror=nonnull -Werror=nonnull-compare
+  -Werror=sizeof-pointer-div -Werror=sizeof-pointer-memaccess -Werror=sizeof-array-div
   -Werror=memset-elt-size)
 
 # Qt's stricter string and container forms. Texts from char literals are made explicit
