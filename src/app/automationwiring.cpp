@@ -35,24 +35,18 @@ AutomationWiring::~AutomationWiring() = default;
 void AutomationWiring::wire(MainLoad::Sequence &mainLoad)
 {
     // the machine name step of the main window stays; the slot prefix carries the full host name
-    for (MainLoad::Step &step : mainLoad.steps())
-        if (step.number == 4) {
-            auto previous = step.run;
-            step.run = [previous] {
-                const bool ok = previous ? previous() : true;
-                Common::SlotPrefix = SlotListener::MakeSlotPrefix();
-                return ok;
-            };
-            break;
-        }
+    mainLoad.appendAction(MainLoad::StepId::MachineName, [] {
+        Common::SlotPrefix = SlotListener::MakeSlotPrefix();
+        return true;
+    });
     hooks.OpenApp = [] {
         if (frmMain *f = MainWindow::mainForm())
             f->OpenApp();
     };
     hooks.LookupWord = [](const QString &word) { DataBase::LookupWord(word); };
-    mainLoad.setAction(52, [this] { slot_.Open(); return true; });
-    mainLoad.setAction(58, [this] { times_.ServePopUpRequest(); return true; });
-    mainLoad.setAction(59, [this] { times_.ServeWordRequest(); return true; });
+    mainLoad.setAction(MainLoad::StepId::Mailslot, [this] { slot_.Open(); return true; });
+    mainLoad.setAction(MainLoad::StepId::PopUpRequest, [this] { times_.ServePopUpRequest(); return true; });
+    mainLoad.setAction(MainLoad::StepId::WordRequest, [this] { times_.ServeWordRequest(); return true; });
 }
 
 } // namespace App

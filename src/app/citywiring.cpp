@@ -105,7 +105,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     });
     // a city whose GMT follows the computer's zone but disagrees with it now: say so once and
     // keep the city's hours from now on (the value itself stays)
-    mainLoad.setAction(QStringLiteral("Check GMT"), [] {
+    mainLoad.setAction(MainLoad::StepId::CheckGmt, [] {
         if (!g_city || !g_city->store.OpGMTAuto.Value)
             return true;
         CitySetup::CityStore &city = g_city->store;
@@ -120,14 +120,14 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         return true;
     });
     // the current city's consistency questions may be asked now that the store windows stand
-    mainLoad.appendAction(30, [] {
+    mainLoad.appendAction(MainLoad::StepId::CityPrompts, [] {
         if (g_city) {
             g_city->store.frmSource = 1;
             g_city->store.checkValidity();
         }
         return true;
     });
-    mainLoad.setAction(QStringLiteral("Load City Setup Form"), [] {
+    mainLoad.setAction(MainLoad::StepId::LoadCitySetupForm, [] {
         if (!g_city) {
             g_city = new frmCitySetup(1);
             CitySetup::setCurrentCity(&g_city->store);

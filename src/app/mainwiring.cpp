@@ -81,7 +81,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
 
     MainWindow::PutWindowSteps(mainLoad, *f, args);
     // the slideshow's seconds on their slider, as Rovuzu.ini gives them
-    mainLoad.setAction(QStringLiteral("read INI"), [f] {
+    mainLoad.setAction(MainLoad::StepId::ReadIni, [f] {
         const QString text = Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
                                  .read(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QStringLiteral("5"))
                                  .trimmed();
@@ -89,7 +89,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         f->Slider1->setValue(static_cast<int>(CitySetup::RoundHalfEven(CitySetup::Val(text))));
         return true;
     });
-    mainLoad.setAction(47, [f] {
+    mainLoad.setAction(MainLoad::StepId::Azkar, [f] {
         bool ok = false;
         const int minutes = Settings::live().txtAzkar.Text().trimmed().toInt(&ok);
         QAction *a = f->menu.value(QStringLiteral("mAzkar"));
@@ -103,7 +103,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         return true;
     });
     // the opening sound, unless an automation client started the program
-    mainLoad.setAction(56, [f] {
+    mainLoad.setAction(MainLoad::StepId::Bismillah, [f] {
         if (Common::StartedByCOM)
             return true; // a client's start stays silent
         Common::ShowStatus(QStringLiteral("Bismillah"));

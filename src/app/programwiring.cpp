@@ -20,25 +20,25 @@ namespace App {
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                      AutomationWiring &automation, SchedulerWiring &scheduler)
 {
-    mainLoad.setAction(QStringLiteral("Connect DB"), [] {
+    mainLoad.setAction(MainLoad::StepId::ConnectDB, [] {
         int16_t step = 0;
         return DataBase::OpenDatabases(step); // false: reported, the program ends
     });
     // content packs left in the program folder are checked and unpacked; a missing one is passed
     // over without a question
-    mainLoad.setAction(QStringLiteral("Get Media Files"), [] {
+    mainLoad.setAction(MainLoad::StepId::GetMediaFiles, [] {
         for (const char *pack : {"Athkar", "Doaa", "Ijaz"})
             Common::RunNeededFile(QString::fromLatin1(pack), false);
         return true;
     });
     // sura names and verse counts, and the hadith book list, for every window that lists them
-    mainLoad.setAction(QStringLiteral("Get Soras"), [] {
+    mainLoad.setAction(MainLoad::StepId::GetSoras, [] {
         Common::LoadSoraTables();
         return true;
     });
     // the live settings: their window loaded hidden, read by every later step
     WireSettings(mainLoad);
-    mainLoad.setAction(QStringLiteral("Load Setup Form"), [] {
+    mainLoad.setAction(MainLoad::StepId::LoadSetupForm, [] {
         LoadSettingsWindow();
         WireCoreHelpers();
         return true;

@@ -432,15 +432,15 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     host_ = std::make_unique<WindowPlayerHost>(f);
 
     // the main window's load
-    mainLoad.setAction(8, [s] {
+    mainLoad.setAction(MainLoad::StepId::IqamaDelays, [s] {
         s->LoadIqamaDelays();
         return true;
     });
-    mainLoad.setAction(QStringLiteral("Read Registry"), [s] {
+    mainLoad.setAction(MainLoad::StepId::ReadRegistry, [s] {
         s->ReadRotationCounters();
         return true;
     });
-    mainLoad.setAction(QStringLiteral("read database"), [s, f] {
+    mainLoad.setAction(MainLoad::StepId::ReadDatabase, [s, f] {
         // the hidden window takes the interface language now, as a shown one does when it
         // paints: the scheduler writes its lines (and the tray balloons that repeat them) in the
         // window's language
@@ -448,20 +448,20 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         s->readDatabase();
         return true;
     });
-    mainLoad.setAction(QStringLiteral("Player"), [this] {
+    mainLoad.setAction(MainLoad::StepId::Player, [this] {
         frmPlayer::instance().setHost(host_.get());
         frmPlayer::instance().Form_Load();
         return true;
     });
     // the player's mixer, its level on the main window's slider and the own-volume choice
-    mainLoad.setAction(QStringLiteral("Open Mixer"), [] {
+    mainLoad.setAction(MainLoad::StepId::OpenMixer, [] {
         try {
             MixerModule::OpenMixer(0); // a missing mixer is no error
         } catch (...) {
         }
         return true;
     });
-    mainLoad.setAction(QStringLiteral("Set Volume"), [f] {
+    mainLoad.setAction(MainLoad::StepId::SetVolume, [f] {
         const double volume = CitySetup::Val(
             Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
                 .read(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("99"))
@@ -475,7 +475,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         }
         return true;
     });
-    mainLoad.setAction(QStringLiteral("Check Subscribe Emaillist"), [] {
+    mainLoad.setAction(MainLoad::StepId::CheckSubscribeEmaillist, [] {
         const double soundControl = CitySetup::Val(Platform::GetSetting(
             Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"), QStringLiteral("0")));
         try {
@@ -486,7 +486,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     });
     // the scheduler tick on, the period of the clock without announcing it, then the clock and
     // the status line: MainScheduler::StartTimers keeps that order itself
-    mainLoad.setAction(QStringLiteral("Start Timers"), [s] {
+    mainLoad.setAction(MainLoad::StepId::StartTimers, [s] {
         s->StartTimers();
         return true;
     });

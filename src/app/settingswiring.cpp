@@ -31,12 +31,12 @@ void WireSettings(MainLoad::Sequence &mainLoad)
     // the whole-Quran recitation needs its database
     sv.holyQuranOpen = [] { return DataBase::cnHolyQuran.isOpen(); };
 
-    mainLoad.setAction(33, [] {
+    mainLoad.setAction(MainLoad::StepId::QuranDatabase, [] {
         if (!DataBase::cnHolyQuran.isOpen())
             Settings::live().chkQuran.setValue(0);
         return true;
     });
-    mainLoad.setAction(39, [] {
+    mainLoad.setAction(MainLoad::StepId::OSVersion, [] {
         const QString os = QStringLiteral("OS Ver ") + MainWindow::OSName;
         Settings::live().OS.setCaption(os, os);
         return true;

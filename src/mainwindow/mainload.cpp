@@ -5,122 +5,129 @@
 #include "core/msgbox.h"
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include "core/ui/formhelpers.h"
 
 namespace MainLoad {
 
 Sequence::Sequence()
 {
-    const auto status = [this](int n, const char *text) {
-        steps_.append({n, QString::fromUtf8(text), false, {}});
+    // the table stands in the order of the names, so that a step is found by its name's position
+    const auto add = [this](StepId id, int n, const char *text, bool logOnly) {
+        if (static_cast<int>(id) != steps_.size())
+            throw std::logic_error("MainLoad: step table out of the order of StepId");
+        steps_.append({id, n, text ? QString::fromUtf8(text) : QString(), logOnly, {}});
     };
-    const auto logged = [this](int n, const char *text) {
-        steps_.append({n, QString::fromUtf8(text), true, {}});
-    };
-    const auto silent = [this](int n) { steps_.append({n, QString(), false, {}}); };
+    const auto status = [&add](StepId id, int n, const char *text) { add(id, n, text, false); };
+    const auto logged = [&add](StepId id, int n, const char *text) { add(id, n, text, true); };
+    const auto silent = [&add](StepId id, int n) { add(id, n, nullptr, false); };
+    using S = StepId;
 
-    silent(2);
+    silent(S::ProgramNotReady, 2);
     steps_.last().run = [] { Common::ProgramReady = false; return true; };
-    silent(3);                                  // operating system and identity
-    silent(4);                                  // machine name, mailslot prefix
-    logged(5, "Copy Font");
-    status(6, "Init Vars");
+    silent(S::OperatingSystem, 3);              // operating system and identity
+    silent(S::MachineName, 4);                  // machine name, mailslot prefix
+    logged(S::CopyFont, 5, "Copy Font");
+    status(S::InitVars, 6, "Init Vars");
     steps_.last().run = [] {
         Common::Upgrading = false;
         Common::HourglassTop = 0;
         Common::NoCityPrompts = true;
         return true;
     };
-    silent(7);                                  // version and path in the settings store
-    silent(8);                                  // iqama delays
-    logged(9, "Islamic Events");
+    silent(S::VersionAndPath, 7);               // version and path in the settings store
+    silent(S::IqamaDelays, 8);                  // iqama delays
+    logged(S::IslamicEvents, 9, "Islamic Events");
     steps_.last().run = [] { Common::Closing = false; return true; };
-    silent(10);                                 // the picture folder
-    logged(10, "Open Mixer");
-    status(11, "Read Registry");
-    status(12, "Show Main Form");
-    status(12, "Hide Main Form");
-    status(13, "Connect DB");
-    silent(14);                                 // caption by database mode
-    status(15, "read INI");
-    logged(15, "Set Volume");
-    status(16, "Load Setup Form");
-    silent(17);                                 // help link
-    silent(18);                                 // version in the caption
-    status(19, "Check Language");
-    status(19, "Load City Setup Form");
-    status(20, "Read Pictures");
-    status(21, "read database");
-    status(22, "Direct SMS 1");
-    status(23, "Missing Files");
-    status(24, "Player");
-    status(25, "Setup Ticker");
-    status(26, "Check GMT");
-    status(27, "Load SMS/Email");
-    status(28, "Check Subscribe Emaillist");
-    status(29, "Check Setup");
-    status(29, "check TIPs");
-    silent(30);
+    silent(S::PictureFolder, 10);               // the picture folder
+    logged(S::OpenMixer, 10, "Open Mixer");
+    status(S::ReadRegistry, 11, "Read Registry");
+    status(S::ShowMainForm, 12, "Show Main Form");
+    status(S::HideMainForm, 12, "Hide Main Form");
+    status(S::ConnectDB, 13, "Connect DB");
+    silent(S::DatabaseCaption, 14);             // caption by database mode
+    status(S::ReadIni, 15, "read INI");
+    logged(S::SetVolume, 15, "Set Volume");
+    status(S::LoadSetupForm, 16, "Load Setup Form");
+    silent(S::HelpLink, 17);                    // help link
+    silent(S::VersionCaption, 18);              // version in the caption
+    status(S::CheckLanguage, 19, "Check Language");
+    status(S::LoadCitySetupForm, 19, "Load City Setup Form");
+    status(S::ReadPictures, 20, "Read Pictures");
+    status(S::ReadDatabase, 21, "read database");
+    status(S::DirectSms, 22, "Direct SMS 1");
+    status(S::MissingFiles, 23, "Missing Files");
+    status(S::Player, 24, "Player");
+    status(S::SetupTicker, 25, "Setup Ticker");
+    status(S::CheckGmt, 26, "Check GMT");
+    status(S::LoadSmsEmail, 27, "Load SMS/Email");
+    status(S::CheckSubscribeEmaillist, 28, "Check Subscribe Emaillist");
+    status(S::CheckSetup, 29, "Check Setup");
+    status(S::CheckTips, 29, "check TIPs");
+    silent(S::CityPrompts, 30);
     steps_.last().run = [] { Common::NoCityPrompts = false; return true; };
-    logged(31, "Randomize");
-    for (int n = 32; n <= 34; ++n)
-        silent(n);
-    status(35, "Set Language");
-    status(36, "Get Media Files");
-    status(37, "Setup Speech Driver");
-    for (int n = 38; n <= 41; ++n)
-        silent(n);
-    status(42, "Get Soras");
-    status(43, "Start Timers");
-    status(44, "Check AthanStartup");
-    silent(45);
-    status(46, "Place Systray");
-    for (int n = 47; n <= 54; ++n)
-        silent(n);
-    silent(55);
+    logged(S::Randomize, 31, "Randomize");
+    silent(S::RunCounters, 32);
+    silent(S::QuranDatabase, 33);
+    silent(S::SummerTimeTip, 34);
+    status(S::SetLanguage, 35, "Set Language");
+    status(S::GetMediaFiles, 36, "Get Media Files");
+    status(S::SetupSpeechDriver, 37, "Setup Speech Driver");
+    silent(S::FixShortcuts, 38);
+    silent(S::OSVersion, 39);
+    silent(S::UserFonts, 40);
+    silent(S::FirstTips, 41);
+    status(S::GetSoras, 42, "Get Soras");
+    status(S::StartTimers, 43, "Start Timers");
+    status(S::CheckAthanStartup, 44, "Check AthanStartup");
+    silent(S::ClockTimers, 45);
+    status(S::PlaceSystray, 46, "Place Systray");
+    silent(S::Azkar, 47);
+    silent(S::EnglishButtons, 48);
+    silent(S::CallerId, 49);
+    silent(S::Indicators, 50);
+    silent(S::Certificate, 51);
+    silent(S::Mailslot, 52);
+    silent(S::BrowserMenu, 53);
+    silent(S::CodePages, 54);
+    silent(S::ProgramReady, 55);
     steps_.last().run = [] { Common::ProgramReady = true; return true; };
-    silent(56);                                 // the opening sound announces "Bismillah" itself
-    silent(57);
+    silent(S::Bismillah, 56);                   // the opening sound announces "Bismillah" itself
+    silent(S::RestartHideTimer, 57);
     steps_.last().run = [] { Common::RestartHideTimer(); return true; };
-    silent(58);                                 // early pop-up request
-    silent(59);                                 // early translation request
+    silent(S::PopUpRequest, 58);                // early pop-up request
+    silent(S::WordRequest, 59);                 // early translation request
 }
 
-void Sequence::setAction(const QString &status, std::function<bool()> fn)
+Step &Sequence::at(StepId id)
 {
-    for (Step &s : steps_)
-        if (s.status == status) {
-            s.run = std::move(fn);
-            return;
-        }
+    return steps_[static_cast<int>(id)];
 }
 
-void Sequence::setAction(int number, std::function<bool()> fn)
+const Step &Sequence::step(StepId id) const
 {
-    for (Step &s : steps_)
-        if (s.number == number && s.status.isEmpty()) {
-            s.run = std::move(fn);
-            return;
-        }
-    for (Step &s : steps_)
-        if (s.number == number) {
-            s.run = std::move(fn);
-            return;
-        }
+    return steps_.at(static_cast<int>(id));
 }
 
-void Sequence::appendAction(int number, std::function<bool()> fn)
+void Sequence::setAction(StepId id, std::function<bool()> fn)
 {
-    for (Step &s : steps_)
-        if (s.number == number && s.status.isEmpty()) {
-            auto before = std::move(s.run);
-            s.run = [before = std::move(before), fn = std::move(fn)] {
-                if (before && !before())
-                    return false;
-                return fn();
-            };
-            return;
-        }
+    Step &s = at(id);
+    if (s.run)
+        throw std::logic_error("MainLoad: step " + std::to_string(s.number) + " " + s.status.toStdString() +
+                               " already has its work; add to it with appendAction");
+    s.run = std::move(fn);
+}
+
+void Sequence::appendAction(StepId id, std::function<bool()> fn)
+{
+    Step &s = at(id);
+    auto before = std::move(s.run);
+    s.run = [before = std::move(before), fn = std::move(fn)] {
+        if (before && !before())
+            return false;
+        return fn();
+    };
 }
 
 bool Sequence::run()

@@ -53,7 +53,7 @@ QString BismillahStart()
 void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &args)
 {
     frmMain *f = &form;
-    seq.setAction(3, [f] {
+    seq.setAction(MainLoad::StepId::OperatingSystem, [f] {
         OSName = QSysInfo::prettyProductName();
         OSPlatform = 2;
         f->lUAC->setToolTip(QStringLiteral(" ( ") + QSysInfo::productType() + QLatin1Char(' ') +
@@ -63,12 +63,12 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
                             QSysInfo::currentCpuArchitecture() + QStringLiteral(" )"));
         return true;
     });
-    seq.setAction(4, [] {
+    seq.setAction(MainLoad::StepId::MachineName, [] {
         MachineName = QSysInfo::machineHostName();
         Common::SlotPrefix = QLatin1Char('$') + MachineName + QLatin1Char('$');
         return true;
     });
-    seq.setAction(QStringLiteral("Copy Font"), [f] {
+    seq.setAction(MainLoad::StepId::CopyFont, [f] {
         Common::DefaultColor = 0xFF0000;
         const QFont font = f->buttons.value(QStringLiteral("cmdRead"))->font();
         Platform::FontDesc d;
@@ -80,57 +80,50 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     // the generic resets of this step stay; the window's own follow
-    auto &steps = seq.steps();
-    for (MainLoad::Step &s : steps)
-        if (s.number == 6) {
-            auto generic = s.run;
-            s.run = [generic, f] {
-                if (generic)
-                    generic();
-                Common::QuranPlaying = false;
-                Common::QuranOptionChanged = false;
-                Common::SwitchingLanguage = false;
-                Common::DoaaBalloonOpen = false;
-                Common::PlayingFlags = {false, false};
-                Common::MuteSound = false;
-                f->SohourTime = false;
-                f->ProgressBarBusy = false;
-                f->UpgradeRequested = false;
-                f->SlideshowRunning = true;
-                f->ClockParent = -1;
-                return true;
-            };
-        }
-    seq.setAction(7, [args] {
+    seq.appendAction(MainLoad::StepId::InitVars, [f] {
+        Common::QuranPlaying = false;
+        Common::QuranOptionChanged = false;
+        Common::SwitchingLanguage = false;
+        Common::DoaaBalloonOpen = false;
+        Common::PlayingFlags = {false, false};
+        Common::MuteSound = false;
+        f->SohourTime = false;
+        f->ProgressBarBusy = false;
+        f->UpgradeRequested = false;
+        f->SlideshowRunning = true;
+        f->ClockParent = -1;
+        return true;
+    });
+    seq.setAction(MainLoad::StepId::VersionAndPath, [args] {
         saveSetting(QStringLiteral("Ver"), Common::AppVersion);
         if (args.join(QLatin1Char(' ')) != QLatin1String("DEV"))
             saveSetting(QStringLiteral("Path"), Platform::Paths::programFolder());
         return true;
     });
-    seq.setAction(10, [] {
+    seq.setAction(MainLoad::StepId::PictureFolder, [] {
         // the page pictures of the Quran reader are written here; an existing folder is fine
         QDir().mkpath(Platform::Paths::inProgram(QStringLiteral("QPic")));
         return true;
     });
-    seq.setAction(14, [f] {
+    seq.setAction(MainLoad::StepId::DatabaseCaption, [f] {
         f->SetCaptionSuffix(Common::IsSQLServer != 0);
         return true;
     });
-    seq.setAction(17, [f] {
+    seq.setAction(MainLoad::StepId::HelpLink, [f] {
         f->HelpLinkURL = (f->services.mirrorSite ? f->services.mirrorSite() : QString()) + QStringLiteral("/Qorvi.htm");
         return true;
     });
-    seq.setAction(18, [f] {
+    seq.setAction(MainLoad::StepId::VersionCaption, [f] {
         f->fCaption->setText(f->fCaption->text() + QStringLiteral(" - V") + Common::AppVersion + QLatin1Char('.') +
                              QString::number(Common::AppRevision));
         f->fCaption->setProperty("Tag", f->fCaption->text());
         return true;
     });
-    seq.setAction(QStringLiteral("Randomize"), [] {
+    seq.setAction(MainLoad::StepId::Randomize, [] {
         std::srand(static_cast<unsigned>(Platform::clock().now().toMSecsSinceEpoch()));
         return true;
     });
-    seq.setAction(32, [] {
+    seq.setAction(MainLoad::StepId::RunCounters, [] {
         saveSetting(QStringLiteral("RunTimes"), QString::number(settingNumber(QStringLiteral("RunTimes")) + 1));
         const int newRuns = settingNumber(QStringLiteral("NewRunTimes")) + 1;
         saveSetting(QStringLiteral("NewRunTimes"), QString::number(newRuns));
@@ -138,35 +131,35 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
             openers().open(QStringLiteral("frmOpenion"));
         return true;
     });
-    seq.setAction(34, [f] {
+    seq.setAction(MainLoad::StepId::SummerTimeTip, [f] {
         f->CurSettings->setToolTip(Common::CurrentInterface().OpArabic
                                        ? QStringLiteral("استخدم التوقيت الصيفي في صفحة اعدادات المدينة لاضافة/طرح ساعة من اوقات الصلاة")
                                        : QStringLiteral("Use Summer-Time settings (CitySetup Screen) to Add/Sub 1 Hour from Ruruz times"));
         return true;
     });
-    seq.setAction(QStringLiteral("Set Language"), [f] {
+    seq.setAction(MainLoad::StepId::SetLanguage, [f] {
         f->SetMenuCaptions();
         return true;
     });
-    seq.setAction(40, [f] {
+    seq.setAction(MainLoad::StepId::UserFonts, [f] {
         Common::ApplyUserFonts(f, true);
         return true;
     });
-    seq.setAction(45, [f] {
+    seq.setAction(MainLoad::StepId::ClockTimers, [f] {
         f->Timer2.setEnabled(true);
         f->Timer2_Timer();
         return true;
     });
-    seq.setAction(QStringLiteral("Place Systray"), [f] {
+    seq.setAction(MainLoad::StepId::PlaceSystray, [f] {
         f->PlaceTrayIcon();
         return true;
     });
-    seq.setAction(48, [f] {
+    seq.setAction(MainLoad::StepId::EnglishButtons, [f] {
         if (Common::CurrentInterface().OpEnglish)
             f->AdjustButtons();
         return true;
     });
-    seq.setAction(50, [f] {
+    seq.setAction(MainLoad::StepId::Indicators, [f] {
         if (CommonMethods::IsUACEnabled()) {
             f->lUAC->setStyleSheet(QStringLiteral("color:#FF0000"));
             f->lUAC->setToolTip(QStringLiteral("UAC(ON) : ") + f->lUAC->toolTip());
@@ -180,7 +173,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         f->LElevated->setStyleSheet(elevated ? QStringLiteral("color:#00C000") : QStringLiteral("color:#FF0000"));
         return true;
     });
-    seq.setAction(54, [] {
+    seq.setAction(MainLoad::StepId::CodePages, [] {
         if (settingNumber(QStringLiteral("arLang")) == 2)
             return true;
         if (!ArabicCodePages(codePage(QStringLiteral("ACP")), codePage(QStringLiteral("OEMCP")))) {

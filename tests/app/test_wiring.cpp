@@ -46,6 +46,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 // One start of the program for the whole suite: the wiring holds program-wide state (the live
@@ -111,12 +113,12 @@ protected:
     }
 
     // Runs one step of the program's load again, as the load ran it.
-    static bool runStep(int number, const QString &status = QString())
+    static bool runStep(MainLoad::StepId id)
     {
-        for (const MainLoad::Step &step : load.steps())
-            if (step.number == number && (status.isEmpty() || step.status == status) && step.run)
-                return step.run();
-        ADD_FAILURE() << "no step " << number;
+        const MainLoad::Step &step = load.step(id);
+        if (step.run)
+            return step.run();
+        ADD_FAILURE() << "no work in step " << step.number;
         return false;
     }
 
@@ -336,7 +338,7 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
     // the computer's own zone (the test runs in India's): +5:30 agrees with 5.5
     city->OpGMTAuto.setValue(true);
     cityBoxes().clear();
-    EXPECT_TRUE(runStep(26, QStringLiteral("Check GMT")));
+    EXPECT_TRUE(runStep(MainLoad::StepId::CheckGmt));
     EXPECT_TRUE(cityBoxes().isEmpty()) << cityBoxes().join(u'|').toStdString();
     EXPECT_TRUE(city->OpGMTAuto.Value);
 
@@ -353,7 +355,7 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
         if (!c.automatic)
             city->OpGMTManual.setValue(true);
         cityBoxes().clear();
-        EXPECT_TRUE(runStep(26, QStringLiteral("Check GMT")));
+        EXPECT_TRUE(runStep(MainLoad::StepId::CheckGmt));
         if (c.notice) {
             EXPECT_EQ(cityBoxes(), QStringList{QStringLiteral(
                                        "NonStandard GMT : Check GMT setting in CitySetup Screen and set it Manualy if needed")})
@@ -372,7 +374,7 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
     const int side = city->cmbRef.ListIndex;
     city->cmbRef.setListIndex(side == 0 ? 1 : 0);
     cityBoxes().clear();
-    EXPECT_TRUE(runStep(30));
+    EXPECT_TRUE(runStep(MainLoad::StepId::CityPrompts));
     ASSERT_FALSE(cityBoxes().isEmpty());
     EXPECT_TRUE(cityBoxes().first().contains(QStringLiteral("East/West Differs"))) << cityBoxes().first().toStdString();
     city->cmbRef.setListIndex(side);
@@ -418,3 +420,18 @@ const TestSupport::BeforeTests seed([] {
     Platform::Paths::reset();
     return true;
 });
+
+TEST_F(WiredProgram, EveryStepWithWorkToDoHasItsWorkWired)
+{
+    // the marks of the sequence and the steps of parts still to be built; a step that gets its
+    // work, or loses it, shows here
+    using S = MainLoad::StepId;
+    const std::set<S> idle = {
+        S::ShowMainForm, S::HideMainForm, S::CheckLanguage, S::CheckSetup,     // marks
+        S::ReadPictures, S::DirectSms, S::MissingFiles, S::SetupTicker, S::LoadSmsEmail, S::CheckTips,
+        S::SetupSpeechDriver, S::FixShortcuts, S::FirstTips, S::CheckAthanStartup, S::CallerId,
+        S::Certificate, S::BrowserMenu,
+    };
+    for (const MainLoad::Step &step : load.steps())
+        EXPECT_EQ(!step.run, idle.count(step.id) == 1) << "step " << step.number << ' ' << step.status.toStdString();
+}

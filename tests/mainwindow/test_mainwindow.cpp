@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
     MainLoad::Sequence seq;
     MainWindow::PutWindowSteps(seq, *form, {});
     bool readyBeforeTray = true;
-    seq.setAction(QStringLiteral("Get Soras"), [&] { readyBeforeTray = Common::ProgramReady; return true; });
+    seq.setAction(MainLoad::StepId::GetSoras, [&] { readyBeforeTray = Common::ProgramReady; return true; });
     ASSERT_TRUE(seq.run());
 
     const QStringList expected = {
@@ -221,8 +221,10 @@ TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffer
 
 TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
 {
-    struct Case { const char *status; bool throws; };
-    for (const Case c : {Case{"Connect DB", false}, Case{"Missing Files", false}, Case{"read database", true}}) {
+    struct Case { MainLoad::StepId step; const char *status; bool throws; };
+    for (const Case c : {Case{MainLoad::StepId::ConnectDB, "Connect DB", false},
+                         Case{MainLoad::StepId::MissingFiles, "Missing Files", false},
+                         Case{MainLoad::StepId::ReadDatabase, "read database", true}}) {
         Common::Closing = false;
         Common::ProgramReady = false;
         tray.clear();
@@ -232,9 +234,9 @@ TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
         MainLoad::Sequence seq;
         MainWindow::PutWindowSteps(seq, *form, {});
         if (c.throws)
-            seq.setAction(QString::fromLatin1(c.status), []() -> bool { throw std::runtime_error("no table"); });
+            seq.setAction(c.step, []() -> bool { throw std::runtime_error("no table"); });
         else
-            seq.setAction(QString::fromLatin1(c.status), [] { return false; });
+            seq.setAction(c.step, [] { return false; });
         EXPECT_FALSE(seq.run()) << c.status;
         EXPECT_TRUE(Common::Closing) << c.status;
         EXPECT_FALSE(Common::ProgramReady) << c.status;
@@ -251,11 +253,11 @@ TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
     Common::LoggingOn = true;
     MainLoad::Sequence seq;
     MainWindow::PutWindowSteps(seq, *form, {});
-    seq.setAction(QStringLiteral("Setup Speech Driver"), []() -> bool { throw std::runtime_error("no drivers"); });
-    seq.setAction(QStringLiteral("Get Soras"), [] { return false; });
-    seq.setAction(58, []() -> bool { throw 7; });
+    seq.setAction(MainLoad::StepId::SetupSpeechDriver, []() -> bool { throw std::runtime_error("no drivers"); });
+    seq.setAction(MainLoad::StepId::GetSoras, [] { return false; });
+    seq.setAction(MainLoad::StepId::PopUpRequest, []() -> bool { throw 7; });
     bool lastRan = false;
-    seq.setAction(59, [&] { lastRan = true; return true; });
+    seq.setAction(MainLoad::StepId::WordRequest, [&] { lastRan = true; return true; });
     EXPECT_TRUE(seq.run());
     Common::LoggingOn = false;
     EXPECT_TRUE(Common::ProgramReady);
@@ -520,4 +522,35 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesWindowsAndRestacksTheGrid)
     Common::setInterface({false, true, false, false});
     form->Form_Paint();
     EXPECT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
+}
+
+TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
+{
+    MainLoad::Sequence seq;
+    int last = 0;
+    for (const MainLoad::Step &s : seq.steps()) {
+        EXPECT_GE(s.number, last);
+        last = s.number;
+        EXPECT_EQ(&seq.step(s.id), &s);
+    }
+    EXPECT_EQ(seq.steps().first().number, 2);
+    EXPECT_EQ(last, 59);
+    EXPECT_EQ(seq.step(MainLoad::StepId::SetVolume).status, QStringLiteral("Set Volume"));
+    EXPECT_EQ(seq.step(MainLoad::StepId::ReadIni).number, 15);
+
+    // a second subsystem claiming a step, or claiming one the load does itself, is a wiring fault
+    QStringList ran;
+    seq.setAction(MainLoad::StepId::GetSoras, [&] { ran << "first"; return true; });
+    EXPECT_THROW(seq.setAction(MainLoad::StepId::GetSoras, [] { return true; }), std::logic_error);
+    EXPECT_THROW(seq.setAction(MainLoad::StepId::ProgramReady, [] { return true; }), std::logic_error);
+    seq.appendAction(MainLoad::StepId::GetSoras, [&] { ran << "second"; return true; });
+    EXPECT_TRUE(seq.step(MainLoad::StepId::GetSoras).run());
+    EXPECT_EQ(ran, (QStringList{"first", "second"}));
+
+    // work added after a failing part does not run
+    ran.clear();
+    seq.setAction(MainLoad::StepId::ConnectDB, [] { return false; });
+    seq.appendAction(MainLoad::StepId::ConnectDB, [&] { ran << "after"; return true; });
+    EXPECT_FALSE(seq.step(MainLoad::StepId::ConnectDB).run());
+    EXPECT_TRUE(ran.isEmpty());
 }
