@@ -18,7 +18,45 @@ namespace App {
 
 namespace {
 QPointer<frmCitySetup> g_city;
-}
+
+// The current city as the settings reach it: the city window of source 1, once loaded.
+class SettingsCity final : public Settings::CurrentCity {
+public:
+    void refreshCity() override
+    {
+        if (g_city) {
+            g_city->store.frmSource = 1;
+            g_city->store.RefreshDB();
+        }
+    }
+    void checkCityValidity() override
+    {
+        if (g_city)
+            g_city->store.checkValidity();
+    }
+    void newCity(qint32 id, const QString &country) override
+    {
+        if (!g_city)
+            return;
+        g_city->store.ID = id;
+        Common::ShowForm(g_city);
+        g_city->store.LCountry.Caption = country;
+        g_city->store.cmdClear_Click();
+        g_city->store.cmbLoc.Clear();
+        g_city->showStore();
+    }
+    void editCity() override
+    {
+        if (!g_city)
+            return;
+        Common::ShowForm(g_city);
+        g_city->store.ID = -1;
+        g_city->store.RefreshDB();
+        g_city->store.cmbLoc.Clear();
+        g_city->showStore();
+    }
+};
+} // namespace
 
 bool OptionsCheck()
 {
@@ -57,42 +95,10 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         Common::GetMirrorSite(false);
         return Common::CitySearchServer;
     };
-    h.database = [] {
-        if (Settings::services().mainDatabase)
-            return Settings::services().mainDatabase();
-        return QSqlDatabase::database(QStringLiteral("cnDozade"), false);
-    };
+    h.database = [] { return Settings::systemServices().mainDatabase(); };
 
-    Settings::Services &sv = Settings::services();
-    sv.refreshCity = [] {
-        if (g_city) {
-            g_city->store.frmSource = 1;
-            g_city->store.RefreshDB();
-        }
-    };
-    sv.checkCityValidity = [] {
-        if (g_city)
-            g_city->store.checkValidity();
-    };
-    sv.newCity = [](qint32 id, const QString &country) {
-        if (!g_city)
-            return;
-        g_city->store.ID = id;
-        Common::ShowForm(g_city);
-        g_city->store.LCountry.Caption = country;
-        g_city->store.cmdClear_Click();
-        g_city->store.cmbLoc.Clear();
-        g_city->showStore();
-    };
-    sv.editCity = [] {
-        if (!g_city)
-            return;
-        Common::ShowForm(g_city);
-        g_city->store.ID = -1;
-        g_city->store.RefreshDB();
-        g_city->store.cmbLoc.Clear();
-        g_city->showStore();
-    };
+    static SettingsCity city;
+    Settings::install(&city);
 
     // the main window's City Setup entry: the current city, read again from the settings
     MainWindow::openers().set(QStringLiteral("frmCitySetup"), [] {

@@ -1,5 +1,6 @@
 #include "app/helperwiring.h"
 
+#include "app/settingswiring.h"
 #include "core/helpers/mirrors.h"
 #include "platform/system/internet.h"
 #include "settings/services.h"
@@ -19,18 +20,16 @@ void WireCoreHelpers()
         [](int i) { return static_cast<int>(Settings::live().cmbMirror.ItemData(i)); },
         [](int i, int v) { Settings::live().cmbMirror.setItemData(i, v); },
     });
-    // the mirror checks: the network's state, and a site's answer through the online services'
-    // check once they install theirs, until then the settings window's own (with its proxy)
+    // the mirror checks: the network's state, and a site's answer through the program's check
+    // (the settings window's own, with its proxy)
     Common::setMirrorChecks({
         [] {
             QString state;
             return CheckiNet::isOnline(state);
         },
         [](const QString &site) {
-            if (Settings::services().checkSite)
-                return static_cast<qint32>(Settings::services().checkSite(site));
             Settings::SetupModel &s = Settings::live();
-            return static_cast<qint32>(Settings::SetupModel::CheckSite(site, s.txtIP.Text(), s.txtPort.Text()));
+            return static_cast<qint32>(Settings::systemServices().checkSite(site, s.txtIP.Text(), s.txtPort.Text()));
         },
     });
     Common::NeededFileHooks needed;
@@ -38,15 +37,10 @@ void WireCoreHelpers()
         Settings::live().txtAzkar.setText(QStringLiteral("0"));
         Settings::live().cmdApply_Click();
     };
-    needed.openUrl = [](const QString &url) {
-        if (Settings::services().openUrl)
-            return Settings::services().openUrl(url);
-        return QDesktopServices::openUrl(QUrl(url));
-    };
+    needed.openUrl = [](const QString &url) { return Settings::systemServices().openUrl(url); };
     Common::setNeededFileHooks(needed);
     // the settings window's mirror choice and the core's service addresses are one
-    if (!Settings::services().mirrorSite)
-        Settings::services().mirrorSite = [] { return Common::GetMirrorSite(false); };
+    UseCoreMirrorSite();
 }
 
 } // namespace App

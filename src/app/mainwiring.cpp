@@ -44,19 +44,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         for (const QString &name : QSqlDatabase::connectionNames())
             QSqlDatabase::database(name, false).close();
     };
-    s.stopPlayer = [] {
-        if (Settings::services().stopPlayer)
-            Settings::services().stopPlayer();
-    };
-    s.readDatabase = [] {
-        if (Settings::services().readDatabase)
-            Settings::services().readDatabase();
-    };
-    Settings::services().mainFormPaint = [f] { f->Form_Paint(); };
-    Settings::services().setReadQuranMenu = [f](bool on) {
-        if (QAction *a = f->menu.value(QStringLiteral("mnReadQuran")))
-            a->setChecked(on);
-    };
+    s.stopPlayer = [] { Settings::player().stopPlayer(); };
+    s.readDatabase = [] { Settings::mainDisplay().readDatabase(); };
 
     // the settings window, loaded hidden by the start-up
     MainWindow::openers().set(QStringLiteral("frmSetup"), [] {

@@ -14,6 +14,7 @@
 #include "core/ui/uistate.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "settings/services.h"
 
 namespace App {
 
@@ -63,6 +64,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
         hooks.checkTip = [mainForm] { mainForm->checkTip(); };
         Common::setMainWindowHooks(hooks);
     }
+    // every seam of the settings stands now; one left out ends the start here, loudly
+    Settings::RequireSeams();
     return mainForm;
 }
 

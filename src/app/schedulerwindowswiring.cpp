@@ -3,23 +3,23 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainrules.h"
 #include "scheduler/windows/frmruruz.h"
-#include "settings/services.h"
 
 #include <QLabel>
 
 namespace App {
 
+void OpenGuide()
+{
+    try {
+        frmRuruz::Open();
+    } catch (...) {
+        // a guide that cannot open leaves the caller as it was
+    }
+}
+
 void WireSchedulerWindows()
 {
-    const auto openGuide = [] {
-        try {
-            frmRuruz::Open();
-        } catch (...) {
-            // a guide that cannot open leaves the caller as it was
-        }
-    };
-    Settings::services().showRuruz = openGuide;
-    MainWindow::openers().set(QStringLiteral("frmRuruz"), openGuide);
+    MainWindow::openers().set(QStringLiteral("frmRuruz"), [] { OpenGuide(); });
     frmRuruz::hooks().shownTime = [](int index) {
         const frmMain *f = MainWindow::mainForm();
         if (!f || index < 0 || index > 5 || !f->lT[index])

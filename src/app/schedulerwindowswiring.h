@@ -4,4 +4,6 @@
 // shown times.
 namespace App {
 void WireSchedulerWindows();
+// Opens the prayer-period guide; a guide that cannot open leaves the caller as it was.
+void OpenGuide();
 }

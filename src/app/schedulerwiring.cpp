@@ -1,5 +1,6 @@
 #include "app/schedulerwiring.h"
 
+#include "app/schedulerwindowswiring.h"
 #include "core/common.h"
 #include "core/ui/balloon.h"
 #include "core/ui/formhelpers.h"
@@ -397,6 +398,47 @@ void MainDisplay::unloadMainWindow()
         f_->Unload(MainWindow::FromCode);
 }
 
+// ---- what the settings borrow -----------------------------------------------------------------------
+
+namespace {
+// The main window and the scheduler's times as the settings window reaches them.
+class SettingsDisplay final : public Settings::MainDisplay {
+public:
+    SettingsDisplay(MainScheduler *s, frmMain *f) : s_(s), f_(f) {}
+    void readDatabase() override { s_->readDatabase(); }
+    void mainFormPaint() override { f_->Form_Paint(); }
+    void setupDate() override { s_->SetupDate(); }
+    void setReadQuranMenu(bool on) override
+    {
+        if (QAction *a = f_->menu.value(QStringLiteral("mnReadQuran")))
+            a->setChecked(on);
+    }
+    void allahAkbarPreview() override { s_->AllahAkbarTimer.setEnabled(true); }
+    void showRuruz() override { OpenGuide(); }
+
+private:
+    MainScheduler *s_;
+    frmMain *f_;
+};
+
+// The one player as the settings' sound buttons reach it.
+class SettingsPlayer final : public Settings::Player {
+public:
+    explicit SettingsPlayer(MainScheduler *s) : s_(s) {}
+    void play(const QString &file, const QString &from, const QString &to, int volume) override
+    {
+        frmPlayer::instance().Play(file, from, to, static_cast<float>(volume));
+    }
+    bool playerBusy() override { return Common::PlayerBusy; }
+    void stopPlayer() override { frmPlayer::instance().mpStop(); }
+    void athan1() override { s_->Athan1(); }
+    void athan2() override { s_->Athan2(); }
+
+private:
+    MainScheduler *s_;
+};
+} // namespace
+
 // ---- the wiring -------------------------------------------------------------------------------------
 
 SchedulerWiring::SchedulerWiring()
@@ -413,8 +455,11 @@ SchedulerWiring::~SchedulerWiring()
     scheduler_->setDisplay(nullptr);
     if (frmPlayer::instance().host() == host_.get())
         frmPlayer::instance().setHost(nullptr);
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
+        Settings::install(static_cast<Settings::Player *>(nullptr));
+    }
 }
 
 SchedulerWiring *SchedulerWiring::current() { return g_current; }
@@ -512,17 +557,10 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     };
 
     // what the settings borrow
-    Settings::Services &sv = Settings::services();
-    sv.readDatabase = [s] { s->readDatabase(); };
-    sv.setupDate = [s] { s->SetupDate(); };
-    sv.play = [](const QString &file, const QString &from, const QString &to, int volume) {
-        frmPlayer::instance().Play(file, from, to, static_cast<float>(volume));
-    };
-    sv.playerBusy = [] { return Common::PlayerBusy; };
-    sv.stopPlayer = [] { frmPlayer::instance().mpStop(); };
-    sv.athan1 = [s] { s->Athan1(); };
-    sv.athan2 = [s] { s->Athan2(); };
-    sv.allahAkbarPreview = [s] { s->AllahAkbarTimer.setEnabled(true); };
+    settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f);
+    settingsPlayer_ = std::make_unique<SettingsPlayer>(s);
+    Settings::install(settingsDisplay_.get());
+    Settings::install(settingsPlayer_.get());
 
     // a balloon's close ends the repeating wake-up call
     Common::MainWindowHooks hooks = Common::mainWindowHooks();

@@ -4,11 +4,12 @@
 // adapters below only translate; the decisions stay in MainScheduler.
 //
 // The athan pop-up goes through App::SchedulerWiring::current()->display().athanPopup (the two
-// pop-up windows by default); the prayer-period guide opens through Settings::services().showRuruz.
+// pop-up windows by default); the prayer-period guide opens through Settings::mainDisplay().showRuruz().
 #include "scheduler/calendartable.h"
 #include "scheduler/mainscheduler.h"
 #include "scheduler/player.h"
 #include "scheduler/schedulerio.h"
+#include "settings/services.h"
 
 #include <QHash>
 #include <QIcon>
@@ -186,6 +187,8 @@ private:
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;
     std::unique_ptr<QObject> minimiseWatch_;
+    std::unique_ptr<Settings::MainDisplay> settingsDisplay_;
+    std::unique_ptr<Settings::Player> settingsPlayer_;
 };
 
 } // namespace App

@@ -1,7 +1,9 @@
 #include "app/settingswiring.h"
 
 #include "core/database/database.h"
+#include "core/helpers/mirrors.h"
 #include "core/ui/language.h"
+#include "core/ui/mbox.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "settings/frmsetup.h"
@@ -9,27 +11,74 @@
 #include "settings/setupmodel.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QUrl>
 
 namespace App {
 
-void WireSettings(MainLoad::Sequence &mainLoad)
-{
-    Settings::Services &sv = Settings::services();
-    sv.mainDatabase = [] { return QSqlDatabase::database(QStringLiteral("cnDozade"), false); };
-    sv.closeBooksDatabase = [] {
+namespace {
+// The desktop, the databases and the network of the running program, as the settings use them.
+class SettingsSystem final : public Settings::SystemServices {
+public:
+    bool mirrorChecksWired = false;
+
+    int mbox(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override
+    {
+        return MBoxMod::MBox(prompt, scheme, buttons, icon, title, -1);
+    }
+    void applyFontsToAll() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            Common::ApplyUserFonts(w, true);
+    }
+    QStringList dialUpEntries() override { return {}; } // no dial-up connections on Linux
+    // the whole-Quran recitation needs its database
+    bool holyQuranOpen() override { return DataBase::cnHolyQuran.isOpen(); }
+    QSqlDatabase mainDatabase() override { return QSqlDatabase::database(QStringLiteral("cnDozade"), false); }
+    bool openFolder(const QString &folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+    bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    bool copyFolder(const QString &src, const QString &dest) override
+    {
+        return Settings::SetupModel::CopyFolder(src, dest);
+    }
+    bool startDetached(const QString &program) override { return QProcess::startDetached(program, {}); }
+    bool closeBooksDatabase() override
+    {
         QSqlDatabase books = QSqlDatabase::database(QStringLiteral("cnHadeeth"), false);
         if (!books.isValid() || !books.isOpen())
             return false;
         books.close();
         return true;
-    };
-    sv.applyFontsToAll = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            Common::ApplyUserFonts(w, true);
-    };
-    // the whole-Quran recitation needs its database
-    sv.holyQuranOpen = [] { return DataBase::cnHolyQuran.isOpen(); };
+    }
+    int checkSite(const QString &site, const QString &proxyHost, const QString &proxyPort) override
+    {
+        return Settings::SetupModel::CheckSite(site, proxyHost, proxyPort);
+    }
+    // the settings window's mirror choice and the core's service addresses are one once the
+    // core's mirror checks stand; until then the settings' own choice
+    QString mirrorSite(const QString &chosen) override
+    {
+        return mirrorChecksWired ? Common::GetMirrorSite(false) : chosen;
+    }
+};
+
+SettingsSystem &settingsSystem()
+{
+    static SettingsSystem s;
+    return s;
+}
+} // namespace
+
+void UseCoreMirrorSite()
+{
+    settingsSystem().mirrorChecksWired = true;
+}
+
+void WireSettings(MainLoad::Sequence &mainLoad)
+{
+    Settings::install(&settingsSystem());
 
     mainLoad.setAction(MainLoad::StepId::QuranDatabase, [] {
         if (!DataBase::cnHolyQuran.isOpen())

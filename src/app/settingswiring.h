@@ -8,4 +8,6 @@ namespace App {
 void WireSettings(MainLoad::Sequence &mainLoad);
 // Start-up step: the live settings read and their window loaded hidden.
 void LoadSettingsWindow();
+// From now on the settings' mirror site is the one the core's mirror checks choose.
+void UseCoreMirrorSite();
 } // namespace App

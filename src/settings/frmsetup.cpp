@@ -140,10 +140,7 @@ void ContactLink::mouseReleaseEvent(QMouseEvent *e)
     SetLinkState(rect().contains(e->position().toPoint()), false, false);
     if (!open)
         return;
-    if (services().openUrl)
-        services().openUrl(model_.LinkTarget);
-    else
-        QDesktopServices::openUrl(QUrl(model_.LinkTarget));
+    systemServices().openUrl(model_.LinkTarget);
 }
 
 // ---- the window ---------------------------------------------------------------------------
@@ -161,7 +158,8 @@ frmSetup::~frmSetup()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    services().hideWindow = nullptr;
+    if (setupView() == this)
+        setSetupView(nullptr);
 }
 
 frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(model)
@@ -181,7 +179,7 @@ frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(mod
     design.charset = Platform::ArabicCharset;
     setFont(Platform::toQFont(design));
     build();
-    services().hideWindow = [this] { HideSetup(); };
+    setSetupView(this);
     // a language chosen on this window or elsewhere shows at the next repaint
     for (OptionButton *o : {&m_.OpArabic, &m_.OpEnglish})
         o->watch([this] {

@@ -2,6 +2,7 @@
 // frmSetup: the settings window. It shows and edits the live settings (Settings::live()); it is
 // loaded hidden at start-up and closing it only hides it.
 #include "settings/setupmodel.h"
+#include "settings/services.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -32,7 +33,7 @@ private:
 };
 } // namespace Settings
 
-class frmSetup : public QWidget {
+class frmSetup : public QWidget, public Settings::SetupView {
     Q_OBJECT
 public:
     explicit frmSetup(Settings::SetupModel &model = Settings::live(), QWidget *parent = nullptr);
@@ -50,6 +51,7 @@ public:
     void imgMinimize_Click();
     void cmdFont_Click(int index);
     void HideSetup() { setVisible(false); }
+    void hideWindow() override { HideSetup(); }
     // The language the window is shown in ("Arabic" / "English").
     QString language() const;
 

@@ -169,8 +169,7 @@ void SetupModel::CopyContent(int index, const QString &destinationAnswer)
             const QString source = Platform::Paths::caseBlind(root, folder);
             if (!QFileInfo(Platform::Paths::caseBlind(source, QString::fromLatin1(k.probe))).isFile())
                 continue;
-            const bool copied = services().copyFolder ? services().copyFolder(source, destination)
-                                                      : CopyFolder(source, destination);
+            const bool copied = systemServices().copyFolder(source, destination);
             if (!copied)
                 continue; // the next root may serve
             if (index == 0) {
@@ -215,10 +214,7 @@ void SetupModel::cmbSupport_Click()
     if (root.isEmpty() || pos < 0 || pos > 4)
         return;
     const QString path = Platform::Paths::caseBlind(root, QString::fromLatin1(folders[pos]));
-    if (services().openFolder)
-        services().openFolder(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    systemServices().openFolder(path);
 }
 
 } // namespace Settings

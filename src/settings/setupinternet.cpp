@@ -30,11 +30,9 @@ const QStringList &SetupModel::MirrorNames()
 
 QString SetupModel::MirrorSite() const
 {
-    if (services().mirrorSite)
-        return services().mirrorSite();
     const int i = cmbMirror.ListIndex();
-    return i >= 0 && i < static_cast<int>(Common::MirrorSites.size()) ? Common::MirrorSites[i]
-                                                                       : QString();
+    return systemServices().mirrorSite(i >= 0 && i < static_cast<int>(Common::MirrorSites.size()) ? Common::MirrorSites[i]
+                                                                                        : QString());
 }
 
 QString SetupModel::ContactEmail()
@@ -105,8 +103,7 @@ void SetupModel::cmdCheckSite_Click()
                              ? Common::MirrorSites[i] : QString();
     int result = -1;
     if (!site.isEmpty())
-        result = services().checkSite ? services().checkSite(site)
-                                      : CheckSite(site, txtIP.Text(), txtPort.Text());
+        result = systemServices().checkSite(site, txtIP.Text(), txtPort.Text());
     Common::PopHourglass();
     const bool ar = OpArabic.Value();
     QString prompt;

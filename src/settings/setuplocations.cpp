@@ -17,15 +17,13 @@ namespace {
 
 QSqlDatabase mainDb()
 {
-    return services().mainDatabase ? services().mainDatabase() : QSqlDatabase();
+    return systemServices().mainDatabase();
 }
 
 // Runs a statement with its values bound; a failure is reported as the shared select reports
 // it (description, line break, statement, under "SQL Select").
 bool select(QSqlQuery &q, const QString &sql, const QVariantList &params, bool showErrors = true)
 {
-    if (!services().mainDatabase)
-        return false; // no database layer in this program (yet): nothing to list
     QSqlDatabase db = mainDb();
     if (!db.isValid())
         return false; // the database layer has not opened its connection
@@ -146,16 +144,14 @@ void SetupModel::cmdNew_Click()
     if (select(q, QStringLiteral("SELECT MAX([ID]) FROM Cities"), {}) && q.next()
         && !q.value(0).isNull())
         id = q.value(0).toInt() + 1;
-    if (services().newCity)
-        services().newCity(id, cmbCountry.Text());
+    currentCity().newCity(id, cmbCountry.Text());
 }
 
 void SetupModel::cmdUpdate_Click()
 {
     if (cmbCity.ListIndex() < 0)
         return;
-    if (services().editCity)
-        services().editCity();
+    currentCity().editCity();
 }
 
 void SetupModel::ImportLocations()

@@ -24,8 +24,7 @@ void SetupModel::cmdCodec_Click()
              QStringLiteral("Install Audio Codecs")) == 6) {
         // the installer is built and installed beside rovuzu
         const QString program = Platform::Paths::besideExecutable(QStringLiteral("quendril"));
-        const bool started = services().startDetached ? services().startDetached(program)
-                                                      : QProcess::startDetached(program, {});
+        const bool started = systemServices().startDetached(program);
         if (!started)
             MBox(QStringLiteral("Download required files from Qorvi Site [FAQ]"), 0, 0, 0,
                  QStringLiteral("Rovuzu"));
@@ -82,7 +81,7 @@ void SetupModel::cmdCompact_Click()
                               : QStringLiteral("This will close Qorvi, Agree?"),
              7, 3, 9, QStringLiteral("Compact Dtaabase")) != 6)
         return;
-    if (!services().closeBooksDatabase || !services().closeBooksDatabase())
+    if (!systemServices().closeBooksDatabase())
         return;
     Common::PushHourglass();
     const QString error = CompactDatabaseFile(Platform::Paths::inProgram(QStringLiteral("Hadeeth.db")),

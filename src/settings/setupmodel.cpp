@@ -168,7 +168,7 @@ void SetupModel::wireReactions()
         cmbCDs[i].Click = [this, i] { cmbCDs[i].setToolTipText(cmbCDs[i].Text()); };
     QuranList.Click = [this] { QuranList.setToolTipText(QuranList.List(QuranList.ListIndex())); };
     cmbSupport.Click = [this] { cmbSupport_Click(); };
-    chkButtons.Click = [] { if (services().applyFontsToAll) services().applyFontsToAll(); };
+    chkButtons.Click = [] { systemServices().applyFontsToAll(); };
     chkTexts.Click = chkButtons.Click;
 }
 
@@ -252,8 +252,7 @@ void SetupModel::ReadSettings()
     step(QStringLiteral("Country"), QString(), [&](const QString &v) { SelectByText(cmbCountry, v); });
     step(QStringLiteral("City"), QString(), [&](const QString &v) { SelectByText(cmbCity, v); });
     cmbDialUp.Clear();
-    if (services().dialUpEntries)
-        for (const QString &e : services().dialUpEntries())
+    for (const QString &e : systemServices().dialUpEntries())
             cmbDialUp.AddItem(e);
     step(QStringLiteral("DialUp"), QString(), [&](const QString &v) { SelectByText(cmbDialUp, v); });
 
@@ -404,8 +403,8 @@ bool SetupModel::cmdApply_Click()
     if (failed)
         return false;
 
-    if (services().hideWindow)
-        services().hideWindow();
+    if (SetupView *view = setupView())
+        view->hideWindow();
 
     write(QStringLiteral("Basmala"), state(chkBasmala));
     write(QStringLiteral("TwoDates"), state(chkTwoDates));
@@ -421,24 +420,17 @@ bool SetupModel::cmdApply_Click()
     if (failed)
         return false;
 
-    Services &s = services();
-    if (s.refreshCity)
-        s.refreshCity();
-    if (s.checkCityValidity)
-        s.checkCityValidity();
+    currentCity().refreshCity();
+    currentCity().checkCityValidity();
     SetMDACBuffer(BufferSizeOfPosition(dbOptimize.Value()));
     // the open databases take the new cache now rather than at the next start
     DataBase::ApplyBufferSize(BufferSizeOfPosition(dbOptimize.Value()));
-    if (s.readDatabase)
-        s.readDatabase();
-    if (s.mainFormPaint)
-        s.mainFormPaint();
+    mainDisplay().readDatabase();
+    mainDisplay().mainFormPaint();
     LastCountryIndex = static_cast<qint16>(cmbCountry.ListIndex());
     LastCityIndex = static_cast<qint16>(cmbCity.ListIndex());
-    if (s.refreshCity)
-        s.refreshCity();
-    if (s.setupDate)
-        s.setupDate();
+    currentCity().refreshCity();
+    mainDisplay().setupDate();
     return true;
 }
 

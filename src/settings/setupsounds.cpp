@@ -41,13 +41,12 @@ QString qlistPath()
 
 bool busy()
 {
-    return services().playerBusy && services().playerBusy();
+    return player().playerBusy();
 }
 
 void preview(const QString &file)
 {
-    if (services().play)
-        services().play(file, QString(), QString(), -1);
+    player().play(file, QString(), QString(), -1);
 }
 
 } // namespace
@@ -146,21 +145,18 @@ bool SetupModel::SaveQuranList()
 
 void SetupModel::cmdAthan_Click()
 {
-    if (services().athan1)
-        services().athan1();
+    player().athan1();
 }
 
 void SetupModel::cmdAthanFajer_Click()
 {
-    if (services().athan2)
-        services().athan2();
+    player().athan2();
 }
 
 void SetupModel::cmdPLayShour_Click()
 {
     if (busy()) {
-        if (services().stopPlayer)
-            services().stopPlayer();
+        player().stopPlayer();
         return;
     }
     preview(Platform::Paths::inProgram(QStringLiteral("WakeUp.mp3")));
@@ -169,8 +165,7 @@ void SetupModel::cmdPLayShour_Click()
 void SetupModel::cmdTakbeer_Click()
 {
     if (busy()) {
-        if (services().stopPlayer)
-            services().stopPlayer();
+        player().stopPlayer();
         return;
     }
     preview(Platform::Paths::inProgram(QStringLiteral("Eid.mp3")));
@@ -179,8 +174,7 @@ void SetupModel::cmdTakbeer_Click()
 void SetupModel::cmdQuran_Click()
 {
     if (busy()) {
-        if (services().stopPlayer)
-            services().stopPlayer();
+        player().stopPlayer();
         return;
     }
     if (QuranList.ListIndex() < 0)
@@ -191,8 +185,7 @@ void SetupModel::cmdQuran_Click()
 
 void SetupModel::cmdRuruz_Click()
 {
-    if (services().showRuruz)
-        services().showRuruz();
+    mainDisplay().showRuruz();
 }
 
 void SetupModel::AddToQuranList(const QString &file)

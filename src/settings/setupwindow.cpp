@@ -11,19 +11,6 @@
 
 namespace Settings {
 
-Services &services()
-{
-    static Services s;
-    return s;
-}
-
-int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title)
-{
-    if (services().mbox)
-        return services().mbox(prompt, scheme, buttons, icon, title);
-    return MBoxMod::MBox(prompt, scheme, buttons, icon, title, -1);
-}
-
 void SetupModel::Form_Load()
 {
     if (Common::Closing)
@@ -40,8 +27,7 @@ void SetupModel::Form_Load()
     Common::ShowStatus(QStringLiteral("read Quran List"));
     LoadQuranList();
     Common::ShowStatus(QStringLiteral("Refresh DB"));
-    if (services().refreshCity)
-        services().refreshCity();
+    currentCity().refreshCity();
     Common::ShowStatus(QStringLiteral("Refresh Athan"));
     FillAthanLists();
     LinkTarget = MirrorSite();
@@ -50,8 +36,7 @@ void SetupModel::Form_Load()
         cmdAddMp3.setEnabled(false);
         cmdDelMP3.setEnabled(false);
     }
-    if (services().applyFontsToAll)
-        services().applyFontsToAll();
+    systemServices().applyFontsToAll();
     LastCountryIndex = static_cast<qint16>(cmbCountry.ListIndex());
     LastCityIndex = static_cast<qint16>(cmbCity.ListIndex());
 }
@@ -126,8 +111,7 @@ void SetupModel::cmdFont_Chosen(int index)
 {
     UserFonts[index].charset = 178;
     PublishUserFonts();
-    if (services().applyFontsToAll)
-        services().applyFontsToAll();
+    systemServices().applyFontsToAll();
 }
 
 void SetupModel::Timer1_Timer()
@@ -153,8 +137,8 @@ void SetupModel::chkAllahAkbar_Click()
 
 void SetupModel::chkOldAthan_Click()
 {
-    if (chkAllahAkbar.checked() && services().allahAkbarPreview)
-        services().allahAkbarPreview();
+    if (chkAllahAkbar.checked())
+        mainDisplay().allahAkbarPreview();
 }
 
 void SetupModel::chkAudio_Click()
@@ -172,7 +156,7 @@ void SetupModel::chkAudio_Click()
 
 void SetupModel::chkQuran_Click()
 {
-    const bool open = services().holyQuranOpen && services().holyQuranOpen();
+    const bool open = systemServices().holyQuranOpen();
     if (!open && chkQuran.Value() != 0) {
         chkQuran.setValue(0); // runs this reaction once more
         return;
@@ -188,8 +172,7 @@ void SetupModel::chkReadQuran_Click()
     const bool on = chkReadQuran.checked();
     const bool was = Common::ReadQuranRandom;
     Common::ReadQuranRandom = on;
-    if (services().setReadQuranMenu)
-        services().setReadQuranMenu(on);
+    mainDisplay().setReadQuranMenu(on);
     if (was && !on)
         Common::QuranOptionChanged = true;
 }

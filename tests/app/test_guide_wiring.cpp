@@ -89,8 +89,7 @@ TEST_F(StartedProgram, TheGuideOpensFromBothButtonsWithTheMainWindowsTimes)
     EXPECT_EQ(guide->txtTo->text(), PeriodGuide::SystemTimeText(sunrise));
 
     guide->imgClose_Click();
-    ASSERT_TRUE(Settings::services().showRuruz);
-    Settings::services().showRuruz(); // the settings window's iqama button
+    Settings::mainDisplay().showRuruz(); // the settings window's iqama button
     ASSERT_NE(frmRuruz::instance(), nullptr);
     EXPECT_TRUE(frmRuruz::instance()->isVisible());
 }

@@ -87,11 +87,11 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
 
     // within three minute boundaries of the last pass (the start) nothing is checked
     Common::LastMirrorCheck = Platform::clock().now();
-    EXPECT_EQ(Settings::services().mirrorSite(), Common::MirrorSites[0]);
+    EXPECT_EQ(Settings::live().MirrorSite(), Common::MirrorSites[0]);
     EXPECT_EQ(live.requests, 0);
 
     Common::LastMirrorCheck = Platform::clock().now().addSecs(-180);
-    EXPECT_EQ(Settings::services().mirrorSite(), live.site()); // what the help link is made of
+    EXPECT_EQ(Settings::live().MirrorSite(), live.site()); // what the help link is made of
     EXPECT_EQ(live.requests, 1);
     EXPECT_TRUE(live.request.startsWith("GET /Ver.asp "));
     EXPECT_EQ(settings.cmbMirror.ListIndex(), 1);

@@ -191,7 +191,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         live.cmbCountry_Click();
         live.cmbCity.setText(QString::fromLatin1(e.city));
         ASSERT_EQ(live.cmbCity.Text(), QString::fromLatin1(e.city));
-        Settings::services().refreshCity();
+        Settings::currentCity().refreshCity();
         scheduler->scheduler().readDatabase();
         const std::array<QString, 6> shown = automation->hooks.lT();
         // Zuhr, Asr and Maghrib as the client heard them (Fajer and Isha, missing on a summer
@@ -205,7 +205,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
     live.cmbCountry.setText(QStringLiteral("Saudi Arabia"));
     live.cmbCountry_Click();
     live.cmbCity.setText(QStringLiteral("Makkah"));
-    Settings::services().refreshCity();
+    Settings::currentCity().refreshCity();
     clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
 }
 
@@ -222,7 +222,7 @@ TEST_F(StartedProgram, ASummerRuleThatNamesNoDayIsReportedOnTheDateLine)
     EXPECT_EQ(form->lDate->text(), QStringLiteral("IsSummer Error!"));
     EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#c00000"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();
     // the next date line puts the date back in the skin's colour
-    Settings::services().refreshCity();
+    Settings::currentCity().refreshCity();
     scheduler->scheduler().SetupDate();
     EXPECT_NE(form->lDate->text(), QStringLiteral("IsSummer Error!"));
     EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#ffffff"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();

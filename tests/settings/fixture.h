@@ -1,28 +1,129 @@
 #pragma once
 // A program folder of its own, a small main database and quiet services for each test.
 #include "core/msgbox.h"
+#include "core/ui/mbox.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// The program around the settings as a test stands it up: each part does what the test gives it,
+// and by default what the program does without the layers above (the plain report box, nothing
+// playing, no current city to refresh).
+struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings::Player, Settings::SystemServices,
+                         Settings::SetupView {
+    std::function<void()> refreshCity_, checkCityValidity_, editCity_;
+    std::function<void(qint32, const QString &)> newCity_;
+    std::function<void()> readDatabase_, mainFormPaint_, setupDate_, allahAkbarPreview_, showRuruz_;
+    std::function<void(bool)> setReadQuranMenu_;
+    std::function<void(const QString &, const QString &, const QString &, int)> play_;
+    std::function<bool()> playerBusy_;
+    std::function<void()> stopPlayer_, athan1_, athan2_;
+    std::function<int(const QString &, int, int, int, const QString &)> mbox_;
+    std::function<void()> applyFontsToAll_;
+    std::function<bool()> holyQuranOpen_;
+    std::function<QSqlDatabase()> mainDatabase_;
+    std::function<bool(const QString &)> startDetached_;
+    std::function<bool()> closeBooksDatabase_;
+    std::function<void()> hideWindow_;
+
+    static void call(const std::function<void()> &f)
+    {
+        if (f)
+            f();
+    }
+    void refreshCity() override { call(refreshCity_); }
+    void checkCityValidity() override { call(checkCityValidity_); }
+    void newCity(qint32 id, const QString &country) override
+    {
+        if (newCity_)
+            newCity_(id, country);
+    }
+    void editCity() override { call(editCity_); }
+    void readDatabase() override { call(readDatabase_); }
+    void mainFormPaint() override { call(mainFormPaint_); }
+    void setupDate() override { call(setupDate_); }
+    void setReadQuranMenu(bool on) override
+    {
+        if (setReadQuranMenu_)
+            setReadQuranMenu_(on);
+    }
+    void allahAkbarPreview() override { call(allahAkbarPreview_); }
+    void showRuruz() override { call(showRuruz_); }
+    void play(const QString &file, const QString &from, const QString &to, int volume) override
+    {
+        if (play_)
+            play_(file, from, to, volume);
+    }
+    bool playerBusy() override { return playerBusy_ && playerBusy_(); }
+    void stopPlayer() override { call(stopPlayer_); }
+    void athan1() override { call(athan1_); }
+    void athan2() override { call(athan2_); }
+    int mbox(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override
+    {
+        return mbox_ ? mbox_(prompt, scheme, buttons, icon, title)
+                     : MBoxMod::MBox(prompt, scheme, buttons, icon, title, -1);
+    }
+    void applyFontsToAll() override { call(applyFontsToAll_); }
+    QStringList dialUpEntries() override { return {}; }
+    bool holyQuranOpen() override { return holyQuranOpen_ && holyQuranOpen_(); }
+    QSqlDatabase mainDatabase() override { return mainDatabase_ ? mainDatabase_() : QSqlDatabase(); }
+    bool openFolder(const QString &folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+    bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    bool copyFolder(const QString &src, const QString &dest) override
+    {
+        return Settings::SetupModel::CopyFolder(src, dest);
+    }
+    bool startDetached(const QString &program) override
+    {
+        return startDetached_ ? startDetached_(program) : QProcess::startDetached(program, {});
+    }
+    bool closeBooksDatabase() override { return closeBooksDatabase_ && closeBooksDatabase_(); }
+    int checkSite(const QString &site, const QString &host, const QString &port) override
+    {
+        return Settings::SetupModel::CheckSite(site, host, port);
+    }
+    QString mirrorSite(const QString &chosen) override { return chosen; }
+    void hideWindow() override { call(hideWindow_); }
+
+    void install()
+    {
+        Settings::install(static_cast<Settings::CurrentCity *>(this));
+        Settings::install(static_cast<Settings::MainDisplay *>(this));
+        Settings::install(static_cast<Settings::Player *>(this));
+        Settings::install(static_cast<Settings::SystemServices *>(this));
+    }
+    static void uninstall()
+    {
+        Settings::install(static_cast<Settings::CurrentCity *>(nullptr));
+        Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
+        Settings::install(static_cast<Settings::Player *>(nullptr));
+        Settings::install(static_cast<Settings::SystemServices *>(nullptr));
+        Settings::setSetupView(nullptr);
+    }
+};
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        Settings::services() = Settings::Services{};
+        seams.install();
         Settings::SetupModel::volumeSource() = [] { return QList<Settings::SetupModel::Volume>(); };
         Common::ClearRecentBoxes();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings-test"));
@@ -35,11 +136,11 @@ protected:
              "CalcMethod INTEGER, SummerEnabled INTEGER)");
         exec("CREATE TABLE \"GPS-Final\" (Country TEXT, City TEXT, Altitude REAL, Longitude TEXT, "
              "Latitude TEXT, ref TEXT)");
-        Settings::services().mainDatabase = [this] { return db; };
+        seams.mainDatabase_ = [this] { return db; };
     }
     void TearDown() override
     {
-        Settings::services() = Settings::Services{};
+        FakeSeams::uninstall();
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("settings-test"));
@@ -91,4 +192,5 @@ protected:
 
     TestSupport::FreshProgramFolder home;
     QSqlDatabase db;
+    FakeSeams seams;
 };

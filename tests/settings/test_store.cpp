@@ -292,7 +292,7 @@ TEST_F(SettingsTest, ApplyWithoutCityWritesNothingAndAFailedWriteIsReported)
     auto m = loaded();
     ASSERT_EQ(m->cmbCity.ListIndex(), -1);
     QStringList themed;
-    Settings::services().mbox = [&](const QString &p, int, int buttons, int, const QString &t) {
+    seams.mbox_ = [&](const QString &p, int, int buttons, int, const QString &t) {
         themed << t + ": " + p + " " + QString::number(buttons);
         return 6;
     };
@@ -305,7 +305,7 @@ TEST_F(SettingsTest, ApplyWithoutCityWritesNothingAndAFailedWriteIsReported)
     m->cmbCountry_Click();
     QDir(home.path()).mkdir("Rovuzu.ini");
     int refreshed = 0;
-    Settings::services().refreshCity = [&] { ++refreshed; };
+    seams.refreshCity_ = [&] { ++refreshed; };
     Common::ClearRecentBoxes();
     EXPECT_FALSE(m->cmdApply_Click());
     ASSERT_EQ(Common::RecentBoxes().size(), 1);
@@ -318,13 +318,13 @@ TEST_F(SettingsTest, ApplyRefreshesTheProgramInOrder)
     standardPlaces();
     auto m = loaded();
     QStringList calls;
-    auto &s = Settings::services();
-    s.hideWindow = [&] { calls << "hide:" + iniValue("Basmala"); };
-    s.refreshCity = [&] { calls << "city"; };
-    s.checkCityValidity = [&] { calls << "valid"; };
-    s.readDatabase = [&] { calls << "times"; };
-    s.mainFormPaint = [&] { calls << "paint"; };
-    s.setupDate = [&] { calls << "date"; };
+    seams.hideWindow_ = [&] { calls << "hide:" + iniValue("Basmala"); };
+    Settings::setSetupView(&seams);
+    seams.refreshCity_ = [&] { calls << "city"; };
+    seams.checkCityValidity_ = [&] { calls << "valid"; };
+    seams.readDatabase_ = [&] { calls << "times"; };
+    seams.mainFormPaint_ = [&] { calls << "paint"; };
+    seams.setupDate_ = [&] { calls << "date"; };
     m->cmbCountry.setText("Egypt");
     m->cmbCity.setText("Cairo");
     ASSERT_TRUE(m->cmdApply_Click());

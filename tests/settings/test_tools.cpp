@@ -11,6 +11,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <stdexcept>
+#include <string>
+
 using Settings::SetupModel;
 
 namespace {
@@ -92,8 +95,8 @@ TEST_F(SettingsTest, AddCityTakesOneAboveTheHighestIdAndCitySetupNeedsACity)
     qint32 got = -7;
     QString country;
     int edits = 0;
-    Settings::services().newCity = [&](qint32 id, const QString &c) { got = id; country = c; };
-    Settings::services().editCity = [&] { ++edits; };
+    seams.newCity_ = [&](qint32 id, const QString &c) { got = id; country = c; };
+    seams.editCity_ = [&] { ++edits; };
     addCountry(1, "Egypt");
     SetupModel m;
     m.Form_Load();
@@ -147,7 +150,7 @@ TEST_F(SettingsTest, TabsAndTheOptionsThatActAtOnce)
 {
     standardPlaces();
     int previews = 0;
-    Settings::services().allahAkbarPreview = [&] { ++previews; };
+    seams.allahAkbarPreview_ = [&] { ++previews; };
     writeIni("[Setup]\r\nAllah Akbar=1\r\nAllah Akbar 2=1\r\n");
     SetupModel m;
     m.Form_Load();
@@ -175,7 +178,7 @@ TEST_F(SettingsTest, TabsAndTheOptionsThatActAtOnce)
     // the whole recitation needs its database
     m.chkQuran.setValue(0);
     bool open = false;
-    Settings::services().holyQuranOpen = [&] { return open; };
+    seams.holyQuranOpen_ = [&] { return open; };
     m.chkQuran.setValue(1);
     EXPECT_EQ(m.chkQuran.Value(), 0);
     EXPECT_TRUE(m.cmdQuran.Enabled() && m.cmdAddMp3.Enabled() && m.cmdDelMP3.Enabled());
@@ -185,7 +188,7 @@ TEST_F(SettingsTest, TabsAndTheOptionsThatActAtOnce)
 
     // continuous reading
     QList<bool> menu;
-    Settings::services().setReadQuranMenu = [&](bool on) { menu << on; };
+    seams.setReadQuranMenu_ = [&](bool on) { menu << on; };
     Common::QuranOptionChanged = false;
     m.chkReadQuran.setValue(1);
     EXPECT_TRUE(Common::ReadQuranRandom);
@@ -243,7 +246,7 @@ TEST_F(SettingsTest, PartialQuranListLoadsRepairsAndSaves)
 
     // "No" changes nothing; "Yes" without a selection rewrites the same list
     int answer = 7;
-    Settings::services().mbox = [&](const QString &p, int, int, int, const QString &) {
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) {
         EXPECT_EQ(p, "Are You Sure ?");
         return answer;
     };
@@ -271,10 +274,9 @@ TEST_F(SettingsTest, PreviewsPlayWholeFilesOrStopThePlayer)
     QList<Played> played;
     int stops = 0;
     bool busy = false;
-    auto &s = Settings::services();
-    s.play = [&](const QString &f, const QString &a, const QString &b, int v) { played.append({f, a, b, v}); };
-    s.playerBusy = [&] { return busy; };
-    s.stopPlayer = [&] { ++stops; };
+    seams.play_ = [&](const QString &f, const QString &a, const QString &b, int v) { played.append({f, a, b, v}); };
+    seams.playerBusy_ = [&] { return busy; };
+    seams.stopPlayer_ = [&] { ++stops; };
     writeFile(home.filePath("wakeup.MP3"), "x");
     SetupModel m;
     m.cmdPLayShour_Click();
@@ -307,7 +309,7 @@ TEST_F(SettingsTest, ProxyComesFromTheSessionAsAUrl)
     m.txtPort.setText("1");
     int questions = 0;
     int answer = 7;
-    Settings::services().mbox = [&](const QString &p, int, int, int, const QString &t) {
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &t) {
         ++questions;
         EXPECT_EQ(p, "Proxy is Disabled, Use proxy?");
         EXPECT_EQ(t, "Detect Proxy");
@@ -373,7 +375,7 @@ TEST_F(SettingsTest, MirrorSpeedCheckAgainstTheConfiguredSite)
     Common::MirrorSites.fill(QString());
     Common::MirrorSites[1] = QString("http://127.0.0.1:%1").arg(server.serverPort());
     QStringList shown;
-    Settings::services().mbox = [&](const QString &p, int, int buttons, int, const QString &) {
+    seams.mbox_ = [&](const QString &p, int, int buttons, int, const QString &) {
         EXPECT_EQ(buttons, 1);
         shown << p;
         return 6;
@@ -442,7 +444,7 @@ TEST_F(SettingsTest, ContentCdsByLabelAndCopyToDisk)
 
     // a folder rather than a drive: nothing copied, the CD is asked for
     QStringList asked;
-    Settings::services().mbox = [&](const QString &p, int, int, int, const QString &) { asked << p; return 6; };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) { asked << p; return 6; };
     m.OpArabic.setValue(true);
     Common::ClearRecentBoxes();
     QTemporaryDir dest2;
@@ -458,9 +460,8 @@ TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
     QStringList started;
     QStringList boxes;
     bool startOk = false;
-    auto &s = Settings::services();
-    s.startDetached = [&](const QString &p) { started << p; return startOk; };
-    s.mbox = [&](const QString &p, int, int, int, const QString &t) { boxes << t + ": " + p; return 6; };
+    seams.startDetached_ = [&](const QString &p) { started << p; return startOk; };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &t) { boxes << t + ": " + p; return 6; };
     SetupModel m;
     m.OpEnglish.setValue(true);
     m.cmdCodec_Click();
@@ -496,8 +497,8 @@ TEST_F(SettingsTest, CompactionReplacesTheBooksFileInOneStep)
     QSqlDatabase::removeDatabase("books");
     const qint64 before = QFileInfo(books).size();
     bool open = true;
-    Settings::services().closeBooksDatabase = [&] { return open; };
-    Settings::services().mbox = [](const QString &, int, int, int, const QString &t) {
+    seams.closeBooksDatabase_ = [&] { return open; };
+    seams.mbox_ = [](const QString &, int, int, int, const QString &t) {
         EXPECT_EQ(t, "Compact Dtaabase");
         return 6;
     };
@@ -527,4 +528,24 @@ TEST_F(SettingsTest, CompactionReplacesTheBooksFileInOneStep)
     ASSERT_FALSE(Common::RecentBoxes().isEmpty());
     EXPECT_TRUE(Common::RecentBoxes().last().prompt.contains("HadeethX"));
     Common::Closing = false;
+}
+
+TEST_F(SettingsTest, ASeamNobodyInstalledIsAWiringFaultNamedAtOnce)
+{
+    SetupModel m;
+    FakeSeams::uninstall();
+    EXPECT_THROW(m.cmdAthan_Click(), std::logic_error);
+    try {
+        m.cmdRuruz_Click();
+        ADD_FAILURE() << "the guide button reached no display and said nothing";
+    } catch (const std::logic_error &e) {
+        EXPECT_NE(std::string(e.what()).find("main display"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Settings::RequireSeams(), std::logic_error);
+    seams.install();
+    EXPECT_NO_THROW(Settings::RequireSeams());
+    int athans = 0;
+    seams.athan1_ = [&] { ++athans; };
+    m.cmdAthan_Click();
+    EXPECT_EQ(athans, 1);
 }

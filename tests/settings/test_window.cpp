@@ -114,7 +114,7 @@ TEST_F(SettingsTest, ClosingUndoesAnUnappliedPlaceAndMinimisingKeepsIt)
     frmSetup w(model);
     w.Form_Load();
     int questions = 0;
-    Settings::services().mbox = [&](const QString &prompt, int, int buttons, int, const QString &title) {
+    seams.mbox_ = [&](const QString &prompt, int, int buttons, int, const QString &title) {
         ++questions;
         EXPECT_EQ(prompt, "Apply settings?");
         EXPECT_EQ(buttons, 4);
@@ -193,7 +193,7 @@ TEST_F(SettingsTest, FontChoiceTakesTheColourAndOnlyApplySavesIt)
     frmSetup w(model);
     w.Form_Load();
     int applied = 0;
-    Settings::services().applyFontsToAll = [&] { ++applied; };
+    seams.applyFontsToAll_ = [&] { ++applied; };
 
     SelectFonts::Request offered;
     bool pressOk = true;
