@@ -1,5 +1,7 @@
 #include "app/mainwiring.h"
 
+#include "app/citywiring.h"
+#include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "core/log.h"
 #include "core/ui/formhelpers.h"
@@ -8,6 +10,7 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/mainstartup.h"
+#include "platform/devices/mixer.h"
 #include "engine/citysetup/controls.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -16,36 +19,67 @@
 #include "settings/setupmodel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QSlider>
 #include <QSqlDatabase>
 
 namespace App {
 
-frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag)
-{
-    auto *f = new frmMain;
-    frmMain::Services &s = f->services;
-    // a terminate signal is an exit path like the others: it sets Closing, so that every wait
-    // (a sound playing, a start-up step) ends at once, and the tick then unloads the window
-    s.stopRequested = [stopFlag] {
-        const bool stop = stopFlag && *stopFlag != 0;
-        if (stop)
-            Common::Closing = true;
-        return stop;
-    };
-    s.mirrorSite = [] { return Settings::live().MirrorSite(); };
-    s.setLanguageOption = [](bool arabic) {
+namespace {
+// The live settings as the main window uses them.
+class MainSettings final : public MainWindow::SettingsHost {
+public:
+    bool optionsCheck() override { return OptionsCheck(); }
+    QString mirrorSite() override { return Settings::live().MirrorSite(); }
+    void setLanguageOption(bool arabic) override
+    {
         if (arabic)
             Settings::live().OpArabic.setValue(true);
         else
             Settings::live().OpEnglish.setValue(true);
-    };
-    s.closeDatabases = [] {
+    }
+};
+
+// The end of the running program; made with the main window and ended with it.
+class MainEnd final : public QObject, public MainWindow::ProgramEnd {
+public:
+    MainEnd(frmMain *f, volatile std::sig_atomic_t *stopFlag) : QObject(f), stopFlag_(stopFlag) {}
+    // a terminate signal is an exit path like the others: it sets Closing, so that every wait
+    // (a sound playing, a start-up step) ends at once, and the tick then unloads the window
+    bool stopRequested() override
+    {
+        const bool stop = stopFlag_ && *stopFlag_ != 0;
+        if (stop)
+            Common::Closing = true;
+        return stop;
+    }
+    void stopTimers() override
+    {
+        if (SchedulerWiring *w = SchedulerWiring::current())
+            w->stopTimers();
+    }
+    void stopPlayer() override { Settings::player().stopPlayer(); }
+    void closeMixer() override { MixerModule::CloseMixer(); }
+    void closeDatabases() override
+    {
         for (const QString &name : QSqlDatabase::connectionNames())
             QSqlDatabase::database(name, false).close();
-    };
-    s.stopPlayer = [] { Settings::player().stopPlayer(); };
-    s.readDatabase = [] { Settings::mainDisplay().readDatabase(); };
+    }
+    // the automation's slot stays with its owner, the automation wiring, until main ends
+    void closeMailslot() override {}
+    void endProcess() override { QCoreApplication::exit(0); }
+
+private:
+    volatile std::sig_atomic_t *stopFlag_;
+};
+} // namespace
+
+frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag)
+{
+    auto *f = new frmMain;
+    static MainSettings settings;
+    f->setSettingsHost(&settings);
+    f->setProgramEnd(new MainEnd(f, stopFlag));
 
     // the settings window, loaded hidden by the start-up
     MainWindow::openers().set(QStringLiteral("frmSetup"), [] {
@@ -96,8 +130,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         if (Common::StartedByCOM)
             return true; // a client's start stays silent
         Common::ShowStatus(QStringLiteral("Bismillah"));
-        if (Settings::live().chkBasmala.Value() == 1 && f->services.play)
-            f->services.play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),
+        if (Settings::live().chkBasmala.Value() == 1)
+            f->timesHost().play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),
                              QString(), -1);
         return true;
     });

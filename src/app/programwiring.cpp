@@ -48,8 +48,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
-    // the Options command's checks once the settings window is up
-    mainForm->services.optionsCheck = [] { return OptionsCheck(); };
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows();
     // the monthly timetable from the main window's Times button and menu entry
@@ -59,13 +57,14 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     automation.wire(mainLoad);
     // the tip balloon's Next reaches the main window's next tip where there are tips to show;
     // without them the balloon hides its Next
-    if (mainForm->services.checkTip) {
+    if (mainForm->pending.checkTip) {
         Common::MainWindowHooks hooks = Common::mainWindowHooks();
         hooks.checkTip = [mainForm] { mainForm->checkTip(); };
         Common::setMainWindowHooks(hooks);
     }
     // every seam of the settings stands now; one left out ends the start here, loudly
     Settings::RequireSeams();
+    mainForm->requireServices();
     return mainForm;
 }
 

@@ -421,6 +421,33 @@ private:
     frmMain *f_;
 };
 
+// The scheduler and the one player as the main window reaches them.
+class SchedulerTimes final : public MainWindow::TimesHost {
+public:
+    SchedulerTimes(MainScheduler *s, frmMain *f, MainDisplay *display) : s_(s), f_(f), display_(display) {}
+    void readDatabase() override { s_->readDatabase(); }
+    void updateTimeLeft() override
+    {
+        s_->UpdateTimeLeft();
+        f_->TrayTipText = s_->CountdownText;
+    }
+    void stopPlaying() override
+    {
+        s_->mStop_Click();
+        // the menu item turns its own check over when chosen; the scheduler decides it
+        display_->showStopPlaying(s_->mStopChecked);
+    }
+    void play(const QString &file, const QString &from, const QString &to, float volume) override
+    {
+        frmPlayer::instance().Play(file, from, to, volume);
+    }
+
+private:
+    MainScheduler *s_;
+    frmMain *f_;
+    MainDisplay *display_;
+};
+
 // The one player as the settings' sound buttons reach it.
 class SettingsPlayer final : public Settings::Player {
 public:
@@ -463,6 +490,12 @@ SchedulerWiring::~SchedulerWiring()
 }
 
 SchedulerWiring *SchedulerWiring::current() { return g_current; }
+
+void SchedulerWiring::stopTimers()
+{
+    scheduler_->StopTimers();
+    frmPlayer::instance().StopPlaying.setEnabled(false);
+}
 
 void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationHooks &automation)
 {
@@ -537,24 +570,8 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     });
 
     // what the main window borrows
-    frmMain::Services &ms = f->services;
-    ms.play = [](const QString &file, const QString &from, const QString &to, float volume) {
-        frmPlayer::instance().Play(file, from, to, volume);
-    };
-    ms.updateTimeLeft = [s, f] {
-        s->UpdateTimeLeft();
-        f->TrayTipText = s->CountdownText;
-    };
-    ms.stopPlaying = [this, s] {
-        s->mStop_Click();
-        // the menu item turns its own check over when chosen; the scheduler decides it
-        display_->showStopPlaying(s->mStopChecked);
-    };
-    ms.closeMixer = [] { MixerModule::CloseMixer(); };
-    ms.stopTimers = [s] {
-        s->StopTimers();
-        frmPlayer::instance().StopPlaying.setEnabled(false);
-    };
+    times_ = std::make_unique<SchedulerTimes>(s, f, display_.get());
+    f->setTimesHost(times_.get());
 
     // what the settings borrow
     settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f);

@@ -9,6 +9,7 @@
 #include "scheduler/mainscheduler.h"
 #include "scheduler/player.h"
 #include "scheduler/schedulerio.h"
+#include "mainwindow/mainservices.h"
 #include "settings/services.h"
 
 #include <QHash>
@@ -176,6 +177,8 @@ public:
     void wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationHooks &automation);
 
     MainScheduler &scheduler() { return *scheduler_; }
+    // The scheduler's timers and the player's stop command, at the program's end.
+    void stopTimers();
     MainDisplay &display() { return *display_; }
 
 private:
@@ -187,6 +190,7 @@ private:
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;
     std::unique_ptr<QObject> minimiseWatch_;
+    std::unique_ptr<MainWindow::TimesHost> times_;
     std::unique_ptr<Settings::MainDisplay> settingsDisplay_;
     std::unique_ptr<Settings::Player> settingsPlayer_;
 };

@@ -17,6 +17,8 @@
 #include "platform/windows/systray.h"
 #include "platform/windows/twips.h"
 
+#include <stdexcept>
+#include <string>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -444,8 +446,7 @@ void frmMain::runCommand(const QString &name)
         return;
     }
     if (name == QLatin1String("cmdTimes")) {
-        if (services.readDatabase)
-            services.readDatabase();
+        timesHost().readDatabase();
         return;
     }
     const QString target = targetOf(name);
@@ -456,12 +457,7 @@ void frmMain::runCommand(const QString &name)
             return;
         if (target != QLatin1String("frmSetup"))
             return;
-        if (!services.optionsCheck) {
-            // the checks are part of the command: their absence is a wiring fault, not a choice
-            qCritical("frmMain: the Options checks are not wired");
-            return;
-        }
-        services.optionsCheck();
+        settingsHost().optionsCheck();
     });
 }
 
@@ -478,7 +474,7 @@ void frmMain::Help()
                                   : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
     if (MBoxMod::MBox(prompt, 7, 4, 9) == 7)
         return;
-    const QString site = services.mirrorSite ? services.mirrorSite() : QString();
+    const QString site = settingsHost().mirrorSite();
     if (!site.isEmpty())
         QDesktopServices::openUrl(QUrl(site + QStringLiteral("/Downloads/QorviHelp.exe")));
 }
@@ -506,16 +502,14 @@ void frmMain::cmdDB_Click()
 
 void frmMain::mStop_Click()
 {
-    if (services.stopPlaying)
-        services.stopPlaying();
+    timesHost().stopPlaying();
 }
 
 // ---- tray ------------------------------------------------------------------------------------------
 
 void frmMain::PlaceTrayIcon()
 {
-    if (services.updateTimeLeft)
-        services.updateTimeLeft();
+    timesHost().updateTimeLeft();
     TrayTipTime = Platform::clock().now();
     mSystray::SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
                           TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة") +
@@ -544,8 +538,7 @@ void frmMain::chkMsg_MouseMove(int message)
         case MainWindow::TrayAction::RefreshTip: {
             const QDateTime now = Platform::clock().now();
             if (!TrayTipTime.isValid() || MainWindow::TipIsStale(TrayTipTime.msecsTo(now))) {
-                if (services.updateTimeLeft)
-                    services.updateTimeLeft();
+                timesHost().updateTimeLeft();
                 TrayTipTime = now;
             }
             mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(),
@@ -560,8 +553,8 @@ void frmMain::chkMsg_MouseMove(int message)
             OpenApp();
             break;
         case MainWindow::TrayAction::CheckHijri:
-            if (services.checkHijri)
-                services.checkHijri();
+            if (pending.checkHijri)
+                pending.checkHijri();
             break;
         case MainWindow::TrayAction::None:
             break;
@@ -571,10 +564,31 @@ void frmMain::chkMsg_MouseMove(int message)
 
 // ---- showing and putting away ------------------------------------------------------------------------
 
+namespace {
+template <typename T>
+T &given(T *seam, const char *name)
+{
+    if (!seam)
+        throw std::logic_error(std::string("frmMain: no ") + name + " given");
+    return *seam;
+}
+} // namespace
+
+MainWindow::TimesHost &frmMain::timesHost() const { return given(times_, "times host"); }
+MainWindow::SettingsHost &frmMain::settingsHost() const { return given(settings_, "settings host"); }
+MainWindow::ProgramEnd &frmMain::programEnd() const { return given(end_, "program end"); }
+
+void frmMain::requireServices() const
+{
+    timesHost();
+    settingsHost();
+    programEnd();
+}
+
 void frmMain::checkTip()
 {
-    if (services.checkTip)
-        services.checkTip();
+    if (pending.checkTip)
+        pending.checkTip();
 }
 
 void frmMain::OpenApp()
@@ -584,7 +598,7 @@ void frmMain::OpenApp()
     if (Common::LoggingOn)
         Common::WriteLog(QStringLiteral("OpenApp"));
     ignoringErrors([&] {
-        HelpLinkURL = (services.mirrorSite ? services.mirrorSite() : QString()) + QStringLiteral("/Qorvi.htm");
+        HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
     });
     ignoringErrors([&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     ignoringErrors([&] {
@@ -609,8 +623,7 @@ void frmMain::OpenApp()
     ignoringErrors([&] { Slider1->setFocus(); });
     ignoringErrors([&] { Timer7.setEnabled(true); });
     ignoringErrors([&] {
-        if (services.updateTimeLeft)
-            services.updateTimeLeft();
+        timesHost().updateTimeLeft();
         TrayTipTime = Platform::clock().now();
     });
     ignoringErrors([&] {
@@ -731,7 +744,7 @@ void frmMain::closeEvent(QCloseEvent *e)
 
 void frmMain::Timer2_Timer()
 {
-    if (services.stopRequested && services.stopRequested()) {
+    if (programEnd().stopRequested()) {
         Unload(MainWindow::TaskManager);
         return;
     }
@@ -749,18 +762,15 @@ void frmMain::Form_Unload()
     };
     step("timers", [this] {
         Timer2.setEnabled(false);
-        if (services.stopTimers)
-            services.stopTimers();
+        programEnd().stopTimers();
         Timer7.setEnabled(false);
     });
     step("tray icon", [this] { RemoveTrayIcon(); });
     step("player", [this] {
-        if (services.stopPlayer)
-            services.stopPlayer();
+        programEnd().stopPlayer();
     });
     step("mixer", [this] {
-        if (services.closeMixer)
-            services.closeMixer();
+        programEnd().closeMixer();
     });
     step("windows", [this] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -772,22 +782,17 @@ void frmMain::Form_Unload()
     // the connections close after the windows: a window's unload may still read the database
     // (the settings window putting back an unapplied country)
     step("databases", [this] {
-        if (services.closeDatabases)
-            services.closeDatabases();
+        programEnd().closeDatabases();
     });
     step("mailslot", [this] {
-        if (services.closeMailslot)
-            services.closeMailslot();
+        programEnd().closeMailslot();
     });
     step("events", [] { Platform::TimerHub::instance().doEvents(); });
     Timer9.setEnabled(false);
     hide();
     emit unloaded();
     step("end", [this] {
-        if (services.endProcess)
-            services.endProcess();
-        else
-            QCoreApplication::exit(0);
+        programEnd().endProcess();
     });
 }
 
@@ -806,8 +811,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         ignoringErrors([] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
         return true;
     } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {
-        if (services.readDatabase)
-            services.readDatabase();
+        timesHost().readDatabase();
         return true;
     }
     return QWidget::eventFilter(o, e);
@@ -880,10 +884,7 @@ void frmMain::cmdLang_Click()
     Platform::TimerHub::instance().doEvents();
     const bool toArabic = Common::FormTag(this) != QLatin1String("Arabic");
     const QString language = toArabic ? QStringLiteral("Arabic") : QStringLiteral("English");
-    if (services.setLanguageOption)
-        services.setLanguageOption(toArabic);
-    else
-        Common::setInterface({toArabic, !toArabic, false, false});
+    settingsHost().setLanguageOption(toArabic);
     ignoringErrors([&] {
         Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
             .write(QStringLiteral("Setup"), QStringLiteral("Language"), language);

@@ -6,6 +6,7 @@
 // next one-second tick (Timer2_Timer) unloads this window, whose unload releases everything in a
 // fixed order and ends the process.
 #include "mainwindow/frmclock.h"
+#include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
 
 #include <QDateTime>
@@ -27,33 +28,28 @@ class QSlider;
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    // What the rest of the program lends the window; each may be left empty.
-    struct Services {
-        std::function<void()> readDatabase;      // today's times computed again
-        std::function<void()> updateTimeLeft;    // leaves the time-left text in TrayTipText
-        std::function<void()> stopPlaying;       // the Stop Playing command
+    // What the parts still to be built lend the window (the online Hijri check, the tip of the
+    // day); each stays empty while its part is missing.
+    struct Pending {
         std::function<void()> checkHijri;        // the online Hijri-date check (forced)
         std::function<void()> checkTip;          // the next tip
-        std::function<bool()> optionsCheck;      // after the settings window: azkar sounds, zone
-        // shutdown, in the order the unload runs them
-        std::function<void()> stopTimers;        // timers of the other subsystems
-        std::function<void()> closeDatabases;
-        std::function<void()> stopPlayer;
-        std::function<void()> closeMixer;
-        std::function<void()> closeMailslot;
-        std::function<void()> endProcess;        // default: leaves the event loop
-        std::function<bool()> stopRequested;     // a terminate signal arrived
-        std::function<QString()> mirrorSite;
-        // the live language option (true: Arabic); without it the kit's choice is set directly
-        std::function<void(bool arabic)> setLanguageOption;
-        // frmMain.Play: plays a file and returns when it has ended
-        std::function<void(const QString &file, const QString &from, const QString &to, float volume)> play;
     };
 
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    Services services;
+    Pending pending;
+
+    // The seams the program hands the window at start-up (not owned; see mainservices.h).
+    void setTimesHost(MainWindow::TimesHost *times) { times_ = times; }
+    void setSettingsHost(MainWindow::SettingsHost *settings) { settings_ = settings; }
+    void setProgramEnd(MainWindow::ProgramEnd *end) { end_ = end; }
+    // std::logic_error naming the first seam not given.
+    void requireServices() const;
+    // Each seam as given; std::logic_error naming it when it was not.
+    MainWindow::TimesHost &timesHost() const;
+    MainWindow::SettingsHost &settingsHost() const;
+    MainWindow::ProgramEnd &programEnd() const;
 
     // ---- controls ------------------------------------------------------------------------------
     QLabel *fCaption = nullptr;
@@ -110,7 +106,7 @@ public:
     // ---- operations ---------------------------------------------------------------------------------
     void OpenApp();
     // The next tip of the day (start-up, OpenApp and the tip balloon's Next); the tips
-    // themselves come from services.checkTip.
+    // themselves come from pending.checkTip.
     void checkTip();
     void imgMinimize_Click();
     void imgClose_Click();
@@ -157,6 +153,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    MainWindow::TimesHost *times_ = nullptr;
+    MainWindow::SettingsHost *settings_ = nullptr;
+    MainWindow::ProgramEnd *end_ = nullptr;
     void build();
     void buildMenu();
     void Form_Resize();

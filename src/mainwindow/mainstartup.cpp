@@ -110,7 +110,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     seq.setAction(MainLoad::StepId::HelpLink, [f] {
-        f->HelpLinkURL = (f->services.mirrorSite ? f->services.mirrorSite() : QString()) + QStringLiteral("/Qorvi.htm");
+        f->HelpLinkURL = f->settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
         return true;
     });
     seq.setAction(MainLoad::StepId::VersionCaption, [f] {

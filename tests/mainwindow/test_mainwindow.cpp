@@ -41,6 +41,41 @@ struct TrayCall {
     quint32 flags;
 };
 
+// The program around the main window as a test stands it up: each part does what the test gives
+// it, by default nothing (the language switch sets the kit's choice itself).
+struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWindow::ProgramEnd {
+    std::function<void()> readDatabase_, updateTimeLeft_, stopPlaying_;
+    std::function<void()> stopTimers_, stopPlayer_, closeMixer_, closeDatabases_, closeMailslot_, endProcess_;
+    std::function<bool()> stopRequested_;
+
+    static void call(const std::function<void()> &f)
+    {
+        if (f)
+            f();
+    }
+    void readDatabase() override { call(readDatabase_); }
+    void updateTimeLeft() override { call(updateTimeLeft_); }
+    void stopPlaying() override { call(stopPlaying_); }
+    void play(const QString &, const QString &, const QString &, float) override {}
+    bool optionsCheck() override { return true; }
+    QString mirrorSite() override { return {}; }
+    void setLanguageOption(bool arabic) override { Common::setInterface({arabic, !arabic, false, false}); }
+    bool stopRequested() override { return stopRequested_ && stopRequested_(); }
+    void stopTimers() override { call(stopTimers_); }
+    void stopPlayer() override { call(stopPlayer_); }
+    void closeMixer() override { call(closeMixer_); }
+    void closeDatabases() override { call(closeDatabases_); }
+    void closeMailslot() override { call(closeMailslot_); }
+    void endProcess() override { call(endProcess_); }
+
+    void give(frmMain &f)
+    {
+        f.setTimesHost(this);
+        f.setSettingsHost(this);
+        f.setProgramEnd(this);
+    }
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,7 +92,8 @@ protected:
         Common::TraceMode = false;
         Common::setInterface({false, true, false, false});
         form = new frmMain;
-        form->services.endProcess = [this] { ++ended; };
+        host.give(*form);
+        host.endProcess_ = [this] { ++ended; };
     }
     void TearDown() override
     {
@@ -75,6 +111,7 @@ protected:
 
     Platform::VirtualClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
     QList<TrayCall> tray;
+    FakeHost host;
     frmMain *form = nullptr;
     int ended = 0;
 };
@@ -312,13 +349,13 @@ TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
 TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
 {
     QStringList order;
-    form->services.stopTimers = [&] { order << "timers"; };
-    form->services.closeDatabases = [&] { order << "databases"; };
-    form->services.stopPlayer = [&] { order << "player"; };
-    form->services.closeMixer = [&] { order << "mixer"; };
-    form->services.closeMailslot = [&] { order << "mailslot"; };
-    form->services.endProcess = [&] { order << "end"; ++ended; };
-    form->services.stopPlayer = [&] { order << "player"; throw std::runtime_error("not playing"); };
+    host.stopTimers_ = [&] { order << "timers"; };
+    host.closeDatabases_ = [&] { order << "databases"; };
+    host.stopPlayer_ = [&] { order << "player"; };
+    host.closeMixer_ = [&] { order << "mixer"; };
+    host.closeMailslot_ = [&] { order << "mailslot"; };
+    host.endProcess_ = [&] { order << "end"; ++ended; };
+    host.stopPlayer_ = [&] { order << "player"; throw std::runtime_error("not playing"); };
     QWidget other;
     other.show();
     // a window's own unload may still read the database
@@ -359,10 +396,12 @@ TEST_F(MainWindowTest, SessionEndAndTerminateUnloadWithoutClosing)
     EXPECT_FALSE(Common::Closing);
 
     frmMain second;
+    FakeHost secondHost;
+    secondHost.give(second);
     int secondEnded = 0;
     bool stop = false;
-    second.services.endProcess = [&] { ++secondEnded; };
-    second.services.stopRequested = [&] { return stop; };
+    secondHost.endProcess_ = [&] { ++secondEnded; };
+    secondHost.stopRequested_ = [&] { return stop; };
     second.Timer2.setEnabled(true);
     advance(2000);
     EXPECT_EQ(secondEnded, 0);
@@ -421,7 +460,7 @@ TEST_F(MainWindowTest, EntriesOfMissingWindowsStayDisabledWithTheirCaptions)
 TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
 {
     int recomputed = 0;
-    form->services.updateTimeLeft = [&] { ++recomputed; form->TrayTipText = QStringLiteral("Zuhr in 01:00"); };
+    host.updateTimeLeft_ = [&] { ++recomputed; form->TrayTipText = QStringLiteral("Zuhr in 01:00"); };
     form->PlaceTrayIcon();
     EXPECT_EQ(recomputed, 1);
     form->chkMsg_MouseMove(512);
@@ -432,7 +471,7 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
     EXPECT_EQ(tray.last().flags, 4u);
 
     int hijri = 0;
-    form->services.checkHijri = [&] { ++hijri; };
+    form->pending.checkHijri = [&] { ++hijri; };
     form->chkMsg_MouseMove(518);
     EXPECT_EQ(hijri, 1);
     form->chkMsg_MouseMove(515);
@@ -553,4 +592,23 @@ TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
     seq.appendAction(MainLoad::StepId::ConnectDB, [&] { ran << "after"; return true; });
     EXPECT_FALSE(seq.step(MainLoad::StepId::ConnectDB).run());
     EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
+{
+    EXPECT_NO_THROW(form->requireServices());
+    frmMain bare;
+    try {
+        bare.requireServices();
+        ADD_FAILURE() << "a window without its seams passed as wired";
+    } catch (const std::logic_error &e) {
+        EXPECT_NE(std::string(e.what()).find("times host"), std::string::npos) << e.what();
+    }
+    FakeHost partial;
+    bare.setTimesHost(&partial);
+    bare.setSettingsHost(&partial);
+    EXPECT_THROW(bare.requireServices(), std::logic_error);
+    EXPECT_THROW(bare.Timer2_Timer(), std::logic_error); // the tick asks whether to end
+    bare.setProgramEnd(&partial);
+    EXPECT_NO_THROW(bare.requireServices());
 }
