@@ -5,7 +5,7 @@
 // Settings::live(), whether the settings window is shown or not.
 #include "engine/citysetup/controls.h"
 #include "platform/system/timerhub.h"
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 #include "settings/controls.h"
 
 #include <QString>

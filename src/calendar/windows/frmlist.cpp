@@ -9,7 +9,7 @@
 #include "core/ui/titlebuttons.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/frmcitysetup.h"
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // text, splitting a delimited text, form encoding for the web site and the web SMS service, the
 // verse number of a verse reference, copying a font description and the Latin transliteration
 // of Arabic names shown with the English interface.
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 
 #include <QString>
 

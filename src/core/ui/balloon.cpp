@@ -4,7 +4,7 @@
 #include "core/ui/language.h"
 #include "core/ui/moveform.h"
 #include "core/ui/uistate.h"
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 #include "platform/windows/regions.h"
 #include "platform/windows/twips.h"
 

@@ -6,7 +6,7 @@
 #include "core/ui/language.h"
 #include "core/ui/uistate.h"
 #include "platform/system/timerhub.h"
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 #include "platform/windows/modal.h"
 #include "platform/windows/picturebox.h"
 

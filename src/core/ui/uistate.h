@@ -7,7 +7,7 @@
 //    source with setInterfaceSource(); until then the interface is English without user fonts.
 //  * MainWindowHooks: what the kit calls on the main window (its "On Top" command, the Sohour
 //    wake-up flag, the next tip). The main window installs them with setMainWindowHooks().
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 
 #include <array>
 #include <functional>

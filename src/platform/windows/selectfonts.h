@@ -2,7 +2,7 @@
 // Picking a font and a text colour, starting from what the caller holds and writing the choice
 // back. The dialog is Qt's font chooser with a colour button; on a headless run it counts as
 // cancelled. The height arithmetic of the classic font record is kept as a pure function.
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "platform/windows/fonts.h"
+#include "platform/system/fonts.h"
 
 #include <QGuiApplication>
 
