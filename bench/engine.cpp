@@ -2,7 +2,7 @@
 //   year_of_days: a whole year of days for 1,000 places (days/s = days of seven times a second)
 //   gregorian_to_hijri / hijri_to_gregorian: 100,000 conversions each way
 // The allocations/day counter counts heap allocations made inside CalcTimes; it must stay 0.
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 #include "engine/astronomy/prayertimes.h"
 
 #include <benchmark/benchmark.h>

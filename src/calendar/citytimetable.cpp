@@ -1,6 +1,6 @@
 #include "calendar/citytimetable.h"
 
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 #include "engine/astronomy/prayertimes.h"
 #include "engine/astronomy/qibla.h"
 #include "engine/astronomy/summertime.h"

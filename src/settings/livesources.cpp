@@ -1,6 +1,6 @@
 #include "settings/setupmodel.h"
 
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 #include "core/ui/uistate.h"
 #include "engine/astronomy/prayertimes.h"
 

@@ -1,4 +1,4 @@
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 
 #include <QCalendar>
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "core/helpers/dates.h"
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 #include "core/msgbox.h"
 #include "core/ui/uistate.h"
 #include "platform/system/clock.h"

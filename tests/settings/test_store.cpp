@@ -1,7 +1,7 @@
 // The settings store: defaults, the load rules, Apply's file and the buffer slider.
 #include "fixture.h"
 
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 #include "core/database/recordset.h"
 #include "platform/system/registry.h"
 

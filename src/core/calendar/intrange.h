@@ -1,7 +1,7 @@
 #pragma once
 // Range checks of the calendar formulas: a result that leaves its integer size is an overflow,
 // as it was for the 16-bit dates and 32-bit day numbers the formulas were written for.
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 
 #include <cstdint>
 

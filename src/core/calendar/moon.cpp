@@ -1,6 +1,6 @@
-#include "calendar/arithmetic/hijri.h"
+#include "core/calendar/hijri.h"
 
-#include "calendar/arithmetic/intrange.h"
+#include "core/calendar/intrange.h"
 
 #include <array>
 #include <cmath>
