@@ -1,7 +1,7 @@
 #include "app/citywiring.h"
 
 #include "core/helpers/mirrors.h"
-#include "core/ui/formhelpers.h"
+#include "core/windows/formhelpers.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "mainwindow/mainload.h"

@@ -11,7 +11,7 @@
 #include "core/database/database.h"
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "settings/services.h"

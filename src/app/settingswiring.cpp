@@ -2,8 +2,8 @@
 
 #include "core/database/database.h"
 #include "core/helpers/mirrors.h"
-#include "core/ui/language.h"
-#include "core/ui/mbox.h"
+#include "core/windows/language.h"
+#include "core/windows/mbox.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "settings/frmsetup.h"

@@ -1,8 +1,8 @@
 #include "calendar/timetable.h"
 
+#include "core/busy.h"
 #include "core/helpers/dates.h"
 #include "core/msgbox.h"
-#include "core/ui/formhelpers.h"
 #include "platform/system/clock.h"
 
 #include <QRegularExpression>

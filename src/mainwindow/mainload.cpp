@@ -1,13 +1,14 @@
 #include "mainwindow/mainload.h"
 
+#include "core/busy.h"
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/uistate.h"
 
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include "core/ui/formhelpers.h"
 
 namespace MainLoad {
 

@@ -3,15 +3,15 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/ui/language.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
+#include "core/windows/language.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
-#include "platform/system/registry.h"
 #include "platform/system/paths.h"
+#include "platform/system/registry.h"
 #include "platform/system/userstore.h"
 
 #include <QDir>

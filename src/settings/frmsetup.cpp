@@ -2,8 +2,8 @@
 
 #include "core/common.h"
 #include "core/msgbox.h"
-#include "core/ui/formhelpers.h"
-#include "core/ui/moveform.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/moveform.h"
 #include "platform/system/paths.h"
 #include "platform/windows/selectfonts.h"
 #include "settings/bind.h"

@@ -1,7 +1,7 @@
 #include "settings/setupmodel.h"
 
 #include "core/calendar/hijri.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "engine/astronomy/prayertimes.h"
 
 namespace Settings {

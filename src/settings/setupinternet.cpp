@@ -1,10 +1,10 @@
 // The Internet page: the desktop's proxy, the mirror speed check; and the contact address.
 #include "settings/setupmodel.h"
 
+#include "core/busy.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
-#include "core/ui/formhelpers.h"
 #include "platform/system/timerhub.h"
 #include "settings/services.h"
 

@@ -2,9 +2,9 @@
 // of locations from the GPS-Final table.
 #include "settings/setupmodel.h"
 
+#include "core/busy.h"
 #include "core/cipher.h"
 #include "core/msgbox.h"
-#include "core/ui/formhelpers.h"
 #include "settings/services.h"
 
 #include <QSqlError>

@@ -1,9 +1,9 @@
 // The sound-problem button (codec installer) and the compaction of the books database.
 #include "settings/setupmodel.h"
 
+#include "core/busy.h"
 #include "core/common.h"
 #include "core/msgbox.h"
-#include "core/ui/formhelpers.h"
 #include "platform/system/paths.h"
 #include "settings/services.h"
 

@@ -5,7 +5,7 @@
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/msgbox.h"
-#include "core/ui/mbox.h"
+#include "core/windows/mbox.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"

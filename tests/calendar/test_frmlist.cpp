@@ -7,7 +7,7 @@
 #include "calendar/timetable.h"
 #include "calendar/windows/frmlist.h"
 #include "core/msgbox.h"
-#include "core/ui/formhelpers.h"
+#include "core/windows/formhelpers.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "platform/system/clock.h"
 

@@ -1,8 +1,8 @@
 #include "core/common.h"
-#include "core/ui/balloon.h"
-#include "core/ui/dialogs.h"
-#include "core/ui/moveform.h"
-#include "core/ui/uistate.h"
+#include "core/windows/balloon.h"
+#include "core/windows/dialogs.h"
+#include "core/windows/moveform.h"
+#include "core/uistate.h"
 #include "platform/windows/modal.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "core/helpers/dates.h"
 #include "core/calendar/hijri.h"
 #include "core/msgbox.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "platform/system/clock.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "core/common.h"
-#include "core/ui/formhelpers.h"
-#include "core/ui/language.h"
-#include "core/ui/mirror.h"
-#include "core/ui/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/mirror.h"
+#include "core/uistate.h"
 #include "sampleform.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Renders the kit's windows to PNG files in the build folder so that a person can look at them,
 // and checks the places of the mirrored window's controls.
-#include "core/ui/balloon.h"
-#include "core/ui/formhelpers.h"
-#include "core/ui/language.h"
-#include "core/ui/mbox.h"
-#include "core/ui/mirror.h"
-#include "core/ui/uistate.h"
+#include "core/windows/balloon.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/mbox.h"
+#include "core/windows/mirror.h"
+#include "core/uistate.h"
 #include "sampleform.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "core/helpers/text.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 
 #include <gtest/gtest.h>
 

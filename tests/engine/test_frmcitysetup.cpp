@@ -1,7 +1,7 @@
 #include "citystore_fixture.h"
 
-#include "core/ui/formhelpers.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
 #include "engine/citysetup/frmcitysetup.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // and puts in force, the hovered period's bounds, and its title-bar pictures. Pictures of the
 // guide in English and Arabic land in the build folder.
 #include "core/common.h"
-#include "core/ui/formhelpers.h"
-#include "core/ui/language.h"
-#include "core/ui/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/uistate.h"
 #include "platform/system/userstore.h"
 #include "platform/system/paths.h"
 #include "scheduler/periodguide.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A program folder of its own, a small main database and quiet services for each test.
 #include "core/msgbox.h"
-#include "core/ui/mbox.h"
+#include "core/windows/mbox.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "settings/services.h"

@@ -4,7 +4,7 @@
 
 #include "core/cipher.h"
 #include "core/common.h"
-#include "core/ui/formhelpers.h"
+#include "core/windows/formhelpers.h"
 #include "platform/system/userstore.h"
 
 #include <QCoreApplication>

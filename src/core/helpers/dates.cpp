@@ -2,7 +2,7 @@
 
 #include "core/calendar/hijri.h"
 #include "core/msgbox.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "platform/system/clock.h"
 #include "platform/system/locale.h"
 

@@ -5,7 +5,7 @@
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 

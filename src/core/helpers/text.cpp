@@ -1,6 +1,6 @@
 #include "core/helpers/text.h"
 
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "platform/system/codepage.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "engine/citysetup/cityhost.h"
 
 #include "core/msgbox.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "platform/system/clock.h"
 
 #include <QTimeZone>

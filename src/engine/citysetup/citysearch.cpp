@@ -1,7 +1,7 @@
 #include "engine/citysetup/citysearch.h"
 
+#include "core/busy.h"
 #include "core/helpers/mirrors.h"
-#include "core/ui/formhelpers.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
 #include "platform/system/internet.h"

@@ -3,11 +3,11 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/ui/formhelpers.h"
-#include "core/ui/language.h"
-#include "core/ui/mbox.h"
-#include "core/ui/moveform.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/mbox.h"
+#include "core/windows/moveform.h"
 #include "engine/citysetup/cityhost.h"
 
 #include <QCheckBox>

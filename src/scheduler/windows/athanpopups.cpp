@@ -1,7 +1,7 @@
 #include "scheduler/windows/athanpopups.h"
 
 #include "core/common.h"
-#include "core/ui/formhelpers.h"
+#include "core/windows/formhelpers.h"
 #include "platform/windows/shapecontrols.h"
 #include "platform/windows/transparent.h"
 #include "platform/windows/twips.h"

@@ -13,6 +13,10 @@
 #include <functional>
 #include <optional>
 
+namespace Platform {
+class HubTimer;
+}
+
 namespace Common {
 
 inline bool SwitchingLanguage = false; // a language switch runs; nested requests do nothing
@@ -47,6 +51,10 @@ struct MainWindowHooks {
 };
 void setMainWindowHooks(MainWindowHooks hooks);
 const MainWindowHooks &mainWindowHooks();
+
+// Restarts the main window's hide timer, once the program is ready.
+void RestartHideTimer();
+void setHideTimer(Platform::HubTimer *timer);
 
 // Before any box: a main window kept on top is taken out of topmost (its "On Top" command);
 // without a main window the flag alone is cleared.

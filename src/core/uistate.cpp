@@ -1,10 +1,14 @@
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 
 #include "core/common.h"
+#include "platform/system/timerhub.h"
+
+#include <QPointer>
 
 namespace Common {
 
 namespace {
+QPointer<Platform::HubTimer> g_hideTimer;
 std::function<InterfaceChoices()> g_source;
 MainWindowHooks g_hooks;
 } // namespace
@@ -32,6 +36,19 @@ void setMainWindowHooks(MainWindowHooks hooks)
 const MainWindowHooks &mainWindowHooks()
 {
     return g_hooks;
+}
+
+void setHideTimer(Platform::HubTimer *timer)
+{
+    g_hideTimer = timer;
+}
+
+void RestartHideTimer()
+{
+    if (!ProgramReady || !g_hideTimer)
+        return;
+    g_hideTimer->setEnabled(false);
+    g_hideTimer->setEnabled(true);
 }
 
 void DropAlwaysOnTop()

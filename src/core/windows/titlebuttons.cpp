@@ -1,4 +1,4 @@
-#include "core/ui/titlebuttons.h"
+#include "core/windows/titlebuttons.h"
 
 #include <QLabel>
 #include <QMouseEvent>

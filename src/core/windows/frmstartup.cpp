@@ -1,7 +1,7 @@
-#include "core/ui/frmstartup.h"
+#include "core/windows/frmstartup.h"
 
 #include "core/common.h"
-#include "core/ui/formhelpers.h"
+#include "core/windows/formhelpers.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/twips.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/dialogs.h"
+#include "core/windows/dialogs.h"
 
 #include "core/common.h"
 #include "core/log.h"

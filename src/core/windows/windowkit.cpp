@@ -1,9 +1,10 @@
-#include "core/ui/windowkit.h"
+#include "core/windows/windowkit.h"
 
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
 #include "platform/windows/modal.h"
 
 #include <QMessageBox>
@@ -58,6 +59,7 @@ int standardBox(const QString &prompt, int style, const QString &title)
 void InstallWindowKit()
 {
     setMsgBoxHandler(standardBox);
+    setPointerDisplay(&widgetPointerDisplay());
     Platform::setWindowLog([](const QString &text) {
         if (LoggingOn)
             WriteLog(text);

@@ -1,12 +1,11 @@
 #pragma once
-// How every window appears and disappears, and the nested busy pointer.
+// How every window appears and disappears, and the busy pointer drawn on the screen.
+#include "core/busy.h"
+#include "core/uistate.h"
+
 #include <QString>
 
 class QWidget;
-
-namespace Platform {
-class HubTimer;
-}
 
 namespace Common {
 
@@ -15,17 +14,8 @@ namespace Common {
 void ShowForm(QWidget *w);
 void ShowFormPlain(QWidget *w);
 void HideForm(QWidget *w);
-// Restarts the main window's hide timer, once the program is ready.
-void RestartHideTimer();
-void setHideTimer(Platform::HubTimer *timer);
-
-// The application-wide pointer by code: 0 default, 11 hourglass, 13 arrow with hourglass.
-int MousePointer();
-void SetMousePointer(int code);
-
-inline int HourglassTop = 0;
-void PushHourglass();
-void PopHourglass();
+// The pointer on the screen: the application's override cursor (installed by the window kit).
+PointerDisplay &widgetPointerDisplay();
 
 // The language a window is in ("Arabic" or "English"), kept in its "Tag" property.
 QString FormTag(const QWidget *w);

@@ -1,4 +1,4 @@
-#include "core/ui/moveform.h"
+#include "core/windows/moveform.h"
 
 #include "platform/windows/twips.h"
 

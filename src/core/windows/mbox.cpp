@@ -1,12 +1,12 @@
-#include "core/ui/mbox.h"
+#include "core/windows/mbox.h"
 
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/ui/language.h"
-#include "core/ui/uistate.h"
-#include "platform/system/timerhub.h"
+#include "core/uistate.h"
+#include "core/windows/language.h"
 #include "platform/system/fonts.h"
+#include "platform/system/timerhub.h"
 #include "platform/windows/modal.h"
 #include "platform/windows/picturebox.h"
 

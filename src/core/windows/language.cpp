@@ -1,7 +1,7 @@
-#include "core/ui/language.h"
+#include "core/windows/language.h"
 
-#include "core/ui/formhelpers.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
 #include "platform/windows/picturebox.h"
 #include "platform/windows/shapecontrols.h"
 

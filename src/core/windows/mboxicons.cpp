@@ -1,5 +1,5 @@
 // The ten pictures of the message box, drawn once at 32 x 32.
-#include "core/ui/mbox.h"
+#include "core/windows/mbox.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "core/ui/mirror.h"
+#include "core/windows/mirror.h"
 
 #include "core/common.h"
-#include "core/ui/language.h"
+#include "core/windows/language.h"
 #include "platform/system/timerhub.h"
 
 #include <QCheckBox>

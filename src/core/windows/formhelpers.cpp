@@ -1,0 +1,66 @@
+#include "core/windows/formhelpers.h"
+
+#include "core/common.h"
+#include "core/windows/mirror.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+namespace Common {
+
+namespace {
+class WidgetPointer final : public PointerDisplay {
+public:
+    void showPointer(int code) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        if (code == 13)
+            QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        else if (code == 11)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+};
+} // namespace
+
+PointerDisplay &widgetPointerDisplay()
+{
+    static WidgetPointer display;
+    return display;
+}
+
+QString FormTag(const QWidget *w)
+{
+    return w ? w->property("Tag").toString() : QString();
+}
+
+void ShowForm(QWidget *w)
+{
+    if (Closing || !w)
+        return;
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->activateWindow();
+    w->setFocus();
+    if (FormTag(w) == QLatin1String("Arabic"))
+        MirrorForm(w);
+}
+
+void ShowFormPlain(QWidget *w)
+{
+    if (w)
+        w->show();
+}
+
+void HideForm(QWidget *w)
+{
+    if (!w)
+        return;
+    w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    w->hide();
+}
+
+} // namespace Common
