@@ -1,7 +1,9 @@
 #include "app/citywiring.h"
 
 #include "core/helpers/mirrors.h"
+#include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
+#include "engine/astronomy/calcerror.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/frmcitysetup.h"
 #include "mainwindow/mainload.h"
@@ -56,7 +58,21 @@ public:
         g_city->showStore();
     }
 };
+
+class CalcErrorBox final : public Common::CalcErrorReport {
+public:
+    void report(const QString &operation, const QString &text, int style) override
+    {
+        Common::ShowMsgBox(text, style, operation);
+    }
+};
 } // namespace
+
+void WireEngineReports()
+{
+    static CalcErrorBox box;
+    Common::setCalcErrorReport(&box);
+}
 
 bool OptionsCheck()
 {

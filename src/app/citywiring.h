@@ -6,6 +6,9 @@ class Sequence;
 }
 
 namespace App {
+// The engine's calculation failures go to the report box of the operation; wired before
+// anything computes.
+void WireEngineReports();
 void WireCitySetup(MainLoad::Sequence &mainLoad);
 // The checks after the settings window opens from the main window: the azkar sounds are
 // offered when azkar is on without them, and a city whose GMT differs from the system's zone

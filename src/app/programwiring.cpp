@@ -21,6 +21,7 @@ namespace App {
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                      AutomationWiring &automation, SchedulerWiring &scheduler)
 {
+    WireEngineReports();
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [] {
         int16_t step = 0;
         return DataBase::OpenDatabases(step); // false: reported, the program ends

@@ -1,6 +1,9 @@
-#include <QList>
-#include "core/msgbox.h"
 #include "engine/astronomy/prayertimes.h"
+#include "calcreports.h"
+
+#include <QList>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,7 @@ protected:
     void SetUp() override
     {
         setIshaDelaySource([this] { return delay; });
-        ClearRecentBoxes();
+        reports.entries.clear();
     }
     void TearDown() override { setIshaDelaySource({}); }
 
@@ -55,6 +58,7 @@ protected:
         return status;
     }
 
+    CalcReports reports;
     QString delay = QStringLiteral("0");
     DayTimes times;
     std::int16_t status = -1;
@@ -68,7 +72,7 @@ TEST_F(PrayerTimes, ReferenceDay)
 {
     EXPECT_EQ(run(amman, midsummer, 18, 0, 17, 0), 0);
     EXPECT_EQ(hhmm(times), hhmm({"02:51", "04:31", "11:38", "15:18", "16:35", "18:45", "20:19"}));
-    EXPECT_TRUE(RecentBoxes().isEmpty());
+    EXPECT_TRUE(reports.entries.isEmpty());
     // The overload that carries the city's GMT offset computes the same day.
     DayTimes other;
     std::int16_t st = -1;
@@ -189,14 +193,14 @@ TEST_F(PrayerTimes, BadIshaDelayStopsBeforeTheStatus)
 {
     for (const QString &bad : {QString(), QStringLiteral("abc"), QStringLiteral("1 0")}) {
         delay = bad;
-        ClearRecentBoxes();
+        reports.entries.clear();
         EXPECT_EQ(run(amman, midsummer, 18, 0, 17, 0), -1) << bad.toStdString();
         // The seven times are written; the status keeps the caller's value.
         EXPECT_EQ(hhmm(times), hhmm({"02:51", "04:31", "11:38", "15:18", "16:35", "18:45", "20:19"}));
-        ASSERT_EQ(RecentBoxes().size(), 1);
-        EXPECT_EQ(RecentBoxes()[0].prompt, "City Setup Data Incorrect ( 13 )");
-        EXPECT_EQ(RecentBoxes()[0].title, "Calc Times");
-        EXPECT_EQ(RecentBoxes()[0].style, 16);
+        ASSERT_EQ(reports.entries.size(), 1);
+        EXPECT_EQ(reports.entries[0].text, "City Setup Data Incorrect ( 13 )");
+        EXPECT_EQ(reports.entries[0].operation, "Calc Times");
+        EXPECT_EQ(reports.entries[0].style, 16);
     }
 }
 
@@ -206,11 +210,18 @@ TEST_F(PrayerTimes, PolarNightHasNoAsrAndStopsWithoutTouchingTheTimes)
     DayTimes before;
     before.fill(QTime(7, 7));
     times = before;
-    QuietBoxes quiet;
     EXPECT_EQ(run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0), -1);
     EXPECT_EQ(times, before);
-    ASSERT_EQ(RecentBoxes().size(), 1);
-    EXPECT_EQ(RecentBoxes()[0].prompt, "City Setup Data Incorrect ( 5 )");
+    ASSERT_EQ(reports.entries.size(), 1);
+    EXPECT_EQ(reports.entries[0].text, "City Setup Data Incorrect ( 5 )");
+}
+
+TEST_F(PrayerTimes, AFailureWithNoReportInstalledIsAWiringFault)
+{
+    const Place svalbard{15, 38, 0, false, 78, 13, 0, false, 15, 0, false, 0};
+    Common::setCalcErrorReport(nullptr);
+    EXPECT_THROW(run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0), std::logic_error);
+    Common::setCalcErrorReport(&reports);
 }
 
 TEST_F(PrayerTimes, SecondAsrAlwaysFollowsTheFirst)

@@ -1,6 +1,7 @@
-#include <QList>
-#include "core/msgbox.h"
 #include "engine/astronomy/qibla.h"
+#include "calcreports.h"
+
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -86,17 +87,16 @@ TEST(Qibla, AgreesWithTheGreatCircleBearingEverywhere)
 
 TEST(Qibla, NoBearingIsReportedAndKeepsTheLetters)
 {
-    ClearRecentBoxes();
+    CalcReports reports;
     QString letters = QStringLiteral("NE");
-    QuietBoxes quiet;
     // The same point on the equator: neither component of the bearing exists.
     EXPECT_EQ(CalcAngle(10, 0, 0, false, 0, 0, 0, false, 10, 0, 0, false, 0, 0, 0, false, letters), 0);
     EXPECT_EQ(letters, "NE");
-    ASSERT_EQ(RecentBoxes().size(), 1);
-    EXPECT_EQ(RecentBoxes()[0].title, "Calc Angle");
-    EXPECT_EQ(RecentBoxes()[0].prompt, "Division by zero");
+    ASSERT_EQ(reports.entries.size(), 1);
+    EXPECT_EQ(reports.entries[0].operation, "Calc Angle");
+    EXPECT_EQ(reports.entries[0].text, "Division by zero");
     // Two other points on the equator are due east or west of each other.
     EXPECT_NEAR(CalcAngle(10, 0, 0, false, 0, 0, 0, false, 20, 0, 0, false, 0, 0, 0, false, letters), 90, 1e-3);
     EXPECT_EQ(letters.at(1), u'E');
-    EXPECT_EQ(RecentBoxes().size(), 1);
+    EXPECT_EQ(reports.entries.size(), 1);
 }

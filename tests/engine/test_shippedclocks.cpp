@@ -1,6 +1,7 @@
 // Every shipped city on its own clock: Zuhr, read through the city store as the program reads a
 // city, falls within three minutes of the sun's crossing of the city's meridian on the city's
 // civil clock (its tzdata zone, summer time included), in January and in July.
+#include "calcreports.h"
 #include "citystore_fixture.h"
 
 #include "core/msgbox.h"
@@ -56,6 +57,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnEveryCitysClock)
     Env env(true);
     ASSERT_TRUE(env.shipped());
     Common::QuietBoxes quiet;
+    CalcReports reports; // a polar city has no times on some of the days
     CityStore s;
     s.frmSource = 4;
     s.answersRequests = true;

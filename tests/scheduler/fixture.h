@@ -4,6 +4,7 @@
 // and a fixed-times table in memory.
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "engine/astronomy/calcerror.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
@@ -166,6 +167,14 @@ struct FakeCalendar : CalendarTable {
 };
 
 // A program folder of its own, virtual time, the program ready, message boxes answered.
+// The engine's calculation failures go to the report box, as the program wires them.
+struct CalcErrorsToBoxes final : Common::CalcErrorReport {
+    void report(const QString &operation, const QString &text, int style) override
+    {
+        Common::ShowMsgBox(text, style, operation);
+    }
+};
+
 class SchedulerFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -176,10 +185,12 @@ protected:
         Common::NoCityPrompts = false;
         Common::ClearRecentBoxes();
         Common::setMsgBoxHandler({});
+        Common::setCalcErrorReport(&calcReports);
         Platform::TimerHub::instance().useVirtualTime(&clock);
     }
     void TearDown() override
     {
+        Common::setCalcErrorReport(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         Common::ProgramReady = false;
     }
@@ -194,6 +205,7 @@ protected:
         }
     }
 
+    CalcErrorsToBoxes calcReports;
     TestSupport::FreshProgramFolder home;
     Platform::VirtualClock clock{QDateTime(QDate(2024, 3, 19), QTime(12, 0))};
 };

@@ -22,4 +22,17 @@ private:
     int m_code;
 };
 
+// Where a calculation reports a failure that it does not hand back to its caller: the report
+// box of the operation, titled with its name ("Calc Times", "Calc Angle"), in the box style the
+// operation uses (0 plain, 16 critical). The program installs the report at start-up; a failure
+// with none installed throws std::logic_error, so that a forgotten report cannot pass a failure
+// over unseen.
+class CalcErrorReport {
+public:
+    virtual ~CalcErrorReport() = default;
+    virtual void report(const QString &operation, const QString &text, int style) = 0;
+};
+void setCalcErrorReport(CalcErrorReport *report);
+void ReportCalcError(const QString &operation, const QString &text, int style);
+
 } // namespace Common

@@ -1,6 +1,6 @@
 #include "engine/astronomy/prayertimes.h"
 
-#include "core/msgbox.h"
+#include "engine/astronomy/calcerror.h"
 #include "engine/astronomy/vbmath.h"
 
 #include <cmath>
@@ -186,8 +186,8 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
     const int e = calcTimes(lon, lat, lonRef, altitude, date, fajerDeg, fajerMin, ishaDeg,
                             ishaMin, summer, times, status);
     if (e != ErrNone)
-        ShowMsgBox(QStringLiteral("City Setup Data Incorrect ( %1 )").arg(e), 16,
-                   QStringLiteral("Calc Times"));
+        ReportCalcError(QStringLiteral("Calc Times"),
+                        QStringLiteral("City Setup Data Incorrect ( %1 )").arg(e), 16);
 }
 
 void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,

@@ -1,6 +1,5 @@
 #include "engine/astronomy/qibla.h"
 
-#include "core/msgbox.h"
 #include "engine/astronomy/calcerror.h"
 #include "engine/astronomy/vbmath.h"
 
@@ -31,7 +30,7 @@ float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec
     const double north = std::tan(degToRad(lat2)) * std::cos(degToRad(lat1))
                          - std::cos(degToRad(delta)) * std::sin(degToRad(lat1));
     if (east == 0 && north == 0) {
-        ShowMsgBox(CalcErrorDescription(ErrDivZero), 0, QStringLiteral("Calc Angle"));
+        ReportCalcError(QStringLiteral("Calc Angle"), CalcErrorDescription(ErrDivZero), 0);
         return 0;
     }
     // The bearing's quadrant comes from the signs of its two components; the angle is measured

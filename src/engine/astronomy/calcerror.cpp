@@ -1,0 +1,24 @@
+#include "engine/astronomy/calcerror.h"
+
+#include <stdexcept>
+
+namespace Common {
+
+namespace {
+CalcErrorReport *g_report = nullptr;
+} // namespace
+
+void setCalcErrorReport(CalcErrorReport *report)
+{
+    g_report = report;
+}
+
+void ReportCalcError(const QString &operation, const QString &text, int style)
+{
+    if (!g_report)
+        throw std::logic_error("no report is installed for the engine's calculation errors ("
+                               + operation.toStdString() + ": " + text.toStdString() + ")");
+    g_report->report(operation, text, style);
+}
+
+} // namespace Common
