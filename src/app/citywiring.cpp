@@ -5,7 +5,7 @@
 #include "core/windows/formhelpers.h"
 #include "engine/astronomy/calcerror.h"
 #include "engine/citysetup/cityhost.h"
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "platform/system/locale.h"

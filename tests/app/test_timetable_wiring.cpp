@@ -6,7 +6,7 @@
 #include "calendar/timetable.h"
 #include "calendar/windows/frmlist.h"
 #include "engine/citysetup/citystore.h"
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "mainwindow/automation.h"

@@ -8,7 +8,7 @@
 #include "calendar/windows/frmlist.h"
 #include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 #include "platform/system/clock.h"
 
 #include <QApplication>

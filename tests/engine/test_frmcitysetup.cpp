@@ -2,7 +2,7 @@
 
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 
 #include <QApplication>
 #include <QCheckBox>

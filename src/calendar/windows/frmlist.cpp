@@ -8,7 +8,7 @@
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
 #include "engine/citysetup/cityhost.h"
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
 

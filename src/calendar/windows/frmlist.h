@@ -4,7 +4,7 @@
 // neither the program's current city nor the automation's hidden timetable ever follows what the
 // user picks here. Designed in Arabic; every captioned control keeps its English caption in its tag.
 #include "calendar/timetable.h"
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "engine/citysetup/frmcitysetup.h"
+#include "engine/windows/frmcitysetup.h"
 
 #include "core/common.h"
 #include "core/log.h"
