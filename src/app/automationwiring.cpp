@@ -6,8 +6,8 @@
 #include "calendar/timetable.h"
 #include "core/common.h"
 #include "core/database/lookup.h"
-#include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/windows/frmmain.h"
 #include "settings/setupmodel.h"
 
 #include <QDBusConnection>

@@ -11,7 +11,7 @@
 #include "core/startup.h"
 #include "core/windows/frmstartup.h"
 #include "core/windows/windowkit.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/timesservice.h"
 #include "platform/devices/machineid.h"

@@ -12,8 +12,8 @@
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
 #include "core/uistate.h"
-#include "mainwindow/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/windows/frmmain.h"
 #include "settings/services.h"
 
 namespace App {

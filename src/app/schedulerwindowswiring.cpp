@@ -1,7 +1,7 @@
 #include "app/schedulerwindowswiring.h"
 
-#include "mainwindow/frmmain.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/windows/frmmain.h"
 #include "scheduler/windows/frmruruz.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "core/msgbox.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"

@@ -6,7 +6,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "engine/citysetup/cityhost.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"

@@ -8,7 +8,7 @@
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
 #include "engine/citysetup/cityhost.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/internet.h"

@@ -10,7 +10,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "mainwindow/automation.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "platform/system/clock.h"

@@ -10,7 +10,7 @@
 #include "core/windows/language.h"
 #include "core/uistate.h"
 #include "engine/citysetup/citystore.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"

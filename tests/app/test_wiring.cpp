@@ -13,7 +13,7 @@
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/automation.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/devices/fakemixer.h"

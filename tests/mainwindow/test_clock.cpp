@@ -1,5 +1,5 @@
 #include "mainwindow/clockmath.h"
-#include "mainwindow/frmclock.h"
+#include "mainwindow/windows/frmclock.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/frmclock.h"
+#include "mainwindow/windows/frmclock.h"
 
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"

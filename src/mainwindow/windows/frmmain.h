@@ -5,7 +5,7 @@
 // Alt+F4 and minimising only put away again. The program ends by one road: Closing is set, the
 // next one-second tick (Timer2_Timer) unloads this window, whose unload releases everything in a
 // fixed order and ends the process.
-#include "mainwindow/frmclock.h"
+#include "mainwindow/windows/frmclock.h"
 #include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 
 #include "core/common.h"
 #include "core/log.h"
