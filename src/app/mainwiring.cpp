@@ -15,9 +15,9 @@
 #include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
-#include "settings/frmsetup.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
+#include "settings/windows/frmsetup.h"
 
 #include <QAction>
 #include <QCoreApplication>

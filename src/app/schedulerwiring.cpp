@@ -21,9 +21,9 @@
 #include "platform/windows/twips.h"
 #include "scheduler/windows/athanpopups.h"
 #include "scheduler/windows/frmruruz.h"
-#include "settings/frmsetup.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
+#include "settings/windows/frmsetup.h"
 
 #include <QAction>
 #include <QEvent>

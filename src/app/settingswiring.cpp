@@ -7,9 +7,10 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/windows/frmmain.h"
-#include "settings/frmsetup.h"
+#include "settings/windows/frmsetup.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
+#include "settings/windows/frmsetup.h"
 
 #include <QApplication>
 #include <QDesktopServices>

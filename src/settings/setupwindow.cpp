@@ -5,7 +5,6 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/windows/mbox.h"
 #include "platform/system/userstore.h"
 #include "settings/services.h"
 

@@ -13,7 +13,7 @@
 #include "platform/windows/modal.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
-#include "settings/frmsetup.h"
+#include "settings/windows/frmsetup.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 

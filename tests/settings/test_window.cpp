@@ -4,7 +4,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/selectfonts.h"
-#include "settings/frmsetup.h"
+#include "settings/windows/frmsetup.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "settings/frmsetup.h"
+#include "settings/windows/frmsetup.h"
 
 #include "core/common.h"
 #include "core/msgbox.h"
@@ -6,8 +6,8 @@
 #include "core/windows/moveform.h"
 #include "platform/system/paths.h"
 #include "platform/windows/selectfonts.h"
-#include "settings/bind.h"
 #include "settings/services.h"
+#include "settings/windows/bind.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "settings/bind.h"
+#include "settings/windows/bind.h"
 
 #include <QCheckBox>
 #include <QComboBox>
