@@ -5,10 +5,15 @@
 # library
 #   - links Qt6::Widgets, directly or through any library it links (another logic library, a
 #     windows library, anything), or
-#   - has a source that includes a QtWidgets header, directly or through the project headers it
-#     includes (QGuiApplication, QFont, QColor and the rest of QtGui are fine).
+#   - has a source that includes a QtWidgets header or a header of a `windows/` folder, directly
+#     or through the project headers it includes (QGuiApplication, QFont, QColor and the rest of
+#     QtGui are fine).
 # Windows, dialogs, message boxes and the busy pointer live in the `windows/` libraries; logic
 # that needs them goes through a small interface that the program installs at start-up.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
 
 function(rovuzu_logic_library target)
   set_property(GLOBAL APPEND PROPERTY ROVUZU_LOGIC_LIBRARIES ${target})
@@ -81,6 +86,14 @@ function(_rovuzu_include_chain file out)
     foreach(candidate "${dir}/${name}" "${CMAKE_SOURCE_DIR}/src/${name}")
       if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
         get_filename_component(candidate "${candidate}" ABSOLUTE)
+        if(candidate MATCHES "^${CMAKE_SOURCE_DIR}/src/.*/windows/")
+          # a header of a windows library: its declarations lead to widgets even where it
+          # only declares `class QWidget;`
+          set(chain "${file}: #include \"${name}\" (a windows library's header)")
+          set_property(GLOBAL PROPERTY _ROVUZU_INC_${file} "${chain}")
+          set(${out} "${chain}" PARENT_SCOPE)
+          return()
+        endif()
         _rovuzu_include_chain("${candidate}" chain)
         if(chain)
           set(chain "${file} includes ${name}\n    ${chain}")
@@ -92,6 +105,32 @@ function(_rovuzu_include_chain file out)
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# The include faults of one logic library's sources, appended to the variable `out`.
+function(_rovuzu_include_faults target sources out)
+  set(found "")
+  set(leaves "")
+  foreach(s IN LISTS sources)
+    _rovuzu_include_chain("${s}" chain)
+    if(chain)
+      # one chain for each offending include is enough
+      string(REGEX REPLACE "^.*\n *" "" leaf "${chain}")
+      if(NOT leaf IN_LIST leaves)
+        list(APPEND leaves "${leaf}")
+        string(APPEND found "  ${target} reaches widgets through its includes:\n    ${chain}\n")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${${out}}${found}" PARENT_SCOPE)
+endfunction()
+
+function(_rovuzu_report_faults faults count logic)
+  if(faults)
+    string(REPLACE "${CMAKE_SOURCE_DIR}/" "" faults "${faults}")
+    message(FATAL_ERROR "Logic libraries must not use Qt Widgets (windows belong in a windows/ library):\n${faults}")
+  endif()
+  message(STATUS "Logic libraries free of Qt Widgets: ${count} (${logic})")
 endfunction()
 
 function(rovuzu_check_logic_libraries)
@@ -110,6 +149,7 @@ function(rovuzu_check_logic_libraries)
 
   get_property(logic GLOBAL PROPERTY ROVUZU_LOGIC_LIBRARIES)
   set(faults "")
+  set(listing "set(ROVUZU_WIDGET_HEADERS \"${widgetHeaders}\")\nset(ROVUZU_LOGIC_LIBRARIES \"${logic}\")\n")
   foreach(target IN LISTS logic)
     _rovuzu_widgets_chain(${target} ${target} chain)
     if(chain)
@@ -117,24 +157,40 @@ function(rovuzu_check_logic_libraries)
     endif()
     get_target_property(srcDir ${target} SOURCE_DIR)
     get_target_property(sources ${target} SOURCES)
+    set(files "")
     foreach(s IN LISTS sources)
       if(s MATCHES "^\\$<")
         continue()
       endif()
       get_filename_component(s "${s}" ABSOLUTE BASE_DIR "${srcDir}")
-      if(NOT EXISTS "${s}" OR NOT s MATCHES "\\.(cpp|h|hpp|cc)$")
-        continue()
-      endif()
-      _rovuzu_include_chain("${s}" chain)
-      if(chain)
-        string(APPEND faults "  ${target} includes a widget header:\n    ${chain}\n")
+      if(EXISTS "${s}" AND s MATCHES "\\.(cpp|h|hpp|cc)$")
+        list(APPEND files "${s}")
       endif()
     endforeach()
+    _rovuzu_include_faults(${target} "${files}" faults)
+    string(APPEND listing "set(ROVUZU_SOURCES_${target} \"${files}\")\n")
   endforeach()
-  if(faults)
-    string(REPLACE "${CMAKE_SOURCE_DIR}/" "" faults "${faults}")
-    message(FATAL_ERROR "Logic libraries must not use Qt Widgets (windows belong in a windows/ library):\n${faults}")
-  endif()
   list(LENGTH logic n)
-  message(STATUS "Logic libraries free of Qt Widgets: ${n} (${logic})")
+  _rovuzu_report_faults("${faults}" ${n} "${logic}")
+
+  # Includes change without a new configuration: the test run checks them again.
+  file(WRITE "${CMAKE_BINARY_DIR}/logic-libraries.cmake" "${listing}")
+  add_test(NAME layout_logic_includes
+           COMMAND ${CMAKE_COMMAND} -DROVUZU_LOGIC_LISTING=${CMAKE_BINARY_DIR}/logic-libraries.cmake
+                   -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(layout_logic_includes PROPERTIES LABELS layout)
 endfunction()
+
+# Script mode (the test above): the includes of every logic library, from the listing written
+# at configuration.
+if(CMAKE_SCRIPT_MODE_FILE AND ROVUZU_LOGIC_LISTING)
+  include("${ROVUZU_LOGIC_LISTING}")
+  set_property(GLOBAL PROPERTY _ROVUZU_WIDGET_HEADERS "${ROVUZU_WIDGET_HEADERS}")
+  set(faults "")
+  foreach(target IN LISTS ROVUZU_LOGIC_LIBRARIES)
+    _rovuzu_include_faults(${target} "${ROVUZU_SOURCES_${target}}" faults)
+  endforeach()
+  list(LENGTH ROVUZU_LOGIC_LIBRARIES n)
+  _rovuzu_report_faults("${faults}" ${n} "${ROVUZU_LOGIC_LIBRARIES}")
+endif()
