@@ -13,6 +13,7 @@
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
 #include "core/msgbox.h"
+#include "core/uistate.h"
 #include "engine/citysetup/cityhost.h"
 
 #include <QCoreApplication>
@@ -63,8 +64,23 @@ void BM_GetTimesOverBus(benchmark::State &state)
     state.SetLabel("goal: median under 1 ms");
 }
 
+// The city store's host as the timetable asks it: the copied database, the plain box (kept quiet).
+struct BenchCityHost final : CitySetup::CityHost {
+    QSqlDatabase db;
+    bool isArabic() override { return Common::CurrentInterface().OpArabic; }
+    QString sourceCountry(int) override { return {}; }
+    QString sourceCity(int) override { return {}; }
+    void refreshSettingsCities(const QString &) override {}
+    QSqlDatabase database() override { return db; }
+    int mbox(const QString &prompt, int, int, int, const QString &title) override
+    {
+        return Common::ShowMsgBox(prompt, 0, title);
+    }
+};
+
 // The timetable of the program over a copy of the shipped main database.
 struct Timetable {
+    BenchCityHost host;
     QTemporaryDir home;
     QSqlDatabase db;
     CityTimetableData data;
@@ -92,7 +108,8 @@ struct Timetable {
                 q.exec();
             }
         db.commit();
-        CitySetup::host().database = [this] { return db; };
+        host.db = db;
+        CitySetup::install(&host);
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = QStringLiteral("Makkah");
         list.Form_Load();

@@ -2,12 +2,14 @@
 
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
+#include "core/windows/mbox.h"
 #include "core/windows/formhelpers.h"
 #include "engine/astronomy/calcerror.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmcitysetup.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
+#include "platform/system/internet.h"
 #include "platform/system/locale.h"
 #include "platform/system/paths.h"
 #include "settings/services.h"
@@ -15,6 +17,9 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QSqlDatabase>
+
+#include <cstdint>
 
 namespace App {
 
@@ -59,6 +64,58 @@ public:
     }
 };
 
+// The settings window, the main database and the themed box, as the city store uses them.
+class AppCityHost final : public CitySetup::CityHost {
+public:
+    bool isArabic() override { return Settings::live().OpArabic.Value(); }
+    // the settings window (source 1) offers its two lists; every other window registers its own
+    QString sourceCountry(int source) override
+    {
+        return source == 1 ? Settings::live().cmbCountry.Text() : QString();
+    }
+    QString sourceCity(int source) override { return source == 1 ? Settings::live().cmbCity.Text() : QString(); }
+    void refreshSettingsCities(const QString &city) override
+    {
+        Settings::SetupModel &s = Settings::live();
+        s.cmbCountry_Click();
+        for (int i = 0; i < s.cmbCity.ListCount(); ++i) {
+            s.cmbCity.setListIndex(i);
+            if (s.cmbCity.List(i) == city)
+                break;
+        }
+    }
+    QSqlDatabase database() override { return Settings::systemServices().mainDatabase(); }
+    int mbox(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override
+    {
+        return MBoxMod::MBox(prompt, scheme, buttons, icon, title);
+    }
+};
+
+// The computer's zone, the network's state and the mirror in use.
+class AppCityNetwork final : public CitySetup::CityNetwork {
+public:
+    std::int32_t utcOffset(QString &zoneName) override { return TimeZone::GetUTCOffset(zoneName); }
+    bool isOnline() override
+    {
+        QString state;
+        return CheckiNet::isOnline(state);
+    }
+    // asked at each search, so a dead mirror is left for one that answers when a check is due
+    QString citySearchServer() override
+    {
+        Common::GetMirrorSite(false);
+        return Common::CitySearchServer;
+    }
+};
+
+// The desktop owns the keyboard layouts here, and no automatic setup window is built yet: both
+// leave the city window as it is.
+class AppCityDesktop final : public CitySetup::CityDesktop {
+public:
+    void activateKeyboardLayout(const QString &) override {}
+    void showAutoSetup() override {}
+};
+
 class CalcErrorBox final : public Common::CalcErrorReport {
 public:
     void report(const QString &operation, const QString &text, int style) override
@@ -82,8 +139,7 @@ bool OptionsCheck()
     if (!g_city)
         return true;
     QString zone;
-    const qint32 offset = CitySetup::host().utcOffset ? CitySetup::host().utcOffset(zone)
-                                                      : TimeZone::GetUTCOffset(zone);
+    const qint32 offset = CitySetup::cityNetwork().utcOffset(zone);
     if (MainWindow::GmtAgrees(offset, CitySetup::Val(g_city->store.txtGMT.Text)))
         return true;
     CitySetup::HostMBox(MainWindow::OptionsGmtNotice(CitySetup::HostArabic()), 7, 0, 9,
@@ -93,25 +149,12 @@ bool OptionsCheck()
 
 void WireCitySetup(MainLoad::Sequence &mainLoad)
 {
-    CitySetup::Host &h = CitySetup::host();
-    h.isArabic = [] { return Settings::live().OpArabic.Value(); };
-    CitySetup::setSourceNames(
-        1, [] { return Settings::live().cmbCountry.Text(); }, [] { return Settings::live().cmbCity.Text(); });
-    h.refreshSettingsCities = [](const QString &city) {
-        Settings::SetupModel &s = Settings::live();
-        s.cmbCountry_Click();
-        for (int i = 0; i < s.cmbCity.ListCount(); ++i) {
-            s.cmbCity.setListIndex(i);
-            if (s.cmbCity.List(i) == city)
-                break;
-        }
-    };
-    // asked at each search, so a dead mirror is left for one that answers when a check is due
-    h.citySearchServer = [] {
-        Common::GetMirrorSite(false);
-        return Common::CitySearchServer;
-    };
-    h.database = [] { return Settings::systemServices().mainDatabase(); };
+    static AppCityHost host;
+    static AppCityNetwork network;
+    static AppCityDesktop desktop;
+    CitySetup::install(&host);
+    CitySetup::install(&network);
+    CitySetup::install(&desktop);
 
     static SettingsCity city;
     Settings::install(&city);
@@ -132,8 +175,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
             return true;
         CitySetup::CityStore &city = g_city->store;
         QString zone;
-        const qint32 offset = CitySetup::host().utcOffset ? CitySetup::host().utcOffset(zone)
-                                                          : TimeZone::GetUTCOffset(zone);
+        const qint32 offset = CitySetup::cityNetwork().utcOffset(zone);
         if (MainWindow::GmtAgrees(offset, CitySetup::Val(city.txtGMT.Text)))
             return true;
         CitySetup::HostMBox(MainWindow::GmtNotice(CitySetup::HostArabic()), 7, 0, 9, MainWindow::GmtNoticeTitle);

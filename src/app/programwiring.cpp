@@ -14,6 +14,7 @@
 #include "core/uistate.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
+#include "engine/citysetup/cityhost.h"
 #include "settings/services.h"
 
 namespace App {
@@ -63,8 +64,10 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
         hooks.checkTip = [mainForm] { mainForm->checkTip(); };
         Common::setMainWindowHooks(hooks);
     }
-    // every seam of the settings stands now; one left out ends the start here, loudly
+    // every seam of the settings and of the city store stands now; one left out ends the start
+    // here, loudly
     Settings::RequireSeams();
+    CitySetup::RequireSeams();
     mainForm->requireServices();
     return mainForm;
 }

@@ -1,6 +1,7 @@
 // The main window's Options command in the started program: the settings window, then its two
 // checks (the azkar sounds, the city's GMT against the system's zone).
 #include "app/automationwiring.h"
+#include "app/cityoverride.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
@@ -53,10 +54,9 @@ TEST_F(StartedProgram, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
     QPushButton *options = form->buttons.value(QStringLiteral("cmdOptions"));
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->isEnabled());
-    const auto saved = CitySetup::host().utcOffset;
-    const auto savedBox = CitySetup::host().mbox;
+    CityOverride cities;
     QList<Common::ShownBox> notices;
-    CitySetup::host().mbox = [&](const QString &prompt, int, int, int, const QString &title) {
+    cities.mbox_ = [&](const QString &prompt, int, int, int, const QString &title) {
         if (title.startsWith(QStringLiteral("NonStandard GMT")))
             notices.append({prompt, 0, title, 6});
         return 6;
@@ -67,7 +67,7 @@ TEST_F(StartedProgram, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
         const char *title; // "" no notice
     } cases[] = {{19800, ""}, {10800, "NonStandard GMT 300"}, {-12600, "NonStandard GMT -350"}};
     for (const auto &c : cases) {
-        CitySetup::host().utcOffset = [&c](QString &) { return c.offset; };
+        cities.utcOffset_ = [&c](QString &) { return c.offset; };
         notices.clear();
         options->click();
         if (*c.title == 0) {
@@ -78,8 +78,6 @@ TEST_F(StartedProgram, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
         EXPECT_EQ(notices[0].title, QString::fromLatin1(c.title));
         EXPECT_EQ(notices[0].prompt, QStringLiteral("Check GMT setting in CitySetup Screen"));
     }
-    CitySetup::host().utcOffset = saved;
-    CitySetup::host().mbox = savedBox;
 }
 
 TEST_F(StartedProgram, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThem)

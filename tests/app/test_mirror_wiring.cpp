@@ -100,8 +100,7 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
                   .read(QStringLiteral("Setup"), QStringLiteral("Mirror Site")),
               QStringLiteral("1"));
     // the city search asks the mirror that answered, without a further check
-    ASSERT_TRUE(CitySetup::host().citySearchServer);
-    EXPECT_EQ(CitySetup::host().citySearchServer(),
+    EXPECT_EQ(CitySetup::cityNetwork().citySearchServer(),
               QStringLiteral("http://gis.127.0.0.1:%1").arg(live.serverPort()));
     EXPECT_EQ(live.requests, 1);
 }

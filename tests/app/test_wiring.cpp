@@ -4,6 +4,7 @@
 // through the real player. The city is Mumbai: a half-hour zone, whose meridian (82.5 degrees)
 // the store keeps as a fraction.
 #include "app/automationwiring.h"
+#include "app/cityoverride.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
@@ -77,14 +78,15 @@ protected:
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         Platform::TimerHub::instance().useVirtualTime(&clock);
 
-        // the city's own questions and notices, answered No
-        CitySetup::host().mbox = [](const QString &prompt, int, int, int, const QString &title) {
-            cityBoxes() << title + QStringLiteral(": ") + prompt;
-            return 7;
-        };
         automation = new App::AutomationWiring;
         scheduler = new App::SchedulerWiring;
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        // the city's own questions and notices, answered No
+        cities = new CityOverride;
+        cities->mbox_ = [](const QString &prompt, int, int, int, const QString &title) {
+            cityBoxes() << title + QStringLiteral(": ") + prompt;
+            return 7;
+        };
         loaded = load.run();
     }
 
@@ -150,6 +152,7 @@ protected:
     static inline Platform::FakeMixerSystem *mixer = nullptr;
     static inline App::AutomationWiring *automation = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline CityOverride *cities = nullptr;
     static inline MainLoad::Sequence load;
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;
@@ -350,7 +353,7 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
         {23400, false, false}, // a manual city is not compared
     };
     for (const Case &c : cases) {
-        CitySetup::host().utcOffset = [&c](QString &) { return c.offset; };
+        cities->utcOffset_ = [&c](QString &) { return c.offset; };
         city->OpGMTAuto.setValue(c.automatic);
         if (!c.automatic)
             city->OpGMTManual.setValue(true);
@@ -368,7 +371,7 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
             EXPECT_EQ(city->OpGMTAuto.Value, c.automatic) << c.offset;
         }
     }
-    CitySetup::host().utcOffset = nullptr;
+    cities->utcOffset_ = nullptr;
 
     // the validity check: a reference meridian on the other side than the longitude is asked about
     const int side = city->cmbRef.ListIndex;

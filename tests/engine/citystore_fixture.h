@@ -4,6 +4,7 @@
 #include "core/cipher.h"
 #include "engine/citysetup/cityhost.h"
 #include "platform/system/paths.h"
+#include "support/cityhost.h"
 #include "support/printers.h"
 #include "support/programfolder.h"
 
@@ -111,24 +112,22 @@ public:
             createSchema(db);
             fill(db);
         }
-        CitySetup::resetHost();
-        auto &h = CitySetup::host();
-        h.database = [this] { return db; };
-        h.isArabic = [this] { return arabic; };
-        h.sourceCountry = [this](int) { return country; };
-        h.sourceCity = [this](int) { return city; };
-        h.mbox = [this](const QString &prompt, int, int, int, const QString &title) {
+        CitySetup::clearSourceNames();
+        host.database_ = [this] { return db; };
+        host.isArabic_ = [this] { return arabic; };
+        host.sourceCountry_ = [this](int) { return country; };
+        host.sourceCity_ = [this](int) { return city; };
+        host.mbox_ = [this](const QString &prompt, int, int, int, const QString &title) {
             boxes << title + QStringLiteral(": ") + prompt;
             return answer;
         };
-        h.utcOffset = [this](QString &name) {
+        host.utcOffset_ = [this](QString &name) {
             name += zoneName;
             return utcSeconds;
         };
     }
     ~Env()
     {
-        CitySetup::resetHost();
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("citytest"));
@@ -143,6 +142,8 @@ public:
         return q.next() ? q.value(0).toString() : QStringLiteral("Makkah");
     }
     TestSupport::FreshProgramFolder home;
+    // the store's seams, answering from the fields below
+    TestSupport::CityTestHost host;
     QSqlDatabase db;
     bool shipped_ = false;
     bool arabic = false;

@@ -62,8 +62,8 @@ TEST(CitySearch, AgainstALocalService)
     Env env;
     SearchServer server(env.home.filePath("requests.log"));
     ASSERT_GT(server.port, 0);
-    CitySetup::host().citySearchServer = [&] { return server.url(); };
-    CitySetup::host().isOnline = [] { return true; };
+    env.host.citySearchServer_ = [&] { return server.url(); };
+    env.host.isOnline_ = [] { return true; };
     CityStore s;
     s.frmSource = 1;
     s.FillLists();
@@ -139,7 +139,7 @@ TEST(CitySearch, AgainstALocalService)
 
     // Offline: said first, then the attempt; a service that is gone is an internet problem.
     server.stop();
-    CitySetup::host().isOnline = [] { return false; };
+    env.host.isOnline_ = [] { return false; };
     env.arabic = true;
     s.txtCity.setText("Amman");
     env.boxes.clear();

@@ -353,3 +353,24 @@ TEST(CityLocationText, ReadsOnlyCompleteTexts)
     const LocationBoxes none{"3", "42", "0", -1, "40", "25", "0", -1, "15", "0", -1};
     EXPECT_EQ(BuildLocationText(none), "3:42:0W,40:25:0S,15:0W");
 }
+
+TEST(CitySeams, AStoreWithoutItsSeamsNamesTheMissingOne)
+{
+    {
+        CityStore s;
+        try {
+            s.FixRef(); // asks the computer's zone
+            ADD_FAILURE() << "a store without its seams passed as wired";
+        } catch (const std::logic_error &e) {
+            EXPECT_NE(std::string(e.what()).find("city network"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(HostDatabase(), std::logic_error);
+        EXPECT_THROW(RequireSeams(), std::logic_error);
+    }
+    TestSupport::CityTestHost host;
+    EXPECT_NO_THROW(RequireSeams());
+    host.sourceCountry_ = [](int source) { return QStringLiteral("from the host %1").arg(source); };
+    setSourceNames(4, [] { return QStringLiteral("Jordan"); }, {});
+    EXPECT_EQ(SourceCountry(4), "Jordan"); // a window's own list wins
+    EXPECT_EQ(SourceCountry(2), "from the host 2");
+}

@@ -310,7 +310,7 @@ TEST(CitySave, ApplyButtonChecksAndHides)
     int hidden = 0;
     s.hideWindow = [&] { ++hidden; };
     QString refreshed;
-    CitySetup::host().refreshSettingsCities = [&](const QString &city) { refreshed = city; };
+    env.host.refreshSettingsCities_ = [&](const QString &city) { refreshed = city; };
     s.txtLOSec.setText("");
     EXPECT_FALSE(s.cmdApply_Click());
     EXPECT_EQ(env.boxes.last(), "City Setup: Location is not set");

@@ -148,7 +148,7 @@ TEST(CityWindow, SmallReactions)
     env.city = "Makkah";
     useLanguage(false);
     QStringList layouts;
-    CitySetup::host().activateKeyboardLayout = [&](const QString &l) { layouts << l; };
+    env.host.activateKeyboardLayout_ = [&](const QString &l) { layouts << l; };
     frmCitySetup w(1);
     Common::ShowForm(&w);
     settle();

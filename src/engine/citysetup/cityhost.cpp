@@ -1,22 +1,52 @@
 #include "engine/citysetup/cityhost.h"
 
-#include "core/msgbox.h"
-#include "core/uistate.h"
-#include "platform/system/clock.h"
-
-#include <QTimeZone>
-
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace CitySetup {
 
 namespace {
-Host g_host;
+struct Seams {
+    CityHost *host = nullptr;
+    CityNetwork *network = nullptr;
+    CityDesktop *desktop = nullptr;
+};
+
+Seams &seams()
+{
+    static Seams s;
+    return s;
+}
+
+template <typename T>
+T &required(T *seam, const char *name)
+{
+    if (!seam)
+        throw std::logic_error(std::string("CitySetup: no ") + name + " installed");
+    return *seam;
+}
+
 struct SourceNames {
     std::function<QString()> country, city;
 };
 std::map<int, SourceNames> g_sources;
 } // namespace
+
+void install(CityHost *host) { seams().host = host; }
+void install(CityNetwork *network) { seams().network = network; }
+void install(CityDesktop *desktop) { seams().desktop = desktop; }
+
+CityHost &cityHost() { return required(seams().host, "city host"); }
+CityNetwork &cityNetwork() { return required(seams().network, "city network"); }
+CityDesktop &cityDesktop() { return required(seams().desktop, "city desktop"); }
+
+void RequireSeams()
+{
+    cityHost();
+    cityNetwork();
+    cityDesktop();
+}
 
 void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city)
 {
@@ -31,7 +61,7 @@ QString SourceCountry(int source)
     const auto it = g_sources.find(source);
     if (it != g_sources.end() && it->second.country)
         return it->second.country();
-    return g_host.sourceCountry ? g_host.sourceCountry(source) : QString();
+    return cityHost().sourceCountry(source);
 }
 
 QString SourceCity(int source)
@@ -39,40 +69,27 @@ QString SourceCity(int source)
     const auto it = g_sources.find(source);
     if (it != g_sources.end() && it->second.city)
         return it->second.city();
-    return g_host.sourceCity ? g_host.sourceCity(source) : QString();
+    return cityHost().sourceCity(source);
 }
 
-Host &host()
+void clearSourceNames()
 {
-    return g_host;
-}
-
-void resetHost()
-{
-    g_host = Host{};
     g_sources.clear();
 }
 
 bool HostArabic()
 {
-    return g_host.isArabic ? g_host.isArabic() : Common::CurrentInterface().OpArabic;
+    return cityHost().isArabic();
 }
 
 QSqlDatabase HostDatabase()
 {
-    if (g_host.database)
-        return g_host.database();
-    return QSqlDatabase::database(QStringLiteral("cnDozade"), false);
+    return cityHost().database();
 }
 
 int HostMBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title)
 {
-    if (g_host.mbox)
-        return g_host.mbox(prompt, scheme, buttons, icon, title);
-    // Until the themed box is wired the plain box stands in: Yes/No for button set 4, OK
-    // otherwise.
-    const int style = (buttons == 4 ? 4 : 0) | (icon == 4 ? 32 : icon == 8 ? 48 : icon == 2 ? 16 : 64);
-    return Common::ShowMsgBox(prompt, style, title);
+    return cityHost().mbox(prompt, scheme, buttons, icon, title);
 }
 
 } // namespace CitySetup

@@ -1,10 +1,8 @@
 #include "engine/citysetup/citysearch.h"
 
 #include "core/busy.h"
-#include "core/helpers/mirrors.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
-#include "platform/system/internet.h"
 #include "platform/system/timerhub.h"
 
 #include <QNetworkAccessManager>
@@ -78,8 +76,7 @@ void CityStore::cmdFind_Click()
         HostMBox(QString::fromUtf16(ar ? arText : en), 7, 1, icon, title);
     };
     const QString findTitle = QStringLiteral("Find City");
-    QString state;
-    const bool online = host().isOnline ? host().isOnline() : CheckiNet::isOnline(state);
+    const bool online = cityNetwork().isOnline();
     if (!online)
         box(u"Internet Connection Not Found", u"يجب الوصل بالانترنت اولا", QStringLiteral("Connection"), 4);
     int n = static_cast<int>(Val(txtChars.Text));
@@ -97,8 +94,7 @@ void CityStore::cmdFind_Click()
     Searching = true;
     Common::PushHourglass();
     cmbLoc.Clear();
-    const QString url = (host().citySearchServer ? host().citySearchServer() : Common::CitySearchServer)
-                        + QStringLiteral("/FindCity.asp");
+    const QString url = cityNetwork().citySearchServer() + QStringLiteral("/FindCity.asp");
     bool stepFailed = false;
     HttpResult last;
     if (!SearchPrimed) {

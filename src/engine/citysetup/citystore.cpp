@@ -8,7 +8,6 @@
 #include "engine/citysetup/locationtext.h"
 #include "engine/astronomy/solar.h"
 
-#include "platform/system/locale.h"
 
 #include <cmath>
 
@@ -256,9 +255,7 @@ float zoneOfBoxes(const CityStore &s)
 
 std::int32_t utcOffsetSeconds(QString &name)
 {
-    if (host().utcOffset)
-        return host().utcOffset(name);
-    return TimeZone::GetUTCOffset(name);
+    return cityNetwork().utcOffset(name);
 }
 
 } // namespace

@@ -547,8 +547,8 @@ bool CityStore::cmdApply_Click()
     }
     checkValidity();
     const bool saved = Apply();
-    if (saved && frmSource == 1 && host().refreshSettingsCities)
-        host().refreshSettingsCities(txtCity.Text);
+    if (saved && frmSource == 1)
+        cityHost().refreshSettingsCities(txtCity.Text);
     // A refused save keeps the window open with the user's values.
     if (saved && !KeepShown && hideWindow)
         hideWindow();

@@ -6,7 +6,6 @@
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
-#include "core/windows/mbox.h"
 #include "core/windows/moveform.h"
 #include "engine/citysetup/cityhost.h"
 
@@ -113,10 +112,6 @@ void setOption(QRadioButton *w, const OptionButton &o)
 frmCitySetup::frmCitySetup(std::int16_t source, QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window)
 {
     store.frmSource = source;
-    if (!host().mbox)
-        host().mbox = [](const QString &prompt, int scheme, int buttons, int icon, const QString &title) {
-            return MBoxMod::MBox(prompt, scheme, buttons, icon, title);
-        };
     setObjectName(QStringLiteral("frmCitySetup"));
     setProperty("Tag", QStringLiteral("Arabic"));
     setWindowTitle(U("اعداد المدينة"));
@@ -447,20 +442,17 @@ void frmCitySetup::imgMinimize_Click()
 
 void frmCitySetup::cmdWrongTimes_Click()
 {
-    if (host().showAutoSetup)
-        host().showAutoSetup();
+    cityDesktop().showAutoSetup();
 }
 
 void frmCitySetup::txtArabicCity_GotFocus()
 {
-    if (host().activateKeyboardLayout)
-        host().activateKeyboardLayout(QStringLiteral("00000401"));
+    cityDesktop().activateKeyboardLayout(QStringLiteral("00000401"));
 }
 
 void frmCitySetup::txtArabicCity_LostFocus()
 {
-    if (host().activateKeyboardLayout)
-        host().activateKeyboardLayout(QStringLiteral("00000409"));
+    cityDesktop().activateKeyboardLayout(QStringLiteral("00000409"));
 }
 
 QPixmap frmCitySetup::buttonPicture(bool close, bool pressed) const
