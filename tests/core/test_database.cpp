@@ -518,47 +518,52 @@ TEST_F(DataBaseTest, PackageProgramsAreNeverRun)
 
 TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
 {
-    clearDictionaryWindow();
+    clearDictionary();
     LookupWord(QStringLiteral("   "));
     LookupWord(QStringLiteral("  hello world"));
     LookupWord(QStringLiteral("كتاب"));
     EXPECT_EQ(QueuedLookups(), (QStringList{QStringLiteral("hello"), QStringLiteral("كتاب")}));
 
-    QStringList searched;
-    int shown = 0, fronted = 0, readyAsked = 0;
-    bool ready = true;
-    DictionaryWindow w;
-    w.show = [&] { ++shown; };
-    w.ready = [&] { ++readyAsked; return ready; };
-    w.search = [&](const QString &word, int dir) { searched << word + u'/' + QString::number(dir); };
-    w.bringToFront = [&] { ++fronted; };
-    setDictionaryWindow(w);
-    EXPECT_EQ(searched, (QStringList{QStringLiteral("hello/1"), QStringLiteral("كتاب/0")}));
+    struct Window final : Dictionary {
+        QStringList searched;
+        int shown = 0, fronted = 0, readyAsked = 0;
+        bool isReady = true;
+        void show() override { ++shown; }
+        bool ready() override
+        {
+            ++readyAsked;
+            return isReady;
+        }
+        void search(const QString &word, int dir) override { searched << word + u'/' + QString::number(dir); }
+        void bringToFront() override { ++fronted; }
+    } w;
+    setDictionary(&w);
+    EXPECT_EQ(w.searched, (QStringList{QStringLiteral("hello/1"), QStringLiteral("كتاب/0")}));
     EXPECT_TRUE(QueuedLookups().isEmpty());
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(fronted, 2);
+    EXPECT_EQ(w.shown, 2);
+    EXPECT_EQ(w.fronted, 2);
 
     // a window that never gets ready: the search runs anyway after the wait
-    ready = false;
+    w.isReady = false;
     setLookupWaitLimit(50);
     LookupWord(QStringLiteral("book"));
-    EXPECT_EQ(searched.last(), QStringLiteral("book/1"));
-    EXPECT_GT(readyAsked, 3);
-    clearDictionaryWindow();
+    EXPECT_EQ(w.searched.last(), QStringLiteral("book/1"));
+    EXPECT_GT(w.readyAsked, 3);
+    clearDictionary();
 }
 
 TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
 {
     ProgramFolder pf;
     Common::LoggingOn = true;
-    clearDictionaryWindow();
+    clearDictionary();
     for (int i = 0; i < MaxQueuedLookups + 5; ++i)
         LookupWord(QStringLiteral("w%1").arg(i));
     ASSERT_EQ(QueuedLookups().size(), MaxQueuedLookups);
     EXPECT_EQ(QueuedLookups().last(), QStringLiteral("w%1").arg(MaxQueuedLookups - 1));
 
     // long words fill the characters' bound before the count's
-    clearDictionaryWindow();
+    clearDictionary();
     const QString big(20 * 1024, u'x');
     for (int i = 0; i < 10; ++i)
         LookupWord(big);
@@ -569,7 +574,7 @@ TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
     const QByteArray text = log.readAll();
     EXPECT_EQ(text.count("LookupWord: queue full"), 5 + 10 - MaxQueuedLookupChars / big.size());
     EXPECT_FALSE(text.contains(big.left(100).toLatin1())); // the word itself is not written out
-    clearDictionaryWindow();
+    clearDictionary();
 }
 
 TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)

@@ -6,12 +6,10 @@
 #include "core/msgbox.h"
 #include "platform/system/timerhub.h"
 
-#include <optional>
-
 namespace DataBase {
 
 namespace {
-std::optional<DictionaryWindow> g_window;
+Dictionary *g_window = nullptr;
 QStringList g_queue;
 int g_waitLimit = 10000;
 
@@ -30,31 +28,30 @@ bool singleByte(const QString &text)
     return true;
 }
 
-void lookUp(const DictionaryWindow &w, const QString &word)
+void lookUp(Dictionary &w, const QString &word)
 {
-    if (w.show)
-        w.show();
-    if (w.ready && !w.ready())
-        Platform::TimerHub::instance().waitUntil(w.ready, g_waitLimit, 100);
-    if (w.search)
-        w.search(word, singleByte(word) ? 1 : 0);
-    if (w.bringToFront)
-        w.bringToFront();
+    w.show();
+    if (!w.ready())
+        Platform::TimerHub::instance().waitUntil([&w] { return w.ready(); }, g_waitLimit, 100);
+    w.search(word, singleByte(word) ? 1 : 0);
+    w.bringToFront();
 }
 } // namespace
 
-void setDictionaryWindow(DictionaryWindow window)
+void setDictionary(Dictionary *dictionary)
 {
-    g_window = std::move(window);
+    g_window = dictionary;
+    if (!g_window)
+        return;
     const QStringList waiting = g_queue;
     g_queue.clear();
     for (const QString &w : waiting)
         lookUp(*g_window, w);
 }
 
-void clearDictionaryWindow()
+void clearDictionary()
 {
-    g_window.reset();
+    g_window = nullptr;
     g_queue.clear();
 }
 

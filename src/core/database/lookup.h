@@ -5,25 +5,28 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace DataBase {
 class Recordset;
 
-// What the dictionary window offers to the look-up; the dictionary installs it when its window
-// class exists. Until then looked-up words wait in a queue and are searched, in order, as soon
-// as it is installed. The queue is bounded (outside clients fill it): a word that would pass
+// What the dictionary window offers to the look-up; the program installs it (setDictionary) when
+// the dictionary's window class exists. Until then looked-up words wait in a queue and are
+// searched, in order, as soon as it is installed: a look-up is never lost for want of the
+// window, only held. The queue is bounded (outside clients fill it): a word that would pass
 // either bound is dropped, and the drop logged.
-struct DictionaryWindow {
-    std::function<void()> show;          // show (loading it if needed), normal window state
-    std::function<bool()> ready;         // the window has finished loading
+class Dictionary {
+public:
+    virtual ~Dictionary() = default;
+    virtual void show() = 0;   // show (loading it if needed), normal window state
+    virtual bool ready() = 0;  // the window has finished loading
     // put the word into the search box, choose the direction (0 Arabic to English, 1 English
     // to Arabic) and run the search command
-    std::function<void(const QString &word, int direction)> search;
-    std::function<void()> bringToFront;  // focus, front of the window order, topmost
+    virtual void search(const QString &word, int direction) = 0;
+    virtual void bringToFront() = 0; // focus, front of the window order, topmost
 };
-void setDictionaryWindow(DictionaryWindow window);
-void clearDictionaryWindow();
+// Installs the dictionary (not owned) and searches the waiting words with it.
+void setDictionary(Dictionary *dictionary);
+// Takes the dictionary away and forgets the waiting words.
+void clearDictionary();
 QStringList QueuedLookups();
 inline constexpr int MaxQueuedLookups = 32;           // words
 inline constexpr int MaxQueuedLookupChars = 64 * 1024; // characters of all queued words together
