@@ -34,6 +34,51 @@ bool haveDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// The start-up's calls into this program: the single-instance guard, the start-up window and
+// the main window's load.
+class ProgramStart final : public Common::StartupHost {
+public:
+    ProgramStart(SingleInstance &instance, QPointer<frmStartup> &startup, MainLoad::Sequence &mainLoad,
+                 QPointer<frmMain> &mainForm)
+        : instance_(instance), startup_(startup), mainLoad_(mainLoad), mainForm_(mainForm)
+    {
+    }
+    bool otherInstanceRunning() override { return instance_.otherIsRunning(); }
+    void loadStartupWindow() override
+    {
+        if (!startup_)
+            startup_ = new frmStartup;
+        Common::setStatusSink([&startup = startup_](const QString &text) {
+            if (!startup) {
+                // a late status line loads the window again; it then stays shown
+                startup = new frmStartup;
+                startup->Form_Load();
+            }
+            startup->SetStatus(text);
+        });
+        startup_->Form_Load();
+    }
+    bool loadMainWindow() override { return mainLoad_.run(); }
+    void unloadStartupWindow() override
+    {
+        if (startup_) {
+            startup_->close();
+            startup_->deleteLater();
+        }
+    }
+    void checkTip() override
+    {
+        if (mainForm_)
+            mainForm_->checkTip();
+    }
+
+private:
+    SingleInstance &instance_;
+    QPointer<frmStartup> &startup_;
+    MainLoad::Sequence &mainLoad_;
+    QPointer<frmMain> &mainForm_;
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,39 +119,14 @@ int main(int argc, char **argv)
     // the machine identifier of the evaluation report is enciphered with the field cipher
     AuthID::setCipher(&Security::EncryptString);
 
-    Common::StartupHooks hooks;
-    hooks.otherInstanceRunning = [&] { return instance.otherIsRunning(); };
-    hooks.loadStartupWindow = [&] {
-        if (!startup)
-            startup = new frmStartup;
-        Common::setStatusSink([&startup](const QString &text) {
-            if (!startup) {
-                // a late status line loads the window again; it then stays shown
-                startup = new frmStartup;
-                startup->Form_Load();
-            }
-            startup->SetStatus(text);
-        });
-        startup->Form_Load();
-    };
     // settings, current city, main window, scheduler and player, automation: in the load's order
     App::SchedulerWiring scheduler;
     QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
-    hooks.loadMainWindow = [&] { return mainLoad.run(); };
-    hooks.unloadStartupWindow = [&] {
-        if (startup) {
-            startup->close();
-            startup->deleteLater();
-        }
-    };
-    hooks.checkTip = [&] {
-        if (mainForm)
-            mainForm->checkTip();
-    };
+    ProgramStart start(instance, startup, mainLoad, mainForm);
 
-    switch (Common::Main(args, hooks)) {
+    switch (Common::Main(args, start)) {
     case Common::StartResult::AlreadyRunning:
         // started again by the user: the running program shows its window, as the tray would
         instance.askRunningToShow(TimesService::ObjectPath, TimesService::InterfaceName, QStringLiteral("PopUp"));

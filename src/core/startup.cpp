@@ -13,9 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <stdexcept>
-#include <string>
-#include <utility>
 
 namespace Common {
 
@@ -37,21 +34,10 @@ QStringList BuiltInMirrorSites()
             QStringLiteral("http://mirror2.rovuzu.org")};
 }
 
-StartResult Main(const QStringList &args, const StartupHooks &hooks)
+StartResult Main(const QStringList &args, StartupHost &host)
 {
-    // a seam left unwired would skip its step without a trace: refuse to start instead
-    const std::pair<const char *, bool> required[] = {
-        {"otherInstanceRunning", bool(hooks.otherInstanceRunning)},
-        {"loadStartupWindow", bool(hooks.loadStartupWindow)},
-        {"loadMainWindow", bool(hooks.loadMainWindow)},
-        {"unloadStartupWindow", bool(hooks.unloadStartupWindow)},
-        {"checkTip", bool(hooks.checkTip)}};
-    for (const auto &[name, wired] : required)
-        if (!wired)
-            throw std::logic_error(std::string("start-up hook not wired: ") + name);
-
     // 1. one instance only: a second start writes nothing
-    if (hooks.otherInstanceRunning())
+    if (host.otherInstanceRunning())
         return StartResult::AlreadyRunning;
     ProgramReady = false;
     Closing = false;
@@ -72,8 +58,7 @@ StartResult Main(const QStringList &args, const StartupHooks &hooks)
     LastMirrorCheck = Platform::clock().now();
     UpdatesWindowOpen = false;
     Upgrading = false;
-    if (hooks.initGSMAlphabet)
-        hooks.initGSMAlphabet();
+    host.initGSMAlphabet();
     LoadMirrorSites(); // the mirror-site setting, the built-in sites as its defaults
 
     if (CrashFlagAsksTrace(Platform::GetSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"),
@@ -82,18 +67,18 @@ StartResult Main(const QStringList &args, const StartupHooks &hooks)
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("1"));
     Platform::TimerHub::instance().doEvents();
 
-    hooks.loadStartupWindow();
+    host.loadStartupWindow();
     if (LoggingOn)
         WriteLog(QStringLiteral("Load frmMain"));
-    const bool loaded = hooks.loadMainWindow();
-    hooks.unloadStartupWindow();
+    const bool loaded = host.loadMainWindow();
+    host.unloadStartupWindow();
     // a load that ended the program is no completed start: the flag stays "1", so the next
     // start is traced and shows the step it stops on
     if (!loaded)
         return StartResult::Failed;
     if (LoggingOn)
         WriteLog(QStringLiteral("Check TIP"));
-    hooks.checkTip();
+    host.checkTip();
     if (LoggingOn)
         WriteLog(QStringLiteral("Started"));
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("0"));

@@ -3,20 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace Common {
 
-// What the start-up calls of the layers above it. Every hook but initGSMAlphabet must be
-// installed: Main refuses to run (std::logic_error naming the hook) with one left empty.
-struct StartupHooks {
-    std::function<bool()> otherInstanceRunning; // true: this start ends at once
-    std::function<void()> initGSMAlphabet;      // the SMS alphabet table (optional until SMS stands)
-    std::function<void()> loadStartupWindow;    // shows or hides frmStartup by TraceMode
+// What the start-up calls of the layers above it: one interface the program implements beside
+// its main. Only the SMS alphabet is optional (nothing until the SMS part stands).
+class StartupHost {
+public:
+    virtual ~StartupHost() = default;
+    virtual bool otherInstanceRunning() = 0; // true: this start ends at once
+    virtual void initGSMAlphabet() {}        // the SMS alphabet table
+    virtual void loadStartupWindow() = 0;    // shows or hides frmStartup by TraceMode
     // frmMain's load: the real start-up. False: a fatal step ended it (already reported).
-    std::function<bool()> loadMainWindow;
-    std::function<void()> unloadStartupWindow;
-    std::function<void()> checkTip;             // tip of the day
+    virtual bool loadMainWindow() = 0;
+    virtual void unloadStartupWindow() = 0;
+    virtual void checkTip() = 0;             // tip of the day
 };
 
 // Failed: the main window's load ended the start; the crash flag stays "1", "Started" is not
@@ -24,7 +24,7 @@ struct StartupHooks {
 enum class StartResult { AlreadyRunning, Started, Failed };
 
 // args: the command-line arguments after the program name.
-StartResult Main(const QStringList &args, const StartupHooks &hooks);
+StartResult Main(const QStringList &args, StartupHost &host);
 
 // The whole command line, upper-cased, is exactly "TRACE".
 bool IsTraceCommandLine(const QStringList &args);

@@ -14,9 +14,27 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using Platform::AppName;
+
+// The program around the start-up as a test stands it up: nothing else running, every load
+// succeeding; a test then sets the calls it watches.
+struct FakeStart final : Common::StartupHost {
+    std::function<bool()> otherInstanceRunning_ = [] { return false; };
+    std::function<bool()> loadMainWindow_ = [] { return true; };
+    std::function<void()> unloadStartupWindow_ = [] {};
+    std::function<void()> checkTip_ = [] {};
+
+    bool otherInstanceRunning() override { return otherInstanceRunning_(); }
+    void loadStartupWindow() override {}
+    bool loadMainWindow() override { return loadMainWindow_(); }
+    void unloadStartupWindow() override { unloadStartupWindow_(); }
+    void checkTip() override { checkTip_(); }
+};
 
 class Startup : public ::testing::Test {
 protected:
@@ -34,17 +52,6 @@ protected:
             if (!l.isEmpty())
                 out << QString::fromUtf8(l);
         return out;
-    }
-    // Every hook wired to nothing; a test then sets the ones it watches.
-    static Common::StartupHooks wired()
-    {
-        Common::StartupHooks h;
-        h.otherInstanceRunning = [] { return false; };
-        h.loadStartupWindow = [] {};
-        h.loadMainWindow = [] { return true; };
-        h.unloadStartupWindow = [] {};
-        h.checkTip = [] {};
-        return h;
     }
     TestSupport::FreshProgramFolder home;
 };
@@ -72,8 +79,8 @@ TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
     QString flagDuringLoad;
-    Common::StartupHooks hooks = wired();
-    hooks.loadMainWindow = [&] {
+    FakeStart hooks;
+    hooks.loadMainWindow_ = [&] {
         flagDuringLoad = crashed();
         Common::ShowStatus("Connect DB");
         return true;
@@ -100,11 +107,11 @@ TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
 TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
-    Common::StartupHooks hooks = wired();
+    FakeStart hooks;
     bool tipAsked = false, startupUnloaded = false;
-    hooks.loadMainWindow = [] { return false; };
-    hooks.unloadStartupWindow = [&] { startupUnloaded = true; };
-    hooks.checkTip = [&] { tipAsked = true; };
+    hooks.loadMainWindow_ = [] { return false; };
+    hooks.unloadStartupWindow_ = [&] { startupUnloaded = true; };
+    hooks.checkTip_ = [&] { tipAsked = true; };
     EXPECT_EQ(Common::Main({}, hooks), Common::StartResult::Failed);
     EXPECT_EQ(crashed(), "1");
     EXPECT_TRUE(startupUnloaded);
@@ -113,41 +120,20 @@ TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
     EXPECT_FALSE(logLines().join('\n').contains("Check TIP"));
 
     bool tracedDuringLoad = false;
-    Common::StartupHooks again = wired();
-    again.loadMainWindow = [&] { tracedDuringLoad = Common::TraceMode; return true; };
+    FakeStart again;
+    again.loadMainWindow_ = [&] { tracedDuringLoad = Common::TraceMode; return true; };
     EXPECT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_TRUE(tracedDuringLoad);
     EXPECT_EQ(crashed(), "0");
 }
 
-TEST_F(Startup, AnUnwiredHookRefusesTheStartBeforeAnythingIsWritten)
-{
-    for (const char *name : {"otherInstanceRunning", "loadStartupWindow", "loadMainWindow", "unloadStartupWindow",
-                             "checkTip"}) {
-        Common::StartupHooks hooks = wired();
-        const std::string n = name;
-        if (n == "otherInstanceRunning") hooks.otherInstanceRunning = nullptr;
-        if (n == "loadStartupWindow") hooks.loadStartupWindow = nullptr;
-        if (n == "loadMainWindow") hooks.loadMainWindow = nullptr;
-        if (n == "unloadStartupWindow") hooks.unloadStartupWindow = nullptr;
-        if (n == "checkTip") hooks.checkTip = nullptr;
-        try {
-            Common::Main({}, hooks);
-            ADD_FAILURE() << name << " left empty was accepted";
-        } catch (const std::logic_error &e) {
-            EXPECT_TRUE(std::string(e.what()).find(name) != std::string::npos) << e.what();
-        }
-        EXPECT_EQ(crashed(), "absent") << name;
-    }
-}
-
 TEST_F(Startup, ASecondInstanceWritesNothing)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
-    Common::StartupHooks hooks = wired();
+    FakeStart hooks;
     bool loaded = false;
-    hooks.otherInstanceRunning = [] { return true; };
-    hooks.loadMainWindow = [&] { loaded = true; return true; };
+    hooks.otherInstanceRunning_ = [] { return true; };
+    hooks.loadMainWindow_ = [&] { loaded = true; return true; };
     EXPECT_EQ(Common::Main({"TRACE"}, hooks), Common::StartResult::AlreadyRunning);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(crashed(), "absent");
