@@ -16,6 +16,7 @@
 #include "mainwindow/timesservice.h"
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -101,9 +102,14 @@ int main(int argc, char **argv)
     const Platform::Paths::SeedResult seeded =
         Platform::Paths::prepareProgramFolder(folder, Platform::Paths::installedDataFolder());
     if (!seeded.ok) {
-        std::fprintf(stderr, "rovuzu: %s\n", qPrintable(seeded.error));
+        // the settings are not read yet: the language a settings file already there names
+        const bool arabic = Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+                                .read(QStringLiteral("Setup"), QStringLiteral("Language"))
+                                .compare(QLatin1String("Arabic"), Qt::CaseInsensitive) == 0;
+        const QString text = arabic ? seeded.errorArabic : seeded.error;
+        std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QMessageBox::critical(nullptr, QStringLiteral("Rovuzu"), seeded.error);
+            QMessageBox::critical(nullptr, QStringLiteral("Rovuzu"), text);
         return 1;
     }
 

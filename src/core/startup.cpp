@@ -4,9 +4,11 @@
 #include "core/helpers/mirrors.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/ui/uistate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/report.h"
+#include "platform/system/savefile.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
 
@@ -43,6 +45,16 @@ StartResult Main(const QStringList &args, StartupHost &host)
     Closing = false;
     QDir::setCurrent(Platform::Paths::programFolder());
     TraceMode = IsTraceCommandLine(args);
+    // a save that a crash cut short left its temporary file; the real file is whole, old or new
+    Platform::removeLeftoverTemporaries(Platform::Paths::programFolder(),
+                                        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l")});
+    Platform::removeLeftoverTemporaries(Platform::Paths::userStoreFolder(),
+                                        {QStringLiteral("*.ini"), QStringLiteral("secrets")});
+    // a file that cannot be saved is told in the interface language, once until it saves again
+    Platform::setWriteFailureSink([](const QString &path, const QString &reason) {
+        ShowMsgBox(Platform::writeFailureText(path, reason, CurrentInterface().OpArabic), 0,
+                   QStringLiteral("Rovuzu"));
+    });
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
     LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
     AlwaysOnTop = false;

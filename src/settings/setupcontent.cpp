@@ -183,11 +183,9 @@ void SetupModel::CopyContent(int index, const QString &destinationAnswer)
                 }
             }
             c.setText(destination);
-            if (!Platform::ProfileFile(iniPath()).write(QStringLiteral("Setup"),
-                                                        QStringLiteral("CDDrive %1").arg(index),
-                                                        destination))
-                Common::ShowMsgBox(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(iniPath()),
-                                   0, QStringLiteral("Copy Folder"));
+            // a failed save is told by the settings file itself
+            Platform::ProfileFile(iniPath()).write(QStringLiteral("Setup"), QStringLiteral("CDDrive %1").arg(index),
+                                                   destination);
             return;
         }
     }

@@ -347,18 +347,11 @@ bool SetupModel::cmdApply_Click()
     txtIP.setText(txtIP.Text().trimmed());
     txtPort.setText(txtPort.Text().trimmed());
 
+    // Every key goes into one save of the file, in the order below: a failure or a crash
+    // midway leaves the whole previous file, never half of the new settings.
     Platform::ProfileFile ini(iniPath());
-    bool failed = false;
-    const auto write = [&](const QString &key, const QString &value) {
-        if (failed)
-            return;
-        if (!ini.write(kSetup, key, value)) {
-            failed = true;
-            Common::ShowMsgBox(QStringLiteral("Cannot write %1: the settings were not saved")
-                                   .arg(QDir::toNativeSeparators(ini.path())),
-                               0, QString());
-        }
-    };
+    ini.beginBatch();
+    const auto write = [&](const QString &key, const QString &value) { ini.write(kSetup, key, value); };
     const auto state = [](const CheckBox &c) { return QString::number(c.Value()); };
     const auto yesNo = [](const CheckBox &c) {
         return c.Value() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -400,12 +393,6 @@ bool SetupModel::cmdApply_Click()
     write(QStringLiteral("Calendar"), opHijri.Value() ? QStringLiteral("Hijri") : QStringLiteral("Gregorian"));
     write(QStringLiteral("Buttons"), yesNo(chkButtons));
     write(QStringLiteral("Texts"), yesNo(chkTexts));
-    if (failed)
-        return false;
-
-    if (SetupView *view = setupView())
-        view->hideWindow();
-
     write(QStringLiteral("Basmala"), state(chkBasmala));
     write(QStringLiteral("TwoDates"), state(chkTwoDates));
     write(QStringLiteral("Holy Quran"), state(chkQuran));
@@ -417,8 +404,20 @@ bool SetupModel::cmdApply_Click()
     write(QStringLiteral("MonthNames"), state(chkMonthNames));
     write(QStringLiteral("FullIqama"), state(chkIqama));
     write(QStringLiteral("AfterAthan"), state(chkAfterAthan));
-    if (failed)
+    if (!ini.commitBatch()) {
+        const QString name = QDir::toNativeSeparators(ini.path());
+        Common::ShowMsgBox(OpArabic.Value()
+                               ? QStringLiteral("تعذّرت كتابة %1: %2. لم تُحفظ الإعدادات، وبقي الملف على إعداداته السابقة.")
+                                     .arg(name, ini.errorString())
+                               : QStringLiteral("Cannot write %1: %2. The settings were not saved; the file keeps "
+                                                "its previous settings.")
+                                     .arg(name, ini.errorString()),
+                           0, QString());
         return false;
+    }
+
+    if (SetupView *view = setupView())
+        view->hideWindow();
 
     currentCity().refreshCity();
     currentCity().checkCityValidity();

@@ -6,12 +6,12 @@
 #include "core/msgbox.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 #include "settings/services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Settings {
 
@@ -132,14 +132,14 @@ void SetupModel::LoadQuranList()
 
 bool SetupModel::SaveQuranList()
 {
-    QSaveFile f(qlistPath());
-    if (f.open(QIODevice::WriteOnly)) {
-        for (const QString &entry : QuranList.items())
-            f.write(Platform::toAnsi(entry) + "\r\n");
-        if (f.commit())
-            return true;
-    }
-    Common::ShowMsgBox(f.errorString(), 0, QStringLiteral("SaveList"));
+    QByteArray bytes;
+    for (const QString &entry : QuranList.items())
+        bytes += Platform::toAnsi(entry) + "\r\n";
+    QString why;
+    if (Platform::saveWhole(qlistPath(), bytes, &why))
+        return true;
+    Common::ShowMsgBox(Platform::writeFailureText(qlistPath(), why, OpArabic.Value()), 0,
+                       QStringLiteral("SaveList"));
     return false;
 }
 

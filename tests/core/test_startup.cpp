@@ -8,9 +8,11 @@
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
 #include "core/windows/frmstartup.h"
+#include "core/uistate.h"
 #include "platform/windows/frmwaiting.h"
 #include "support/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
@@ -18,6 +20,10 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../filesizelimit.h"
 
 using Platform::AppName;
 
@@ -125,6 +131,38 @@ TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
     EXPECT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_TRUE(tracedDuringLoad);
     EXPECT_EQ(crashed(), "0");
+}
+
+// What a save cut short by a crash left goes at the next start, and a store that cannot be
+// saved is told in the interface language (once).
+TEST_F(Startup, LeftoversOfCutSavesGoAndFailedSavesAreTold)
+{
+    for (const QString &f : {home.filePath("Rovuzu.ini.x1Y2z3"), home.filePath("qlist.m3l.AbCdEf"),
+                             home.filePath(".config/Vadoro- Dedid Urade.ini.Q9w8E7"), home.filePath("keep.txt")}) {
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        QFile(f).open(QIODevice::WriteOnly);
+    }
+    std::optional<FileSizeLimit> fullDisk;
+    FakeStart hooks;
+    hooks.loadMainWindow_ = [&] {
+        Common::setInterface({true, false, false, false});
+        Common::ClearRecentBoxes();
+        fullDisk.emplace(1); // the end of the start cannot save the crash flag
+        return true;
+    };
+    ASSERT_EQ(Common::Main({}, hooks), Common::StartResult::Started);
+    QStringList left = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+    left += QDir(home.filePath(".config")).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(left.join(' ').contains("Rovuzu.ini.")) << left.join(' ').toStdString();
+    EXPECT_FALSE(left.join(' ').contains("qlist.m3l.")) << left.join(' ').toStdString();
+    EXPECT_FALSE(left.join(' ').contains(".ini.Q9w8E7")) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.contains("keep.txt"));
+    fullDisk.reset();
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(QString::fromUtf8("تعذّرت كتابة الملف")));
+    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains("Vadoro- Dedid Urade.ini"));
+    EXPECT_EQ(crashed(), "1"); // the flag of the start stays whole
+    Common::setInterface({false, true, false, false});
 }
 
 TEST_F(Startup, ASecondInstanceWritesNothing)

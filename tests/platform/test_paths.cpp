@@ -43,6 +43,20 @@ TEST(ProgramFolder, SeedsMissingFilesAndNeverOverwritesTheUsers)
     EXPECT_EQ(Paths::prepareProgramFolder(home.path(), data.path()).copied, 0);
 }
 
+TEST(ProgramFolder, ANewFolderAndEverySeededFileAreTheOwnersAlone)
+{
+    QTemporaryDir data, base;
+    put(data.filePath("Rovuzu.db"), "phone book and memos");
+    put(data.filePath("Sounds/Athan1.mp3"), "installed");
+    const QString home = base.filePath("new/rovuzu");
+    ASSERT_TRUE(Paths::prepareProgramFolder(home, data.path()).ok);
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(home), owner | QFile::ExeOwner | QFile::ExeUser);
+    EXPECT_EQ(QFile::permissions(home + "/Rovuzu.db"), owner);
+    EXPECT_EQ(QFile::permissions(home + "/Sounds/Athan1.mp3"), owner);
+    EXPECT_EQ(get(home + "/Rovuzu.db"), "phone book and memos");
+}
+
 TEST(ProgramFolder, AFolderThatCannotBeWrittenIsNamed)
 {
     QTemporaryDir tmp;

@@ -1,8 +1,12 @@
 #include "platform/system/profilefile.h"
+#include "platform/system/savefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "../filesizelimit.h"
 
 using Platform::ProfileFile;
 
@@ -114,4 +118,115 @@ TEST(ProfileFile, NonUtf8LinesRoundTripUnchanged)
     ASSERT_TRUE(f.write("Setup", "Other", "مكة"));
     EXPECT_TRUE(readAll(path).startsWith(ansi));
     EXPECT_EQ(f.read("Setup", "Other"), QString::fromUtf8("مكة"));
+}
+
+namespace {
+QStringList entries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+TEST(ProfileFile, AFailedSaveKeepsTheOldFileWholeAndTellsOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rovuzu.ini");
+    const QByteArray old("[Setup]\nCountry=Egypt\nCity=Cairo\n");
+    writeAll(path, old);
+    QStringList told;
+    Platform::setWriteFailureSink([&](const QString &p, const QString &why) { told << p + ": " + why; });
+
+    ProfileFile f(path);
+    {
+        FileSizeLimit limit(16); // the new file cannot be written whole
+        EXPECT_FALSE(f.write("Setup", "City", "Makkah with a name long enough"));
+        EXPECT_FALSE(f.errorString().isEmpty());
+        EXPECT_FALSE(f.write("Setup", "Country", "Saudi Arabia"));
+    }
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(entries(dir), QStringList{"Rovuzu.ini"}); // no temporary file left
+    EXPECT_EQ(f.read("Setup", "City"), "Cairo");         // the kept copy follows the file
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString(); // once, not at every write
+    EXPECT_TRUE(told[0].startsWith(path));
+
+    // a save that works again clears the silence: the next failure is told again
+    ASSERT_TRUE(f.write("Setup", "City", "Makkah"));
+    {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(f.write("Setup", "City", "Madinah with a long name"));
+    }
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(f.read("Setup", "City"), "Makkah");
+    Platform::setWriteFailureSink(nullptr);
+}
+
+TEST(ProfileFile, ABatchSavesOnceAndOnlyAtCommit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rovuzu.ini");
+    writeAll(path, "; mine\r\n[Setup]\r\nCountry=Egypt\r\n[Foreign]\r\nx=1\r\n");
+    ProfileFile f(path);
+    f.beginBatch();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(f.write("Setup", QString("K%1").arg(i), QString::number(i)));
+    ASSERT_TRUE(f.write("setup", "country", "Syria"));
+    EXPECT_EQ(f.read("Setup", "K49"), "49"); // the batch reads its own writes
+    EXPECT_EQ(readAll(path), QByteArray("; mine\r\n[Setup]\r\nCountry=Egypt\r\n[Foreign]\r\nx=1\r\n"));
+    ASSERT_TRUE(f.commitBatch());
+    const QByteArray after = readAll(path);
+    EXPECT_TRUE(after.startsWith("; mine\r\n[Setup]\r\ncountry=Syria\r\nK0=0\r\nK1=1\r\n"));
+    EXPECT_TRUE(after.endsWith("K49=49\r\n[Foreign]\r\nx=1\r\n"));
+    // settings are private: owner only
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    // a discarded batch leaves file and readers as they were
+    f.beginBatch();
+    f.write("Setup", "country", "Oman");
+    f.discardBatch();
+    EXPECT_EQ(f.read("Setup", "Country"), "Syria");
+    EXPECT_EQ(readAll(path), after);
+
+    // a batch that cannot be saved: false, the reason, the old file whole and nobody told
+    bool told = false;
+    Platform::setWriteFailureSink([&](const QString &, const QString &) { told = true; });
+    f.beginBatch();
+    f.write("Setup", "country", "Oman");
+    {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(f.commitBatch());
+    }
+    EXPECT_FALSE(f.errorString().isEmpty());
+    EXPECT_FALSE(told);
+    EXPECT_EQ(readAll(path), after);
+    EXPECT_EQ(f.read("Setup", "Country"), "Syria");
+    Platform::setWriteFailureSink(nullptr);
+}
+
+TEST(ProfileFile, KeptCopyFollowsChangesMadeByOthers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rovuzu.ini");
+    writeAll(path, "[Setup]\nCity=Cairo\n");
+    ProfileFile reader(path);
+    EXPECT_EQ(reader.read("Setup", "City"), "Cairo");
+    ASSERT_TRUE(ProfileFile(path).write("Setup", "City", "Aleppo")); // another object
+    EXPECT_EQ(reader.read("Setup", "City"), "Aleppo");
+    writeAll(path, "[Setup]\nCity=Hama\n"); // rewritten in place by another program
+    EXPECT_EQ(reader.read("Setup", "City"), "Hama");
+    QFile::remove(path);
+    EXPECT_EQ(reader.read("Setup", "City", "none"), "none");
+}
+
+TEST(SaveFile, LeftoverTemporariesOfTheNamedFilesGoAndNothingElse)
+{
+    QTemporaryDir dir;
+    for (const char *n : {"Rovuzu.ini", "Rovuzu.ini.aB3dE9", "rovuzu.INI.zzzzzz", "Rovuzu.ini.bak",
+                          "Rovuzu.ini.abc", "notes.backup", "qlist.m3l.Q1w2E3", "Other.ini.aB3dE9"})
+        writeAll(dir.filePath(n), "x");
+    EXPECT_EQ(Platform::removeLeftoverTemporaries(dir.path(), {"Rovuzu.ini", "qlist.m3l"}), 3);
+    QStringList left = entries(dir);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"Other.ini.aB3dE9", "Rovuzu.ini", "Rovuzu.ini.abc", "Rovuzu.ini.bak",
+                                 "notes.backup"}));
+    EXPECT_EQ(Platform::removeLeftoverTemporaries(dir.path(), {"*.ini"}), 1);
 }

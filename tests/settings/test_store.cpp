@@ -318,7 +318,7 @@ TEST_F(SettingsTest, ApplyRefreshesTheProgramInOrder)
     standardPlaces();
     auto m = loaded();
     QStringList calls;
-    seams.hideWindow_ = [&] { calls << "hide:" + iniValue("Basmala"); };
+    seams.hideWindow_ = [&] { calls << (iniValue("AfterAthan") == "<none>" ? "hide:unsaved" : "hide:saved"); };
     Settings::setSetupView(&seams);
     seams.refreshCity_ = [&] { calls << "city"; };
     seams.checkCityValidity_ = [&] { calls << "valid"; };
@@ -328,8 +328,8 @@ TEST_F(SettingsTest, ApplyRefreshesTheProgramInOrder)
     m->cmbCountry.setText("Egypt");
     m->cmbCity.setText("Cairo");
     ASSERT_TRUE(m->cmdApply_Click());
-    // the window hides between the two halves of the keys
-    EXPECT_EQ(calls, QStringList({"hide:<none>", "city", "valid", "times", "paint", "city", "date"}));
+    // the window hides once every key is saved, in one write of the file
+    EXPECT_EQ(calls, QStringList({"hide:saved", "city", "valid", "times", "paint", "city", "date"}));
     EXPECT_EQ(m->LastCountryIndex, m->cmbCountry.ListIndex());
     EXPECT_EQ(m->LastCityIndex, m->cmbCity.ListIndex());
 }

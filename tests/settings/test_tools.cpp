@@ -7,6 +7,8 @@
 #include "core/windows/formhelpers.h"
 #include "platform/system/userstore.h"
 
+#include "../filesizelimit.h"
+
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -266,6 +268,21 @@ TEST_F(SettingsTest, PartialQuranListLoadsRepairsAndSaves)
     EXPECT_EQ(back.QuranList.ListCount(), 5);
     EXPECT_EQ(back.QuranList.List(3), elsewhere.filePath("a,b.mp3")); // the comma stays inside one entry
     EXPECT_TRUE(readFile(qlist).endsWith("\r\n"));
+
+    // a list that cannot be saved: told in the window's language, the old file kept whole
+    const QByteArray saved = readFile(qlist);
+    m.OpArabic.setValue(true);
+    Common::ClearRecentBoxes();
+    {
+        FileSizeLimit limit(8);
+        m.AddToQuranList(elsewhere.filePath("more.mp3"));
+    }
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_EQ(Common::RecentBoxes().first().title, "SaveList");
+    EXPECT_TRUE(Common::RecentBoxes().first().prompt.startsWith(QString::fromUtf8("تعذّرت كتابة الملف")))
+        << Common::RecentBoxes().first().prompt.toStdString();
+    EXPECT_EQ(readFile(qlist), saved);
+    EXPECT_FALSE(QDir(home.path()).entryList().join(' ').contains("qlist.m3l."));
 }
 
 TEST_F(SettingsTest, PreviewsPlayWholeFilesOrStopThePlayer)

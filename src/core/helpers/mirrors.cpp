@@ -8,6 +8,7 @@
 #include "core/uistate.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "platform/system/savefile.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -358,7 +359,9 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
         int d;
         while ((d = archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
             if (offset > written) { // a sparse gap
-                out.write(QByteArray(static_cast<qsizetype>(offset - written), '\0'));
+                const QByteArray gap(static_cast<qsizetype>(offset - written), '\0');
+                if (out.write(gap) != gap.size())
+                    return fail(PackResult::WriteFailed, QStringLiteral("cannot write ") + target);
                 written = offset;
             }
             if (out.write(static_cast<const char *>(buf), static_cast<qint64>(size)) != static_cast<qint64>(size))
@@ -367,11 +370,11 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
         }
         if (d != ARCHIVE_EOF)
             return fail(PackResult::Unreadable, QString::fromLocal8Bit(archive_error_string(a.get())));
-        // content only: nothing unpacked is ever made executable
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
-        if (!out.commit())
-            return fail(PackResult::WriteFailed, QStringLiteral("cannot write ") + target);
+        // content only: nothing unpacked is ever made executable, and the program folder is private
+        out.setPermissions(Platform::PrivateFile);
+        QString why;
+        if (!Platform::finishSave(out, &why))
+            return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, why));
     }
     if (r != ARCHIVE_EOF)
         return fail(PackResult::Unreadable, QString::fromLocal8Bit(archive_error_string(a.get())));

@@ -1,12 +1,12 @@
 #include "platform/devices/password.h"
 
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
@@ -181,15 +181,15 @@ QHash<QString, QString> loadFile()
 bool saveFile(const QHash<QString, QString> &m)
 {
     QDir().mkpath(Paths::userStoreFolder());
-    QSaveFile f(secretFile());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // the temporary file gets the mode before any secret is written into it
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
+    QByteArray bytes;
     for (auto it = m.constBegin(); it != m.constEnd(); ++it)
-        f.write(it.key().toUtf8().toBase64() + '\t' + it.value().toUtf8().toBase64() + '\n');
-    return f.commit();
+        bytes += it.key().toUtf8().toBase64() + '\t' + it.value().toUtf8().toBase64() + '\n';
+    // owner-only from the moment the temporary file exists, before any secret is in it
+    QString why;
+    if (saveWhole(secretFile(), bytes, &why, PrivateFile))
+        return true;
+    reportWriteFailure(secretFile(), why);
+    return false;
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "platform/system/paths.h"
 
+#include "platform/system/savefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #ifndef ROVUZU_DATA_DIR
@@ -21,6 +24,26 @@ QString g_store;
 QString clean(const QString &p)
 {
     return QDir::cleanPath(QDir(p).absolutePath());
+}
+
+bool copyChecked(const QString &from, const QString &to)
+{
+    QFile in(from);
+    QSaveFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    if (!out.setPermissions(PrivateFile)) {
+        out.cancelWriting();
+        return finishSave(out);
+    }
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return finishSave(out);
 }
 } // namespace
 
@@ -119,9 +142,14 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
 {
     SeedResult r;
     QDir dir;
-    if (!dir.mkpath(programFolder)) {
+    // the folder holds the phone book, memos and settings: the owner's alone (the XDG rule for
+    // private data); a folder the user made beforehand keeps the mode it was given
+    const bool existed = QFileInfo(programFolder).isDir();
+    if (!dir.mkpath(programFolder)
+        || (!existed && !QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
         r.ok = false;
         r.error = QStringLiteral("The program folder %1 cannot be created.").arg(programFolder);
+        r.errorArabic = QStringLiteral("تعذّر إنشاء مجلد البرنامج %1.").arg(programFolder);
         return r;
     }
     {
@@ -129,6 +157,7 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
         if (!probe.open()) {
             r.ok = false;
             r.error = QStringLiteral("The program folder %1 cannot be written.").arg(programFolder);
+            r.errorArabic = QStringLiteral("تعذّرت الكتابة في مجلد البرنامج %1.").arg(programFolder);
             return r;
         }
     }
@@ -146,20 +175,18 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
             continue;
         const QString to = programFolder + u'/' + rel;
         dir.mkpath(QFileInfo(to).absolutePath());
-        // copy beside, then rename: a half-copied file never takes the real name
-        const QString part = to + QStringLiteral(".part");
-        QFile::remove(part);
-        if (QFile::copy(from, part)) {
-            QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                       | QFile::ReadOther);
-            if (QFile::rename(part, to))
-                ++r.copied;
-            else
-                QFile::remove(part);
+        // copied beside and renamed only when every byte is written: a half-copied file (a full
+        // disk, a crash) never takes the real name
+        QFile::remove(to + QStringLiteral(".part")); // what earlier versions left
+        if (copyChecked(from, to)) {
+            ++r.copied;
         } else {
+            // a full disk: what was copied stays, the missing rest is copied at the next start
             r.ok = false;
-            r.error = QStringLiteral("The program folder %1 cannot be written.").arg(programFolder);
-            QFile::remove(part);
+            r.error = QStringLiteral("The program folder %1 cannot be written: %2 could not be copied.")
+                          .arg(programFolder, rel);
+            r.errorArabic = QStringLiteral("تعذّرت الكتابة في مجلد البرنامج %1: لم يُنسخ الملف %2.")
+                                .arg(programFolder, rel);
             return r;
         }
     }

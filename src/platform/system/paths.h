@@ -26,7 +26,8 @@ QString besideExecutable(const QString &name);
 
 struct SeedResult {
     bool ok = true;
-    QString error; // names the folder that could not be written
+    QString error;       // names the folder that could not be written
+    QString errorArabic; // the same in Arabic
     int copied = 0;
 };
 // Creates the program folder when missing, checks that it can be written and copies every

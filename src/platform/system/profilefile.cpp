@@ -1,8 +1,11 @@
 #include "platform/system/profilefile.h"
 
+#include "platform/system/savefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -53,74 +56,109 @@ ProfileFile::Line ProfileFile::parse(const QByteArray &raw)
     return l;
 }
 
-QList<ProfileFile::Line> ProfileFile::load(bool *crlf) const
+ProfileFile::Stamp ProfileFile::stampOnDisk() const
 {
-    QList<Line> lines;
-    QFile f(path_);
-    if (crlf)
-        *crlf = false;
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    QByteArray all = f.readAll();
-    if (crlf)
-        *crlf = all.contains("\r\n");
-    // NUL bytes and lone CRs in a damaged file are just part of a line.
-    const QList<QByteArray> parts = all.split('\n');
-    for (int i = 0; i < parts.size(); ++i) {
-        QByteArray p = parts[i];
-        if (i == parts.size() - 1 && p.isEmpty())
-            break; // the file ended with a line break
-        if (p.endsWith('\r'))
-            p.chop(1);
-        lines.append(parse(p));
-    }
-    return lines;
+    Stamp st;
+    struct stat sb {};
+    if (::stat(QFile::encodeName(path_).constData(), &sb) != 0)
+        return st;
+    st.exists = true;
+    st.device = sb.st_dev;
+    st.inode = sb.st_ino;
+    st.size = sb.st_size;
+    st.mtimeNs = qint64(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+    st.ctimeNs = qint64(sb.st_ctim.tv_sec) * 1000000000 + sb.st_ctim.tv_nsec;
+    return st;
 }
 
-bool ProfileFile::save(const QList<Line> &lines, bool crlf) const
+void ProfileFile::loadNow() const
 {
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray eol = crlf ? "\r\n" : "\n";
-    for (const Line &l : lines) {
-        f.write(l.raw);
-        f.write(eol);
+    lines_.clear();
+    crlf_ = false;
+    loaded_ = true;
+    stamp_ = stampOnDisk();
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray all = f.readAll();
+    crlf_ = all.contains("\r\n");
+    // NUL bytes and lone CRs in a damaged file are just part of a line.
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype nl = all.indexOf('\n', from);
+        if (nl < 0)
+            nl = all.size();
+        qsizetype end = nl;
+        if (end > from && all.at(end - 1) == '\r')
+            --end;
+        lines_.append(parse(all.mid(from, end - from)));
+        from = nl + 1;
     }
-    return f.commit();
+}
+
+const QList<ProfileFile::Line> &ProfileFile::lines() const
+{
+    // inside a batch the kept copy is the truth until it is saved
+    if (!loaded_ || (!batch_ && stampOnDisk() != stamp_))
+        loadNow();
+    return lines_;
+}
+
+bool ProfileFile::store()
+{
+    if (batch_) {
+        dirty_ = true;
+        return true;
+    }
+    QByteArray bytes;
+    const QByteArray eol = crlf_ ? "\r\n" : "\n";
+    for (const Line &l : lines_) {
+        bytes += l.raw;
+        bytes += eol;
+    }
+    QString why;
+    if (!saveWhole(path_, bytes, &why)) {
+        error_ = why;
+        loaded_ = false; // the file still holds what it held: read it again
+        return false;
+    }
+    error_.clear();
+    stamp_ = stampOnDisk();
+    noteWriteSucceeded(path_);
+    return true;
+}
+
+int ProfileFile::findKey(const QString &section, const QString &key) const
+{
+    const QList<Line> &ls = lines();
+    bool inSection = false;
+    for (int i = 0; i < ls.size(); ++i) {
+        const Line &l = ls[i];
+        if (l.kind == Line::Section)
+            inSection = sameName(l.name, section);
+        else if (inSection && l.kind == Line::Key && sameName(l.name, key))
+            return i;
+    }
+    return -1;
 }
 
 QString ProfileFile::read(const QString &section, const QString &key, const QString &def,
                           int maxChars) const
 {
-    const QList<Line> lines = load();
-    bool inSection = false;
-    for (const Line &l : lines) {
-        if (l.kind == Line::Section)
-            inSection = sameName(l.name, section);
-        else if (inSection && l.kind == Line::Key && sameName(l.name, key))
-            return maxChars < 0 ? l.value : l.value.left(maxChars);
-    }
-    return maxChars < 0 ? def : def.left(maxChars);
+    const int i = findKey(section, key);
+    const QString &v = i >= 0 ? lines_[i].value : def;
+    return maxChars < 0 ? v : v.left(maxChars);
 }
 
 bool ProfileFile::contains(const QString &section, const QString &key) const
 {
-    const QList<Line> lines = load();
-    bool inSection = false;
-    for (const Line &l : lines) {
-        if (l.kind == Line::Section)
-            inSection = sameName(l.name, section);
-        else if (inSection && l.kind == Line::Key && sameName(l.name, key))
-            return true;
-    }
-    return false;
+    return findKey(section, key) >= 0;
 }
 
 QStringList ProfileFile::sections() const
 {
     QStringList out;
-    for (const Line &l : load())
+    for (const Line &l : lines())
         if (l.kind == Line::Section && !out.contains(l.name, Qt::CaseInsensitive))
             out << l.name;
     return out;
@@ -130,7 +168,7 @@ QStringList ProfileFile::keys(const QString &section) const
 {
     QStringList out;
     bool inSection = false;
-    for (const Line &l : load()) {
+    for (const Line &l : lines()) {
         if (l.kind == Line::Section)
             inSection = sameName(l.name, section);
         else if (inSection && l.kind == Line::Key && !out.contains(l.name, Qt::CaseInsensitive))
@@ -141,65 +179,55 @@ QStringList ProfileFile::keys(const QString &section) const
 
 bool ProfileFile::write(const QString &section, const QString &key, const QString &value)
 {
-    bool crlf = false;
-    QList<Line> lines = load(&crlf);
     const QByteArray newLine = (key + u'=' + value).toUtf8();
 
     // The first occurrence of the key in any section of that name is the one readers see.
-    bool inSection = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line &l = lines[i];
-        if (l.kind == Line::Section)
-            inSection = sameName(l.name, section);
-        else if (inSection && l.kind == Line::Key && sameName(l.name, key)) {
-            lines[i] = parse(newLine);
-            return save(lines, crlf);
+    const int at = findKey(section, key);
+    if (at >= 0) {
+        if (lines_[at].raw == newLine && batch_)
+            return true;
+        lines_[at] = parse(newLine);
+    } else {
+        // A new key goes after the last non-blank line of the first section of that name.
+        int first = -1;
+        for (int i = 0; i < lines_.size() && first < 0; ++i)
+            if (lines_[i].kind == Line::Section && sameName(lines_[i].name, section))
+                first = i;
+        if (first < 0) {
+            lines_.append(parse((u'[' + section + u']').toUtf8()));
+            lines_.append(parse(newLine));
+        } else {
+            int last = first;
+            for (int i = first + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
+                if (!lines_[i].raw.trimmed().isEmpty())
+                    last = i;
+            lines_.insert(last + 1, parse(newLine));
         }
     }
-
-    // A new key goes after the last non-blank line of the first section of that name.
-    int first = -1;
-    for (int i = 0; i < lines.size() && first < 0; ++i)
-        if (lines[i].kind == Line::Section && sameName(lines[i].name, section))
-            first = i;
-    if (first < 0) {
-        lines.append(parse((u'[' + section + u']').toUtf8()));
-        lines.append(parse(newLine));
-        return save(lines, crlf);
-    }
-    int last = first;
-    for (int i = first + 1; i < lines.size() && lines[i].kind != Line::Section; ++i)
-        if (!lines[i].raw.trimmed().isEmpty())
-            last = i;
-    lines.insert(last + 1, parse(newLine));
-    return save(lines, crlf);
+    if (store())
+        return true;
+    reportWriteFailure(path_, error_);
+    return false;
 }
 
 bool ProfileFile::removeKey(const QString &section, const QString &key)
 {
-    bool crlf = false;
-    QList<Line> lines = load(&crlf);
-    bool inSection = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line &l = lines[i];
-        if (l.kind == Line::Section)
-            inSection = sameName(l.name, section);
-        else if (inSection && l.kind == Line::Key && sameName(l.name, key)) {
-            lines.removeAt(i);
-            return save(lines, crlf);
-        }
-    }
-    return true;
+    const int at = findKey(section, key);
+    if (at < 0)
+        return true;
+    lines_.removeAt(at);
+    if (store())
+        return true;
+    reportWriteFailure(path_, error_);
+    return false;
 }
 
 bool ProfileFile::removeSection(const QString &section)
 {
-    bool crlf = false;
-    QList<Line> lines = load(&crlf);
     QList<Line> kept;
     bool inSection = false;
     bool changed = false;
-    for (const Line &l : lines) {
+    for (const Line &l : lines()) {
         if (l.kind == Line::Section)
             inSection = sameName(l.name, section);
         if (inSection)
@@ -207,7 +235,40 @@ bool ProfileFile::removeSection(const QString &section)
         else
             kept.append(l);
     }
-    return changed ? save(kept, crlf) : true;
+    if (!changed)
+        return true;
+    lines_ = kept;
+    if (store())
+        return true;
+    reportWriteFailure(path_, error_);
+    return false;
+}
+
+void ProfileFile::beginBatch()
+{
+    if (batch_)
+        return;
+    loadNow();
+    batch_ = true;
+    dirty_ = false;
+}
+
+bool ProfileFile::commitBatch()
+{
+    if (!batch_)
+        return true;
+    batch_ = false;
+    if (!dirty_)
+        return true;
+    dirty_ = false;
+    return store();
+}
+
+void ProfileFile::discardBatch()
+{
+    batch_ = false;
+    dirty_ = false;
+    loaded_ = false;
 }
 
 } // namespace Platform
