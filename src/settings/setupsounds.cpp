@@ -111,11 +111,18 @@ void SetupModel::LoadQuranList()
         for (QByteArray line : lines) {
             if (line.endsWith('\r'))
                 line.chop(1);
+            if (line.trimmed().isEmpty())
+                continue; // a blank line names no file, not the program folder
             QString entry = Platform::fromAnsi(line);
             Common::ShowStatus(QStringLiteral("Check if Exists ") + entry);
             if (entry.startsWith(DevSharePrefix()))
                 entry = fileNameOf(entry);
             if (!fileExists(entry)) {
+                // a missing path that ends in a separator (or in "." or "..") names a folder, not
+                // a recitation: the repair would make it the program folder or its parent
+                const QString name = fileNameOf(entry).trimmed();
+                if (name.isEmpty() || name == u'.' || name == QLatin1String(".."))
+                    continue;
                 Common::ShowStatus(QStringLiteral("Fixing ") + entry);
                 entry = QDir(Platform::Paths::programFolder()).filePath(fileNameOf(entry));
                 Common::ShowStatus(QStringLiteral("Fixed ") + entry);

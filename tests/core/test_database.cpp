@@ -98,6 +98,24 @@ TEST(Dialect, TranslatesTheClassicForms)
         EXPECT_EQ(Dialect::translate(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+// A hostile statement nesting IIf thousands deep is refused with a reason, not a crash; the
+// deepest nesting allowed still translates.
+TEST(Dialect, NestingDeeperThanTheBoundIsRefused)
+{
+    const auto nested = [](int depth) {
+        return "SELECT " + QString("IIf(a=1, 1, ").repeated(depth) + "0" + QString(")").repeated(depth);
+    };
+    QString why;
+    const QString deepest = Dialect::translate(nested(Dialect::MaxIIfNesting), &why);
+    EXPECT_TRUE(why.isEmpty());
+    EXPECT_EQ(deepest.count("CASE WHEN a=1 THEN 1 ELSE "), Dialect::MaxIIfNesting);
+    EXPECT_TRUE(deepest.contains("ELSE 0 END)"));
+    for (int depth : {Dialect::MaxIIfNesting + 1, 5000}) {
+        EXPECT_TRUE(Dialect::translate(nested(depth), &why).isEmpty()) << depth;
+        EXPECT_TRUE(why.contains("IIf")) << why.toStdString();
+    }
+}
+
 TEST(Dialect, QuoteSQLDoublesEveryApostrophe)
 {
     struct Case {
@@ -140,6 +158,12 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     EXPECT_EQ(GetRecordCount(rsCities), 0);
     SQLSelect(rsCities, QStringLiteral("SELECT * FROM NoSuchTable"), true);
     EXPECT_TRUE(lastBox(QStringLiteral("SQL Select"), QStringLiteral("\r\nSELECT * FROM NoSuchTable")));
+    // a statement nested too deep to translate is refused like any failing one
+    const QString deep = "SELECT " + QString("IIf(ID=1, 1, ").repeated(5000) + "0" + QString(")").repeated(5000)
+                         + " FROM Cities";
+    SQLSelect(rsCities, deep, false);
+    EXPECT_FALSE(rsCities.isOpen());
+    EXPECT_TRUE(rsCities.LastError().description.contains("IIf")) << rsCities.LastError().description.toStdString();
 
     // re-opening drops a filter that was set on the previous result
     SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);

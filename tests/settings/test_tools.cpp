@@ -239,7 +239,7 @@ TEST_F(SettingsTest, PartialQuranListLoadsRepairsAndSaves)
     writeFile(home.filePath("Shared.mp3"), "x");
     const QString dev = SetupModel::DevSharePrefix();
     writeFile(qlist, (elsewhere.filePath("kept.mp3") + "\r\n" + dev + "sub\\Shared.mp3\r\n" + dev + "Gone.mp3\r\n"
-                      "/nowhere/Missing.mp3\r\n" + elsewhere.filePath("a,b.mp3") + "\r\n").toUtf8());
+                      "/nowhere/Missing.mp3\r\n\r\n  \r\n/nowhere/folder/\r\nC:\\Qorvi\\..\r\n" + elsewhere.filePath("a,b.mp3") + "\r\n\r\n").toUtf8());
     writeFile(elsewhere.filePath("a,b.mp3"), "x");
     m.LoadQuranList();
     EXPECT_EQ(m.QuranList.items(), QStringList({elsewhere.filePath("kept.mp3"), "Shared.mp3",

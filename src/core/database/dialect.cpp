@@ -38,8 +38,14 @@ QString quoteLiteral(const QString &text)
 }
 
 // IIf(a, b, c) -> (CASE WHEN a THEN b ELSE c END), arguments split at their top-level commas.
-QString rewriteIIf(const QString &s)
+// Each nested IIf is one level of recursion: deeper than MaxIIfNesting sets *tooDeep instead of
+// running the stack out on a hostile statement.
+QString rewriteIIf(const QString &s, int level, bool *tooDeep)
 {
+    if (level > MaxIIfNesting) {
+        *tooDeep = true;
+        return {};
+    }
     static const QRegularExpression iif(QStringLiteral("\\biif\\s*\\("),
                                         QRegularExpression::CaseInsensitiveOption);
     QString out;
@@ -88,9 +94,12 @@ QString rewriteIIf(const QString &s)
             }
             args << cur;
             if (closed && args.size() == 3) {
-                out += QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
-                           .arg(rewriteIIf(args[0].trimmed()), rewriteIIf(args[1].trimmed()),
-                                rewriteIIf(args[2].trimmed()));
+                const QString a = rewriteIIf(args[0].trimmed(), level + 1, tooDeep);
+                const QString b = *tooDeep ? QString() : rewriteIIf(args[1].trimmed(), level + 1, tooDeep);
+                const QString e = *tooDeep ? QString() : rewriteIIf(args[2].trimmed(), level + 1, tooDeep);
+                if (*tooDeep)
+                    return {};
+                out += QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(a, b, e);
                 i = j;
                 continue;
             }
@@ -146,6 +155,13 @@ QString isoDate(const QString &text)
 
 QString translate(const QString &sql)
 {
+    return translate(sql, nullptr);
+}
+
+QString translate(const QString &sql, QString *error)
+{
+    if (error)
+        error->clear();
     static const QRegularExpression slashDate(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2}( \\d{1,2}:\\d{2}(:\\d{2})?)?$"));
     QString out;
     out.reserve(sql.size() + 16);
@@ -198,7 +214,14 @@ QString translate(const QString &sql)
             rest.chop(1);
         out = m.captured(1) + rest + QStringLiteral(" LIMIT ") + m.captured(2);
     }
-    return rewriteIIf(out);
+    bool tooDeep = false;
+    out = rewriteIIf(out, 0, &tooDeep);
+    if (tooDeep) {
+        if (error)
+            *error = QStringLiteral("The statement nests IIf more than %1 levels deep.").arg(MaxIIfNesting);
+        return {};
+    }
+    return out;
 }
 
 } // namespace DataBase::Dialect

@@ -11,6 +11,10 @@ namespace DataBase::Dialect {
 // the stored ISO form, as "#...#" literals do (the second database mode writes dates between
 // apostrophes).
 QString translate(const QString &sql);
+// The same, but a statement that cannot be translated (IIf nested deeper than MaxIIfNesting)
+// gives an empty text and the reason in *error.
+QString translate(const QString &sql, QString *error);
+inline constexpr int MaxIIfNesting = 64;
 
 // A date literal's text ("2024/05/01 08:30:00", "5/1/2024") in the stored ISO form
 // ("2024-05-01 08:30:00"; without a time "2024-05-01"). Empty when it is no date.

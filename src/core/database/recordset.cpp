@@ -237,8 +237,14 @@ bool Connection::Execute(const QString &sql, const QVariantList &params)
         fail(0, QStringLiteral("The connection %1 is not open.").arg(name_));
         return false;
     }
+    QString refused;
+    const QString text = Dialect::translate(sql, &refused);
+    if (!refused.isEmpty()) {
+        fail(0, refused);
+        return false;
+    }
     QSqlQuery q(db());
-    if (!q.prepare(Dialect::translate(sql))) {
+    if (!q.prepare(text)) {
         error_ = errorOf(q.lastError());
         return false;
     }
@@ -424,7 +430,10 @@ bool Recordset::Open(const QString &sql, const QVariantList &params)
     filter_.clear();
     filterParams_.clear();
 
-    QString text = Dialect::translate(sql).trimmed();
+    QString refused;
+    QString text = Dialect::translate(sql, &refused).trimmed();
+    if (!refused.isEmpty())
+        return fail(0, refused);
     while (text.endsWith(u';'))
         text.chop(1);
     // A result of one table can be edited: it carries the row ids.
@@ -469,9 +478,13 @@ bool Recordset::setFilter(const QString &condition, const QVariantList &params)
     if (!open_)
         return fail(0, QStringLiteral("The result set is closed."));
     CancelUpdate();
+    QString refused;
+    const QString where = Dialect::translate(condition, &refused);
+    if (!refused.isEmpty())
+        return fail(0, refused);
     const QString sql = condition.trimmed().isEmpty()
                             ? baseSql_
-                            : QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(baseSql_, Dialect::translate(condition));
+                            : QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(baseSql_, where);
     QVariantList all = params_;
     if (!condition.trimmed().isEmpty())
         all += params;
