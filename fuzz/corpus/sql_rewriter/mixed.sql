@@ -1,0 +1,1 @@
+SELECT TOP 5 * FROM [GPS-Final] WHERE d=#2024/05/01 08:30# AND IIf(a=1, 'x', IIf(b, 'y', 'z'))='it''s'

@@ -1,0 +1,1 @@
+select distinct top 1 City from Cities where Country='Cote d''lvoire'

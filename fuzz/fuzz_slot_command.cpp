@@ -1,0 +1,53 @@
+// The request slot: any process of the same user may drop a datagram into it. The bytes travel
+// through the real socket, the reader and the command dispatch.
+#include "fuzzhome.h"
+
+#include "core/common.h"
+#include "mainwindow/slotlistener.h"
+#include "platform/devices/mailslot.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+AutomationHooks hooks;
+SlotListener *listener = nullptr;
+int sender = -1;
+sockaddr_un to {};
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::start();
+    hooks.DictionarySearch = [](const QString &) {};
+    hooks.OpenApp = [] {};
+    listener = new SlotListener(hooks);
+    Common::SlotPrefix = SlotListener::MakeSlotPrefix();
+    if (!listener->Open())
+        std::abort();
+    sender = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    to.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(MailslotClass::slotPath(QStringLiteral("QorviDozade")));
+    std::strncpy(to.sun_path, path.constData(), sizeof to.sun_path - 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!listener)
+        LLVMFuzzerInitialize(nullptr, nullptr);
+    // the first byte chooses whether the message carries this machine's prefix, so that most
+    // inputs reach the commands and the rest test the prefix check
+    QByteArray message;
+    if (size > 0 && (data[0] & 1))
+        message = Common::SlotPrefix.toUtf8();
+    if (size > 0)
+        message.append(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    ::sendto(sender, message.constData(), size_t(message.size()), MSG_DONTWAIT,
+             reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    listener->mSlotTimer_Timer();
+    return 0;
+}
