@@ -1,0 +1,36 @@
+#pragma once
+// The program as main() wires it, started in the current program folder ($ROVUZU_HOME), with
+// boxes answered at once and recorded, virtual time and sounds that only count.
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "core/msgbox.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/clock.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+struct StartedProgram {
+    // Loads the whole program; false when its start-up did not finish.
+    bool start()
+    {
+        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        automation = std::make_unique<App::AutomationWiring>();
+        scheduler = std::make_unique<App::SchedulerWiring>();
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        return load.run();
+    }
+    Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    std::unique_ptr<App::AutomationWiring> automation;
+    std::unique_ptr<App::SchedulerWiring> scheduler;
+    MainLoad::Sequence load;
+    frmMain *form = nullptr;
+};
