@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 #include <vector>
 
 namespace quendril {
@@ -199,6 +201,13 @@ int Outcome::exitCode() const
 
 namespace {
 
+// QSaveFile::commit() misses a write error that shows only when its buffer is flushed (a full
+// disk) and then puts a cut file in place of the old one: flushed and synced here first.
+bool flushedWhole(QSaveFile &f)
+{
+    return f.flush() && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;
+}
+
 // Writes the carried codec to the temporary file and moves it over the target; false with the
 // reason in why when any step fails. The temporary file never outlives the call.
 bool ExtractResourceToFile(const QString &resourceName, const QString &resourceType,
@@ -241,7 +250,7 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &resourceT
             why = out.errorString() + QStringLiteral(" (") + target + u')';
         } else {
             const QByteArray bytes = in.readAll();
-            if (out.write(bytes) != bytes.size() || bytes != data || !out.commit())
+            if (out.write(bytes) != bytes.size() || bytes != data || !flushedWhole(out) || !out.commit())
                 why = out.errorString() + QStringLiteral(" (") + target + u')';
             else
                 copied = true;
@@ -294,7 +303,7 @@ Outcome Install(const QString &windowsFolder)
         o.kind = Outcome::CopyFailed;
         return o;
     }
-    if (!ini.commit()) {
+    if (!flushedWhole(ini) || !ini.commit()) {
         o.kind = Outcome::RegisterFailed;
         o.detail = ini.errorString();
         return o;

@@ -1,9 +1,14 @@
 // The installer's System.ini edit and the small rules around it, without running the program.
 #include "installer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "../filesizelimit.h"
 
 using namespace quendril;
 
@@ -67,4 +72,28 @@ TEST(CodecProfile, NamesAndTexts)
         << error.toStdString();
     EXPECT_EQ(CompletionText(),
               QString::fromUtf8("انتهى تثبيت الدعم لضغط الصوت\n\nInstallation for sound Compression is complete"));
+}
+
+// A disk that fills up after the codec is in place: the registration fails and says so, and
+// System.ini stays exactly as it was (a cut file used to take its place, reported as success).
+TEST(CodecProfile, AFullDiskLeavesSystemIniAsItWas)
+{
+    QTemporaryDir tree;
+    const QByteArray ini = "[boot]\r\nshell=Explorer.exe\r\n";
+    {
+        QFile f(tree.filePath("System.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    Outcome o;
+    {
+        FileSizeLimit full(20); // room for the small test codec, not for the new System.ini
+        o = Install(tree.path());
+    }
+    EXPECT_EQ(o.kind, Outcome::RegisterFailed) << o.detail.toStdString();
+    EXPECT_FALSE(o.detail.isEmpty());
+    QFile f(tree.filePath("System.ini"));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), ini);
+    EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"System.ini"});
 }
