@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../filesizelimit.h"
+
 #include <unistd.h>
 
 using namespace CommonMethods;
@@ -191,6 +193,13 @@ TEST(Files, ShortcutsAreDesktopEntries)
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nName=Qorvi Rovuzu\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/ro vuzu/QorviStarter\" RUN\n"))) << qPrintable(entry);
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadOther | QFile::WriteOther), QFile::ReadOther);
+    {
+        FileSizeLimit full(8); // a full disk keeps the entry as it was
+        CreateShortcut(QStringLiteral("/opt/other/QorviStarter"), QStringLiteral("\\Startup"), QStringLiteral("RUN"),
+                       QStringLiteral("\"Qorvi Rovuzu\""), 0, QString());
+    }
+    EXPECT_EQ(QString::fromUtf8(slurp(file)), entry);
     EXPECT_EQ(RemoveShortcut(QStringLiteral("\\Startup"), QStringLiteral("Qorvi Rovuzu")), 1);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(RemoveShortcut(QStringLiteral("\\Startup"), QStringLiteral("Qorvi Rovuzu")), 0);

@@ -1,6 +1,7 @@
 #include "platform/system/files.h"
 
 #include "platform/system/registry.h"
+#include "platform/system/savefile.h"
 #include "platform/system/timerhub.h"
 
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryFile>
@@ -369,13 +369,13 @@ void CreateShortcut(const QString &targetPath, const QString &groupFolder, const
     for (const QString &a : args)
         exec << execQuote(a);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n")
                               .arg(name, exec.join(u' '));
-    f.write(entry.toUtf8());
-    f.commit();
+    // the desktop reads its entries as any other user's program would: not private
+    QString why;
+    if (!Platform::saveWhole(file, entry.toUtf8(), &why,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        Platform::reportWriteFailure(file, why);
 }
 
 quint32 SerialFromUuid(const QString &uuid)
