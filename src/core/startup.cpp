@@ -4,7 +4,7 @@
 #include "core/helpers/mirrors.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/ui/uistate.h"
+#include "core/uistate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/report.h"

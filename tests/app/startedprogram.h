@@ -5,7 +5,7 @@
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/msgbox.h"
-#include "mainwindow/frmmain.h"
+#include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
