@@ -74,6 +74,7 @@ public:
         return source == 1 ? Settings::live().cmbCountry.Text() : QString();
     }
     QString sourceCity(int source) override { return source == 1 ? Settings::live().cmbCity.Text() : QString(); }
+    bool sourceStandsIn(int source) override { return source == 1 && Settings::live().LocationStandsIn; }
     void refreshSettingsCities(const QString &city) override
     {
         Settings::SetupModel &s = Settings::live();
@@ -171,7 +172,10 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     // a city whose GMT follows the computer's zone but disagrees with it now: say so once and
     // keep the city's hours from now on (the value itself stays)
     mainLoad.setAction(MainLoad::StepId::CheckGmt, [] {
-        if (!g_city || !g_city->store.OpGMTAuto.Value)
+        // a stand-in city (the settings named one the database lacks) is shown, never written;
+        // a city that could not be read has nothing to keep
+        if (!g_city || !g_city->store.OpGMTAuto.Value || g_city->store.isStandIn()
+            || g_city->store.lastLoad() != CitySetup::LoadResult::Loaded)
             return true;
         CitySetup::CityStore &city = g_city->store;
         QString zone;

@@ -124,10 +124,11 @@ CITY_TEXT(txtRefDeg)
 CITY_TEXT(txtRefMin)
 #undef CITY_TEXT
 
-// The store reads its city itself, with the engine's one reader.
+// The store reads its city itself, with the engine's one reader; without a store there is no
+// city (empty boxes, which read as no place rather than as latitude and longitude 0).
 Common::CityParams StoreCity::params() const
 {
-    return fromStore([](CitySetup::CityStore &s) { return s.params(); }, Common::CityParams{});
+    return fromStore([](CitySetup::CityStore &s) { return s.params(); }, Common::ReadCity(Common::CityTexts{}));
 }
 
 int StoreCity::cmbLongitude() const

@@ -85,8 +85,11 @@ bool CityTimetableData::RefreshDB(const QString &country, const QString &city, C
     CitySetup::CityStore &s = *store_;
     s.frmSource = 4;
     s.answersRequests = true;
-    if (s.LoadCity(country, city) != CitySetup::LoadResult::Loaded)
+    if (s.LoadCity(country, city) != CitySetup::LoadResult::Loaded) {
+        // no listing may go on with the city read before
+        frm1 = CityLocation{};
         return false;
+    }
     CopyCity(s, frm1);
     return true;
 }

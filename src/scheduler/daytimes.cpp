@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -75,6 +76,21 @@ void MainScheduler::readDatabase()
         step = 2;
         CurrentCity &c = city_;
         const Common::CityParams p = c.params();
+        // a city without a readable place (its location text could not be read, or no city
+        // was loaded) gives no times at all: neither another city's nor those of latitude and
+        // longitude 0, and nothing stays shown from before
+        if (p.placeless) {
+            for (Label &l : lT) {
+                l.Caption.clear();
+                l.Tag.clear();
+                l.ToolTipText.clear();
+            }
+            QiblaD.clear();
+            throw std::runtime_error(
+                (setup_.OpArabic() ? QStringLiteral("لا توجد اوقات: موقع المدينة غير محدد، يرجى ضبطه في اعدادات المدينة ")
+                                   : QStringLiteral("No times: the city has no location; please set it in City Setup "))
+                    .toStdString());
+        }
         const QDateTime now = Platform::clock().now();
         auto summerNow = [&] { return Common::IsSummerOn(p, c, now.date()); };
         const bool answer = summerNow();

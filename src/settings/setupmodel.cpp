@@ -249,8 +249,17 @@ void SetupModel::ReadSettings()
     }
 
     // 2.-4. location and dial-up connection
-    step(QStringLiteral("Country"), QString(), [&](const QString &v) { SelectByText(cmbCountry, v); });
-    step(QStringLiteral("City"), QString(), [&](const QString &v) { SelectByText(cmbCity, v); });
+    QString iniCountry, iniCity;
+    step(QStringLiteral("Country"), QString(), [&](const QString &v) {
+        iniCountry = v;
+        SelectByText(cmbCountry, v);
+    });
+    step(QStringLiteral("City"), QString(), [&](const QString &v) {
+        iniCity = v;
+        SelectByText(cmbCity, v);
+    });
+    LocationStandsIn = (!iniCountry.isEmpty() && cmbCountry.Text() != iniCountry)
+                       || (!iniCity.isEmpty() && cmbCity.Text() != iniCity);
     cmbDialUp.Clear();
     for (const QString &e : systemServices().dialUpEntries())
             cmbDialUp.AddItem(e);
@@ -333,6 +342,16 @@ void SetupModel::ReadSettings()
     // 9. the buffer slider: every size Apply stores comes back to its own position
     dbOptimize.setValue(BufferSliderPosition(GetMDACBuffer()));
     readingSettings_ = false;
+    if (LocationStandsIn)
+        Common::ShowMsgBox(
+            OpArabic.Value()
+                ? QStringLiteral("يحدد الملف Rovuzu.ini المدينة \"%1\" في \"%2\" وهي غير موجودة في قائمة المدن.\r\n"
+                                 "الاوقات المعروضة هي اوقات %3 (%4) الى ان تختار مدينتك من الخيارات.")
+                      .arg(iniCity, iniCountry, cmbCity.Text(), cmbCountry.Text())
+                : QStringLiteral("Rovuzu.ini names the city \"%1\" of \"%2\", which is not in the list of cities.\r\n"
+                                 "The times shown are those of %3 (%4) until you choose your city in Setup.")
+                      .arg(iniCity, iniCountry, cmbCity.Text(), cmbCountry.Text()),
+            0, QStringLiteral("read Setup INI"));
     PublishUserFonts();
 }
 
@@ -415,6 +434,8 @@ bool SetupModel::cmdApply_Click()
                            0, QString());
         return false;
     }
+    // the city the user applied is the one the settings now name
+    LocationStandsIn = false;
 
     if (SetupView *view = setupView())
         view->hideWindow();

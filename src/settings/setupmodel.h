@@ -93,6 +93,10 @@ public:
     qint16 AthanFajerIndex = 0;
     qint16 LastCountryIndex = -1;
     qint16 LastCityIndex = -1;
+    // Rovuzu.ini named a country or city that the lists do not hold: the lists show the first
+    // entries in its place, told to the user, and that city is never written for (see
+    // CitySetup::SourceStandsIn) until settings are applied.
+    bool LocationStandsIn = false;
     bool FillingSupport = false;
     QString LinkTarget;
     QString Tag = QStringLiteral("Arabic"); // the language the window is shown in

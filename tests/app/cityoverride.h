@@ -29,6 +29,7 @@ struct CityOverride final : CitySetup::CityHost, CitySetup::CityNetwork {
     bool isArabic() override { return host_.isArabic(); }
     QString sourceCountry(int source) override { return host_.sourceCountry(source); }
     QString sourceCity(int source) override { return host_.sourceCity(source); }
+    bool sourceStandsIn(int source) override { return host_.sourceStandsIn(source); }
     void refreshSettingsCities(const QString &city) override { host_.refreshSettingsCities(city); }
     QSqlDatabase database() override { return host_.database(); }
     int mbox(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override

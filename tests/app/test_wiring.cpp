@@ -27,6 +27,7 @@
 #include "scheduler/dates.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -41,6 +42,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -381,6 +383,114 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
     ASSERT_FALSE(cityBoxes().isEmpty());
     EXPECT_TRUE(cityBoxes().first().contains(QStringLiteral("East/West Differs"))) << cityBoxes().first().toStdString();
     city->cmbRef.setListIndex(side);
+}
+
+// Damaged or missing places, through the program's own wiring: a city whose location cannot be
+// read gives no times to the main window and "UNKNOWN" to a client, and a Rovuzu.ini naming a
+// city the database lacks shows a stand-in that nothing is written for.
+TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
+{
+    ASSERT_TRUE(loaded);
+    CitySetup::CityStore *city = CitySetup::CurrentCity();
+    ASSERT_NE(city, nullptr);
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("cnDozade"), false);
+    const auto dump = [&] {
+        QString out;
+        QSqlQuery q(db);
+        for (const char *sql : {"SELECT * FROM Countries ORDER BY ID", "SELECT * FROM Cities ORDER BY ID"}) {
+            q.exec(QString::fromLatin1(sql));
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    out += q.value(i).toString() + u'|';
+        }
+        return out;
+    };
+    const auto location = [&](const QString &name) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT Location FROM Cities WHERE City = ?"));
+        q.addBindValue(name);
+        q.exec();
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const auto setLocation = [&](const QString &name, const QString &value) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE Cities SET Location = ? WHERE City = ?"));
+        q.addBindValue(value);
+        q.addBindValue(name);
+        ASSERT_TRUE(q.exec());
+    };
+    QSqlQuery other(db);
+    other.exec(QStringLiteral("SELECT City FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
+                              "WHERE n.Country = 'India' AND City <> 'Mumbai' ORDER BY City"));
+    ASSERT_TRUE(other.next());
+    const QString second = other.value(0).toString();
+    other.finish();
+
+    // a client: the city asked before is not answered for a damaged one
+    Times times(automation->hooks);
+    ASSERT_TRUE(times.getTimes(QStringLiteral("India"), QStringLiteral("Mumbai"), QDate(2024, 6, 3))
+                    .contains(QStringLiteral(",Qibla=")));
+    const QString kept = location(second);
+    setLocation(second, kept.mid(2));
+    EXPECT_EQ(times.getTimes(QStringLiteral("India"), second, QDate(2024, 6, 3)), QStringLiteral("UNKNOWN"));
+    setLocation(second, kept);
+
+    // the current city damaged: told, and no times shown at all until it is whole again
+    const QString mumbai = location(QStringLiteral("Mumbai"));
+    setLocation(QStringLiteral("Mumbai"), mumbai.mid(2));
+    const QString before = dump();
+    boxes().clear();
+    Settings::currentCity().refreshCity();
+    Settings::mainDisplay().readDatabase();
+    EXPECT_EQ(city->lastLoad(), CitySetup::LoadResult::Unreadable);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(form->lT[i]->text().isEmpty()) << i << ": " << form->lT[i]->text().toStdString();
+    EXPECT_TRUE(boxes().join(u'\n').contains(QStringLiteral("The location of Mumbai (India) cannot be read")))
+        << boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes().join(u'\n').contains(QStringLiteral("read DB/Calc : No times")))
+        << boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(runStep(MainLoad::StepId::CheckGmt));
+    EXPECT_EQ(dump(), before);
+    setLocation(QStringLiteral("Mumbai"), mumbai);
+    Settings::currentCity().refreshCity();
+    Settings::mainDisplay().readDatabase();
+    ASSERT_EQ(city->lastLoad(), CitySetup::LoadResult::Loaded);
+    EXPECT_EQ(form->lT[0]->text(), engineLabels()[0]);
+
+    // Rovuzu.ini names a city the database lacks: the country's first city stands in, told,
+    // and neither the load, the zone check nor the validity check writes a row
+    const QString ini = Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini"));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    const auto writeIni = [&](const QByteArray &text) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    writeIni(QByteArray(original).replace("City=Mumbai", "City=Atlantis"));
+    const QString rows = dump();
+    boxes().clear();
+    cityBoxes().clear();
+    Settings::live().Form_Load();
+    EXPECT_TRUE(city->isStandIn());
+    EXPECT_NE(city->txtCity.Text, QStringLiteral("Mumbai"));
+    EXPECT_EQ(city->lastLoad(), CitySetup::LoadResult::Loaded);
+    EXPECT_TRUE(boxes().join(u'\n').contains(QStringLiteral("Rovuzu.ini names the city \"Atlantis\" of \"India\"")))
+        << boxes().join(u'\n').toStdString();
+    city->OpGMTAuto.setValue(true);
+    cities->utcOffset_ = [](QString &) { return 23400; }; // a zone that disagrees
+    EXPECT_TRUE(runStep(MainLoad::StepId::CheckGmt));
+    cities->utcOffset_ = nullptr;
+    EXPECT_TRUE(runStep(MainLoad::StepId::CityPrompts));
+    EXPECT_TRUE(cityBoxes().isEmpty()) << cityBoxes().join(u'|').toStdString();
+    EXPECT_EQ(dump(), rows);
+
+    writeIni(original);
+    Settings::live().Form_Load();
+    EXPECT_FALSE(city->isStandIn());
+    EXPECT_EQ(city->txtCity.Text, QStringLiteral("Mumbai"));
 }
 
 } // namespace

@@ -374,3 +374,44 @@ TEST(CitySeams, AStoreWithoutItsSeamsNamesTheMissingOne)
     EXPECT_EQ(SourceCountry(4), "Jordan"); // a window's own list wins
     EXPECT_EQ(SourceCountry(2), "from the host 2");
 }
+
+TEST(CityLocationText, ReadsOnlyAWholePlace)
+{
+    struct Case {
+        QString plain;
+        const char *expected;  // empty: no place, the boxes untouched
+    };
+    const Case cases[] = {
+        {"39:49:0E,21:26:0N,45:0E", "39 49 0 0|21 26 0 0|45 0 0"},
+        {"39:49E,21:26N,45:0E", "39 49 0 0|21 26 0 0|45 0 0"},
+        {"3:42:0W,40:25:0S,82.5:0E,junk", "3 42 0 1|40 25 0 1|82.5 0 0"},
+        {"180:0:0W,90:0:0S,180:0W", "180 0 0 1|90 0 0 1|180 0 1"},
+        {"39E,21N,45E", ""},
+        {"39:49:0E,21:26:0N", ""},
+        {"39:49:0e,21:26:0N,45:0E", ""},
+        {"39:49:0E,21:26:0X,45:0E", ""},
+        {"181:0:0E,21:26:0N,45:0E", ""},
+        {"180:0:1E,21:26:0N,45:0E", ""},
+        {"39:60:0E,21:26:0N,45:0E", ""},
+        {"39:49:0E,90:0:1N,45:0E", ""},
+        {"39:49:0E,21:26:0N,45E", ""},
+        {"-39:49:0E,21:26:0N,45:0E", ""},
+        {"", ""},
+        // the right text deciphered with another key
+        {Security::DecryptString(Security::EncryptString("39:49:0E,21:26:0N,45:0E", Security::LocationKey()),
+                                 QStringLiteral("Other123")),
+         ""},
+    };
+    for (const Case &c : cases) {
+        LocationBoxes b{"a", "b", "c", -1, "d", "e", "f", -1, "g", "h", -1};
+        const bool read = ReadLocationText(c.plain, b);
+        const QString got = QStringLiteral("%1 %2 %3 %4|%5 %6 %7 %8|%9 %10 ")
+                                .arg(b.loDeg, b.loMin, b.loSec, QString::number(b.loSide), b.laDeg, b.laMin, b.laSec,
+                                     QString::number(b.laSide), b.refDeg)
+                                .arg(b.refMin) +
+                            QString::number(b.refSide);
+        const QString expected = *c.expected ? QString::fromLatin1(c.expected) : QStringLiteral("a b c -1|d e f -1|g h -1");
+        EXPECT_EQ(read, *c.expected != 0) << c.plain.toStdString();
+        EXPECT_EQ(got, expected) << c.plain.toStdString();
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "core/msgbox.h"
 #include "engine/citysetup/citystore.h"
+#include "engine/citysetup/locationtext.h"
+#include "platform/system/userstore.h"
 
 
 #include <iostream>
@@ -153,6 +155,120 @@ TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
     (void)makkah;
 }
 
+TEST(CityLoad, AnUnreadableLocationGivesNoPlaceIsReportedAndWritesNothing)
+{
+    Env env;
+    const auto setLocation = [&](int id, const QVariant &cipher) {
+        CityFixture::exec(env.db, "UPDATE Cities SET Location = ? WHERE ID = ?", {cipher, id});
+    };
+    // Madrid's text under another key; Amman (whose country has no standard values yet) with
+    // a text that is not hexadecimal; Zarqa with a partial text
+    setLocation(12, Security::EncryptString("3:42:0W,40:25:0N,15:0W", QStringLiteral("Other123")));
+    setLocation(11, QStringLiteral("not a cipher at all"));
+    setLocation(13, CityFixture::loc("35:56E,32:4N"));
+    const QString before = CityFixture::dump(env.db);
+    const QString none = "   -1 |    -1 |   -1";
+    for (bool requests : {false, true}) {
+        CityStore s;
+        s.frmSource = 4;
+        s.answersRequests = requests;
+        for (const char *city : {"Madrid", "Amman", "Zarqa"}) {
+            ASSERT_EQ(s.LoadCity("Saudi Arabia", "Makkah"), LoadResult::Loaded);
+            Common::ClearRecentBoxes();
+            env.boxes.clear();
+            const char *country = QByteArray(city) == "Madrid" ? "Spain" : "Jordan";
+            EXPECT_EQ(s.LoadCity(country, city), LoadResult::Unreadable) << city;
+            // not Makkah's place kept under the new name, and no times from zeros either
+            EXPECT_EQ(coords(s), none) << city;
+            Common::DayTimes times;
+            std::int16_t status = 0;
+            EXPECT_FALSE(s.CalcDayTimes(QDate(2025, 3, 1), times, status)) << city;
+            // the user is told in the interface language; a request is answered without a box
+            const QStringList boxes = plainBoxes();
+            if (requests)
+                EXPECT_TRUE(boxes.isEmpty()) << city;
+            else
+                EXPECT_EQ(boxes, QStringList{QStringLiteral(": The location of %1 (%2) cannot be read; please enter it "
+                                                            "again in City Setup")
+                                                 .arg(QLatin1String(city), QLatin1String(country))})
+                    << city;
+            EXPECT_TRUE(env.boxes.isEmpty()) << "no standard values were kept: " << env.boxes.join("; ").toStdString();
+        }
+    }
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+
+    // a wrong location key reads no city at all
+    CityStore s;
+    s.frmSource = 4;
+    ASSERT_EQ(s.LoadCity("Spain", "Madrid"), LoadResult::Unreadable);
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("LocationKey"),
+                          QStringLiteral("Other123"));
+    EXPECT_EQ(s.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
+    EXPECT_EQ(s.LoadCity("Saudi Arabia", "Makkah"), LoadResult::Unreadable);
+    EXPECT_EQ(coords(s), none);
+}
+
+TEST(CityLoad, EveryShippedLocationIsAWholePlace)
+{
+    Env env(true);
+    if (!env.shipped())
+        GTEST_SKIP() << "the shipped main database is not built";
+    QSqlQuery q(env.db);
+    ASSERT_TRUE(q.exec("SELECT City, Location FROM Cities"));
+    int cities = 0;
+    QStringList unread;
+    while (q.next()) {
+        ++cities;
+        LocationBoxes b;
+        const QString plain = Security::DecryptString(q.value(1).toString(), Security::LocationKey());
+        if (!ReadLocationText(plain, b))
+            unread << q.value(0).toString() + ": " + plain;
+    }
+    EXPECT_GT(cities, 100);
+    EXPECT_TRUE(unread.isEmpty()) << unread.size() << " " << unread.mid(0, 10).join("; ").toStdString();
+}
+
+TEST(CityLoad, ANameNotFoundLeavesNoPlaceOfTheCityBefore)
+{
+    Env env;
+    CityStore s;
+    s.frmSource = 4;
+    s.answersRequests = true;
+    for (auto [country, city, result] : {std::tuple{"Saudi Arabia", "Abha", LoadResult::CityNotFound},
+                                         std::tuple{"Atlantis", "Makkah", LoadResult::CountryNotFound}}) {
+        ASSERT_EQ(s.LoadCity("Saudi Arabia", "Makkah"), LoadResult::Loaded);
+        EXPECT_EQ(s.LoadCity(country, city), result);
+        EXPECT_TRUE(s.txtLODeg.Text.isEmpty() && s.txtLADeg.Text.isEmpty()) << coords(s).toStdString();
+        EXPECT_FALSE(s.params().unreadable.isEmpty());
+    }
+}
+
+TEST(CityLoad, AStandInCityIsShownButNothingIsWrittenNorOffered)
+{
+    Env env;
+    const QString before = CityFixture::dump(env.db);
+    bool standIn = true;
+    CitySetup::setSourceNames(
+        1, [] { return QStringLiteral("Jordan"); }, [] { return QStringLiteral("Amman"); }, [&] { return standIn; });
+    CityStore s;
+    s.frmSource = 1;
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    EXPECT_TRUE(s.isStandIn());
+    // the country's standard values serve the load, unkept and untold
+    EXPECT_EQ(s.txtGMT.Text, "2");
+    EXPECT_TRUE(env.boxes.isEmpty()) << env.boxes.join("; ").toStdString();
+    // no fix is offered for a city the user did not choose
+    s.cmbRef.setListIndex(1);
+    s.checkValidity();
+    EXPECT_TRUE(env.boxes.isEmpty()) << env.boxes.join("; ").toStdString();
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+    // once the city is the user's, it is kept as ever
+    standIn = false;
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    EXPECT_FALSE(s.isStandIn());
+    EXPECT_NE(CityFixture::dump(env.db), before);
+}
+
 TEST(CitySave, SavedCityLoadsBackTheSame)
 {
     Env env;
@@ -213,9 +329,16 @@ TEST(CitySave, NewRenamedAndRenumberedCities)
     ASSERT_EQ(other.LoadCity("Saudi Arabia", "Mecca"), LoadResult::Loaded);
     ASSERT_EQ(other.LoadCity("Saudi Arabia", "Taif"), LoadResult::CityNotFound);
     other.ID = 0;
-    // The lists lost their choice with the city that was not found.
+    // The lists lost their choice with the city that was not found, and Mecca's place is not
+    // kept under the new name: the new city's place is entered.
     EXPECT_EQ(other.cmbMethod.ListIndex, -1);
+    EXPECT_TRUE(other.txtLODeg.Text.isEmpty());
     other.cmbMethod.setListIndex(7);
+    const QString place[] = {"40", "25", "0", "21", "16", "0", "45", "0"};
+    TextBox *boxes[] = {&other.txtLODeg, &other.txtLOMin, &other.txtLOSec, &other.txtLADeg,
+                        &other.txtLAMin, &other.txtLASec, &other.txtRefDeg, &other.txtRefMin};
+    for (int i = 0; i < 8; ++i)
+        boxes[i]->setText(place[i]);
     for (ComboBox *side : {&other.cmbLongitude, &other.cmbLatitude, &other.cmbRef})
         side->setListIndex(0);
     ASSERT_TRUE(other.Apply());

@@ -57,6 +57,17 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
     EXPECT_EQ(ctl({"times", "saudi arabia", "MAKKAH", "2025-03-01"}), makkah);
     EXPECT_EQ(ctl({"times", "Spain", "Makkah", "2025-03-01"}), QStringLiteral("UNKNOWN"));
 
+    // A city whose location text cannot be read is unknown, never the city asked before it
+    // nor a place at latitude and longitude 0; nothing is written for it.
+    EXPECT_TRUE(answer.match(ctl({"times", "Spain", "Madrid", "2025-04-01"})).hasMatch());
+    QSqlQuery damage(env.db);
+    ASSERT_TRUE(damage.exec(QStringLiteral("UPDATE Cities SET Location = substr(Location, 3) WHERE City = '%1'")
+                                .arg(env.makkahName())));
+    const QString before = CityFixture::dump(env.db);
+    EXPECT_EQ(ctl({"times", "Saudi Arabia", env.makkahName(), "2025-04-01"}), QStringLiteral("UNKNOWN"));
+    EXPECT_EQ(ctl({"times", "Saudi Arabia", env.makkahName(), "2025-03-01"}), QStringLiteral("UNKNOWN"));
+    EXPECT_EQ(CityFixture::dump(env.db), before);
+
     Common::ProgramReady = false;
     bus.unregisterService(TimesService::ServiceName);
     bus.unregisterObject(TimesService::ObjectPath);

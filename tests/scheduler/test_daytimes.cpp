@@ -241,6 +241,28 @@ TEST_F(DayTimes, UnreadableBoxesNoLongerEmptyTheDay)
     EXPECT_TRUE(Common::RecentBoxes().isEmpty());
 }
 
+TEST_F(DayTimes, ACityWithoutAPlaceGivesNoTimesNotThoseOfZeroOrOfBefore)
+{
+    MainScheduler s = make();
+    s.readDatabase();
+    ASSERT_EQ(s.TimeText[0].size(), 5);
+    // the city's location could not be read: its boxes hold nothing
+    for (QString *box : {&city.LODeg, &city.LADeg}) {
+        city = amman();
+        *box = "";
+        Common::ClearRecentBoxes();
+        s.readDatabase();
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(s.TimeText[i].isEmpty()) << i;
+            EXPECT_TRUE(s.lT[i].Caption.isEmpty()) << "Amman's time still shown: " << s.lT[i].Caption.toStdString();
+        }
+        EXPECT_TRUE(s.QiblaD.isEmpty());
+        ASSERT_EQ(Common::RecentBoxes().size(), 1);
+        EXPECT_EQ(Common::RecentBoxes().back().title, "read DB/Calc ");
+        EXPECT_TRUE(Common::RecentBoxes().back().prompt.startsWith("No times: the city has no location"));
+    }
+}
+
 TEST_F(DayTimes, QiblaTextFormat)
 {
     // Makkah itself has no bearing: the text is the empty bearing

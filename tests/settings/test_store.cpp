@@ -135,6 +135,55 @@ TEST_F(SettingsTest, LoadRulesOfTheKeys)
     }
 }
 
+TEST_F(SettingsTest, AnIniNamingAPlaceTheListsLackIsToldAndStandsIn)
+{
+    standardPlaces();
+    struct Case {
+        const char *ini;
+        const char *country, *city; // what the lists show in its place
+        const char *told;           // the box, empty when nothing is told
+    } cases[] = {
+        {"Country=Syria\r\nCity=Homs\r\n", "Syria", "Aleppo",
+         "Rovuzu.ini names the city \"Homs\" of \"Syria\", which is not in the list of cities.\r\n"
+         "The times shown are those of Aleppo (Syria) until you choose your city in Setup."},
+        {"Country=Atlantis\r\nCity=Hama\r\n", "Cote d'Ivoire", "Abidjan",
+         "Rovuzu.ini names the city \"Hama\" of \"Atlantis\", which is not in the list of cities.\r\n"
+         "The times shown are those of Abidjan (Cote d'Ivoire) until you choose your city in Setup."},
+        // the city of another country
+        {"Country=Egypt\r\nCity=Hama\r\n", "Egypt", "Alexandria", "Rovuzu.ini names the city \"Hama\" of \"Egypt\""},
+        {"Country=Egypt\r\nCity=Cairo\r\n", "Egypt", "Cairo", ""},
+        {"Language=English\r\n", "Cote d'Ivoire", "Abidjan", ""},
+    };
+    for (const Case &c : cases) {
+        writeIni(QByteArray("[Setup]\r\n") + c.ini);
+        const QByteArray before = [&] {
+            QFile f(ini());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        Common::ClearRecentBoxes();
+        auto m = loaded();
+        EXPECT_EQ(m->cmbCountry.Text(), c.country) << c.ini;
+        EXPECT_EQ(m->cmbCity.Text(), c.city) << c.ini;
+        EXPECT_EQ(m->LocationStandsIn, *c.told != 0) << c.ini;
+        if (*c.told) {
+            ASSERT_EQ(Common::RecentBoxes().size(), 1) << c.ini;
+            EXPECT_EQ(Common::RecentBoxes()[0].title, "read Setup INI");
+            EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(c.told)) << Common::RecentBoxes()[0].prompt.toStdString();
+        } else {
+            EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << c.ini;
+        }
+        QFile f(ini());
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), before) << "loading writes nothing";
+        // applying the settings makes the shown city the user's own
+        if (*c.told) {
+            EXPECT_TRUE(m->cmdApply_Click());
+            EXPECT_FALSE(m->LocationStandsIn);
+        }
+    }
+}
+
 TEST_F(SettingsTest, AMalformedValueFallsBackAloneAndTheRestLoad)
 {
     standardPlaces();

@@ -80,6 +80,7 @@ CityParams ReadCity(const CityTexts &t)
     p.latMin = r.int16(t.txtLAMin, "txtLAMin");
     p.latSec = r.int16(t.txtLASec, "txtLASec");
     p.latSouth = t.cmbLatitude == 1;
+    p.placeless = t.txtLODeg.trimmed().isEmpty() || t.txtLADeg.trimmed().isEmpty();
     // 15 x 5.5 = 82.5 degrees is 82 degrees 30 minutes
     const double ref = r.number(t.txtRefDeg, "txtRefDeg") + r.number(t.txtRefMin, "txtRefMin") / 60.0;
     double deg = std::floor(ref);

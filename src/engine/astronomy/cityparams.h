@@ -60,6 +60,10 @@ struct CityParams {
     // The first box whose text is not a number as a whole (empty when every one is); such a box
     // counts with its leading number.
     QString unreadable;
+    // No place at all: the longitude or the latitude degrees box is empty (a city whose location
+    // could not be read, or none loaded). Read as 0 it would be a place on the equator or the
+    // prime meridian, so no times may be computed from it.
+    bool placeless = false;
 };
 
 CityParams ReadCity(const CityTexts &texts);

@@ -29,6 +29,7 @@ T &required(T *seam, const char *name)
 
 struct SourceNames {
     std::function<QString()> country, city;
+    std::function<bool()> standIn;
 };
 std::map<int, SourceNames> g_sources;
 } // namespace
@@ -48,12 +49,21 @@ void RequireSeams()
     cityDesktop();
 }
 
-void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city)
+void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city,
+                    std::function<bool()> standIn)
 {
     if (!country && !city)
         g_sources.erase(source);
     else
-        g_sources[source] = SourceNames{std::move(country), std::move(city)};
+        g_sources[source] = SourceNames{std::move(country), std::move(city), std::move(standIn)};
+}
+
+bool SourceStandsIn(int source)
+{
+    const auto it = g_sources.find(source);
+    if (it != g_sources.end())
+        return it->second.standIn && it->second.standIn();
+    return cityHost().sourceStandsIn(source);
 }
 
 QString SourceCountry(int source)

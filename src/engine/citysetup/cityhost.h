@@ -21,6 +21,9 @@ public:
     // source that registered none of its own (setSourceNames).
     virtual QString sourceCountry(int source) = 0;
     virtual QString sourceCity(int source) = 0;
+    // Whether those texts stand in for a city the source could not find (nothing is written for
+    // such a city).
+    virtual bool sourceStandsIn(int) { return false; }
     // After the current city (source 1) is saved: the settings window refills its city list for
     // its country and selects the entry equal to `city` (the last one when none is).
     virtual void refreshSettingsCities(const QString &city) = 0;
@@ -66,9 +69,13 @@ void RequireSeams();
 // The lists a source window offers its store (1 the settings window, 2 and 3 the two-location
 // window, 4 the monthly timetable, 5 the notifier): each window registers its two lists once.
 // A registered source wins over the host's sourceCountry / sourceCity.
-void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city);
+// standIn, when given, tells whether the names stand in for a city the source could not find
+// (nothing is written for such a city).
+void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city,
+                    std::function<bool()> standIn = {});
 QString SourceCountry(int source);
 QString SourceCity(int source);
+bool SourceStandsIn(int source);
 // Forgets every registered source (tests).
 void clearSourceNames();
 

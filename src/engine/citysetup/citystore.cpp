@@ -335,7 +335,8 @@ void CityStore::cmdClear_Click()
 
 void CityStore::checkValidity()
 {
-    if (Checking || Common::NoCityPrompts || frmSource == 0)
+    // a stand-in city was not chosen by the user: nothing is offered to fix in it
+    if (Checking || Common::NoCityPrompts || frmSource == 0 || standIn_)
         return;
     Checking = true;
     const int expected = expectedRefSide();

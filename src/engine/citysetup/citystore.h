@@ -37,6 +37,7 @@ enum class LoadResult {
     CountryNotFound,  // no row (or several rows) of that country name; reported with a box
     CityNotFound,     // the country has no city of that name; the caller reports it
     Failed,           // the rows could not be read; reported with a box
+    Unreadable,       // the city's location text gives no whole place; reported with a box
 };
 
 class CityStore : public QObject {
@@ -141,6 +142,11 @@ public:
     // True when the city's summer time applies on `date`.
     bool IsSummerOn(const QDate &date);
 
+    // The city stands in for one the settings named but the database does not hold: it is shown,
+    // and nothing is written for it (no standard values kept, no fix offered) until the user
+    // chooses a city.
+    bool isStandIn() const { return standIn_; }
+
     // The Cities.ID of the row loaded last (0: none).
     std::int32_t loadedCityID() const { return loadedCityID_; }
 
@@ -151,6 +157,9 @@ signals:
 private:
     void wire();
     void notify() { emit changed(); }
+    // Empties the coordinate and meridian boxes and their sides: a load that does not end with a
+    // place must not leave the one shown before under the new name.
+    void clearPlace();
     int askYesNo(const QString &en1, const QString &en2, const QString &ar1, const QString &ar2);
 
     bool Checking = false;
@@ -162,6 +171,7 @@ private:
     std::int32_t loadedCityID_ = 0;
     std::int32_t loadedCountryID_ = 0;
     bool fixedNames_ = false;
+    bool standIn_ = false;
     class Rules;
     Rules *rules_ = nullptr;
     QString fixedCountry_, fixedCity_;

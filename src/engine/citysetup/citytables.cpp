@@ -140,6 +140,14 @@ QString textOf(const QVariant &v)
 
 } // namespace
 
+void CityStore::clearPlace()
+{
+    for (TextBox *b : {&txtLODeg, &txtLOMin, &txtLOSec, &txtLADeg, &txtLAMin, &txtLASec, &txtRefDeg, &txtRefMin})
+        b->setText(QString());
+    for (ComboBox *c : {&cmbLongitude, &cmbLatitude, &cmbRef})
+        c->setListIndex(-1);
+}
+
 LoadResult CityStore::LoadCity(const QString &country, const QString &city)
 {
     fixedNames_ = true;
@@ -165,6 +173,9 @@ LoadResult CityStore::RefreshDB()
         country = SourceCountry(frmSource);
         city = SourceCity(frmSource);
     }
+    standIn_ = !fixedNames_ && SourceStandsIn(frmSource);
+    // a request's store and a stand-in city read only: standard values serve this load unwritten
+    const bool readOnly = answersRequests || standIn_;
     LCountry.Caption = country;
     txtCity.setText(city);
 
@@ -178,82 +189,81 @@ LoadResult CityStore::RefreshDB()
     const QSqlDatabase db = HostDatabase();
     if (!db.isOpen()) {
         Common::ShowMsgBox(QStringLiteral("The main database is not open"), 0, QString());
+        clearPlace();
         notify();
         return lastLoad_ = LoadResult::Failed;
     }
     Rows countries = select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"), {LCountry.Caption.trimmed()});
     if (!countries.ok) {
         Common::ShowMsgBox(countries.error, 0, QStringLiteral("SQL Select"));
+        clearPlace();
         notify();
         return lastLoad_ = LoadResult::Failed;
     }
     txtCity.setText(txtCity.Text.trimmed());
 
+    // A country without standard values takes them from the standard table. They are kept (the
+    // country's row, then the city's) only once the city has been read whole: a city that
+    // cannot be read writes nothing.
     bool standard = false;
     if (!countries.rows.isEmpty() && isNull(col(countries.rows[0], QStringLiteral("GMT")))) {
         if (const auto row = FindStandardCountry(LCountry.Caption)) {
             QSqlRecord &c = countries.rows[0];
-            const double gmt = Val(row->gmtField);
-            const bool summer = row->summerField == QLatin1String("1");
-            const double method = Val(row->methodField);
-            QString error;
-            if (answersRequests
-                || exec(db, QStringLiteral("UPDATE Countries SET GMT = ?, SummerEnabled = ?, CalcMethod = ? WHERE ID = ?"),
-                        {gmt, yesNo(summer), static_cast<int>(method), col(c, QStringLiteral("ID"))}, error)) {
-                setCol(c, QStringLiteral("GMT"), gmt);
-                setCol(c, QStringLiteral("SummerEnabled"), yesNo(summer));
-                setCol(c, QStringLiteral("CalcMethod"), static_cast<int>(method));
-                standard = true;
-                // a request is answered with the standard values; only the user's own loading
-                // keeps them and is told so
-                if (!answersRequests)
-                    HostMBox(HostArabic()
-                                 ? QStringLiteral("تم ضبط اعداد المدينة للوضع القياسي ، يرجى مراجعة اعدادت المدينة")
-                                 : QStringLiteral("City Setup has been changed to STANDARD method, please review city setup settings"),
-                             7, 1, 9, LCountry.Caption);
-            } else {
-                Common::ShowMsgBox(error, 0, QString());
-                notify();
-                return lastLoad_ = LoadResult::Failed;
-            }
+            setCol(c, QStringLiteral("GMT"), Val(row->gmtField));
+            setCol(c, QStringLiteral("SummerEnabled"), yesNo(row->summerField == QLatin1String("1")));
+            setCol(c, QStringLiteral("CalcMethod"), static_cast<int>(Val(row->methodField)));
+            standard = true;
         }
     }
+    const auto keepStandardCountry = [&](QString &error) {
+        if (!standard || readOnly)
+            return true;
+        const QSqlRecord &c = countries.rows[0];
+        if (!exec(db, QStringLiteral("UPDATE Countries SET GMT = ?, SummerEnabled = ?, CalcMethod = ? WHERE ID = ?"),
+                  {col(c, QStringLiteral("GMT")), col(c, QStringLiteral("SummerEnabled")),
+                   col(c, QStringLiteral("CalcMethod")), col(c, QStringLiteral("ID"))},
+                  error))
+            return false;
+        // only the user's own loading keeps the standard values, and is told so
+        HostMBox(HostArabic() ? QStringLiteral("تم ضبط اعداد المدينة للوضع القياسي ، يرجى مراجعة اعدادت المدينة")
+                              : QStringLiteral("City Setup has been changed to STANDARD method, please review city setup settings"),
+                 7, 1, 9, LCountry.Caption);
+        return true;
+    };
+    const auto notFound = [&](LoadResult result) {
+        QString error;
+        if (!keepStandardCountry(error))
+            Common::ShowMsgBox(error, 0, QString());
+        if (result == LoadResult::CountryNotFound && !answersRequests)
+            Common::ShowMsgBox(LCountry.Caption + QStringLiteral(" Not Found"), 0, QString());
+        clearPlace();
+        finish();
+        notify();
+        return lastLoad_ = result;
+    };
     if (!countries.rows.isEmpty()) {
         const QVariant g = col(countries.rows[0], QStringLiteral("GMT"));
         txtStandardGMT.setText(isNull(g) ? QStringLiteral("0") : NumText(g.toDouble()));
     }
-    if (countries.rows.size() != 1) {
-        if (!answersRequests)
-            Common::ShowMsgBox(LCountry.Caption + QStringLiteral(" Not Found"), 0, QString());
-        finish();
-        notify();
-        return lastLoad_ = LoadResult::CountryNotFound;
-    }
+    if (countries.rows.size() != 1)
+        return notFound(LoadResult::CountryNotFound);
     const QSqlRecord &c = countries.rows[0];
     const QVariant countryId = col(c, QStringLiteral("ID"));
     Rows cities = select(db, QStringLiteral("SELECT * FROM Cities WHERE CountryID = ? AND City = ? ORDER BY ID"),
                          {countryId, txtCity.Text});
     if (!cities.ok) {
         Common::ShowMsgBox(cities.error, 0, QStringLiteral("SQL Select"));
+        clearPlace();
         notify();
         return lastLoad_ = LoadResult::Failed;
     }
-    if (cities.rows.isEmpty()) {
-        finish();
-        notify();
-        return lastLoad_ = LoadResult::CityNotFound;
-    }
+    if (cities.rows.isEmpty())
+        return notFound(LoadResult::CityNotFound);
     QSqlRecord r = cities.rows[0];
     try {
         if (standard) {
-            QString error;
-            const double gmt = col(c, QStringLiteral("GMT")).toDouble();
-            if (!answersRequests
-                && !exec(db, QStringLiteral("UPDATE Cities SET ForceRef = ?, GMT = ?, AutoGMT = ? WHERE ID = ?"),
-                         {yesNo(true), gmt, yesNo(false), col(r, QStringLiteral("ID"))}, error))
-                throw LoadFailure{error};
             setCol(r, QStringLiteral("ForceRef"), yesNo(true));
-            setCol(r, QStringLiteral("GMT"), gmt);
+            setCol(r, QStringLiteral("GMT"), col(c, QStringLiteral("GMT")).toDouble());
             setCol(r, QStringLiteral("AutoGMT"), yesNo(false));
         }
         txtCity.setText(col(r, QStringLiteral("City")).toString());
@@ -301,26 +311,47 @@ LoadResult CityStore::RefreshDB()
         txtGMT.setText(textOf(need(col(r, QStringLiteral("GMT")))));
         chkForceRef.setValue(isTrue(col(r, QStringLiteral("ForceRef"))) ? 1 : 0);
 
+        // A text deciphered with another key, or damaged, gives no place: the city is reported
+        // and holds no coordinates (never the city shown before, never latitude and longitude 0).
         const QString plain = Security::DecryptString(need(col(r, QStringLiteral("Location"))).toString(),
                                                       Security::LocationKey());
-        LocationBoxes b{txtLODeg.Text, txtLOMin.Text, txtLOSec.Text, cmbLongitude.ListIndex,
-                        txtLADeg.Text, txtLAMin.Text, txtLASec.Text, cmbLatitude.ListIndex,
-                        txtRefDeg.Text, txtRefMin.Text, cmbRef.ListIndex};
-        if (ParseLocationText(plain, b)) {
-            txtLODeg.setText(b.loDeg);
-            txtLOMin.setText(b.loMin);
-            txtLOSec.setText(b.loSec);
-            cmbLongitude.setListIndex(b.loSide);
-            txtLADeg.setText(b.laDeg);
-            txtLAMin.setText(b.laMin);
-            txtLASec.setText(b.laSec);
-            cmbLatitude.setListIndex(b.laSide);
-            txtRefDeg.setText(b.refDeg);
-            txtRefMin.setText(b.refMin);
-            cmbRef.setListIndex(b.refSide);
+        LocationBoxes b;
+        if (!ReadLocationText(plain, b)) {
+            clearPlace();
+            if (!answersRequests)
+                Common::ShowMsgBox(
+                    HostArabic()
+                        ? QStringLiteral("تعذرت قراءة موقع المدينة %1 (%2)، يرجى ادخال الموقع من جديد في اعدادات المدينة")
+                              .arg(txtCity.Text, LCountry.Caption)
+                        : QStringLiteral("The location of %1 (%2) cannot be read; please enter it again in City Setup")
+                              .arg(txtCity.Text, LCountry.Caption),
+                    0, QString());
+            notify();
+            return lastLoad_ = LoadResult::Unreadable;
         }
+        txtLODeg.setText(b.loDeg);
+        txtLOMin.setText(b.loMin);
+        txtLOSec.setText(b.loSec);
+        cmbLongitude.setListIndex(b.loSide);
+        txtLADeg.setText(b.laDeg);
+        txtLAMin.setText(b.laMin);
+        txtLASec.setText(b.laSec);
+        cmbLatitude.setListIndex(b.laSide);
+        txtRefDeg.setText(b.refDeg);
+        txtRefMin.setText(b.refMin);
+        cmbRef.setListIndex(b.refSide);
+
+        QString error;
+        if (!keepStandardCountry(error))
+            throw LoadFailure{error};
+        if (standard && !readOnly
+            && !exec(db, QStringLiteral("UPDATE Cities SET ForceRef = ?, GMT = ?, AutoGMT = ? WHERE ID = ?"),
+                     {yesNo(true), col(c, QStringLiteral("GMT")).toDouble(), yesNo(false), col(r, QStringLiteral("ID"))},
+                     error))
+            throw LoadFailure{error};
     } catch (const LoadFailure &f) {
         Common::ShowMsgBox(f.text, 0, QString());
+        clearPlace();
         notify();
         return lastLoad_ = LoadResult::Failed;
     }

@@ -22,4 +22,10 @@ QString BuildLocationText(const LocationBoxes &b);
 // (degrees and minutes without seconds put "0" into the seconds). False when nothing was read.
 bool ParseLocationText(const QString &plain, LocationBoxes &b);
 
+// Reads a plain text that gives the whole place: longitude, latitude and reference meridian,
+// each with its numbers in range and one of its two side letters. Anything less (a text
+// deciphered with another key, a damaged or partial one) is no place: false, and the boxes are
+// left alone, so a caller never goes on with another city's coordinates or with zeros.
+bool ReadLocationText(const QString &plain, LocationBoxes &b);
+
 } // namespace CitySetup
