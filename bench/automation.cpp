@@ -5,6 +5,10 @@
 //     A month is listed once for a city and kept while nothing it was listed from changes, so
 //     after the first round of the 36 city-months a call reads the kept month. median_ms is
 //     the median of every round trip.
+//   10,000 concurrent getTimes: every call sent at once (asynchronous, all in flight), then the
+//     answers and the errors counted (a call unanswered at the bus's 25 s time-out is an error),
+//     and the time until the last answer. Two mixes: the three cities over a year (most months
+//     kept), and 10,000 different city-months of the shipped cities (every call lists a month).
 //   ListMonth: one month of Makkah listed by the timetable over a copy of the shipped main
 //     database, computed and from a filled fixed-times table (one query a day).
 // Runs inside a session bus of its own.
@@ -17,6 +21,9 @@
 #include "engine/citysetup/cityhost.h"
 
 #include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -62,6 +69,92 @@ void BM_GetTimesOverBus(benchmark::State &state)
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
     state.SetLabel("goal: median under 1 ms");
+}
+
+// 10,000 calls in flight at once; counts answers (an answer is the day's times or "UNKNOWN")
+// and errors.
+void BM_ConcurrentGetTimes(benchmark::State &state)
+{
+    constexpr int calls = 10000;
+    QTemporaryDir home;
+    BenchRun::Program program(home.path());
+    if (program.startAndWaitReady() < 0) {
+        state.SkipWithError("the program did not get ready");
+        return;
+    }
+    // the places asked: three cities, or the shipped cities one after another
+    QList<QStringList> places;
+    if (state.range(0) == 0) {
+        places = {{QStringLiteral("Saudi Arabia"), QStringLiteral("Makkah")},
+                  {QStringLiteral("Saudi Arabia"), QStringLiteral("Riyadh")},
+                  {QStringLiteral("Spain"), QStringLiteral("Madrid")}};
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cities"));
+        db.setDatabaseName(QStringLiteral(ROVUZU_DATA_DIR "/Rovuzu.db"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
+                              "ORDER BY c.ID"));
+        while (q.next())
+            places.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    if (places.isEmpty()) {
+        state.SkipWithError("no cities");
+        return;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    for (auto _ : state) {
+        const double cpu0 = BenchRun::cpuSeconds(program.pid());
+        int answered = 0, unknown = 0, errors = 0, done = 0;
+        QString firstError;
+        QEventLoop loop;
+        const auto t0 = std::chrono::steady_clock::now();
+        double lastMs = 0;
+        for (int n = 0; n < calls; ++n) {
+            const QStringList &place = places[n % places.size()];
+            // the three cities: the twelve months of one year, kept once listed; the shipped
+            // cities: a new month for each round through them, so no call finds its month kept
+            const int round = state.range(0) == 0 ? n % 12 : n / int(places.size());
+            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.rovuzu.Rovuzu"), QStringLiteral("/Times"),
+                                                               QStringLiteral("org.rovuzu.Times"),
+                                                               QStringLiteral("getTimes"));
+            call.setArguments({place[0], place[1],
+                               QStringLiteral("%1-%2-%3")
+                                   .arg(2025 + round / 12)
+                                   .arg(round % 12 + 1, 2, 10, QLatin1Char('0'))
+                                   .arg(n % 28 + 1, 2, 10, QLatin1Char('0'))});
+            auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &loop);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher *w) {
+                const QDBusMessage reply = w->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage) {
+                    const QString text = reply.arguments().value(0).toString();
+                    if (text.contains(QLatin1String(",Qibla=")))
+                        ++answered;
+                    else
+                        ++unknown;
+                } else {
+                    if (firstError.isEmpty())
+                        firstError = reply.errorName();
+                    ++errors;
+                }
+                w->deleteLater();
+                lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                if (++done == calls)
+                    loop.quit();
+            });
+        }
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["answered"] = answered;
+        state.counters["unknown"] = unknown;
+        state.counters["errors"] = errors;
+        state.counters["lost"] = calls - done;
+        state.counters["last_answer_s"] = lastMs / 1000.0;
+        state.counters["program_cpu_s"] = BenchRun::cpuSeconds(program.pid()) - cpu0;
+        if (!firstError.isEmpty())
+            state.SetLabel(firstError.toStdString());
+    }
 }
 
 // The city store's host as the timetable asks it: the copied database, the plain box (kept quiet).
@@ -141,6 +234,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark("getTimes over the session bus", BM_GetTimesOverBus)
         ->Unit(benchmark::kMillisecond)->Iterations(2000);
+    benchmark::RegisterBenchmark("10,000 concurrent getTimes", BM_ConcurrentGetTimes)
+        ->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
     benchmark::RegisterBenchmark("ListMonth", BM_ListMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

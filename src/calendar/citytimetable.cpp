@@ -189,13 +189,18 @@ float CityTimetableData::CalcAngle(const std::array<qint16, 8> &a, const std::ar
 void CityTimetableData::ListingStarts()
 {
     // one read of the database for the month instead of a lock taken and dropped every day;
-    // not when a transaction is already open on the connection
+    // not when a transaction is already open on the connection. A request that reads its city
+    // and lists its month inside one read nests its listing in it.
+    if (readers_++ > 0)
+        return;
     QSqlDatabase db = CitySetup::HostDatabase();
     reading_ = db.isOpen() && db.transaction();
 }
 
 void CityTimetableData::ListingEnds()
 {
+    if (readers_ > 0 && --readers_ > 0)
+        return;
     if (reading_)
         CitySetup::HostDatabase().commit();
     reading_ = false;

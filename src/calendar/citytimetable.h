@@ -50,4 +50,5 @@ private:
     std::unique_ptr<QSqlQuery> calendar_;
     QString calendarConnection_;
     bool reading_ = false;
+    int readers_ = 0; // listings (and requests around them) inside the one read
 };

@@ -209,6 +209,25 @@ void TimetableList::cmbCity1_Click()
     ListMonth();
 }
 
+void TimetableList::SelectPlace(const QString &country, const QString &city)
+{
+    // the city's handler waits, as during the load, so the first city of the country is not
+    // read and no month is listed on the way
+    loading_ = true;
+    const QString before = cmbCountry1.Text();
+    cmbCountry1.setText(country);
+    // the country's cities are listed again only when the country or the data changed: a
+    // country may hold thousands of them, and requests often ask one country after another
+    const QString version = data_.DataVersion();
+    if (cmbCountry1.Text() != before || version.isEmpty() || version != citiesVersion_ || cmbCity1.ListCount() == 0) {
+        cmbCountry1_Click();
+        citiesVersion_ = version;
+    }
+    cmbCity1.setText(city);
+    loading_ = false;
+    frm1Loaded = data_.RefreshDB(cmbCountry1.Text(), cmbCity1.Text(), frm1);
+}
+
 void TimetableList::Combo1_Click()
 {
     if (!loading_)

@@ -83,6 +83,7 @@ public:
     virtual float CalcAngle(const std::array<qint16, 8> &place1, const std::array<qint16, 8> &place2,
                             QString &letters) = 0;
     // Around one listing's day-by-day queries: a source over a database may read it in one go.
+    // They nest: a request may read its city and list its month inside one pair.
     virtual void ListingStarts() {}
     virtual void ListingEnds() {}
     // A text that changes whenever the data behind a listing may have changed (empty: unknown,
@@ -133,6 +134,9 @@ public:
     void Form_Load();
     void cmbCountry1_Click();
     void cmbCity1_Click();
+    // A request's selection: the country and the city by name (as their handlers would), the
+    // city read into frm1, nothing listed (the request lists the month it asks for).
+    void SelectPlace(const QString &country, const QString &city);
     void Combo1_Click();
     void txtYear_LostFocus();
     void FillMonthNames();
@@ -165,4 +169,5 @@ private:
     TimetableData &data_;
     std::function<TimetableSettings()> settings_;
     bool loading_ = false;
+    QString citiesVersion_; // the data version the city list was filled at by SelectPlace
 };

@@ -4,16 +4,8 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "engine/astronomy/prayertimes.h"
-#include "platform/system/timerhub.h"
 
 #include <cmath>
-
-namespace {
-
-// How many times a request has selected a city in the hidden timetable.
-quint64 selections = 0;
-
-} // namespace
 
 namespace Automation {
 
@@ -87,40 +79,30 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
                 && m.city == city && dt.day() <= m.rows.size())
                 return answer(m);
 
-    // Selects the city in the hidden timetable and works out its Qibla bearing.
-    QString bearing;
-    const auto select = [&] {
-        ++selections;
-        frmList->cmbCountry1.setText(country);
-        frmList->cmbCountry1_Click();
-        frmList->cmbCity1.setText(city);
-        frmList->cmbCity1_Click();
-
-        bearing.clear();
-        const Common::CityParams c = Common::ReadCity(frmList->frm1);
-        const std::array<qint16, 8> here {c.lonDeg, c.lonMin, c.lonSec, c.lonWest, c.latDeg, c.latMin, c.latSec, c.latSouth};
-        const bool ok = c.unreadable.isEmpty();
-        if (ok) {
-            const std::array<qint16, 8> makkah {39, 49, 0, 0, 21, 26, 0, 0};
-            QString letters;
-            const float angle = frmList->data().CalcAngle(here, makkah, letters);
-            bearing = Automation::QiblaText(angle, letters);
-        }
-    };
-    select();
-    const quint64 mine = selections;
-
-    Platform::TimerHub::instance().doEvents();
-
-    // Another client's request served while this one yielded has moved the shared timetable to
-    // its own city: take this request's city back (no yield this time) rather than answer
-    // "UNKNOWN" for a city that exists.
-    if (selections != mine)
-        select();
-
+    // The request is served whole, without yielding: another call waits for it instead of
+    // moving the shared timetable to its own city half-way through this one.
+    // the city and its month are read in one go, not a lock of the database for each query
+    frmList->data().ListingStarts();
+    const struct Ends {
+        TimetableData &data;
+        ~Ends() { data.ListingEnds(); }
+    } ends {frmList->data()};
+    frmList->SelectPlace(country, city);
     if (frmList->cmbCountry1.Text().toLower() != country || frmList->cmbCity1.Text().toLower() != city
         || !frmList->frm1Loaded)
         return unknown;
+    // the Qibla bearing of the city (a box without a number leaves it empty; the listing then
+    // fails on the same box)
+    QString bearing;
+    const Common::CityParams c = Common::ReadCity(frmList->frm1);
+    if (c.unreadable.isEmpty()) {
+        const std::array<qint16, 8> here {c.lonDeg, c.lonMin, c.lonSec, c.lonWest,
+                                          c.latDeg, c.latMin, c.latSec, c.latSouth};
+        const std::array<qint16, 8> makkah {39, 49, 0, 0, 21, 26, 0, 0};
+        QString letters;
+        const float angle = frmList->data().CalcAngle(here, makkah, letters);
+        bearing = Automation::QiblaText(angle, letters);
+    }
 
     frmList->txtYear = QString::number(dt.year());
     frmList->Combo1.ListIndex = dt.month() - 1;

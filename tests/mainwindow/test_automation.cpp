@@ -168,17 +168,32 @@ TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
     EXPECT_GT(data.calcCalls, before);
 }
 
-TEST_F(AutomationTest, ARequestServedWhileAnotherYieldsLeavesBothTheirOwnCity)
+TEST_F(AutomationTest, ACityAddedToTheCountryAskedBeforeIsFound)
+{
+    Common::ProgramReady = true;
+    Times times(hooks);
+    data.version = QStringLiteral("1");
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    // the country's city list, kept from one request to the next, follows the data
+    data.cities[1].append({QStringLiteral("Taif"), data.cities[1][1].loc});
+    data.version = QStringLiteral("2");
+    EXPECT_EQ(times.getTimes("Saudi Arabia", "Taif", QDate(2025, 3, 1)), kMakkah1March);
+}
+
+TEST_F(AutomationTest, ARequestIsServedWholeAndTheNextOneAfterIt)
 {
     Common::ProgramReady = true;
     Times times(hooks);
     const QString cairo = QStringLiteral("05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE");
     QString inner;
-    // the second client's call arrives while the first one yields
+    // a second client's call waiting while the first one runs is not served inside it (a
+    // thousand waiting calls would otherwise nest a thousand deep, the first answered last)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [&] { inner = times.getTimes("Egypt", "Cairo", QDate(2031, 12, 31)); }, Qt::QueuedConnection);
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
+    EXPECT_TRUE(inner.isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(inner, cairo);
 }
 
