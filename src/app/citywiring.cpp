@@ -2,6 +2,7 @@
 
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
+#include "core/numbers/numbers.h"
 #include "core/windows/mbox.h"
 #include "core/windows/formhelpers.h"
 #include "engine/astronomy/calcerror.h"
@@ -134,14 +135,14 @@ void WireEngineReports()
 
 bool OptionsCheck()
 {
-    if (CitySetup::Val(Settings::live().txtAzkar.Text()) != 0 &&
+    if (Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0 &&
         !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
         Common::RunNeededFile(QStringLiteral("Athkar"), true);
     if (!g_city)
         return true;
     QString zone;
     const qint32 offset = CitySetup::cityNetwork().utcOffset(zone);
-    if (MainWindow::GmtAgrees(offset, CitySetup::Val(g_city->store.txtGMT.Text)))
+    if (MainWindow::GmtAgrees(offset, Common::BoxNumber(g_city->store.txtGMT.Text)))
         return true;
     CitySetup::HostMBox(MainWindow::OptionsGmtNotice(CitySetup::HostArabic()), 7, 0, 9,
                         MainWindow::OptionsGmtTitle(offset));
@@ -180,7 +181,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         CitySetup::CityStore &city = g_city->store;
         QString zone;
         const qint32 offset = CitySetup::cityNetwork().utcOffset(zone);
-        if (MainWindow::GmtAgrees(offset, CitySetup::Val(city.txtGMT.Text)))
+        if (MainWindow::GmtAgrees(offset, Common::BoxNumber(city.txtGMT.Text)))
             return true;
         CitySetup::HostMBox(MainWindow::GmtNotice(CitySetup::HostArabic()), 7, 0, 9, MainWindow::GmtNoticeTitle);
         city.OpGMTManual.setValue(true);

@@ -3,6 +3,7 @@
 #include "app/citywiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
+#include "core/numbers/numbers.h"
 #include "core/log.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
@@ -110,7 +111,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
                                  .read(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QStringLiteral("5"))
                                  .trimmed();
         // a value outside the slider's range takes its nearest end
-        f->Slider1->setValue(static_cast<int>(CitySetup::RoundHalfEven(CitySetup::Val(text))));
+        f->Slider1->setValue(static_cast<int>(Common::RoundHalfEven(Common::BoxNumber(text))));
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::Azkar, [f] {

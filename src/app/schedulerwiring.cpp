@@ -2,6 +2,7 @@
 
 #include "app/schedulerwindowswiring.h"
 #include "core/common.h"
+#include "core/numbers/numbers.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"
@@ -541,13 +542,13 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::SetVolume, [f] {
-        const double volume = CitySetup::Val(
+        const double volume = Common::BoxNumber(
             Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
                 .read(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("99"))
                 .trimmed());
         try {
             // above 25: the system's level, brought to the slider's scale
-            f->sVolume->setValue(volume > 25 ? static_cast<int>(CitySetup::RoundHalfEven(
+            f->sVolume->setValue(volume > 25 ? static_cast<int>(Common::RoundHalfEven(
                                                    MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
                                              : static_cast<int>(volume));
         } catch (...) {
@@ -555,7 +556,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::CheckSubscribeEmaillist, [] {
-        const double soundControl = CitySetup::Val(Platform::GetSetting(
+        const double soundControl = Common::BoxNumber(Platform::GetSetting(
             Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"), QStringLiteral("0")));
         try {
             live().chkAudio.setValue(static_cast<int>(soundControl));

@@ -2,6 +2,7 @@
 
 #include "core/busy.h"
 #include "core/helpers/dates.h"
+#include "core/numbers/numbers.h"
 #include "core/msgbox.h"
 #include "platform/system/clock.h"
 
@@ -22,7 +23,7 @@ struct ListingError : std::runtime_error {
 qint16 cintOrFail(const QString &text)
 {
     qint16 v = 0;
-    if (!TimetableList::CInt(text, v))
+    if (!Common::CInt(text, v))
         throw ListingError(text.trimmed().isEmpty() ? "Type mismatch" : "Type mismatch: " + text.toStdString());
     return v;
 }
@@ -87,29 +88,6 @@ bool Picker::setText(const QString &text)
 }
 
 // ---- conversions ---------------------------------------------------------------------------
-
-bool TimetableList::CInt(const QString &text, qint16 &out)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    const double r = std::nearbyint(v); // the default rounding mode: halves to the even number
-    if (r < -32768.0 || r > 32767.0)
-        return false;
-    out = qint16(r);
-    return true;
-}
-
-double TimetableList::Val(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    QString compact = text;
-    compact.remove(QLatin1Char(' '));
-    compact.remove(QLatin1Char('\t'));
-    const QRegularExpressionMatch m = number.match(compact);
-    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
-}
 
 bool TimetableList::TimeValue(const QString &text, DayTime &out)
 {

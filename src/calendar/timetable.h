@@ -159,10 +159,6 @@ public:
     static QString CellText(DayTime value, bool marked);
     // "HH:mm" (or "H:mm[:ss]") as a day fraction; false when it is no time.
     static bool TimeValue(const QString &text, DayTime &out);
-    // The classic whole-number conversion: half to even, 16-bit, false for no number.
-    static bool CInt(const QString &text, qint16 &out);
-    // The leading number of a text, 0 when there is none.
-    static double Val(const QString &text);
 
 private:
     bool hijri() const;

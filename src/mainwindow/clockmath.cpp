@@ -1,5 +1,7 @@
 #include "mainwindow/clockmath.h"
 
+#include "core/numbers/numbers.h"
+
 #include <QPoint>
 
 #include <cmath>
@@ -11,25 +13,20 @@ constexpr double kPi = 3.14159265358979323846;
 double rad(double deg) { return deg * kPi / 180.0; }
 } // namespace
 
-int roundEven(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 Geometry geometry(float wi, float hi)
 {
     Geometry g;
-    g.cx = roundEven(wi / 2.0f);
-    g.cy = roundEven(hi / 2.0f);
+    g.cx = Common::ClampInt32(wi / 2.0f);
+    g.cy = Common::ClampInt32(hi / 2.0f);
     const int b = (hi / 2.0f > static_cast<float>(g.cx)) ? g.cx : g.cy;
-    g.r = roundEven(b - 0.28 * b);
+    g.r = Common::ClampInt32(b - 0.28 * b);
     return g;
 }
 
 int pointerAngle(const Geometry &g, float x, float y)
 {
-    const int dx = roundEven(x - g.cx);
-    const int dy = roundEven(y - g.cy);
+    const int dx = Common::ClampInt32(x - g.cx);
+    const int dy = Common::ClampInt32(y - g.cy);
     if (dx == 0)
         return dy > 0 ? 270 : (dy < 0 ? 90 : 0);
     if (dy == 0 && dx > 0)
@@ -44,13 +41,13 @@ int pointerAngle(const Geometry &g, float x, float y)
         theta = 180 + a;
     else
         theta = 360 - a; // dx > 0, dy > 0
-    return roundEven(theta);
+    return Common::ClampInt32(theta);
 }
 
 QTime dragMinute(const QTime &shown, int theta)
 {
     const int u = (theta >= 0 && theta <= 90) ? 90 - theta : 450 - theta;
-    int minute = roundEven(u / 6.0);
+    int minute = Common::ClampInt32(u / 6.0);
     if (minute == 60)
         minute = 0;
     return QTime(shown.hour(), minute, 0);
@@ -70,8 +67,8 @@ QTime dragHour(const QTime &shown, int theta)
 
 QPoint handEnd(const Geometry &g, double angleDeg, double length)
 {
-    return QPoint(roundEven(g.cx + length * std::cos(rad(angleDeg))),
-                  roundEven(g.cy - length * std::sin(rad(angleDeg))));
+    return QPoint(Common::ClampInt32(g.cx + length * std::cos(rad(angleDeg))),
+                  Common::ClampInt32(g.cy - length * std::sin(rad(angleDeg))));
 }
 
 double secondAngle(const QTime &t) { return 90.0 - 6.0 * t.second(); }

@@ -30,7 +30,4 @@ double secondAngle(const QTime &t);
 double minuteAngle(const QTime &t);
 double hourAngle(const QTime &t);
 
-// Rounds half to even, as every conversion to an integer of the clock does.
-int roundEven(double v);
-
 } // namespace ClockMath

@@ -3,6 +3,7 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/msgbox.h"
+#include "core/numbers/numbers.h"
 #include "platform/system/clock.h"
 #include "platform/system/userstore.h"
 #include "scheduler/dates.h"
@@ -16,10 +17,7 @@ void MainScheduler::LoadIqamaDelays()
         const QString stored = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
                                                     QStringLiteral("Iqama ") + QString::number(i),
                                                     QString::number(IqamaDelay[i]));
-        bool ok = false;
-        const double v = stored.trimmed().toDouble(&ok);
-        if (ok && v >= -32768 && v <= 32767)
-            IqamaDelay[i] = static_cast<std::int16_t>(Sched::RoundWhole(v));
+        Common::CInt(stored, IqamaDelay[i]); // a stored text that is no 16-bit number keeps the default
     }
 }
 
@@ -27,10 +25,8 @@ void MainScheduler::SetIqamaDelay(int index, const QString &text)
 {
     if (index < 0 || index > 4)
         return;
-    double v = Sched::LeadingNumber(text);
-    if (v < -32768 || v > 32767)
-        v = 0;
-    const auto minutes = static_cast<std::int16_t>(Sched::RoundWhole(v));
+    std::int16_t minutes = 0; // kept when the number does not fit 16 bits
+    Common::ToInt16(Common::BoxNumber(text), minutes);
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"),
                           QStringLiteral("Iqama ") + QString::number(index), QString::number(minutes));
     IqamaDelay[index] = minutes;
@@ -75,7 +71,7 @@ int MainScheduler::minutesLeftToFajer() const
 
 void MainScheduler::CheckSohour()
 {
-    const double sohour = Sched::LeadingNumber(setup_.txtSohour());
+    const double sohour = Common::BoxNumber(setup_.txtSohour());
     if (sohour == 0 || sound_.PlayerBusy())
         return;
     if (!SohourTime) {
@@ -89,7 +85,7 @@ void MainScheduler::CheckSohour()
 
 void MainScheduler::CheckImsak()
 {
-    const double imsak = Sched::LeadingNumber(setup_.txtImsak());
+    const double imsak = Common::BoxNumber(setup_.txtImsak());
     if (imsak == 0)
         return;
     if (minutesLeftToFajer() != imsak)

@@ -1,8 +1,8 @@
 #include "scheduler/dates.h"
 
 #include "core/helpers/dates.h"
+#include "core/numbers/numbers.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -26,27 +26,10 @@ QString FormatTime12(const QString &text, bool marker)
     return shown;
 }
 
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?\\s*(?:\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return 0;
-    QString n = m.captured(1);
-    n.remove(QLatin1Char(' '));
-    return n.toDouble();
-}
-
-std::int32_t RoundWhole(double v)
-{
-    return static_cast<std::int32_t>(std::nearbyint(v)); // default rounding mode: halves to even
-}
-
 double StrictNumber(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    double v = 0;
+    if (!Common::StrictNumber(text, v))
         throw TypeMismatch();
     return v;
 }

@@ -33,12 +33,8 @@ QString FormatTime12(const QString &text, bool marker);
 // Reads "HH:mm", "H:mm", "HH:mm:ss", "hh:mm am/pm" or a date-time text; invalid when none fits.
 using Common::ParseTimeText;
 
-// The number a typed text begins with (0 when it does not begin with one): blanks skipped, a
-// sign, digits and one decimal point. "12abc" gives 12.
-double LeadingNumber(const QString &text);
-// To the nearest whole number, halves to the even neighbour.
-std::int32_t RoundWhole(double v);
-// The whole text must be a number; throws TypeMismatch otherwise.
+// Typed texts are read with Common::BoxNumber and rounded with Common::RoundHalfEven.
+// The whole text must be a finite number (Common::StrictNumber); throws TypeMismatch otherwise.
 double StrictNumber(const QString &text);
 
 // The Hijri date of a day with the user's adjustment; false leaves the outputs unchanged.

@@ -2,6 +2,7 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/msgbox.h"
+#include "core/numbers/numbers.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/qibla.h"
 #include "engine/astronomy/summertime.h"
@@ -56,7 +57,7 @@ QTime cellTime(const QVariant &v)
 
 QString plusMinutes(const QTime &t, float minutes)
 {
-    return t.addSecs(Sched::RoundWhole(minutes) * 60).toString(QStringLiteral("HH:mm")).trimmed();
+    return t.addSecs(Common::ClampInt32(minutes) * 60).toString(QStringLiteral("HH:mm")).trimmed();
 }
 
 } // namespace
@@ -109,10 +110,10 @@ void MainScheduler::readDatabase()
             const QString &F = p.fajerText, &I = p.ishaText;
             if (!F.isEmpty() && F != I)
                 DayTimes[Common::Prayer::Fajer] = DayTimes[Common::Prayer::Sunrise].addSecs(
-                    -Sched::RoundWhole(Sched::StrictNumber(F) * 60));
+                    -Common::ClampInt32(Sched::StrictNumber(F) * 60));
             if (!I.isEmpty() && F != I)
                 DayTimes[Common::Prayer::Isha] = DayTimes[Common::Prayer::Maghrib].addSecs(
-                    Sched::RoundWhole(Sched::StrictNumber(I) * 60));
+                    Common::ClampInt32(Sched::StrictNumber(I) * 60));
         }
 
         // 5. Qibla: a failure here costs only the Qibla text

@@ -1,5 +1,6 @@
 #include "scheduler/multimedia.h"
 
+#include "core/numbers/numbers.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "scheduler/mci.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <limits>
 
 namespace modMultimedia {
 
@@ -31,59 +31,12 @@ QString action(const QString &command)
     return Mci::GetErrorString(r).left(127);
 }
 
-// The number the text begins with, as the classic Val reads it: blanks skipped, an optional
-// sign, digits with one decimal point, an optional exponent; 0 when there is none.
-double leadingNumber(const QString &text)
-{
-    QString s = text;
-    s.remove(u' ');
-    s.remove(u'\t');
-    int i = 0;
-    QString num;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        num += s[i++];
-    bool digits = false, point = false;
-    while (i < s.size() && (s[i].isDigit() || (s[i] == u'.' && !point))) {
-        if (s[i] == u'.')
-            point = true;
-        else
-            digits = true;
-        num += s[i++];
-    }
-    if (!digits)
-        return 0;
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-        QString exp = QStringLiteral("e");
-        int j = i + 1;
-        if (j < s.size() && (s[j] == u'-' || s[j] == u'+'))
-            exp += s[j++];
-        bool expDigits = false;
-        while (j < s.size() && s[j].isDigit()) {
-            exp += s[j++];
-            expDigits = true;
-        }
-        if (expDigits)
-            num += exp;
-    }
-    return num.toDouble();
-}
-
-qint32 toLong(double v)
-{
-    const double r = std::nearbyint(v); // half to even
-    if (r >= static_cast<double>(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (r <= static_cast<double>(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return static_cast<qint32>(r);
-}
-
 qint32 numberQuery(const QString &command)
 {
     QString reply;
     if (send(command, &reply) != 0)
         return -1;
-    return toLong(leadingNumber(reply));
+    return Common::ClampInt32(Common::Val(reply));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "scheduler/dates.h"
 
+#include "core/numbers/numbers.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -37,7 +39,7 @@ QTime LastThirdStart(const QTime &fajr, const QTime &maghrib)
     const QDate day(2000, 1, 1);
     const qint32 d = Sched::ExactDateDiff(QStringLiteral("n"), QDateTime(day, fajr), QDateTime(day, maghrib));
     const double shift = (double(d) - 1440.0) / 3.0;
-    return fajr.addSecs(qint64(Sched::RoundWhole(shift)) * 60);
+    return fajr.addSecs(qint64(Common::ClampInt32(shift)) * 60);
 }
 
 Period PeriodOf(int index, const ShownTimes &c)
@@ -85,19 +87,15 @@ QString SystemTimeText(const QTime &t)
 
 QString StoredDelayText(const QString &typed)
 {
-    return QString::number(Sched::LeadingNumber(typed), 'g', 15);
+    return QString::number(Common::BoxNumber(typed), 'g', 15);
 }
 
 std::optional<std::int16_t> StoredDelay(const QString &stored)
 {
-    bool ok = false;
-    const double v = stored.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    std::int16_t minutes = 0;
+    if (!Common::CInt(stored, minutes))
         return std::nullopt;
-    const std::int32_t whole = Sched::RoundWhole(v);
-    if (whole < -32768 || whole > 32767)
-        return std::nullopt;
-    return static_cast<std::int16_t>(whole);
+    return minutes;
 }
 
 } // namespace PeriodGuide

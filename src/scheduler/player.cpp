@@ -2,7 +2,9 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "core/runstep.h"
 #include "core/msgbox.h"
+#include "core/numbers/numbers.h"
 #include "platform/devices/mixer.h"
 
 #include <cmath>
@@ -16,38 +18,9 @@ void log(const QString &text)
         Common::WriteLog(text);
 }
 
-// A step that fails is skipped and the next one runs: a missing window, mixer or slider never
-// keeps a sound from playing.
-template <typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 void processMessages()
 {
     Platform::TimerHub::instance().doEvents();
-}
-
-// The number the text begins with, "." as the decimal point; 0 when it begins with none.
-double leadingDecimal(const QString &text)
-{
-    const QString s = text.trimmed();
-    qsizetype i = 0;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        ++i;
-    bool point = false, digits = false;
-    while (i < s.size() && (s[i].isDigit() || (s[i] == u'.' && !point))) {
-        point = point || s[i] == u'.';
-        digits = digits || s[i].isDigit();
-        ++i;
-    }
-    if (!digits)
-        return 0;
-    return s.left(i).toDouble();
 }
 
 } // namespace
@@ -86,7 +59,7 @@ void frmPlayer::Play(const QString &Fname, const QString &pFrom, const QString &
 {
     if (!Common::ProgramReady)
         return;
-    step([&] { mpStop(); });
+    Common::RunStep(nullptr, [&] { mpStop(); });
     try {
         log(QStringLiteral("Play Entered ") + Fname);
         mpPlay(Fname, pFrom, pTo, Volume);
@@ -145,29 +118,29 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
 {
     using namespace modMultimedia;
     log(QStringLiteral("PalyMP3 Entered"));
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         StopPlaying.setEnabled(false);
         Common::PlayingFlags[0] = true;
     });
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         if (Common::PlayingFlags[1] && host_)
             host_->StopLectureStream();
     });
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         Common::PlayerBusy = true;
         SetPlayCaptions();
     });
-    step([&] { SetMediaAudio(PlayerAlias, !Common::MuteSound); });
+    Common::RunStep(nullptr, [&] { SetMediaAudio(PlayerAlias, !Common::MuteSound); });
 
     qint32 savedMaster = 0, savedWave = 0;
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         savedMaster = MixerModule::GetVolume(MixerModule::MasterVolume);
         savedWave = MixerModule::GetVolume(MixerModule::WaveVolume);
     });
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         qint32 percent = -1;
         if (Volume >= 0)
-            percent = static_cast<qint32>(std::nearbyint(static_cast<double>(Volume) * 4.0));
+            percent = Common::ClampInt32(static_cast<double>(Volume) * 4.0);
         else if (host_ && host_->OwnVolume())
             percent = host_->SliderVolume() * 4;
         if (percent >= 0) {
@@ -176,7 +149,7 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
         }
     });
     // the device itself always plays at its full volume; the mixer sets the level
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         SetMediaVolume(PlayerAlias, QStringLiteral("left"), 100);
         SetMediaVolume(PlayerAlias, QStringLiteral("right"), 100);
     });
@@ -184,16 +157,16 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
     Platform::TimerHub::instance().pause(PauseBeforePlayMs);
 
     float length = 0;
-    step([&] { length = static_cast<float>(GetMediaLength(PlayerAlias)); });
-    step([&] {
+    Common::RunStep(nullptr, [&] { length = static_cast<float>(GetMediaLength(PlayerAlias)); });
+    Common::RunStep(nullptr, [&] {
         if (pFrom.contains(u'%')) {
             pFrom.remove(u'%');
-            const double start = std::floor(leadingDecimal(pFrom) * static_cast<double>(length));
+            const double start = std::floor(Common::BoxNumber(pFrom) * static_cast<double>(length));
             pFrom = QString::number(static_cast<qint64>(start));
         }
     });
     QString result;
-    step([&] { result = PlayMedia(PlayerAlias, pFrom, pTo); });
+    Common::RunStep(nullptr, [&] { result = PlayMedia(PlayerAlias, pFrom, pTo); });
     if (result == QLatin1String("Success")) {
         auto still = [&] {
             const QString a = GetMediaMode(PlayerAlias);
@@ -202,7 +175,7 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
                    && !Common::Upgrading && !Common::UpdatesWindowOpen && !Common::Closing;
         };
         while (still()) {
-            step([&] {
+            Common::RunStep(nullptr, [&] {
                 const qint32 position = GetMediaPosition(PlayerAlias);
                 if (host_)
                     host_->ProgressBar(position, length);
@@ -210,7 +183,7 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
             Platform::TimerHub::instance().pause(PollMs);
         }
     }
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         MixerModule::SetVolume(MixerModule::MasterVolume, savedMaster);
         MixerModule::SetVolume(MixerModule::WaveVolume, savedWave);
     });
@@ -221,14 +194,14 @@ void frmPlayer::StopMP3()
 {
     using namespace modMultimedia;
     log(QStringLiteral("Stop Entered"));
-    step([&] {
+    Common::RunStep(nullptr, [&] {
         const QString mode = GetMediaMode(PlayerAlias);
         if (mode == QLatin1String("playing") || mode == QLatin1String("paused"))
             Common::PlayStopped = true;
     });
-    step([&] { StopMedia(PlayerAlias); });
-    step([&] { StopPlaying.setEnabled(true); });
-    step([&] {
+    Common::RunStep(nullptr, [&] { StopMedia(PlayerAlias); });
+    Common::RunStep(nullptr, [&] { StopPlaying.setEnabled(true); });
+    Common::RunStep(nullptr, [&] {
         Common::PlayerBusy = false;
         SetPlayCaptions();
     });

@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/numbers/numbers.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/summertime.h"
 #include "platform/system/clock.h"
@@ -67,7 +68,7 @@ void MainScheduler::StartTimers()
 void MainScheduler::ReadRotationCounters()
 {
     const auto counter = [](const char *key) {
-        return Sched::RoundWhole(Sched::LeadingNumber(Platform::GetSetting(
+        return Common::ClampInt32(Common::BoxNumber(Platform::GetSetting(
             Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key), QStringLiteral("0"))));
     };
     AthanTurn = counter("Athan");
@@ -149,7 +150,7 @@ void MainScheduler::Timer1_Timer()
             CheckMemos();
     });
     timer1Step([this] {
-        if (Sched::LeadingNumber(setup_.txtAzkar()) != 0 && PlayAzkar)
+        if (Common::BoxNumber(setup_.txtAzkar()) != 0 && PlayAzkar)
             PlayAzkar();
     });
     timer1Step([this] { CheckIqama(); });

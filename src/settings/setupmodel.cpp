@@ -4,6 +4,7 @@
 #include "core/database/recordset.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/numbers/numbers.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/registry.h"
@@ -20,8 +21,8 @@ namespace Settings {
 
 namespace {
 
-const auto LeadingNumber = CitySetup::Val;
-using CitySetup::RoundHalfEven;
+using Common::BoxNumber;
+using Common::RoundHalfEven;
 
 const QString kSetup = QStringLiteral("Setup");
 const QString &kJetKey = DataBase::BufferSizeKey;
@@ -32,18 +33,18 @@ QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("F
 // A whole number that must fit a 16-bit variable.
 qint16 toInt16(double v, const QString &what)
 {
-    const double r = RoundHalfEven(v);
-    if (r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
+    std::int16_t r = 0;
+    if (!Common::ToInt16(v, r))
         throw InvalidValue(QStringLiteral("%1 overflows").arg(what));
-    return static_cast<qint16>(r);
+    return r;
 }
 
 int toInt32(double v, const QString &what)
 {
-    const double r = RoundHalfEven(v);
-    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
+    std::int32_t r = 0;
+    if (!Common::ToInt32(v, r))
         throw InvalidValue(QStringLiteral("%1 overflows").arg(what));
-    return static_cast<int>(r);
+    return r;
 }
 
 void reportInvalid(const QString &key, const QString &value, const InvalidValue &e)
@@ -207,11 +208,11 @@ void SetupModel::ReadSettings()
         }
     };
     const auto number = [&](const QString &key, const QString &def, TextBox &box) {
-        step(key, def, [&](const QString &v) { box.setText(NumberText(LeadingNumber(v))); });
+        step(key, def, [&](const QString &v) { box.setText(NumberText(BoxNumber(v))); });
     };
     const auto state = [&](const QString &key, const QString &def, CheckBox &box) {
         step(key, def, [&](const QString &v) {
-            box.setValue(toInt32(LeadingNumber(v), key));
+            box.setValue(toInt32(BoxNumber(v), key));
         });
     };
     const auto yesNo = [&](const QString &key, CheckBox &box) {
@@ -227,7 +228,7 @@ void SetupModel::ReadSettings()
         const auto key = [&](const char *k) { return QString::fromLatin1(k) + u' ' + n; };
         step(key("Font Name"), f.name, [&](const QString &v) { f.name = v.toUpper(); });
         step(key("Font Color"), QString::number(f.color), [&](const QString &v) {
-            const double c = RoundHalfEven(LeadingNumber(v));
+            const double c = RoundHalfEven(BoxNumber(v));
             if (c < 0 || c > 4294967295.0)
                 throw InvalidValue(QStringLiteral("colour %1").arg(v));
             f.color = static_cast<quint32>(c);
@@ -235,17 +236,17 @@ void SetupModel::ReadSettings()
         step(key("Font Bold"), boolText(f.bold),
              [&](const QString &v) { f.setBold(v.toUpper() == QLatin1String("TRUE")); });
         step(key("Font CharSet"), QString::number(f.charset),
-             [&](const QString &v) { f.setCharset(toInt32(LeadingNumber(v), key("Font CharSet"))); });
+             [&](const QString &v) { f.setCharset(toInt32(BoxNumber(v), key("Font CharSet"))); });
         step(key("Font Italic"), boolText(f.italic),
              [&](const QString &v) { f.italic = v.toUpper() == QLatin1String("TRUE"); });
         step(key("Font Size"), QString::number(f.size),
-             [&](const QString &v) { f.setSize(LeadingNumber(v)); });
+             [&](const QString &v) { f.setSize(BoxNumber(v)); });
         step(key("Font Strikethrough"), boolText(f.strikethrough),
              [&](const QString &v) { f.strikethrough = v.toUpper() == QLatin1String("TRUE"); });
         step(key("Font Underline"), boolText(f.underline),
              [&](const QString &v) { f.underline = v.toUpper() == QLatin1String("TRUE"); });
         step(key("Font Weight"), QString::number(f.weight),
-             [&](const QString &v) { f.setWeight(toInt32(LeadingNumber(v), key("Font Weight"))); });
+             [&](const QString &v) { f.setWeight(toInt32(BoxNumber(v), key("Font Weight"))); });
     }
 
     // 2.-4. location and dial-up connection
@@ -314,9 +315,9 @@ void SetupModel::ReadSettings()
             OpArabic.setValue(true);
     });
     step(QStringLiteral("Athan"), QStringLiteral("0"),
-         [&](const QString &v) { AthanIndex = toInt16(LeadingNumber(v), QStringLiteral("Athan")); });
+         [&](const QString &v) { AthanIndex = toInt16(BoxNumber(v), QStringLiteral("Athan")); });
     step(QStringLiteral("Athan Fajer"), QStringLiteral("0"), [&](const QString &v) {
-        AthanFajerIndex = toInt16(LeadingNumber(v), QStringLiteral("Athan Fajer"));
+        AthanFajerIndex = toInt16(BoxNumber(v), QStringLiteral("Athan Fajer"));
     });
     step(QStringLiteral("Calendar"), QStringLiteral("Gregorian"), [&](const QString &v) {
         if (v.toUpper() == QLatin1String("HIJRI"))
@@ -336,7 +337,7 @@ void SetupModel::ReadSettings()
     state(QStringLiteral("FullIqama"), QStringLiteral("1"), chkIqama);
     state(QStringLiteral("AfterAthan"), QStringLiteral("1"), chkAfterAthan);
     step(QStringLiteral("Mirror Site"), QStringLiteral("0"), [&](const QString &v) {
-        cmbMirror.setListIndex(toInt32(LeadingNumber(v), QStringLiteral("Mirror Site")));
+        cmbMirror.setListIndex(toInt32(BoxNumber(v), QStringLiteral("Mirror Site")));
     });
 
     // 9. the buffer slider: every size Apply stores comes back to its own position

@@ -37,8 +37,8 @@ struct FontSlot : Platform::FontDesc {
     bool operator==(const FontSlot &) const = default;
 };
 
-// Number boxes are read as the city store reads its own: CitySetup::Val takes the number a text
-// begins with, CitySetup::RoundHalfEven rounds halves to the even neighbour.
+// Number boxes are read as the city store reads its own: Common::BoxNumber takes the number a
+// text begins with, Common::RoundHalfEven rounds halves to the even neighbour.
 // A number as a number box shows it ("0", "30", "-1", "1.5").
 QString NumberText(double v);
 

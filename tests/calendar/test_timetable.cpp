@@ -58,20 +58,6 @@ TEST(TimetableText, CellsOnTheTwelveHourClock)
     EXPECT_EQ(TimetableList::FormatTime12(QStringLiteral("13:05"), true), QStringLiteral("X 01:05 pm X"));
 }
 
-TEST(TimetableText, NumbersAsTheClassicConversions)
-{
-    qint16 v = 0;
-    EXPECT_TRUE(TimetableList::CInt(QStringLiteral(" 2.5 "), v));
-    EXPECT_EQ(v, 2);
-    EXPECT_TRUE(TimetableList::CInt(QStringLiteral("3.5"), v));
-    EXPECT_EQ(v, 4);
-    EXPECT_FALSE(TimetableList::CInt(QStringLiteral("12a"), v));
-    EXPECT_FALSE(TimetableList::CInt(QStringLiteral("40000"), v));
-    EXPECT_EQ(TimetableList::Val(QStringLiteral(" 90 min")), 90.0);
-    EXPECT_EQ(TimetableList::Val(QStringLiteral("abc")), 0.0);
-    EXPECT_EQ(TimetableList::Val(QStringLiteral("-1.5")), -1.5);
-}
-
 TEST_F(TimetableTest, LoadListsTheCurrentCitysCurrentMonth)
 {
     Platform::VirtualClock clock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));

@@ -88,14 +88,6 @@ TEST(TextHelpers, ParseAyahNumber)
     EXPECT_EQ(ParseAyahNumber(QStringLiteral("v 99999999999")), -1);
 }
 
-TEST(TextHelpers, LeadingValue)
-{
-    EXPECT_EQ(LeadingValue(QStringLiteral(" 12abc")), 12.0);
-    EXPECT_EQ(LeadingValue(QStringLiteral("-1.5e1x")), -15.0);
-    EXPECT_EQ(LeadingValue(QStringLiteral("&H1F")), 31.0);
-    EXPECT_EQ(LeadingValue(QStringLiteral("x1")), 0.0);
-}
-
 TEST(TextHelpers, CopyFontWeightDecides)
 {
     Platform::FontDesc src;

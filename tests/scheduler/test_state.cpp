@@ -167,7 +167,7 @@ TEST(Dates, ExactDateDiffCountsWholeUnits)
         EXPECT_EQ(Sched::ExactDateDiff(c.iv, t(c.a), t(c.b)), c.want) << c.iv << " " << c.a << " " << c.b;
 }
 
-TEST(Dates, TwelveHourTextsAndNumbers)
+TEST(Dates, TwelveHourTexts)
 {
     EXPECT_EQ(Sched::FormatTime12("04:05", false), "04:05 am");
     EXPECT_EQ(Sched::FormatTime12("00:35", false), "00:35");
@@ -176,9 +176,4 @@ TEST(Dates, TwelveHourTextsAndNumbers)
     EXPECT_THROW(Sched::FormatTime12("", false), Sched::TypeMismatch);
     EXPECT_EQ(Sched::ParseTimeText("07:05 pm"), QTime(19, 5));
     EXPECT_EQ(Sched::ParseTimeText("12:10 am"), QTime(0, 10));
-    EXPECT_EQ(Sched::LeadingNumber("12abc"), 12);
-    EXPECT_EQ(Sched::LeadingNumber(" -1.5x"), -1.5);
-    EXPECT_EQ(Sched::LeadingNumber(""), 0);
-    EXPECT_EQ(Sched::RoundWhole(2.5), 2);
-    EXPECT_EQ(Sched::RoundWhole(3.5), 4);
 }

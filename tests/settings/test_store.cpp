@@ -3,6 +3,7 @@
 
 #include "core/calendar/hijri.h"
 #include "core/database/recordset.h"
+#include "core/numbers/numbers.h"
 #include "platform/system/registry.h"
 
 #include <QRegularExpression>
@@ -36,21 +37,11 @@ QStringList fileKeys(const QString &path)
 
 } // namespace
 
-// number boxes: the leading number, whole numbers halves to even, and the text written back
-TEST(SettingsNumbers, LeadingNumberAndRounding)
+// number boxes: the leading number written back as the box shows it
+TEST(SettingsNumbers, NumberTextOfTheLeadingNumber)
 {
-    struct Case { const char *text; double number; } cases[] = {
-        {"abc", 0}, {"", 0}, {"  30 min", 30}, {"-1", -1}, {"+7", 7}, {"1.5", 1.5},
-        {"8.25", 8.25}, {"1.2.3", 1.2}, {".5", 0.5}, {"-", 0}, {".", 0}, {"12abc", 12},
-        {"3000", 3000}, {"1,5", 1},
-    };
-    for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(CitySetup::Val(c.text), c.number) << c.text;
-    struct R { double in, out; } rounds[] = {{1.5, 2}, {2.5, 2}, {0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4, 2}, {2.6, 3}};
-    for (const R &r : rounds)
-        EXPECT_DOUBLE_EQ(CitySetup::RoundHalfEven(r.in), r.out) << r.in;
-    EXPECT_EQ(Settings::NumberText(CitySetup::Val("abc")), "0");
-    EXPECT_EQ(Settings::NumberText(CitySetup::Val(" 30 min")), "30");
+    EXPECT_EQ(Settings::NumberText(Common::BoxNumber("abc")), "0");
+    EXPECT_EQ(Settings::NumberText(Common::BoxNumber(" 30 min")), "30");
     EXPECT_EQ(Settings::NumberText(-1), "-1");
     EXPECT_EQ(Settings::NumberText(1.5), "1.5");
 }

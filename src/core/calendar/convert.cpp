@@ -1,6 +1,7 @@
 #include "core/calendar/hijri.h"
 
 #include "core/calendar/intrange.h"
+#include "core/numbers/numbers.h"
 
 #include <QCalendar>
 #include <QDate>
@@ -18,14 +19,6 @@ HijriAdjustSource &adjustSource()
     return source;
 }
 
-// The leading number of a text ("  -1", "2 days"); 0 when there is none.
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0;
-}
-
 } // namespace
 
 void setHijriAdjustSource(HijriAdjustSource source)
@@ -37,7 +30,7 @@ int HijriAdjust()
 {
     if (!adjustSource())
         return 0;
-    const double v = std::nearbyint(leadingNumber(adjustSource()()));
+    const double v = Common::RoundHalfEven(Common::BoxNumber(adjustSource()()));
     // Far beyond any real correction; keeps the day arithmetic inside its range.
     if (!(std::fabs(v) <= 1.0e6))
         return 0;

@@ -1,11 +1,11 @@
 #include "core/helpers/text.h"
 
+#include "core/numbers/numbers.h"
 #include "core/uistate.h"
 #include "platform/system/codepage.h"
 
 #include <QHash>
 #include <QLibraryInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -85,29 +85,6 @@ QString URLEncode(const QString &text)
     return out;
 }
 
-double LeadingValue(const QString &text)
-{
-    QString s;
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n')
-            s += c;
-    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
-        const bool hex = s[1].toUpper() == u'H';
-        static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]+"));
-        static const QRegularExpression octDigits(QStringLiteral("^[0-7]+"));
-        const QString digits = (hex ? hexDigits : octDigits).match(s.mid(2)).captured(0);
-        return digits.isEmpty() ? 0.0 : static_cast<double>(digits.left(16).toULongLong(nullptr, hex ? 16 : 8));
-    }
-    static const QRegularExpression num(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-    QString n = num.match(s).captured(0);
-    if (n.isEmpty())
-        return 0.0;
-    n.replace(u'd', u'e').replace(u'D', u'e');
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 qint32 ParseAyahNumber(const QString &text)
 {
     QString s = text;
@@ -121,7 +98,7 @@ qint32 ParseAyahNumber(const QString &text)
     s.remove(QStringLiteral("1 الاية:"));
     s.remove(QStringLiteral("1 الايتان:"));
     s.remove(QStringLiteral("1 الايات:"));
-    const double v = std::nearbyint(LeadingValue(s));
+    const double v = RoundHalfEven(Val(s));
     if (!std::isfinite(v) || v > 2147483647.0 || v < -2147483648.0)
         return -1;
     return static_cast<qint32>(v);

@@ -29,8 +29,4 @@ void CopyFont(Platform::FontDesc &target, const Platform::FontDesc &source);
 // unchanged with the Arabic interface.
 QString Transliterate(const QString &text);
 
-// The leading number of a text as the classic number reader takes it: blanks, tabs and line
-// feeds are ignored wherever they stand; 0 when the text does not begin with a number.
-double LeadingValue(const QString &text);
-
 } // namespace Common

@@ -2,39 +2,11 @@
 
 #include "engine/astronomy/summertime.h"
 
+#include "core/numbers/numbers.h"
+
 #include <cmath>
-#include <limits>
 
 namespace Common {
-
-double Val(const QString &text)
-{
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
-    bool point = false, digits = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            num += c;
-            digits = true;
-        } else if (c == u'.' && !point) {
-            num += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 namespace {
 
@@ -44,23 +16,14 @@ public:
 
     double number(const QString &text, const char *box)
     {
-        bool ok = false;
-        const double whole = text.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(whole))
+        double whole = 0;
+        if (StrictNumber(text, whole))
             return whole;
         if (unreadable_.isEmpty())
             unreadable_ = QString::fromLatin1(box) + QStringLiteral(": ") + text;
-        return Val(text);
+        return BoxNumber(text);
     }
-    std::int16_t int16(const QString &text, const char *box) { return clamp(std::nearbyint(number(text, box))); }
-    static std::int16_t clamp(double v)
-    {
-        if (!(v >= std::numeric_limits<std::int16_t>::min()))
-            return std::numeric_limits<std::int16_t>::min();
-        if (v > std::numeric_limits<std::int16_t>::max())
-            return std::numeric_limits<std::int16_t>::max();
-        return static_cast<std::int16_t>(v);
-    }
+    std::int16_t int16(const QString &text, const char *box) { return ClampInt16(number(text, box)); }
 
 private:
     QString &unreadable_;
@@ -84,16 +47,16 @@ CityParams ReadCity(const CityTexts &t)
     // 15 x 5.5 = 82.5 degrees is 82 degrees 30 minutes
     const double ref = r.number(t.txtRefDeg, "txtRefDeg") + r.number(t.txtRefMin, "txtRefMin") / 60.0;
     double deg = std::floor(ref);
-    double min = std::nearbyint((ref - deg) * 60.0);
+    double min = RoundHalfEven((ref - deg) * 60.0);
     if (min >= 60) {
         deg += 1;
         min -= 60;
     }
-    p.refDeg = Reader::clamp(deg);
-    p.refMin = Reader::clamp(min);
+    p.refDeg = ClampInt16(deg);
+    p.refMin = ClampInt16(min);
     p.refWest = t.cmbRef == 1;
     const double altitude = r.number(t.txtAltitude, "txtAltitude");
-    p.altitude = Reader::clamp(std::nearbyint(t.opMeter ? altitude : altitude * 0.3048));
+    p.altitude = ClampInt16(t.opMeter ? altitude : altitude * 0.3048);
     p.gmt = r.number(t.txtGMT, "txtGMT");
     p.fajerDeg = static_cast<float>(r.number(t.txtTwilightDeg1, "txtTwilightDeg1"));
     p.fajerMin = static_cast<float>(r.number(t.txtTwilightMin1, "txtTwilightMin1"));
@@ -114,9 +77,9 @@ CityParams ReadCity(const CityTexts &t)
         p.sumDay1 = 0;
     p.fajerText = t.txtFajer.trimmed();
     p.ishaText = t.txtIsha.trimmed();
-    p.fajerMinutes = Val(p.fajerText);
-    p.ishaMinutes = Val(p.ishaText);
-    p.timeDiff = Val(t.txtTimeDiff);
+    p.fajerMinutes = BoxNumber(p.fajerText);
+    p.ishaMinutes = BoxNumber(p.ishaText);
+    p.timeDiff = BoxNumber(t.txtTimeDiff);
     p.hanafi = t.OpHanafi;
     return p;
 }

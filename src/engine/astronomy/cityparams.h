@@ -34,9 +34,6 @@ struct CityTexts {
     bool OpHanafi = false;
 };
 
-// The number a box's text begins with, a point as the decimal separator; 0 when there is none.
-double Val(const QString &text);
-
 struct CityParams {
     std::int16_t lonDeg = 0, lonMin = 0, lonSec = 0;
     bool lonWest = false;

@@ -79,7 +79,7 @@ void CityStore::cmdFind_Click()
     const bool online = cityNetwork().isOnline();
     if (!online)
         box(u"Internet Connection Not Found", u"يجب الوصل بالانترنت اولا", QStringLiteral("Connection"), 4);
-    int n = static_cast<int>(Val(txtChars.Text));
+    int n = static_cast<int>(BoxNumber(txtChars.Text));
     if (n <= 0 || n > 10)
         n = 3;
     txtChars.setText(QString::number(n));

@@ -196,7 +196,7 @@ void CityStore::cmbLoc_Click()
     auto place = [&](int at, TextBox &deg, TextBox &min, TextBox &sec, ComboBox &side) {
         if (at >= f.size())
             return;  // a missing field leaves its boxes as they were
-        const float v = static_cast<float>(Val(f[at]));
+        const float v = static_cast<float>(BoxNumber(f[at]));
         // "0##.#0": three digits before the point, two after; the last two are hundredths of
         // a degree, turned into minutes and seconds.
         const QString t = QString::asprintf("%06.2f", std::fabs(static_cast<double>(v)));
@@ -232,7 +232,7 @@ double forcedRefDegrees(double gmt, bool &flip)
 int CityStore::expectedRefSide() const
 {
     if (chkForceRef.Value == 1) {
-        const double g = Val(txtGMT.Text);
+        const double g = BoxNumber(txtGMT.Text);
         bool flip = false;
         forcedRefDegrees(g, flip);
         if (g > 0)
@@ -248,7 +248,7 @@ namespace {
 float zoneOfBoxes(const CityStore &s)
 {
     std::int16_t d = 0, m = 0, sec = 0;
-    if (!ToInt16(s.txtLODeg.Text, d) || !ToInt16(s.txtLOMin.Text, m) || !ToInt16(s.txtLOSec.Text, sec))
+    if (!CInt(s.txtLODeg.Text, d) || !CInt(s.txtLOMin.Text, m) || !CInt(s.txtLOSec.Text, sec))
         return 0.0f;
     return Common::ZoneFromLongitude(d, m, sec, s.cmbLongitude.ListIndex == 1);
 }
@@ -271,7 +271,7 @@ void CityStore::FixRef()
     txtAutoGMT.BackColor = txtAutoGMT.Text == txtGMT.Text ? 0xE0E0E0u : 255u;
     bool flip = false;
     if (chkForceRef.Value == 1)
-        txtRefDeg.setText(NumText(forcedRefDegrees(Val(txtGMT.Text), flip)));
+        txtRefDeg.setText(NumText(forcedRefDegrees(BoxNumber(txtGMT.Text), flip)));
     else
         txtRefDeg.setText(NumText(std::fabs(z) * 15.0f));
     txtRefMin.setText(QStringLiteral("0"));
@@ -305,9 +305,9 @@ void CityStore::cmdFix_Click()
 {
     if (const auto row = FindStandardCountry(LCountry.Caption)) {
         std::int16_t method = 0;
-        if (ToInt16(row->methodField, method))
+        if (CInt(row->methodField, method))
             cmbMethod.setListIndex(method);
-        txtGMT.setText(NumText(Val(row->gmtField)));
+        txtGMT.setText(NumText(BoxNumber(row->gmtField)));
         chkForceRef.setValue(1);
         chkSumEna.setValue(row->summerField == QLatin1String("1") ? 1 : 0);
     }

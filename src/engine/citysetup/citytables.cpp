@@ -209,9 +209,9 @@ LoadResult CityStore::RefreshDB()
     if (!countries.rows.isEmpty() && isNull(col(countries.rows[0], QStringLiteral("GMT")))) {
         if (const auto row = FindStandardCountry(LCountry.Caption)) {
             QSqlRecord &c = countries.rows[0];
-            setCol(c, QStringLiteral("GMT"), Val(row->gmtField));
+            setCol(c, QStringLiteral("GMT"), BoxNumber(row->gmtField));
             setCol(c, QStringLiteral("SummerEnabled"), yesNo(row->summerField == QLatin1String("1")));
-            setCol(c, QStringLiteral("CalcMethod"), static_cast<int>(Val(row->methodField)));
+            setCol(c, QStringLiteral("CalcMethod"), static_cast<int>(BoxNumber(row->methodField)));
             standard = true;
         }
     }
@@ -390,7 +390,7 @@ QString validate(const CityStore &s)
     };
     for (const Part &p : parts) {
         std::int16_t v = 0;
-        if (!ToInt16(p.box->Text, v) || v < 0 || v > p.max || p.box->Text.trimmed().contains(u'.'))
+        if (!CInt(p.box->Text, v) || v < 0 || v > p.max || p.box->Text.trimmed().contains(u'.'))
             return QStringLiteral("%1 must be a whole number from 0 to %2").arg(QLatin1String(p.name)).arg(p.max);
     }
     const double lon = s.txtLODeg.Text.toDouble() + s.txtLOMin.Text.toDouble() / 60 + s.txtLOSec.Text.toDouble() / 3600;
@@ -408,12 +408,12 @@ QString validate(const CityStore &s)
     const TextBox *whole[] = {&s.txtTwilightDeg1, &s.txtTwilightMin1, &s.txtTwilightDeg2, &s.txtTwilightMin2};
     for (const TextBox *b : whole) {
         std::int16_t v = 0;
-        if (!ToInt16(b->Text, v))
+        if (!CInt(b->Text, v))
             return QStringLiteral("Twilight values must be whole numbers");
     }
     for (const TextBox *b : {&s.txtFajer, &s.txtIsha}) {
         std::int16_t v = 0;
-        if (!b->Text.trimmed().isEmpty() && !ToInt16(b->Text, v))
+        if (!b->Text.trimmed().isEmpty() && !CInt(b->Text, v))
             return QStringLiteral("Minutes before sunrise and after sunset must be whole numbers");
     }
     if (s.cmbMethod.ListIndex < 0 || s.cmbMethod.ListIndex >= MethodCount)
@@ -421,11 +421,11 @@ QString validate(const CityStore &s)
     const TextBox *dm[4] = {&s.txtSumDay1, &s.txtSUMMon1, &s.txtSUMDay2, &s.txtSUMMon2};
     int v[4];
     for (int i = 0; i < 4; ++i) {
-        const double x = Val(dm[i]->Text);
+        const double x = BoxNumber(dm[i]->Text);
         std::int16_t n = 0;
         if (x == 0)
             n = 1;  // an empty or zero box is saved as 1
-        else if (!ToInt16(dm[i]->Text, n))
+        else if (!CInt(dm[i]->Text, n))
             return QStringLiteral("Summertime day and month must be numbers");
         v[i] = n;
     }
@@ -468,7 +468,7 @@ bool CityStore::Apply()
         if (b->Text.trimmed().isEmpty())
             b->setText(QStringLiteral("0"));
     for (TextBox *b : {&txtSumDay1, &txtSUMMon1, &txtSUMDay2, &txtSUMMon2})
-        if (Val(b->Text) == 0)
+        if (BoxNumber(b->Text) == 0)
             b->setText(QStringLiteral("1"));
 
     const QVariant countryId = col(countries.rows[0], QStringLiteral("ID"));
@@ -478,7 +478,7 @@ bool CityStore::Apply()
     const QString location = Security::EncryptString(BuildLocationText(loc), Security::LocationKey());
     auto int16 = [](const TextBox &b) {
         std::int16_t v = 0;
-        ToInt16(b.Text, v);
+        CInt(b.Text, v);
         return static_cast<int>(v);
     };
     const QDate start(2000, int16(txtSUMMon1), int16(txtSumDay1));
@@ -527,7 +527,7 @@ bool CityStore::Apply()
                                  "dbTimeDiff = ?, FFajer = ?, FIsha = ?, Shafi = ? WHERE ID = ?"),
                   {newId, countryId, txtArabicCity.Text.trimmed(), txtCity.Text, yesNo(chkRef.Value == 0),
                    txtAltitude.Text.trimmed().toDouble(), yesNo(opMeter.Value), yesNo(OpGMTAuto.Value),
-                   Val(txtGMT.Text), yesNo(chkForceRef.Value == 1), location, Val(txtTimeDiff.Text),
+                   BoxNumber(txtGMT.Text), yesNo(chkForceRef.Value == 1), location, BoxNumber(txtTimeDiff.Text),
                    int16(txtFajer), int16(txtIsha), yesNo(opShafi.Value), rowId},
                   error);
         rowId = newId;

@@ -3,40 +3,8 @@
 #include "engine/astronomy/cityparams.h"
 
 #include <cmath>
-#include <limits>
 
 namespace CitySetup {
-
-double Val(const QString &text)
-{
-    return Common::Val(text);
-}
-
-bool IsNumeric(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v);
-}
-
-double RoundHalfEven(double value)
-{
-    return std::nearbyint(value);  // the default rounding mode rounds halves to even
-}
-
-bool ToInt16(const QString &text, std::int16_t &out)
-{
-    if (!IsNumeric(text))
-        return false;
-    const double r = RoundHalfEven(text.trimmed().toDouble());
-    if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max())
-        return false;
-    out = static_cast<std::int16_t>(r);
-    return true;
-}
 
 QString NumText(double value)
 {

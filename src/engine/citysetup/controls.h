@@ -4,6 +4,8 @@
 // value from code runs the same reaction as the user's action: a changed text runs Change, a
 // list position runs Click, a check box whose value changes runs Click, an option set on runs
 // Click and clears its partner.
+#include "core/numbers/numbers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -96,17 +98,13 @@ struct OptionButton {
     }
 };
 
-// Numbers as the boxes hold them.
-// The number the text begins with, a point as the decimal separator; 0 when there is none.
-double Val(const QString &text);
-// The whole text as a number (blanks around it allowed).
-bool IsNumeric(const QString &text);
-// The text as a 16-bit integer, halves to the even neighbour; false when it is not a number or
-// does not fit.
-bool ToInt16(const QString &text, std::int16_t &out);
+// Numbers as the boxes hold them: the leading number of a box (BoxNumber), the whole text as a
+// number (IsNumeric), the classic 16-bit conversion (CInt) and rounding halves to even.
+using Common::BoxNumber;
+using Common::CInt;
+using Common::IsNumeric;
+using Common::RoundHalfEven;
 // A number written into a box: whole numbers without a point, others with up to 7 digits.
 QString NumText(double value);
-// Round half to even.
-double RoundHalfEven(double value);
 
 } // namespace CitySetup

@@ -1,5 +1,6 @@
 #include "mainwindow/windows/frmclock.h"
 
+#include "core/numbers/numbers.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/twips.h"
@@ -11,7 +12,6 @@
 
 #include <cmath>
 
-using ClockMath::roundEven;
 
 namespace {
 const QColor kFace(255, 255, 255);
