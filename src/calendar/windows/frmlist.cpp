@@ -3,6 +3,7 @@
 #include "calendar/citytimetable.h"
 #include "core/common.h"
 #include "core/log.h"
+#include "core/runstep.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -29,18 +30,6 @@
 namespace {
 
 QPointer<frmList> g_list;
-
-// Runs one step of a handler whose failures are skipped.
-template <typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        Common::WriteLog(QStringLiteral("frmList: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
-}
 
 TimetableSettings settingsNow()
 {
@@ -314,15 +303,15 @@ void frmList::build()
 void frmList::Form_Load()
 {
     loading_ = true;
-    step([this] {
+    Common::RunStep("frmList", [this] {
         const QSignalBlocker quiet(cmbCountry1);
         cmbCountry1->clear();
         Combo1->setLayoutDirection(settingsNow().OpArabic ? Qt::RightToLeft : Qt::LeftToRight);
     });
     // the countries, the current city, the private city window, the current month listed
-    step([this] { list_->Form_Load(); });
-    step([this] { showModel(); });
-    step([this] { Common::ApplyUserFonts(this, true); });
+    Common::RunStep("frmList", [this] { list_->Form_Load(); });
+    Common::RunStep("frmList", [this] { showModel(); });
+    Common::RunStep("frmList", [this] { Common::ApplyUserFonts(this, true); });
     loading_ = false;
 }
 
@@ -399,7 +388,7 @@ void frmList::txtYear_LostFocus()
 
 void frmList::cmdCity_Click()
 {
-    step([this] {
+    Common::RunStep("frmList", [this] {
         frmCitySetup *city = ensureCityWindow();
         city->store.frmSource = 4;
         Common::ShowForm(city);
@@ -409,7 +398,7 @@ void frmList::cmdCity_Click()
 
 void frmList::FillMonthNames()
 {
-    step([this] { list_->FillMonthNames(); });
+    Common::RunStep("frmList", [this] { list_->FillMonthNames(); });
     showModel();
 }
 
@@ -417,7 +406,7 @@ void frmList::Form_Paint()
 {
     paintQueued_ = false;
     const QString before = Common::FormTag(this);
-    step([this] {
+    Common::RunStep("frmList", [this] {
         if (isMinimized())
             return;
         const bool arabic = settingsNow().OpArabic;
@@ -444,7 +433,7 @@ void frmList::imgClose_Click()
 
 void frmList::imgMinimize_Click()
 {
-    step([this] { setWindowState(windowState() | Qt::WindowMinimized); });
+    Common::RunStep("frmList", [this] { setWindowState(windowState() | Qt::WindowMinimized); });
 }
 
 void frmList::closeEvent(QCloseEvent *e)

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "core/runstep.h"
 #include "core/msgbox.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
@@ -55,18 +56,6 @@ int px(int twips) { return Platform::twipsToPixels(twips); }
 QRect twipsRect(int left, int top, int width, int height)
 {
     return {px(left), px(top), px(width), px(height)};
-}
-
-// Runs one step of a handler whose errors are ignored.
-template <typename F>
-void ignoringErrors(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        Common::WriteLog(QStringLiteral("frmMain: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
 }
 
 QIcon programIcon()
@@ -442,7 +431,7 @@ void frmMain::onMenu(const QString &name)
 void frmMain::runCommand(const QString &name)
 {
     if (name == QLatin1String("cmdHelp") || name == QLatin1String("mHelp")) {
-        ignoringErrors([this] { Help(); });
+        Common::RunStep("frmMain", [this] { Help(); });
         return;
     }
     if (name == QLatin1String("cmdTimes")) {
@@ -452,7 +441,7 @@ void frmMain::runCommand(const QString &name)
     const QString target = targetOf(name);
     if (target.isEmpty())
         return;
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         if (!MainWindow::openers().open(target))
             return;
         if (target != QLatin1String("frmSetup"))
@@ -497,7 +486,7 @@ void frmMain::cmdDB_Click()
                                      7, 3, 9, QStringLiteral("Edit Times Database"), 10000);
     if (answer == 7)
         return;
-    ignoringErrors([] { MainWindow::openers().open(QStringLiteral("frmDB")); });
+    Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("frmDB")); });
 }
 
 void frmMain::mStop_Click()
@@ -533,7 +522,7 @@ void frmMain::chkMsg_MouseMove(int message)
 {
     if (Common::Closing)
         return;
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         switch (MainWindow::ForTrayMessage(message)) {
         case MainWindow::TrayAction::RefreshTip: {
             const QDateTime now = Platform::clock().now();
@@ -597,11 +586,11 @@ void frmMain::OpenApp()
         return;
     if (Common::LoggingOn)
         Common::WriteLog(QStringLiteral("OpenApp"));
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
     });
-    ignoringErrors([&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+    Common::RunStep("frmMain", [&] {
         if (ClockParent > 0 && EmbeddedClock)
             return; // the clock shown already stays
         EmbeddedClock = new frmClock;
@@ -612,26 +601,26 @@ void frmMain::OpenApp()
         EmbeddedClock->picClock->show();
         ClockParent = 1;
     });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         setVisible(true);
         show();
     });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         setWindowState(Qt::WindowNoState);
         Platform::TimerHub::instance().doEvents();
     });
-    ignoringErrors([&] { Slider1->setFocus(); });
-    ignoringErrors([&] { Timer7.setEnabled(true); });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] { Slider1->setFocus(); });
+    Common::RunStep("frmMain", [&] { Timer7.setEnabled(true); });
+    Common::RunStep("frmMain", [&] {
         timesHost().updateTimeLeft();
         TrayTipTime = Platform::clock().now();
     });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
                               mSystray::NIIF_WARNING, 21, 5000);
     });
-    ignoringErrors([&] { checkTip(); });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] { checkTip(); });
+    Common::RunStep("frmMain", [&] {
         raise();
         activateWindow();
     });
@@ -652,19 +641,19 @@ void frmMain::returnClock()
 
 void frmMain::imgMinimize_Click()
 {
-    ignoringErrors([] {
+    Common::RunStep("frmMain", [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *b = qobject_cast<frmBalloon *>(w))
                 b->close();
     });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         if (ClockParent > 0) {
             returnClock();
             Common::HideForm(this);
             Common::ShowForm(this);
         }
     });
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         setWindowState(windowState() | Qt::WindowMinimized);
         // the window system confirms the state later; take its answer now, not at the next show
         Platform::TimerHub::instance().doEvents();
@@ -700,7 +689,7 @@ void frmMain::changeEvent(QEvent *e)
 
 void frmMain::Timer9_Timer()
 {
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         if (!MinimisedState() && isVisible()) {
             Timer9.setEnabled(false);
             return;
@@ -758,7 +747,7 @@ void frmMain::Form_Unload()
     shutdownTrace.clear();
     const auto step = [this](const char *name, const std::function<void()> &fn) {
         shutdownTrace << QString::fromLatin1(name);
-        ignoringErrors(fn);
+        Common::RunStep("frmMain", fn);
     };
     step("timers", [this] {
         Timer2.setEnabled(false);
@@ -776,7 +765,7 @@ void frmMain::Form_Unload()
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w == this || qobject_cast<QMenu *>(w) || w->parentWidget())
                 continue;
-            ignoringErrors([w] { w->close(); });
+            Common::RunStep("frmMain", [w] { w->close(); });
         }
     });
     // the connections close after the windows: a window's unload may still read the database
@@ -808,7 +797,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         runCommand(QStringLiteral("Occasions"));
         return true;
     } else if (o == Image2 && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
-        ignoringErrors([] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
+        Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
         return true;
     } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {
         timesHost().readDatabase();
@@ -830,7 +819,7 @@ void frmMain::mouseMoveEvent(QMouseEvent *e)
 void frmMain::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton)
-        ignoringErrors([&] { PopupSysMenu(); });
+        Common::RunStep("frmMain", [&] { PopupSysMenu(); });
     else if (e->button() == Qt::LeftButton)
         MoveForm::FormMouseMove(this, e->buttons());
 }
@@ -885,20 +874,20 @@ void frmMain::cmdLang_Click()
     const bool toArabic = Common::FormTag(this) != QLatin1String("Arabic");
     const QString language = toArabic ? QStringLiteral("Arabic") : QStringLiteral("English");
     settingsHost().setLanguageOption(toArabic);
-    ignoringErrors([&] {
+    Common::RunStep("frmMain", [&] {
         Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
             .write(QStringLiteral("Setup"), QStringLiteral("Language"), language);
     });
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        ignoringErrors([w] {
+        Common::RunStep("frmMain", [w] {
             if (w->isVisible() && !qobject_cast<QMenu *>(w)) {
                 w->hide();
                 w->show();
             }
         });
     }
-    ignoringErrors([&] { AdjustButtons(); });
+    Common::RunStep("frmMain", [&] { AdjustButtons(); });
 }
 
 // ---- what the scheduler shows ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "core/runstep.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -46,18 +47,6 @@ void setBack(QWidget *w, quint32 color)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, vb(color));
     w->setPalette(pal);
-}
-
-// Runs one step of a handler whose failures are skipped.
-template <typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        Common::WriteLog(QStringLiteral("frmRuruz: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -288,10 +277,10 @@ void frmRuruz::build()
 
 void frmRuruz::Form_Load()
 {
-    step([this] { Common::ApplyUserFonts(this, true); });
+    Common::RunStep("frmRuruz", [this] { Common::ApplyUserFonts(this, true); });
     IqamaDelay = {25, 15, 15, 5, 5};
     for (int i = 0; i < 5; ++i) {
-        step([this, i] {
+        Common::RunStep("frmRuruz", [this, i] {
             const QString stored = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
                                                         QStringLiteral("Iqama ") + QString::number(i),
                                                         QString::number(IqamaDelay[i]));
@@ -301,7 +290,7 @@ void frmRuruz::Form_Load()
     }
     // Filling the boxes stores the same values again and puts them in force.
     for (int i = 0; i < 5; ++i) {
-        step([this, i] {
+        Common::RunStep("frmRuruz", [this, i] {
             loading_ = true;
             txtIqama[i]->setText(QString::number(IqamaDelay[i]));
             loading_ = false;
@@ -330,13 +319,13 @@ void frmRuruz::sTime_MouseMove(int index)
 {
     if (index < 0 || index >= int(sTime.size()) || !sTime[index])
         return;
-    step([&] {
+    Common::RunStep("frmRuruz", [&] {
         for (QLabel *l : sTime)
             if (l)
                 setFore(l, Blue);
         setFore(sTime[index], DarkRed);
     });
-    step([&] {
+    Common::RunStep("frmRuruz", [&] {
         PeriodGuide::ShownTimes shown;
         for (int i = 0; i < 6; ++i)
             shown[i] = hooks().shownTime ? hooks().shownTime(i) : QString();
@@ -356,7 +345,7 @@ void frmRuruz::Form_Paint()
 {
     if (isMinimized())
         return;
-    step([this] { Common::FormPaintLanguage(this); });
+    Common::RunStep("frmRuruz", [this] { Common::FormPaintLanguage(this); });
 }
 
 void frmRuruz::imgClose_Click()
