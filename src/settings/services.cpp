@@ -1,6 +1,6 @@
 #include "settings/services.h"
 
-#include <stdexcept>
+#include "core/seam.h"
 
 namespace Settings {
 
@@ -19,13 +19,6 @@ Seams &seams()
     return s;
 }
 
-template <typename T>
-T &required(T *seam, const char *name)
-{
-    if (!seam)
-        throw std::logic_error(std::string("Settings: no ") + name + " installed");
-    return *seam;
-}
 } // namespace
 
 void install(CurrentCity *city) { seams().city = city; }
@@ -33,10 +26,10 @@ void install(MainDisplay *display) { seams().display = display; }
 void install(Player *player) { seams().player = player; }
 void install(SystemServices *system) { seams().system = system; }
 
-CurrentCity &currentCity() { return required(seams().city, "current city"); }
-MainDisplay &mainDisplay() { return required(seams().display, "main display"); }
-Player &player() { return required(seams().player, "player"); }
-SystemServices &systemServices() { return required(seams().system, "system services"); }
+CurrentCity &currentCity() { return Common::RequiredSeam(seams().city, "Settings", "current city"); }
+MainDisplay &mainDisplay() { return Common::RequiredSeam(seams().display, "Settings", "main display"); }
+Player &player() { return Common::RequiredSeam(seams().player, "Settings", "player"); }
+SystemServices &systemServices() { return Common::RequiredSeam(seams().system, "Settings", "system services"); }
 
 void RequireSeams()
 {

@@ -17,10 +17,11 @@
 #include <memory>
 
 struct StartedProgram {
-    // Loads the whole program; false when its start-up did not finish.
-    bool start()
+    // Loads the whole program; false when its start-up did not finish. Every box is answered
+    // with boxAnswer.
+    bool start(int boxAnswer = 1)
     {
-        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+        Common::setMsgBoxHandler([boxAnswer](const QString &, int, const QString &) { return boxAnswer; });
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>();

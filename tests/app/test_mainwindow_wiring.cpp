@@ -1,20 +1,13 @@
 // The main window's Options command in the started program: the settings window, then its two
 // checks (the azkar sounds, the city's GMT against the system's zone).
-#include "app/automationwiring.h"
 #include "app/cityoverride.h"
-#include "app/programwiring.h"
-#include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "engine/citysetup/cityhost.h"
 #include "mainwindow/windows/frmmain.h"
-#include "mainwindow/mainload.h"
-#include "platform/system/clock.h"
 #include "platform/system/paths.h"
-#include "platform/system/timerhub.h"
-#include "scheduler/mci.h"
-#include "scheduler/mcivirtual.h"
 #include "settings/setupmodel.h"
+#include "startedprogram.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
@@ -26,28 +19,21 @@
 
 namespace {
 
-class StartedProgram : public ::testing::Test {
+class StartedMainWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
-        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
-        Platform::TimerHub::instance().useVirtualTime(&clock);
-        automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring;
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
-        loaded = load.run();
+        program = new StartedProgram;
+        loaded = program->start(7);
+        form = program->form;
     }
 
-    static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
-    static inline App::AutomationWiring *automation = nullptr;
-    static inline App::SchedulerWiring *scheduler = nullptr;
-    static inline MainLoad::Sequence load;
+    static inline StartedProgram *program = nullptr;
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;
 };
 
-TEST_F(StartedProgram, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
+TEST_F(StartedMainWindow, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
 {
     ASSERT_TRUE(loaded);
     form->RefreshOpeners();
@@ -80,7 +66,7 @@ TEST_F(StartedProgram, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
     }
 }
 
-TEST_F(StartedProgram, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThem)
+TEST_F(StartedMainWindow, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThem)
 {
     ASSERT_TRUE(loaded);
     form->RefreshOpeners();

@@ -1,8 +1,8 @@
 #include "engine/citysetup/cityhost.h"
 
+#include "core/seam.h"
+
 #include <map>
-#include <stdexcept>
-#include <string>
 
 namespace CitySetup {
 
@@ -19,14 +19,6 @@ Seams &seams()
     return s;
 }
 
-template <typename T>
-T &required(T *seam, const char *name)
-{
-    if (!seam)
-        throw std::logic_error(std::string("CitySetup: no ") + name + " installed");
-    return *seam;
-}
-
 struct SourceNames {
     std::function<QString()> country, city;
     std::function<bool()> standIn;
@@ -38,9 +30,9 @@ void install(CityHost *host) { seams().host = host; }
 void install(CityNetwork *network) { seams().network = network; }
 void install(CityDesktop *desktop) { seams().desktop = desktop; }
 
-CityHost &cityHost() { return required(seams().host, "city host"); }
-CityNetwork &cityNetwork() { return required(seams().network, "city network"); }
-CityDesktop &cityDesktop() { return required(seams().desktop, "city desktop"); }
+CityHost &cityHost() { return Common::RequiredSeam(seams().host, "CitySetup", "city host"); }
+CityNetwork &cityNetwork() { return Common::RequiredSeam(seams().network, "CitySetup", "city network"); }
+CityDesktop &cityDesktop() { return Common::RequiredSeam(seams().desktop, "CitySetup", "city desktop"); }
 
 void RequireSeams()
 {

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/runstep.h"
+#include "core/seam.h"
 #include "core/msgbox.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
@@ -553,19 +554,18 @@ void frmMain::chkMsg_MouseMove(int message)
 
 // ---- showing and putting away ------------------------------------------------------------------------
 
-namespace {
-template <typename T>
-T &given(T *seam, const char *name)
+MainWindow::TimesHost &frmMain::timesHost() const
 {
-    if (!seam)
-        throw std::logic_error(std::string("frmMain: no ") + name + " given");
-    return *seam;
+    return Common::RequiredSeam(times_, "frmMain", "times host", "given");
 }
-} // namespace
-
-MainWindow::TimesHost &frmMain::timesHost() const { return given(times_, "times host"); }
-MainWindow::SettingsHost &frmMain::settingsHost() const { return given(settings_, "settings host"); }
-MainWindow::ProgramEnd &frmMain::programEnd() const { return given(end_, "program end"); }
+MainWindow::SettingsHost &frmMain::settingsHost() const
+{
+    return Common::RequiredSeam(settings_, "frmMain", "settings host", "given");
+}
+MainWindow::ProgramEnd &frmMain::programEnd() const
+{
+    return Common::RequiredSeam(end_, "frmMain", "program end", "given");
+}
 
 void frmMain::requireServices() const
 {
