@@ -8,6 +8,7 @@
 #include "core/cipher.h"
 #include "core/common.h"
 #include "core/log.h"
+#include "core/playerstate.h"
 #include "core/startup.h"
 #include "core/windows/frmstartup.h"
 #include "core/windows/windowkit.h"
@@ -126,7 +127,8 @@ int main(int argc, char **argv)
     AuthID::setCipher(&Security::EncryptString);
 
     // settings, current city, main window, scheduler and player, automation: in the load's order
-    App::SchedulerWiring scheduler;
+    Common::PlayerState player;
+    App::SchedulerWiring scheduler(player);
     QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });

@@ -89,8 +89,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
             Common::ShowForm(frmSetup::instance());
     });
     // continuous random Quran: the settings box's own click does the rest
-    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [] {
-        Settings::live().chkReadQuran.setValue(Common::ReadQuranRandom ? 0 : 1);
+    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [f] {
+        Settings::live().chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
     });
     // azkar reminders on and off: only the live setting changes
     MainWindow::openers().set(QStringLiteral("Azkar"), [f] {

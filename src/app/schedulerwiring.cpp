@@ -183,13 +183,13 @@ void PlayerSound::Play(const QString &file, const QString &from, const QString &
 }
 void PlayerSound::mpStop() { frmPlayer::instance().mpStop(); }
 void PlayerSound::StopMP3() { frmPlayer::instance().StopMP3(); }
-bool PlayerSound::PlayerBusy() const { return Common::PlayerBusy; }
+bool PlayerSound::PlayerBusy() const { return state_.PlayerBusy; }
 bool PlayerSound::PlayingFlags(int index) const
 {
-    return index >= 0 && index < 2 && Common::PlayingFlags[index];
+    return index >= 0 && index < 2 && state_.PlayingFlags[index];
 }
-bool PlayerSound::QuranPlaying() const { return Common::QuranPlaying; }
-void PlayerSound::setQuranPlaying(bool on) { Common::QuranPlaying = on; }
+bool PlayerSound::QuranPlaying() const { return state_.QuranPlaying; }
+void PlayerSound::setQuranPlaying(bool on) { state_.QuranPlaying = on; }
 
 void WindowPlayerHost::SetPreviewCaption(const QString &button, const QString &arabic, const QString &english)
 {
@@ -453,25 +453,26 @@ private:
 // The one player as the settings' sound buttons reach it.
 class SettingsPlayer final : public Settings::Player {
 public:
-    explicit SettingsPlayer(MainScheduler *s) : s_(s) {}
+    SettingsPlayer(MainScheduler *s, const Common::PlayerState &state) : s_(s), state_(state) {}
     void play(const QString &file, const QString &from, const QString &to, int volume) override
     {
         frmPlayer::instance().Play(file, from, to, static_cast<float>(volume));
     }
-    bool playerBusy() override { return Common::PlayerBusy; }
+    bool playerBusy() override { return state_.PlayerBusy; }
     void stopPlayer() override { frmPlayer::instance().mpStop(); }
     void athan1() override { s_->Athan1(); }
     void athan2() override { s_->Athan2(); }
 
 private:
     MainScheduler *s_;
+    const Common::PlayerState &state_;
 };
 } // namespace
 
 // ---- the wiring -------------------------------------------------------------------------------------
 
-SchedulerWiring::SchedulerWiring()
-    : calendar_(QStringLiteral("cnDozade")),
+SchedulerWiring::SchedulerWiring(Common::PlayerState &player)
+    : player_(player), sound_(player), calendar_(QStringLiteral("cnDozade")),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_))
 {
     g_current = this;
@@ -484,10 +485,16 @@ SchedulerWiring::~SchedulerWiring()
     scheduler_->setDisplay(nullptr);
     if (frmPlayer::instance().host() == host_.get())
         frmPlayer::instance().setHost(nullptr);
+    if (frmPlayer::instance().hasState(&player_)) {
+        // the hold timer would clear a flag of the state that goes with this wiring
+        frmPlayer::instance().StopPlaying.setEnabled(false);
+        frmPlayer::instance().setState(nullptr);
+    }
     if (g_current == this) {
         g_current = nullptr;
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
+        Settings::live().setPlayerState(nullptr);
     }
 }
 
@@ -510,6 +517,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         s->ShowDateLineError(caption, static_cast<quint32>(colour));
     });
     host_ = std::make_unique<WindowPlayerHost>(f);
+    // the one player state main made: the player's flags, read by the alarms, set by the
+    // settings' continuous-reading box and Quran preview, reset by the main window's load
+    frmPlayer::instance().setState(&player_);
+    Settings::live().setPlayerState(&player_);
+    f->setPlayerState(&player_);
 
     // the main window's load
     mainLoad.setAction(MainLoad::StepId::IqamaDelays, [s] {
@@ -577,7 +589,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
 
     // what the settings borrow
     settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f);
-    settingsPlayer_ = std::make_unique<SettingsPlayer>(s);
+    settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_);
     Settings::install(settingsDisplay_.get());
     Settings::install(settingsPlayer_.get());
 

@@ -93,9 +93,10 @@ public:
     void setTxtSUMDay2(int day) override;
 };
 
-// The one player (frmPlayer) and the program-wide player flags.
+// The one player (frmPlayer) and the program's player state.
 class PlayerSound final : public SchedulerSound {
 public:
+    explicit PlayerSound(Common::PlayerState &state) : state_(state) {}
     void Play(const QString &file, const QString &from, const QString &to, float volume) override;
     void mpStop() override;
     void StopMP3() override;
@@ -103,6 +104,9 @@ public:
     bool PlayingFlags(int index) const override;
     bool QuranPlaying() const override;
     void setQuranPlaying(bool on) override;
+
+private:
+    Common::PlayerState &state_;
 };
 
 // What the player shows and reads of the windows: the settings window's preview buttons, the
@@ -164,7 +168,9 @@ private:
 
 class SchedulerWiring {
 public:
-    SchedulerWiring();
+    // player: the program's player state, lent to the player, the alarms and the settings' sound
+    // buttons; it outlives this wiring.
+    explicit SchedulerWiring(Common::PlayerState &player);
     ~SchedulerWiring();
     SchedulerWiring(const SchedulerWiring &) = delete;
     SchedulerWiring &operator=(const SchedulerWiring &) = delete;
@@ -180,8 +186,10 @@ public:
     // The scheduler's timers and the player's stop command, at the program's end.
     void stopTimers();
     MainDisplay &display() { return *display_; }
+    Common::PlayerState &playerState() { return player_; }
 
 private:
+    Common::PlayerState &player_;
     LiveSetup setup_;
     StoreCity city_;
     PlayerSound sound_;

@@ -28,18 +28,6 @@ inline bool StartedByCOM = false;   // an automation client called during this r
 inline bool PopUpRequested = false; // the main window was asked for before the program was ready
 inline QString WordToTranslate;     // the last word asked for before the program was ready
 
-// Quran before prayer and continuous reading
-inline bool QuranPlaying = false;       // a recitation was started
-inline bool ReadQuranRandom = false;    // continuous reading is on
-inline bool QuranOptionChanged = false; // continuous reading has just been switched off
-
-// The one sound player's state, read by every alarm before it plays.
-inline bool PlayerBusy = false;              // a sound plays; cleared by the player's stop
-inline std::array<bool, 2> PlayingFlags{};   // 0: a sound plays or stopped less than 7.5 s ago;
-                                             // 1: the lecture window's stream plays
-inline bool PlayStopped = false;             // a playback was cut short
-inline bool MuteSound = false;               // the main window's mute command
-
 // The program's version as the windows show it.
 inline const QString AppVersion = QStringLiteral("4.63");
 inline constexpr int AppRevision = 1828;

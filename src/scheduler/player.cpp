@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/runstep.h"
 #include "core/msgbox.h"
+#include "core/seam.h"
 #include "core/numbers/numbers.h"
 #include "platform/devices/mixer.h"
 
@@ -36,15 +37,20 @@ frmPlayer::frmPlayer()
     PlayerAlias.Alias = QStringLiteral("DozadeMP3");
     StopPlaying.setInterval(HoldMs);
     StopPlaying.onTick = [this] {
-        Common::PlayingFlags[0] = false;
+        state().PlayingFlags[0] = false;
         StopPlaying.setEnabled(false);
     };
+}
+
+Common::PlayerState &frmPlayer::state() const
+{
+    return Common::RequiredSeam(state_, "frmPlayer", "player state", "given");
 }
 
 void frmPlayer::Form_Load()
 {
     PlayerAlias.Alias = QStringLiteral("DozadeMP3");
-    Common::PlayerBusy = false;
+    state().PlayerBusy = false;
     static const char *const drivers[][2] = {
         {"MPEGVideo", "mciqtz.drv"}, {"sequencer", "mciseq.drv"}, {"avivideo", "mciavi.drv"}};
     for (const auto &d : drivers) {
@@ -120,17 +126,17 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
     log(QStringLiteral("PalyMP3 Entered"));
     Common::RunStep(nullptr, [&] {
         StopPlaying.setEnabled(false);
-        Common::PlayingFlags[0] = true;
+        state().PlayingFlags[0] = true;
     });
     Common::RunStep(nullptr, [&] {
-        if (Common::PlayingFlags[1] && host_)
+        if (state().PlayingFlags[1] && host_)
             host_->StopLectureStream();
     });
     Common::RunStep(nullptr, [&] {
-        Common::PlayerBusy = true;
+        state().PlayerBusy = true;
         SetPlayCaptions();
     });
-    Common::RunStep(nullptr, [&] { SetMediaAudio(PlayerAlias, !Common::MuteSound); });
+    Common::RunStep(nullptr, [&] { SetMediaAudio(PlayerAlias, !state().MuteSound); });
 
     qint32 savedMaster = 0, savedWave = 0;
     Common::RunStep(nullptr, [&] {
@@ -197,12 +203,12 @@ void frmPlayer::StopMP3()
     Common::RunStep(nullptr, [&] {
         const QString mode = GetMediaMode(PlayerAlias);
         if (mode == QLatin1String("playing") || mode == QLatin1String("paused"))
-            Common::PlayStopped = true;
+            state().PlayStopped = true;
     });
     Common::RunStep(nullptr, [&] { StopMedia(PlayerAlias); });
     Common::RunStep(nullptr, [&] { StopPlaying.setEnabled(true); });
     Common::RunStep(nullptr, [&] {
-        Common::PlayerBusy = false;
+        state().PlayerBusy = false;
         SetPlayCaptions();
     });
     processMessages();
@@ -227,11 +233,11 @@ void frmPlayer::SetPlayCaptions()
         return;
     for (const Button &b : buttons) {
         const QString name = QString::fromLatin1(b.name);
-        if (Common::PlayerBusy)
+        if (state().PlayerBusy)
             host_->SetPreviewCaption(name, QStringLiteral("توقف"), QStringLiteral("Stop"));
         else
             host_->SetPreviewCaption(name, QString::fromUtf8(b.arabic), QString::fromUtf8(b.english));
     }
-    if (!Common::PlayerBusy)
+    if (!state().PlayerBusy)
         host_->ProgressBarReset();
 }

@@ -9,7 +9,8 @@
 // The player has no window of its own: what it shows (the main window's progress bar, the
 // settings window's preview captions) and what it reads of other windows (the volume slider,
 // the own-volume choice, the lecture stream) goes through PlayerHost, which the main window
-// installs.
+// installs. Its flags live in the program's PlayerState, given at wiring time.
+#include "core/playerstate.h"
 #include "platform/system/timerhub.h"
 #include "scheduler/multimedia.h"
 
@@ -59,6 +60,10 @@ public:
 
     void setHost(PlayerHost *host) { host_ = host; }
     PlayerHost *host() const { return host_; }
+    // The program's player state (not owned); std::logic_error from state() when none was given.
+    void setState(Common::PlayerState *state) { state_ = state; }
+    Common::PlayerState &state() const;
+    bool hasState(const Common::PlayerState *state) const { return state_ == state; }
 
     modMultimedia::MediaRecord PlayerAlias;
     // The main window's hold timer: 7.5 s after a stop it clears PlayingFlags(0).
@@ -75,4 +80,5 @@ private:
     void SetPlayCaptions();
 
     PlayerHost *host_ = nullptr;
+    Common::PlayerState *state_ = nullptr;
 };

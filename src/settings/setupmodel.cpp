@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "core/numbers/numbers.h"
+#include "core/seam.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/registry.h"
@@ -112,6 +113,11 @@ SetupModel &live()
 {
     static SetupModel model;
     return model;
+}
+
+Common::PlayerState &SetupModel::playerState() const
+{
+    return Common::RequiredSeam(playerState_, "SetupModel", "player state", "given");
 }
 
 SetupModel::SetupModel()

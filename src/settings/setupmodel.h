@@ -3,6 +3,7 @@
 // controls' names, kept in section [Setup] of Rovuzu.ini (and a few in the per-user store),
 // loaded once at start-up and written back by Apply. Every other window reads them here, through
 // Settings::live(), whether the settings window is shown or not.
+#include "core/playerstate.h"
 #include "engine/citysetup/controls.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/fonts.h"
@@ -51,6 +52,11 @@ public:
     SetupModel();
     SetupModel(const SetupModel &) = delete;
     SetupModel &operator=(const SetupModel &) = delete;
+
+    // The program's player state (not owned), which the continuous-reading box and the Quran
+    // preview set; std::logic_error from playerState() when none was given.
+    void setPlayerState(Common::PlayerState *state) { playerState_ = state; }
+    Common::PlayerState &playerState() const;
 
     // ---- controls -------------------------------------------------------------------------
     // Location (shown on every page)
@@ -214,6 +220,7 @@ private:
     void chkAllahAkbar_Click();
     bool readingSettings_ = false;
     QStringList cdDrives_;
+    Common::PlayerState *playerState_ = nullptr;
 };
 
 // The live settings of this run.

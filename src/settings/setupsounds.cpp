@@ -186,7 +186,7 @@ void SetupModel::cmdQuran_Click()
     }
     if (QuranList.ListIndex() < 0)
         return;
-    Common::QuranPlaying = true;
+    playerState().QuranPlaying = true;
     preview(QuranList.List(QuranList.ListIndex()));
 }
 

@@ -169,11 +169,12 @@ void SetupModel::chkQuran_Click()
 void SetupModel::chkReadQuran_Click()
 {
     const bool on = chkReadQuran.checked();
-    const bool was = Common::ReadQuranRandom;
-    Common::ReadQuranRandom = on;
+    Common::PlayerState &player = playerState();
+    const bool was = player.ReadQuranRandom;
+    player.ReadQuranRandom = on;
     mainDisplay().setReadQuranMenu(on);
     if (was && !on)
-        Common::QuranOptionChanged = true;
+        player.QuranOptionChanged = true;
 }
 
 } // namespace Settings

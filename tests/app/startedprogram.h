@@ -25,11 +25,12 @@ struct StartedProgram {
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>();
-        scheduler = std::make_unique<App::SchedulerWiring>();
+        scheduler = std::make_unique<App::SchedulerWiring>(player);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    Common::PlayerState player;
     std::unique_ptr<App::AutomationWiring> automation;
     std::unique_ptr<App::SchedulerWiring> scheduler;
     MainLoad::Sequence load;

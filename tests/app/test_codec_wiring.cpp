@@ -52,7 +52,8 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
     App::AutomationWiring automation;
-    App::SchedulerWiring scheduler;
+    Common::PlayerState player;
+    App::SchedulerWiring scheduler(player);
     MainLoad::Sequence load;
     frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler);
     ASSERT_TRUE(load.run());

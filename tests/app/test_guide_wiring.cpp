@@ -42,7 +42,7 @@ protected:
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring;
+        scheduler = new App::SchedulerWiring(player);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
         loaded = load.run();
     }
@@ -63,6 +63,7 @@ protected:
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
     static inline App::AutomationWiring *automation = nullptr;
+    static inline Common::PlayerState player;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline MainLoad::Sequence load;
     static inline frmMain *form = nullptr;

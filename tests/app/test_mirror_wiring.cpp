@@ -68,7 +68,8 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     App::AutomationWiring automation;
-    App::SchedulerWiring scheduler;
+    Common::PlayerState player;
+    App::SchedulerWiring scheduler(player);
     MainLoad::Sequence load;
     App::WireProgram(load, {}, nullptr, automation, scheduler);
     ASSERT_TRUE(load.run());

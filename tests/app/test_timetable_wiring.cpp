@@ -64,13 +64,14 @@ protected:
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring;
+        scheduler = new App::SchedulerWiring(player);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
         loaded = load.run();
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     static inline App::AutomationWiring *automation = nullptr;
+    static inline Common::PlayerState player;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline MainLoad::Sequence load;
     static inline frmMain *form = nullptr;

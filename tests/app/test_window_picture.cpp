@@ -51,7 +51,8 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Platform::TimerHub::instance().useVirtualTime(&clock);
 
     App::AutomationWiring automation;
-    App::SchedulerWiring scheduler;
+    Common::PlayerState player;
+    App::SchedulerWiring scheduler(player);
     MainLoad::Sequence load;
     frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler);
     ASSERT_TRUE(load.run());

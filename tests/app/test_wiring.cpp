@@ -81,7 +81,7 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
 
         automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring;
+        scheduler = new App::SchedulerWiring(player);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
@@ -153,6 +153,7 @@ protected:
     static inline Mci::VirtualSoundBackend *sound = nullptr;
     static inline Platform::FakeMixerSystem *mixer = nullptr;
     static inline App::AutomationWiring *automation = nullptr;
+    static inline Common::PlayerState player;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline CityOverride *cities = nullptr;
     static inline MainLoad::Sequence load;
@@ -312,8 +313,8 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     const qint64 stoppedAfter = startTime.msecsTo(scheduler->scheduler().LastStopTime);
     EXPECT_GE(stoppedAfter, 500);
     EXPECT_LT(stoppedAfter, 700);
-    EXPECT_TRUE(Common::PlayStopped);
-    EXPECT_FALSE(Common::PlayerBusy);
+    EXPECT_TRUE(player.PlayStopped);
+    EXPECT_FALSE(player.PlayerBusy);
 }
 
 TEST_F(WiredProgram, PuttingTheWindowAwayEndsTheRepeatingWakeUpCall)

@@ -73,7 +73,10 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
         f.setTimesHost(this);
         f.setSettingsHost(this);
         f.setProgramEnd(this);
+        f.setPlayerState(&player);
     }
+
+    Common::PlayerState player;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -610,5 +613,7 @@ TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
     EXPECT_THROW(bare.requireServices(), std::logic_error);
     EXPECT_THROW(bare.Timer2_Timer(), std::logic_error); // the tick asks whether to end
     bare.setProgramEnd(&partial);
+    EXPECT_THROW(bare.requireServices(), std::logic_error); // nor its player state
+    bare.setPlayerState(&partial.player);
     EXPECT_NO_THROW(bare.requireServices());
 }

@@ -83,9 +83,8 @@ protected:
         SetVolume(WaveVolume, 70);
         Common::ProgramReady = true;
         Common::Closing = Common::Upgrading = Common::UpdatesWindowOpen = false;
-        Common::PlayerBusy = Common::PlayStopped = Common::MuteSound = false;
-        Common::PlayingFlags = {false, false};
         Common::ClearRecentBoxes();
+        player().setState(&state);
         player().setHost(&host);
         player().StopPlaying.setEnabled(false);
         modMultimedia::setCommandObserver([this](const QString &c) { sent << c; });
@@ -96,6 +95,7 @@ protected:
         player().setHost(nullptr);
         player().mpStop();
         player().StopPlaying.setEnabled(false);
+        player().setState(nullptr);
         Common::LoggingOn = false;
         setSystem(std::make_unique<Platform::FakeMixerSystem>());
     }
@@ -121,6 +121,7 @@ protected:
     }
 
     TestSupport::FreshProgramFolder home;
+    Common::PlayerState state;
     Platform::FakeMixerSystem *mixer = nullptr;
     Recorder host;
     QStringList sent;
@@ -144,9 +145,9 @@ TEST_F(PlayerTest, PlaysTheWholeFileAndWaitsForIt)
     }
     EXPECT_GT(last, length * 0.9);
 
-    EXPECT_FALSE(Common::PlayerBusy);
-    EXPECT_FALSE(Common::PlayStopped); // it ran to its end
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_FALSE(state.PlayerBusy);
+    EXPECT_FALSE(state.PlayStopped); // it ran to its end
+    EXPECT_TRUE(state.PlayingFlags[0]);
     EXPECT_TRUE(player().StopPlaying.isEnabled());
     EXPECT_TRUE(Mci::openAliases().isEmpty());
     // buttons turned into "Stop" while it played and back to their names after
@@ -185,12 +186,12 @@ TEST_F(PlayerTest, StartsThatCannotPlayReturnAtOnceAndLeaveTheMixer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString() + " " + c.from.toStdString());
-        Common::PlayStopped = false;
+        state.PlayStopped = false;
         const qint64 took = play(c.file, c.from, QString(), 25);
         EXPECT_LT(took, 250 + kSlack);
         EXPECT_TRUE(host.progress.isEmpty());
-        EXPECT_FALSE(Common::PlayerBusy);
-        EXPECT_FALSE(Common::PlayStopped);
+        EXPECT_FALSE(state.PlayerBusy);
+        EXPECT_FALSE(state.PlayStopped);
         EXPECT_EQ(GetVolume(MasterVolume), 30);
         EXPECT_EQ(GetVolume(WaveVolume), 70);
         EXPECT_TRUE(Common::RecentBoxes().isEmpty()); // a missing file plays nothing and says nothing
@@ -248,11 +249,11 @@ TEST_F(PlayerTest, WithoutAMixerPlaybackGoesOn)
 
 TEST_F(PlayerTest, MutedSoundPlaysSilentlyForItsFullLength)
 {
-    Common::MuteSound = true;
+    state.MuteSound = true;
     const qint64 took = play(kWav, QString(), QStringLiteral("600"));
     EXPECT_TRUE(sent.contains(QStringLiteral("set DozadeMP3 audio all off")));
     EXPECT_NEAR(static_cast<double>(took), 850, kSlack);
-    Common::MuteSound = false;
+    state.MuteSound = false;
     sent.clear();
     play(kWav, QString(), QStringLiteral("100"));
     EXPECT_TRUE(sent.contains(QStringLiteral("set DozadeMP3 audio all on")));
@@ -260,7 +261,7 @@ TEST_F(PlayerTest, MutedSoundPlaysSilentlyForItsFullLength)
 
 TEST_F(PlayerTest, StopReturnsThePlayAtOnceAndThePlayingFlagClearsLater)
 {
-    Common::PlayingFlags[1] = true; // the lecture stream plays: the player stops it first
+    state.PlayingFlags[1] = true; // the lecture stream plays: the player stops it first
     QElapsedTimer stopped;
     auto t = after(600, [&] {
         stopped.start();
@@ -270,17 +271,17 @@ TEST_F(PlayerTest, StopReturnsThePlayAtOnceAndThePlayingFlagClearsLater)
     EXPECT_LT(stopped.elapsed(), 100);
     EXPECT_NEAR(static_cast<double>(took), 600, kSlack);
     EXPECT_EQ(host.lectureStops, 1);
-    EXPECT_TRUE(Common::PlayStopped);
-    EXPECT_FALSE(Common::PlayerBusy);
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_TRUE(state.PlayStopped);
+    EXPECT_FALSE(state.PlayerBusy);
+    EXPECT_TRUE(state.PlayingFlags[0]);
 
     // 7.5 s after the stop the hold timer clears the flag, once
     Platform::VirtualClock clock;
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Platform::TimerHub::instance().advance(7499);
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_TRUE(state.PlayingFlags[0]);
     Platform::TimerHub::instance().advance(2);
-    EXPECT_FALSE(Common::PlayingFlags[0]);
+    EXPECT_FALSE(state.PlayingFlags[0]);
     EXPECT_FALSE(player().StopPlaying.isEnabled());
     Platform::TimerHub::instance().useVirtualTime(nullptr);
 }
@@ -292,16 +293,16 @@ TEST_F(PlayerTest, ANewPlayStartedWithinTheHoldKeepsTheFlag)
     Platform::VirtualClock clock;
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Platform::TimerHub::instance().advance(5000);
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_TRUE(state.PlayingFlags[0]);
     Platform::TimerHub::instance().useVirtualTime(nullptr);
     // a playback in between cancels the pending clearing and starts the hold anew at its stop
     auto t = after(100, [&] { EXPECT_FALSE(player().StopPlaying.isEnabled()); });
     play(kWav, QString(), QStringLiteral("200"));
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Platform::TimerHub::instance().advance(7000);
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_TRUE(state.PlayingFlags[0]);
     Platform::TimerHub::instance().advance(600);
-    EXPECT_FALSE(Common::PlayingFlags[0]);
+    EXPECT_FALSE(state.PlayingFlags[0]);
     Platform::TimerHub::instance().useVirtualTime(nullptr);
 }
 
@@ -310,7 +311,7 @@ TEST_F(PlayerTest, ANestedPlayReplacesTheSoundAndTheEarlierCallReturnsAfterIt)
     QStringList order;
     auto t = after(500, [&] {
         order << QStringLiteral("inner start");
-        EXPECT_TRUE(Common::PlayerBusy);
+        EXPECT_TRUE(state.PlayerBusy);
         EXPECT_EQ(GetVolume(MasterVolume), 100); // the outer sound's level
         play(kWav, QString(), QStringLiteral("400"), 10);
         order << QStringLiteral("inner end");
@@ -322,8 +323,8 @@ TEST_F(PlayerTest, ANestedPlayReplacesTheSoundAndTheEarlierCallReturnsAfterIt)
     EXPECT_EQ(order, (QStringList{QStringLiteral("inner start"), QStringLiteral("inner end"), QStringLiteral("outer end")}));
     // the outer sound ended when the inner one began: 500 + 250 + 400, not the 1.5 s file
     EXPECT_NEAR(static_cast<double>(clock.elapsed()), 1150, kSlack);
-    EXPECT_TRUE(Common::PlayStopped);
-    EXPECT_FALSE(Common::PlayerBusy);
+    EXPECT_TRUE(state.PlayStopped);
+    EXPECT_FALSE(state.PlayerBusy);
     EXPECT_EQ(GetVolume(MasterVolume), 30);
     EXPECT_EQ(GetVolume(WaveVolume), 70);
     EXPECT_TRUE(Mci::openAliases().isEmpty());
@@ -344,7 +345,7 @@ TEST_F(PlayerTest, APausedSoundKeepsTheCallerWaitingAndResumesWhereItWas)
     EXPECT_EQ(modeWhilePaused, QStringLiteral("paused"));
     EXPECT_NEAR(heldAt, 250, kSlack);
     EXPECT_NEAR(static_cast<double>(took), 250 + 800 + 400, kSlack);
-    EXPECT_FALSE(Common::PlayStopped);
+    EXPECT_FALSE(state.PlayStopped);
 }
 
 TEST_F(PlayerTest, TheProgramClosingEndsTheWait)
@@ -352,7 +353,7 @@ TEST_F(PlayerTest, TheProgramClosingEndsTheWait)
     auto t = after(500, [] { Common::Closing = true; });
     const qint64 took = play(kMp3);
     EXPECT_NEAR(static_cast<double>(took), 500, kSlack);
-    EXPECT_TRUE(Common::PlayStopped);
+    EXPECT_TRUE(state.PlayStopped);
     Common::Closing = false;
     auto u = after(450, [] { Common::UpdatesWindowOpen = true; });
     EXPECT_NEAR(static_cast<double>(play(kMp3)), 450, kSlack);
@@ -364,7 +365,7 @@ TEST_F(PlayerTest, NothingPlaysBeforeTheStartUpHasFinished)
     Common::ProgramReady = false;
     EXPECT_LT(play(kMp3), 50);
     EXPECT_TRUE(sent.isEmpty());
-    EXPECT_FALSE(Common::PlayingFlags[0]);
+    EXPECT_FALSE(state.PlayingFlags[0]);
 }
 
 TEST_F(PlayerTest, FileNamesInTheProgramFolderAreFoundCaseBlind)
@@ -373,6 +374,13 @@ TEST_F(PlayerTest, FileNamesInTheProgramFolderAreFoundCaseBlind)
     const qint64 took = play(Platform::Paths::inProgram(QStringLiteral("RING.wav")), QString(), QStringLiteral("300"));
     EXPECT_NEAR(static_cast<double>(took), 550, kSlack);
     EXPECT_FALSE(host.progress.isEmpty());
+}
+
+TEST_F(PlayerTest, ALoadWithoutThePlayerStateIsAWiringFault)
+{
+    player().setState(nullptr);
+    EXPECT_THROW(player().Form_Load(), std::logic_error);
+    player().setState(&state);
 }
 
 TEST_F(PlayerTest, LogLinesAndTheDriverEntries)

@@ -33,18 +33,19 @@ protected:
             f.write("sound");
         }
         Common::ProgramReady = true;
-        Common::PlayStopped = Common::PlayerBusy = false;
-        Common::PlayingFlags = {false, false};
+        frmPlayer::instance().setState(&state);
     }
     void TearDown() override
     {
         frmPlayer::instance().mpStop();
         frmPlayer::instance().StopPlaying.setEnabled(false);
+        frmPlayer::instance().setState(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         Mci::setBackend(nullptr);
     }
 
     TestSupport::FreshProgramFolder home;
+    Common::PlayerState state;
     Platform::VirtualClock clock;
     Mci::VirtualSoundBackend *backend = nullptr;
 };
@@ -70,7 +71,7 @@ TEST_F(VirtualPlayerTest, AnAthanTakesItsLengthOfProgramTimeWhileTimersTick)
     EXPECT_EQ(backend->plays[0].fromMs, 0);
     EXPECT_EQ(backend->plays[0].toMs, 180000);
     EXPECT_EQ(backend->plays[0].startedAt - start, 250);
-    EXPECT_FALSE(Common::PlayStopped);
+    EXPECT_FALSE(state.PlayStopped);
 }
 
 TEST_F(VirtualPlayerTest, StopPlayingDuringTheAthanAndTheHoldAfterIt)
@@ -86,13 +87,13 @@ TEST_F(VirtualPlayerTest, StopPlayingDuringTheAthanAndTheHoldAfterIt)
     stopper.setEnabled(true);
     frmPlayer::instance().Play(home.filePath(QStringLiteral("ATH_MACCA1.mp3")), QString(), QString(), -1);
     EXPECT_LE(clock.monotonicMs() - stoppedAt, 10);
-    EXPECT_TRUE(Common::PlayStopped);
-    EXPECT_FALSE(Common::PlayerBusy);
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_TRUE(state.PlayStopped);
+    EXPECT_FALSE(state.PlayerBusy);
+    EXPECT_TRUE(state.PlayingFlags[0]);
     Platform::TimerHub::instance().advance(7400);
-    EXPECT_TRUE(Common::PlayingFlags[0]);
+    EXPECT_TRUE(state.PlayingFlags[0]);
     Platform::TimerHub::instance().advance(200);
-    EXPECT_FALSE(Common::PlayingFlags[0]);
+    EXPECT_FALSE(state.PlayingFlags[0]);
 }
 
 TEST_F(VirtualPlayerTest, AMissingFileIsNotPlayed)

@@ -155,6 +155,8 @@ TEST_F(SettingsTest, TabsAndTheOptionsThatActAtOnce)
     seams.allahAkbarPreview_ = [&] { ++previews; };
     writeIni("[Setup]\r\nAllah Akbar=1\r\nAllah Akbar 2=1\r\n");
     SetupModel m;
+    Common::PlayerState player;
+    m.setPlayerState(&player);
     m.Form_Load();
     EXPECT_EQ(previews, 1); // the pop-up shows once at start-up
     m.chkAllahAkbar.setValue(0);
@@ -191,15 +193,13 @@ TEST_F(SettingsTest, TabsAndTheOptionsThatActAtOnce)
     // continuous reading
     QList<bool> menu;
     seams.setReadQuranMenu_ = [&](bool on) { menu << on; };
-    Common::QuranOptionChanged = false;
     m.chkReadQuran.setValue(1);
-    EXPECT_TRUE(Common::ReadQuranRandom);
-    EXPECT_FALSE(Common::QuranOptionChanged);
+    EXPECT_TRUE(player.ReadQuranRandom);
+    EXPECT_FALSE(player.QuranOptionChanged);
     m.chkReadQuran.setValue(0);
-    EXPECT_FALSE(Common::ReadQuranRandom);
-    EXPECT_TRUE(Common::QuranOptionChanged);
+    EXPECT_FALSE(player.ReadQuranRandom);
+    EXPECT_TRUE(player.QuranOptionChanged);
     EXPECT_EQ(menu, QList<bool>({true, false}));
-    Common::QuranOptionChanged = false;
 }
 
 TEST_F(SettingsTest, MuezzinListsFollowTheWindowLanguageAndMendABadPosition)
@@ -296,9 +296,12 @@ TEST_F(SettingsTest, PreviewsPlayWholeFilesOrStopThePlayer)
     seams.stopPlayer_ = [&] { ++stops; };
     writeFile(home.filePath("wakeup.MP3"), "x");
     SetupModel m;
+    Common::PlayerState player;
+    m.setPlayerState(&player);
     m.cmdPLayShour_Click();
     m.cmdTakbeer_Click();
     m.cmdQuran_Click(); // nothing selected: nothing plays
+    EXPECT_FALSE(player.QuranPlaying);
     ASSERT_EQ(played.size(), 2);
     EXPECT_EQ(played[0].file, home.filePath("wakeup.MP3")); // found case-blind
     EXPECT_TRUE(played[0].from.isEmpty() && played[0].to.isEmpty());
@@ -306,9 +309,8 @@ TEST_F(SettingsTest, PreviewsPlayWholeFilesOrStopThePlayer)
     EXPECT_TRUE(played[1].file.endsWith("Eid.mp3"));
     m.QuranList.AddItem("/x/1.mp3");
     m.QuranList.setListIndex(0);
-    Common::QuranPlaying = false;
     m.cmdQuran_Click();
-    EXPECT_TRUE(Common::QuranPlaying);
+    EXPECT_TRUE(player.QuranPlaying);
     EXPECT_EQ(played.last().file, "/x/1.mp3");
     busy = true;
     m.cmdPLayShour_Click();
@@ -316,7 +318,6 @@ TEST_F(SettingsTest, PreviewsPlayWholeFilesOrStopThePlayer)
     m.cmdQuran_Click();
     EXPECT_EQ(stops, 3);
     EXPECT_EQ(played.size(), 3);
-    Common::QuranPlaying = false;
 }
 
 TEST_F(SettingsTest, ProxyComesFromTheSessionAsAUrl)

@@ -567,11 +567,17 @@ MainWindow::ProgramEnd &frmMain::programEnd() const
     return Common::RequiredSeam(end_, "frmMain", "program end", "given");
 }
 
+Common::PlayerState &frmMain::playerState() const
+{
+    return Common::RequiredSeam(player_, "frmMain", "player state", "given");
+}
+
 void frmMain::requireServices() const
 {
     timesHost();
     settingsHost();
     programEnd();
+    playerState();
 }
 
 void frmMain::checkTip()

@@ -5,6 +5,7 @@
 // Alt+F4 and minimising only put away again. The program ends by one road: Closing is set, the
 // next one-second tick (Timer2_Timer) unloads this window, whose unload releases everything in a
 // fixed order and ends the process.
+#include "core/playerstate.h"
 #include "mainwindow/windows/frmclock.h"
 #include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
@@ -44,12 +45,15 @@ public:
     void setTimesHost(MainWindow::TimesHost *times) { times_ = times; }
     void setSettingsHost(MainWindow::SettingsHost *settings) { settings_ = settings; }
     void setProgramEnd(MainWindow::ProgramEnd *end) { end_ = end; }
+    // The program's player state (not owned), reset by the load.
+    void setPlayerState(Common::PlayerState *state) { player_ = state; }
     // std::logic_error naming the first seam not given.
     void requireServices() const;
     // Each seam as given; std::logic_error naming it when it was not.
     MainWindow::TimesHost &timesHost() const;
     MainWindow::SettingsHost &settingsHost() const;
     MainWindow::ProgramEnd &programEnd() const;
+    Common::PlayerState &playerState() const;
 
     // ---- controls ------------------------------------------------------------------------------
     QLabel *fCaption = nullptr;
@@ -156,6 +160,7 @@ private:
     MainWindow::TimesHost *times_ = nullptr;
     MainWindow::SettingsHost *settings_ = nullptr;
     MainWindow::ProgramEnd *end_ = nullptr;
+    Common::PlayerState *player_ = nullptr;
     void build();
     void buildMenu();
     void Form_Resize();

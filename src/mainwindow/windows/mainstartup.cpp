@@ -81,12 +81,13 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
     });
     // the generic resets of this step stay; the window's own follow
     seq.appendAction(MainLoad::StepId::InitVars, [f] {
-        Common::QuranPlaying = false;
-        Common::QuranOptionChanged = false;
+        Common::PlayerState &player = f->playerState();
+        player.QuranPlaying = false;
+        player.QuranOptionChanged = false;
         Common::SwitchingLanguage = false;
         Common::DoaaBalloonOpen = false;
-        Common::PlayingFlags = {false, false};
-        Common::MuteSound = false;
+        player.PlayingFlags = {false, false};
+        player.MuteSound = false;
         f->SohourTime = false;
         f->ProgressBarBusy = false;
         f->UpgradeRequested = false;
