@@ -66,6 +66,15 @@ clsSMS::clsSMS(QObject *parent) : QObject(parent)
     timer_.setInterval(timings_.quietPeriod);
     connect(&timer_, &QTimer::timeout, this, &clsSMS::onTimer);
     connect(&port_, &QSerialPort::readyRead, this, &clsSMS::onReadyRead);
+    // a device unplugged (or a modem switched off that takes its port with it) ends the
+    // connection at once rather than leaving every wait to its time-out
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::ResourceError || !port_.isOpen())
+            return;
+        LastError = port_.errorString();
+        timer_.stop();
+        port_.close();
+    });
     concatRef_ = std::uint8_t(QRandomGenerator::global()->bounded(256));
 }
 
@@ -551,7 +560,9 @@ bool clsSMS::smsReadPhoneBookEntry(int EntryNo, int &smsType, QString &smsNumber
 
 bool clsSMS::smsWritePhoneBookEntry(int EntryNo, int smsType, const QString &smsNumber, const QString &smsName)
 {
-    if (!IsSafeArgument(smsNumber) || !IsSafeArgument(smsName)) {
+    // the command goes as single bytes: a character beyond them would be stored as "?"
+    if (!IsSafeArgument(smsNumber) || !IsSafeArgument(smsName) || !MyGSMGeneral::IsSingleByteText(smsName) ||
+        !MyGSMGeneral::IsSingleByteText(smsNumber)) {
         LastError = u"The number or the name holds a character that cannot be sent."_s;
         return false;
     }

@@ -101,7 +101,8 @@ public:
     void ReadMessage(int msgNo, bool deleteAfter);
     void ReadMessages(int msgType, bool deleteAfter);
 
-    // Phone book. Numbers and names holding a double quote, CR, LF or Ctrl-Z are refused.
+    // Phone book. Numbers and names holding a double quote, CR, LF or Ctrl-Z are refused, and so
+    // are characters beyond Latin-1, which the command's bytes cannot carry.
     int smsPhoneBookSize(); // entries; 0 without an answer, -1 on a reply it cannot read
     bool smsReadPhoneBookEntry(int EntryNo, int &smsType, QString &smsNumber, QString &smsName);
     bool smsWritePhoneBookEntry(int EntryNo, int smsType, const QString &smsNumber, const QString &smsName);

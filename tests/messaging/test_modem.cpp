@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,25 @@ TEST_F(Modem, OpenRefusesWhatItCannotUse)
     sms.smsClose();
     EXPECT_FALSE(sms.isOpen());
     EXPECT_FALSE(sms.smsSend("123", "hi", false, 0, "", 170, true));
+}
+
+TEST(ModemGone, ADeviceThatGoesAwayEndsTheConnection)
+{
+    auto modem = std::make_unique<ScriptedModem>();
+    answerOpening(*modem);
+    clsSMS sms;
+    clsSMS::Timings fast;
+    fast.athTimeout = 300;
+    fast.quietPeriod = 80;
+    fast.breakOn = fast.breakOff = 1;
+    sms.setTimings(fast);
+    ASSERT_TRUE(sms.smsOpen(modem->path(), "19200,n,8,1", 5000));
+    modem.reset(); // the far end of the line closes
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(sms.smsSend("+12345678901", "hi", false, 0, "", 170, true));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(waitUntil([&] { return !sms.isOpen(); }, 1000));
 }
 
 TEST_F(Modem, SendsAndReadsTheReference)
@@ -345,6 +365,7 @@ TEST_F(Modem, PhoneBook)
     EXPECT_FALSE(sms.smsWritePhoneBookEntry(3, 129, "555", "Om\"ar"));
     EXPECT_FALSE(sms.smsWritePhoneBookEntry(3, 129, "555\r", "Omar"));
     EXPECT_FALSE(sms.smsWritePhoneBookEntry(3, 129, "555", QString("Omar") + QChar(26)));
+    EXPECT_FALSE(sms.smsWritePhoneBookEntry(3, 129, "555", QString::fromUtf16(u"\u0639\u0645\u0631")));
     EXPECT_EQ(modem.received.size(), before);
 
     // a size the reply does not give, and one it gives unreadably
