@@ -15,6 +15,7 @@
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/timesservice.h"
+#include "messaging/pdu.h"
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -37,8 +38,8 @@ bool haveDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// The start-up's calls into this program: the single-instance guard, the start-up window and
-// the main window's load.
+// The start-up's calls into this program: the single-instance guard, the SMS alphabet, the
+// start-up window and the main window's load.
 class ProgramStart final : public Common::StartupHost {
 public:
     ProgramStart(SingleInstance &instance, QPointer<frmStartup> &startup, MainLoad::Sequence &mainLoad,
@@ -47,6 +48,7 @@ public:
     {
     }
     bool otherInstanceRunning() override { return instance_.otherIsRunning(); }
+    void initGSMAlphabet() override { MyGSMGeneral::InitGSMAlphabet(); }
     void loadStartupWindow() override
     {
         if (!startup_)

@@ -6,12 +6,12 @@
 namespace Common {
 
 // What the start-up calls of the layers above it: one interface the program implements beside
-// its main. Only the SMS alphabet is optional (nothing until the SMS part stands).
+// its main.
 class StartupHost {
 public:
     virtual ~StartupHost() = default;
     virtual bool otherInstanceRunning() = 0; // true: this start ends at once
-    virtual void initGSMAlphabet() {}        // the SMS alphabet table
+    virtual void initGSMAlphabet() = 0;      // the SMS alphabet table
     virtual void loadStartupWindow() = 0;    // shows or hides frmStartup by TraceMode
     // frmMain's load: the real start-up. False: a fatal step ended it (already reported).
     virtual bool loadMainWindow() = 0;

@@ -36,6 +36,7 @@ struct FakeStart final : Common::StartupHost {
     std::function<void()> checkTip_ = [] {};
 
     bool otherInstanceRunning() override { return otherInstanceRunning_(); }
+    void initGSMAlphabet() override {}
     void loadStartupWindow() override {}
     bool loadMainWindow() override { return loadMainWindow_(); }
     void unloadStartupWindow() override { unloadStartupWindow_(); }
