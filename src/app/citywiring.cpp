@@ -1,15 +1,19 @@
 #include "app/citywiring.h"
 
+#include "app/schedulerwiring.h"
+
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
 #include "core/numbers/numbers.h"
 #include "core/windows/mbox.h"
 #include "core/windows/formhelpers.h"
 #include "engine/astronomy/calcerror.h"
+#include "engine/citysetup/autosetup.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmcitysetup.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/windows/frmmain.h"
 #include "platform/system/internet.h"
 #include "platform/system/locale.h"
 #include "platform/system/paths.h"
@@ -118,6 +122,42 @@ public:
     void showAutoSetup() override {}
 };
 
+// What the automatic setup drives: the settings' data source, the main window's day's times
+// (the scheduler's own computation, so the fit sees what the main window shows), and the
+// settings and city windows of its guide.
+class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
+public:
+    bool dataSourceIsTable() override { return Settings::live().OpDB.Value(); }
+    void setDataSourceTable(bool table) override
+    {
+        if (table)
+            Settings::live().OpDB.setValue(true);
+        else
+            Settings::live().OpCalc.setValue(true);
+    }
+    void readDatabase() override
+    {
+        if (SchedulerWiring *w = SchedulerWiring::current())
+            w->scheduler().readDatabase();
+    }
+    QString getT(int index) override
+    {
+        SchedulerWiring *w = SchedulerWiring::current();
+        return w ? w->scheduler().getT(index) : QString();
+    }
+    void cityChanged() override
+    {
+        if (g_city)
+            g_city->showStore();
+    }
+    void showSettingsWindow() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
+    void showCityWindow() override
+    {
+        if (g_city)
+            Common::ShowFormPlain(g_city);
+    }
+};
+
 class CalcErrorBox final : public Common::CalcErrorReport {
 public:
     void report(const QString &operation, const QString &text, int style) override
@@ -154,9 +194,11 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     static AppCityHost host;
     static AppCityNetwork network;
     static AppCityDesktop desktop;
+    static AppAutoSetupHost autoSetup;
     CitySetup::install(&host);
     CitySetup::install(&network);
     CitySetup::install(&desktop);
+    CitySetup::install(&autoSetup);
 
     static SettingsCity city;
     Settings::install(&city);

@@ -7,6 +7,7 @@
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
 #include "core/uistate.h"
+#include "engine/citysetup/autosetup.h"
 #include "engine/citysetup/cityhost.h"
 #include "platform/system/internet.h"
 #include "platform/system/locale.h"
@@ -19,7 +20,8 @@
 
 namespace TestSupport {
 
-struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySetup::CityDesktop {
+struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySetup::CityDesktop,
+                            CitySetup::AutoSetupHost {
     std::function<bool()> isArabic_;
     std::function<QString(int source)> sourceCountry_, sourceCity_;
     std::function<void(const QString &city)> refreshSettingsCities_;
@@ -30,6 +32,11 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
     std::function<QString()> citySearchServer_;
     std::function<void(const QString &layout)> activateKeyboardLayout_;
     std::function<void()> showAutoSetup_;
+    // the automatic setup's neighbours: the data source, the main window's times, the windows
+    bool tableSource_ = false;
+    std::function<void()> readDatabase_;
+    std::function<QString(int index)> getT_;
+    std::function<void()> cityChanged_, showSettingsWindow_, showCityWindow_;
 
     CityTestHost() { install(); }
     ~CityTestHost() override { uninstall(); }
@@ -77,17 +84,43 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
             showAutoSetup_();
     }
 
+    bool dataSourceIsTable() override { return tableSource_; }
+    void setDataSourceTable(bool table) override { tableSource_ = table; }
+    void readDatabase() override
+    {
+        if (readDatabase_)
+            readDatabase_();
+    }
+    QString getT(int index) override { return getT_ ? getT_(index) : QString(); }
+    void cityChanged() override
+    {
+        if (cityChanged_)
+            cityChanged_();
+    }
+    void showSettingsWindow() override
+    {
+        if (showSettingsWindow_)
+            showSettingsWindow_();
+    }
+    void showCityWindow() override
+    {
+        if (showCityWindow_)
+            showCityWindow_();
+    }
+
     void install()
     {
         CitySetup::install(static_cast<CitySetup::CityHost *>(this));
         CitySetup::install(static_cast<CitySetup::CityNetwork *>(this));
         CitySetup::install(static_cast<CitySetup::CityDesktop *>(this));
+        CitySetup::install(static_cast<CitySetup::AutoSetupHost *>(this));
     }
     static void uninstall()
     {
         CitySetup::install(static_cast<CitySetup::CityHost *>(nullptr));
         CitySetup::install(static_cast<CitySetup::CityNetwork *>(nullptr));
         CitySetup::install(static_cast<CitySetup::CityDesktop *>(nullptr));
+        CitySetup::install(static_cast<CitySetup::AutoSetupHost *>(nullptr));
         CitySetup::clearSourceNames();
     }
 };

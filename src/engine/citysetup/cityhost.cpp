@@ -1,5 +1,7 @@
 #include "engine/citysetup/cityhost.h"
 
+#include "engine/citysetup/autosetup.h"
+
 #include "core/seam.h"
 
 #include <map>
@@ -39,6 +41,7 @@ void RequireSeams()
     cityHost();
     cityNetwork();
     cityDesktop();
+    autoSetupHost();
 }
 
 void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city,

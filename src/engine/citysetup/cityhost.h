@@ -63,7 +63,7 @@ void install(CityDesktop *desktop);
 CityHost &cityHost();
 CityNetwork &cityNetwork();
 CityDesktop &cityDesktop();
-// std::logic_error naming the first seam not installed.
+// std::logic_error naming the first seam not installed (the automatic setup's host included).
 void RequireSeams();
 
 // The lists a source window offers its store (1 the settings window, 2 and 3 the two-location
