@@ -10,9 +10,12 @@
 #include "engine/astronomy/calcerror.h"
 #include "engine/citysetup/autosetup.h"
 #include "engine/citysetup/cityhost.h"
+#include "engine/windows/frmautosetup.h"
 #include "engine/windows/frmcitysetup.h"
+#include "engine/windows/frmgis.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/windows/frmclock.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/internet.h"
 #include "platform/system/locale.h"
@@ -114,12 +117,19 @@ public:
     }
 };
 
-// The desktop owns the keyboard layouts here, and no automatic setup window is built yet: both
-// leave the city window as it is.
+// The desktop owns the keyboard layouts here: the city window leaves them as they are. Its
+// HelpMe button opens the automatic setup.
 class AppCityDesktop final : public CitySetup::CityDesktop {
 public:
     void activateKeyboardLayout(const QString &) override {}
-    void showAutoSetup() override {}
+    void showAutoSetup() override
+    {
+        try {
+            frmAutoSetup::Open();
+        } catch (...) {
+            // a window that cannot open leaves the city window as it was
+        }
+    }
 };
 
 // What the automatic setup drives: the settings' data source, the main window's day's times
@@ -156,6 +166,27 @@ public:
         if (g_city)
             Common::ShowFormPlain(g_city);
     }
+};
+
+// The two-location window's clocks are the main window's analogue clock, each drawn inside its
+// place's picture box and gone with it; its dates follow the settings' calendar.
+class AppTwoPlacesHost final : public TwoPlacesHost {
+public:
+    void showClock(QWidget *host, const QTime &time) override
+    {
+        frmClock *clock = host->findChild<frmClock *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!clock) {
+            clock = new frmClock(host);
+            clock->setWindowFlags(Qt::Widget);
+            clock->setGeometry(host->rect());
+            clock->picClock->setGeometry(host->rect());
+            clock->setAutoupdate(false); // loads the dial; the window's own tick sets the time
+            clock->show();
+        }
+        clock->setTime(time);
+        clock->PaintClock();
+    }
+    bool gregorianDates() override { return Settings::live().opGregorian.Value(); }
 };
 
 class CalcErrorBox final : public Common::CalcErrorReport {
@@ -195,10 +226,12 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     static AppCityNetwork network;
     static AppCityDesktop desktop;
     static AppAutoSetupHost autoSetup;
+    static AppTwoPlacesHost twoPlaces;
     CitySetup::install(&host);
     CitySetup::install(&network);
     CitySetup::install(&desktop);
     CitySetup::install(&autoSetup);
+    installTwoPlacesHost(&twoPlaces);
 
     static SettingsCity city;
     Settings::install(&city);
@@ -211,6 +244,14 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         g_city->store.frmSource = 1;
         g_city->store.RefreshDB();
         g_city->showStore();
+    });
+    // the main window's Qibla command: the current city and Makkah side by side
+    MainWindow::openers().set(QStringLiteral("frmGIS"), [] {
+        try {
+            frmGIS::Open(Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
+        } catch (...) {
+            // a window that cannot open leaves the main window as it was
+        }
     });
     // a city whose GMT follows the computer's zone but disagrees with it now: say so once and
     // keep the city's hours from now on (the value itself stays)
