@@ -1,0 +1,85 @@
+// Speed of one whole automatic setup: the current city (Cairo) fitted to the times the main
+// window shows, every candidate computed by the running program's scheduler, the answer "Don't
+// Agree !" (the restore and its last computation included). Goal: under 200 ms.
+#include "mainwindow/windows/frmmain.h"
+
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "core/msgbox.h"
+#include "core/playerstate.h"
+#include "engine/citysetup/autosetup.h"
+#include "engine/citysetup/citystore.h"
+#include "mainwindow/mainload.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/timerhub.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+CitySetup::TypedTimes g_typed;
+
+void BM_WholeFit(benchmark::State &state)
+{
+    CitySetup::CityStore &city = *CitySetup::CurrentCity();
+    CitySetup::AutoFitResult r;
+    Common::QuietBoxes quiet; // the question is answered "Don't Agree !" without a window
+    for (auto _ : state) {
+        r = CitySetup::RunAutoFit(city, CitySetup::autoSetupHost(), g_typed);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["computations"] = r.recomputations;
+    state.SetLabel(r.outcome == CitySetup::AutoFitResult::Restored ? "restored" : "not run");
+}
+BENCHMARK(BM_WholeFit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("ROVUZU_HOME", home.path().toUtf8());
+    Platform::Paths::reset();
+    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(), Platform::Paths::installedDataFolder())
+             .ok) {
+        std::fprintf(stderr, "the program folder could not be made: build the content first\n");
+        return 1;
+    }
+    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("Egypt"));
+    ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Cairo"));
+
+    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    Platform::TimerHub::instance().useVirtualTime(&clock);
+    App::AutomationWiring automation;
+    Common::PlayerState player;
+    App::SchedulerWiring scheduler(player);
+    MainLoad::Sequence load;
+    App::WireProgram(load, {}, nullptr, automation, scheduler);
+    if (!load.run() || !CitySetup::CurrentCity()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    for (int i = 0; i < 6; ++i)
+        g_typed[i] = scheduler.scheduler().getT(i);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    return 0;
+}
