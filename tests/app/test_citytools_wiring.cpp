@@ -16,6 +16,7 @@
 #include "mainwindow/windows/frmclock.h"
 #include "mainwindow/windows/frmmain.h"
 #include "settings/setupmodel.h"
+#include "settings/windows/frmsetup.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -204,6 +205,36 @@ TEST_F(StartedCityTools, TheQiblaButtonShowsTheCurrentCityAndMakkahWithTheirCloc
     gis->imgClose_Click();
     QApplication::processEvents();
     EXPECT_EQ(frmGIS::instance(), nullptr);
+}
+
+TEST_F(StartedCityTools, AWrongTypedTimeIsSaidAndTheGuideOpensTheSettings)
+{
+    ASSERT_TRUE(loaded);
+    frmAutoSetup *fit = frmAutoSetup::Open();
+    ASSERT_NE(fit, nullptr);
+    CityOverride answers;
+    QStringList boxes;
+    answers.mbox_ = [&](const QString &prompt, int, int, int, const QString &title) {
+        boxes << title + u':' + prompt;
+        return 6;
+    };
+    fit->T[3]->setText(QStringLiteral("2460"));
+    fit->T_LostFocus(3);
+    EXPECT_EQ(fit->T[3]->text(), "24:60");
+    EXPECT_EQ(boxes, QStringList{"AutoSetup:Wrong Time"});
+    // the fit refuses it too, and leaves the city as it was
+    const QString altitude = CitySetup::CurrentCity()->txtAltitude.Text;
+    boxes.clear();
+    fit->cmdAutoAsetup->click();
+    EXPECT_EQ(boxes, QStringList{"Format Error:Rovuzu Times Format Error, Should be hh:mm"});
+    EXPECT_EQ(fit->lastFit.outcome, CitySetup::AutoFitResult::Refused);
+    EXPECT_EQ(CitySetup::CurrentCity()->txtAltitude.Text, altitude);
+
+    fit->cmdSetup[0]->click();
+    ASSERT_NE(frmSetup::instance(), nullptr);
+    EXPECT_TRUE(frmSetup::instance()->isVisible());
+    Common::HideForm(frmSetup::instance());
+    fit->imgClose_Click();
 }
 
 } // namespace
