@@ -195,6 +195,13 @@ TEST_F(StartedCityTools, TheQiblaButtonShowsTheCurrentCityAndMakkahWithTheirCloc
     EXPECT_TRUE(arabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/gis_arabic.png")));
     drawnIn(gis, false);
 
+    // the second place's "City Setup" shows its own city window, holding Makkah
+    gis->cmdEdit[1]->click();
+    EXPECT_TRUE(gis->CitySetup[1]->isVisible());
+    EXPECT_EQ(gis->CitySetup[1]->txtCity->text(), "Makkah");
+    EXPECT_NE(&gis->CitySetup[1]->store, CitySetup::CurrentCity());
+    gis->CitySetup[1]->hide();
+
     // another city for the first place, chosen in its list
     const int giza = gis->cmbCity[0]->findText(QStringLiteral("Giza"));
     ASSERT_GE(giza, 0);
