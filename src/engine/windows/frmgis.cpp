@@ -334,6 +334,7 @@ void frmGIS::build()
     Frame1->setGeometry(twipsRect(3120, 1845, 3135, 405));
     Frame1->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #9A9A9A;margin-top:6px;font-size:7pt}"
                                          "QGroupBox::title{subcontrol-origin:margin;left:6px;padding:0 2px}"));
+    Common::SetRightToLeft(Frame1, true); // designed in Arabic: the title on the right
     LDistance = captionLabel(Frame1, "LDistance", QRect(4, 9, Frame1->width() - 8, Frame1->height() - 11),
                              QStringLiteral("0 كم"), QStringLiteral("0 KM"));
     LAngle = captionLabel(this, "LAngle", twipsRect(3120, 2280, 3135, 285), QStringLiteral("الزاوية"),
