@@ -74,6 +74,36 @@ public:
 private:
     volatile std::sig_atomic_t *stopFlag_;
 };
+
+// The main window as the window kit reaches it; made with the window and gone with it, so that
+// a balloon or box after the window's unload finds no main window rather than a dead one.
+class MainLink final : public QObject, public Common::MainWindowLink {
+public:
+    explicit MainLink(frmMain *f) : QObject(f), f_(f) { Common::install(this); }
+    ~MainLink() override
+    {
+        if (Common::mainWindowLink() == this)
+            Common::install(static_cast<Common::MainWindowLink *>(nullptr));
+    }
+    // the window's "On Top" command where one is wired; without it the flag alone is cleared
+    void mOnTop_Click() override
+    {
+        if (!MainWindow::openers().open(QStringLiteral("mOnTop_Click")))
+            Common::AlwaysOnTop = false;
+    }
+    // the repeating wake-up call is the scheduler's as much as the window's
+    void setSohourTime(bool on) override
+    {
+        if (SchedulerWiring *w = SchedulerWiring::current())
+            w->scheduler().SohourTime = on;
+        f_->SohourTime = on;
+    }
+    bool hasTips() override { return bool(f_->pending.checkTip); }
+    void checkTip() override { f_->checkTip(); }
+
+private:
+    frmMain *f_;
+};
 } // namespace
 
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag)
@@ -82,6 +112,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     static MainSettings settings;
     f->setSettingsHost(&settings);
     f->setProgramEnd(new MainEnd(f, stopFlag));
+    new MainLink(f);
 
     // the settings window, loaded hidden by the start-up
     MainWindow::openers().set(QStringLiteral("frmSetup"), [] {

@@ -57,15 +57,9 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm, automation.hooks);
     automation.wire(mainLoad);
-    // the tip balloon's Next reaches the main window's next tip where there are tips to show;
-    // without them the balloon hides its Next
-    if (mainForm->pending.checkTip) {
-        Common::MainWindowHooks hooks = Common::mainWindowHooks();
-        hooks.checkTip = [mainForm] { mainForm->checkTip(); };
-        Common::setMainWindowHooks(hooks);
-    }
-    // every seam of the settings and of the city store stands now; one left out ends the start
-    // here, loudly
+    // every seam of the core, the settings and the city store stands now; one left out ends the
+    // start here, loudly
+    Common::requireMainWindowLink();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     mainForm->requireServices();

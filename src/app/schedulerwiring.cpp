@@ -593,14 +593,6 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
     Settings::install(settingsDisplay_.get());
     Settings::install(settingsPlayer_.get());
 
-    // a balloon's close ends the repeating wake-up call
-    Common::MainWindowHooks hooks = Common::mainWindowHooks();
-    hooks.setSohourTime = [s, f](bool on) {
-        s->SohourTime = on;
-        f->SohourTime = on;
-    };
-    Common::setMainWindowHooks(hooks);
-
     // putting the window away ends the repeating wake-up call, as closing its balloon does
     struct MinimiseWatch : QObject {
         MainScheduler *s;

@@ -1,6 +1,7 @@
 #include "core/uistate.h"
 
 #include "core/common.h"
+#include "core/seam.h"
 #include "platform/system/timerhub.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ namespace Common {
 namespace {
 QPointer<Platform::HubTimer> g_hideTimer;
 std::function<InterfaceChoices()> g_source;
-MainWindowHooks g_hooks;
+MainWindowLink *g_link = nullptr;
 } // namespace
 
 InterfaceChoices CurrentInterface()
@@ -28,14 +29,19 @@ void setInterface(const InterfaceChoices &choices)
     g_source = [choices] { return choices; };
 }
 
-void setMainWindowHooks(MainWindowHooks hooks)
+void install(MainWindowLink *link)
 {
-    g_hooks = std::move(hooks);
+    g_link = link;
 }
 
-const MainWindowHooks &mainWindowHooks()
+MainWindowLink *mainWindowLink()
 {
-    return g_hooks;
+    return g_link;
+}
+
+MainWindowLink &requireMainWindowLink()
+{
+    return RequiredSeam(g_link, "Common", "main window link");
 }
 
 void setHideTimer(Platform::HubTimer *timer)
@@ -55,10 +61,10 @@ void DropAlwaysOnTop()
 {
     if (!AlwaysOnTop)
         return;
-    if (g_hooks.mOnTop_Click)
-        g_hooks.mOnTop_Click();
+    if (g_link)
+        g_link->mOnTop_Click();
     else
-        AlwaysOnTop = false;
+        AlwaysOnTop = false; // no main window to take out of topmost
 }
 
 } // namespace Common

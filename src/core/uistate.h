@@ -5,8 +5,9 @@
 //  * InterfaceChoices: the settings window's interface options (language option buttons
 //    OpArabic / OpEnglish, font options chkTexts / chkButtons). The settings window installs its
 //    source with setInterfaceSource(); until then the interface is English without user fonts.
-//  * MainWindowHooks: what the kit calls on the main window (its "On Top" command, the Sohour
-//    wake-up flag, the next tip). The main window installs them with setMainWindowHooks().
+//  * MainWindowLink: what the kit calls on the main window (its "On Top" command, the Sohour
+//    wake-up flag, the next tip). The program installs it once the main window is made; until
+//    then (and in tests of the kit alone) there is no main window, which the kit handles itself.
 #include "platform/system/fonts.h"
 
 #include <array>
@@ -41,16 +42,24 @@ void setInterfaceSource(std::function<InterfaceChoices()> source);
 // Convenience for a fixed choice (start-up before the settings window, tests).
 void setInterface(const InterfaceChoices &choices);
 
-struct MainWindowHooks {
+class MainWindowLink {
+public:
+    virtual ~MainWindowLink() = default;
     // frmMain.mOnTop_Click: shows the main window, toggles "On Top", stores AlwaysOnTop.
-    std::function<void()> mOnTop_Click;
+    virtual void mOnTop_Click() = 0;
     // frmMain.SohourTime := value
-    std::function<void(bool)> setSohourTime;
+    virtual void setSohourTime(bool on) = 0;
+    // Whether the main window has tips to show: only then does a tips balloon offer Next.
+    virtual bool hasTips() = 0;
     // frmMain.checkTip: the next tip in the main window's tip balloon.
-    std::function<void()> checkTip;
+    virtual void checkTip() = 0;
 };
-void setMainWindowHooks(MainWindowHooks hooks);
-const MainWindowHooks &mainWindowHooks();
+// Installs the link (nullptr: there is no main window any more).
+void install(MainWindowLink *link);
+// The main window's link, or nullptr while there is no main window.
+MainWindowLink *mainWindowLink();
+// The installed link; std::logic_error when the program installed none.
+MainWindowLink &requireMainWindowLink();
 
 // Restarts the main window's hide timer, once the program is ready.
 void RestartHideTimer();

@@ -11,6 +11,7 @@
 #include "core/database/database.h"
 #include "core/database/soratable.h"
 #include "core/msgbox.h"
+#include "core/windows/balloon.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/automation.h"
@@ -317,7 +318,7 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     EXPECT_FALSE(player.PlayerBusy);
 }
 
-TEST_F(WiredProgram, PuttingTheWindowAwayEndsTheRepeatingWakeUpCall)
+TEST_F(WiredProgram, PuttingTheWindowAwayOrClosingABalloonEndsTheRepeatingWakeUpCall)
 {
     ASSERT_TRUE(loaded);
     MainScheduler &s = scheduler->scheduler();
@@ -326,6 +327,16 @@ TEST_F(WiredProgram, PuttingTheWindowAwayEndsTheRepeatingWakeUpCall)
     form->imgMinimize_Click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(s.SohourTime);
+
+    s.SohourTime = true;
+    form->SohourTime = true;
+    {
+        frmBalloon balloon;
+        balloon.show();
+        balloon.close();
+    }
+    EXPECT_FALSE(s.SohourTime);
+    EXPECT_FALSE(form->SohourTime);
 }
 
 // Last: it stores the city with other GMT choices.

@@ -4,6 +4,7 @@
 #include "core/windows/moveform.h"
 #include "core/uistate.h"
 #include "platform/windows/modal.h"
+#include "support/mainwindowlink.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(Balloon, ShapeOfTheLoadedBalloon)
 {
@@ -37,14 +40,13 @@ TEST(Balloon, ShapeOfTheLoadedBalloon)
 
 TEST(Balloon, NextButtonOnlyForTipsSetBeforehand)
 {
-    int tips = 0;
-    Common::setMainWindowHooks({{}, {}, [&] { ++tips; }});
+    std::optional<TestSupport::MainWindowTestLink> main(std::in_place);
     frmBalloon tip;
     tip.Caller = QStringLiteral("Tips");
     tip.SetBalloon(QStringLiteral("Tip"), QStringLiteral("Pray on time"));
     EXPECT_TRUE(tip.cmdNext->isVisibleTo(&tip));
     tip.cmdNext->click();
-    EXPECT_EQ(tips, 1);
+    EXPECT_EQ(main->nextTips, 1);
 
     frmBalloon late;
     late.SetBalloon(QStringLiteral("Tip"), QStringLiteral("x"));
@@ -56,20 +58,25 @@ TEST(Balloon, NextButtonOnlyForTipsSetBeforehand)
     memo.SetBalloon(QStringLiteral("Memo"), QStringLiteral("x"));
     EXPECT_FALSE(memo.cmdNext->isVisibleTo(&memo));
     memo.cmdNext->click();
-    EXPECT_EQ(tips, 1);
+    EXPECT_EQ(main->nextTips, 1);
 
-    // no tips wired to the main window: a tips balloon has no Next to press
-    Common::setMainWindowHooks({});
+    // a main window without tips, and no main window at all: a tips balloon has no Next to press
+    main->tips = false;
     frmBalloon bare;
     bare.Caller = QStringLiteral("Tips");
     bare.SetBalloon(QStringLiteral("Tip"), QStringLiteral("x"));
     EXPECT_FALSE(bare.cmdNext->isVisibleTo(&bare));
+    main.reset();
+    frmBalloon alone;
+    alone.Caller = QStringLiteral("Tips");
+    alone.SetBalloon(QStringLiteral("Tip"), QStringLiteral("x"));
+    EXPECT_FALSE(alone.cmdNext->isVisibleTo(&alone));
+    alone.cmdNext->click();
 }
 
 TEST(Balloon, ClosingEndsSohourAndOnlyTheSupplicationClearsItsFlag)
 {
-    int sohourOff = 0;
-    Common::setMainWindowHooks({{}, [&](bool on) { if (!on) ++sohourOff; }, {}});
+    std::optional<TestSupport::MainWindowTestLink> main(std::in_place);
     for (const char *caller : {"Notes", "Tips", "Doaa"}) {
         Common::DoaaBalloonOpen = true;
         frmBalloon b;
@@ -82,8 +89,12 @@ TEST(Balloon, ClosingEndsSohourAndOnlyTheSupplicationClearsItsFlag)
         EXPECT_FALSE(b.isVisible()) << caller;
         EXPECT_EQ(Common::DoaaBalloonOpen, qstrcmp(caller, "Doaa") != 0) << caller;
     }
-    EXPECT_EQ(sohourOff, 3);
-    Common::setMainWindowHooks({});
+    EXPECT_EQ(main->sohour, (QList<bool>{false, false, false}));
+    // without a main window a balloon still closes, with no wake-up call to end
+    main.reset();
+    frmBalloon b;
+    b.show();
+    EXPECT_TRUE(b.close());
 }
 
 TEST(Balloon, BodyAlignmentFollowsTheLanguage)

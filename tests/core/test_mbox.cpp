@@ -9,6 +9,7 @@
 #include "platform/system/timerhub.h"
 #include "platform/windows/modal.h"
 #include "platform/windows/picturebox.h"
+#include "support/mainwindowlink.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -205,15 +206,19 @@ TEST(MBox, TimeOutAlwaysAnswersNo)
 
 TEST(MBox, OnTopMainWindowIsDroppedFirst)
 {
-    int clicks = 0;
-    Common::setMainWindowHooks({[&] { ++clicks; Common::AlwaysOnTop = false; }, {}, {}});
+    {
+        TestSupport::MainWindowTestLink main;
+        Common::AlwaysOnTop = true;
+        runBox(0, -1, [](frmMBox *box) { QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(5, 5)); });
+        EXPECT_EQ(main.onTopClicks, 1);
+        EXPECT_FALSE(Common::AlwaysOnTop);
+        runBox(0, -1, [](frmMBox *box) { QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(5, 5)); });
+        EXPECT_EQ(main.onTopClicks, 1); // stays off after the box
+    }
+    // no main window yet: the flag alone is cleared
     Common::AlwaysOnTop = true;
     runBox(0, -1, [](frmMBox *box) { QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(5, 5)); });
-    EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(Common::AlwaysOnTop);
-    runBox(0, -1, [](frmMBox *box) { QTest::mouseClick(box->Label1[0], Qt::LeftButton, {}, QPoint(5, 5)); });
-    EXPECT_EQ(clicks, 1); // stays off after the box
-    Common::setMainWindowHooks({});
 }
 
 TEST(MBox, HeadlessAndQuietBoxesNeverBlock)

@@ -82,8 +82,9 @@ frmBalloon::frmBalloon(QWidget *parent)
     cmdNext->setGeometry(px(210), px(220), px(375), px(255));
     cmdNext->setFlat(true);
     connect(cmdNext, &QPushButton::clicked, this, [this] {
-        if (Caller == QLatin1String("Tips") && Common::mainWindowHooks().checkTip)
-            Common::mainWindowHooks().checkTip();
+        Common::MainWindowLink *main = Common::mainWindowLink();
+        if (Caller == QLatin1String("Tips") && main && main->hasTips())
+            main->checkTip();
     });
 
     imgX_Up = closePicture(false);
@@ -153,7 +154,8 @@ void frmBalloon::SetBalloon(const QString &Title, const QString &Body)
 {
     const QPoint cursor = QCursor::pos();
     // Next only where it leads somewhere: a tips balloon with the main window's tips wired
-    if (Caller != QLatin1String("Tips") || !Common::mainWindowHooks().checkTip)
+    Common::MainWindowLink *main = Common::mainWindowLink();
+    if (Caller != QLatin1String("Tips") || !main || !main->hasTips())
         cmdNext->hide();
     lblTitle->setText(Title);
     lblText->setPlainText(Body);
@@ -207,8 +209,9 @@ void frmBalloon::changeEvent(QEvent *e)
 
 void frmBalloon::closeEvent(QCloseEvent *e)
 {
-    if (Common::mainWindowHooks().setSohourTime)
-        Common::mainWindowHooks().setSohourTime(false);
+    // without a main window there is no wake-up call to end
+    if (Common::MainWindowLink *main = Common::mainWindowLink())
+        main->setSohourTime(false);
     if (Caller == QLatin1String("Doaa"))
         Common::DoaaBalloonOpen = false;
     Common::RestartHideTimer();
