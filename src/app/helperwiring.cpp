@@ -6,40 +6,49 @@
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace App {
+
+namespace {
+// The settings window's mirror list, the network's state, and the program's site check (the
+// settings window's own, with its proxy). The list is the settings window's, so nothing asks for
+// a mirror before that window is loaded.
+class AppMirrorHost final : public Common::MirrorHost {
+public:
+    int ListIndex() override { return Settings::live().cmbMirror.ListIndex(); }
+    void setListIndex(int index) override { Settings::live().cmbMirror.setListIndex(index); }
+    int ListCount() override { return Settings::live().cmbMirror.ListCount(); }
+    int ItemData(int index) override { return static_cast<int>(Settings::live().cmbMirror.ItemData(index)); }
+    void setItemData(int index, int value) override { Settings::live().cmbMirror.setItemData(index, value); }
+    bool AccessInternet() override
+    {
+        QString state;
+        return CheckiNet::isOnline(state);
+    }
+    qint32 CheckSite(const QString &site) override
+    {
+        Settings::SetupModel &s = Settings::live();
+        return static_cast<qint32>(Settings::systemServices().checkSite(site, s.txtIP.Text(), s.txtPort.Text()));
+    }
+    // unpacking a pack from the program folder takes a moment: no wait window is shown
+    void showWait() override {}
+    void hideWait() override {}
+    bool openUrl(const QString &url) override { return Settings::systemServices().openUrl(url); }
+    void switchOffAzkar() override
+    {
+        Settings::live().txtAzkar.setText(QStringLiteral("0"));
+        Settings::live().cmdApply_Click();
+    }
+};
+} // namespace
+
+void WireMirrors()
+{
+    static AppMirrorHost host;
+    Common::install(&host);
+}
 
 void WireCoreHelpers()
 {
-    Common::setMirrorList({
-        [] { return Settings::live().cmbMirror.ListIndex(); },
-        [](int i) { Settings::live().cmbMirror.setListIndex(i); },
-        [] { return Settings::live().cmbMirror.ListCount(); },
-        [](int i) { return static_cast<int>(Settings::live().cmbMirror.ItemData(i)); },
-        [](int i, int v) { Settings::live().cmbMirror.setItemData(i, v); },
-    });
-    // the mirror checks: the network's state, and a site's answer through the program's check
-    // (the settings window's own, with its proxy)
-    Common::setMirrorChecks({
-        [] {
-            QString state;
-            return CheckiNet::isOnline(state);
-        },
-        [](const QString &site) {
-            Settings::SetupModel &s = Settings::live();
-            return static_cast<qint32>(Settings::systemServices().checkSite(site, s.txtIP.Text(), s.txtPort.Text()));
-        },
-    });
-    Common::NeededFileHooks needed;
-    needed.switchOffAzkar = [] {
-        Settings::live().txtAzkar.setText(QStringLiteral("0"));
-        Settings::live().cmdApply_Click();
-    };
-    needed.openUrl = [](const QString &url) { return Settings::systemServices().openUrl(url); };
-    Common::setNeededFileHooks(needed);
-    // the settings window's mirror choice and the core's service addresses are one
     UseCoreMirrorSite();
 }
 

@@ -23,6 +23,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
                      AutomationWiring &automation, SchedulerWiring &scheduler)
 {
     WireEngineReports();
+    // the mirrors and the content packs: the live settings, the network, the browser
+    WireMirrors();
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [] {
         int16_t step = 0;
         return DataBase::OpenDatabases(step); // false: reported, the program ends
@@ -60,6 +62,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();
+    Common::mirrorHost();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     mainForm->requireServices();

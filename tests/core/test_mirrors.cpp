@@ -17,9 +17,53 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
 using namespace Common;
 
 namespace {
+
+// The program around the mirrors as a test stands it up: a list of the non-empty mirror sites,
+// offline, no wait window, and every answer overridable.
+struct MirrorTestHost final : MirrorHost {
+    int index = 0;
+    QList<int> marks;
+    std::function<bool()> online;
+    std::function<qint32(const QString &site)> check;
+    std::function<bool(const QString &url)> open;
+    std::function<void()> azkarOff;
+    int waitShown = 0, waitHidden = 0;
+
+    MirrorTestHost()
+    {
+        for (const QString &site : MirrorSites)
+            if (site.isEmpty())
+                break;
+            else
+                marks.append(0);
+    }
+    int ListIndex() override { return index; }
+    void setListIndex(int i) override { index = i; }
+    int ListCount() override { return static_cast<int>(marks.size()); }
+    int ItemData(int i) override { return i >= 0 && i < marks.size() ? marks[i] : 0; }
+    void setItemData(int i, int v) override
+    {
+        if (i >= 0 && i < marks.size())
+            marks[i] = v;
+    }
+    bool AccessInternet() override { return online && online(); }
+    qint32 CheckSite(const QString &site) override { return check ? check(site) : -1; }
+    void showWait() override { ++waitShown; }
+    void hideWait() override { ++waitHidden; }
+    bool openUrl(const QString &url) override { return open && open(url); }
+    void switchOffAzkar() override
+    {
+        if (azkarOff)
+            azkarOff();
+    }
+};
 
 // A program folder and an installed data folder of the test's own.
 class Folders : public ::testing::Test {
@@ -29,10 +73,9 @@ protected:
         qputenv("ROVUZU_HOME", home.path().toLocal8Bit());
         qputenv("ROVUZU_DATA", data.path().toLocal8Bit());
         Platform::Paths::reset();
-        setMirrorList({});
-        setMirrorChecks({});
-        setNeededFileHooks({});
         LoadMirrorSites();
+        host.emplace();
+        install(&*host);
         ProgramReady = false;
         clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 0)));
         Platform::setClock(&clock);
@@ -42,6 +85,7 @@ protected:
     }
     void TearDown() override
     {
+        install(static_cast<MirrorHost *>(nullptr));
         Platform::setClock(nullptr);
         setMsgBoxHandler(nullptr);
         ProgramReady = false;
@@ -51,6 +95,7 @@ protected:
     QTemporaryDir home;
     QTemporaryDir data;
     Platform::VirtualClock clock;
+    std::optional<MirrorTestHost> host;
 };
 
 using MirrorSitesTest = Folders;
@@ -64,8 +109,7 @@ TEST_F(MirrorSitesTest, SettingAndDerivedAddresses)
     f.write(QStringLiteral("Mirrors"), QStringLiteral("ClockServer"), QStringLiteral("https://clock."));
     LoadMirrorSites();
     EXPECT_EQ(MirrorSites[1], QStringLiteral("http://www.example.net"));
-    f.write(QStringLiteral("Setup"), QStringLiteral("Mirror Site"), QStringLiteral("1"));
-    resetMirrorList();
+    host->index = 1;
     EXPECT_EQ(GetMirrorSite(), QStringLiteral("http://www.example.net"));
     EXPECT_EQ(VersionServer, QStringLiteral("http://ver.example.net"));
     EXPECT_EQ(CitySearchServer, QStringLiteral("http://gis.example.net"));
@@ -78,11 +122,19 @@ TEST_F(MirrorSitesTest, SettingAndDerivedAddresses)
     EXPECT_EQ(MirrorDomain(QStringLiteral("not a site")), QString());
 }
 
+TEST_F(MirrorSitesTest, WithoutAHostNothingIsGuessed)
+{
+    install(static_cast<MirrorHost *>(nullptr));
+    EXPECT_THROW(GetMirrorSite(), std::logic_error);
+    EXPECT_THROW(RunNeededFile(QStringLiteral("Doaa"), false), std::logic_error);
+}
+
 TEST_F(MirrorSitesTest, NoCheckBeforeReadyOrOffline)
 {
     int checked = 0;
     bool online = false;
-    setMirrorChecks({[&] { return online; }, [&](const QString &) { ++checked; return 10; }});
+    host->online = [&] { return online; };
+    host->check = [&](const QString &) { ++checked; return 10; };
     clock.advance(10 * 60000);
     EXPECT_EQ(GetMirrorSite(), MirrorSites[0]); // not ready
     ProgramReady = true;
@@ -95,10 +147,11 @@ TEST_F(MirrorSitesTest, PassMarksStoresAndRunsOnce)
     ProgramReady = true;
     QStringList tried;
     QString answering = MirrorSites[1];
-    setMirrorChecks({[] { return true; }, [&](const QString &site) {
-                         tried << site;
-                         return site == answering ? 120 : -1;
-                     }});
+    host->online = [] { return true; };
+    host->check = [&](const QString &site) {
+        tried << site;
+        return site == answering ? 120 : -1;
+    };
     clock.advance(3 * 60000);
     EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
     EXPECT_EQ(tried, (QStringList{MirrorSites[0], MirrorSites[1]}));
@@ -112,12 +165,11 @@ TEST_F(MirrorSitesTest, PassMarksStoresAndRunsOnce)
 TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
 {
     ProgramReady = true;
-    int index = 2;
-    QList<int> marks{0, 0, 0};
-    setMirrorList({[&] { return index; }, [&](int i) { index = i; }, [] { return 3; },
-                   [&](int i) { return marks[i]; }, [&](int i, int v) { marks[i] = v; }});
+    host->index = 2;
+    host->marks = {0, 0, 0};
     QStringList tried;
-    setMirrorChecks({[] { return true; }, [&](const QString &site) { tried << site; return -1; }});
+    host->online = [] { return true; };
+    host->check = [&](const QString &site) { tried << site; return -1; };
     clock.advance(2 * 60000 + 59000); // not yet three minute boundaries
     GetMirrorSite();
     EXPECT_TRUE(tried.isEmpty());
@@ -125,14 +177,14 @@ TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
     // nobody answers: the mirror tried last, selection and marks unchanged
     EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
     EXPECT_EQ(tried, (QStringList{MirrorSites[2], MirrorSites[0], MirrorSites[1]}));
-    EXPECT_EQ(index, 2);
-    EXPECT_EQ(marks, (QList<int>{0, 0, 0}));
+    EXPECT_EQ(host->index, 2);
+    EXPECT_EQ(host->marks, (QList<int>{0, 0, 0}));
     GetMirrorSite(); // within three minutes of the last pass: no check
     EXPECT_EQ(tried.size(), 3);
 
     // a selection outside the list gives the empty text and keeps the addresses
     const QString before = VersionServer;
-    index = 12;
+    host->index = 12;
     EXPECT_EQ(GetMirrorSite(), QString());
     EXPECT_EQ(VersionServer, before);
 }
@@ -141,7 +193,8 @@ TEST_F(MirrorSitesTest, QuietPeriodCountsMinuteBoundariesPassed)
 {
     ProgramReady = true;
     int checks = 0;
-    setMirrorChecks({[] { return true; }, [&](const QString &) { ++checks; return -1; }});
+    host->online = [] { return true; };
+    host->check = [&](const QString &) { ++checks; return -1; };
     LastMirrorCheck = QDateTime(QDate(2024, 3, 19), QTime(12, 0, 50));
     clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 2, 59))); // two boundaries: 12:01, 12:02
     GetMirrorSite();
@@ -208,11 +261,9 @@ TEST_F(Packs, ListedPackIsUnpackedAndDeleted)
                                            {"Athkar/morning.mp3", AE_IFREG, "sound", {}},
                                            {"./Athkar/list.txt", AE_IFREG, "one\ntwo\n", {}}});
     list({{sum, QStringLiteral("Athkar.tar")}});
-    int shown = 0, hidden = 0;
-    setNeededFileHooks({[&] { ++shown; }, [&] { ++hidden; }, nullptr, nullptr});
     RunNeededFile(QStringLiteral("athkar"), false);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(host->waitShown, 1);
+    EXPECT_EQ(host->waitHidden, 1);
     QFile f(inHome("Athkar/list.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "one\ntwo\n");
@@ -287,8 +338,8 @@ TEST_F(Packs, MissingPackOffersTheDownload)
     list({{QByteArray(64, 'a'), QStringLiteral("Ijaz.tar")}});
     QStringList opened;
     int azkarOff = 0;
-    setNeededFileHooks({nullptr, nullptr, [&](const QString &u) { opened << u; return true; },
-                        [&] { ++azkarOff; }});
+    host->open = [&](const QString &u) { opened << u; return true; };
+    host->azkarOff = [&] { ++azkarOff; };
     // without the offer flag nothing is asked
     RunNeededFile(QStringLiteral("Ijaz"), false);
     EXPECT_TRUE(RecentBoxes().isEmpty());

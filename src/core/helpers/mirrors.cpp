@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/helpers/dates.h"
 #include "core/log.h"
+#include "core/seam.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/uistate.h"
@@ -11,7 +12,6 @@
 #include "platform/system/savefile.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,67 +33,7 @@ Platform::ProfileFile ini()
     return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
 }
 
-// The list kept here until the settings install theirs.
-struct OwnList {
-    int index = 0;
-    QList<int> marks;
-};
-std::optional<OwnList> own;
-MirrorList installedList;
-MirrorChecks checks;
-NeededFileHooks neededHooks;
-
-OwnList &ownList()
-{
-    if (!own) {
-        own.emplace();
-        int n = 0;
-        while (n < static_cast<int>(MirrorSites.size()) && !MirrorSites[n].isEmpty())
-            ++n;
-        own->marks = QList<int>(n, 0);
-        bool ok = false;
-        const int i = ini().read(QStringLiteral("Setup"), QStringLiteral("Mirror Site"), QStringLiteral("0")).toInt(&ok);
-        own->index = ok ? i : 0;
-    }
-    return *own;
-}
-
-int listIndex()
-{
-    return installedList.ListIndex ? installedList.ListIndex() : ownList().index;
-}
-
-void setListIndex(int i)
-{
-    if (installedList.setListIndex)
-        installedList.setListIndex(i);
-    else
-        ownList().index = i;
-}
-
-int listCount()
-{
-    return installedList.ListCount ? installedList.ListCount() : static_cast<int>(ownList().marks.size());
-}
-
-int itemData(int i)
-{
-    if (installedList.ItemData)
-        return installedList.ItemData(i);
-    const OwnList &l = ownList();
-    return i >= 0 && i < l.marks.size() ? l.marks[i] : 0;
-}
-
-void setItemData(int i, int v)
-{
-    if (installedList.setItemData) {
-        installedList.setItemData(i, v);
-        return;
-    }
-    OwnList &l = ownList();
-    if (i >= 0 && i < l.marks.size())
-        l.marks[i] = v;
-}
+MirrorHost *g_host = nullptr;
 
 QString afterDomainStart(const QString &site)
 {
@@ -215,41 +155,36 @@ void LoadMirrorSites()
         const QString def = i < builtIn.size() ? builtIn[i] : QString();
         MirrorSites[i] = f.read(QStringLiteral("Mirrors"), QStringLiteral("Site%1").arg(i), def, -1).trimmed();
     }
-    own.reset();
 }
 
-void setMirrorList(const MirrorList &list)
+void install(MirrorHost *host)
 {
-    installedList = list;
+    g_host = host;
 }
 
-void resetMirrorList()
+MirrorHost &mirrorHost()
 {
-    own.reset();
-}
-
-void setMirrorChecks(const MirrorChecks &c)
-{
-    checks = c;
+    return RequiredSeam(g_host, "Common", "mirror host");
 }
 
 QString GetMirrorSite(bool)
 {
-    int i = listIndex();
+    MirrorHost &host = mirrorHost();
+    int i = host.ListIndex();
     const int selected = i;
-    if (i >= 0 && i < listCount() && itemData(i) == 1) {
+    if (i >= 0 && i < host.ListCount() && host.ItemData(i) == 1) {
         // a mirror that answered once is used for the rest of the run
-    } else if (ProgramReady && checks.AccessInternet && checks.AccessInternet()
+    } else if (ProgramReady && host.AccessInternet()
                && CalendarDateDiff(QStringLiteral("n"), LastMirrorCheck, GetNow()) >= 3) {
         LastMirrorCheck = GetNow();
-        const int n = listCount();
+        const int n = host.ListCount();
         for (int k = 0; k < n && selected >= 0; ++k) {
             i = (selected + k) % n;
             const QString site = i < static_cast<int>(MirrorSites.size()) ? MirrorSites[i] : QString();
-            const qint32 answer = checks.CheckSite && !site.isEmpty() ? checks.CheckSite(site) : -1;
+            const qint32 answer = !site.isEmpty() ? host.CheckSite(site) : -1;
             if (answer >= 0) {
-                setListIndex(i);
-                setItemData(i, 1);
+                host.setListIndex(i);
+                host.setItemData(i, 1);
                 ini().write(QStringLiteral("Setup"), QStringLiteral("Mirror Site"), QString::number(i));
                 break;
             }
@@ -381,15 +316,10 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
     return PackResult::Extracted;
 }
 
-void setNeededFileHooks(const NeededFileHooks &hooks)
-{
-    neededHooks = hooks;
-}
-
 void RunNeededFile(const QString &name, bool offer)
 {
-    if (neededHooks.showWait)
-        neededHooks.showWait();
+    MirrorHost &host = mirrorHost();
+    host.showWait();
     std::optional<PackEntry> entry;
     for (const PackEntry &p : ShippedPacks())
         if (QFileInfo(p.file).baseName().compare(name, Qt::CaseInsensitive) == 0) {
@@ -417,16 +347,12 @@ void RunNeededFile(const QString &name, bool offer)
                 + QStringLiteral("Note : You have to run the file after downloading it");
         if (ShowMsgBox(q, 4, QString()) == 6) {
             const QUrl url(GetMirrorSite(false) + QStringLiteral("/#") + name);
-            if (neededHooks.openUrl)
-                neededHooks.openUrl(url.toString());
-            else
-                QDesktopServices::openUrl(url);
-        } else if (name.toUpper() == QLatin1String("ATHKAR") && neededHooks.switchOffAzkar) {
-            neededHooks.switchOffAzkar();
+            host.openUrl(url.toString());
+        } else if (name.toUpper() == QLatin1String("ATHKAR")) {
+            host.switchOffAzkar();
         }
     }
-    if (neededHooks.hideWait)
-        neededHooks.hideWait();
+    host.hideWait();
 }
 
 } // namespace Common

@@ -15,8 +15,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace Common {
 
 // Service addresses of the mirror in use (re-derived by every GetMirrorSite).
@@ -39,27 +37,35 @@ void LoadMirrorSites();
 // The site's domain: its host less the first label ("http://www.rovuzu.org" -> "rovuzu.org").
 QString MirrorDomain(const QString &site);
 
-// The mirror list of the settings window (cmbMirror): the selected entry and each entry's
-// answered mark (item data 1). Until the settings install theirs, a list of the non-empty
-// mirror sites is kept here, its selection read from [Setup] "Mirror Site".
-struct MirrorList {
-    std::function<int()> ListIndex;
-    std::function<void(int)> setListIndex;
-    std::function<int()> ListCount;
-    std::function<int(int)> ItemData;
-    std::function<void(int, int)> setItemData;
+// What the mirrors and the content packs reach of the program around them: the settings
+// window's mirror list, the network, the wait window and the browser. The program implements it
+// (src/app); reaching it before one is installed is a wiring fault.
+class MirrorHost {
+public:
+    virtual ~MirrorHost() = default;
+    // The mirror list of the settings window (cmbMirror): the selected entry and each entry's
+    // answered mark (item data 1).
+    virtual int ListIndex() = 0;
+    virtual void setListIndex(int index) = 0;
+    virtual int ListCount() = 0;
+    virtual int ItemData(int index) = 0;
+    virtual void setItemData(int index, int value) = 0;
+    // frmMain.AccessInternet: whether the computer is online.
+    virtual bool AccessInternet() = 0;
+    // frmMain.CheckSite: milliseconds the site took to answer, negative when it did not.
+    virtual qint32 CheckSite(const QString &site) = 0;
+    // frmWait shown with its animation around RunNeededFile, and hidden again.
+    virtual void showWait() = 0;
+    virtual void hideWait() = 0;
+    // Opens the download page of a missing pack in the desktop's browser.
+    virtual bool openUrl(const QString &url) = 0;
+    // A refused azkar pack switches the reminders off: frmSetup.txtAzkar = "0", then cmdApply_Click.
+    virtual void switchOffAzkar() = 0;
 };
-void setMirrorList(const MirrorList &list);
-// Forgets the list kept here (it is read again from the settings on next use).
-void resetMirrorList();
-
-// What the main window answers: online (frmMain.AccessInternet) and a site's answer time
-// (frmMain.CheckSite: milliseconds, negative when it did not answer). Unset: offline.
-struct MirrorChecks {
-    std::function<bool()> AccessInternet;
-    std::function<qint32(const QString &site)> CheckSite;
-};
-void setMirrorChecks(const MirrorChecks &checks);
+// Installs the host (nullptr takes it away).
+void install(MirrorHost *host);
+// The installed host; std::logic_error when there is none.
+MirrorHost &mirrorHost();
 
 // The base address of the mirror in use; checks the mirrors when due (ready, online, three
 // minute boundaries passed since the last pass) and re-derives the service addresses.
@@ -79,15 +85,6 @@ enum class PackResult { Extracted, BadChecksum, Unsafe, Unreadable, WriteFailed 
 // every entry is a plain file or folder with a relative path that stays inside folder.
 PackResult InstallPack(const QString &archive, const QByteArray &sha256, const QString &folder,
                        QString *error = nullptr);
-
-// What RunNeededFile shows and changes around it; each may be left empty.
-struct NeededFileHooks {
-    std::function<void()> showWait;   // frmWait shown with its animation
-    std::function<void()> hideWait;
-    std::function<bool(const QString &url)> openUrl; // default: the desktop's browser
-    std::function<void()> switchOffAzkar; // frmSetup.txtAzkar = "0", then cmdApply_Click
-};
-void setNeededFileHooks(const NeededFileHooks &hooks);
 
 // Unpacks the pack named name (its file name without extension, case-blind) when it is in the
 // program folder; otherwise, with offer, asks whether to fetch it from the mirror site.
