@@ -13,7 +13,15 @@
 #include <cstring>
 
 namespace {
-AutomationHooks hooks;
+// the commands that show windows do nothing here; the local times read empty labels
+struct Program final : Automation::ProgramLink {
+    TimetableList *frmList() override { return nullptr; }
+    std::array<QString, 6> lT() override { return {}; }
+    QString QiblaD() override { return {}; }
+    void OpenApp() override {}
+    void LookupWord(const QString &) override {}
+    void DictionarySearch(const QString &) override {}
+} program;
 SlotListener *listener = nullptr;
 int sender = -1;
 sockaddr_un to {};
@@ -22,9 +30,7 @@ sockaddr_un to {};
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::start();
-    hooks.DictionarySearch = [](const QString &) {};
-    hooks.OpenApp = [] {};
-    listener = new SlotListener(hooks);
+    listener = new SlotListener(program);
     Common::SlotPrefix = SlotListener::MakeSlotPrefix();
     if (!listener->Open())
         std::abort();

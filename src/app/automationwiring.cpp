@@ -6,44 +6,81 @@
 #include "calendar/timetable.h"
 #include "core/common.h"
 #include "core/database/lookup.h"
+#include "core/seam.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
+#include "scheduler/mainscheduler.h"
 #include "settings/setupmodel.h"
 
 #include <QDBusConnection>
 
 namespace App {
 
-AutomationWiring::AutomationWiring() : times_(hooks), service_(times_), slot_(hooks)
-{
-    service_.registerObject(QDBusConnection::sessionBus());
-    // started by the bus for a client's call: as a client that created the object at start
-    if (qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE"))
-        Times::Class_Initialize();
-    hooks.frmList = [this]() -> TimetableList * {
+// The hidden timetable that answers getTimes for any city, the scheduler's shown times, the main
+// window and the dictionary's look-up.
+class AutomationWiring::Program final : public Automation::ProgramLink {
+public:
+    MainScheduler *scheduler = nullptr;
+
+    TimetableList *frmList() override
+    {
         if (!frmList_) {
             data_ = std::make_unique<CityTimetableData>();
             frmList_ = std::make_unique<TimetableList>(*data_, [] { return LiveTimetableSettings(); });
             frmList_->Form_Load();
         }
         return frmList_.get();
-    };
+    }
+    std::array<QString, 6> lT() override
+    {
+        MainScheduler &s = shownTimes();
+        std::array<QString, 6> captions;
+        for (int i = 0; i < 6; ++i)
+            captions[i] = s.lT[i].Caption;
+        return captions;
+    }
+    QString QiblaD() override { return shownTimes().QiblaD; }
+    void OpenApp() override
+    {
+        if (frmMain *f = MainWindow::mainForm())
+            f->OpenApp();
+    }
+    void LookupWord(const QString &word) override { DataBase::LookupWord(word); }
+    // the dictionary window is not built yet: a search asked through the slot opens nothing
+    void DictionarySearch(const QString &) override {}
+
+private:
+    // the labels are read only once the program is ready, long after the wiring
+    MainScheduler &shownTimes() { return Common::RequiredSeam(scheduler, "Automation", "scheduler", "wired"); }
+
+    std::unique_ptr<CityTimetableData> data_;
+    std::unique_ptr<TimetableList> frmList_;
+};
+
+AutomationWiring::AutomationWiring()
+    : program_(std::make_unique<Program>()), times_(*program_), service_(times_), slot_(*program_)
+{
+    service_.registerObject(QDBusConnection::sessionBus());
+    // started by the bus for a client's call: as a client that created the object at start
+    if (qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE"))
+        Times::Class_Initialize();
+}
+
+Automation::ProgramLink &AutomationWiring::program()
+{
+    return *program_;
 }
 
 AutomationWiring::~AutomationWiring() = default;
 
-void AutomationWiring::wire(MainLoad::Sequence &mainLoad)
+void AutomationWiring::wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler)
 {
+    program_->scheduler = &scheduler;
     // the machine name step of the main window stays; the slot prefix carries the full host name
     mainLoad.appendAction(MainLoad::StepId::MachineName, [] {
         Common::SlotPrefix = SlotListener::MakeSlotPrefix();
         return true;
     });
-    hooks.OpenApp = [] {
-        if (frmMain *f = MainWindow::mainForm())
-            f->OpenApp();
-    };
-    hooks.LookupWord = [](const QString &word) { DataBase::LookupWord(word); };
     mainLoad.setAction(MainLoad::StepId::Mailslot, [this] { slot_.Open(); return true; });
     mainLoad.setAction(MainLoad::StepId::PopUpRequest, [this] { times_.ServePopUpRequest(); return true; });
     mainLoad.setAction(MainLoad::StepId::WordRequest, [this] { times_.ServeWordRequest(); return true; });

@@ -2,15 +2,15 @@
 // The automation at start-up: the Times service on the session bus (registered before the
 // single-instance check, so that a client that started the program is served as soon as the
 // name is ours), the request slot, and the hidden timetable that answers getTimes for any city.
-// The main window fills in the hooks that show windows and read its labels.
+// The program's side of the automation (ProgramLink) reads the scheduler's shown times and
+// shows the main window.
 #include "mainwindow/automation.h"
 #include "mainwindow/slotlistener.h"
 #include "mainwindow/timesservice.h"
 
 #include <memory>
 
-class CityTimetableData;
-class TimetableList;
+class MainScheduler;
 
 namespace MainLoad {
 class Sequence;
@@ -23,17 +23,19 @@ public:
     AutomationWiring();
     ~AutomationWiring();
     static QString BusName() { return TimesService::ServiceName; }
-    // The slot prefix, the slot, and the requests kept while the program started.
-    void wire(MainLoad::Sequence &mainLoad);
+    // The slot prefix, the slot, and the requests kept while the program started; the shown
+    // times are the scheduler's.
+    void wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler);
 
-    AutomationHooks hooks;
+    // The program as the automation reaches it.
+    Automation::ProgramLink &program();
 
 private:
+    class Program;
+    std::unique_ptr<Program> program_;
     Times times_;
     TimesService service_;
     SlotListener slot_;
-    std::unique_ptr<CityTimetableData> data_;
-    std::unique_ptr<TimetableList> frmList_;
 };
 
 } // namespace App

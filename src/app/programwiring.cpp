@@ -57,8 +57,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the monthly timetable from the main window's Times button and menu entry
     WireCalendarWindows();
     // today's times, the player, the clock timers and the alarms
-    scheduler.wire(mainLoad, mainForm, automation.hooks);
-    automation.wire(mainLoad);
+    scheduler.wire(mainLoad, mainForm);
+    automation.wire(mainLoad, scheduler.scheduler());
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();

@@ -10,7 +10,6 @@
 #include "core/windows/mbox.h"
 #include "engine/astronomy/summertime.h"
 #include "engine/citysetup/citystore.h"
-#include "mainwindow/automation.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
@@ -506,7 +505,7 @@ void SchedulerWiring::stopTimers()
     frmPlayer::instance().StopPlaying.setEnabled(false);
 }
 
-void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationHooks &automation)
+void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
 {
     MainScheduler *s = scheduler_.get();
     display_ = std::make_unique<MainDisplay>(f);
@@ -613,15 +612,6 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationH
         if (index >= 0 && index < 5)
             s->IqamaDelay[index] = minutes;
     };
-
-    // the automation reads the shown times
-    automation.lT = [s] {
-        std::array<QString, 6> captions;
-        for (int i = 0; i < 6; ++i)
-            captions[i] = s->lT[i].Caption;
-        return captions;
-    };
-    automation.QiblaD = [s] { return s->QiblaD; };
 }
 
 } // namespace App

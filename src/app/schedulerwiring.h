@@ -22,7 +22,6 @@
 
 class frmMain;
 class frmBalloon;
-struct AutomationHooks;
 namespace MainLoad {
 class Sequence;
 }
@@ -179,8 +178,8 @@ public:
     static SchedulerWiring *current();
 
     // Puts the scheduler's steps into the main window's load and lends its work to the main
-    // window, the settings and the automation.
-    void wire(MainLoad::Sequence &mainLoad, frmMain *f, AutomationHooks &automation);
+    // window and the settings.
+    void wire(MainLoad::Sequence &mainLoad, frmMain *f);
 
     MainScheduler &scheduler() { return *scheduler_; }
     // The scheduler's timers and the player's stop command, at the program's end.

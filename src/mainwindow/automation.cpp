@@ -27,10 +27,10 @@ QString QiblaText(double angle, const QString &letters)
     return text + QLatin1Char(' ') + letters;
 }
 
-QString LocalTimesText(const AutomationHooks &hooks)
+QString LocalTimesText(ProgramLink &program)
 {
-    const std::array<QString, 6> lT = hooks.lT ? hooks.lT() : std::array<QString, 6> {};
-    const QString qibla = hooks.QiblaD ? hooks.QiblaD() : QString();
+    const std::array<QString, 6> lT = program.lT();
+    const QString qibla = program.QiblaD();
     return QStringList {lT[0], lT[5], lT[1], lT[2], lT[3], lT[4]}.join(QLatin1Char(','))
         + QStringLiteral(",Qibla=") + qibla;
 }
@@ -54,7 +54,7 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     const QString unknown = QStringLiteral("UNKNOWN");
     // where the timetable would report something, the client hears "UNKNOWN" and nobody waits
     Common::QuietBoxes quiet;
-    TimetableList *frmList = hooks_.frmList ? hooks_.frmList() : nullptr;
+    TimetableList *frmList = program_.frmList();
     if (!frmList || !dt.isValid())
         return unknown;
     const QString country = Country.toLower(), city = City.toLower();
@@ -127,7 +127,7 @@ QString Times::getLocalTimes() const
 {
     if (!Common::ProgramReady)
         return Automation::Placeholder;
-    return Automation::LocalTimesText(hooks_);
+    return Automation::LocalTimesText(program_);
 }
 
 void Times::TranslateWord(const QString &w)
@@ -136,8 +136,7 @@ void Times::TranslateWord(const QString &w)
         Common::WordToTranslate = w;
         return;
     }
-    if (hooks_.LookupWord)
-        hooks_.LookupWord(w);
+    program_.LookupWord(w);
 }
 
 void Times::PopUp()
@@ -146,18 +145,17 @@ void Times::PopUp()
         Common::PopUpRequested = true;
         return;
     }
-    if (hooks_.OpenApp)
-        hooks_.OpenApp();
+    program_.OpenApp();
 }
 
 void Times::ServePopUpRequest()
 {
-    if (Common::PopUpRequested && hooks_.OpenApp)
-        hooks_.OpenApp();
+    if (Common::PopUpRequested)
+        program_.OpenApp();
 }
 
 void Times::ServeWordRequest()
 {
-    if (hooks_.LookupWord && !Common::WordToTranslate.trimmed().isEmpty())
-        hooks_.LookupWord(Common::WordToTranslate);
+    if (!Common::WordToTranslate.trimmed().isEmpty())
+        program_.LookupWord(Common::WordToTranslate);
 }

@@ -10,28 +10,30 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class TimetableList;
 
-// What the automation reaches of the windows above it; src/app wires them. A missing hook
-// does nothing (or answers empty labels).
-struct AutomationHooks {
-    // The hidden monthly timetable, loaded on first use; nullptr when it cannot be had.
-    std::function<TimetableList *()> frmList;
-    // Captions of the main window's time labels lT(0..5): Fajer, Zuhr, Asr, Maghrib, Isha, Sunrise.
-    std::function<std::array<QString, 6>()> lT;
-    // The main window's Qibla text.
-    std::function<QString()> QiblaD;
-    // Shows the main window from the tray.
-    std::function<void()> OpenApp;
-    // The dictionary look-up of a word's first word (database layer).
-    std::function<void(const QString &)> LookupWord;
-    // The dictionary window's search of a whole text, online language Arabic (request slot).
-    std::function<void(const QString &)> DictionarySearch;
-};
-
 namespace Automation {
+
+// What the automation reaches of the program above it: the times it answers from and the windows
+// a request shows. The program implements it (src/app) and hands it to the service and the
+// request slot when it makes them, so neither can stand without it.
+class ProgramLink {
+public:
+    virtual ~ProgramLink() = default;
+    // The hidden monthly timetable, loaded on first use; nullptr when it cannot be had.
+    virtual TimetableList *frmList() = 0;
+    // Captions of the main window's time labels lT(0..5): Fajer, Zuhr, Asr, Maghrib, Isha, Sunrise.
+    virtual std::array<QString, 6> lT() = 0;
+    // The main window's Qibla text.
+    virtual QString QiblaD() = 0;
+    // Shows the main window from the tray.
+    virtual void OpenApp() = 0;
+    // The dictionary look-up of a word's first word (database layer).
+    virtual void LookupWord(const QString &word) = 0;
+    // The dictionary window's search of a whole text, online language Arabic (request slot).
+    virtual void DictionarySearch(const QString &text) = 0;
+};
 
 inline const QString Placeholder = QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00");
 
@@ -40,13 +42,13 @@ inline const QString Placeholder = QStringLiteral("00:00,00:00,00:00,00:00,00:00
 QString QiblaText(double angle, const QString &letters);
 
 // Fajer, Sunrise, Zuhr, Asr, Maghrib, Isha of the labels, then ",Qibla=" and the Qibla text.
-QString LocalTimesText(const AutomationHooks &hooks);
+QString LocalTimesText(ProgramLink &program);
 
 } // namespace Automation
 
 class Times {
 public:
-    explicit Times(AutomationHooks &hooks) : hooks_(hooks) {}
+    explicit Times(Automation::ProgramLink &program) : program_(program) {}
 
     // Every client call begins here: the program then knows a client started it.
     static void Class_Initialize();
@@ -70,5 +72,5 @@ private:
     };
     QList<ListedMonth> listed_;
 
-    AutomationHooks &hooks_;
+    Automation::ProgramLink &program_;
 };

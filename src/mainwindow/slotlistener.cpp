@@ -20,8 +20,8 @@ const QString kStarterSlot = QStringLiteral("QorviStarter");
 
 } // namespace
 
-SlotListener::SlotListener(AutomationHooks &hooks)
-    : mSlotTimer(QStringLiteral("mSlotTimer")), hooks_(hooks)
+SlotListener::SlotListener(Automation::ProgramLink &program)
+    : mSlotTimer(QStringLiteral("mSlotTimer")), program_(program)
 {
     mSlotTimer.setInterval(750);
     mSlotTimer.onTick = [this] { mSlotTimer_Timer(); };
@@ -79,14 +79,12 @@ void SlotListener::mSlotTimer_Timer()
 void SlotListener::serve(const QString &command)
 {
     if (command.startsWith(QLatin1String("Translate:"))) {
-        if (hooks_.DictionarySearch)
-            hooks_.DictionarySearch(command.mid(10));
+        program_.DictionarySearch(command.mid(10));
     } else if (command.startsWith(QLatin1String("PopUp:"))) {
-        if (hooks_.OpenApp)
-            hooks_.OpenApp();
+        program_.OpenApp();
     } else if (command.startsWith(QLatin1String("isRun:"))) {
         lanSlot().SendMessage(Common::SlotPrefix + QStringLiteral("UAC1"), QStringLiteral("*"), kStarterSlot);
     } else if (command.startsWith(QLatin1String("LocalTimes:"))) {
-        lanSlot().SendMessage(Automation::LocalTimesText(hooks_), QStringLiteral("*"), kStarterSlot);
+        lanSlot().SendMessage(Automation::LocalTimesText(program_), QStringLiteral("*"), kStarterSlot);
     }
 }

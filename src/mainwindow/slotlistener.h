@@ -10,7 +10,7 @@
 
 class SlotListener {
 public:
-    explicit SlotListener(AutomationHooks &hooks);
+    explicit SlotListener(Automation::ProgramLink &program);
     ~SlotListener();
 
     Platform::HubTimer mSlotTimer;
@@ -28,5 +28,5 @@ public:
 
 private:
     void serve(const QString &command);
-    AutomationHooks &hooks_;
+    Automation::ProgramLink &program_;
 };

@@ -97,10 +97,10 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
     const QStringList makkah10 = shownRow(*w, 9);
 
     // a client asks for another city on another day: the window still shows Makkah's March
-    Times times(automation->hooks);
+    Times times(automation->program());
     const QString madrid = times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), QDate(2026, 7, 1));
     ASSERT_NE(madrid, QStringLiteral("UNKNOWN"));
-    TimetableList *hidden = automation->hooks.frmList();
+    TimetableList *hidden = automation->program().frmList();
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->cmbCity1.Text(), QStringLiteral("Madrid"));
     EXPECT_EQ(w->cmbCity1->currentText(), QStringLiteral("Makkah"));
@@ -126,7 +126,7 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
     w->imgClose_Click();
     settle();
     EXPECT_EQ(frmList::instance(), nullptr);
-    EXPECT_EQ(automation->hooks.frmList(), hidden);
+    EXPECT_EQ(automation->program().frmList(), hidden);
     EXPECT_EQ(times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), QDate(2026, 7, 1)), madrid);
 }
 
@@ -174,7 +174,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         {"Chile", "Santiago", QDate(2025, 1, 15), -70.6483, "America/Santiago"},
         {"New Zealand", "Auckland", QDate(2025, 1, 15), 174.7633, "Pacific/Auckland"},
     };
-    Times times(automation->hooks);
+    Times times(automation->program());
     Settings::SetupModel &live = Settings::live();
     Common::ClearRecentBoxes();
     for (const Example &e : examples) {
@@ -194,7 +194,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         ASSERT_EQ(live.cmbCity.Text(), QString::fromLatin1(e.city));
         Settings::currentCity().refreshCity();
         scheduler->scheduler().readDatabase();
-        const std::array<QString, 6> shown = automation->hooks.lT();
+        const std::array<QString, 6> shown = automation->program().lT();
         // Zuhr, Asr and Maghrib as the client heard them (Fajer and Isha, missing on a summer
         // night of the north, are marked differently by the two windows)
         EXPECT_EQ(shown[1], f[2]);

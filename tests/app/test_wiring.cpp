@@ -179,7 +179,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     MainScheduler &s = scheduler->scheduler();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d*\\.\\d* [NS][EW]$")).match(s.QiblaD).hasMatch())
         << s.QiblaD.toStdString();
-    Times times(automation->hooks);
+    Times times(automation->program());
     EXPECT_EQ(times.getLocalTimes(),
               QStringList({expected[0], expected[5], expected[1], expected[2], expected[3], expected[4]}).join(u',')
                   + QStringLiteral(",Qibla=") + s.QiblaD);
@@ -439,7 +439,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     other.finish();
 
     // a client: the city asked before is not answered for a damaged one
-    Times times(automation->hooks);
+    Times times(automation->program());
     ASSERT_TRUE(times.getTimes(QStringLiteral("India"), QStringLiteral("Mumbai"), QDate(2024, 6, 3))
                     .contains(QStringLiteral(",Qibla=")));
     const QString kept = location(second);

@@ -32,7 +32,7 @@ const QString kMakkah1March =
 
 // A program with its automation wired to the fake database, the main window's labels and
 // records of what the windows were asked to do.
-class AutomationTest : public ::testing::Test {
+class AutomationTest : public ::testing::Test, public Automation::ProgramLink {
 protected:
     void SetUp() override
     {
@@ -48,18 +48,6 @@ protected:
         Common::ClearRecentBoxes();
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = QStringLiteral("Riyadh");
-        hooks.frmList = [this]() -> TimetableList * {
-            if (!list) {
-                list = std::make_unique<TimetableList>(data, [this] { return settings; });
-                list->Form_Load();
-            }
-            return list.get();
-        };
-        hooks.lT = [this] { return labels; };
-        hooks.QiblaD = [] { return QStringLiteral("46.6 SW"); };
-        hooks.OpenApp = [this] { calls << QStringLiteral("OpenApp"); };
-        hooks.LookupWord = [this](const QString &w) { calls << QStringLiteral("LookupWord:") + w; };
-        hooks.DictionarySearch = [this](const QString &w) { calls << QStringLiteral("Search:") + w; };
         Common::setMsgBoxHandler([this](const QString &prompt, int, const QString &) {
             calls << QStringLiteral("Box:") + prompt;
             return 1;
@@ -71,12 +59,25 @@ protected:
         Common::ProgramReady = false;
     }
 
+    TimetableList *frmList() override
+    {
+        if (!list) {
+            list = std::make_unique<TimetableList>(data, [this] { return settings; });
+            list->Form_Load();
+        }
+        return list.get();
+    }
+    std::array<QString, 6> lT() override { return labels; }
+    QString QiblaD() override { return QStringLiteral("46.6 SW"); }
+    void OpenApp() override { calls << QStringLiteral("OpenApp"); }
+    void LookupWord(const QString &w) override { calls << QStringLiteral("LookupWord:") + w; }
+    void DictionarySearch(const QString &w) override { calls << QStringLiteral("Search:") + w; }
+
     QTemporaryDir home;
     FakeTimetableData data;
     TimetableSettings settings;
     std::unique_ptr<TimetableList> list;
     std::array<QString, 6> labels {{"04:40 am", "12:10 pm", "03:35 pm", "06:15 pm", "07:45 pm", "06:05 am"}};
-    AutomationHooks hooks;
     QStringList calls;
 };
 
@@ -96,7 +97,7 @@ TEST(QiblaText, BearingPatternAndLetters)
 
 TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
 {
-    Times times(hooks);
+    Times times(*this);
     EXPECT_FALSE(times.isStarted());
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)),
               QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00,Qibla=0"));
@@ -119,7 +120,7 @@ TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
 TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
 {
     Common::ProgramReady = true;
-    Times times(hooks);
+    Times times(*this);
     struct Case {
         const char *country, *city;
         QDate day;
@@ -146,7 +147,7 @@ TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
 TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
 {
     Common::ProgramReady = true;
-    Times times(hooks);
+    Times times(*this);
     data.version = QStringLiteral("1");
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     const int listed = data.calcCalls;
@@ -171,7 +172,7 @@ TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
 TEST_F(AutomationTest, ACityAddedToTheCountryAskedBeforeIsFound)
 {
     Common::ProgramReady = true;
-    Times times(hooks);
+    Times times(*this);
     data.version = QStringLiteral("1");
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     // the country's city list, kept from one request to the next, follows the data
@@ -183,7 +184,7 @@ TEST_F(AutomationTest, ACityAddedToTheCountryAskedBeforeIsFound)
 TEST_F(AutomationTest, ARequestIsServedWholeAndTheNextOneAfterIt)
 {
     Common::ProgramReady = true;
-    Times times(hooks);
+    Times times(*this);
     const QString cairo = QStringLiteral("05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE");
     QString inner;
     // a second client's call waiting while the first one runs is not served inside it (a
@@ -201,7 +202,7 @@ TEST_F(AutomationTest, HijriSettingStillAnswersTheGregorianDay)
 {
     Common::ProgramReady = true;
     settings.opHijri = true;
-    Times times(hooks);
+    Times times(*this);
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     EXPECT_FALSE(list->forceGregorian);
 }
@@ -210,7 +211,7 @@ TEST_F(AutomationTest, AListingThatFailsAnswersUnknownWithoutABox)
 {
     Common::ProgramReady = true;
     data.cities[2][0].loc.txtTwilightDeg1 = QStringLiteral("nineteen");
-    Times times(hooks);
+    Times times(*this);
     EXPECT_EQ(times.getTimes("Egypt", "Cairo", QDate(2025, 3, 1)), QStringLiteral("UNKNOWN"));
     EXPECT_TRUE(calls.isEmpty()) << "a box was shown: " << calls.join('|').toStdString();
     ASSERT_FALSE(Common::RecentBoxes().isEmpty());
@@ -221,7 +222,7 @@ TEST_F(AutomationTest, AListingThatFailsAnswersUnknownWithoutABox)
 TEST_F(AutomationTest, LocalTimesAreTheLabelsInAnswerOrder)
 {
     Common::ProgramReady = true;
-    Times times(hooks);
+    Times times(*this);
     EXPECT_EQ(times.getLocalTimes(),
               QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW"));
 }
@@ -251,7 +252,7 @@ protected:
         AutomationTest::SetUp();
         bus = QDBusConnection::sessionBus();
         ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
-        times = std::make_unique<Times>(hooks);
+        times = std::make_unique<Times>(*this);
         service = std::make_unique<TimesService>(*times);
         ASSERT_TRUE(service->registerObject(bus));
         ASSERT_TRUE(bus.registerService(TimesService::ServiceName));
@@ -318,7 +319,7 @@ protected:
         AutomationTest::SetUp();
         clock = std::make_unique<Platform::VirtualClock>();
         Platform::TimerHub::instance().useVirtualTime(clock.get());
-        listener = std::make_unique<SlotListener>(hooks);
+        listener = std::make_unique<SlotListener>(*this);
         ASSERT_TRUE(starter.openMailSlot(QStringLiteral("QorviStarter")));
         host = starter.pcName();
     }

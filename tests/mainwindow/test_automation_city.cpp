@@ -32,16 +32,27 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
     TimetableSettings settings;
     settings.cmbCountry = QStringLiteral("Saudi Arabia");
     settings.cmbCity = QStringLiteral("Riyadh");
-    std::unique_ptr<TimetableList> list;
-    AutomationHooks hooks;
-    hooks.frmList = [&]() -> TimetableList * {
-        if (!list) {
-            list = std::make_unique<TimetableList>(data, [&] { return settings; });
-            list->Form_Load();
+    // the shipped cities' timetable; nothing else of the program is asked for
+    struct Program final : Automation::ProgramLink {
+        CityTimetableData &data;
+        TimetableSettings &settings;
+        std::unique_ptr<TimetableList> list;
+        Program(CityTimetableData &d, TimetableSettings &s) : data(d), settings(s) {}
+        TimetableList *frmList() override
+        {
+            if (!list) {
+                list = std::make_unique<TimetableList>(data, [this] { return settings; });
+                list->Form_Load();
+            }
+            return list.get();
         }
-        return list.get();
-    };
-    Times times(hooks);
+        std::array<QString, 6> lT() override { return {}; }
+        QString QiblaD() override { return {}; }
+        void OpenApp() override {}
+        void LookupWord(const QString &) override {}
+        void DictionarySearch(const QString &) override {}
+    } program(data, settings);
+    Times times(program);
     TimesService service(times);
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(service.registerObject(bus)) << "run under dbus-run-session";
