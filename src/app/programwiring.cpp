@@ -63,6 +63,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // start here, loudly
     Common::requireMainWindowLink();
     Common::mirrorHost();
+    scheduler.scheduler().neighbours();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     mainForm->requireServices();

@@ -466,6 +466,19 @@ private:
     MainScheduler *s_;
     const Common::PlayerState &state_;
 };
+
+// What the scheduler hands to the subsystems beside it. None of them is built yet, so the minute
+// block's memo and azkar steps and a new day's occasion do nothing, and there is no downloader
+// for the athan pack (the scheduler then says so). Each call is where its subsystem is reached
+// once it stands.
+class LaterNeighbours final : public SchedulerNeighbours {
+public:
+    void CheckMemos() override {}
+    void PlayAzkar() override {}
+    void ShowOccasion() override {}
+    AthanPack DownloadAthanPack() override { return AthanPack::Unavailable; }
+};
+
 } // namespace
 
 // ---- the wiring -------------------------------------------------------------------------------------
@@ -474,6 +487,8 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player)
     : player_(player), sound_(player), calendar_(QStringLiteral("cnDozade")),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_))
 {
+    neighbours_ = std::make_unique<LaterNeighbours>();
+    scheduler_->setNeighbours(neighbours_.get());
     g_current = this;
 }
 

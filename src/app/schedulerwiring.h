@@ -193,6 +193,7 @@ private:
     StoreCity city_;
     PlayerSound sound_;
     SqlCalendarTable calendar_;
+    std::unique_ptr<SchedulerNeighbours> neighbours_;
     std::unique_ptr<MainDisplay> display_;
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;

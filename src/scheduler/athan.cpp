@@ -145,15 +145,16 @@ QString MainScheduler::SelectAthan(int index)
         path = folderFile(QString::fromLatin1(file));
         if (!QFileInfo(path).isFile()) {
             const int answer = display_->askAthanDownload(setup_.OpArabic());
-            if (answer == 6 && !DownloadAthanPack) {
+            // a downloaded pack is checked and unpacked by its downloader, never executed
+            using AthanPack = SchedulerNeighbours::AthanPack;
+            const AthanPack pack = answer == 6 ? neighbours().DownloadAthanPack() : AthanPack::NotFetched;
+            if (pack == AthanPack::Unavailable) {
                 // no downloader in this build: a "Yes" must not pass for a "No" without a word
                 Common::ShowMsgBox(setup_.OpArabic() ? QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")
                                                      : QStringLiteral("Downloading the Athan Files is not available yet"),
                                    0, QStringLiteral("Athan Files"));
             }
-            // a downloaded pack is checked and unpacked by its downloader, never executed
-            const bool fetched = answer == 6 && DownloadAthanPack && DownloadAthanPack();
-            if (!fetched) {
+            if (pack != AthanPack::Fetched) {
                 path = folderFile(QStringLiteral("ATH_MACCA1.mp3"));
                 setup_.setCmbAthanListIndex(0);
             }

@@ -20,7 +20,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class MainScheduler {
 public:
@@ -128,13 +127,11 @@ public:
     void ShowSohour();
     bool SohourTime = false;
 
-    // ---- neighbours that land later -------------------------------------------------------
-    // The minute block's memo and azkar steps, the day change's occasion line and the download
-    // of the athan pack (true when the pack was fetched and checked; it is never executed).
-    std::function<void()> CheckMemos;
-    std::function<void()> PlayAzkar;
-    std::function<void()> ShowOccasion;
-    std::function<bool()> DownloadAthanPack;
+    // ---- neighbours ------------------------------------------------------------------------
+    // The memos, the azkar, the occasions and the athan-pack download (not owned).
+    void setNeighbours(SchedulerNeighbours *neighbours) { neighbours_ = neighbours; }
+    // The neighbours given; std::logic_error when none were.
+    SchedulerNeighbours &neighbours() const;
 
     // Prayer names of the state table and of the labels LS.
     static QString StateName(int state, bool arabic);
@@ -161,4 +158,5 @@ private:
     CalendarTable *calendar_ = nullptr;
     SchedulerDisplay fallbackDisplay_;
     SchedulerDisplay *display_ = &fallbackDisplay_;
+    SchedulerNeighbours *neighbours_ = nullptr;
 };

@@ -256,3 +256,25 @@ public:
     // Closing is set: unload the main window, which ends the program.
     virtual void unloadMainWindow() {}
 };
+
+// The subsystems the scheduler hands work to as the day goes: the memos and the azkar reminders
+// of the minute block, the occasion line of a new day, and the download of a missing athan pack.
+// The program implements it (src/app), each call going to its subsystem; a scheduler asked for
+// one before the program gave it is a wiring fault.
+class SchedulerNeighbours {
+public:
+    virtual ~SchedulerNeighbours() = default;
+    // Once a minute, after the athan: the memos that fall due.
+    virtual void CheckMemos() = 0;
+    // Once a minute while the azkar reminder is on (txtAzkar not 0).
+    virtual void PlayAzkar() = 0;
+    // A new date line: the day's occasion.
+    virtual void ShowOccasion() = 0;
+    enum class AthanPack {
+        Fetched,     // fetched, checked and unpacked (a pack is never executed)
+        NotFetched,  // the download failed or was refused; the downloader has said why
+        Unavailable, // no downloader: the scheduler tells the user so
+    };
+    // The user said Yes to fetching the missing athan files.
+    virtual AthanPack DownloadAthanPack() = 0;
+};

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/numbers/numbers.h"
+#include "core/seam.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/summertime.h"
 #include "platform/system/clock.h"
@@ -46,6 +47,11 @@ MainScheduler::~MainScheduler() = default;
 void MainScheduler::setDisplay(SchedulerDisplay *display)
 {
     display_ = display ? display : &fallbackDisplay_;
+}
+
+SchedulerNeighbours &MainScheduler::neighbours() const
+{
+    return Common::RequiredSeam(neighbours_, "MainScheduler", "neighbours", "given");
 }
 
 void MainScheduler::StartTimers()
@@ -121,8 +127,7 @@ void MainScheduler::Timer1_Timer()
         if (LastDateLine != lDate.Caption) {
             readDatabase();
             LastDateLine = lDate.Caption;
-            if (ShowOccasion)
-                ShowOccasion();
+            neighbours().ShowOccasion();
         }
     });
     // 3. once per new minute
@@ -146,12 +151,11 @@ void MainScheduler::Timer1_Timer()
     LastMinute = ClockText.mid(3, 2);
     timer1Step([this] {
         QuranCutOff = false;
-        if (CheckMemos)
-            CheckMemos();
+        neighbours().CheckMemos();
     });
     timer1Step([this] {
-        if (Common::BoxNumber(setup_.txtAzkar()) != 0 && PlayAzkar)
-            PlayAzkar();
+        if (Common::BoxNumber(setup_.txtAzkar()) != 0)
+            neighbours().PlayAzkar();
     });
     timer1Step([this] { CheckIqama(); });
 }

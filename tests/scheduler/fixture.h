@@ -166,6 +166,20 @@ struct FakeCalendar : CalendarTable {
     }
 };
 
+// The subsystems beside the scheduler: what they were handed, and the athan pack's fate.
+struct RecordingNeighbours : SchedulerNeighbours {
+    int memos = 0, azkar = 0, occasions = 0, downloads = 0;
+    AthanPack pack = AthanPack::Unavailable;
+    void CheckMemos() override { ++memos; }
+    void PlayAzkar() override { ++azkar; }
+    void ShowOccasion() override { ++occasions; }
+    AthanPack DownloadAthanPack() override
+    {
+        ++downloads;
+        return pack;
+    }
+};
+
 // A program folder of its own, virtual time, the program ready, message boxes answered.
 // The engine's calculation failures go to the report box, as the program wires them.
 struct CalcErrorsToBoxes final : Common::CalcErrorReport {
@@ -206,6 +220,7 @@ protected:
     }
 
     CalcErrorsToBoxes calcReports;
+    RecordingNeighbours neighbours;
     TestSupport::FreshProgramFolder home;
     Platform::VirtualClock clock{QDateTime(QDate(2024, 3, 19), QTime(12, 0))};
 };

@@ -64,6 +64,7 @@ TEST_P(Scenario, OneDay)
     const DayCase &c = GetParam();
     setNow(QDateTime(c.day.addDays(-1), QTime(23, 55)));
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setNeighbours(&neighbours);
     s.readDatabase();
     s.StartTimers();
     // what the first tick did on the evening before is not this day's business
@@ -212,6 +213,7 @@ TEST_F(Jumps, ClockSetForwardOrBackAcrossAPrayerOrMidnight)
     const QDate d(2024, 5, 15);
     setNow(QDateTime(d, QTime(11, 0)));
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setNeighbours(&neighbours);
     s.readDatabase();
     s.StartTimers();
     auto &hub = Platform::TimerHub::instance();
@@ -252,6 +254,7 @@ TEST_F(Jumps, APrayerThatANewCityMovesLaterSoundsAgainButNotTwiceAtItsNewMinute)
     const QDate d(2024, 5, 15);
     setNow(QDateTime(d, QTime(11, 0)));
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setNeighbours(&neighbours);
     s.readDatabase();
     s.StartTimers();
     auto &hub = Platform::TimerHub::instance();
@@ -283,6 +286,7 @@ TEST_F(Jumps, DateLineInBothLanguagesAndItsForms)
 {
     setNow(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setNeighbours(&neighbours);
     s.SetupDate();
     EXPECT_EQ(s.lDate.Caption, "9 Mar 2024 - 28 Shaban 1445"); // no leading zero
     EXPECT_EQ(s.lDate.Tag, s.lDate.Caption);
@@ -303,24 +307,37 @@ TEST_F(Jumps, DateLineInBothLanguagesAndItsForms)
 
 } // namespace
 
-TEST_F(Jumps, AYesToTheAthanDownloadSaysItIsNotAvailableInTheInterfaceLanguage)
+TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
 {
+    using AthanPack = SchedulerNeighbours::AthanPack;
     QFile::remove(QDir(home.path()).filePath("ATH_EGY1.mp3"));
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setNeighbours(&neighbours);
     const struct {
         int answer;
         bool arabic;
+        AthanPack pack;
+        bool asked;     // the downloader was asked
         QString notice; // empty: no notice
-    } cases[] = {{6, false, "Downloading the Athan Files is not available yet"},
-                 {6, true, QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")},
-                 {7, false, QString()}};
+        const char *file;
+    } cases[] = {{6, false, AthanPack::Unavailable, true, "Downloading the Athan Files is not available yet",
+                  "ATH_MACCA1.mp3"},
+                 {6, true, AthanPack::Unavailable, true, QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا"),
+                  "ATH_MACCA1.mp3"},
+                 {7, false, AthanPack::Unavailable, false, QString(), "ATH_MACCA1.mp3"},
+                 {6, false, AthanPack::NotFetched, true, QString(), "ATH_MACCA1.mp3"},
+                 {6, false, AthanPack::Fetched, true, QString(), "ATH_EGY1.mp3"}};
     for (const auto &c : cases) {
         Common::ClearRecentBoxes();
+        neighbours.downloads = 0;
+        neighbours.pack = c.pack;
         display.askAnswer = c.answer;
         setup.Arabic = c.arabic;
         setup.Athan = 2; // the muezzin whose file is missing
-        EXPECT_TRUE(s.SelectAthan(1).endsWith("ATH_MACCA1.mp3"));
-        EXPECT_EQ(setup.Athan, 0);
+        EXPECT_TRUE(s.SelectAthan(1).endsWith(c.file)) << c.file;
+        // the choice falls back to the default muezzin unless the pack came
+        EXPECT_EQ(setup.Athan, c.pack == AthanPack::Fetched && c.answer == 6 ? 2 : 0);
+        EXPECT_EQ(neighbours.downloads, c.asked ? 1 : 0);
         if (c.notice.isEmpty()) {
             EXPECT_TRUE(Common::RecentBoxes().isEmpty());
         } else {
@@ -329,4 +346,28 @@ TEST_F(Jumps, AYesToTheAthanDownloadSaysItIsNotAvailableInTheInterfaceLanguage)
             EXPECT_EQ(Common::RecentBoxes().back().prompt, c.notice);
         }
     }
+}
+
+TEST_F(Jumps, TheMinuteBlockHandsTheMemosAndTheAzkarOnAndANewDayItsOccasion)
+{
+    const QDate d(2024, 5, 15);
+    setNow(QDateTime(d, QTime(23, 56, 30)));
+    MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setNeighbours(&neighbours);
+    s.readDatabase();
+    s.StartTimers();
+    auto &hub = Platform::TimerHub::instance();
+    hub.advance(60000); // 23:56 and 23:57: the first tick's new date line brings an occasion
+    EXPECT_EQ(neighbours.memos, 2);
+    EXPECT_EQ(neighbours.azkar, 0); // the reminder is off
+    EXPECT_EQ(neighbours.occasions, 1);
+    setup.Azkar = "5";
+    hub.advance(3 * 60000); // 23:58, 23:59 and the new day's 00:00
+    EXPECT_EQ(neighbours.memos, 5);
+    EXPECT_EQ(neighbours.azkar, 3);
+    EXPECT_EQ(neighbours.occasions, 2);
+
+    // a scheduler the program gave no neighbours is a wiring fault, not a quiet minute
+    MainScheduler bare(setup, city, sound);
+    EXPECT_THROW(bare.neighbours(), std::logic_error);
 }
