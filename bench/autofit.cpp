@@ -6,6 +6,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "core/msgbox.h"
 #include "core/playerstate.h"
 #include "engine/citysetup/autosetup.h"
@@ -68,9 +69,10 @@ int main(int argc, char **argv)
     Platform::TimerHub::instance().useVirtualTime(&clock);
     App::AutomationWiring automation;
     Common::PlayerState player;
-    App::SchedulerWiring scheduler(player);
+    DataBase::Databases databases;
+    App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load;
-    App::WireProgram(load, {}, nullptr, automation, scheduler);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     if (!load.run() || !CitySetup::CurrentCity()) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;

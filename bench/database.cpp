@@ -18,11 +18,13 @@ namespace {
 QTemporaryDir *g_home = nullptr;
 QString g_largest;  // country with the most cities
 int g_largestId = 0;
+// the benchmark's open databases, made by main
+DataBase::Databases *g_db = nullptr;
 
 void openAll()
 {
     int16_t step = 0;
-    if (!DataBase::OpenDatabases(step)) {
+    if (!g_db->OpenDatabases(step)) {
         std::fprintf(stderr, "databases did not open: %s\n",
                      qPrintable(Common::RecentBoxes().value(0).prompt));
         std::exit(1);
@@ -31,9 +33,9 @@ void openAll()
 
 void closeAll()
 {
-    DataBase::CloseDatabases();
-    DataBase::cnQuranPIC.Close();
-    DataBase::cnStories.Close();
+    g_db->CloseDatabases();
+    g_db->cnQuranPIC.Close();
+    g_db->cnStories.Close();
 }
 
 void BM_OpenDatabases(benchmark::State &state)
@@ -52,23 +54,23 @@ BENCHMARK(BM_OpenDatabases)->Unit(benchmark::kMillisecond);
 void BM_CityListOfLargestCountry(benchmark::State &state)
 {
     for (auto _ : state) {
-        DataBase::SQLSelect(DataBase::rsCities,
+        DataBase::SQLSelect(g_db->rsCities,
                             QStringLiteral("SELECT * FROM Cities WHERE CountryID=%1 ORDER BY City").arg(g_largestId), true);
-        benchmark::DoNotOptimize(DataBase::GetRecordCount(DataBase::rsCities));
+        benchmark::DoNotOptimize(DataBase::GetRecordCount(g_db->rsCities));
     }
-    state.SetLabel(g_largest.toStdString() + ", " + std::to_string(DataBase::GetRecordCount(DataBase::rsCities)) + " cities");
+    state.SetLabel(g_largest.toStdString() + ", " + std::to_string(DataBase::GetRecordCount(g_db->rsCities)) + " cities");
 }
 BENCHMARK(BM_CityListOfLargestCountry)->Unit(benchmark::kMillisecond);
 
 void BM_OneCityByName(benchmark::State &state)
 {
     for (auto _ : state) {
-        DataBase::SQLSelect(DataBase::rsCountries,
+        DataBase::SQLSelect(g_db->rsCountries,
                             QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"), true);
-        const int id = DataBase::rsCountries.Fields(QStringLiteral("ID")).toInt();
-        DataBase::SQLSelect(DataBase::rsCities,
+        const int id = g_db->rsCountries.Fields(QStringLiteral("ID")).toInt();
+        DataBase::SQLSelect(g_db->rsCities,
                             QStringLiteral("SELECT * FROM Cities WHERE CountryID=%1 AND City='Makkah'").arg(id), true);
-        benchmark::DoNotOptimize(DataBase::GetRecordCount(DataBase::rsCities));
+        benchmark::DoNotOptimize(DataBase::GetRecordCount(g_db->rsCities));
     }
 }
 BENCHMARK(BM_OneCityByName)->Unit(benchmark::kMicrosecond);
@@ -80,6 +82,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     g_home = &home;
+    DataBase::Databases databases;
+    g_db = &databases;
     qputenv("ROVUZU_HOME", home.path().toUtf8());
     Platform::Paths::reset();
     const QString data = QStringLiteral(ROVUZU_DATA_DIR);
@@ -90,7 +94,7 @@ int main(int argc, char **argv)
         }
     openAll();
     DataBase::Recordset rs;
-    rs.ActiveConnection = &DataBase::cnDozade;
+    rs.ActiveConnection = &g_db->cnDozade;
     DataBase::SQLSelect(rs,
                         QStringLiteral("SELECT CountryID, count(*) AS n FROM Cities GROUP BY CountryID ORDER BY n DESC LIMIT 1"),
                         true);

@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "core/cipher.h"
 #include "core/common.h"
+#include "core/database/database.h"
 #include "core/log.h"
 #include "core/playerstate.h"
 #include "core/startup.h"
@@ -128,10 +129,12 @@ int main(int argc, char **argv)
     // the machine identifier of the evaluation report is enciphered with the field cipher
     AuthID::setCipher(&Security::EncryptString);
 
+    // the open databases, opened by the load and lent to every subsystem that reads them
+    DataBase::Databases databases;
     // settings, current city, main window, scheduler and player, automation: in the load's order
     Common::PlayerState player;
-    App::SchedulerWiring scheduler(player);
-    QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler);
+    App::SchedulerWiring scheduler(player, databases);
+    QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
     ProgramStart start(instance, startup, mainLoad, mainForm);

@@ -20,14 +20,14 @@
 namespace App {
 
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                     AutomationWiring &automation, SchedulerWiring &scheduler)
+                     AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases)
 {
     WireEngineReports();
     // the mirrors and the content packs: the live settings, the network, the browser
     WireMirrors();
-    mainLoad.setAction(MainLoad::StepId::ConnectDB, [] {
+    mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
-        return DataBase::OpenDatabases(step); // false: reported, the program ends
+        return databases.OpenDatabases(step); // false: reported, the program ends
     });
     // content packs left in the program folder are checked and unpacked; a missing one is passed
     // over without a question
@@ -37,12 +37,12 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
         return true;
     });
     // sura names and verse counts, and the hadith book list, for every window that lists them
-    mainLoad.setAction(MainLoad::StepId::GetSoras, [] {
-        Common::LoadSoraTables();
+    mainLoad.setAction(MainLoad::StepId::GetSoras, [&databases] {
+        Common::LoadSoraTables(databases);
         return true;
     });
     // the live settings: their window loaded hidden, read by every later step
-    WireSettings(mainLoad);
+    WireSettings(mainLoad, databases);
     mainLoad.setAction(MainLoad::StepId::LoadSetupForm, [] {
         LoadSettingsWindow();
         WireCoreHelpers();

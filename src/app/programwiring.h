@@ -10,14 +10,18 @@ class frmMain;
 namespace MainLoad {
 class Sequence;
 }
+namespace DataBase {
+class Databases;
+}
 
 namespace App {
 
 class AutomationWiring;
 class SchedulerWiring;
 
-// stopFlag: set by the terminate signals. Returns the main window (not yet loaded).
+// stopFlag: set by the terminate signals; databases: the open databases, opened by the load's
+// step and lent to every subsystem that reads them. Returns the main window (not yet loaded).
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                     AutomationWiring &automation, SchedulerWiring &scheduler);
+                     AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases);
 
 } // namespace App

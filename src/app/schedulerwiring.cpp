@@ -2,6 +2,7 @@
 
 #include "app/schedulerwindowswiring.h"
 #include "core/common.h"
+#include "core/database/database.h"
 #include "core/numbers/numbers.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
@@ -483,8 +484,8 @@ public:
 
 // ---- the wiring -------------------------------------------------------------------------------------
 
-SchedulerWiring::SchedulerWiring(Common::PlayerState &player)
-    : player_(player), sound_(player), calendar_(QStringLiteral("cnDozade")),
+SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases)
+    : player_(player), sound_(player), calendar_(databases.cnDozade.name()),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_))
 {
     neighbours_ = std::make_unique<LaterNeighbours>();

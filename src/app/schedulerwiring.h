@@ -25,6 +25,9 @@ class frmBalloon;
 namespace MainLoad {
 class Sequence;
 }
+namespace DataBase {
+class Databases;
+}
 
 namespace App {
 
@@ -168,8 +171,9 @@ private:
 class SchedulerWiring {
 public:
     // player: the program's player state, lent to the player, the alarms and the settings' sound
-    // buttons; it outlives this wiring.
-    explicit SchedulerWiring(Common::PlayerState &player);
+    // buttons; databases: the open databases, whose main one holds the fixed-times table. Both
+    // outlive this wiring.
+    SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases);
     ~SchedulerWiring();
     SchedulerWiring(const SchedulerWiring &) = delete;
     SchedulerWiring &operator=(const SchedulerWiring &) = delete;

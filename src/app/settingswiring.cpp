@@ -25,6 +25,7 @@ namespace {
 class SettingsSystem final : public Settings::SystemServices {
 public:
     bool mirrorChecksWired = false;
+    DataBase::Databases *databases = nullptr; // given by WireSettings, before the settings use it
 
     int mbox(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override
     {
@@ -37,8 +38,8 @@ public:
     }
     QStringList dialUpEntries() override { return {}; } // no dial-up connections on Linux
     // the whole-Quran recitation needs its database
-    bool holyQuranOpen() override { return DataBase::cnHolyQuran.isOpen(); }
-    QSqlDatabase mainDatabase() override { return QSqlDatabase::database(QStringLiteral("cnDozade"), false); }
+    bool holyQuranOpen() override { return databases->cnHolyQuran.isOpen(); }
+    QSqlDatabase mainDatabase() override { return databases->cnDozade.db(); }
     bool openFolder(const QString &folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
     bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
     bool copyFolder(const QString &src, const QString &dest) override
@@ -48,7 +49,7 @@ public:
     bool startDetached(const QString &program) override { return QProcess::startDetached(program, {}); }
     bool closeBooksDatabase() override
     {
-        QSqlDatabase books = QSqlDatabase::database(QStringLiteral("cnHadeeth"), false);
+        QSqlDatabase books = databases->cnHadeeth.db();
         if (!books.isValid() || !books.isOpen())
             return false;
         books.close();
@@ -78,12 +79,13 @@ void UseCoreMirrorSite()
     settingsSystem().mirrorChecksWired = true;
 }
 
-void WireSettings(MainLoad::Sequence &mainLoad)
+void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases)
 {
+    settingsSystem().databases = &databases;
     Settings::install(&settingsSystem());
 
-    mainLoad.setAction(MainLoad::StepId::QuranDatabase, [] {
-        if (!DataBase::cnHolyQuran.isOpen())
+    mainLoad.setAction(MainLoad::StepId::QuranDatabase, [&databases] {
+        if (!databases.cnHolyQuran.isOpen())
             Settings::live().chkQuran.setValue(0);
         return true;
     });

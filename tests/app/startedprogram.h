@@ -4,6 +4,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "core/msgbox.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
@@ -25,12 +26,14 @@ struct StartedProgram {
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>();
-        scheduler = std::make_unique<App::SchedulerWiring>(player);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        scheduler = std::make_unique<App::SchedulerWiring>(player, databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases);
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     Common::PlayerState player;
+    // the program's open databases; made before, and ended after, the wiring that reads them
+    DataBase::Databases databases;
     std::unique_ptr<App::AutomationWiring> automation;
     std::unique_ptr<App::SchedulerWiring> scheduler;
     MainLoad::Sequence load;

@@ -4,6 +4,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "core/msgbox.h"
 #include "core/windows/mbox.h"
 #include "mainwindow/windows/frmmain.h"
@@ -53,9 +54,10 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Platform::TimerHub::instance().useVirtualTime(&clock);
     App::AutomationWiring automation;
     Common::PlayerState player;
-    App::SchedulerWiring scheduler(player);
+    DataBase::Databases databases;
+    App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load;
-    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler);
+    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     ASSERT_TRUE(load.run());
 
     // the installer started by the program puts the codec into the user's own tree

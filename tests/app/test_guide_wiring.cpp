@@ -4,6 +4,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "mainwindow/windows/frmmain.h"
@@ -42,8 +43,9 @@ protected:
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring(player);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        databases = new DataBase::Databases;
+        scheduler = new App::SchedulerWiring(player, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
         loaded = load.run();
     }
 
@@ -64,6 +66,7 @@ protected:
     static inline Mci::VirtualSoundBackend *sound = nullptr;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
+    static inline DataBase::Databases *databases = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline MainLoad::Sequence load;
     static inline frmMain *form = nullptr;

@@ -4,6 +4,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "core/common.h"
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
@@ -69,9 +70,10 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     App::AutomationWiring automation;
     Common::PlayerState player;
-    App::SchedulerWiring scheduler(player);
+    DataBase::Databases databases;
+    App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load;
-    App::WireProgram(load, {}, nullptr, automation, scheduler);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     ASSERT_TRUE(load.run());
     ASSERT_TRUE(Common::ProgramReady);
     QString state;

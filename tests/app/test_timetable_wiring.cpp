@@ -3,6 +3,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "calendar/timetable.h"
 #include "calendar/windows/frmlist.h"
 #include "engine/citysetup/citystore.h"
@@ -64,14 +65,16 @@ protected:
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring(player);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        databases = new DataBase::Databases;
+        scheduler = new App::SchedulerWiring(player, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
         loaded = load.run();
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
+    static inline DataBase::Databases *databases = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline MainLoad::Sequence load;
     static inline frmMain *form = nullptr;

@@ -4,6 +4,7 @@
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
+#include "core/database/database.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
@@ -52,9 +53,10 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
 
     App::AutomationWiring automation;
     Common::PlayerState player;
-    App::SchedulerWiring scheduler(player);
+    DataBase::Databases databases;
+    App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load;
-    frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler);
+    frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     ASSERT_TRUE(load.run());
     ASSERT_NE(CitySetup::CurrentCity(), nullptr);
     ASSERT_EQ(CitySetup::CurrentCity()->txtCity.Text, QStringLiteral("Makkah"));

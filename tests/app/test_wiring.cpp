@@ -82,8 +82,9 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
 
         automation = new App::AutomationWiring;
-        scheduler = new App::SchedulerWiring(player);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler);
+        databases = new DataBase::Databases;
+        scheduler = new App::SchedulerWiring(player, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
         cities->mbox_ = [](const QString &prompt, int, int, int, const QString &title) {
@@ -155,6 +156,7 @@ protected:
     static inline Platform::FakeMixerSystem *mixer = nullptr;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
+    static inline DataBase::Databases *databases = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline CityOverride *cities = nullptr;
     static inline MainLoad::Sequence load;
@@ -203,7 +205,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     EXPECT_EQ(s.AthanFajerTurn, 0);
     EXPECT_EQ(s.QuranListIndex, 7);
     // the whole-Quran option stays on: its database is open
-    EXPECT_TRUE(DataBase::cnHolyQuran.isOpen());
+    EXPECT_TRUE(databases->cnHolyQuran.isOpen());
     EXPECT_EQ(Settings::live().chkQuran.Value(), 1);
     // the sura table and the system's name on the settings window
     EXPECT_EQ(Common::SoraAyatCount[0], 7);
@@ -347,7 +349,7 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
     ASSERT_NE(city, nullptr);
     ASSERT_EQ(city->txtGMT.Text.toDouble(), 5.5);
     const auto storedAutoGMT = [] {
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("cnDozade"), false));
+        QSqlQuery q(databases->cnDozade.db());
         q.exec(QStringLiteral("SELECT AutoGMT FROM Cities WHERE City = 'Mumbai'"));
         return q.next() ? q.value(0).toInt() : -1;
     };
@@ -405,7 +407,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     ASSERT_TRUE(loaded);
     CitySetup::CityStore *city = CitySetup::CurrentCity();
     ASSERT_NE(city, nullptr);
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("cnDozade"), false);
+    QSqlDatabase db = databases->cnDozade.db();
     const auto dump = [&] {
         QString out;
         QSqlQuery q(db);

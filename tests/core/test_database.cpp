@@ -26,12 +26,12 @@ QString setting(const QString &section, const QString &key)
     return Platform::GetSetting(Platform::AppName, section, key, QStringLiteral("<absent>"));
 }
 
-void closeEverything()
+void closeEverything(Databases &db)
 {
-    CloseDatabases();
-    cnQuranPIC.Close();
-    cnStories.Close();
-    DetachAll();
+    db.CloseDatabases();
+    db.cnQuranPIC.Close();
+    db.cnStories.Close();
+    db.DetachAll();
     Common::ClearRecentBoxes();
 }
 
@@ -64,8 +64,9 @@ bool lastBox(const QString &title, const QString &contains)
 
 class DataBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { closeEverything(); }
-    void TearDown() override { closeEverything(); }
+    void SetUp() override { closeEverything(db); }
+    void TearDown() override { closeEverything(db); }
+    Databases db;
 };
 
 } // namespace
@@ -139,57 +140,57 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     ProgramFolder pf;
     pf.makeDb(MainFile(), Kind::Main, olderRows());
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    ASSERT_TRUE(db.OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
 
     // a quoted name with an apostrophe finds its row; no rows leaves an open set at its end
-    SQLSelect(rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='") + QuoteSQL(QStringLiteral("Cote d'lvoire")) + u'\'', true);
-    ASSERT_TRUE(rsCountries.isOpen());
-    EXPECT_EQ(GetRecordCount(rsCountries), 1);
-    EXPECT_EQ(rsCountries.Fields(QStringLiteral("id")).toInt(), 2);
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=2"), true);
-    EXPECT_TRUE(rsCities.isOpen());
-    EXPECT_TRUE(rsCities.isEOF());
-    EXPECT_EQ(GetRecordCount(rsCities), 0);
+    SQLSelect(db.rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='") + QuoteSQL(QStringLiteral("Cote d'lvoire")) + u'\'', true);
+    ASSERT_TRUE(db.rsCountries.isOpen());
+    EXPECT_EQ(GetRecordCount(db.rsCountries), 1);
+    EXPECT_EQ(db.rsCountries.Fields(QStringLiteral("id")).toInt(), 2);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=2"), true);
+    EXPECT_TRUE(db.rsCities.isOpen());
+    EXPECT_TRUE(db.rsCities.isEOF());
+    EXPECT_EQ(GetRecordCount(db.rsCities), 0);
 
     // a statement that fails closes the set; the box only when asked
-    SQLSelect(rsCities, QStringLiteral("SELEC nonsense"), false);
-    EXPECT_FALSE(rsCities.isOpen());
+    SQLSelect(db.rsCities, QStringLiteral("SELEC nonsense"), false);
+    EXPECT_FALSE(db.rsCities.isOpen());
     EXPECT_TRUE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(GetRecordCount(rsCities), 0);
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM NoSuchTable"), true);
+    EXPECT_EQ(GetRecordCount(db.rsCities), 0);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM NoSuchTable"), true);
     EXPECT_TRUE(lastBox(QStringLiteral("SQL Select"), QStringLiteral("\r\nSELECT * FROM NoSuchTable")));
     // a statement nested too deep to translate is refused like any failing one
     const QString deep = "SELECT " + QString("IIf(ID=1, 1, ").repeated(5000) + "0" + QString(")").repeated(5000)
                          + " FROM Cities";
-    SQLSelect(rsCities, deep, false);
-    EXPECT_FALSE(rsCities.isOpen());
-    EXPECT_TRUE(rsCities.LastError().description.contains("IIf")) << rsCities.LastError().description.toStdString();
+    SQLSelect(db.rsCities, deep, false);
+    EXPECT_FALSE(db.rsCities.isOpen());
+    EXPECT_TRUE(db.rsCities.LastError().description.contains("IIf")) << db.rsCities.LastError().description.toStdString();
 
     // re-opening drops a filter that was set on the previous result
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
-    ASSERT_TRUE(rsCities.setFilter(QStringLiteral("City = ?"), {QStringLiteral("Jeddah")}));
-    EXPECT_EQ(GetRecordCount(rsCities), 1);
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
-    EXPECT_TRUE(rsCities.Filter().isEmpty());
-    EXPECT_EQ(GetRecordCount(rsCities), 2);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
+    ASSERT_TRUE(db.rsCities.setFilter(QStringLiteral("City = ?"), {QStringLiteral("Jeddah")}));
+    EXPECT_EQ(GetRecordCount(db.rsCities), 1);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
+    EXPECT_TRUE(db.rsCities.Filter().isEmpty());
+    EXPECT_EQ(GetRecordCount(db.rsCities), 2);
 
     // commands: failures silent unless asked
     Common::ClearRecentBoxes();
-    dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), false);
+    db.dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), false);
     EXPECT_TRUE(Common::RecentBoxes().isEmpty());
-    dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), true);
+    db.dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), true);
     EXPECT_TRUE(lastBox(QStringLiteral("dbCMD"), QStringLiteral("NoSuchTable")));
 
     // dates in the program's form reach the ISO text the memos keep, in both spellings
-    dbCMD(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (") + SQLDateDelim
-              + SQLDate(QDateTime(QDate(2024, 5, 1), QTime(8, 30))) + SQLDateDelim + QStringLiteral(", 1, 0, 0, ?)"),
+    db.dbCMD(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (") + db.SQLDateDelim
+              + SQLDate(QDateTime(QDate(2024, 5, 1), QTime(8, 30))) + db.SQLDateDelim + QStringLiteral(", 1, 0, 0, ?)"),
           true, {QStringLiteral("it's '06'")});
-    SQLSelect(rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate=#2024/05/01 08:30:00#"), true);
-    ASSERT_EQ(GetRecordCount(rsMemos), 1);
-    EXPECT_EQ(rsMemos.Fields(QStringLiteral("mDate")).toString(), QStringLiteral("2024-05-01 08:30:00"));
-    EXPECT_EQ(rsMemos.Fields(QStringLiteral("Note")).toString(), QStringLiteral("it's '06'"));
-    SQLSelect(rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate='2024/05/01 08:30:00'"), true);
-    EXPECT_EQ(GetRecordCount(rsMemos), 1);
+    SQLSelect(db.rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate=#2024/05/01 08:30:00#"), true);
+    ASSERT_EQ(GetRecordCount(db.rsMemos), 1);
+    EXPECT_EQ(db.rsMemos.Fields(QStringLiteral("mDate")).toString(), QStringLiteral("2024-05-01 08:30:00"));
+    EXPECT_EQ(db.rsMemos.Fields(QStringLiteral("Note")).toString(), QStringLiteral("it's '06'"));
+    SQLSelect(db.rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate='2024/05/01 08:30:00'"), true);
+    EXPECT_EQ(GetRecordCount(db.rsMemos), 1);
 }
 
 TEST_F(DataBaseTest, EditingRowsThroughASharedSet)
@@ -197,36 +198,36 @@ TEST_F(DataBaseTest, EditingRowsThroughASharedSet)
     ProgramFolder pf;
     pf.makeDb(MainFile(), Kind::Main, olderRows());
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
 
     // edit in place; a memo column keeps its leading zero
-    SQLSelect(rsCountries, QStringLiteral("SELECT * FROM Countries WHERE ID=1"), true);
-    ASSERT_TRUE(rsCountries.setField(QStringLiteral("AreaCodes"), QStringLiteral("06")));
-    ASSERT_TRUE(rsCountries.setField(QStringLiteral("GMT"), 5.5));
-    ASSERT_TRUE(rsCountries.Update());
+    SQLSelect(db.rsCountries, QStringLiteral("SELECT * FROM Countries WHERE ID=1"), true);
+    ASSERT_TRUE(db.rsCountries.setField(QStringLiteral("AreaCodes"), QStringLiteral("06")));
+    ASSERT_TRUE(db.rsCountries.setField(QStringLiteral("GMT"), 5.5));
+    ASSERT_TRUE(db.rsCountries.Update());
     // a new row gets its key from the database and becomes current
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=1 ORDER BY ID"), true);
-    ASSERT_TRUE(rsCities.AddNew());
-    rsCities.setField(QStringLiteral("CountryID"), 1);
-    rsCities.setField(QStringLiteral("City"), QStringLiteral("Ta'if"));
-    rsCities.setField(QStringLiteral("AutoGMT"), true);
-    ASSERT_TRUE(rsCities.Update()) << rsCities.LastError().description.toStdString();
-    EXPECT_EQ(rsCities.Fields(QStringLiteral("ID")).toInt(), 3);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=1 ORDER BY ID"), true);
+    ASSERT_TRUE(db.rsCities.AddNew());
+    db.rsCities.setField(QStringLiteral("CountryID"), 1);
+    db.rsCities.setField(QStringLiteral("City"), QStringLiteral("Ta'if"));
+    db.rsCities.setField(QStringLiteral("AutoGMT"), true);
+    ASSERT_TRUE(db.rsCities.Update()) << db.rsCities.LastError().description.toStdString();
+    EXPECT_EQ(db.rsCities.Fields(QStringLiteral("ID")).toInt(), 3);
     // a cancelled edit leaves the row as it was
-    rsCities.MoveFirst();
-    rsCities.setField(QStringLiteral("City"), QStringLiteral("Changed"));
-    Common::CancelRSUpdate(rsCities);
-    EXPECT_EQ(rsCities.Fields(QStringLiteral("City")).toString(), QStringLiteral("Makkah"));
+    db.rsCities.MoveFirst();
+    db.rsCities.setField(QStringLiteral("City"), QStringLiteral("Changed"));
+    Common::CancelRSUpdate(db.rsCities);
+    EXPECT_EQ(db.rsCities.Fields(QStringLiteral("City")).toString(), QStringLiteral("Makkah"));
 
-    SQLSelect(rsCountries, QStringLiteral("SELECT * FROM Countries WHERE ID=1"), true);
-    EXPECT_EQ(rsCountries.Fields(QStringLiteral("AreaCodes")).toString(), QStringLiteral("06"));
-    EXPECT_DOUBLE_EQ(rsCountries.Fields(QStringLiteral("GMT")).toDouble(), 5.5);
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE City='Ta''if'"), true);
-    ASSERT_EQ(GetRecordCount(rsCities), 1);
-    EXPECT_EQ(rsCities.Fields(QStringLiteral("AutoGMT")).toInt(), 1);
-    ASSERT_TRUE(rsCities.Delete());
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities"), true);
-    EXPECT_EQ(GetRecordCount(rsCities), 2);
+    SQLSelect(db.rsCountries, QStringLiteral("SELECT * FROM Countries WHERE ID=1"), true);
+    EXPECT_EQ(db.rsCountries.Fields(QStringLiteral("AreaCodes")).toString(), QStringLiteral("06"));
+    EXPECT_DOUBLE_EQ(db.rsCountries.Fields(QStringLiteral("GMT")).toDouble(), 5.5);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities WHERE City='Ta''if'"), true);
+    ASSERT_EQ(GetRecordCount(db.rsCities), 1);
+    EXPECT_EQ(db.rsCities.Fields(QStringLiteral("AutoGMT")).toInt(), 1);
+    ASSERT_TRUE(db.rsCities.Delete());
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities"), true);
+    EXPECT_EQ(GetRecordCount(db.rsCities), 2);
 }
 
 // --- start-up -------------------------------------------------------------------------------------
@@ -236,44 +237,44 @@ TEST_F(DataBaseTest, UpgradeKeepsRowsAndRecordsItsLevel)
     ProgramFolder pf;
     pf.makeDb(MainFile(), Kind::Main, olderRows());
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
     EXPECT_EQ(step, 10);
     EXPECT_EQ(Common::IsSQLServer, 0);
-    EXPECT_EQ(SQLDateDelim, QStringLiteral("#"));
+    EXPECT_EQ(db.SQLDateDelim, QStringLiteral("#"));
     EXPECT_EQ(ModeCaption(), QStringLiteral(" ( MDB )"));
     EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QString::number(Schema::MainLevel));
-    EXPECT_EQ(cnDozade.userVersion(), Schema::MainLevel);
-    EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
-    EXPECT_EQ(count(cnDozade, QStringLiteral("Countries")), 2);
-    EXPECT_EQ(count(cnDozade, QStringLiteral("Calendar")), 1);
+    EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
+    EXPECT_EQ(count(db.cnDozade, QStringLiteral("Cities")), 2);
+    EXPECT_EQ(count(db.cnDozade, QStringLiteral("Countries")), 2);
+    EXPECT_EQ(count(db.cnDozade, QStringLiteral("Calendar")), 1);
     for (const char *c : {"ArabicCity", "AutoRef", "ForceRef", "dbTimeDiff", "FFajer", "FIsha"})
-        EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Cities"), QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(db.cnDozade.hasColumn(QStringLiteral("Cities"), QString::fromLatin1(c))) << c;
     for (const char *c : {"TwilightDeg1", "Shafi", "CalcMethod", "SumToMethod", "GMT", "CountryCode", "AreaCodes"})
-        EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Countries"), QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(db.cnDozade.hasColumn(QStringLiteral("Countries"), QString::fromLatin1(c))) << c;
     for (const char *c : {"mDate", "Note", "Program", "Occurring", "StrictDate"})
-        EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Memos"), QString::fromLatin1(c))) << c;
-    EXPECT_TRUE(cnDozade.hasTable(QStringLiteral("PhoneBook")));
+        EXPECT_TRUE(db.cnDozade.hasColumn(QStringLiteral("Memos"), QString::fromLatin1(c))) << c;
+    EXPECT_TRUE(db.cnDozade.hasTable(QStringLiteral("PhoneBook")));
     // no Quran-text file: its sets serve the main database; no content key written for it
-    EXPECT_EQ(rsQuran1.ActiveConnection, &cnDozade);
+    EXPECT_EQ(db.rsQuran1.ActiveConnection, &db.cnDozade);
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("HolyQuran")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("0"));
     EXPECT_TRUE(Common::RecentBoxes().isEmpty());
 
     // the next start at the recorded level runs no upgrade step
-    ASSERT_TRUE(cnDozade.Execute(QStringLiteral("ALTER TABLE Memos DROP COLUMN StrictDate")));
-    closeEverything();
-    ASSERT_TRUE(OpenDatabases(step));
-    EXPECT_FALSE(cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
+    ASSERT_TRUE(db.cnDozade.Execute(QStringLiteral("ALTER TABLE Memos DROP COLUMN StrictDate")));
+    closeEverything(db);
+    ASSERT_TRUE(db.OpenDatabases(step));
+    EXPECT_FALSE(db.cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
 
     // a content database found for the first time makes the upgrade run again
-    closeEverything();
+    closeEverything(db);
     pf.makeDb(ContentFile(QStringLiteral("Stories")), Kind::Stories);
-    ASSERT_TRUE(OpenDatabases(step));
-    EXPECT_TRUE(FixTablesNeeded);
-    EXPECT_TRUE(cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
-    EXPECT_TRUE(cnStories.hasTable(QStringLiteral("UserDic")));
+    ASSERT_TRUE(db.OpenDatabases(step));
+    EXPECT_TRUE(db.FixTablesNeeded);
+    EXPECT_TRUE(db.cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
+    EXPECT_TRUE(db.cnStories.hasTable(QStringLiteral("UserDic")));
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("1"));
-    EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
+    EXPECT_EQ(count(db.cnDozade, QStringLiteral("Cities")), 2);
 }
 
 TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
@@ -344,13 +345,13 @@ TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
     }
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"), QStringLiteral("6"));
     int16_t step = -1;
-    const bool opened = OpenDatabases(step);
+    const bool opened = db.OpenDatabases(step);
     qputenv("ROVUZU_DATA", before);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(cnDozade.userVersion(), Schema::MainLevel);
+    EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
 
-    const auto row = [](const QString &sql) {
-        QSqlQuery q(cnDozade.db());
+    const auto row = [this](const QString &sql) {
+        QSqlQuery q(db.cnDozade.db());
         EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
         QStringList out;
         for (int i = 0; i < q.record().count(); ++i)
@@ -375,12 +376,12 @@ TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)
     // a table of the same name that is no table stops the upgrade halfway
     pf.makeDb(MainFile(), Kind::Main, olderRows() << QStringLiteral("CREATE VIEW Memos AS SELECT 1 AS x"));
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
     EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QStringLiteral("<absent>"));
-    EXPECT_EQ(cnDozade.userVersion(), 0);
+    EXPECT_EQ(db.cnDozade.userVersion(), 0);
     // the whole level was undone, and the rows are all there
-    EXPECT_FALSE(cnDozade.hasColumn(QStringLiteral("Cities"), QStringLiteral("ArabicCity")));
-    EXPECT_EQ(count(cnDozade, QStringLiteral("Cities")), 2);
+    EXPECT_FALSE(db.cnDozade.hasColumn(QStringLiteral("Cities"), QStringLiteral("ArabicCity")));
+    EXPECT_EQ(count(db.cnDozade, QStringLiteral("Cities")), 2);
 }
 
 TEST_F(DataBaseTest, DictionaryNormalisedOnceAfterItWorked)
@@ -390,10 +391,10 @@ TEST_F(DataBaseTest, DictionaryNormalisedOnceAfterItWorked)
     pf.makeDb(ContentFile(QStringLiteral("Stories")), Kind::Stories,
               {QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'أحمد، إسلام', 0)")});
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("FixDIC")), QStringLiteral("3"));
-    SQLSelect(rsStories1, QStringLiteral("SELECT txtAra FROM ArabicWords"), true);
-    EXPECT_EQ(rsStories1.Fields(0).toString(), QStringLiteral("احمد، اسلام"));
+    SQLSelect(db.rsStories1, QStringLiteral("SELECT txtAra FROM ArabicWords"), true);
+    EXPECT_EQ(db.rsStories1.Fields(0).toString(), QStringLiteral("احمد، اسلام"));
 }
 
 TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
@@ -422,12 +423,12 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
          "newer version"},
     };
     for (const Case &c : cases) {
-        closeEverything();
+        closeEverything(db);
         ProgramFolder pf;
         c.make(pf);
         const QByteArray before = pf.hash(MainFile());
         int16_t step = -1;
-        EXPECT_FALSE(OpenDatabases(step)) << c.what;
+        EXPECT_FALSE(db.OpenDatabases(step)) << c.what;
         EXPECT_EQ(step, 0) << c.what;
         ASSERT_FALSE(Common::RecentBoxes().isEmpty()) << c.what;
         const Common::ShownBox box = Common::RecentBoxes().last();
@@ -436,7 +437,7 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
         EXPECT_TRUE(box.prompt.contains(QStringLiteral("Rovuzu.db"))) << c.what << box.prompt.toStdString();
         EXPECT_TRUE(box.prompt.contains(QString::fromLatin1(c.says))) << c.what << box.prompt.toStdString();
         EXPECT_EQ(pf.hash(MainFile()), before) << c.what;
-        EXPECT_FALSE(cnDozade.isOpen());
+        EXPECT_FALSE(db.cnDozade.isOpen());
     }
 }
 
@@ -449,7 +450,7 @@ TEST_F(DataBaseTest, LockedMainFileIsReportedAndKept)
     ASSERT_TRUE(other.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
     ASSERT_TRUE(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")));
     int16_t step = -1;
-    EXPECT_FALSE(OpenDatabases(step));
+    EXPECT_FALSE(db.OpenDatabases(step));
     EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 0 )"), QStringLiteral("is locked")));
     other.Execute(QStringLiteral("ROLLBACK"));
     other.Close();
@@ -471,13 +472,13 @@ TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
         {"Stories.db", true, "Stories"},
     };
     for (const Case &c : cases) {
-        closeEverything();
+        closeEverything(db);
         ProgramFolder pf;
         pf.makeDb(MainFile(), Kind::Main);
         pf.writeFile(QString::fromLatin1(c.file), QByteArray("not a database at all").repeated(100));
         const QByteArray before = pf.hash(QString::fromLatin1(c.file));
         int16_t step = -1;
-        EXPECT_EQ(OpenDatabases(step), c.starts) << c.file;
+        EXPECT_EQ(db.OpenDatabases(step), c.starts) << c.file;
         if (!c.starts) {
             EXPECT_EQ(step, 9) << c.file;
             EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 9 )"), QString::fromLatin1(c.file))) << c.file;
@@ -501,24 +502,24 @@ TEST_F(DataBaseTest, SecondModeAttachesTheFilesOfTheSqlFolder)
     // with the catalogs in use only the SQL folder counts: this file is not the Quran database
     pf.makeDb(ContentFile(QStringLiteral("HolyQuran")), Kind::HolyQuran);
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    ASSERT_TRUE(db.OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
     EXPECT_EQ(Common::IsSQLServer, 1);
-    EXPECT_EQ(SQLDateDelim, QStringLiteral("'"));
+    EXPECT_EQ(db.SQLDateDelim, QStringLiteral("'"));
     EXPECT_EQ(ModeCaption(), QStringLiteral(" (SQL)"));
-    EXPECT_EQ(QFileInfo(AttachedFile(QStringLiteral("Rovuzu"))).canonicalFilePath(),
+    EXPECT_EQ(QFileInfo(db.AttachedFile(QStringLiteral("Rovuzu"))).canonicalFilePath(),
               QFileInfo(pf.path(CatalogFile(QStringLiteral("Rovuzu")))).canonicalFilePath());
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("HolyQuran")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("1"));
-    EXPECT_FALSE(cnHolyQuran.isOpen());
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities"), true);
-    EXPECT_EQ(GetRecordCount(rsCities), 2);
+    EXPECT_FALSE(db.cnHolyQuran.isOpen());
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities"), true);
+    EXPECT_EQ(GetRecordCount(db.rsCities), 2);
 
     // one catalog file missing: the others attach, the result is false
-    EXPECT_FALSE(AttachAll());
-    EXPECT_FALSE(AttachedFile(QStringLiteral("Stories")).isEmpty());
-    EXPECT_TRUE(AttachedFile(QStringLiteral("Hadeeth")).isEmpty());
-    DetachAll();
-    EXPECT_TRUE(AttachedFile(QStringLiteral("Rovuzu")).isEmpty());
+    EXPECT_FALSE(db.AttachAll());
+    EXPECT_FALSE(db.AttachedFile(QStringLiteral("Stories")).isEmpty());
+    EXPECT_TRUE(db.AttachedFile(QStringLiteral("Hadeeth")).isEmpty());
+    db.DetachAll();
+    EXPECT_TRUE(db.AttachedFile(QStringLiteral("Rovuzu")).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(pf.path(CatalogFile(QStringLiteral("Stories")))));
 }
 
@@ -533,7 +534,7 @@ TEST_F(DataBaseTest, PackageProgramsAreNeverRun)
         QFile::setPermissions(pf.path(QString::fromLatin1(name)), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
     EXPECT_FALSE(QFileInfo::exists(pf.path(QStringLiteral("ran"))));
     EXPECT_TRUE(QFileInfo::exists(pf.path(QStringLiteral("MSSQLDB.EXE"))));
 }
@@ -624,21 +625,21 @@ TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
     books << QStringLiteral("INSERT INTO Books (BookNo, name) VALUES (215, 'Last')");
     pf.makeDb(ContentFile(QStringLiteral("Hadeeth")), Kind::Hadeeth, books);
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
 
-    SQLSelect(rsPictures, QStringLiteral("SELECT * FROM [Pictures]"), true);
+    SQLSelect(db.rsPictures, QStringLiteral("SELECT * FROM [Pictures]"), true);
     Common::PictureRow row;
-    ASSERT_TRUE(Common::ReadImage(rsPictures, row));
+    ASSERT_TRUE(Common::ReadImage(db.rsPictures, row));
     EXPECT_EQ(row.image.size(), QSize(4, 3));
     EXPECT_EQ(row.englishName, QStringLiteral("Makkah"));
-    rsPictures.MoveNext();
+    db.rsPictures.MoveNext();
     Common::PictureRow kept = row;
-    EXPECT_FALSE(Common::ReadImage(rsPictures, row));
+    EXPECT_FALSE(Common::ReadImage(db.rsPictures, row));
     EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("read Image"));
     EXPECT_EQ(row.englishName, kept.englishName);
 
     Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
-    Common::LoadSoraTables();
+    Common::LoadSoraTables(db);
     EXPECT_EQ(Common::SoraAyatCount[0], 3);
     EXPECT_EQ(Common::SoraAyatCount[113], 116);
     EXPECT_EQ(Common::SoraNameList[1], QStringLiteral("T:سورة 2"));
@@ -658,11 +659,11 @@ TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
         names << QStringLiteral("INSERT INTO SoraNames (SoraNo, Ayat, SoraText) VALUES (%1, %2, 'اسم')").arg(s).arg(s);
     pf.makeDb(ContentFile(QStringLiteral("QuranPic")), Kind::QuranPIC, names);
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
+    ASSERT_TRUE(db.OpenDatabases(step));
     Common::SoraAyatCount = {};
     Common::HadithBooks.clear();
     Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
-    Common::LoadSoraTables();
+    Common::LoadSoraTables(db);
     EXPECT_EQ(Common::SoraAyatCount[9], 10);
     EXPECT_EQ(Common::SoraNameList[9], QStringLiteral("اسم")); // not transliterated
     EXPECT_TRUE(Common::HadithBooks.isEmpty());
@@ -678,32 +679,32 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     for (const char *f : {"Rovuzu.db", "Quran.db", "HolyQuran.db", "Stories.db"})
         ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QLatin1String(f)), pf.path(QLatin1String(f))));
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
-    EXPECT_GE(count(cnDozade, QStringLiteral("Cities")), 20000);
-    EXPECT_GE(count(cnDozade, QStringLiteral("Countries")), 250);
-    SQLSelect(rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"), true);
-    ASSERT_EQ(GetRecordCount(rsCountries), 1);
-    SQLSelect(rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=? AND City='Makkah'"), true,
-              {rsCountries.Fields(QStringLiteral("ID"))});
-    ASSERT_EQ(GetRecordCount(rsCities), 1);
-    EXPECT_EQ(Security::DecryptString(rsCities.Fields(QStringLiteral("Location")).toString(), Security::LocationKey()),
+    ASSERT_TRUE(db.OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    EXPECT_GE(count(db.cnDozade, QStringLiteral("Cities")), 20000);
+    EXPECT_GE(count(db.cnDozade, QStringLiteral("Countries")), 250);
+    SQLSelect(db.rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"), true);
+    ASSERT_EQ(GetRecordCount(db.rsCountries), 1);
+    SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=? AND City='Makkah'"), true,
+              {db.rsCountries.Fields(QStringLiteral("ID"))});
+    ASSERT_EQ(GetRecordCount(db.rsCities), 1);
+    EXPECT_EQ(Security::DecryptString(db.rsCities.Fields(QStringLiteral("Location")).toString(), Security::LocationKey()),
               QStringLiteral("39:49:32E,21:25:36N,45:0E"));
-    EXPECT_DOUBLE_EQ(rsCities.Fields(QStringLiteral("GMT")).toDouble(), 3.0);
-    SQLSelect(rsGPS, QStringLiteral("SELECT * FROM [GPS-Final] WHERE City='Makkah'"), true);
-    EXPECT_EQ(rsGPS.Fields(QStringLiteral("Country")).toString(), QStringLiteral("Saudi Arabia"));
-    EXPECT_EQ(count(cnQuran, QStringLiteral("Quran")), 6236);
-    EXPECT_EQ(count(cnHolyQuran, QStringLiteral("Soras")), 114);
-    SQLSelect(rsQuran1, QStringLiteral("SELECT * FROM Quran WHERE SoraNo=1 AND AiaNo=2"), true);
-    EXPECT_EQ(rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العلمين"));
-    Common::LoadSoraTables();
+    EXPECT_DOUBLE_EQ(db.rsCities.Fields(QStringLiteral("GMT")).toDouble(), 3.0);
+    SQLSelect(db.rsGPS, QStringLiteral("SELECT * FROM [GPS-Final] WHERE City='Makkah'"), true);
+    EXPECT_EQ(db.rsGPS.Fields(QStringLiteral("Country")).toString(), QStringLiteral("Saudi Arabia"));
+    EXPECT_EQ(count(db.cnQuran, QStringLiteral("Quran")), 6236);
+    EXPECT_EQ(count(db.cnHolyQuran, QStringLiteral("Soras")), 114);
+    SQLSelect(db.rsQuran1, QStringLiteral("SELECT * FROM Quran WHERE SoraNo=1 AND AiaNo=2"), true);
+    EXPECT_EQ(db.rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العلمين"));
+    Common::LoadSoraTables(db);
     EXPECT_EQ(Common::SoraAyatCount[1], 286);
     EXPECT_EQ(Common::SoraAyatCount[113], 6);
     // an English word finds its Arabic row through the stored link
-    SQLSelect(rsStories3, QStringLiteral("SELECT * FROM EnglishWords WHERE txtEng LIKE 'book'"), true);
-    ASSERT_GT(GetRecordCount(rsStories3), 0);
-    const qint64 link = static_cast<qint64>(rsStories3.Fields(QStringLiteral("ptr")).toDouble()) ^ rsStories3.Fields(QStringLiteral("ID")).toLongLong();
-    SQLSelect(rsStories2, QStringLiteral("SELECT * FROM ArabicWords WHERE ID=?"), true, {link});
-    EXPECT_TRUE(rsStories2.Fields(QStringLiteral("txtAra")).toString().contains(QStringLiteral("كتاب")));
+    SQLSelect(db.rsStories3, QStringLiteral("SELECT * FROM EnglishWords WHERE txtEng LIKE 'book'"), true);
+    ASSERT_GT(GetRecordCount(db.rsStories3), 0);
+    const qint64 link = static_cast<qint64>(db.rsStories3.Fields(QStringLiteral("ptr")).toDouble()) ^ db.rsStories3.Fields(QStringLiteral("ID")).toLongLong();
+    SQLSelect(db.rsStories2, QStringLiteral("SELECT * FROM ArabicWords WHERE ID=?"), true, {link});
+    EXPECT_TRUE(db.rsStories2.Fields(QStringLiteral("txtAra")).toString().contains(QStringLiteral("كتاب")));
 }
 
 // --- the database buffer setting as SQLite's page cache ---------------------------------------------
@@ -736,18 +737,18 @@ TEST_F(DataBaseTest, BufferSettingIsThePageCacheOfEveryFile)
                           mRegistry::REG_DWORD);
     EXPECT_EQ(BufferSizeKB(), 4096);
     int16_t step = -1;
-    ASSERT_TRUE(OpenDatabases(step));
-    EXPECT_EQ(cachePages(cnDozade), -4096);
+    ASSERT_TRUE(db.OpenDatabases(step));
+    EXPECT_EQ(cachePages(db.cnDozade), -4096);
     Connection books(QStringLiteral("cache-books"));
     ASSERT_TRUE(books.Open(pf.path(ContentFile(QStringLiteral("Hadeeth")))));
     EXPECT_EQ(cachePages(books), -4096);
 
     // a change reaches the open files at once; 0 gives back SQLite's own size
     ApplyBufferSize(128);
-    EXPECT_EQ(cachePages(cnDozade), -128);
+    EXPECT_EQ(cachePages(db.cnDozade), -128);
     EXPECT_EQ(cachePages(books), -128);
     ApplyBufferSize(0);
-    EXPECT_EQ(cachePages(cnDozade), sqliteDefault);
+    EXPECT_EQ(cachePages(db.cnDozade), sqliteDefault);
     EXPECT_EQ(cachePages(books), sqliteDefault);
 
     // a value that is no size counts as the engine's default

@@ -18,10 +18,6 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kDatabases = QStringLiteral("Databases");
 const QString kExt = QStringLiteral(".db");
 
-// The catalog list of the second mode: an in-memory database to which the files are attached.
-Connection g_catalogs{QStringLiteral("rovuzuCatalogs")};
-DbError g_openError;
-
 QString setting(const QString &section, const QString &key, const QString &def)
 {
     return Platform::GetSetting(Platform::AppName, section, key, def);
@@ -48,44 +44,6 @@ void log(const QString &text)
 {
     if (Common::LoggingOn)
         Common::WriteLog(text);
-}
-
-bool openCatalog(Connection &cn, const QString &catalog, int maxLevel)
-{
-    const QString file = AttachedFile(catalog);
-    if (file.isEmpty()) {
-        cn.keepError({0, QStringLiteral("The catalog %1 is not attached.").arg(catalog)});
-        return false;
-    }
-    return cn.Open(file, maxLevel);
-}
-
-// Opens a content database of either mode. Absent: false with present = false.
-bool openContent(Connection &cn, const QString &catalog, const QString &fileBase, bool &present)
-{
-    present = Common::IsSQLServer == 1 ? exists(CatalogFile(catalog)) : exists(ContentFile(fileBase));
-    if (!present)
-        return false;
-    if (Common::IsSQLServer == 1)
-        return openCatalog(cn, catalog, Schema::ContentLevel);
-    return cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
-}
-
-// Presence key of a content database; a newly found database makes the upgrade run again.
-void markPresent(const QString &key)
-{
-    if (setting(kDatabases, key, QStringLiteral("0")) != QStringLiteral("1"))
-        FixTablesNeeded = true;
-    saveSetting(kDatabases, key, QStringLiteral("1"));
-}
-
-bool report(int16_t step, const DbError &e)
-{
-    Common::ShowMsgBox(QString::number(e.number) + u' ' + e.description, 16,
-                       QStringLiteral("DB Error  ( %1 )").arg(step));
-    CloseDatabases();
-    DetachAll();
-    return false;
 }
 
 void bind(Recordset &rs, Connection &cn)
@@ -124,11 +82,6 @@ QString ContentFile(const QString &base)
 QString CatalogFile(const QString &catalog)
 {
     return QStringLiteral("SQL/") + catalog + kExt;
-}
-
-const DbError &LastOpenError()
-{
-    return g_openError;
 }
 
 QString QuoteSQL(const QString &text)
@@ -172,12 +125,12 @@ void runCommand(Command &cmd, const QString &sql, bool showErrors, const QVarian
 }
 } // namespace
 
-void dbCMD(const QString &sql, bool showErrors, const QVariantList &params)
+void Databases::dbCMD(const QString &sql, bool showErrors, const QVariantList &params)
 {
     runCommand(cmdDozade, sql, showErrors, params, QStringLiteral("dbCMD"));
 }
 
-void dbhCMD(const QString &sql, bool showErrors, const QVariantList &params)
+void Databases::dbhCMD(const QString &sql, bool showErrors, const QVariantList &params)
 {
     runCommand(cmdHadeeth, sql, showErrors, params, QStringLiteral("dbhCMD"));
 }
@@ -197,41 +150,81 @@ QString ModeCaption()
     return Common::IsSQLServer == 1 ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )");
 }
 
+// --- the open databases ---------------------------------------------------------------------
+
+bool Databases::openCatalog(Connection &cn, const QString &catalog, int maxLevel)
+{
+    const QString file = AttachedFile(catalog);
+    if (file.isEmpty()) {
+        cn.keepError({0, QStringLiteral("The catalog %1 is not attached.").arg(catalog)});
+        return false;
+    }
+    return cn.Open(file, maxLevel);
+}
+
+// Opens a content database of either mode. Absent: false with present = false.
+bool Databases::openContent(Connection &cn, const QString &catalog, const QString &fileBase, bool &present)
+{
+    present = Common::IsSQLServer == 1 ? exists(CatalogFile(catalog)) : exists(ContentFile(fileBase));
+    if (!present)
+        return false;
+    if (Common::IsSQLServer == 1)
+        return openCatalog(cn, catalog, Schema::ContentLevel);
+    return cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
+}
+
+// Presence key of a content database; a newly found database makes the upgrade run again.
+void Databases::markPresent(const QString &key)
+{
+    if (setting(kDatabases, key, QStringLiteral("0")) != QStringLiteral("1"))
+        FixTablesNeeded = true;
+    saveSetting(kDatabases, key, QStringLiteral("1"));
+}
+
+bool Databases::report(int16_t step, const DbError &e)
+{
+    Common::ShowMsgBox(QString::number(e.number) + u' ' + e.description, 16,
+                       QStringLiteral("DB Error  ( %1 )").arg(step));
+    CloseDatabases();
+    DetachAll();
+    return false;
+}
+
 // --- catalogs of the second mode ---------------------------------------------------------------
 
-bool AttachDB(const QString &catalog, const QString &dataFile, const QString &logFile)
+bool Databases::AttachDB(const QString &catalog, const QString &dataFile, const QString &logFile)
 {
     Q_UNUSED(logFile);
     // ATTACH would create a missing file; a catalog is only ever made of an existing one.
     const QFileInfo fi(dataFile);
     if (!fi.isFile() || fi.size() == 0)
         return false;
-    if (!g_catalogs.isOpen() && !g_catalogs.OpenMemory())
+    if (!catalogs_.isOpen() && !catalogs_.OpenMemory())
         return false;
-    if (!g_catalogs.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(catalog)),
+    if (!catalogs_.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(catalog)),
                             {fi.absoluteFilePath()}))
         return false;
-    if (!g_catalogs.Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(catalog)))) {
-        const DbError e = g_catalogs.LastError();
+    if (!catalogs_.Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(catalog)))) {
+        const DbError e = catalogs_.LastError();
         DetachDB(catalog);
-        g_catalogs.keepError(e);
+        catalogs_.keepError(e);
         return false;
     }
     return true;
 }
 
-bool DetachDB(const QString &catalog)
+bool Databases::DetachDB(const QString &catalog)
 {
-    if (!g_catalogs.isOpen())
+    if (!catalogs_.isOpen())
         return false;
-    return g_catalogs.Execute(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(catalog)));
+    return catalogs_.Execute(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(catalog)));
 }
 
-QString AttachedFile(const QString &catalog)
+QString Databases::AttachedFile(const QString &catalog)
 {
-    if (!g_catalogs.isOpen())
+    if (!catalogs_.isOpen())
         return {};
-    QSqlQuery q(g_catalogs.db());
+    QSqlQuery q(catalogs_.db());
     if (!q.exec(QStringLiteral("PRAGMA database_list")))
         return {};
     while (q.next())
@@ -240,7 +233,7 @@ QString AttachedFile(const QString &catalog)
     return {};
 }
 
-bool AttachAll()
+bool Databases::AttachAll()
 {
     DetachAll();
     bool all = true;
@@ -250,14 +243,14 @@ bool AttachAll()
     return all;
 }
 
-void DetachAll()
+void Databases::DetachAll()
 {
     for (const QString &c : {QStringLiteral("Rovuzu"), QStringLiteral("HolyQuran"), QStringLiteral("Hadeeth"),
                              QStringLiteral("QuranPIC"), QStringLiteral("Stories")})
         DetachDB(c);
 }
 
-void CloseDatabases()
+void Databases::CloseDatabases()
 {
     cnDozade.Close();
     cnQuran.Close();
@@ -267,13 +260,13 @@ void CloseDatabases()
 
 // --- content databases --------------------------------------------------------------------------
 
-void BindQuranRecordsets(Connection &cn)
+void Databases::BindQuranRecordsets(Connection &cn)
 {
     for (Recordset *rs : {&rsQuran1, &rsQuran2, &rsQuran3, &rsQuran4})
         bind(*rs, cn);
 }
 
-bool OpenQuran()
+bool Databases::OpenQuran()
 {
     // the Quran-text database is always a file of its own; without it the main database
     // serves its tables
@@ -282,14 +275,14 @@ bool OpenQuran()
         return true;
     }
     if (!cnQuran.Open(Platform::Paths::inProgram(ContentFile(QStringLiteral("Quran"))), Schema::ContentLevel)) {
-        g_openError = cnQuran.LastError();
+        openError_ = cnQuran.LastError();
         return false;
     }
     BindQuranRecordsets(cnQuran);
     return true;
 }
 
-bool OpenHolyQuran()
+bool Databases::OpenHolyQuran()
 {
     bool present = false;
     const bool ok = openContent(cnHolyQuran, QStringLiteral("HolyQuran"), QStringLiteral("HolyQuran"), present);
@@ -298,7 +291,7 @@ bool OpenHolyQuran()
         return true;
     }
     if (!ok) {
-        g_openError = cnHolyQuran.LastError();
+        openError_ = cnHolyQuran.LastError();
         return false;
     }
     bind(rsHolyQuran1, cnHolyQuran);
@@ -307,7 +300,7 @@ bool OpenHolyQuran()
     return true;
 }
 
-void OpenHadeeth()
+void Databases::OpenHadeeth()
 {
     bool present = false;
     const bool ok = openContent(cnHadeeth, QStringLiteral("Hadeeth"), QStringLiteral("Hadeeth"), present);
@@ -326,7 +319,7 @@ void OpenHadeeth()
     markPresent(QStringLiteral("Hadeeth"));
 }
 
-bool OpenQuranPIC()
+bool Databases::OpenQuranPIC()
 {
     bool present = false;
     const bool ok = openContent(cnQuranPIC, QStringLiteral("QuranPIC"), QStringLiteral("QuranPic"), present);
@@ -335,7 +328,7 @@ bool OpenQuranPIC()
         return true;
     }
     if (!ok) {
-        g_openError = cnQuranPIC.LastError();
+        openError_ = cnQuranPIC.LastError();
         return false;
     }
     for (Recordset *rs : {&rsQuranPIC1, &rsQuranPIC2, &rsQuranPIC3, &rsQuranPIC4})
@@ -344,7 +337,7 @@ bool OpenQuranPIC()
     return true;
 }
 
-void OpenStories()
+void Databases::OpenStories()
 {
     bool present = false;
     const bool ok = openContent(cnStories, QStringLiteral("Stories"), QStringLiteral("Stories"), present);
@@ -375,9 +368,9 @@ void OpenStories()
 
 // --- start-up -----------------------------------------------------------------------------------
 
-bool OpenDatabases(int16_t &step)
+bool Databases::OpenDatabases(int16_t &step)
 {
-    g_openError = {};
+    openError_ = {};
     FixTablesNeeded = false;
     for (Recordset *rs : {&rsHadeeth1, &rsHadeeth2, &rsCalendar, &rsPictures, &rsGPS, &rsCountries, &rsCities,
                           &rsMemos, &rsPhoneBook, &rsQuran1, &rsQuran2, &rsQuran3, &rsQuran4, &rsHolyQuran1,
@@ -406,13 +399,13 @@ bool OpenDatabases(int16_t &step)
         if (!openCatalog(cnDozade, QStringLiteral("Rovuzu"), Schema::MainLevel)) {
             DbError e = cnDozade.LastError();
             if (AttachedFile(QStringLiteral("Rovuzu")).isEmpty())
-                e = g_catalogs.LastError().description.isEmpty()
+                e = catalogs_.LastError().description.isEmpty()
                         ? DbError{0, QStringLiteral("The database file \"%1\" cannot be attached.")
                                          .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))))}
-                        : DbError{g_catalogs.LastError().number,
+                        : DbError{catalogs_.LastError().number,
                                   QStringLiteral("The database file \"%1\" cannot be attached: %2")
                                       .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))),
-                                           g_catalogs.LastError().description)};
+                                           catalogs_.LastError().description)};
             return report(step, e);
         }
     }
@@ -435,12 +428,12 @@ bool OpenDatabases(int16_t &step)
 
     step = 9;
     if (!OpenQuran())
-        return report(step, g_openError);
+        return report(step, openError_);
     OpenHadeeth();
     if (!OpenHolyQuran())
-        return report(step, g_openError);
+        return report(step, openError_);
     if (!OpenQuranPIC())
-        return report(step, g_openError);
+        return report(step, openError_);
     OpenStories();
 
     // From here on nothing stops the start.

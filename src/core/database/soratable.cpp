@@ -31,9 +31,12 @@ void setSoraNameTransform(std::function<QString(const QString &)> transform)
     g_transform = std::move(transform);
 }
 
-void LoadSoraTables()
+void LoadSoraTables(DataBase::Databases &db)
 {
     using namespace DataBase;
+    Connection &cnHolyQuran = db.cnHolyQuran;
+    Connection &cnQuranPIC = db.cnQuranPIC;
+    Connection &cnHadeeth = db.cnHadeeth;
     Recordset rsHoly, rsPic, rsBooks;
     rsHoly.ActiveConnection = &cnHolyQuran;
     rsPic.ActiveConnection = &cnQuranPIC;

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace DataBase {
+class Databases;
+}
+
 namespace Common {
 
 inline std::array<int16_t, 114> SoraAyatCount{};
@@ -18,6 +22,7 @@ inline QStringList HadithBooks;
 // interface here; without it the name stays as stored.
 void setSoraNameTransform(std::function<QString(const QString &)> transform);
 
-void LoadSoraTables();
+// From the whole Quran (or, without it, the page pictures) and the books of the open databases.
+void LoadSoraTables(DataBase::Databases &db);
 
 } // namespace Common
