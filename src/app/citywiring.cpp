@@ -4,7 +4,7 @@
 
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "core/windows/mbox.h"
 #include "core/windows/formhelpers.h"
 #include "engine/astronomy/calcerror.h"

@@ -3,7 +3,7 @@
 #include "app/citywiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "core/log.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"

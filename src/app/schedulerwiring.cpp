@@ -3,7 +3,7 @@
 #include "app/schedulerwindowswiring.h"
 #include "core/common.h"
 #include "core/database/database.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"

@@ -2,7 +2,7 @@
 
 #include "core/busy.h"
 #include "core/helpers/dates.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "core/msgbox.h"
 #include "platform/system/clock.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/clockmath.h"
 
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 #include <QPoint>
 

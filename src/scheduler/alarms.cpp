@@ -3,7 +3,7 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/msgbox.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "platform/system/clock.h"
 #include "platform/system/userstore.h"
 #include "scheduler/dates.h"

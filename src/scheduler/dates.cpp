@@ -1,7 +1,7 @@
 #include "scheduler/dates.h"
 
 #include "core/helpers/dates.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 
 #include <cmath>

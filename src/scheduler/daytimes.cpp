@@ -2,7 +2,7 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/msgbox.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/qibla.h"
 #include "engine/astronomy/summertime.h"

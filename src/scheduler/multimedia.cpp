@@ -1,6 +1,6 @@
 #include "scheduler/multimedia.h"
 
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "scheduler/mci.h"

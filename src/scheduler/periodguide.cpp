@@ -2,7 +2,7 @@
 
 #include "scheduler/dates.h"
 
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "core/runstep.h"
 #include "core/msgbox.h"
 #include "core/seam.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "platform/devices/mixer.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include "core/common.h"
 #include "core/msgbox.h"
-#include "core/numbers/numbers.h"
 #include "core/seam.h"
+#include "platform/numbers/numbers.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/summertime.h"
 #include "platform/system/clock.h"

@@ -4,7 +4,7 @@
 #include "core/database/recordset.h"
 #include "core/log.h"
 #include "core/msgbox.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "core/seam.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"

@@ -3,7 +3,7 @@
 
 #include "core/calendar/hijri.h"
 #include "core/database/recordset.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "platform/system/registry.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "core/calendar/hijri.h"
 
 #include "core/calendar/intrange.h"
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 #include <QCalendar>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "core/helpers/text.h"
 
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "core/uistate.h"
 #include "platform/system/codepage.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/astronomy/summertime.h"
 
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // value from code runs the same reaction as the user's action: a changed text runs Change, a
 // list position runs Click, a check box whose value changes runs Click, an option set on runs
 // Click and clears its partner.
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 #include <QString>
 #include <QStringList>

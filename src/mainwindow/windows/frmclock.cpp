@@ -1,6 +1,6 @@
 #include "mainwindow/windows/frmclock.h"
 
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/twips.h"

@@ -1,4 +1,4 @@
-#include "core/numbers/numbers.h"
+#include "platform/numbers/numbers.h"
 
 #include <cmath>
 #include <limits>
