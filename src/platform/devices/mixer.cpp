@@ -1,6 +1,7 @@
 #include "platform/devices/mixer.h"
 
 #include "platform/devices/alsamixer.h"
+#include "platform/numbers/numbers.h"
 
 #include <array>
 #include <cmath>
@@ -125,7 +126,7 @@ qint32 GetControlValue(quint32 hmixer, const MIXERCONTROL &c)
         return static_cast<qint32>(raw);
     const qint32 scaled = static_cast<qint32>(raw) * 100;
     const double v = scaled / static_cast<double>(c.lMaximum) - c.lMinimum;
-    return static_cast<qint32>(std::nearbyint(v)); // the default rounding is half to even
+    return Common::ClampInt32(v);
 }
 
 bool SetVolume(qint32 MixerLine, qint32 percent)

@@ -1,5 +1,6 @@
 #include "platform/system/files.h"
 
+#include "platform/numbers/numbers.h"
 #include "platform/system/registry.h"
 #include "platform/system/savefile.h"
 #include "platform/system/timerhub.h"
@@ -236,9 +237,9 @@ QString NormalizeTime(const QString &time)
     if (!n.isEmpty() && n != QLatin1String(".") && !ok)
         return {};
     // "00.00": two decimals, rounded half to even on the hundredths
-    const double cents = std::nearbyint(v * 100.0);
-    const int hours = static_cast<int>(cents) / 100;
-    const int minutes = static_cast<int>(cents) % 100;
+    const std::int32_t cents = Common::ClampInt32(v * 100.0);
+    const int hours = cents / 100;
+    const int minutes = cents % 100;
     if (hours > 23 || minutes > 59)
         return {};
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));

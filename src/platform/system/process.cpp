@@ -1,6 +1,7 @@
 #include "platform/system/process.h"
 
 #include "platform/system/files.h"
+#include "platform/numbers/numbers.h"
 #include "platform/system/report.h"
 #include "platform/system/timerhub.h"
 
@@ -154,7 +155,7 @@ void RunAndWait(const QString &programPath, const QString &parameters,
     QString folder = workingFolder;
     if (folder.isEmpty())
         folder = CommonMethods::GetFolderPart(CommonMethods::StripQuotes(programPath));
-    CreateProcessAndWait(programPath, parameters, folder, static_cast<qint32>(std::nearbyint(limitMs)), 1, 0x20);
+    CreateProcessAndWait(programPath, parameters, folder, Common::ClampInt32(limitMs), 1, 0x20);
 }
 
 } // namespace isProcess

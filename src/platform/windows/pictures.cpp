@@ -1,6 +1,7 @@
 #include "platform/windows/pictures.h"
 
 #include "platform/system/codepage.h"
+#include "platform/numbers/numbers.h"
 #include "platform/windows/picturebox.h"
 
 #include <cmath>
@@ -98,8 +99,8 @@ void PixelsToPicture(Platform::PictureBox *box, const PixelArray &pixels)
 
 void InvertArea(QImage &picture, float left, float top, float right, float bottom)
 {
-    int l = int(std::nearbyint(left)), t = int(std::nearbyint(top));
-    int r = int(std::nearbyint(right)), b = int(std::nearbyint(bottom));
+    int l = Common::ClampInt32(left), t = Common::ClampInt32(top);
+    int r = Common::ClampInt32(right), b = Common::ClampInt32(bottom);
     if (l > r)
         std::swap(l, r);
     if (t > b)

@@ -1,5 +1,6 @@
 #include "platform/windows/resize.h"
 
+#include "platform/numbers/numbers.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/shapecontrols.h"
 #include "platform/windows/twips.h"
@@ -11,7 +12,6 @@
 namespace ReSize {
 
 namespace {
-qint32 rnd(double v) { return qint32(std::nearbyint(v)); }
 
 QVariant indexOf(const QWidget *c)
 {
@@ -22,7 +22,7 @@ qint32 percent(qint32 inner, qint32 recorded)
 {
     if (recorded == 0)
         return -1; // cannot be scaled against a window recorded with no inner size
-    return qint32(qint64(rnd(double(inner) * 100)) / recorded);
+    return qint32(qint64(Common::ClampInt32(double(inner) * 100)) / recorded);
 }
 
 qint32 scale(qint32 v, qint32 pct)
@@ -69,10 +69,10 @@ int AddControl(QWidget *control, const QString &formName)
     r.Index = indexOf(control).isValid() ? indexOf(control).toInt() : 0;
     r.FormName = formName;
     if (auto *line = qobject_cast<Platform::LineControl *>(control)) {
-        r.Top = rnd(line->Y1);
-        r.Left = StoredLeft(rnd(line->X1));
-        r.Height = rnd(line->Y2);
-        r.Width = StoredLeft(rnd(line->X2));
+        r.Top = Common::ClampInt32(line->Y1);
+        r.Left = StoredLeft(Common::ClampInt32(line->X1));
+        r.Height = Common::ClampInt32(line->Y2);
+        r.Width = StoredLeft(Common::ClampInt32(line->X2));
     } else {
         r.Top = control->y();
         r.Left = StoredLeft(control->x());

@@ -1,6 +1,7 @@
 #include "platform/windows/selectfonts.h"
 
 #include "platform/system/codepage.h"
+#include "platform/numbers/numbers.h"
 #include "platform/windows/modal.h"
 
 #include <QColorDialog>
@@ -66,7 +67,7 @@ bool qtChooser(const Request &req, Choice &out)
     const QFont f = fonts->currentFont();
     out.faceName = QByteArray(32, '\0');
     StringToBytes(out.faceName, f.family());
-    out.pointSizeTenths = int(std::nearbyint(f.pointSizeF() * 10));
+    out.pointSizeTenths = Common::ClampInt32(f.pointSizeF() * 10);
     out.bold = f.bold();
     out.italic = f.italic();
     out.underline = f.underline();
@@ -81,7 +82,7 @@ bool qtChooser(const Request &req, Choice &out)
 
 int LogFontHeight(double size, int twipsPerPixelY)
 {
-    return -int(std::nearbyint(size * 20 / twipsPerPixelY));
+    return -Common::ClampInt32(size * 20 / twipsPerPixelY);
 }
 
 void setChooser(Chooser chooser)

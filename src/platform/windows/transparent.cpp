@@ -1,5 +1,6 @@
 #include "platform/windows/transparent.h"
 
+#include "platform/numbers/numbers.h"
 #include "platform/windows/controls.h"
 #include "platform/windows/modal.h"
 #include "platform/windows/regions.h"
@@ -13,7 +14,6 @@
 namespace Transparent {
 
 namespace {
-int rnd(double v) { return int(std::nearbyint(v)); }
 
 struct SquareBox {
     double x0, y0, s;
@@ -30,10 +30,10 @@ QVector<QPoint> LineStrip(double x1, double y1, double x2, double y2)
 {
     const bool steep = x1 == x2 || std::abs((y1 - y2) / (x1 - x2)) > 1;
     if (steep)
-        return {QPoint(rnd(x1 - 1), rnd(y1)), QPoint(rnd(x2 - 1), rnd(y2)), QPoint(rnd(x2 + 1), rnd(y2)),
-                QPoint(rnd(x1 + 1), rnd(y1))};
-    return {QPoint(rnd(x1), rnd(y1 - 1)), QPoint(rnd(x2), rnd(y2 - 1)), QPoint(rnd(x2), rnd(y2 + 1)),
-            QPoint(rnd(x1), rnd(y1 + 1))};
+        return {QPoint(Common::ClampInt32(x1 - 1), Common::ClampInt32(y1)), QPoint(Common::ClampInt32(x2 - 1), Common::ClampInt32(y2)), QPoint(Common::ClampInt32(x2 + 1), Common::ClampInt32(y2)),
+                QPoint(Common::ClampInt32(x1 + 1), Common::ClampInt32(y1))};
+    return {QPoint(Common::ClampInt32(x1), Common::ClampInt32(y1 - 1)), QPoint(Common::ClampInt32(x2), Common::ClampInt32(y2 - 1)), QPoint(Common::ClampInt32(x2), Common::ClampInt32(y2 + 1)),
+            QPoint(Common::ClampInt32(x1), Common::ClampInt32(y1 + 1))};
 }
 
 Piece ShapeOuter(int kind, double L, double T, double W, double H)
@@ -41,17 +41,17 @@ Piece ShapeOuter(int kind, double L, double T, double W, double H)
     const SquareBox q = square(L, T, W, H);
     switch (kind) {
     case 1:
-        return {Piece::Rect, rnd(q.x0), rnd(q.y0), rnd(q.x0 + q.s), rnd(q.y0 + q.s), 0};
+        return {Piece::Rect, Common::ClampInt32(q.x0), Common::ClampInt32(q.y0), Common::ClampInt32(q.x0 + q.s), Common::ClampInt32(q.y0 + q.s), 0};
     case 2:
-        return {Piece::Ellipse, rnd(L), rnd(T), rnd(L + W + 0.5), rnd(T + H + 0.5), 0};
+        return {Piece::Ellipse, Common::ClampInt32(L), Common::ClampInt32(T), Common::ClampInt32(L + W + 0.5), Common::ClampInt32(T + H + 0.5), 0};
     case 3:
-        return {Piece::Ellipse, rnd(q.x0), rnd(q.y0), rnd(q.x0 + q.s + 0.5), rnd(q.y0 + q.s + 0.5), 0};
+        return {Piece::Ellipse, Common::ClampInt32(q.x0), Common::ClampInt32(q.y0), Common::ClampInt32(q.x0 + q.s + 0.5), Common::ClampInt32(q.y0 + q.s + 0.5), 0};
     case 4:
-        return {Piece::RoundRect, rnd(L), rnd(T), rnd(L + W + 1), rnd(T + H + 1), rnd(W > H ? H / 4 : W / 4)};
+        return {Piece::RoundRect, Common::ClampInt32(L), Common::ClampInt32(T), Common::ClampInt32(L + W + 1), Common::ClampInt32(T + H + 1), Common::ClampInt32(W > H ? H / 4 : W / 4)};
     case 5:
-        return {Piece::RoundRect, rnd(q.x0), rnd(q.y0), rnd(q.x0 + q.s + 1), rnd(q.y0 + q.s + 1), rnd(q.s / 4)};
+        return {Piece::RoundRect, Common::ClampInt32(q.x0), Common::ClampInt32(q.y0), Common::ClampInt32(q.x0 + q.s + 1), Common::ClampInt32(q.y0 + q.s + 1), Common::ClampInt32(q.s / 4)};
     default:
-        return {Piece::Rect, rnd(L), rnd(T), rnd(L + W), rnd(T + H), 0};
+        return {Piece::Rect, Common::ClampInt32(L), Common::ClampInt32(T), Common::ClampInt32(L + W), Common::ClampInt32(T + H), 0};
     }
 }
 
@@ -60,17 +60,17 @@ Piece ShapeInner(int kind, double L, double T, double W, double H)
     const SquareBox q = square(L, T, W, H);
     switch (kind) {
     case 1:
-        return {Piece::Rect, rnd(q.x0 + 1), rnd(q.y0 + 1), rnd(q.x0 + q.s - 1), rnd(q.y0 + q.s - 1), 0};
+        return {Piece::Rect, Common::ClampInt32(q.x0 + 1), Common::ClampInt32(q.y0 + 1), Common::ClampInt32(q.x0 + q.s - 1), Common::ClampInt32(q.y0 + q.s - 1), 0};
     case 2:
-        return {Piece::Ellipse, rnd(L + 1), rnd(T + 1), rnd(L + W - 0.5), rnd(T + H - 0.5), 0};
+        return {Piece::Ellipse, Common::ClampInt32(L + 1), Common::ClampInt32(T + 1), Common::ClampInt32(L + W - 0.5), Common::ClampInt32(T + H - 0.5), 0};
     case 3:
-        return {Piece::Ellipse, rnd(q.x0 + 1), rnd(q.y0 + 1), rnd(q.x0 + q.s - 0.5), rnd(q.y0 + q.s - 0.5), 0};
+        return {Piece::Ellipse, Common::ClampInt32(q.x0 + 1), Common::ClampInt32(q.y0 + 1), Common::ClampInt32(q.x0 + q.s - 0.5), Common::ClampInt32(q.y0 + q.s - 0.5), 0};
     case 4:
-        return {Piece::RoundRect, rnd(L + 1), rnd(T + 1), rnd(L + W), rnd(T + H), rnd(W > H ? H / 4 : W / 4)};
+        return {Piece::RoundRect, Common::ClampInt32(L + 1), Common::ClampInt32(T + 1), Common::ClampInt32(L + W), Common::ClampInt32(T + H), Common::ClampInt32(W > H ? H / 4 : W / 4)};
     case 5:
-        return {Piece::RoundRect, rnd(q.x0 + 1), rnd(q.y0 + 1), rnd(q.x0 + q.s), rnd(q.y0 + q.s), rnd(q.s / 4)};
+        return {Piece::RoundRect, Common::ClampInt32(q.x0 + 1), Common::ClampInt32(q.y0 + 1), Common::ClampInt32(q.x0 + q.s), Common::ClampInt32(q.y0 + q.s), Common::ClampInt32(q.s / 4)};
     default:
-        return {Piece::Rect, rnd(L + 1), rnd(T + 1), rnd(L + W - 1), rnd(T + H - 1), 0};
+        return {Piece::Rect, Common::ClampInt32(L + 1), Common::ClampInt32(T + 1), Common::ClampInt32(L + W - 1), Common::ClampInt32(T + H - 1), 0};
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Window geometry of the program is given in twips; 15 twips make a pixel. A computed value
 // becomes an integer by rounding half to even.
+#include "platform/numbers/numbers.h"
+
 #include <QRect>
-#include <cmath>
 
 namespace Platform {
 
@@ -10,7 +11,7 @@ constexpr int TwipsPerPixel = 15;
 
 inline int twipsToPixels(double twips)
 {
-    return static_cast<int>(std::nearbyint(twips / TwipsPerPixel)); // default mode: half to even
+    return Common::ClampInt32(twips / TwipsPerPixel);
 }
 
 inline QRect twipsRect(double left, double top, double width, double height)
