@@ -23,4 +23,15 @@ void RunStep(const char *who, F &&step)
     }
 }
 
+// Runs one step; on a failure the caller's own report runs instead, and the next step still runs.
+template <typename F, typename R>
+void RunStepOr(F &&step, R &&onFailure)
+{
+    try {
+        step();
+    } catch (...) {
+        onFailure();
+    }
+}
+
 } // namespace Common

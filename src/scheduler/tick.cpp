@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/runstep.h"
 #include "core/seam.h"
 #include "platform/numbers/numbers.h"
 #include "engine/astronomy/cityparams.h"
@@ -15,14 +16,11 @@
 namespace {
 constexpr quint32 LampGrey = 0xE0E0E0;
 
+// A failed step of the scheduler loop is reported by the loop's name; the next step still runs.
 template <typename Fn>
 void timer1Step(Fn &&fn)
 {
-    try {
-        fn();
-    } catch (...) {
-        Common::ShowMsgBox(QStringLiteral("Timer1"), 0, QString());
-    }
+    Common::RunStepOr(fn, [] { Common::ShowMsgBox(QStringLiteral("Timer1"), 0, QString()); });
 }
 
 } // namespace

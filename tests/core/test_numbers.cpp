@@ -111,6 +111,13 @@ TEST(RunStep, SwallowsAFailureAndGoesOn)
     EXPECT_NO_THROW(RunStep(nullptr, [&] { throw 42; }));
     RunStep(nullptr, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
+
+    // the caller's own report runs once for each failed step, never for one that worked
+    int reported = 0;
+    EXPECT_NO_THROW(RunStepOr([] { throw 42; }, [&] { ++reported; }));
+    RunStepOr([&] { ++ran; }, [&] { ++reported; });
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(reported, 1);
 }
 
 } // namespace

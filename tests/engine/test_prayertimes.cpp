@@ -191,7 +191,7 @@ TEST_F(PrayerTimes, IshaDelayIsAddedInEveryMode)
 
 TEST_F(PrayerTimes, BadIshaDelayStopsBeforeTheStatus)
 {
-    for (const QString &bad : {QString(), QStringLiteral("abc"), QStringLiteral("1 0")}) {
+    for (const QString &bad : {QString(), QStringLiteral("abc"), QStringLiteral("1 0"), QStringLiteral("inf")}) {
         delay = bad;
         reports.entries.clear();
         EXPECT_EQ(run(amman, midsummer, 18, 0, 17, 0), -1) << bad.toStdString();

@@ -36,15 +36,16 @@ inline QTime fromMinutes(int m) { return QTime(m / 60, m % 60); }
 // Whole seconds of a number of minutes; false when they do not fit a day's arithmetic.
 inline bool minutesToSeconds(double minutes, int &secs)
 {
-    const double s = std::nearbyint(minutes * 60);
+    const double s = RoundHalfEven(minutes * 60);
     if (!(std::fabs(s) <= 2.0e9))
         return false;
     secs = static_cast<int>(std::fmod(s, 86400.0));
     return true;
 }
 
-// The Isha delay text as minutes; 13 when it is not a number. The text is read on every call;
-// parsing is skipped while it is the same text as last time.
+// The Isha delay text as minutes; 13 when it is not a number (the whole text, blanks around it
+// allowed; "inf" and "nan" are none). The text is read on every call; parsing is skipped while
+// it is the same text as last time.
 int ishaDelayMinutes(double &minutes)
 {
     static const QString zero = QStringLiteral("0");
@@ -54,7 +55,8 @@ int ishaDelayMinutes(double &minutes)
     const IshaDelaySource &src = ishaDelaySource();
     const QString text = src ? src() : zero;
     if (!(text.isSharedWith(lastText) || text == lastText)) {
-        lastValue = text.trimmed().toDouble(&lastOk);
+        lastValue = 0;
+        lastOk = StrictNumber(text, lastValue);
         lastText = text;
     }
     minutes = lastValue;

@@ -109,7 +109,7 @@ QDateTime ConvertZoneTime(float fromGmt, float toGmt, const QDateTime &moment)
     const bool add = diff >= 0;
     const double a = std::fabs(diff);
     const double hours = std::trunc(a);
-    const double minutes = std::nearbyint((a - hours) * 60);
+    const double minutes = RoundHalfEven((a - hours) * 60);
     if (!(hours <= 23) || minutes >= 60)
         throw CalcError(detail::ErrTypeMismatch);
     return ShiftTime(moment, QTime(static_cast<int>(hours), static_cast<int>(minutes)), add);

@@ -3,6 +3,8 @@
 // run-time code (0 = fine) so that the day's computation can skip or stop exactly where the
 // original arithmetic failed, without paying for exceptions on the polar days where failures are
 // the normal case.
+#include "platform/numbers/numbers.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -51,11 +53,7 @@ inline double arcCot(double x) { return std::atan(x) + rightAngle(); }
 // Conversion of a value to a 16-bit whole number, an exact half going to the even neighbour.
 inline int toInt16(double x, std::int16_t &out)
 {
-    const double r = std::nearbyint(x);
-    if (!(r >= -32768 && r <= 32767))
-        return ErrOverflow;
-    out = static_cast<std::int16_t>(r);
-    return ErrNone;
+    return Common::ToInt16(x, out) ? ErrNone : ErrOverflow;
 }
 
 inline double dmsToDegrees(int deg, int min, int sec, bool negative)
@@ -99,7 +97,7 @@ inline int hoursToMinutes(double x, bool summer)
     if (!(fl >= -32768 && fl <= 32767))
         return 0;
     int h = static_cast<int>(fl);
-    int m = static_cast<int>(std::nearbyint((x - h) * 60));
+    int m = static_cast<int>(Common::RoundHalfEven((x - h) * 60));
     if (m == 60) {
         m = 0;
         h += 1;
