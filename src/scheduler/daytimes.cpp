@@ -21,28 +21,6 @@ constexpr quint32 White = 0xFFFFFF;
 constexpr quint32 Red = 0x0000FF; // RGB(255, 0, 0) as 0x00BBGGRR
 
 
-// "###.## " followed by the letters: at most two decimals, no leading zero, the decimal
-// separator always written, one blank.
-QString qiblaText(float bearing, const QString &letters)
-{
-    const qint64 hundredths = std::llround(static_cast<double>(bearing) * 100.0);
-    const qint64 units = hundredths / 100;
-    qint64 frac = std::llabs(hundredths % 100);
-    QString decimals;
-    if (frac != 0) {
-        decimals = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-    }
-    QString out;
-    if (hundredths < 0)
-        out += QLatin1Char('-');
-    if (units != 0)
-        out += QString::number(std::llabs(units));
-    out += QLocale::system().decimalPoint() + decimals + QLatin1Char(' ');
-    return out + letters;
-}
-
 // A cell of the fixed-times table as a time of day; invalid for an empty or unreadable cell.
 QTime cellTime(const QVariant &v)
 {
@@ -123,7 +101,7 @@ void MainScheduler::readDatabase()
             const float bearing = Common::CalcAngle(p.lonDeg, p.lonMin, p.lonSec, p.lonWest, p.latDeg,
                                                     p.latMin, p.latSec, p.latSouth, 39, 49, 0, false,
                                                     21, 26, 0, false, letters);
-            QiblaD = qiblaText(bearing, letters);
+            QiblaD = Common::QiblaText(bearing, letters);
         } catch (...) {
             QiblaD.clear();
         }

@@ -3,6 +3,8 @@
 #include "engine/astronomy/calcerror.h"
 #include "engine/astronomy/vbmath.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace Common {
@@ -38,6 +40,26 @@ float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec
     const double bearing = radToDeg(std::atan2(std::fabs(east), std::fabs(north)));
     letters = QString(north >= 0 ? u'N' : u'S') + QChar(east >= 0 ? u'E' : u'W');
     return static_cast<float>(bearing);
+}
+
+QString QiblaText(float bearing, const QString &letters)
+{
+    const qint64 hundredths = std::llround(static_cast<double>(bearing) * 100.0);
+    const qint64 units = hundredths / 100;
+    const qint64 frac = std::llabs(hundredths % 100);
+    QString decimals;
+    if (frac != 0) {
+        decimals = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+    }
+    QString out;
+    if (hundredths < 0)
+        out += QLatin1Char('-');
+    if (units != 0)
+        out += QString::number(std::llabs(units));
+    out += QLocale::system().decimalPoint() + decimals + QLatin1Char(' ');
+    return out + letters;
 }
 
 } // namespace Common

@@ -20,4 +20,8 @@ float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec
                 std::int16_t lat2Deg, std::int16_t lat2Min, std::int16_t lat2Sec, bool lat2South,
                 QString &letters);
 
+// The bearing as it is shown beside the times: "###.## " (at most two decimals, no leading
+// zero, the decimal separator always written, one blank) followed by the letters.
+QString QiblaText(float bearing, const QString &letters);
+
 } // namespace Common
