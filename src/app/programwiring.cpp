@@ -5,6 +5,7 @@
 #include "app/citywiring.h"
 #include "app/helperwiring.h"
 #include "app/mainwiring.h"
+#include "app/messagingwiring.h"
 #include "app/schedulerwindowswiring.h"
 #include "app/schedulerwiring.h"
 #include "app/settingswiring.h"
@@ -56,6 +57,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireSchedulerWindows();
     // the monthly timetable from the main window's Times button and menu entry
     WireCalendarWindows();
+    // the modem's connection and the notifier, loaded hidden; the Message button shows it
+    WireMessaging(mainLoad);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
     automation.wire(mainLoad, scheduler.scheduler());

@@ -555,7 +555,7 @@ TEST_F(WiredProgram, EveryStepWithWorkToDoHasItsWorkWired)
     using S = MainLoad::StepId;
     const std::set<S> idle = {
         S::ShowMainForm, S::HideMainForm, S::CheckLanguage, S::CheckSetup,     // marks
-        S::ReadPictures, S::DirectSms, S::MissingFiles, S::SetupTicker, S::LoadSmsEmail, S::CheckTips,
+        S::ReadPictures, S::MissingFiles, S::SetupTicker, S::CheckTips,
         S::SetupSpeechDriver, S::FixShortcuts, S::FirstTips, S::CheckAthanStartup, S::CallerId,
         S::Certificate, S::BrowserMenu,
     };

@@ -1,0 +1,177 @@
+// The notifier in the started program: the main window's Message button opens it, it shows the
+// same times as the main window for the same city, and a day's times leave by e-mail and by the
+// web SMS service to local peers, from its own timers. The notifier, the Direct SMS and the
+// test-message windows are grabbed in English and Arabic (notifier_*.png, directsms_*.png,
+// sendtest_*.png in the build folder).
+#include "app/messagingwiring.h"
+#include "core/windows/formhelpers.h"
+#include "mainwindow/mainrules.h"
+#include "messaging/directsms.h"
+#include "messaging/notifier.h"
+#include "messaging/windows/frmdirectsms.h"
+#include "messaging/windows/frmemailsms.h"
+#include "messaging/windows/frmsend.h"
+#include "../messaging/peers.h"
+#include "platform/devices/password.h"
+#include "settings/setupmodel.h"
+#include "startedprogram.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+template <class W>
+W *TopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<W *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+QImage GrabIn(QWidget *w, bool arabic, const char *file)
+{
+    Settings::live().OpArabic.setValue(arabic);
+    Settings::live().OpEnglish.setValue(!arabic);
+    if (auto *s = qobject_cast<Messaging::SkinnedWindow *>(w))
+        s->Form_Paint();
+    settle();
+    const QImage img = w->grab().toImage();
+    img.save(QString::fromLatin1(ROVUZU_BUILD_DIR "/") + QString::fromLatin1(file));
+    return img;
+}
+
+class StartedNotifier : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Platform::Secrets::setSecretServiceEnabled(false);
+        program = new StartedProgram;
+        loaded = program->start(1);
+    }
+    static inline StartedProgram *program = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
+{
+    ASSERT_TRUE(loaded);
+    Messaging::Notifier *n = App::ProgramNotifier();
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(App::ProgramDirectSms(), nullptr);
+    QPushButton *button = program->form->buttons.value(QStringLiteral("cmdSMSEmail"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    settle();
+    auto *w = TopLevel<Messaging::frmEmailSMS>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(n->Timer1.isEnabled());
+    EXPECT_TRUE(n->Timer2.isEnabled());
+    // the notifier starts on the current city, and one road gives both windows the same times
+    EXPECT_EQ(n->city(), Settings::live().cmbCity.Text());
+    EXPECT_EQ(n->country(), Settings::live().cmbCountry.Text());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(n->RT[i], program->scheduler->scheduler().lT[i].Caption) << i;
+        EXPECT_EQ(w->RT[i]->text(), n->RT[i]);
+    }
+    EXPECT_EQ(n->Qibla, program->scheduler->scheduler().QiblaD);
+
+    const QImage english = GrabIn(w, false, "notifier_english.png");
+    EXPECT_EQ(w->opSMS[0]->text(), QStringLiteral("Do Not Send"));
+    const int leftEnglish = w->cmbCountry1->x();
+    const QImage arabic = GrabIn(w, true, "notifier_arabic.png");
+    EXPECT_EQ(w->opSMS[0]->text(), QStringLiteral("عدم ارسال"));
+    EXPECT_NE(w->cmbCountry1->x(), leftEnglish); // mirrored
+    EXPECT_NE(english, arabic);
+    // the times keep their text through the switch
+    EXPECT_EQ(w->RT[1]->text(), n->RT[1]);
+
+    // the test window and the Direct SMS window from the notifier's buttons
+    w->cmdTestEmail->click();
+    settle();
+    auto *send = TopLevel<Messaging::frmSend>();
+    ASSERT_NE(send, nullptr);
+    GrabIn(send, true, "sendtest_arabic.png");
+    GrabIn(send, false, "sendtest_english.png");
+    EXPECT_EQ(send->Label1->text(), QStringLiteral("Email Test"));
+    send->txtMessage->setPlainText(QStringLiteral("hello"));
+    send->cmdSend->click();
+    settle();
+    EXPECT_EQ(n->qEmail.last(), QStringLiteral("hello"));
+    n->cmdDelMsgs_Click();
+
+    w->cmdDirect->click();
+    settle();
+    auto *direct = TopLevel<Messaging::frmDirectSMS>();
+    ASSERT_NE(direct, nullptr);
+    GrabIn(direct, false, "directsms_english.png");
+    GrabIn(direct, true, "directsms_arabic.png");
+    EXPECT_FALSE(direct->cmdSendSMS->isEnabled()); // not connected
+    direct->close();
+    Settings::live().OpArabic.setValue(false);
+    Settings::live().OpEnglish.setValue(true);
+    w->imgClose_Click();
+}
+
+TEST_F(StartedNotifier, TheDaysTimesReachTheLocalMailServerAndWebSmsServiceFromItsTimers)
+{
+    ASSERT_TRUE(loaded);
+    Messaging::Notifier *n = App::ProgramNotifier();
+    ASSERT_NE(n, nullptr);
+    Peer mail(QStringLiteral("smtp"));
+    Peer web(QStringLiteral("web"));
+    ASSERT_NE(mail.port(), 0);
+    ASSERT_NE(web.port(), 0);
+    n->smtp().setTimeout(10000);
+    n->webSms().setTimeout(10000);
+    const QString at = n->CityNow().addSecs(120).toString(QStringLiteral("HH:mm"));
+    n->opEmail = 2;
+    n->txtEmailTime = at;
+    n->txtEmail = QStringLiteral("you@example.org");
+    n->txtSMTP = mail.address();
+    n->opSMS = 2;
+    n->txtSMSTime = at;
+    n->txtMobile = QStringLiteral("962790000000");
+    n->txtUser = QStringLiteral("ali");
+    n->txtPass = QStringLiteral("pw");
+    n->txtService = QStringLiteral("http://127.0.0.1:%1").arg(web.port());
+    // three minutes of the program's clock: the daily minute comes, the pump's next pass sends
+    for (int i = 0; i < 180 && (mail.received().isEmpty() || web.received().size() < 2); ++i)
+        Platform::TimerHub::instance().advance(1000);
+    const QList<QJsonObject> mails = mail.received();
+    ASSERT_EQ(mails.size(), 1);
+    const QString body = mails[0][QStringLiteral("body")].toString().trimmed();
+    EXPECT_EQ(body, n->DailyText());
+    EXPECT_TRUE(body.contains(QStringLiteral(" Zuhr ") + n->RT[1]));
+    EXPECT_TRUE(body.startsWith(n->country() + QLatin1Char('/') + n->city()));
+    const QList<QJsonObject> posts = web.received();
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1][QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString(),
+              n->DailyText());
+    EXPECT_TRUE(n->qSMS.isEmpty());
+    EXPECT_TRUE(n->qEmail.isEmpty());
+    EXPECT_EQ(n->sEmail, Messaging::Notifier::Green);
+    n->opEmail = 0;
+    n->opSMS = 0;
+}
+
+} // namespace
+
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
