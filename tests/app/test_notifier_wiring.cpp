@@ -5,6 +5,8 @@
 // sendtest_*.png in the build folder).
 #include "app/messagingwiring.h"
 #include "core/windows/formhelpers.h"
+#include "engine/windows/frmcitysetup.h"
+#include "mainwindow/automation.h"
 #include "mainwindow/mainrules.h"
 #include "messaging/directsms.h"
 #include "messaging/notifier.h"
@@ -127,7 +129,39 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     direct->close();
     Settings::live().OpArabic.setValue(false);
     Settings::live().OpEnglish.setValue(true);
+
+    // the City button shows the notifier's own city in a city window
+    w->cmdCity->click();
+    settle();
+    auto *city = TopLevel<frmCitySetup>();
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->store.txtCity.Text, n->city());
+    city->close();
     w->imgClose_Click();
+}
+
+TEST_F(StartedNotifier, AnotherCityGetsTheTimesAClientOfTheAutomationGetsForItsDay)
+{
+    ASSERT_TRUE(loaded);
+    Messaging::Notifier *n = App::ProgramNotifier();
+    ASSERT_NE(n, nullptr);
+    const QString country = n->country(), city = n->city();
+    ASSERT_TRUE(n->SelectCountry(QStringLiteral("Spain")));
+    ASSERT_TRUE(n->SelectCity(QStringLiteral("Madrid")));
+    Times times(program->automation->program());
+    const QStringList f =
+        times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), n->CityNow().date()).split(u',');
+    ASSERT_GE(f.size(), 7);
+    // the client's order: Fajer, Sunrise, Zuhr, Asr, Maghrib, Isha
+    EXPECT_EQ(f[0], n->RT[0]);
+    EXPECT_EQ(f[1], n->RT[5]);
+    EXPECT_EQ(f[2], n->RT[1]);
+    EXPECT_EQ(f[3], n->RT[2]);
+    EXPECT_EQ(f[4], n->RT[3]);
+    EXPECT_EQ(f[5], n->RT[4]);
+    EXPECT_NE(n->RT[1], program->scheduler->scheduler().lT[1].Caption); // not the current city's
+    n->SelectCountry(country);
+    n->SelectCity(city);
 }
 
 TEST_F(StartedNotifier, TheDaysTimesReachTheLocalMailServerAndWebSmsServiceFromItsTimers)
