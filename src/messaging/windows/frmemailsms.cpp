@@ -103,7 +103,11 @@ void frmEmailSMS::build()
     for (QLineEdit *t : {txtSMSTime, txtEmailTime}) {
         t->setToolTip(QStringLiteral("24 Hour"));
         t->setAlignment(Qt::AlignCenter);
+        t->setGeometry(QRect(124, 106, 54, 20));
     }
+    txtService = textBox(sms, QStringLiteral("txtService"), QRect(6, 106, 114, 20));
+    txtService->setPlaceholderText(QStringLiteral("https://"));
+    txtService->setToolTip(QStringLiteral("SMS service address"));
     cmdTestSMS = button(sms, QStringLiteral("cmdTestSMS"), QRect(6, 16, 70, 20), QStringLiteral("تجربة"), QStringLiteral("Test"));
     cmdSMSNew = button(sms, QStringLiteral("cmdSMSNew"), QRect(6, 38, 70, 20), QStringLiteral("انترنت"), QStringLiteral("Internet"));
     cmdDirect = button(sms, QStringLiteral("cmdDirect"), QRect(6, 60, 70, 20), QStringLiteral("مباشر"), QStringLiteral("Direct"));
@@ -154,6 +158,7 @@ void frmEmailSMS::build()
     bind(txtSMTP, &Notifier::txtSMTP);
     bind(txtSender, &Notifier::txtSender);
     bind(txtEmailTime, &Notifier::txtEmailTime);
+    bind(txtService, &Notifier::txtService);
     connect(txtMobile, &QLineEdit::editingFinished, this, [this] {
         model_.txtMobile_LostFocus();
         txtMobile->setText(model_.txtMobile);
@@ -208,6 +213,7 @@ void frmEmailSMS::Refresh()
     text(txtSMTP, model_.txtSMTP);
     text(txtSender, model_.txtSender);
     text(txtEmailTime, model_.txtEmailTime);
+    text(txtService, model_.txtService);
     opSMS[qBound(0, model_.opSMS, 2)]->setChecked(true);
     opEmail[qBound(0, model_.opEmail, 2)]->setChecked(true);
     SetShown(LastSMS, model_.LastSMS);

@@ -32,6 +32,7 @@ public:
     QLabel *CurrentDate = nullptr;
     QLineEdit *txtUser = nullptr, *txtPass = nullptr, *txtMobile = nullptr, *txtSMSTime = nullptr;
     QLineEdit *txtEmail = nullptr, *txtSMTP = nullptr, *txtSender = nullptr, *txtEmailTime = nullptr;
+    QLineEdit *txtService = nullptr; // the web SMS service's address
     std::array<QRadioButton *, 3> opSMS{};
     std::array<QRadioButton *, 3> opEmail{};
     QPushButton *cmdTestSMS = nullptr, *cmdSMSNew = nullptr, *cmdDirect = nullptr, *cmdTestEmail = nullptr;
