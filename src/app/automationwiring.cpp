@@ -1,6 +1,7 @@
 #include "app/automationwiring.h"
 
 #include "app/calendarwiring.h"
+#include "app/librarywiring.h"
 
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
@@ -46,8 +47,7 @@ public:
             f->OpenApp();
     }
     void LookupWord(const QString &word) override { DataBase::LookupWord(word); }
-    // the dictionary window is not built yet: a search asked through the slot opens nothing
-    void DictionarySearch(const QString &) override {}
+    void DictionarySearch(const QString &text) override { DictionaryRequest(text); }
 
 private:
     // the labels are read only once the program is ready, long after the wiring

@@ -4,6 +4,7 @@
 #include "app/calendarwiring.h"
 #include "app/citywiring.h"
 #include "app/helperwiring.h"
+#include "app/librarywiring.h"
 #include "app/mainwiring.h"
 #include "app/messagingwiring.h"
 #include "app/schedulerwindowswiring.h"
@@ -59,6 +60,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireCalendarWindows();
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
     WireMessaging(mainLoad);
+    // the dictionary and books windows, and the word look-up that waits for the dictionary
+    WireLibrary(databases);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
     automation.wire(mainLoad, scheduler.scheduler());

@@ -1,0 +1,18 @@
+#pragma once
+// The books and dictionary windows in the running program: the main window's Dictionary and
+// Islamic Books commands, the word look-up of the automation and the "Translate:" request.
+#include <QString>
+
+namespace DataBase {
+class Databases;
+}
+
+namespace App {
+
+// The windows read the dictionary and books databases of the program's open databases.
+void WireLibrary(DataBase::Databases &databases);
+// A "Translate:" request: the dictionary window searches the whole text with Arabic as the
+// online lookup's language; the chosen dictionary stays.
+void DictionaryRequest(const QString &text);
+
+} // namespace App

@@ -1,0 +1,475 @@
+#include "library/dictionaryengine.h"
+
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace Library {
+
+namespace {
+
+void replaceWhile(QString &t, const QString &from, const QString &to)
+{
+    while (t.contains(from))
+        t.replace(from, to);
+}
+
+QChar foldAscii(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+}
+
+bool likeAt(const QString &t, qsizetype ti, const QString &p, qsizetype pi)
+{
+    while (pi < p.size()) {
+        const QChar pc = p[pi];
+        if (pc == u'%') {
+            while (pi < p.size() && p[pi] == u'%')
+                ++pi;
+            if (pi == p.size())
+                return true;
+            for (qsizetype k = ti; k <= t.size(); ++k)
+                if (likeAt(t, k, p, pi))
+                    return true;
+            return false;
+        }
+        if (ti >= t.size())
+            return false;
+        if (pc != u'_' && foldAscii(pc) != foldAscii(t[ti]))
+            return false;
+        ++ti;
+        ++pi;
+    }
+    return ti == t.size();
+}
+
+QStringList uniqueParts(const QString &text)
+{
+    QStringList out;
+    for (const QString &part : SplitWords(text).split(u','))
+        if (!part.trimmed().isEmpty())
+            out << part.trimmed();
+    return out;
+}
+
+} // namespace
+
+QString SplitWords(const QString &text)
+{
+    QString t = text;
+    replaceWhile(t, QStringLiteral("  "), QStringLiteral(" "));
+    t.replace(u'،', u',');
+    t.replace(u'.', u',');
+    t.replace(u'=', u',');
+    t.replace(QStringLiteral(" )"), QStringLiteral(")"));
+    t.replace(QStringLiteral("( "), QStringLiteral("("));
+    t.replace(u')', u' ');
+    t.replace(u'(', u' ');
+    t.replace(QStringLiteral(" او "), QStringLiteral(","));
+    t.replace(QStringLiteral(" أو "), QStringLiteral(","));
+    replaceWhile(t, QStringLiteral(", "), QStringLiteral(","));
+    replaceWhile(t, QStringLiteral(" ,"), QStringLiteral(","));
+    // blanks only: the database's trim, not every kind of white space
+    qsizetype b = 0, e = t.size();
+    while (b < e && t[b] == u' ')
+        ++b;
+    while (e > b && t[e - 1] == u' ')
+        --e;
+    return t.mid(b, e - b);
+}
+
+bool WordBefore(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+int BinarySearch(const QStringList &list, const QString &word)
+{
+    int low = 0, high = int(list.size()) - 1, result = -1;
+    while (result == -1 && high >= low) {
+        const int mid = (low + high) / 2;
+        if (list[mid] == word)
+            result = mid;
+        else if (WordBefore(word, list[mid]))
+            high = mid - 1;
+        else
+            low = mid + 1;
+    }
+    return result;
+}
+
+bool Like(const QString &text, const QString &pattern)
+{
+    return likeAt(text, 0, pattern, 0);
+}
+
+QString NormaliseTerm(const QString &text)
+{
+    QString t = text;
+    t.remove(u'[');
+    t.remove(u']');
+    return t.toLower().trimmed();
+}
+
+QString HeadWord(const QString &entry)
+{
+    const qsizetype p = entry.indexOf(u':');
+    if (p <= 0 || !entry.startsWith(u'$'))
+        return {};
+    return entry.mid(1, p - 1).trimmed();
+}
+
+QString BookMeaningText(const QString &stored)
+{
+    QString t = stored;
+    t.remove(u'$');
+    t.remove(QStringLiteral("\r\n"));
+    t.replace(u'.', QStringLiteral("\r\n\r\n"));
+    return t;
+}
+
+QByteArray MeaningPage(const QString &text)
+{
+    QString body = text.toHtmlEscaped();
+    body.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("</p><p>"));
+    const QString page = QStringLiteral("<html><head>\r\n"
+                                        "<META http-equiv=Content-Type content=text/html; charset=windows-1256>"
+                                        "</head><body bgcolor=#FEF4EB dir=rtl><font name=Tahoma color=blue size=4><p>\r\n")
+        + body + QStringLiteral("\r\n</p></font></body></html>\r\n");
+    return Platform::toAnsi(page);
+}
+
+QString OnlineLookupUrl(const QString &host, const QString &term, int code)
+{
+    QString h = host.trimmed();
+    while (h.endsWith(u'/'))
+        h.chop(1);
+    QString url = h + QStringLiteral("/cgi-bin/info.cgi?word=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(term.trimmed())) + QStringLiteral("&lang=");
+    if (code == -1)
+        url += QStringLiteral("&ot=2&layout=combo2.html&n=10&keeplang=4");
+    else
+        url += QString::number(code) + QStringLiteral("&type=hp&layout=combo.html&n=10&list=");
+    return url;
+}
+
+QList<QPair<QString, int>> OnlineLanguages()
+{
+    return {{QStringLiteral("All translations"), -1}, {QStringLiteral("Arabic"), 15},
+            {QStringLiteral("Chinese"), 9}, {QStringLiteral("Chinese (S)"), 10},
+            {QStringLiteral("Dutch"), 4}, {QStringLiteral("English"), 0},
+            {QStringLiteral("Esperanto"), 17}, {QStringLiteral("French"), 1},
+            {QStringLiteral("German"), 6}, {QStringLiteral("Greek"), 11},
+            {QStringLiteral("Hebrew"), 14}, {QStringLiteral("Italian"), 2},
+            {QStringLiteral("Japanese"), 8}, {QStringLiteral("Korean"), 12},
+            {QStringLiteral("Portuguese"), 5}, {QStringLiteral("Russian"), 7},
+            {QStringLiteral("Spanish"), 3}, {QStringLiteral("Thai"), 16}, {QStringLiteral("Turkish"), 13}};
+}
+
+// --- the engine ---------------------------------------------------------------------------------
+
+DictionaryEngine::DictionaryEngine(QSqlDatabase stories, QSqlDatabase books)
+    : stories_(std::move(stories)), books_(std::move(books))
+{
+}
+
+bool DictionaryEngine::storiesOpen() const
+{
+    return stories_.isValid() && stories_.isOpen();
+}
+
+bool DictionaryEngine::booksOpen() const
+{
+    return books_.isValid() && books_.isOpen();
+}
+
+QList<DictionaryBook> DictionaryEngine::dictionaryBooks() const
+{
+    QList<DictionaryBook> out;
+    if (!booksOpen())
+        return out;
+    QSqlQuery q(books_);
+    if (!q.exec(QStringLiteral("SELECT BookNo, name FROM Books WHERE BookNo BETWEEN 800 AND 899")))
+        return out;
+    while (q.next()) {
+        QString name = q.value(1).toString();
+        name.remove(u'\r');
+        name.remove(u'\n');
+        out.append({q.value(0).toInt(), name});
+    }
+    return out;
+}
+
+void DictionaryEngine::setDictionary(int index, int bookNo)
+{
+    index_ = index;
+    bookNo_ = bookNo;
+    queryWord_.clear();
+    lastRows_.clear();
+    clearResults();
+}
+
+void DictionaryEngine::setFreeSearch(bool on)
+{
+    free_ = on;
+    queryWord_.clear();
+}
+
+void DictionaryEngine::clearResults()
+{
+    words_.clear();
+    keys_.clear();
+}
+
+bool DictionaryEngine::matches(const QString &text) const
+{
+    switch (index_) {
+    case ArabicToEnglish:
+        return Like(text, u'%' + curWord_ + u'%');
+    case EnglishToArabic:
+        return free_ ? Like(text, u'%' + curWord_ + u'%') : Like(text, curWord_ + u'%');
+    default:
+        return free_ ? Like(text, u'%' + curWord_ + u'%')
+                     : Like(text, curWord_ + u'%') || Like(text, u'-' + curWord_ + u'%');
+    }
+}
+
+void DictionaryEngine::runQuery()
+{
+    lastRows_.clear();
+    ++queries_;
+    const bool book = index_ >= 2;
+    QSqlQuery q(book ? books_ : stories_);
+    q.setForwardOnly(true);
+    QString sql;
+    QVariantList params;
+    if (index_ == ArabicToEnglish) {
+        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ?");
+        params << QString(u'%' + curWord_ + u'%');
+    } else if (index_ == EnglishToArabic) {
+        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ?");
+        params << QString(free_ ? u'%' + curWord_ + u'%' : curWord_ + u'%');
+    } else if (free_) {
+        sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? AND wIndex LIKE ?");
+        params << bookNo_ << QString(u'%' + curWord_ + u'%');
+    } else {
+        sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? AND (wIndex LIKE ? OR wIndex LIKE ?)");
+        params << bookNo_ << QString(curWord_ + u'%') << QString(u'-' + curWord_ + u'%');
+    }
+    if (!q.prepare(sql))
+        return; // a query that fails lists nothing from its table
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        return;
+    while (q.next()) {
+        Row r;
+        r.text = q.value(0).toString();
+        if (book) {
+            r.key = q.value(1).toInt();
+        } else {
+            double link = q.value(1).toDouble();
+            r.key = CommonMethods::DecodeLink(link, q.value(2).toInt());
+        }
+        lastRows_.append(r);
+    }
+}
+
+void DictionaryEngine::addResultWord(const QString &text, qint32 key)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return;
+    const QString k = QString::number(key);
+    if (index_ == ArabicToEnglish) {
+        const int p = BinarySearch(words_, t);
+        if (p >= 0) {
+            keys_[p] += u',' + k;
+            return;
+        }
+    }
+    const QString shown = index_ >= 2 ? text : t;
+    const auto at = std::upper_bound(words_.begin(), words_.end(), shown, WordBefore);
+    const qsizetype i = at - words_.begin();
+    words_.insert(i, shown);
+    keys_.insert(i, k);
+}
+
+void DictionaryEngine::addUserWord()
+{
+    QSqlQuery q(stories_);
+    const bool arabic = index_ == ArabicToEnglish;
+    q.prepare(arabic ? QStringLiteral("SELECT ArabicWord, ID FROM UserDic WHERE ArabicWord LIKE ? LIMIT 1")
+                     : QStringLiteral("SELECT EnglishWord, ID FROM UserDic WHERE EnglishWord LIKE ? LIMIT 1"));
+    q.addBindValue(QString(u'%' + curWord_ + u'%'));
+    if (q.exec() && q.next())
+        addResultWord(q.value(0).toString(), -q.value(1).toInt());
+}
+
+bool DictionaryEngine::search(const QString &term)
+{
+    clearResults();
+    const QString t = term.trimmed();
+    const bool book = index_ >= 2;
+    if (t.size() < 2 || t == QLatin1String("txtSearch") || (!book && !storiesOpen()) || (book && !booksOpen())) {
+        curWord_.clear();
+        return false;
+    }
+    curWord_ = t;
+    if (queryWord_.isEmpty() || !curWord_.startsWith(queryWord_, Qt::CaseSensitive)) {
+        runQuery();
+        queryWord_ = curWord_;
+    }
+    for (const Row &r : std::as_const(lastRows_)) {
+        if (!matches(r.text))
+            continue;
+        if (index_ == ArabicToEnglish) {
+            for (const QString &part : SplitWords(r.text).split(u','))
+                if (part.trimmed().startsWith(curWord_))
+                    addResultWord(part, r.key);
+        } else {
+            addResultWord(r.text, r.key);
+        }
+    }
+    if (!book)
+        addUserWord();
+    return true;
+}
+
+QStringList DictionaryEngine::meanings(int i) const
+{
+    QStringList out;
+    if (i < 0 || i >= keys_.size() || index_ >= 2 || !storiesOpen())
+        return out;
+    QSqlQuery q(stories_);
+    for (const QString &k : keys_[i].split(u',')) {
+        const qint32 key = k.toInt();
+        if (index_ == ArabicToEnglish) {
+            q.prepare(key < 0 ? QStringLiteral("SELECT EnglishWord FROM UserDic WHERE ID = ?")
+                              : QStringLiteral("SELECT txtEng FROM EnglishWords WHERE ID = ?"));
+            q.addBindValue(key < 0 ? -key : key);
+            if (q.exec() && q.next())
+                out << q.value(0).toString();
+        } else {
+            q.prepare(key < 0 ? QStringLiteral("SELECT ArabicWord FROM UserDic WHERE ID = ?")
+                              : QStringLiteral("SELECT txtAra FROM ArabicWords WHERE ID = ?"));
+            q.addBindValue(key < 0 ? -key : key);
+            if (q.exec() && q.next())
+                out << (key < 0 ? QStringList{q.value(0).toString()} : uniqueParts(q.value(0).toString()));
+        }
+    }
+    return out;
+}
+
+QString DictionaryEngine::bookMeaning(int i) const
+{
+    if (i < 0 || i >= words_.size() || index_ < 2 || !booksOpen())
+        return {};
+    QSqlQuery q(books_);
+    q.prepare(QStringLiteral("SELECT Tashkeel, Hadeeth FROM Hadeeths WHERE BookNo = ? AND wIndex LIKE ? LIMIT 1"));
+    q.addBindValue(keys_[i].toInt());
+    q.addBindValue(words_[i]);
+    if (!q.exec() || !q.next())
+        return {};
+    // an entry without its vowelled text shows its plain text
+    return BookMeaningText(q.value(0).isNull() ? q.value(1).toString() : q.value(0).toString());
+}
+
+QList<Verb> DictionaryEngine::verbs() const
+{
+    QList<Verb> out;
+    if (!storiesOpen())
+        return out;
+    QSqlQuery q(stories_);
+    if (!q.exec(QStringLiteral("SELECT Present, Past, PastParticiple, Arabic FROM Verbs")))
+        return out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    return out;
+}
+
+QString DictionaryEngine::userMeaning(const QString &word) const
+{
+    if (!storiesOpen())
+        return {};
+    QSqlQuery q(stories_);
+    q.prepare(QStringLiteral("SELECT EnglishWord FROM UserDic WHERE ArabicWord = ? ORDER BY ID LIMIT 1"));
+    q.addBindValue(word.trimmed());
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+bool DictionaryEngine::userUpdate(const QString &word, const QString &meaning)
+{
+    const QString w = word.trimmed();
+    if (!storiesOpen() || w.isEmpty())
+        return false;
+    QSqlQuery q(stories_);
+    q.prepare(QStringLiteral("SELECT ID FROM UserDic WHERE ArabicWord = ? ORDER BY ID LIMIT 1"));
+    q.addBindValue(w);
+    if (!q.exec())
+        return false;
+    if (q.next()) {
+        const int id = q.value(0).toInt();
+        q.prepare(QStringLiteral("UPDATE UserDic SET EnglishWord = ? WHERE ID = ?"));
+        q.addBindValue(meaning);
+        q.addBindValue(id);
+    } else {
+        q.prepare(QStringLiteral("INSERT INTO UserDic (ArabicWord, EnglishWord) VALUES (?, ?)"));
+        q.addBindValue(w);
+        q.addBindValue(meaning);
+    }
+    return q.exec();
+}
+
+bool DictionaryEngine::userDelete(const QString &word)
+{
+    if (!storiesOpen())
+        return false;
+    QSqlQuery q(stories_);
+    q.prepare(QStringLiteral("DELETE FROM UserDic WHERE ID = (SELECT ID FROM UserDic WHERE ArabicWord = ? "
+                             "ORDER BY ID LIMIT 1)"));
+    q.addBindValue(word.trimmed());
+    return q.exec() && q.numRowsAffected() > 0;
+}
+
+int DictionaryEngine::reindexBooks()
+{
+    if (!booksOpen())
+        return -1;
+    QSqlQuery read(books_);
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral("SELECT BookNo, HadeethID, Hadeeth FROM Hadeeths WHERE BookNo BETWEEN 801 AND 899")))
+        return -1;
+    struct Change {
+        int book, id;
+        QString head;
+    };
+    QList<Change> changes;
+    while (read.next())
+        changes.append({read.value(0).toInt(), read.value(1).toInt(), HeadWord(read.value(2).toString())});
+    read.finish();
+    // one transaction: thousands of rows in one write; a failure keeps the rows before it
+    books_.transaction();
+    QSqlQuery write(books_);
+    write.prepare(QStringLiteral("UPDATE Hadeeths SET wIndex = ? WHERE BookNo = ? AND HadeethID = ?"));
+    int done = 0;
+    for (const Change &c : std::as_const(changes)) {
+        write.addBindValue(c.head);
+        write.addBindValue(c.book);
+        write.addBindValue(c.id);
+        if (!write.exec())
+            break;
+        ++done;
+    }
+    books_.commit();
+    return done;
+}
+
+} // namespace Library

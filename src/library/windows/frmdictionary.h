@@ -1,0 +1,97 @@
+#pragma once
+// frmDictionary: the Arabic / English dictionary window around the dictionary engine: the
+// search box and its dictionary list, the found words and their meanings, the verbs, the
+// online lookup, the user's own dictionary, the options and the speaking character.
+#include "library/dictionaryengine.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QNetworkAccessManager;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTextBrowser;
+class QTimer;
+class QTreeWidget;
+class SpeakingCharacter;
+
+class frmDictionary : public QWidget {
+    Q_OBJECT
+public:
+    // The window, made and loaded on first use.
+    static frmDictionary *Open(QSqlDatabase stories, QSqlDatabase books);
+    static frmDictionary *instance();
+
+    frmDictionary(QSqlDatabase stories, QSqlDatabase books, QWidget *parent = nullptr);
+    ~frmDictionary() override;
+
+    bool frmReady = false;
+    bool Loading = false;
+    Library::DictionaryEngine engine;
+
+    // ---- controls --------------------------------------------------------------------------
+    QLabel *fCaption = nullptr;
+    QPushButton *imgClose = nullptr, *imgMinimize = nullptr;
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
+              *Frame6 = nullptr, *Frame7 = nullptr;
+    QCheckBox *chkClipboard = nullptr, *chkFreeSearch = nullptr, *chkShowSpeaker = nullptr,
+              *chkSearchMode = nullptr, *chkOnline = nullptr;
+    QRadioButton *opMode[2] = {};
+    QComboBox *cmbCharacter = nullptr, *cmbSpeaker = nullptr, *cmbLanguage = nullptr, *cmbDictionary = nullptr;
+    QLabel *lCharacter = nullptr, *lSpeaker = nullptr, *lLanguage = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    QLineEdit *txtSearch = nullptr, *txtWord = nullptr;
+    QPushButton *cmdSearch = nullptr, *chkMode = nullptr, *cmdUpdate = nullptr, *cmdDelete = nullptr,
+                *cmdIndex = nullptr;
+    QString cmdLanguage = QStringLiteral("E"); // the entry language: "E" Arabic entry, "ع" English
+    QListWidget *lstSearch = nullptr, *lstResults = nullptr;
+    QPlainTextEdit *txtResults = nullptr, *txtMeaning = nullptr;
+    QTreeWidget *lvVerbs = nullptr;
+    QTextBrowser *web = nullptr;
+    QStackedWidget *middle = nullptr, *bottom = nullptr;
+    QTimer *Timer3 = nullptr;
+    SpeakingCharacter *character = nullptr;
+    QString LastClipWord;
+    QString onlineAddress; // the last address the online lookup asked for
+
+    // ---- commands --------------------------------------------------------------------------
+    void Form_Load();
+    void cmdSearch_Click();
+    void StartLocalSearch();
+    void ClearResults();
+    void CheckClipboard();
+    void LookupOnline();
+    void cmbDictionary_Click();
+    void cmdLanguage_Click();
+    void lstSearch_Click();
+    void opMode_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdIndex_Click();
+    void txtResults_DblClick();
+    void applyLanguage();
+    // The character speaks (and shows it when Show Speaker is ticked).
+    void speak(const QString &text);
+    void ApplySpeaker();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void build();
+    void showMeaningsCaption();
+    void showWordsCaption();
+    bool searching_ = false;
+    QNetworkAccessManager *net_ = nullptr;
+};

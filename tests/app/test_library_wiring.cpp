@@ -1,0 +1,96 @@
+// The dictionary and books windows in the started program: the main window's Dictionary and
+// Islamic Books buttons open them, and a word sent by a client (the automation's translation and
+// the request slot's "Translate:") ends in the dictionary window with its translation.
+#include "core/database/lookup.h"
+#include "core/msgbox.h"
+#include "library/windows/frmdictionary.h"
+#include "library/windows/frmhadeeth.h"
+#include "mainwindow/automation.h"
+#include "mainwindow/windows/frmmain.h"
+#include "startedprogram.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartedLibrary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = new StartedProgram;
+        loaded = program->start(7);
+        if (!loaded)
+            for (const Common::ShownBox &b : Common::RecentBoxes())
+                ADD_FAILURE() << qPrintable(b.title) << ": " << qPrintable(b.prompt);
+    }
+    static inline StartedProgram *program = nullptr;
+    static inline bool loaded = false;
+};
+
+bool hasArabicLetter(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x0621 && c.unicode() <= 0x064A)
+            return true;
+    return false;
+}
+
+TEST_F(StartedLibrary, ButtonsOpenTheDictionaryAndTheBooks)
+{
+    ASSERT_TRUE(loaded);
+    program->form->RefreshOpeners();
+    for (const char *name : {"cmdDictionary", "cmdHadeeth"}) {
+        QPushButton *b = program->form->buttons.value(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    ASSERT_NE(frmDictionary::instance(), nullptr);
+    EXPECT_TRUE(frmDictionary::instance()->isVisible());
+    EXPECT_TRUE(frmDictionary::instance()->frmReady);
+    ASSERT_NE(frmHadeeth::instance(), nullptr);
+    EXPECT_TRUE(frmHadeeth::instance()->isVisible());
+    // no books database is shipped: the window says where to find one
+    EXPECT_FALSE(frmHadeeth::instance()->txtHadeeth->toPlainText().isEmpty());
+    frmHadeeth::instance()->close();
+}
+
+TEST_F(StartedLibrary, AClientsWordShowsItsArabicTranslation)
+{
+    ASSERT_TRUE(loaded);
+    // the automation's TranslateWord: the first word, English to Arabic for a Latin word
+    program->automation->program().LookupWord(QStringLiteral("book please"));
+    frmDictionary *w = frmDictionary::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->cmbDictionary->currentIndex(), 1);
+    EXPECT_EQ(w->txtSearch->text(), QStringLiteral("book"));
+    ASSERT_GT(w->lstSearch->count(), 0);
+    EXPECT_TRUE(w->lstSearch->item(0)->text().startsWith(QStringLiteral("book"), Qt::CaseInsensitive));
+    ASSERT_GT(w->lstResults->count(), 0);
+    EXPECT_TRUE(hasArabicLetter(w->lstResults->item(0)->text())) << qPrintable(w->lstResults->item(0)->text());
+    // an Arabic word: Arabic to English
+    program->automation->program().LookupWord(QStringLiteral("كتاب"));
+    EXPECT_EQ(w->cmbDictionary->currentIndex(), 0);
+    ASSERT_GT(w->lstResults->count(), 0);
+    EXPECT_FALSE(hasArabicLetter(w->lstResults->item(0)->text()));
+    // the request slot's "Translate:": the online language becomes Arabic, the dictionary stays
+    program->automation->program().DictionarySearch(QStringLiteral("كتاب"));
+    EXPECT_EQ(w->cmbLanguage->currentIndex(), 1);
+    EXPECT_EQ(w->cmbDictionary->currentIndex(), 0);
+    EXPECT_GT(w->lstResults->count(), 0);
+    EXPECT_TRUE(DataBase::QueuedLookups().isEmpty());
+}
+
+} // namespace
+
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });

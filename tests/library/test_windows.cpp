@@ -1,0 +1,277 @@
+// The dictionary and books windows over small databases, with a host that records its boxes:
+// what a search shows, the choice of a dictionary book, the user's dictionary, the books
+// window's browsing, search, page and deletion, and both windows drawn in both languages.
+#include "fixtures.h"
+#include "library/libraryhost.h"
+#include "library/windows/frmdictionary.h"
+#include "library/windows/frmhadeeth.h"
+#include "library/windows/speakingcharacter.h"
+#include "platform/system/codepage.h"
+#include "platform/system/paths.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+struct RecordingHost : Library::LibraryHost {
+    int box(const QString &prompt, int, const QString &title) override
+    {
+        boxes << title + QStringLiteral(": ") + prompt;
+        return answer;
+    }
+    void openUrl(const QString &url) override { opened << url; }
+    QString mirrorSite() override { return QStringLiteral("http://mirror.example"); }
+    bool arabic() override { return arabicUi; }
+    Library::Voice *voice() override { return nullptr; }
+    QStringList boxes, opened;
+    int answer = 6;
+    bool arabicUi = false;
+};
+
+RecordingHost host;
+const bool installed = (Library::installLibraryHost(&host), true);
+
+void grab(QWidget *w, const QString &name)
+{
+    w->adjustSize();
+    QApplication::processEvents();
+    const QImage image = w->grab().toImage();
+    EXPECT_TRUE(image.save(QDir::current().filePath(name))) << qPrintable(name);
+    EXPECT_GT(image.width(), 300);
+}
+
+struct DictionaryData {
+    Fixture::Stories s;
+    Fixture::Books b;
+    DictionaryData()
+    {
+        s.arabic(1, QStringLiteral("كتاب، مؤلف"), 2);
+        s.english(2, QStringLiteral("Book"), 1);
+        s.arabic(3, QStringLiteral("حجز"), 4);
+        s.english(4, QStringLiteral("Booking"), 3);
+        b.book(801, QStringLiteral("قاموس المعاني"));
+        b.unit(1, 801, 0, QStringLiteral("$كتب: جمع كتاب."), QVariant(), QStringLiteral("كتب"));
+    }
+};
+
+} // namespace
+
+TEST(DictionaryWindow, ASearchShowsTheTranslationAndABookShowsItsText)
+{
+    host.arabicUi = false;
+    DictionaryData d;
+    auto *w = new frmDictionary(d.s.db, d.b.db);
+    w->Form_Load();
+    ASSERT_TRUE(w->frmReady);
+    // fresh settings: manual search, English to Arabic, online and clipboard off
+    EXPECT_TRUE(w->chkSearchMode->isChecked());
+    EXPECT_EQ(w->cmbDictionary->currentIndex(), 1);
+    EXPECT_EQ(w->cmbDictionary->count(), 3);
+    EXPECT_FALSE(w->chkOnline->isChecked());
+    EXPECT_FALSE(w->chkClipboard->isChecked());
+    EXPECT_EQ(w->cmbLanguage->currentText(), QStringLiteral("All translations"));
+    EXPECT_EQ(w->cmdLanguage, QStringLiteral("ع"));
+
+    w->txtSearch->setText(QStringLiteral("[Book]"));
+    w->cmdSearch_Click();
+    EXPECT_EQ(w->txtSearch->text(), QStringLiteral("book"));
+    ASSERT_EQ(w->lstSearch->count(), 2);
+    EXPECT_EQ(w->lstSearch->item(0)->text(), QStringLiteral("Book"));
+    ASSERT_EQ(w->lstResults->count(), 2);
+    EXPECT_EQ(w->lstResults->item(0)->text(), QStringLiteral("كتاب"));
+    EXPECT_EQ(w->Frame2->title(), QStringLiteral("Words [ 2 ] "));
+    EXPECT_EQ(w->Frame3->title(), QStringLiteral("Meanings [ 2 ] "));
+    grab(w, QStringLiteral("frmDictionary-en.png"));
+
+    // Arabic to English: the meaning list is English, the editor's word box follows the click
+    w->cmbDictionary->setCurrentIndex(0);
+    EXPECT_EQ(w->cmdLanguage, QStringLiteral("E"));
+    w->txtSearch->setText(QStringLiteral("كتا"));
+    w->cmdSearch_Click();
+    ASSERT_EQ(w->lstSearch->count(), 1);
+    EXPECT_EQ(w->lstResults->item(0)->text(), QStringLiteral("Book"));
+    EXPECT_EQ(w->txtWord->text(), QStringLiteral("كتاب"));
+
+    // a dictionary book: its text box instead of the meanings list
+    w->cmbDictionary->setCurrentIndex(2);
+    EXPECT_TRUE(w->txtResults->isVisibleTo(w));
+    EXPECT_FALSE(w->lstResults->isVisibleTo(w));
+    EXPECT_FALSE(w->character->isVisibleTo(w));
+    w->txtSearch->setText(QStringLiteral("كتب"));
+    w->cmdSearch_Click();
+    EXPECT_EQ(w->txtResults->toPlainText(), QStringLiteral("كتب: جمع كتاب\n\n"));
+    w->txtResults_DblClick();
+    QFile page(Platform::Paths::inProgram(QStringLiteral("ot.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Platform::fromAnsi(page.readAll()).contains(QStringLiteral("<p>\r\nكتب: جمع كتاب</p><p>")));
+    EXPECT_TRUE(host.opened.last().endsWith(QStringLiteral("ot.html")));
+    delete w;
+}
+
+TEST(DictionaryWindow, UsersDictionaryEditorAndVerbs)
+{
+    host.arabicUi = false;
+    DictionaryData d;
+    Fixture::exec(d.s.db, QStringLiteral("INSERT INTO Verbs VALUES ('go', 'went', 'gone', 'ذهب')"));
+    auto *w = new frmDictionary(d.s.db, d.b.db);
+    w->Form_Load();
+    w->chkMode->setChecked(true);
+    w->txtWord->setText(QStringLiteral("باب"));
+    EXPECT_EQ(w->txtMeaning->toPlainText(), QString());
+    w->txtMeaning->setPlainText(QStringLiteral("door"));
+    w->cmdUpdate_Click();
+    EXPECT_EQ(w->txtWord->text(), QString());
+    w->txtWord->setText(QStringLiteral("باب"));
+    EXPECT_EQ(w->txtMeaning->toPlainText(), QStringLiteral("door"));
+    host.answer = 7;
+    w->cmdDelete_Click();
+    w->txtWord->setText(QStringLiteral("باب"));
+    EXPECT_EQ(w->txtMeaning->toPlainText(), QStringLiteral("door"));
+    host.answer = 6;
+    w->cmdDelete_Click();
+    EXPECT_EQ(host.boxes.last(), QStringLiteral("Delete Entry: Are You Sure?"));
+    w->txtWord->setText(QStringLiteral("باب"));
+    EXPECT_EQ(w->txtMeaning->toPlainText(), QString());
+
+    w->opMode[1]->setChecked(true);
+    ASSERT_EQ(w->lvVerbs->topLevelItemCount(), 1);
+    // the online lookup pins English to Arabic and locks the dictionary and the modes
+    w->chkOnline->setChecked(true);
+    EXPECT_EQ(w->cmbDictionary->currentIndex(), 1);
+    EXPECT_FALSE(w->cmbDictionary->isEnabled());
+    EXPECT_FALSE(w->opMode[1]->isEnabled());
+    w->chkOnline->setChecked(false);
+    EXPECT_TRUE(w->cmbDictionary->isEnabled());
+    delete w;
+}
+
+TEST(DictionaryWindow, ArabicInterface)
+{
+    host.arabicUi = true;
+    DictionaryData d;
+    auto *w = new frmDictionary(d.s.db, d.b.db);
+    w->Form_Load();
+    w->txtSearch->setText(QStringLiteral("book"));
+    w->cmdSearch_Click();
+    EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(w->cmdSearch->text(), QStringLiteral("ابحث"));
+    EXPECT_EQ(w->Frame2->title(), QStringLiteral("الكلمات [ 2 ] "));
+    EXPECT_EQ(w->cmbDictionary->itemText(1), QStringLiteral("انجليزي / عربي"));
+    grab(w, QStringLiteral("frmDictionary-ar.png"));
+    delete w;
+    host.arabicUi = false;
+}
+
+namespace {
+struct BooksData {
+    Fixture::Books b;
+    BooksData()
+    {
+        b.book(1, QStringLiteral("صحيح البخاري"), QStringLiteral("محمد بن اسماعيل البخاري"));
+        b.book(2, QStringLiteral("صحيح مسلم"), QStringLiteral("مسلم بن الحجاج"));
+        b.book(801, QStringLiteral("قاموس"));
+        b.title(1, 1, QStringLiteral("كتاب بدء الوحي"), 1, 0, 0, 0, QStringLiteral("مقدمة الكتاب"));
+        b.title(2, 1, QStringLiteral("باب كيف كان بدء الوحي"), 1, 0, 1, 0);
+        b.unit(1, 1, 2, QStringLiteral("انما الاعمال بالنيات وانما لكل امرئ ما نوى"),
+               QStringLiteral("إِنَّمَا الأَعْمَالُ بِالنِّيَّاتِ <b>"));
+        b.unit(2, 2, 2, QStringLiteral("الدين النصيحة"));
+    }
+};
+} // namespace
+
+TEST(BooksWindow, BrowseSearchShowPageAndDelete)
+{
+    host.arabicUi = false;
+    BooksData d;
+    auto *w = new frmHadeeth(d.b.db);
+    w->Form_Load();
+    w->show();
+    // "all books" lists every book but the dictionaries
+    ASSERT_EQ(w->lstBooks->count(), 3);
+    EXPECT_EQ(w->lstBooks->item(0)->text(), QStringLiteral("اختر الكل"));
+    EXPECT_EQ(w->cmbBook->count(), 3);
+    // the book's headings; the first heading's units are listed
+    w->cmbBook->setCurrentIndex(1);
+    EXPECT_EQ(w->cmbTitle->count(), 2);
+    EXPECT_EQ(w->txtHadeeth->toPlainText(), QStringLiteral("مقدمة الكتاب"));
+    // no book ticked
+    w->HText->setText(QStringLiteral("انما"));
+    w->cmdSearch_Click();
+    EXPECT_EQ(host.boxes.last(), QStringLiteral("Search Hadeeth: No books chosen"));
+    // ticking "choose all" ticks every book
+    w->lstBooks->setCurrentRow(0);
+    w->lstBooks->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(w->lstBooks->item(2)->checkState(), Qt::Checked);
+    w->cmbSearch->setCurrentIndex(2);
+    w->HText->setText(QStringLiteral("انما  الاعمال"));
+    w->cmdSearch_Click();
+    ASSERT_EQ(w->HList[0]->count(), 1);
+    EXPECT_TRUE(w->HList[0]->item(0)->text().startsWith(QStringLiteral(" ( 1 ) - انما")));
+    w->opWindow[0]->setChecked(true);
+    w->HList[0]->setCurrentRow(0);
+    EXPECT_EQ(w->LSahih->text(), QStringLiteral("صحيح البخاري"));
+    EXPECT_EQ(w->LTitle[0]->text(), QStringLiteral("كتاب بدء الوحي"));
+    EXPECT_EQ(w->LTitle[2]->text(), QStringLiteral("باب كيف كان بدء الوحي"));
+    EXPECT_EQ(w->HCount->text(), QStringLiteral("1/1"));
+    // the vowelled text is shown; its page is escaped
+    EXPECT_TRUE(w->txtHadeeth->toPlainText().startsWith(QStringLiteral("إِنَّمَا")));
+    const QString file = w->WriteHadeethHtml(true);
+    QFile page(file);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = Platform::fromAnsi(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("صحيح البخاري<br>")));
+    grab(w, QStringLiteral("frmHadeeth-en.png"));
+
+    // printing the result list into a PDF
+    w->printFile = QDir::current().filePath(QStringLiteral("frmHadeeth-print.pdf"));
+    w->cmdPrint_Click();
+    EXPECT_GT(QFileInfo(w->printFile).size(), 500);
+    EXPECT_EQ(host.boxes.last(), QStringLiteral(": Printer Successfuly"));
+
+    // deleting: asked for each ticked book, never for "choose all"
+    host.boxes.clear();
+    host.answer = 6;
+    w->lstBooks->item(2)->setCheckState(Qt::Unchecked);
+    w->cmdDel_Click();
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes[0], QStringLiteral("Delete Book: هل انت متأكد لالغاء صحيح البخاري"));
+    EXPECT_EQ(d.b.count(QStringLiteral("SELECT count(*) FROM Hadeeths WHERE BookNo = 1")), 0);
+    EXPECT_EQ(w->lstBooks->count(), 2);
+    delete w;
+}
+
+TEST(BooksWindow, ArabicInterfaceAndNoDatabase)
+{
+    host.arabicUi = true;
+    BooksData d;
+    auto *w = new frmHadeeth(d.b.db);
+    w->Form_Load();
+    w->show();
+    w->cmbBook->setCurrentIndex(1);
+    grab(w, QStringLiteral("frmHadeeth-ar.png"));
+    delete w;
+    auto *none = new frmHadeeth(QSqlDatabase());
+    none->Form_Load();
+    EXPECT_EQ(none->lstBooks->count(), 1);
+    EXPECT_EQ(none->cmbBook->count(), 0);
+    EXPECT_TRUE(none->txtHadeeth->toPlainText().startsWith(QStringLiteral("موسوعة الكتب")));
+    host.answer = 7;
+    none->cmdSearch_Click();
+    EXPECT_TRUE(host.boxes.last().startsWith(QStringLiteral("Hadeeth: يرجى")));
+    delete none;
+    host.arabicUi = false;
+    host.answer = 6;
+}
