@@ -728,7 +728,10 @@ void buildDictionary(const QString &dictd, const QString &out)
     qint64 id = 0;
     auto pair = [&](const QString &arabic, const QString &english) {
         const qint64 a = ++id, e = ++id;
-        Output::run(qa, {a, arabic, double(a ^ e)});
+        // stored as the program's first start would leave them: alef without hamza
+        QString plain = arabic;
+        plain.replace(u'أ', u'ا').replace(u'إ', u'ا');
+        Output::run(qa, {a, plain, double(a ^ e)});
         Output::run(qe, {e, english, double(e ^ a)});
     };
     for (const Entry &en : araEng)
@@ -736,6 +739,19 @@ void buildDictionary(const QString &dictd, const QString &out)
             pair(en.head, s);
     for (const Entry &en : engAra)
         pair(en.senses.join(QStringLiteral("، ")), en.head);
+    // Look-ups without reading the whole table: English words by their start whatever the case,
+    // Arabic words by any part of them (a trigram index, kept in step with the table).
+    db.exec(QStringLiteral("CREATE INDEX EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE)"));
+    db.exec(QStringLiteral("CREATE VIRTUAL TABLE ArabicSearch USING fts5(txtAra, content='ArabicWords', "
+                           "content_rowid='ID', tokenize='trigram')"));
+    db.exec(QStringLiteral("INSERT INTO ArabicSearch(ArabicSearch) VALUES('rebuild')"));
+    db.exec(QStringLiteral("CREATE TRIGGER ArabicSearchInsert AFTER INSERT ON ArabicWords BEGIN "
+                           "INSERT INTO ArabicSearch(rowid, txtAra) VALUES (new.ID, new.txtAra); END"));
+    db.exec(QStringLiteral("CREATE TRIGGER ArabicSearchDelete AFTER DELETE ON ArabicWords BEGIN "
+                           "INSERT INTO ArabicSearch(ArabicSearch, rowid, txtAra) VALUES ('delete', old.ID, old.txtAra); END"));
+    db.exec(QStringLiteral("CREATE TRIGGER ArabicSearchUpdate AFTER UPDATE ON ArabicWords BEGIN "
+                           "INSERT INTO ArabicSearch(ArabicSearch, rowid, txtAra) VALUES ('delete', old.ID, old.txtAra); "
+                           "INSERT INTO ArabicSearch(rowid, txtAra) VALUES (new.ID, new.txtAra); END"));
     db.finish();
     std::printf("Stories.db: %lld word pairs\n", static_cast<long long>(id / 2));
 }

@@ -178,6 +178,10 @@ QList<QPair<QString, int>> OnlineLanguages()
 DictionaryEngine::DictionaryEngine(QSqlDatabase stories, QSqlDatabase books)
     : stories_(std::move(stories)), books_(std::move(books))
 {
+    if (storiesOpen()) {
+        QSqlQuery q(stories_);
+        arabicIndex_ = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ArabicSearch'")) && q.next();
+    }
 }
 
 bool DictionaryEngine::storiesOpen() const
@@ -250,8 +254,13 @@ void DictionaryEngine::runQuery()
     q.setForwardOnly(true);
     QString sql;
     QVariantList params;
-    if (index_ == ArabicToEnglish) {
-        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ?");
+    if (index_ == ArabicToEnglish && arabicIndex_) {
+        // the same condition answered by the trigram index instead of reading every row
+        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE ID IN "
+                             "(SELECT rowid FROM ArabicSearch WHERE ArabicSearch.txtAra LIKE ?) ORDER BY ID");
+        params << QString(u'%' + curWord_ + u'%');
+    } else if (index_ == ArabicToEnglish) {
+        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ORDER BY ID");
         params << QString(u'%' + curWord_ + u'%');
     } else if (index_ == EnglishToArabic) {
         sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ?");

@@ -102,6 +102,7 @@ private:
     int index_ = EnglishToArabic;
     int bookNo_ = 0;
     bool free_ = false;
+    bool arabicIndex_ = false; // the shipped trigram index of the Arabic words
     QString curWord_, queryWord_;
     QList<Row> lastRows_; // the whole result of the last query, filtered by narrowing
     QStringList words_, keys_;

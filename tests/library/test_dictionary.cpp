@@ -100,6 +100,14 @@ TEST_F(DictionarySearch, ArabicWordsMergeTheirKeysFromEveryRowAndTheUsersTable)
     EXPECT_EQ(e.words(), QStringList{QStringLiteral("كتب")});
     EXPECT_EQ(e.keys(), QStringList{QStringLiteral("12,40,-3")});
     EXPECT_EQ(e.meanings(0), (QStringList{QStringLiteral("book"), QStringLiteral("volume"), QStringLiteral("books (mine)")}));
+    // the shipped trigram index gives the same words and keys
+    Fixture::exec(s.db, QStringLiteral("CREATE VIRTUAL TABLE ArabicSearch USING fts5(txtAra, content='ArabicWords', "
+                                       "content_rowid='ID', tokenize='trigram')"));
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicSearch(ArabicSearch) VALUES('rebuild')"));
+    DictionaryEngine indexed{s.db, b.db};
+    indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
+    ASSERT_TRUE(indexed.search(QStringLiteral("كتب")));
+    EXPECT_EQ(indexed.keys(), QStringList{QStringLiteral("12,40,-3")});
     // a user word that went away adds no meaning
     Fixture::exec(s.db, QStringLiteral("DELETE FROM UserDic"));
     EXPECT_EQ(e.meanings(0).size(), 2);

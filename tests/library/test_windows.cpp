@@ -233,6 +233,9 @@ TEST(BooksWindow, BrowseSearchShowPageAndDelete)
     const QString html = Platform::fromAnsi(page.readAll());
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;")));
     EXPECT_TRUE(html.contains(QStringLiteral("صحيح البخاري<br>")));
+    // kept beside the pictures, to be looked at in a browser
+    QFile::remove(QDir::current().filePath(QStringLiteral("Hadeeth.html")));
+    QFile::copy(file, QDir::current().filePath(QStringLiteral("Hadeeth.html")));
     grab(w, QStringLiteral("frmHadeeth-en.png"));
 
     // printing the result list into a PDF
