@@ -105,6 +105,17 @@ public:
     }
 };
 
+// Closing either window lets the main window's hide timer start again.
+template <typename W>
+W *watched(W *w)
+{
+    if (w && !w->property("hideTimerWatched").toBool()) {
+        w->setProperty("hideTimerWatched", true);
+        QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+    }
+    return w;
+}
+
 DataBase::Databases *g_databases = nullptr;
 
 QSqlDatabase stories()
@@ -119,7 +130,7 @@ QSqlDatabase books()
 
 frmDictionary *openDictionary()
 {
-    return frmDictionary::Open(stories(), books());
+    return watched(frmDictionary::Open(stories(), books()));
 }
 
 // The automation's word look-up ends in the dictionary window.
@@ -159,7 +170,7 @@ void WireLibrary(DataBase::Databases &databases)
     static ProgramLibraryHost host;
     Library::installLibraryHost(&host);
     MainWindow::openers().set(QStringLiteral("frmDictionary"), [] { openDictionary(); });
-    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [] { frmHadeeth::Open(books()); });
+    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [] { watched(frmHadeeth::Open(books())); });
     DataBase::setDictionary(&dictionaryWindow());
 }
 

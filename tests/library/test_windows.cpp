@@ -8,9 +8,11 @@
 #include "library/windows/speakingcharacter.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
+#include "platform/system/userstore.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -34,10 +36,21 @@ struct RecordingHost : Library::LibraryHost {
     void openUrl(const QString &url) override { opened << url; }
     QString mirrorSite() override { return QStringLiteral("http://mirror.example"); }
     bool arabic() override { return arabicUi; }
-    Library::Voice *voice() override { return nullptr; }
+    Library::Voice *voice() override { return v; }
     QStringList boxes, opened;
+    Library::Voice *v = nullptr;
     int answer = 6;
     bool arabicUi = false;
+};
+
+struct FakeVoice : Library::Voice {
+    bool available() const override { return true; }
+    QStringList voices() const override { return {QStringLiteral("one"), QStringLiteral("two")}; }
+    void setVoice(int index) override { chosen = index; }
+    void say(const QString &text) override { said << text; }
+    bool speaking() const override { return false; }
+    QStringList said;
+    int chosen = -2;
 };
 
 RecordingHost host;
@@ -277,4 +290,68 @@ TEST(BooksWindow, ArabicInterfaceAndNoDatabase)
     delete none;
     host.arabicUi = false;
     host.answer = 6;
+}
+
+TEST(DictionaryWindow, TheSpeakingCharacterFollowsTheVoiceAndShowChoices)
+{
+    host.arabicUi = false;
+    FakeVoice voice;
+    host.v = &voice;
+    for (const auto &[key, value] : {std::pair{"Speaker", "3"}, {"ShowSpeaker", "1"}, {"CurDictionary", "1"}})
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key), QString::fromLatin1(value));
+    DictionaryData d;
+    auto *w = new frmDictionary(d.s.db, d.b.db);
+    w->Form_Load();
+    EXPECT_EQ(w->cmbSpeaker->currentText(), QStringLiteral("Adult Male #1"));
+    EXPECT_TRUE(w->chkShowSpeaker->isChecked());
+    EXPECT_TRUE(w->character->isVisible());
+    EXPECT_EQ(w->character->animation(), QStringLiteral("Wave"));
+    EXPECT_EQ(voice.said, QStringList{QStringLiteral("Asallaam Alaykoom")});
+    EXPECT_EQ(voice.chosen, 2);
+    grab(w, QStringLiteral("frmDictionary-character.png"));
+    // off screen it still speaks
+    w->chkShowSpeaker->setChecked(false);
+    EXPECT_FALSE(w->character->isVisible());
+    w->txtSearch->setText(QStringLiteral("book"));
+    w->cmdSearch_Click();
+    emit w->lstSearch->itemClicked(w->lstSearch->item(0));
+    EXPECT_EQ(voice.said.last(), QStringLiteral("Book"));
+    // no voice: hidden and silent
+    w->chkShowSpeaker->setChecked(true);
+    w->cmbSpeaker->setCurrentIndex(0);
+    EXPECT_FALSE(w->character->isVisible());
+    const qsizetype said = voice.said.size();
+    emit w->lstSearch->itemClicked(w->lstSearch->item(0));
+    EXPECT_EQ(voice.said.size(), said);
+    // a dictionary book hides it; a built-in dictionary shows it again
+    w->cmbSpeaker->setCurrentIndex(4);
+    EXPECT_TRUE(w->character->isVisible());
+    w->cmbDictionary->setCurrentIndex(2);
+    EXPECT_FALSE(w->character->isVisible());
+    w->cmbDictionary->setCurrentIndex(0);
+    EXPECT_TRUE(w->character->isVisible());
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Speaker"), QString()),
+              QStringLiteral("4"));
+    delete w;
+    host.v = nullptr;
+}
+
+TEST(DictionaryWindow, TheClipboardWatchSearchesACopiedWordOnce)
+{
+    host.arabicUi = false;
+    DictionaryData d;
+    auto *w = new frmDictionary(d.s.db, d.b.db);
+    w->Form_Load();
+    w->cmbDictionary->setCurrentIndex(1);
+    w->chkClipboard->setChecked(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Booking world"));
+    w->CheckClipboard();
+    EXPECT_EQ(w->txtSearch->text(), QStringLiteral("booking"));
+    ASSERT_EQ(w->lstSearch->count(), 1);
+    const int queries = w->engine.queriesRun();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Booking again"));
+    w->CheckClipboard();
+    EXPECT_EQ(w->engine.queriesRun(), queries);
+    w->chkClipboard->setChecked(false);
+    delete w;
 }

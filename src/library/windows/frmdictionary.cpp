@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
@@ -91,6 +92,8 @@ frmDictionary *frmDictionary::Open(QSqlDatabase stories, QSqlDatabase books)
 {
     if (!g_window) {
         g_window = new frmDictionary(std::move(stories), std::move(books));
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            g_window->move(screen->availableGeometry().center() - g_window->rect().center());
         g_window->Form_Load();
     } else {
         g_window->setWindowState(g_window->windowState() & ~Qt::WindowMinimized);

@@ -238,6 +238,10 @@ void frmHadeeth::Form_Load()
     HCount->setText(arabicUi() ? QStringLiteral("\\Extra Books and \\ScreenSaver")
                                      + QStringLiteral("ضع اسطوانة قورفي 1 في السواقة وانظر في مجلدات ")
                                : QStringLiteral("Put Qorvi CD1 in Drive and Look into \\Extra Books and \\ScreenSaver Folders"));
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
+        message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
+                QStringLiteral("Screen resolution must be at least 800 x 600"),
+                arabicUi() ? QStringLiteral("حجم الشاشة") : QStringLiteral("Screen Resolution"));
     chkLines->blockSignals(true);
     chkLines->setChecked(setting(QStringLiteral("chkLines"), QStringLiteral("1")) == QLatin1String("1"));
     chkLines->blockSignals(false);
