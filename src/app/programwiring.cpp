@@ -5,6 +5,7 @@
 #include "app/citywiring.h"
 #include "app/helperwiring.h"
 #include "app/librarywiring.h"
+#include "library/libraryhost.h"
 #include "app/mainwiring.h"
 #include "app/messagingwiring.h"
 #include "app/schedulerwindowswiring.h"
@@ -72,6 +73,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     scheduler.scheduler().neighbours();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
+    Library::libraryHost();
     mainForm->requireServices();
     return mainForm;
 }
