@@ -19,6 +19,7 @@
 #include "mainwindow/windows/frmmain.h"
 #include "engine/citysetup/cityhost.h"
 #include "settings/services.h"
+#include "scheduler/windows/frmruruz.h"
 
 namespace App {
 
@@ -71,6 +72,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Common::requireMainWindowLink();
     Common::mirrorHost();
     scheduler.scheduler().neighbours();
+    frmRuruz::link();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     Library::libraryHost();

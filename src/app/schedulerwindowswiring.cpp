@@ -20,12 +20,6 @@ void OpenGuide()
 void WireSchedulerWindows()
 {
     MainWindow::openers().set(QStringLiteral("frmRuruz"), [] { OpenGuide(); });
-    frmRuruz::hooks().shownTime = [](int index) {
-        const frmMain *f = MainWindow::mainForm();
-        if (!f || index < 0 || index > 5 || !f->lT[index])
-            return QString();
-        return f->lT[index]->text();
-    };
 }
 
 } // namespace App

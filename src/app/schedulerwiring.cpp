@@ -402,6 +402,28 @@ void MainDisplay::unloadMainWindow()
 
 // ---- what the settings borrow -----------------------------------------------------------------------
 
+// The prayer-period guide's view of the program: the main window's shown times, and the
+// scheduler that takes a changed iqama delay at once.
+class GuideLink final : public frmRuruz::Link {
+public:
+    explicit GuideLink(MainScheduler &scheduler) : scheduler_(scheduler) {}
+    QString shownTime(int index) const override
+    {
+        const frmMain *f = MainWindow::mainForm();
+        if (!f || index < 0 || index > 5 || !f->lT[index])
+            return QString();
+        return f->lT[index]->text();
+    }
+    void iqamaDelay(int index, std::int16_t minutes) override
+    {
+        if (index >= 0 && index < 5)
+            scheduler_.IqamaDelay[index] = minutes;
+    }
+
+private:
+    MainScheduler &scheduler_;
+};
+
 namespace {
 // The main window and the scheduler's times as the settings window reaches them.
 class SettingsDisplay final : public Settings::MainDisplay {
@@ -505,6 +527,8 @@ SchedulerWiring::~SchedulerWiring()
         frmPlayer::instance().StopPlaying.setEnabled(false);
         frmPlayer::instance().setState(nullptr);
     }
+    if (guideLink_)
+        frmRuruz::setLink(nullptr);
     if (g_current == this) {
         g_current = nullptr;
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
@@ -623,11 +647,10 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     minimiseWatch_ = std::make_unique<MinimiseWatch>(s);
     f->installEventFilter(minimiseWatch_.get());
 
-    // a delay changed in the prayer-period guide counts from now on
-    frmRuruz::hooks().iqamaDelay = [s](int index, std::int16_t minutes) {
-        if (index >= 0 && index < 5)
-            s->IqamaDelay[index] = minutes;
-    };
+    // the prayer-period guide reads the main window's shown times, and a delay changed there
+    // counts from now on
+    guideLink_ = std::make_unique<GuideLink>(*s);
+    frmRuruz::setLink(guideLink_.get());
 }
 
 } // namespace App

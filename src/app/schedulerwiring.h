@@ -168,6 +168,8 @@ private:
     QHash<int, QPointer<frmBalloon>> balloons_;
 };
 
+class GuideLink;
+
 class SchedulerWiring {
 public:
     // player: the program's player state, lent to the player, the alarms and the settings' sound
@@ -202,6 +204,7 @@ private:
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;
     std::unique_ptr<QObject> minimiseWatch_;
+    std::unique_ptr<GuideLink> guideLink_;
     std::unique_ptr<MainWindow::TimesHost> times_;
     std::unique_ptr<Settings::MainDisplay> settingsDisplay_;
     std::unique_ptr<Settings::Player> settingsPlayer_;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -42,23 +43,27 @@ protected:
         Common::Closing = false;
         Common::setInterface({true, false, false, false});
         Platform::DeleteSetting(Platform::AppName, QStringLiteral("Settings"));
-        frmRuruz::hooks() = {};
-        frmRuruz::hooks().iqamaDelay = [this](int i, std::int16_t m) { inForce.emplace_back(i, m); };
-        // Fajr 04:00, Zuhr 12:30, Asr 04:00 pm, Maghrib 07:00 pm, Isha 08:30 pm, Sunrise 05:30
-        frmRuruz::hooks().shownTime = [](int i) {
-            static const char *const shown[6] = {"04:00 am", "12:30 pm", "04:00 pm", "07:00 pm", "08:30 pm", "05:30 am"};
-            return QString::fromLatin1(shown[i]);
-        };
+        frmRuruz::setLink(&link);
     }
     void TearDown() override
     {
         if (frmRuruz *g = frmRuruz::instance())
             g->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmRuruz::hooks() = {};
+        frmRuruz::setLink(nullptr);
         Common::setInterface({false, true, false, false});
     }
-    std::vector<std::pair<int, int>> inForce;
+    // Fajr 04:00, Zuhr 12:30, Asr 04:00 pm, Maghrib 07:00 pm, Isha 08:30 pm, Sunrise 05:30
+    struct TestLink final : frmRuruz::Link {
+        std::vector<std::pair<int, int>> inForce;
+        QString shownTime(int i) const override
+        {
+            static const char *const shown[6] = {"04:00 am", "12:30 pm", "04:00 pm", "07:00 pm", "08:30 pm", "05:30 am"};
+            return QString::fromLatin1(shown[i]);
+        }
+        void iqamaDelay(int i, std::int16_t m) override { inForce.emplace_back(i, m); }
+    } link;
+    std::vector<std::pair<int, int>> &inForce = link.inForce;
 };
 
 QString caption(QWidget *w)
@@ -203,6 +208,11 @@ TEST_F(Guide, CaptionsInBothLanguages)
 
 TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
 {
+    frmRuruz::setLink(nullptr);
+    EXPECT_THROW(frmRuruz::Open(), std::logic_error) << "a guide without the program is a wiring fault";
+    EXPECT_EQ(frmRuruz::instance(), nullptr);
+    frmRuruz::setLink(&link);
+
     QPointer<frmRuruz> g = frmRuruz::Open();
     ASSERT_TRUE(g);
     EXPECT_EQ(frmRuruz::Open(), g.data()) << "one guide";

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/runstep.h"
+#include "core/seam.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -51,10 +52,18 @@ void setBack(QWidget *w, quint32 color)
 
 } // namespace
 
-frmRuruz::Hooks &frmRuruz::hooks()
+namespace {
+frmRuruz::Link *g_link = nullptr;
+}
+
+void frmRuruz::setLink(Link *link)
 {
-    static Hooks h;
-    return h;
+    g_link = link;
+}
+
+frmRuruz::Link &frmRuruz::link()
+{
+    return Common::RequiredSeam(g_link, "frmRuruz", "program link");
 }
 
 frmRuruz *frmRuruz::instance()
@@ -66,6 +75,7 @@ frmRuruz *frmRuruz::Open()
 {
     if (Common::Closing)
         return nullptr;
+    link(); // a guide without the program would show times it cannot read
     if (!g_guide)
         g_guide = new frmRuruz;
     Common::ShowForm(g_guide);
@@ -311,8 +321,7 @@ void frmRuruz::txtIqama_Change(int index)
     if (!minutes)
         return;
     IqamaDelay[index] = *minutes;
-    if (hooks().iqamaDelay)
-        hooks().iqamaDelay(index, *minutes);
+    link().iqamaDelay(index, *minutes);
 }
 
 void frmRuruz::sTime_MouseMove(int index)
@@ -328,7 +337,7 @@ void frmRuruz::sTime_MouseMove(int index)
     Common::RunStep("frmRuruz", [&] {
         PeriodGuide::ShownTimes shown;
         for (int i = 0; i < 6; ++i)
-            shown[i] = hooks().shownTime ? hooks().shownTime(i) : QString();
+            shown[i] = link().shownTime(i);
         const PeriodGuide::Period p = PeriodGuide::PeriodOf(index, shown);
         if (!p.changes)
             return;

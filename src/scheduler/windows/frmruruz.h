@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -24,14 +23,18 @@ public:
     static constexpr int WidthTwips = 9375;
     static constexpr int HeightTwips = 5625;
 
-    // What the guide reads of, and tells, the rest of the program; each may be left empty.
-    struct Hooks {
+    // What the guide reads of, and tells, the rest of the program. The program installs one
+    // before the guide can open; a guide reaching for it without one is a wiring fault.
+    class Link {
+    public:
+        virtual ~Link() = default;
         // The caption of the main window's time label lT(index) (0 Fajr .. 4 Isha, 5 Sunrise).
-        std::function<QString(int index)> shownTime;
+        virtual QString shownTime(int index) const = 0;
         // The iqama minutes of a prayer as the scheduler should use them from now on (0: none).
-        std::function<void(int index, std::int16_t minutes)> iqamaDelay;
+        virtual void iqamaDelay(int index, std::int16_t minutes) = 0;
     };
-    static Hooks &hooks();
+    static void setLink(Link *link); // null: none (the program's end, tests)
+    static Link &link();             // std::logic_error when none is installed
 
     // Loads the guide when it is not loaded and shows it (Common::ShowForm).
     static frmRuruz *Open();
