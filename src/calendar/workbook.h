@@ -1,0 +1,33 @@
+#pragma once
+// Worksheets of the fixed-times workbooks: Database.xls as the user keeps it (an Excel 97-2003
+// file, or a workbook this program wrote) is read into cell texts, and Times.xls is written.
+// Only one sheet matters, "Import"; its first row names the columns.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace Workbook {
+
+// One sheet as rows of cells; a number cell holds a double, a text cell a QString, an empty cell
+// nothing.
+using Row = QList<QVariant>;
+struct Sheet {
+    QList<Row> rows;
+};
+
+// Reads the named sheet of an .xls (BIFF) or .xlsx workbook, told apart by their contents, not
+// their names. False with a reason when the file is missing, unreadable or has no such sheet.
+bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error);
+
+// The text of a cell as the importers read it: a whole number without decimals, any other number
+// with the fewest digits that give it back (4.3, 16.05), a text as it stands.
+QString CellText(const QVariant &cell);
+
+// Writes one sheet as an .xlsx workbook to path, replacing the file only once it is complete:
+// a failed write leaves the old file as it was. Number cells get the format numberFormat (the
+// workbook's own syntax, e.g. "0.00"); empty: general.
+bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &sheet, const QString &numberFormat,
+                QString &error);
+
+} // namespace Workbook
