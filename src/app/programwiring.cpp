@@ -15,6 +15,7 @@
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
 #include "core/uistate.h"
+#include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
 #include "engine/citysetup/cityhost.h"
@@ -58,8 +59,9 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows();
-    // the monthly timetable from the main window's Times button and menu entry
-    WireCalendarWindows();
+    // the monthly timetable from the main window's Times button and menu entry, the fixed-times
+    // editor from its Data button and menu entry
+    WireCalendarWindows(databases);
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
     WireMessaging(mainLoad);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
@@ -76,6 +78,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     Library::libraryHost();
+    FixedTimes::host();
     mainForm->requireServices();
     return mainForm;
 }

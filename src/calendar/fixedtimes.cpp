@@ -2,6 +2,7 @@
 
 #include "calendar/workbook.h"
 #include "core/database/recordset.h"
+#include "core/seam.h"
 #include "platform/system/files.h"
 
 #include <QFile>
@@ -15,6 +16,25 @@
 #include <cmath>
 
 namespace FixedTimes {
+
+namespace {
+Host *g_host = nullptr;
+} // namespace
+
+void installHost(Host *h)
+{
+    g_host = h;
+}
+
+Host &host()
+{
+    return Common::RequiredSeam(g_host, "fixed times", "FixedTimes::Host");
+}
+
+bool hasHost()
+{
+    return g_host != nullptr;
+}
 
 int FillMonthLength(int month)
 {

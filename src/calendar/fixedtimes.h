@@ -20,6 +20,24 @@ class Connection;
 
 namespace FixedTimes {
 
+// What the fixed-times editor and the timetable's outputs need of the program: the open main
+// database, the country chosen in the settings, the current city and the desktop. The program
+// installs one at start-up; reaching it without one is a wiring fault.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual DataBase::Connection &mainDatabase() = 0;
+    // The settings' country (its Countries.ID); false when none is chosen.
+    virtual bool currentCountry(qint64 &id) = 0;
+    // The current city as every road to the day's times reads it.
+    virtual Common::CityParams currentCity() = 0;
+    // Opens a file of the program folder in the desktop's program for it; no wait, no report.
+    virtual void openFile(const QString &path) = 0;
+};
+void installHost(Host *host);
+Host &host();
+bool hasHost();
+
 // The six times in the order of the shown-times index: 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib,
 // 4 Isha, 5 Sunrise; stored in the columns T1, t2, t3, T4, T5, Sunrise.
 using Times = std::array<QString, 6>;

@@ -143,8 +143,8 @@ TEST_F(TimetableWindow, OpensOnTheCurrentCitysCurrentMonthWithItsTimes)
     EXPECT_FALSE(w->frm1()->isVisible());
     EXPECT_EQ(w->frm1()->store.frmSource, 4);
     EXPECT_EQ(w->frm1()->store.txtCity.Text, makkah);
-    EXPECT_FALSE(w->cmdExcel->isEnabled());
-    EXPECT_FALSE(w->cmdPrint->isEnabled());
+    EXPECT_TRUE(w->cmdExcel->isEnabled());
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
 
     // the City button shows that window with the listed city
     w->cmdCity->click();

@@ -1,6 +1,9 @@
 #include "calendar/windows/frmlist.h"
 
 #include "calendar/citytimetable.h"
+#include "calendar/fixedtimes.h"
+#include "calendar/timetableoutput.h"
+#include "core/msgbox.h"
 #include "core/common.h"
 #include "core/log.h"
 #include "core/runstep.h"
@@ -11,15 +14,19 @@
 #include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmcitysetup.h"
 #include "platform/system/fonts.h"
+#include "platform/system/paths.h"
 #include "platform/windows/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -225,9 +232,6 @@ void frmList::build()
     cmdCity = button("cmdCity", twips(3480, 720, 900, 375), QStringLiteral("مدينة"), QStringLiteral("City"));
     cmdExcel = button("cmdExcel", twips(4440, 720, 1020, 375), QStringLiteral("اكسل"), QStringLiteral("Excel"));
     cmdPrint = button("cmdPrint", twips(5520, 720, 900, 375), QStringLiteral("اطبع"), QStringLiteral("Print"));
-    // exporting and printing the list are not part of this window yet
-    cmdExcel->setEnabled(false);
-    cmdPrint->setEnabled(false);
 
     Combo1 = picker("Combo1", twips(6480, 600, 1860, 315));
     label(1, twips(8400, 630, 870, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
@@ -298,6 +302,8 @@ void frmList::build()
             list_->txtYear = text;
     });
     connect(cmdCity, &QPushButton::clicked, this, [this] { cmdCity_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 }
 
 void frmList::Form_Load()
@@ -394,6 +400,69 @@ void frmList::cmdCity_Click()
         Common::ShowForm(city);
         city->store.RefreshDB(); // shows itself through the store's change notice
     });
+}
+
+void frmList::cmdExcel_Click()
+{
+    const QString out = Platform::Paths::inProgram(QStringLiteral("Times.xls"));
+    QString error;
+    if (!TimetableOutput::ExportWorkbook(Platform::Paths::inProgram(QStringLiteral("Database.xls")), out,
+                                         list_->pList, list_->Combo1.ListIndex + 1, error))
+        Common::ShowMsgBox(error, 0, QString());
+    // the desktop opens whatever workbook there is; a failed export left the earlier one whole
+    if (QFileInfo::exists(out))
+        FixedTimes::host().openFile(out);
+}
+
+void frmList::cmdPrint_Click()
+{
+    QStringList headers;
+    for (int i = 0; i < pList->columnCount(); ++i)
+        headers << pList->headerItem()->text(i);
+    const QStringList lines =
+        TimetableOutput::PrintLines(headers, list_->pList, settingsNow().OpArabic, list_->cmbCountry1.Text(),
+                                    list_->cmbCity1.Text(), list_->Combo1.Text(), list_->txtYear);
+    QString error;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!printFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+        } else if (QPrinterInfo::defaultPrinter().isNull()) {
+            error = settingsNow().OpArabic ? QStringLiteral("لا توجد طابعة") : QStringLiteral("No printer is set up");
+        } else {
+            printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+        }
+        QPainter p;
+        if (error.isEmpty() && !p.begin(&printer))
+            error = settingsNow().OpArabic ? QStringLiteral("تعذرت الطباعة") : QStringLiteral("The printer cannot be used");
+        if (error.isEmpty()) {
+            // every character the same width, so the columns stand under their headers
+            QFont mono(QStringLiteral("Courier New"), 10);
+            mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                              QStringLiteral("DejaVu Sans Mono")});
+            mono.setStyleHint(QFont::Monospace);
+            p.setFont(mono);
+            const QFontMetrics fm(p.font(), &printer);
+            const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+            int y = fm.ascent();
+            for (const QString &line : lines) {
+                if (y + fm.descent() > page.height()) {
+                    printer.newPage();
+                    y = fm.ascent();
+                }
+                p.drawText(0, y, line);
+                y += fm.lineSpacing();
+            }
+            if (!p.end())
+                error = QStringLiteral("The document could not be finished");
+        }
+    }
+    if (!error.isEmpty()) {
+        Common::ShowMsgBox(QStringLiteral("PRINT Times:") + error, 0, QString());
+        return;
+    }
+    Common::ShowMsgBox(QStringLiteral("Printed Successfully"), 0, QString());
 }
 
 void frmList::FillMonthNames()

@@ -66,6 +66,12 @@ public:
     void Combo1_Click();
     void txtYear_LostFocus();
     void cmdCity_Click();
+    // Times.xls from the template Database.xls, then opened on the desktop.
+    void cmdExcel_Click();
+    // The list as lines of fixed-width text on the default printer.
+    void cmdPrint_Click();
+    // A PDF file in place of the default printer (empty: the printer).
+    QString printFile;
     void FillMonthNames();
     void Form_Paint();
     void Form_Resize();

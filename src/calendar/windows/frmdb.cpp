@@ -1,0 +1,406 @@
+#include "calendar/windows/frmdb.h"
+
+#include "calendar/fixedtimes.h"
+#include "core/busy.h"
+#include "core/common.h"
+#include "core/msgbox.h"
+#include "core/runstep.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/mbox.h"
+#include "core/windows/moveform.h"
+#include "core/windows/titlebuttons.h"
+#include "platform/system/clock.h"
+#include "platform/system/fonts.h"
+#include "platform/system/paths.h"
+#include "platform/windows/twips.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<frmDB> g_db;
+
+QRect twips(double left, double top, double width, double height)
+{
+    return Platform::twipsRect(left, top, width, height);
+}
+
+const Common::TitleButtonColors kTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x5A, 0x9A), QColor(0x10, 0x2A, 0x55)};
+
+QString problemOn(int day, int month)
+{
+    return QStringLiteral("\r\n\r\nProblem on Date : %1-%2").arg(day).arg(month);
+}
+
+} // namespace
+
+frmDB *frmDB::instance()
+{
+    return g_db;
+}
+
+frmDB *frmDB::Open()
+{
+    if (Common::Closing)
+        return nullptr;
+    if (!g_db)
+        g_db = new frmDB;
+    Common::ShowForm(g_db);
+    return g_db;
+}
+
+frmDB::frmDB(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDB"));
+    setWindowTitle(QStringLiteral("Database"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setLayoutDirection(Qt::RightToLeft);
+    Platform::FontDesc design;
+    design.name = QStringLiteral("Tahoma");
+    design.charset = Platform::ArabicCharset;
+    setFont(Platform::toQFont(design));
+    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
+    setMouseTracking(true);
+    if (!g_db)
+        g_db = this;
+    build();
+    Form_Load();
+    Common::InstallLanguageSwitch(this);
+}
+
+frmDB::~frmDB()
+{
+    if (g_db == this)
+        g_db = nullptr;
+}
+
+void frmDB::build()
+{
+    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *b = new QPushButton(arabic, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setProperty("Tag", english);
+        b->setStyleSheet(QStringLiteral("QPushButton{background:#D8D8D8;border:1px solid #8A8A8A;border-radius:3px}"
+                                        "QPushButton:pressed{background:#BDBDBD}"));
+        return b;
+    };
+
+    fCaption = new QLabel(QStringLiteral("Database"), this);
+    fCaption->setObjectName(QStringLiteral("fCaption"));
+    fCaption->setGeometry(twips(120, 45, 2400, 360));
+    fCaption->setProperty("Tag", QStringLiteral("Database"));
+    Platform::FontDesc captionFont;
+    captionFont.name = QStringLiteral("Arial");
+    captionFont.size = 12;
+    captionFont.italic = true;
+    fCaption->setFont(Platform::toQFont(captionFont));
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
+    fCaption->setMouseTracking(true);
+    fCaption->setToolTip(QStringLiteral(" Database")); // stays at the left, clear of the pictures
+
+    Image5 = Common::TitleButtonImage(true, true, kTitle);
+    Image8 = Common::TitleButtonImage(true, false, kTitle);
+    Image6 = Common::TitleButtonImage(false, true, kTitle);
+    Image9 = Common::TitleButtonImage(false, false, kTitle);
+    const auto picture = [this](const char *name, int leftTwips, const QImage &img, const QString &tip) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(QRect(Platform::twipsToPixels(leftTwips), Platform::twipsToPixels(45), 18, 18));
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setToolTip(tip); // a leading blank keeps the title-bar pictures in their corner
+        l->installEventFilter(this);
+        return l;
+    };
+    imgMinimize = picture("imgMinimize", 6720, Image9, QStringLiteral(" Minimize"));
+    imgClose = picture("imgClose", 7080, Image8, QStringLiteral(" Close"));
+
+    cmdEditExcel = button("cmdEditExcel", twips(120, 600, 1320, 495), QStringLiteral("Excel تحرير"),
+                          QStringLiteral("Edit Excel"));
+    cmdExcel = button("cmdExcel", twips(120, 1260, 1320, 495), QStringLiteral("Excel  انشاء من"),
+                      QStringLiteral("Import Excel"));
+    cmdEditFile = button("cmdEditFile", twips(120, 1920, 1320, 495), QStringLiteral("تحرير الملف"),
+                         QStringLiteral("Edit File"));
+    cmdImport = button("cmdImport", twips(120, 2540, 1320, 495), QStringLiteral("انشاء من ملف"),
+                       QStringLiteral("Import TextFile"));
+    cmdCreate = button("cmdCreate", twips(120, 3200, 1320, 495), QStringLiteral("انشاء بالحساب"),
+                       QStringLiteral("Create By Calc"));
+
+    Calendar1 = new QCalendarWidget(this);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setGeometry(twips(1560, 480, 3420, 3465));
+    Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendar1->setGridVisible(true);
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(twips(5040, 480, 2295, 3465));
+    Label1 = new QLabel(QStringLiteral("اوقات الصلاة"), Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("Tag", QStringLiteral("Rovuzu Times"));
+    Label1->setGeometry(twips(120, 180, 2055, 300));
+    Label1->setAlignment(Qt::AlignCenter);
+
+    struct Box {
+        int index;
+        const char *label, *arabic, *english;
+    };
+    // top to bottom: Fajer, Sunrise, Zuhr, Asr, Maghrib, Isha
+    const Box boxes[6] = {{0, "Label3", "الفجر", "Fajer"},   {5, "Label11", "الشروق", "Sunrise"},
+                          {1, "Label4", "الظهر", "Zuhr"},    {2, "Label5", "العصر", "Asr"},
+                          {3, "Label6", "المغرب", "Maghrib"}, {4, "Label7", "العشاء", "Isha"}};
+    for (int row = 0; row < 6; ++row) {
+        const Box &b = boxes[row];
+        auto *t = new QLineEdit(Frame2);
+        t->setObjectName(QStringLiteral("T_%1").arg(b.index));
+        t->setGeometry(twips(120, 600 + 480 * row, 1110, 345));
+        t->setAlignment(Qt::AlignCenter);
+        t->setMaxLength(8);
+        T[b.index] = t;
+        auto *l = new QLabel(QString::fromUtf8(b.arabic), Frame2);
+        l->setObjectName(QString::fromLatin1(b.label));
+        l->setProperty("Tag", QString::fromLatin1(b.english));
+        l->setGeometry(twips(1320, 600 + 480 * row + 30, 900, 285));
+        TimeNames[b.index] = l;
+    }
+
+    cmdUpdate = button("cmdUpdate", twips(120, 3960, 7260, 420), QStringLiteral("اضغط هنا لتثبيت التعديلات"),
+                       QStringLiteral("Press Here to Save Changes"));
+
+    connect(Calendar1, &QCalendarWidget::clicked, this, [this] { Calendar1_Click(); });
+    connect(Calendar1, &QCalendarWidget::activated, this, [this] { Calendar1_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+    connect(cmdEditExcel, &QPushButton::clicked, this, [this] { cmdEditExcel_Click(); });
+    connect(cmdEditFile, &QPushButton::clicked, this, [this] { cmdEditFile_Click(); });
+}
+
+void frmDB::Form_Load()
+{
+    Common::RunStep("frmDB", [this] {
+        Calendar1->setSelectedDate(Platform::clock().now().date());
+        Calendar1_Click();
+    });
+    Common::RunStep("frmDB", [this] { Common::ApplyUserFonts(this, true); });
+}
+
+bool frmDB::arabic() const
+{
+    return !Common::CurrentInterface().OpEnglish;
+}
+
+bool frmDB::country(qint64 &id, const QString &title)
+{
+    if (FixedTimes::host().currentCountry(id))
+        return true;
+    Common::ShowMsgBox(arabic() ? QStringLiteral("لم يتم اختيار الدولة في الاعدادات")
+                                : QStringLiteral("No country is chosen in the settings"),
+                       0, title);
+    return false;
+}
+
+void frmDB::Calendar1_Click()
+{
+    qint64 id = 0;
+    if (!country(id, QStringLiteral("Create DB")))
+        return;
+    const QDate d = Calendar1->selectedDate();
+    FixedTimes::Times times;
+    QString error;
+    FixedTimes::Table table(FixedTimes::host().mainDatabase());
+    if (table.Show(id, d.month(), d.day(), times, error)) {
+        for (int i = 0; i < 6; ++i)
+            T[i]->setText(times[i]);
+    } else if (!error.isEmpty()) {
+        Common::ShowMsgBox(error, 0, QStringLiteral("Create DB"));
+    }
+}
+
+void frmDB::cmdUpdate_Click()
+{
+    qint64 id = 0;
+    if (!country(id, QStringLiteral("Update DB")))
+        return;
+    FixedTimes::Day day;
+    day.month = Calendar1->selectedDate().month();
+    day.day = Calendar1->selectedDate().day();
+    for (int i = 0; i < 6; ++i) {
+        // an emptied box is stored as midnight
+        if (T[i]->text().trimmed().isEmpty())
+            T[i]->setText(QStringLiteral("00:00"));
+        day.times[i] = FixedTimes::TimeText(T[i]->text());
+        if (day.times[i].isEmpty()) {
+            // a text no reader could take as a time is not stored
+            MBoxMod::MBox(arabic() ? QStringLiteral("ادخل الوقت على صيغة  HH:mm معتبرا اليوم 24 ساعة وبالتوقيت الشتوي")
+                                   : QStringLiteral("Enter Time as HH:mm Considering Day is 24 Hours and using Winter Time"),
+                          7, 0, 9, QStringLiteral("Update DB"));
+            T[i]->setFocus();
+            T[i]->selectAll();
+            return;
+        }
+    }
+    QString error;
+    FixedTimes::Table table(FixedTimes::host().mainDatabase());
+    if (!table.Write(id, {day}, error)) {
+        Common::ShowMsgBox(error, 0, QStringLiteral("Update DB"));
+        return;
+    }
+    for (int i = 0; i < 6; ++i)
+        T[i]->setText(day.times[i]);
+}
+
+void frmDB::cmdCreate_Click()
+{
+    if (MBoxMod::MBox(arabic() ? QStringLiteral("هل انت متاكد") : QStringLiteral("Are You Sure?"), 7, 4, 9,
+                      QStringLiteral("Create DB"))
+        == 7)
+        return;
+    qint64 id = 0;
+    if (!country(id, QStringLiteral("Create Db")))
+        return;
+    Common::PushHourglass();
+    QString error;
+    FixedTimes::Table table(FixedTimes::host().mainDatabase());
+    const bool ok = table.FillYear(id, FixedTimes::host().currentCity(), error);
+    Common::PopHourglass();
+    if (!ok)
+        Common::ShowMsgBox(error, 0, QStringLiteral("Create Db"));
+}
+
+void frmDB::import(bool excel)
+{
+    const QString file = excel ? QStringLiteral("Database.xls") : QStringLiteral("Database.txt");
+    const QString question = arabic() ? QStringLiteral("هل انت متاكد؟\r\nتريد انشاء قاعدة بيانات من ملف\r\n") + file
+                                      : QStringLiteral("Are You Sure?\r\nImport Database from file\r\n") + file;
+    if (MBoxMod::MBox(question, 7, 4, 9, QStringLiteral("Import DB")) == 7)
+        return;
+    qint64 id = 0;
+    if (!country(id, QStringLiteral("Import Db")))
+        return;
+    Common::PushHourglass();
+    QList<FixedTimes::Day> days;
+    FixedTimes::ImportError bad;
+    const QString path = Platform::Paths::inProgram(file);
+    bool ok = excel ? FixedTimes::ReadWorkbook(path, days, bad) : FixedTimes::ReadTextFile(path, days, bad);
+    QString writeError;
+    if (ok) {
+        FixedTimes::Table table(FixedTimes::host().mainDatabase());
+        ok = table.Write(id, days, writeError);
+    }
+    Common::PopHourglass();
+    if (ok)
+        return;
+    // what stopped it, by its day and its line or row; nothing of the file was written
+    QString where;
+    if (bad.line > 0)
+        where = (arabic() ? QStringLiteral("\r\nالسطر ") : excel ? QStringLiteral("\r\nRow ") : QStringLiteral("\r\nLine "))
+                + QString::number(bad.line);
+    const QString check = excel ? (arabic() ? QStringLiteral("راجع البيانات في ملف اكسل !")
+                                            : QStringLiteral("Check your Data in Excel File"))
+                                : (arabic() ? QStringLiteral("راجع البيانات في الملف !")
+                                            : QStringLiteral("Check your Data File"));
+    Common::ShowMsgBox(check + problemOn(bad.day, bad.month) + where, 0, QString());
+    Common::ShowMsgBox(writeError.isEmpty() ? bad.reason : writeError, 0, QStringLiteral("Import Db"));
+}
+
+void frmDB::cmdExcel_Click()
+{
+    import(true);
+}
+
+void frmDB::cmdImport_Click()
+{
+    import(false);
+}
+
+void frmDB::editNote(bool excel)
+{
+    const QString sep = excel ? QStringLiteral(".") : QStringLiteral(":");
+    const QString form = excel ? QStringLiteral("HH.mm") : QStringLiteral("HH:mm");
+    if (arabic())
+        MBoxMod::MBox(QStringLiteral("ادخل الوقت على صيغة  ") + form + QStringLiteral(" معتبرا اليوم 24 ساعة وبالتوقيت الشتوي"),
+                      7, 1, 0, QStringLiteral("الفاصل بين الساعات والدقائق (") + sep + QStringLiteral(")"));
+    else
+        MBoxMod::MBox(QStringLiteral("Enter Time as ") + form
+                          + QStringLiteral(" Considering Day is 24 Hours and using Winter Time"),
+                      7, 1, 0, QStringLiteral("Seperater between HH and mm is (") + sep + QStringLiteral(")"));
+    FixedTimes::host().openFile(Platform::Paths::inProgram(excel ? QStringLiteral("Database.xls")
+                                                                 : QStringLiteral("Database.txt")));
+}
+
+void frmDB::cmdEditExcel_Click()
+{
+    editNote(true);
+}
+
+void frmDB::cmdEditFile_Click()
+{
+    editNote(false);
+}
+
+void frmDB::imgClose_Click()
+{
+    close();
+}
+
+void frmDB::imgMinimize_Click()
+{
+    Common::RunStep("frmDB", [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+}
+
+void frmDB::closeEvent(QCloseEvent *e)
+{
+    if (g_db == this)
+        g_db = nullptr;
+    Common::RestartHideTimer();
+    e->accept();
+}
+
+bool frmDB::eventFilter(QObject *o, QEvent *e)
+{
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
+                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+        return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void frmDB::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmDB::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmDB::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 0, height());
+    body.setColorAt(0, QColor(0xE4, 0xEE, 0xF8));
+    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
+    p.fillRect(rect(), body);
+    QLinearGradient bar(0, 0, 0, 28);
+    bar.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
+    bar.setColorAt(1, QColor(0x12, 0x33, 0x55));
+    p.fillRect(QRect(0, 0, width(), 28), bar);
+    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}

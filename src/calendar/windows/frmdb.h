@@ -1,0 +1,75 @@
+#pragma once
+// The fixed prayer-times editor: one day's row of the settings' country on a month grid, saved
+// as typed; the whole year filled by computing the current city; and the two data files of the
+// program folder imported or opened for editing. Designed in Arabic; every captioned control
+// keeps its English caption in its tag.
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+
+class QCalendarWidget;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmDB : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int WidthTwips = 7500;
+    static constexpr int HeightTwips = 4530;
+
+    // Loads the window when it is not loaded and shows it.
+    static frmDB *Open();
+    static frmDB *instance();
+
+    explicit frmDB(QWidget *parent = nullptr);
+    ~frmDB() override;
+
+    // ---- controls --------------------------------------------------------------------------------
+    QLabel *fCaption = nullptr;
+    QPushButton *cmdEditExcel = nullptr;
+    QPushButton *cmdExcel = nullptr;
+    QPushButton *cmdEditFile = nullptr;
+    QPushButton *cmdImport = nullptr;
+    QPushButton *cmdCreate = nullptr;
+    QCalendarWidget *Calendar1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label1 = nullptr;
+    // by the shown-times index: 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
+    std::array<QLineEdit *, 6> T{};
+    std::array<QLabel *, 6> TimeNames{};
+    QPushButton *cmdUpdate = nullptr;
+    QLabel *imgMinimize = nullptr;
+    QLabel *imgClose = nullptr;
+    QImage Image5, Image8, Image6, Image9;
+
+    // ---- events ----------------------------------------------------------------------------------
+    void Calendar1_Click();
+    void cmdUpdate_Click();
+    void cmdCreate_Click();
+    void cmdExcel_Click();
+    void cmdImport_Click();
+    void cmdEditExcel_Click();
+    void cmdEditFile_Click();
+    void imgClose_Click();
+    void imgMinimize_Click();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void build();
+    void Form_Load();
+    bool arabic() const;
+    // The settings' country; reports and gives false when none is chosen.
+    bool country(qint64 &id, const QString &title);
+    void editNote(bool excel);
+    // Imports the days of one of the two files (asked first); nothing is written on any failure.
+    void import(bool excel);
+};

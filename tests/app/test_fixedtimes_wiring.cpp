@@ -1,0 +1,351 @@
+// The fixed prayer-times table in the started program: the main window's Data command opens the
+// editor, which fills the year as the main window computes its times, saves a day, and imports
+// the two data files of the program folder (a failing line named, nothing written); the
+// timetable's Excel button writes Times.xls, which imports back as the same table, and its Print
+// button prints the listed month (to PDF here, read back with pdftotext). Pictures of the editor
+// land in the build folder: fixedtimes-english.png, fixedtimes-arabic.png.
+#include "app/automationwiring.h"
+#include "app/programwiring.h"
+#include "app/schedulerwiring.h"
+#include "calendar/fixedtimes.h"
+#include "calendar/windows/frmdb.h"
+#include "calendar/windows/frmlist.h"
+#include "core/common.h"
+#include "core/database/database.h"
+#include "core/windows/formhelpers.h"
+#include "core/msgbox.h"
+#include "core/windows/mbox.h"
+#include "engine/citysetup/citystore.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/windows/frmmain.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+#include "platform/windows/modal.h"
+#include "scheduler/mci.h"
+#include "scheduler/mcivirtual.h"
+#include "settings/setupmodel.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Files the program hands to the desktop, caught before any program starts.
+class Desktop : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
+// Runs action while every themed box that comes up is answered with its first button; the
+// boxes' titles and prompts are collected.
+QStringList answeringFirst(const std::function<void()> &action)
+{
+    QStringList boxes;
+    Platform::setShowModalsHeadless(true);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
+        QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+        QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+    });
+    answer.start(20);
+    action();
+    answer.stop();
+    Platform::setShowModalsHeadless(false);
+    return boxes;
+}
+
+class FixedTimesProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Common::setMsgBoxHandler([](const QString &prompt, int, const QString &title) {
+            reports << title + QStringLiteral(": ") + prompt;
+            return 1;
+        });
+        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        Platform::TimerHub::instance().useVirtualTime(&clock);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+        databases = new DataBase::Databases;
+        automation = new App::AutomationWiring;
+        scheduler = new App::SchedulerWiring(player, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
+        loaded = load.run();
+    }
+
+    static qint64 country()
+    {
+        qint64 id = -1;
+        EXPECT_TRUE(FixedTimes::host().currentCountry(id));
+        return id;
+    }
+    static int rows(const QString &where)
+    {
+        QSqlQuery q(FixedTimes::host().mainDatabase().db());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM Calendar WHERE Country = %1 AND ").arg(country()) + where);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    static QStringList month(int m)
+    {
+        QStringList out;
+        QSqlQuery q(FixedTimes::host().mainDatabase().db());
+        q.exec(QStringLiteral("SELECT Day, T1, t2, t3, T4, T5, Sunrise FROM Calendar WHERE Country = %1 AND Month = %2 "
+                              "ORDER BY Day")
+                   .arg(country())
+                   .arg(m));
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 7; ++i)
+                row << q.value(i).toString();
+            out << row.join(u' ');
+        }
+        return out;
+    }
+    static frmDB *openEditor()
+    {
+        form->RefreshOpeners();
+        QPushButton *data = form->buttons.value(QStringLiteral("cmdDB"));
+        EXPECT_TRUE(data && data->isEnabled());
+        EXPECT_TRUE(form->menu.value(QStringLiteral("mnDatabase"))->isEnabled());
+        const QStringList boxes = answeringFirst([&] { data->click(); });
+        settle();
+        EXPECT_EQ(boxes.value(0), QStringLiteral("Edit Times Database: Are You Sure You Want To Update Times Manually?"));
+        return frmDB::instance();
+    }
+    static void writeFile(const QString &name, const QByteArray &content)
+    {
+        QFile f(Platform::Paths::inProgram(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+    static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    static inline App::AutomationWiring *automation = nullptr;
+    static inline Common::PlayerState player;
+    static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline DataBase::Databases *databases = nullptr;
+    static inline MainLoad::Sequence load;
+    static inline frmMain *form = nullptr;
+    static inline bool loaded = false;
+    static inline Desktop desktop;
+    static inline QStringList reports;
+};
+
+TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesADay)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    frmDB *w = openEditor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Calendar1->selectedDate(), QDate(2026, 3, 10));
+
+    EXPECT_EQ(answeringFirst([&] { w->cmdCreate->click(); }).value(0), QStringLiteral("Create DB: Are You Sure?"));
+    EXPECT_EQ(rows(QStringLiteral("1")), 366);
+    // the year 2000 as the main window's road computes the current city
+    const Common::CityParams makkah = CitySetup::CurrentCity()->params();
+    for (const QDate d : {QDate(2000, 2, 29), QDate(2000, 7, 15)}) {
+        Common::DayTimes t{};
+        std::int16_t status = 0;
+        Common::CalcTimes(makkah, d, false, t, status);
+        w->Calendar1->setSelectedDate(QDate(2024, d.month(), d.day()));
+        w->Calendar1_Click();
+        EXPECT_EQ(w->T[0]->text(), t[Common::Prayer::Fajer].toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(w->T[2]->text(), t[makkah.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1].toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(w->T[5]->text(), t[Common::Prayer::Sunrise].toString(QStringLiteral("HH:mm")));
+    }
+
+    // a typed time is saved as the day's row, an emptied box as midnight
+    w->T[0]->setText(QStringLiteral("4:07"));
+    w->T[5]->clear();
+    w->cmdUpdate->click();
+    EXPECT_EQ(month(7).value(14).section(u' ', 1, 1), QStringLiteral("04:07"));
+    EXPECT_EQ(month(7).value(14).section(u' ', 6, 6), QStringLiteral("00:00"));
+    EXPECT_EQ(rows(QStringLiteral("Month = 7 AND Day = 15")), 1);
+    // a text that is no time is refused with a note, and the row stays
+    w->T[1]->setText(QStringLiteral("noon"));
+    const QStringList note = answeringFirst([&] { w->cmdUpdate->click(); });
+    EXPECT_TRUE(note.value(0).startsWith(QStringLiteral("Update DB: Enter Time as HH:mm"))) << note.join(u'|').toStdString();
+    EXPECT_EQ(month(7).value(14).section(u' ', 1, 1), QStringLiteral("04:07"));
+    EXPECT_NE(month(7).value(14).section(u' ', 2, 2), QStringLiteral("noon"));
+}
+
+TEST_F(FixedTimesProgram, ATextFileImportsWholeOrNotAtAll)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    frmDB *w = openEditor();
+    ASSERT_NE(w, nullptr);
+    const QStringList before = month(2);
+    writeFile(QStringLiteral("Database.txt"), "Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n"
+                                              "1 2 5.01 6:20 12:30 15:40 18:10 19:40\r\n"
+                                              "2 2 5.02 6:20 12:30 15:40 18:10 19:40\r\n"
+                                              "3 2 5.03 6:20 12:30\r\n");
+    reports.clear();
+    answeringFirst([&] { w->cmdImport->click(); });
+    ASSERT_EQ(reports.size(), 2) << reports.join(u'|').toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Check your Data File"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Problem on Date : 3-2"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Line 4"))) << reports[0].toStdString();
+    EXPECT_EQ(month(2), before);
+
+    writeFile(QStringLiteral("Database.txt"), "Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n"
+                                              "1 2 5.01 6:20 12:30 15:40 18:10 19:40\r\n"
+                                              "2/2 5.02 6:21 12:31 15:41 18:11 19:41\r\n");
+    reports.clear();
+    answeringFirst([&] { w->cmdImport->click(); });
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    EXPECT_EQ(month(2).value(1).section(u' ', 0, 6), QStringLiteral("2 05:02 12:31 15:41 18:11 19:41 06:21"));
+
+    // the edit buttons open the files on the desktop after their note
+    desktop.opened.clear();
+    const QStringList note = answeringFirst([&] { w->cmdEditFile->click(); });
+    EXPECT_EQ(note.value(0), QStringLiteral("Seperater between HH and mm is (:): Enter Time as HH:mm Considering Day is "
+                                            "24 Hours and using Winter Time"));
+    EXPECT_EQ(desktop.opened, QStringList{Platform::Paths::inProgram(QStringLiteral("Database.txt"))});
+}
+
+TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheList)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    frmDB *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    answeringFirst([&] { editor->cmdCreate->click(); });
+    Settings::live().OpDB.setValue(true);
+
+    form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
+    settle();
+    frmList *w = frmList::instance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->cmdExcel->isEnabled());
+    ASSERT_TRUE(w->cmdPrint->isEnabled());
+    w->Combo1->setCurrentIndex(3); // April: 30 days
+    ASSERT_EQ(w->pList->topLevelItemCount(), 30);
+
+    desktop.opened.clear();
+    reports.clear();
+    w->cmdExcel->click();
+    const QString times = Platform::Paths::inProgram(QStringLiteral("Times.xls"));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    EXPECT_EQ(desktop.opened, QStringList{times});
+
+    // the exported month imports back as the same rows
+    const QStringList april = month(4);
+    ASSERT_EQ(april.size(), 30);
+    QSqlQuery(FixedTimes::host().mainDatabase().db()).exec(QStringLiteral("DELETE FROM Calendar WHERE Month = 4"));
+    QFile::remove(Platform::Paths::inProgram(QStringLiteral("Database.xls")));
+    ASSERT_TRUE(QFile::copy(times, Platform::Paths::inProgram(QStringLiteral("Database.xls"))));
+    answeringFirst([&] { editor->cmdExcel->click(); });
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    EXPECT_EQ(month(4), april);
+
+    // printed: the header, each listed day, the footer
+    const QString pdf = QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-print.pdf");
+    QFile::remove(pdf);
+    w->printFile = pdf;
+    w->cmdPrint->click();
+    EXPECT_EQ(reports.value(0), QStringLiteral(": Printed Successfully"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QStringList printed = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
+    const auto has = [&printed](const QStringList &words) {
+        const QRegularExpression line(QStringLiteral("^\\s*") + words.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"));
+        for (const QString &l : printed)
+            if (line.match(l).hasMatch())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has({QStringLiteral("Date"), QStringLiteral("Isha"), QStringLiteral("Maghrib"), QStringLiteral("Asr"),
+                     QStringLiteral("Zuhr"), QStringLiteral("Sunrise"), QStringLiteral("Fajer")}));
+    for (int r = 0; r < w->pList->topLevelItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << QRegularExpression::escape(w->pList->topLevelItem(r)->text(c)).replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+        EXPECT_TRUE(has(cells)) << "row " << r + 1;
+    }
+    EXPECT_TRUE(has({QStringLiteral("Saudi"), QStringLiteral("Arabia"), QStringLiteral("/"), QStringLiteral("Makkah"),
+                     QStringLiteral("-"), QStringLiteral("April"), QStringLiteral("/"), QStringLiteral("2026")}));
+    Settings::live().OpDB.setValue(false);
+    Settings::live().OpCalc.setValue(true);
+}
+
+TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    frmDB *w = openEditor();
+    ASSERT_NE(w, nullptr);
+    const auto picture = [w](bool arabic) {
+        Settings::live().OpArabic.setValue(arabic);
+        Settings::live().OpEnglish.setValue(!arabic);
+        w->hide();
+        frmDB::Open();
+        settle();
+        EXPECT_EQ(Common::FormTag(w), arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
+        // every control inside the window and none over another
+        const QList<QWidget *> controls = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *c : controls) {
+            EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
+            for (QWidget *d : controls) {
+                if (c != d && c->isVisible() && d->isVisible()) {
+                    EXPECT_FALSE(c->geometry().intersects(d->geometry()))
+                        << c->objectName().toStdString() << " / " << d->objectName().toStdString();
+                }
+            }
+        }
+        return w->grab().toImage();
+    };
+    const QImage english = picture(false);
+    EXPECT_EQ(w->cmdCreate->text(), QStringLiteral("Create By Calc"));
+    EXPECT_EQ(w->TimeNames[0]->text(), QStringLiteral("Fajer"));
+    // designed in Arabic: English reads the other way, the buttons on the right
+    EXPECT_GT(w->cmdCreate->x(), w->Calendar1->x());
+    EXPECT_LT(w->Frame2->x(), w->Calendar1->x());
+    const QImage arabic = picture(true);
+    EXPECT_EQ(w->cmdCreate->text(), QString::fromUtf8("انشاء بالحساب"));
+    EXPECT_LT(w->cmdCreate->x(), w->Calendar1->x());
+    EXPECT_GT(w->Frame2->x(), w->Calendar1->x());
+    EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-english.png")));
+    EXPECT_TRUE(arabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-arabic.png")));
+    Settings::live().OpArabic.setValue(false);
+    Settings::live().OpEnglish.setValue(true);
+}
+
+} // namespace
+
+const TestSupport::BeforeTests seed([] {
+    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
+                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+});
+
+#include "test_fixedtimes_wiring.moc"
