@@ -282,3 +282,35 @@ TEST(FixedTimesWorkbook, ABadRowNamesItsDayAndStopsTheImport)
     EXPECT_EQ(error.day, 2);
     EXPECT_FALSE(FixedTimes::ReadWorkbook(db.file(QStringLiteral("junk.xls"), "not a workbook"), days, error));
 }
+
+TEST(TimetablePrint, LinesPadEveryColumnAndReverseTheArabicHeader)
+{
+    TimetableRow r1, r2;
+    r1.Text = QStringLiteral("1 Mon");
+    r1.SubItems = {QString(), QStringLiteral("07:10 pm"), QStringLiteral("05:40 pm"), QStringLiteral("X 03:20 pm X"),
+                   QStringLiteral("12:05 pm"), QStringLiteral("06:01 am"), QStringLiteral("04:35 am")};
+    r2 = r1;
+    r2.Text = QStringLiteral("2 Tuesday");
+    const QStringList headers = {QStringLiteral("Date"), QStringLiteral("Isha"), QStringLiteral("Maghrib"),
+                                 QStringLiteral("Asr"), QStringLiteral("Zuhr"), QStringLiteral("Sunrise"),
+                                 QStringLiteral("Fajer")};
+    const QStringList en = TimetableOutput::PrintLines(headers, {r1, r2}, false, QStringLiteral("Egypt"),
+                                                       QStringLiteral("Cairo"), QStringLiteral("April"), QStringLiteral("2026"));
+    ASSERT_EQ(en.size(), 7);
+    EXPECT_EQ(en[0], QStringLiteral("  Date       ") + QStringLiteral("    Isha     ") + QStringLiteral("    Maghrib  ")
+                         + QStringLiteral("    Asr          ") + QStringLiteral("    Zuhr     ")
+                         + QStringLiteral("    Sunrise  ") + QStringLiteral("    Fajer    "));
+    EXPECT_EQ(en[1], QString());
+    EXPECT_EQ(en[2], QStringLiteral("1 Mon    ") + QStringLiteral("     07:10 pm") + QStringLiteral("     05:40 pm")
+                         + QStringLiteral("     X 03:20 pm X") + QStringLiteral("     12:05 pm")
+                         + QStringLiteral("     06:01 am") + QStringLiteral("     04:35 am"));
+    // each header from the second on stands three characters right of its column's cells
+    EXPECT_EQ(en[0].indexOf(QStringLiteral("Isha")) - en[2].indexOf(QStringLiteral("07:10")), 3);
+    EXPECT_EQ(en[6], QString(26, u' ') + QStringLiteral("Egypt   /   Cairo    -    April / 2026"));
+
+    const QStringList ar = TimetableOutput::PrintLines(headers, {r1, r2}, true, QStringLiteral("Egypt"),
+                                                       QStringLiteral("Cairo"), QStringLiteral("April"), QStringLiteral("2026"));
+    EXPECT_TRUE(ar[0].startsWith(QStringLiteral("Fajer  "))) << ar[0].toStdString();
+    EXPECT_TRUE(ar[0].endsWith(QStringLiteral("  Date       ") + QString(6, u' '))) << ar[0].toStdString();
+    EXPECT_EQ(ar[2], en[2]); // the rows keep the list's order
+}
