@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -360,6 +361,17 @@ void frmDB::imgClose_Click()
 void frmDB::imgMinimize_Click()
 {
     Common::RunStep("frmDB", [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+}
+
+void frmDB::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // the grid's month and day names in the interface language, with Western digits as the
+    // time boxes have them
+    Calendar1->setLocale(arabic() ? QLocale(QLocale::Arabic, QLocale::Morocco) : QLocale(QLocale::English));
+    // the Arabic day names are whole words: their one-letter forms fit the grid's columns
+    Calendar1->setHorizontalHeaderFormat(arabic() ? QCalendarWidget::SingleLetterDayNames
+                                                  : QCalendarWidget::ShortDayNames);
 }
 
 void frmDB::closeEvent(QCloseEvent *e)
