@@ -9,6 +9,7 @@
 #include "core/database/database.h"
 #include "core/msgbox.h"
 #include "core/playerstate.h"
+#include "core/programstate.h"
 #include "engine/citysetup/autosetup.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/mainload.h"
@@ -67,11 +68,12 @@ int main(int argc, char **argv)
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
-    App::AutomationWiring automation;
+    Common::ProgramState program;
+    App::AutomationWiring automation(program);
     Common::PlayerState player;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
-    MainLoad::Sequence load;
+    MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     if (!load.run() || !CitySetup::CurrentCity()) {
         std::fprintf(stderr, "the program did not start\n");

@@ -2,6 +2,7 @@
 // 250 ms pause included), with the device open and after it rested through a quiet period,
 // and the CPU it uses while a 30-second MP3 plays.
 #include "core/common.h"
+#include "core/programstate.h"
 #include "scheduler/mcisdl.h"
 #include "scheduler/player.h"
 
@@ -97,7 +98,11 @@ int main(int argc, char **argv)
     qputenv("ROVUZU_HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
-    Common::ProgramReady = true;
+    Common::ProgramState program;
+    program.ProgramReady = true;
+    Common::PlayerState player;
+    frmPlayer::instance().setProgramState(&program);
+    frmPlayer::instance().setState(&player);
     frmPlayer::instance().Form_Load();
     Mci::SdlSoundBackend::ensureDevice();
     benchmark::Initialize(&argc, argv);

@@ -2,7 +2,7 @@
 // through the real socket, the reader and the command dispatch.
 #include "fuzzhome.h"
 
-#include "core/common.h"
+#include "core/programstate.h"
 #include "mainwindow/slotlistener.h"
 #include "platform/devices/mailslot.h"
 
@@ -21,7 +21,8 @@ struct Program final : Automation::ProgramLink {
     void OpenApp() override {}
     void LookupWord(const QString &) override {}
     void DictionarySearch(const QString &) override {}
-} program;
+} programLink;
+Common::ProgramState program;
 SlotListener *listener = nullptr;
 int sender = -1;
 sockaddr_un to {};
@@ -30,8 +31,8 @@ sockaddr_un to {};
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::start();
-    listener = new SlotListener(program);
-    Common::SlotPrefix = SlotListener::MakeSlotPrefix();
+    listener = new SlotListener(programLink, program);
+    program.SlotPrefix = SlotListener::MakeSlotPrefix();
     if (!listener->Open())
         std::abort();
     sender = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // inputs reach the commands and the rest test the prefix check
     QByteArray message;
     if (size > 0 && (data[0] & 1))
-        message = Common::SlotPrefix.toUtf8();
+        message = program.SlotPrefix.toUtf8();
     if (size > 0)
         message.append(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     ::sendto(sender, message.constData(), size_t(message.size()), MSG_DONTWAIT,

@@ -5,7 +5,7 @@
 
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
-#include "core/common.h"
+#include "core/programstate.h"
 #include "core/database/lookup.h"
 #include "core/seam.h"
 #include "mainwindow/mainload.h"
@@ -57,13 +57,14 @@ private:
     std::unique_ptr<TimetableList> frmList_;
 };
 
-AutomationWiring::AutomationWiring()
-    : program_(std::make_unique<Program>()), times_(*program_), service_(times_), slot_(*program_)
+AutomationWiring::AutomationWiring(Common::ProgramState &state)
+    : state_(state), program_(std::make_unique<Program>()), times_(*program_, state), service_(times_),
+      slot_(*program_, state)
 {
     service_.registerObject(QDBusConnection::sessionBus());
     // started by the bus for a client's call: as a client that created the object at start
     if (qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE"))
-        Times::Class_Initialize();
+        times_.Class_Initialize();
 }
 
 Automation::ProgramLink &AutomationWiring::program()
@@ -77,8 +78,8 @@ void AutomationWiring::wire(MainLoad::Sequence &mainLoad, MainScheduler &schedul
 {
     program_->scheduler = &scheduler;
     // the machine name step of the main window stays; the slot prefix carries the full host name
-    mainLoad.appendAction(MainLoad::StepId::MachineName, [] {
-        Common::SlotPrefix = SlotListener::MakeSlotPrefix();
+    mainLoad.appendAction(MainLoad::StepId::MachineName, [this] {
+        state_.SlotPrefix = SlotListener::MakeSlotPrefix();
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::Mailslot, [this] { slot_.Open(); return true; });

@@ -20,7 +20,9 @@ namespace App {
 
 class AutomationWiring {
 public:
-    AutomationWiring();
+    // state: the program's state, whose readiness the answers follow and which keeps the slot
+    // prefix and the requests made while the program started; it outlives the wiring.
+    explicit AutomationWiring(Common::ProgramState &state);
     ~AutomationWiring();
     static QString BusName() { return TimesService::ServiceName; }
     // The slot prefix, the slot, and the requests kept while the program started; the shown
@@ -32,6 +34,7 @@ public:
 
 private:
     class Program;
+    Common::ProgramState &state_;
     std::unique_ptr<Program> program_;
     Times times_;
     TimesService service_;

@@ -54,7 +54,7 @@ TimetableSettings LiveTimetableSettings()
     return t;
 }
 
-void WireCalendarWindows(DataBase::Databases &databases)
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state)
 {
     // one host per wiring: the databases of the program now wired
     static std::unique_ptr<ProgramFixedTimes> fixedTimes;
@@ -62,17 +62,17 @@ void WireCalendarWindows(DataBase::Databases &databases)
     FixedTimes::installHost(fixedTimes.get());
     frmList::hooks().settings = [] { return LiveTimetableSettings(); };
     // the user's timetable has a timetable of its own: the automation's hidden one never moves
-    MainWindow::openers().set(QStringLiteral("frmList"), [] {
+    MainWindow::openers().set(QStringLiteral("frmList"), [&state] {
         try {
-            frmList::Open();
+            frmList::Open(state);
         } catch (...) {
             // a window that cannot open leaves the caller as it was
         }
     });
     // the fixed prayer-times editor, after the main window's Data question
-    MainWindow::openers().set(QStringLiteral("frmDB"), [] {
+    MainWindow::openers().set(QStringLiteral("frmDB"), [&state] {
         try {
-            frmDB::Open();
+            frmDB::Open(state);
         } catch (...) {
         }
     });

@@ -232,6 +232,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     CitySetup::install(&desktop);
     CitySetup::install(&autoSetup);
     installTwoPlacesHost(&twoPlaces);
+    CitySetup::install(&mainLoad.state());
 
     static SettingsCity city;
     Settings::install(&city);

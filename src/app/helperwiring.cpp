@@ -2,6 +2,7 @@
 
 #include "app/settingswiring.h"
 #include "core/helpers/mirrors.h"
+#include "core/programstate.h"
 #include "platform/system/internet.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
@@ -14,6 +15,9 @@ namespace {
 // a mirror before that window is loaded.
 class AppMirrorHost final : public Common::MirrorHost {
 public:
+    const Common::ProgramState *state = nullptr;
+
+    bool programReady() override { return state && state->ProgramReady; }
     int ListIndex() override { return Settings::live().cmbMirror.ListIndex(); }
     void setListIndex(int index) override { Settings::live().cmbMirror.setListIndex(index); }
     int ListCount() override { return Settings::live().cmbMirror.ListCount(); }
@@ -41,9 +45,10 @@ public:
 };
 } // namespace
 
-void WireMirrors()
+void WireMirrors(const Common::ProgramState &state)
 {
     static AppMirrorHost host;
+    host.state = &state;
     Common::install(&host);
 }
 

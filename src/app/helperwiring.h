@@ -1,9 +1,14 @@
 #pragma once
 // The shared helpers of the core wired to the program: the mirror list of the settings window,
 // the network, and what the content-pack offer changes there.
+namespace Common {
+struct ProgramState;
+}
+
 namespace App {
-// Installs the mirrors' host; its answers are read from the live settings when asked.
-void WireMirrors();
+// Installs the mirrors' host; its answers are read from the live settings when asked, and no
+// mirror is checked before the program's state (outliving the wiring) says it is ready.
+void WireMirrors(const Common::ProgramState &state);
 // Once the settings window is loaded: its mirror choice and the core's service addresses are one.
 void WireCoreHelpers();
 }

@@ -66,12 +66,11 @@ private:
             return;
         made_ = true;
         if (QTextToSpeech::availableEngines().isEmpty()) {
-            if (Common::LoggingOn)
-                Common::WriteLog(QStringLiteral("Speaking character: no text-to-speech engine, the character is silent"));
+            Common::WriteLog(QStringLiteral("Speaking character: no text-to-speech engine, the character is silent"));
             return;
         }
         tts_ = new QTextToSpeech;
-        if (tts_->state() == QTextToSpeech::Error && Common::LoggingOn)
+        if (tts_->state() == QTextToSpeech::Error)
             Common::WriteLog(QStringLiteral("Speaking character: the speech engine failed (") + tts_->errorString()
                              + QStringLiteral("), the character is silent"));
     }
@@ -96,7 +95,7 @@ public:
         return &v;
 #else
         static bool said = false;
-        if (!said && Common::LoggingOn) {
+        if (!said) {
             said = true;
             Common::WriteLog(QStringLiteral("Speaking character: built without text-to-speech, the character is silent"));
         }

@@ -10,6 +10,7 @@
 #include "core/database/database.h"
 #include "core/log.h"
 #include "core/playerstate.h"
+#include "core/programstate.h"
 #include "core/startup.h"
 #include "core/windows/frmstartup.h"
 #include "core/windows/windowkit.h"
@@ -50,19 +51,20 @@ public:
     }
     bool otherInstanceRunning() override { return instance_.otherIsRunning(); }
     void initGSMAlphabet() override { MyGSMGeneral::InitGSMAlphabet(); }
+    Common::ProgramState &programState() override { return mainLoad_.state(); }
     void loadStartupWindow() override
     {
         if (!startup_)
             startup_ = new frmStartup;
-        Common::setStatusSink([&startup = startup_](const QString &text) {
+        Common::setStatusSink([&startup = startup_, &state = mainLoad_.state()](const QString &text) {
             if (!startup) {
                 // a late status line loads the window again; it then stays shown
                 startup = new frmStartup;
-                startup->Form_Load();
+                startup->Form_Load(state.TraceMode);
             }
             startup->SetStatus(text);
         });
-        startup_->Form_Load();
+        startup_->Form_Load(mainLoad_.state().TraceMode);
     }
     bool loadMainWindow() override { return mainLoad_.run(); }
     void unloadStartupWindow() override
@@ -96,7 +98,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovuzu"));
     QApplication::setQuitOnLastWindowClosed(false);
-    Common::InstallWindowKit();
+    // the program's own state: ready, closing, the log and trace switches, the automation's
+    // early requests; made first, so that it outlives everything it is lent to
+    Common::ProgramState program;
+    Common::InstallWindowKit(program);
     // a terminate signal ends the program through the main window's unload, also while the
     // start-up still runs (its one-second tick serves the flag from the moment it is enabled)
     std::signal(SIGTERM, onStopSignal);
@@ -119,12 +124,12 @@ int main(int argc, char **argv)
 
     // The automation answers from the first moment (placeholders until the program is ready).
     // Owning its bus name is the single-instance guard; the lock file serves without a bus.
-    App::AutomationWiring automation;
+    App::AutomationWiring automation(program);
     SingleInstance instance(folder, App::AutomationWiring::BusName());
     QStringList args = app.arguments().mid(1);
 
     QPointer<frmStartup> startup;
-    MainLoad::Sequence mainLoad;
+    MainLoad::Sequence mainLoad(program);
 
     // the machine identifier of the evaluation report is enciphered with the field cipher
     AuthID::setCipher(&Security::EncryptString);

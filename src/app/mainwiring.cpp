@@ -45,14 +45,17 @@ public:
 // The end of the running program; made with the main window and ended with it.
 class MainEnd final : public QObject, public MainWindow::ProgramEnd {
 public:
-    MainEnd(frmMain *f, volatile std::sig_atomic_t *stopFlag) : QObject(f), stopFlag_(stopFlag) {}
+    MainEnd(frmMain *f, volatile std::sig_atomic_t *stopFlag, Common::ProgramState &state)
+        : QObject(f), stopFlag_(stopFlag), state_(state)
+    {
+    }
     // a terminate signal is an exit path like the others: it sets Closing, so that every wait
     // (a sound playing, a start-up step) ends at once, and the tick then unloads the window
     bool stopRequested() override
     {
         const bool stop = stopFlag_ && *stopFlag_ != 0;
         if (stop)
-            Common::Closing = true;
+            state_.Closing = true;
         return stop;
     }
     void stopTimers() override
@@ -73,6 +76,7 @@ public:
 
 private:
     volatile std::sig_atomic_t *stopFlag_;
+    Common::ProgramState &state_;
 };
 
 // The main window as the window kit reaches it; made with the window and gone with it, so that
@@ -111,7 +115,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     auto *f = new frmMain;
     static MainSettings settings;
     f->setSettingsHost(&settings);
-    f->setProgramEnd(new MainEnd(f, stopFlag));
+    f->setProgramState(&mainLoad.state());
+    f->setProgramEnd(new MainEnd(f, stopFlag, mainLoad.state()));
     new MainLink(f);
 
     // the settings window, loaded hidden by the start-up
@@ -160,7 +165,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     });
     // the opening sound, unless an automation client started the program
     mainLoad.setAction(MainLoad::StepId::Bismillah, [f] {
-        if (Common::StartedByCOM)
+        if (f->programState().StartedByCOM)
             return true; // a client's start stays silent
         Common::ShowStatus(QStringLiteral("Bismillah"));
         if (Settings::live().chkBasmala.Value() == 1)

@@ -1,6 +1,7 @@
 #include "app/messagingwiring.h"
 
 #include "core/common.h"
+#include "core/programstate.h"
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
@@ -35,9 +36,12 @@ constexpr int NotifierSource = 5;
 // settings and the report box.
 class ProgramNotifierHost final : public Messaging::NotifierHost {
 public:
-    ProgramNotifierHost() { store_.frmSource = NotifierSource; }
+    explicit ProgramNotifierHost(const Common::ProgramState &program) : program_(program)
+    {
+        store_.frmSource = NotifierSource;
+    }
 
-    bool closing() override { return Common::Closing; }
+    bool closing() override { return program_.Closing; }
     bool arabic() override { return Settings::live().OpArabic.Value(); }
     QList<Country> countries() override
     {
@@ -77,7 +81,7 @@ public:
     Common::CityRules &cityRules() override { return store_.rules(); }
     void showCity() override
     {
-        if (Common::Closing)
+        if (program_.Closing)
             return;
         if (!cityWindow_)
             cityWindow_ = new frmCitySetup(NotifierSource);
@@ -114,11 +118,13 @@ public:
     void report(const QString &title, const QString &text) override { Common::ShowMsgBox(text, 16, title); }
 
 private:
+    const Common::ProgramState &program_;
     CitySetup::CityStore store_;
     QPointer<frmCitySetup> cityWindow_;
 };
 
 struct Messaging_ {
+    const Common::ProgramState *program = nullptr;
     std::unique_ptr<ProgramNotifierHost> host;
     std::unique_ptr<Messaging::DirectSms> direct;
     std::unique_ptr<Messaging::Notifier> notifier;
@@ -135,7 +141,7 @@ Messaging_ &state()
 void OpenDirect()
 {
     Messaging_ &s = state();
-    if (!s.direct || Common::Closing)
+    if (!s.direct || s.program->Closing)
         return;
     if (!s.directWindow) {
         s.directWindow = new Messaging::frmDirectSMS(*s.direct);
@@ -147,13 +153,13 @@ void OpenDirect()
 void OpenNotifier()
 {
     Messaging_ &s = state();
-    if (!s.notifier || Common::Closing)
+    if (!s.notifier || s.program->Closing)
         return;
     if (!s.window) {
         s.window = new Messaging::frmEmailSMS(*s.notifier);
         s.window->openTest = [](int target) {
             Messaging_ &st = state();
-            if (st.notifier && !Common::Closing)
+            if (st.notifier && !st.program->Closing)
                 Common::ShowForm(new Messaging::frmSend(*st.notifier, target));
         };
         s.window->openDirect = [] { OpenDirect(); };
@@ -191,7 +197,8 @@ void WireMessaging(MainLoad::Sequence &mainLoad)
     delete s.directWindow.data();
     s.notifier.reset();
     s.direct.reset();
-    s.host = std::make_unique<ProgramNotifierHost>();
+    s.program = &mainLoad.state();
+    s.host = std::make_unique<ProgramNotifierHost>(mainLoad.state());
     CitySetup::setSourceNames(
         NotifierSource, [] { return state().notifier ? state().notifier->country() : QString(); },
         [] { return state().notifier ? state().notifier->city() : QString(); });

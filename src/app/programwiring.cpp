@@ -29,7 +29,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
 {
     WireEngineReports();
     // the mirrors and the content packs: the live settings, the network, the browser
-    WireMirrors();
+    WireMirrors(mainLoad.state());
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends
@@ -58,10 +58,10 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
     // the prayer-period guide from the main window and the settings window
-    WireSchedulerWindows();
+    WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry
-    WireCalendarWindows(databases);
+    WireCalendarWindows(databases, mainLoad.state());
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
     WireMessaging(mainLoad);
     // the dictionary and books windows, and the word look-up that waits for the dictionary

@@ -8,18 +8,18 @@
 
 namespace App {
 
-void OpenGuide()
+void OpenGuide(const Common::ProgramState &state)
 {
     try {
-        frmRuruz::Open();
+        frmRuruz::Open(state);
     } catch (...) {
         // a guide that cannot open leaves the caller as it was
     }
 }
 
-void WireSchedulerWindows()
+void WireSchedulerWindows(const Common::ProgramState &state)
 {
-    MainWindow::openers().set(QStringLiteral("frmRuruz"), [] { OpenGuide(); });
+    MainWindow::openers().set(QStringLiteral("frmRuruz"), [&state] { OpenGuide(state); });
 }
 
 } // namespace App

@@ -2,8 +2,13 @@
 // The scheduler's windows reached from the rest of the program: the prayer-period guide from the
 // main window's opener table and the settings window's iqama button, reading the main window's
 // shown times.
+namespace Common {
+struct ProgramState;
+}
+
 namespace App {
-void WireSchedulerWindows();
+// state: the program's state, which no guide opens once it is closing.
+void WireSchedulerWindows(const Common::ProgramState &state);
 // Opens the prayer-period guide; a guide that cannot open leaves the caller as it was.
-void OpenGuide();
+void OpenGuide(const Common::ProgramState &state);
 }

@@ -438,7 +438,7 @@ public:
             a->setChecked(on);
     }
     void allahAkbarPreview() override { s_->AllahAkbarTimer.setEnabled(true); }
-    void showRuruz() override { OpenGuide(); }
+    void showRuruz() override { OpenGuide(f_->programState()); }
 
 private:
     MainScheduler *s_;
@@ -522,6 +522,8 @@ SchedulerWiring::~SchedulerWiring()
     scheduler_->setDisplay(nullptr);
     if (frmPlayer::instance().host() == host_.get())
         frmPlayer::instance().setHost(nullptr);
+    if (program_ && frmPlayer::instance().hasProgramState(program_))
+        frmPlayer::instance().setProgramState(nullptr);
     if (frmPlayer::instance().hasState(&player_)) {
         // the hold timer would clear a flag of the state that goes with this wiring
         frmPlayer::instance().StopPlaying.setEnabled(false);
@@ -534,6 +536,7 @@ SchedulerWiring::~SchedulerWiring()
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
         Settings::live().setPlayerState(nullptr);
+        Settings::install(static_cast<Common::ProgramState *>(nullptr));
     }
 }
 
@@ -548,9 +551,15 @@ void SchedulerWiring::stopTimers()
 void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
 {
     MainScheduler *s = scheduler_.get();
+    // the program's state the load resets: passed on as the player state is, to the scheduler,
+    // the player and the settings
+    program_ = &mainLoad.state();
+    s->setProgramState(program_);
+    frmPlayer::instance().setProgramState(program_);
+    Settings::install(program_);
     display_ = std::make_unique<MainDisplay>(f);
     display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
-    display_->athanPopup = [](bool picture) { ShowAthanPopup(picture); };
+    display_->athanPopup = [state = program_](bool picture) { ShowAthanPopup(picture, *state); };
     s->setDisplay(display_.get());
     Common::setIsSummerErrorSink([s](const QString &caption, int colour) {
         s->ShowDateLineError(caption, static_cast<quint32>(colour));
@@ -638,7 +647,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
         explicit MinimiseWatch(MainScheduler *sched) : s(sched) {}
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (e->type() == QEvent::WindowStateChange && !Common::Closing &&
+            if (e->type() == QEvent::WindowStateChange && !s->programState().Closing &&
                 (static_cast<QWidget *>(o)->windowState() & Qt::WindowMinimized))
                 s->SohourTime = false;
             return false;

@@ -195,6 +195,7 @@ public:
 
 private:
     Common::PlayerState &player_;
+    Common::ProgramState *program_ = nullptr; // given by the load at wiring time
     LiveSetup setup_;
     StoreCity city_;
     PlayerSound sound_;

@@ -1,6 +1,6 @@
 #include "core/log.h"
 
-#include "core/common.h"
+#include "core/programstate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
@@ -11,6 +11,12 @@ namespace Common {
 
 namespace {
 std::function<void(const QString &)> g_statusSink;
+const ProgramState *g_switches = nullptr;
+}
+
+void installLog(const ProgramState *state)
+{
+    g_switches = state;
 }
 
 QString logFilePath()
@@ -20,6 +26,8 @@ QString logFilePath()
 
 void WriteLog(const QString &text)
 {
+    if (!g_switches || !g_switches->LoggingOn)
+        return;
     // opened and closed for every line, so the log is whole up to a crash
     QFile f(logFilePath());
     if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -33,9 +41,8 @@ void WriteLog(const QString &text)
 
 void ShowStatus(const QString &text)
 {
-    if (LoggingOn)
-        WriteLog(text);
-    if (TraceMode && g_statusSink) {
+    WriteLog(text);
+    if (g_switches && g_switches->TraceMode && g_statusSink) {
         g_statusSink(text);
         Platform::TimerHub::instance().doEvents();
     }

@@ -6,8 +6,15 @@
 
 namespace Common {
 
-// Appends "yyyy/MM/dd HH:mm:ss " + text + CR LF to Debug.txt and lets events run. Does not test
-// LoggingOn itself: callers do. A line that cannot be written is dropped.
+struct ProgramState;
+
+// The switches the log obeys, read at every line: LoggingOn (Debug.txt is written) and TraceMode
+// (the start-up steps are shown) of the program's state, which outlives the installation.
+// Without one nothing is written or shown.
+void installLog(const ProgramState *state);
+
+// When LoggingOn: appends "yyyy/MM/dd HH:mm:ss " + text + CR LF to Debug.txt and lets events run.
+// A line that cannot be written is dropped.
 void WriteLog(const QString &text);
 // Announces a start-up step: logged when LoggingOn, shown on the start-up window in trace mode.
 void ShowStatus(const QString &text);

@@ -37,8 +37,7 @@ int ShowMsgBox(const QString &prompt, int style, const QString &title)
         answer = g_handler(prompt, style, title);
     else
         answer = DefaultMsgBoxAnswer(style);
-    if (LoggingOn)
-        WriteLog(QStringLiteral("MsgBox [%1] %2").arg(title, QString(prompt).replace(u'\n', u' ')));
+    WriteLog(QStringLiteral("MsgBox [%1] %2").arg(title, QString(prompt).replace(u'\n', u' ')));
     g_recent.append({prompt, style, title, answer});
     if (g_recent.size() > 50)
         g_recent.removeFirst();

@@ -4,6 +4,7 @@
 #include "core/helpers/mirrors.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/uistate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -41,10 +42,11 @@ StartResult Main(const QStringList &args, StartupHost &host)
     // 1. one instance only: a second start writes nothing
     if (host.otherInstanceRunning())
         return StartResult::AlreadyRunning;
-    ProgramReady = false;
-    Closing = false;
+    ProgramState &state = host.programState();
+    state.ProgramReady = false;
+    state.Closing = false;
     QDir::setCurrent(Platform::Paths::programFolder());
-    TraceMode = IsTraceCommandLine(args);
+    state.TraceMode = IsTraceCommandLine(args);
     // a save that a crash cut short left its temporary file; the real file is whole, old or new
     Platform::removeLeftoverTemporaries(Platform::Paths::programFolder(),
                                         {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l")});
@@ -56,43 +58,37 @@ StartResult Main(const QStringList &args, StartupHost &host)
                    QStringLiteral("Rovuzu"));
     });
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
-    LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
+    state.LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
+    installLog(&state);
     AlwaysOnTop = false;
-    if (LoggingOn)
-        WriteLog(QStringLiteral("Starting"));
+    WriteLog(QStringLiteral("Starting"));
     // the system wrappers log through the debug log and report through the report box
-    Platform::setLogSink([](const QString &text) {
-        if (LoggingOn)
-            WriteLog(text);
-    });
+    Platform::setLogSink([](const QString &text) { WriteLog(text); });
     Platform::setReportSink([](const QString &prompt, const QString &title) { ShowMsgBox(prompt, 0, title); });
-    QuranNeedsFix = false;
+    state.QuranNeedsFix = false;
     LastMirrorCheck = Platform::clock().now();
-    UpdatesWindowOpen = false;
-    Upgrading = false;
+    state.UpdatesWindowOpen = false;
+    state.Upgrading = false;
     host.initGSMAlphabet();
     LoadMirrorSites(); // the mirror-site setting, the built-in sites as its defaults
 
     if (CrashFlagAsksTrace(Platform::GetSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"),
                                                 QStringLiteral("0"))))
-        TraceMode = true;
+        state.TraceMode = true;
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("1"));
     Platform::TimerHub::instance().doEvents();
 
     host.loadStartupWindow();
-    if (LoggingOn)
-        WriteLog(QStringLiteral("Load frmMain"));
+    WriteLog(QStringLiteral("Load frmMain"));
     const bool loaded = host.loadMainWindow();
     host.unloadStartupWindow();
     // a load that ended the program is no completed start: the flag stays "1", so the next
     // start is traced and shows the step it stops on
     if (!loaded)
         return StartResult::Failed;
-    if (LoggingOn)
-        WriteLog(QStringLiteral("Check TIP"));
+    WriteLog(QStringLiteral("Check TIP"));
     host.checkTip();
-    if (LoggingOn)
-        WriteLog(QStringLiteral("Started"));
+    WriteLog(QStringLiteral("Started"));
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Misc"), QStringLiteral("Crashed"), QStringLiteral("0"));
     return StartResult::Started;
 }

@@ -5,6 +5,8 @@
 
 namespace Common {
 
+struct ProgramState;
+
 // What the start-up calls of the layers above it: one interface the program implements beside
 // its main.
 class StartupHost {
@@ -12,6 +14,8 @@ public:
     virtual ~StartupHost() = default;
     virtual bool otherInstanceRunning() = 0; // true: this start ends at once
     virtual void initGSMAlphabet() = 0;      // the SMS alphabet table
+    // The program's state, which the start-up resets and gives to the log; it outlives the run.
+    virtual ProgramState &programState() = 0;
     virtual void loadStartupWindow() = 0;    // shows or hides frmStartup by TraceMode
     // frmMain's load: the real start-up. False: a fatal step ended it (already reported).
     virtual bool loadMainWindow() = 0;

@@ -1,6 +1,7 @@
 #include "core/uistate.h"
 
 #include "core/common.h"
+#include "core/programstate.h"
 #include "core/seam.h"
 #include "platform/system/timerhub.h"
 
@@ -10,6 +11,7 @@ namespace Common {
 
 namespace {
 QPointer<Platform::HubTimer> g_hideTimer;
+const ProgramState *g_hideState = nullptr;
 std::function<InterfaceChoices()> g_source;
 MainWindowLink *g_link = nullptr;
 } // namespace
@@ -44,14 +46,15 @@ MainWindowLink &requireMainWindowLink()
     return RequiredSeam(g_link, "Common", "main window link");
 }
 
-void setHideTimer(Platform::HubTimer *timer)
+void setHideTimer(Platform::HubTimer *timer, const ProgramState *state)
 {
     g_hideTimer = timer;
+    g_hideState = state;
 }
 
 void RestartHideTimer()
 {
-    if (!ProgramReady || !g_hideTimer)
+    if (!g_hideTimer || !g_hideState || !g_hideState->ProgramReady)
         return;
     g_hideTimer->setEnabled(false);
     g_hideTimer->setEnabled(true);

@@ -20,6 +20,8 @@ class HubTimer;
 
 namespace Common {
 
+struct ProgramState;
+
 inline bool SwitchingLanguage = false; // a language switch runs; nested requests do nothing
 inline bool DoaaBalloonOpen = false;   // the supplication balloon is up
 
@@ -63,7 +65,9 @@ MainWindowLink &requireMainWindowLink();
 
 // Restarts the main window's hide timer, once the program is ready.
 void RestartHideTimer();
-void setHideTimer(Platform::HubTimer *timer);
+// The main window's hide timer and the program's state whose readiness it waits for (neither
+// owned); nullptr for either: nothing to restart.
+void setHideTimer(Platform::HubTimer *timer, const ProgramState *state);
 
 // Before any box: a main window kept on top is taken out of topmost (its "On Top" command);
 // without a main window the flag alone is cleared.

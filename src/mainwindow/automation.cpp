@@ -3,6 +3,7 @@
 #include "calendar/timetable.h"
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "engine/astronomy/prayertimes.h"
 
 #include <cmath>
@@ -39,17 +40,17 @@ QString LocalTimesText(ProgramLink &program)
 
 void Times::Class_Initialize()
 {
-    Common::StartedByCOM = true;
+    state_.StartedByCOM = true;
 }
 
 bool Times::isStarted() const
 {
-    return Common::ProgramReady;
+    return state_.ProgramReady;
 }
 
 QString Times::getTimes(const QString &Country, const QString &City, const QDate &dt)
 {
-    if (!Common::ProgramReady)
+    if (!state_.ProgramReady)
         return Automation::Placeholder + QStringLiteral(",Qibla=0");
     const QString unknown = QStringLiteral("UNKNOWN");
     // where the timetable would report something, the client hears "UNKNOWN" and nobody waits
@@ -125,15 +126,15 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
 
 QString Times::getLocalTimes() const
 {
-    if (!Common::ProgramReady)
+    if (!state_.ProgramReady)
         return Automation::Placeholder;
     return Automation::LocalTimesText(program_);
 }
 
 void Times::TranslateWord(const QString &w)
 {
-    if (!Common::ProgramReady) {
-        Common::WordToTranslate = w;
+    if (!state_.ProgramReady) {
+        state_.WordToTranslate = w;
         return;
     }
     program_.LookupWord(w);
@@ -141,8 +142,8 @@ void Times::TranslateWord(const QString &w)
 
 void Times::PopUp()
 {
-    if (!Common::ProgramReady) {
-        Common::PopUpRequested = true;
+    if (!state_.ProgramReady) {
+        state_.PopUpRequested = true;
         return;
     }
     program_.OpenApp();
@@ -150,12 +151,12 @@ void Times::PopUp()
 
 void Times::ServePopUpRequest()
 {
-    if (Common::PopUpRequested)
+    if (state_.PopUpRequested)
         program_.OpenApp();
 }
 
 void Times::ServeWordRequest()
 {
-    if (!Common::WordToTranslate.trimmed().isEmpty())
-        program_.LookupWord(Common::WordToTranslate);
+    if (!state_.WordToTranslate.trimmed().isEmpty())
+        program_.LookupWord(state_.WordToTranslate);
 }

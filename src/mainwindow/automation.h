@@ -12,6 +12,9 @@
 #include <array>
 
 class TimetableList;
+namespace Common {
+struct ProgramState;
+}
 
 namespace Automation {
 
@@ -48,10 +51,12 @@ QString LocalTimesText(ProgramLink &program);
 
 class Times {
 public:
-    explicit Times(Automation::ProgramLink &program) : program_(program) {}
+    // state: the program's state, whose readiness the answers follow and which keeps the
+    // requests made before it; it outlives the object.
+    Times(Automation::ProgramLink &program, Common::ProgramState &state) : program_(program), state_(state) {}
 
     // Every client call begins here: the program then knows a client started it.
-    static void Class_Initialize();
+    void Class_Initialize();
 
     bool isStarted() const;
     QString getTimes(const QString &Country, const QString &City, const QDate &dt);
@@ -73,4 +78,5 @@ private:
     QList<ListedMonth> listed_;
 
     Automation::ProgramLink &program_;
+    Common::ProgramState &state_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/busy.h"
 #include "core/common.h"
+#include "core/programstate.h"
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "core/uistate.h"
@@ -12,7 +13,7 @@
 
 namespace MainLoad {
 
-Sequence::Sequence()
+Sequence::Sequence(Common::ProgramState &state) : state_(state)
 {
     // the table stands in the order of the names, so that a step is found by its name's position
     const auto add = [this](StepId id, int n, const char *text, bool logOnly) {
@@ -26,21 +27,21 @@ Sequence::Sequence()
     using S = StepId;
 
     silent(S::ProgramNotReady, 2);
-    steps_.last().run = [] { Common::ProgramReady = false; return true; };
+    steps_.last().run = [&state] { state.ProgramReady = false; return true; };
     silent(S::OperatingSystem, 3);              // operating system and identity
     silent(S::MachineName, 4);                  // machine name, mailslot prefix
     logged(S::CopyFont, 5, "Copy Font");
     status(S::InitVars, 6, "Init Vars");
-    steps_.last().run = [] {
-        Common::Upgrading = false;
+    steps_.last().run = [&state] {
+        state.Upgrading = false;
         Common::HourglassTop = 0;
-        Common::NoCityPrompts = true;
+        state.NoCityPrompts = true;
         return true;
     };
     silent(S::VersionAndPath, 7);               // version and path in the settings store
     silent(S::IqamaDelays, 8);                  // iqama delays
     logged(S::IslamicEvents, 9, "Islamic Events");
-    steps_.last().run = [] { Common::Closing = false; return true; };
+    steps_.last().run = [&state] { state.Closing = false; return true; };
     silent(S::PictureFolder, 10);               // the picture folder
     logged(S::OpenMixer, 10, "Open Mixer");
     status(S::ReadRegistry, 11, "Read Registry");
@@ -67,7 +68,7 @@ Sequence::Sequence()
     status(S::CheckSetup, 29, "Check Setup");
     status(S::CheckTips, 29, "check TIPs");
     silent(S::CityPrompts, 30);
-    steps_.last().run = [] { Common::NoCityPrompts = false; return true; };
+    steps_.last().run = [&state] { state.NoCityPrompts = false; return true; };
     logged(S::Randomize, 31, "Randomize");
     silent(S::RunCounters, 32);
     silent(S::QuranDatabase, 33);
@@ -93,7 +94,7 @@ Sequence::Sequence()
     silent(S::BrowserMenu, 53);
     silent(S::CodePages, 54);
     silent(S::ProgramReady, 55);
-    steps_.last().run = [] { Common::ProgramReady = true; return true; };
+    steps_.last().run = [&state] { state.ProgramReady = true; return true; };
     silent(S::Bismillah, 56);                   // the opening sound announces "Bismillah" itself
     silent(S::RestartHideTimer, 57);
     steps_.last().run = [] { Common::RestartHideTimer(); return true; };
@@ -136,8 +137,7 @@ bool Sequence::run()
     for (const Step &s : steps_) {
         if (!s.status.isEmpty()) {
             if (s.logOnly) {
-                if (Common::LoggingOn)
-                    Common::WriteLog(s.status);
+                Common::WriteLog(s.status);
             } else {
                 Common::ShowStatus(s.status);
             }
@@ -156,7 +156,7 @@ bool Sequence::run()
         if (s.number > LastFatalStep) {
             // from the Randomize step on a failing step costs only itself: the program is
             // already able to serve, so the step is logged and the start goes on
-            if (!ok && Common::LoggingOn)
+            if (!ok)
                 Common::WriteLog(QStringLiteral("Step %1 failed%2").arg(s.number).arg(
                     failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
             continue;
@@ -166,7 +166,7 @@ bool Sequence::run()
             // end it
             if (!failure.isEmpty())
                 Common::ShowMsgBox(failure, 0, QString());
-            Common::Closing = true;
+            state_.Closing = true;
             return false;
         }
     }

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace Common {
+struct ProgramState;
+}
+
 namespace MainLoad {
 
 // Up to this step a failure ends the program; from the next one on a failing step is logged
@@ -93,7 +97,10 @@ struct Step {
 
 class Sequence {
 public:
-    Sequence();
+    // state: the program's state, which the steps reset, mark ready, or mark closing when a
+    // fatal step fails; it outlives the sequence.
+    explicit Sequence(Common::ProgramState &state);
+    Common::ProgramState &state() const { return state_; }
     const QList<Step> &steps() const { return steps_; }
     const Step &step(StepId id) const;
     // Puts the work of a step that has none yet. A second subsystem claiming the same step is a
@@ -107,6 +114,7 @@ public:
 
 private:
     Step &at(StepId id);
+    Common::ProgramState &state_;
     QList<Step> steps_;
 };
 

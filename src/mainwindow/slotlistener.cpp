@@ -1,6 +1,6 @@
 #include "mainwindow/slotlistener.h"
 
-#include "core/common.h"
+#include "core/programstate.h"
 #include "platform/devices/mailslot.h"
 #include "platform/system/userstore.h"
 
@@ -11,7 +11,6 @@ namespace {
 MailslotClass &lanSlot()
 {
     static MailslotClass slot;
-    Common::LanSlot = &slot;
     return slot;
 }
 
@@ -20,8 +19,8 @@ const QString kStarterSlot = QStringLiteral("QorviStarter");
 
 } // namespace
 
-SlotListener::SlotListener(Automation::ProgramLink &program)
-    : mSlotTimer(QStringLiteral("mSlotTimer")), program_(program)
+SlotListener::SlotListener(Automation::ProgramLink &program, Common::ProgramState &state)
+    : mSlotTimer(QStringLiteral("mSlotTimer")), program_(program), state_(state)
 {
     mSlotTimer.setInterval(750);
     mSlotTimer.onTick = [this] { mSlotTimer_Timer(); };
@@ -47,8 +46,8 @@ bool SlotListener::SlotWanted()
 
 bool SlotListener::Open()
 {
-    if (Common::SlotPrefix.isEmpty())
-        Common::SlotPrefix = MakeSlotPrefix();
+    if (state_.SlotPrefix.isEmpty())
+        state_.SlotPrefix = MakeSlotPrefix();
     const bool open = SlotWanted() && lanSlot().openMailSlot(kOwnSlot);
     mSlotTimer.setEnabled(open);
     return open;
@@ -56,8 +55,9 @@ bool SlotListener::Open()
 
 void SlotListener::Close()
 {
-    if (mSlotTimer.isEnabled() && Common::LanSlot)
-        Common::LanSlot->closeMailSlot();
+    // an enabled reader means the slot was opened
+    if (mSlotTimer.isEnabled())
+        lanSlot().closeMailSlot();
     mSlotTimer.setEnabled(false);
 }
 
@@ -67,9 +67,9 @@ void SlotListener::mSlotTimer_Timer()
     QString message;
     try {
         while (slot.ReadMessage(message)) {
-            if (!message.startsWith(Common::SlotPrefix) || Common::SlotPrefix.isEmpty())
+            if (!message.startsWith(state_.SlotPrefix) || state_.SlotPrefix.isEmpty())
                 continue;
-            serve(message.mid(Common::SlotPrefix.size()));
+            serve(message.mid(state_.SlotPrefix.size()));
         }
     } catch (const std::exception &) {
         // a failed command ends the tick; what still waits is read at the next one
@@ -83,7 +83,7 @@ void SlotListener::serve(const QString &command)
     } else if (command.startsWith(QLatin1String("PopUp:"))) {
         program_.OpenApp();
     } else if (command.startsWith(QLatin1String("isRun:"))) {
-        lanSlot().SendMessage(Common::SlotPrefix + QStringLiteral("UAC1"), QStringLiteral("*"), kStarterSlot);
+        lanSlot().SendMessage(state_.SlotPrefix + QStringLiteral("UAC1"), QStringLiteral("*"), kStarterSlot);
     } else if (command.startsWith(QLatin1String("LocalTimes:"))) {
         lanSlot().SendMessage(Automation::LocalTimesText(program_), QStringLiteral("*"), kStarterSlot);
     }

@@ -10,7 +10,8 @@
 
 class SlotListener {
 public:
-    explicit SlotListener(Automation::ProgramLink &program);
+    // state: the program's state, whose SlotPrefix the messages carry; it outlives the listener.
+    SlotListener(Automation::ProgramLink &program, Common::ProgramState &state);
     ~SlotListener();
 
     Platform::HubTimer mSlotTimer;
@@ -29,4 +30,5 @@ public:
 private:
     void serve(const QString &command);
     Automation::ProgramLink &program_;
+    Common::ProgramState &state_;
 };

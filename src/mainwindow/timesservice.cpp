@@ -11,25 +11,25 @@ bool TimesService::registerObject(QDBusConnection bus)
 
 bool TimesService::isStarted()
 {
-    Times::Class_Initialize();
+    times_.Class_Initialize();
     return times_.isStarted();
 }
 
 QString TimesService::getTimes(const QString &Country, const QString &City, const QString &dt)
 {
-    Times::Class_Initialize();
+    times_.Class_Initialize();
     return times_.getTimes(Country, City, QDate::fromString(dt.trimmed(), QStringLiteral("yyyy-MM-dd")));
 }
 
 QString TimesService::getLocalTimes()
 {
-    Times::Class_Initialize();
+    times_.Class_Initialize();
     return times_.getLocalTimes();
 }
 
 void TimesService::TranslateWord(const QString &w)
 {
-    Times::Class_Initialize();
+    times_.Class_Initialize();
     if (!times_.isStarted()) {
         times_.TranslateWord(w); // only kept for the end of start-up
         return;
@@ -39,7 +39,7 @@ void TimesService::TranslateWord(const QString &w)
 
 void TimesService::PopUp()
 {
-    Times::Class_Initialize();
+    times_.Class_Initialize();
     if (!times_.isStarted()) {
         times_.PopUp();
         return;

@@ -78,7 +78,7 @@ void MainScheduler::AnnounceRuruz(int index, bool announce)
         }
         CurState(index, announce);
         const bool wasVisible = display_->isVisible();
-        if (announce && !Common::NoCityPrompts && Common::ProgramReady) {
+        if (announce && !programState().NoCityPrompts && programState().ProgramReady) {
             announceTray(lMsg.Caption);
             Platform::TimerHub::instance().doEvents();
             sound_.setQuranPlaying(false);

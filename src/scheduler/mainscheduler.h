@@ -11,6 +11,7 @@
 //   StartTimers();    // Timer1, the state from the clock, Timer2 (once at once), Timer10
 // Every read of the clock goes through Platform::clock() and every timer is a HubTimer, so a
 // test runs a whole day in virtual time.
+#include "core/programstate.h"
 #include "engine/astronomy/prayertimes.h"
 #include "platform/system/timerhub.h"
 #include "scheduler/schedulerio.h"
@@ -31,6 +32,11 @@ public:
 
     void setDisplay(SchedulerDisplay *display);
     void setCalendar(CalendarTable *calendar) { calendar_ = calendar; }
+    // The program's state (not owned): an athan is announced only once the program is ready
+    // and city checks may speak, and the tick ends the program once it is closing.
+    // std::logic_error from programState() when none was given.
+    void setProgramState(const Common::ProgramState *state) { program_ = state; }
+    const Common::ProgramState &programState() const;
 
     // ---- day's times ----------------------------------------------------------------------
     void readDatabase();
@@ -155,6 +161,7 @@ private:
     SchedulerSetup &setup_;
     CurrentCity &city_;
     SchedulerSound &sound_;
+    const Common::ProgramState *program_ = nullptr;
     CalendarTable *calendar_ = nullptr;
     SchedulerDisplay fallbackDisplay_;
     SchedulerDisplay *display_ = &fallbackDisplay_;

@@ -57,8 +57,7 @@ Engine &engine()
 void log(const QString &text)
 {
     qInfo().noquote() << text;
-    if (Common::LoggingOn)
-        Common::WriteLog(text);
+    Common::WriteLog(text);
 }
 
 // Runs on the audio thread after the mixing of every buffer.

@@ -15,8 +15,7 @@ namespace {
 
 void log(const QString &text)
 {
-    if (Common::LoggingOn)
-        Common::WriteLog(text);
+    Common::WriteLog(text);
 }
 
 void processMessages()
@@ -47,6 +46,11 @@ Common::PlayerState &frmPlayer::state() const
     return Common::RequiredSeam(state_, "frmPlayer", "player state", "given");
 }
 
+const Common::ProgramState &frmPlayer::programState() const
+{
+    return Common::RequiredSeam(program_, "frmPlayer", "program state", "given");
+}
+
 void frmPlayer::Form_Load()
 {
     PlayerAlias.Alias = QStringLiteral("DozadeMP3");
@@ -63,7 +67,7 @@ void frmPlayer::Form_Load()
 
 void frmPlayer::Play(const QString &Fname, const QString &pFrom, const QString &pTo, float Volume)
 {
-    if (!Common::ProgramReady)
+    if (!programState().ProgramReady)
         return;
     Common::RunStep(nullptr, [&] { mpStop(); });
     try {
@@ -177,8 +181,9 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
         auto still = [&] {
             const QString a = GetMediaMode(PlayerAlias);
             const QString b = GetMediaMode(PlayerAlias);
-            return (a == QLatin1String("playing") || b == QLatin1String("paused")) && Common::ProgramReady
-                   && !Common::Upgrading && !Common::UpdatesWindowOpen && !Common::Closing;
+            const Common::ProgramState &program = programState();
+            return (a == QLatin1String("playing") || b == QLatin1String("paused")) && program.ProgramReady
+                   && !program.Upgrading && !program.UpdatesWindowOpen && !program.Closing;
         };
         while (still()) {
             Common::RunStep(nullptr, [&] {

@@ -11,6 +11,7 @@
 // the own-volume choice, the lecture stream) goes through PlayerHost, which the main window
 // installs. Its flags live in the program's PlayerState, given at wiring time.
 #include "core/playerstate.h"
+#include "core/programstate.h"
 #include "platform/system/timerhub.h"
 #include "scheduler/multimedia.h"
 
@@ -64,6 +65,12 @@ public:
     void setState(Common::PlayerState *state) { state_ = state; }
     Common::PlayerState &state() const;
     bool hasState(const Common::PlayerState *state) const { return state_ == state; }
+    // The program's state (not owned): nothing plays before the program is ready, and a sound
+    // ends when it is closing or updating; std::logic_error from programState() when none was
+    // given.
+    void setProgramState(const Common::ProgramState *state) { program_ = state; }
+    bool hasProgramState(const Common::ProgramState *state) const { return program_ == state; }
+    const Common::ProgramState &programState() const;
 
     modMultimedia::MediaRecord PlayerAlias;
     // The main window's hold timer: 7.5 s after a stop it clears PlayingFlags(0).
@@ -81,4 +88,5 @@ private:
 
     PlayerHost *host_ = nullptr;
     Common::PlayerState *state_ = nullptr;
+    const Common::ProgramState *program_ = nullptr;
 };

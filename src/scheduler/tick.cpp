@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/runstep.h"
 #include "core/seam.h"
+#include "core/seam.h"
 #include "platform/numbers/numbers.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/summertime.h"
@@ -41,6 +42,11 @@ MainScheduler::MainScheduler(SchedulerSetup &setup, CurrentCity &city, Scheduler
 }
 
 MainScheduler::~MainScheduler() = default;
+
+const Common::ProgramState &MainScheduler::programState() const
+{
+    return Common::RequiredSeam(program_, "MainScheduler", "program state", "given");
+}
 
 void MainScheduler::setDisplay(SchedulerDisplay *display)
 {
@@ -90,8 +96,10 @@ void MainScheduler::StopTimers()
 
 void MainScheduler::Timer2_Timer()
 {
+    // a scheduler without the program's state is a wiring fault, not a tick that does nothing
+    const bool closing = programState().Closing;
     try {
-        if (Common::Closing) {
+        if (closing) {
             display_->unloadMainWindow();
             return;
         }
@@ -256,7 +264,7 @@ void MainScheduler::Timer10_Timer()
 
 void MainScheduler::AllahAkbarTimer_Timer()
 {
-    if (!Common::Closing)
+    if (!programState().Closing)
         display_->showAthanPopup(setup_.chkOldAthan() != 0);
     AllahAkbarTimer.setEnabled(false);
 }

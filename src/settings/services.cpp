@@ -1,5 +1,6 @@
 #include "settings/services.h"
 
+#include "core/programstate.h"
 #include "core/seam.h"
 
 namespace Settings {
@@ -10,6 +11,7 @@ struct Seams {
     MainDisplay *display = nullptr;
     Player *player = nullptr;
     SystemServices *system = nullptr;
+    Common::ProgramState *state = nullptr;
     SetupView *view = nullptr;
 };
 
@@ -25,11 +27,13 @@ void install(CurrentCity *city) { seams().city = city; }
 void install(MainDisplay *display) { seams().display = display; }
 void install(Player *player) { seams().player = player; }
 void install(SystemServices *system) { seams().system = system; }
+void install(Common::ProgramState *state) { seams().state = state; }
 
 CurrentCity &currentCity() { return Common::RequiredSeam(seams().city, "Settings", "current city"); }
 MainDisplay &mainDisplay() { return Common::RequiredSeam(seams().display, "Settings", "main display"); }
 Player &player() { return Common::RequiredSeam(seams().player, "Settings", "player"); }
 SystemServices &systemServices() { return Common::RequiredSeam(seams().system, "Settings", "system services"); }
+Common::ProgramState &programState() { return Common::RequiredSeam(seams().state, "Settings", "program state"); }
 
 void RequireSeams()
 {
@@ -37,6 +41,7 @@ void RequireSeams()
     mainDisplay();
     player();
     systemServices();
+    programState();
 }
 
 void setSetupView(SetupView *view) { seams().view = view; }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace Common {
+struct ProgramState;
+}
+
 namespace Settings {
 
 // The global city setup instance (the current city).
@@ -80,11 +84,15 @@ void install(CurrentCity *city);
 void install(MainDisplay *display);
 void install(Player *player);
 void install(SystemServices *system);
+// The program's state (not owned): no load while it is closing, and the database repair ends
+// the program through it.
+void install(Common::ProgramState *state);
 // The installed seam; std::logic_error when there is none.
 CurrentCity &currentCity();
 MainDisplay &mainDisplay();
 Player &player();
 SystemServices &systemServices();
+Common::ProgramState &programState();
 // std::logic_error naming the first seam not installed.
 void RequireSeams();
 

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "platform/system/paths.h"
+#include "core/programstate.h"
 #include "settings/services.h"
 
 #include <QFileInfo>
@@ -89,7 +90,7 @@ void SetupModel::cmdCompact_Click()
     Common::PopHourglass();
     if (!error.isEmpty())
         Common::ShowMsgBox(error, 0, QString());
-    Common::Closing = true;
+    programState().Closing = true;
 }
 
 } // namespace Settings

@@ -6,13 +6,14 @@
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "platform/system/userstore.h"
+#include "core/programstate.h"
 #include "settings/services.h"
 
 namespace Settings {
 
 void SetupModel::Form_Load()
 {
-    if (Common::Closing)
+    if (programState().Closing)
         return;
     FillSupportList();
     // the user fonts start as the font of the window's two font buttons

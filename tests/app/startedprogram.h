@@ -25,17 +25,18 @@ struct StartedProgram {
         Common::setMsgBoxHandler([boxAnswer](const QString &, int, const QString &) { return boxAnswer; });
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
-        automation = std::make_unique<App::AutomationWiring>();
+        automation = std::make_unique<App::AutomationWiring>(program);
         scheduler = std::make_unique<App::SchedulerWiring>(player, databases);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases);
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    Common::ProgramState program;
     Common::PlayerState player;
     // the program's open databases; made before, and ended after, the wiring that reads them
     DataBase::Databases databases;
     std::unique_ptr<App::AutomationWiring> automation;
     std::unique_ptr<App::SchedulerWiring> scheduler;
-    MainLoad::Sequence load;
+    MainLoad::Sequence load{program};
     frmMain *form = nullptr;
 };

@@ -52,11 +52,12 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
-    App::AutomationWiring automation;
+    Common::ProgramState program;
+    App::AutomationWiring automation(program);
     Common::PlayerState player;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
-    MainLoad::Sequence load;
+    MainLoad::Sequence load(program);
     frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     ASSERT_TRUE(load.run());
 

@@ -16,6 +16,7 @@
 #include "core/msgbox.h"
 #include "core/windows/mbox.h"
 #include "engine/citysetup/citystore.h"
+#include "core/programstate.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/clock.h"
@@ -99,7 +100,7 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
         databases = new DataBase::Databases;
-        automation = new App::AutomationWiring;
+        automation = new App::AutomationWiring(program);
         scheduler = new App::SchedulerWiring(player, *databases);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
         loaded = load.run();
@@ -152,11 +153,12 @@ protected:
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline DataBase::Databases *databases = nullptr;
-    static inline MainLoad::Sequence load;
+    static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;
     static inline Desktop desktop;
@@ -309,7 +311,7 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
         Settings::live().OpArabic.setValue(arabic);
         Settings::live().OpEnglish.setValue(!arabic);
         w->hide();
-        frmDB::Open();
+        frmDB::Open(program);
         settle();
         EXPECT_EQ(Common::FormTag(w), arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
         // every control inside the window and none over another

@@ -42,7 +42,7 @@ protected:
         Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
         Platform::TimerHub::instance().useVirtualTime(&clock);
-        automation = new App::AutomationWiring;
+        automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         scheduler = new App::SchedulerWiring(player, *databases);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
@@ -64,11 +64,12 @@ protected:
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
+    static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
-    static inline MainLoad::Sequence load;
+    static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;
 };
@@ -108,7 +109,7 @@ TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
     const QDate today = clock.now().date();
     ASSERT_LT(clock.now(), QDateTime(today, zuhr));
 
-    frmRuruz *guide = frmRuruz::Open();
+    frmRuruz *guide = frmRuruz::Open(program);
     ASSERT_NE(guide, nullptr);
     guide->txtIqama[1]->setText(QStringLiteral("0")); // no Zuhr iqama
     guide->txtIqama[2]->setText(QStringLiteral("3")); // the Asr iqama 3 minutes after Asr

@@ -68,14 +68,15 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
 {
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
-    App::AutomationWiring automation;
+    Common::ProgramState program;
+    App::AutomationWiring automation(program);
     Common::PlayerState player;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
-    MainLoad::Sequence load;
+    MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     ASSERT_TRUE(load.run());
-    ASSERT_TRUE(Common::ProgramReady);
+    ASSERT_TRUE(program.ProgramReady);
     QString state;
     if (!CheckiNet::isOnline(state))
         GTEST_SKIP() << "the machine has no network: the program makes no mirror checks offline";

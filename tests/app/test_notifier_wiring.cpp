@@ -148,7 +148,7 @@ TEST_F(StartedNotifier, AnotherCityGetsTheTimesAClientOfTheAutomationGetsForItsD
     const QString country = n->country(), city = n->city();
     ASSERT_TRUE(n->SelectCountry(QStringLiteral("Spain")));
     ASSERT_TRUE(n->SelectCity(QStringLiteral("Madrid")));
-    Times times(program->automation->program());
+    Times times(program->automation->program(), program->program);
     const QStringList f =
         times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), n->CityNow().date()).split(u',');
     ASSERT_GE(f.size(), 7);

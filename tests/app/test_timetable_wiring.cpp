@@ -64,7 +64,7 @@ protected:
         Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
-        automation = new App::AutomationWiring;
+        automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         scheduler = new App::SchedulerWiring(player, *databases);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
@@ -72,11 +72,12 @@ protected:
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
-    static inline MainLoad::Sequence load;
+    static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;
 };
@@ -100,7 +101,7 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
     const QStringList makkah10 = shownRow(*w, 9);
 
     // a client asks for another city on another day: the window still shows Makkah's March
-    Times times(automation->program());
+    Times times(automation->program(), program);
     const QString madrid = times.getTimes(QStringLiteral("Spain"), QStringLiteral("Madrid"), QDate(2026, 7, 1));
     ASSERT_NE(madrid, QStringLiteral("UNKNOWN"));
     TimetableList *hidden = automation->program().frmList();
@@ -177,7 +178,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         {"Chile", "Santiago", QDate(2025, 1, 15), -70.6483, "America/Santiago"},
         {"New Zealand", "Auckland", QDate(2025, 1, 15), 174.7633, "Pacific/Auckland"},
     };
-    Times times(automation->program());
+    Times times(automation->program(), program);
     Settings::SetupModel &live = Settings::live();
     Common::ClearRecentBoxes();
     for (const Example &e : examples) {
@@ -246,7 +247,7 @@ TEST_F(StartedProgram, TheProgramsEndUnloadsTheOpenTimetable)
     ASSERT_TRUE(city);
     EXPECT_TRUE(city->isVisible());
 
-    Common::Closing = true;
+    program.Closing = true;
     form->Unload(MainWindow::FromCode);
     settle();
     EXPECT_EQ(frmList::instance(), nullptr);

@@ -51,11 +51,12 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Platform::VirtualClock clock(QDateTime(QDate(2024, 3, 19), QTime(13, 40)));
     Platform::TimerHub::instance().useVirtualTime(&clock);
 
-    App::AutomationWiring automation;
+    Common::ProgramState program;
+    App::AutomationWiring automation(program);
     Common::PlayerState player;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
-    MainLoad::Sequence load;
+    MainLoad::Sequence load(program);
     frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
     ASSERT_TRUE(load.run());
     ASSERT_NE(CitySetup::CurrentCity(), nullptr);

@@ -81,7 +81,7 @@ protected:
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         Platform::TimerHub::instance().useVirtualTime(&clock);
 
-        automation = new App::AutomationWiring;
+        automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         scheduler = new App::SchedulerWiring(player, *databases);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
@@ -154,12 +154,13 @@ protected:
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
     static inline Platform::FakeMixerSystem *mixer = nullptr;
+    static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline CityOverride *cities = nullptr;
-    static inline MainLoad::Sequence load;
+    static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;
 };
@@ -167,7 +168,7 @@ protected:
 TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswersThem)
 {
     ASSERT_TRUE(loaded) << boxes().join(u'\n').toStdString();
-    ASSERT_TRUE(Common::ProgramReady);
+    ASSERT_TRUE(program.ProgramReady);
     CitySetup::CityStore *city = CitySetup::CurrentCity();
     ASSERT_NE(city, nullptr);
     ASSERT_EQ(city->txtCity.Text, QStringLiteral("Mumbai"));
@@ -181,7 +182,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     MainScheduler &s = scheduler->scheduler();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d*\\.\\d* [NS][EW]$")).match(s.QiblaD).hasMatch())
         << s.QiblaD.toStdString();
-    Times times(automation->program());
+    Times times(automation->program(), program);
     EXPECT_EQ(times.getLocalTimes(),
               QStringList({expected[0], expected[5], expected[1], expected[2], expected[3], expected[4]}).join(u',')
                   + QStringLiteral(",Qibla=") + s.QiblaD);
@@ -441,7 +442,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     other.finish();
 
     // a client: the city asked before is not answered for a damaged one
-    Times times(automation->program());
+    Times times(automation->program(), program);
     ASSERT_TRUE(times.getTimes(QStringLiteral("India"), QStringLiteral("Mumbai"), QDate(2024, 6, 3))
                     .contains(QStringLiteral(",Qibla=")));
     const QString kept = location(second);

@@ -114,11 +114,12 @@ protected:
     TimetableSettings settings;
     Platform::VirtualClock clock {QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Common::QuietBoxes quiet;
+    Common::ProgramState program;
 };
 
 TEST_F(TimetableWindow, OpensOnTheCurrentCitysCurrentMonthWithItsTimes)
 {
-    frmList *w = frmList::Open();
+    frmList *w = frmList::Open(program);
     ASSERT_NE(w, nullptr);
     settle();
     EXPECT_TRUE(w->isVisible());
@@ -171,7 +172,7 @@ TEST_F(TimetableWindow, OpensOnTheCurrentCitysCurrentMonthWithItsTimes)
 
 TEST_F(TimetableWindow, MonthYearAndCityPickersListAgain)
 {
-    frmList *w = frmList::Open();
+    frmList *w = frmList::Open(program);
     ASSERT_NE(w, nullptr);
     settle();
 
@@ -209,7 +210,7 @@ TEST_F(TimetableWindow, MonthYearAndCityPickersListAgain)
     // minimising and restoring goes back to the current month and year
     w->imgMinimize_Click();
     settle();
-    frmList::Open();
+    frmList::Open(program);
     settle();
     EXPECT_EQ(w->Combo1->currentIndex(), 2);
     EXPECT_EQ(w->txtYear->text(), QStringLiteral("2026"));
@@ -223,7 +224,7 @@ TEST_F(TimetableWindow, KeepsItsCityApartFromAnotherTimetable)
     std::unique_ptr<TimetableList> other = otherTimetable(otherData);
     const std::array<QString, 7> otherRow = modelRow(*other, 0);
 
-    frmList *w = frmList::Open();
+    frmList *w = frmList::Open(program);
     ASSERT_NE(w, nullptr);
     settle();
     w->cmbCountry1->setCurrentIndex(w->cmbCountry1->findText(QStringLiteral("Spain")));
@@ -250,7 +251,7 @@ TEST_F(TimetableWindow, KeepsItsCityApartFromAnotherTimetable)
 TEST_F(TimetableWindow, ShowsItselfInBothLanguages)
 {
     settings.OpArabic = false;
-    frmList *w = frmList::Open();
+    frmList *w = frmList::Open(program);
     ASSERT_NE(w, nullptr);
     settle();
     ASSERT_EQ(Common::FormTag(w), QStringLiteral("English"));
@@ -268,7 +269,7 @@ TEST_F(TimetableWindow, ShowsItselfInBothLanguages)
     // the main window's language button hides and shows the windows again
     settings.OpArabic = true;
     w->hide();
-    frmList::Open();
+    frmList::Open(program);
     settle();
     ASSERT_EQ(Common::FormTag(w), QStringLiteral("Arabic"));
     EXPECT_EQ(w->pList->headerItem()->text(0), QString::fromUtf8("التاريخ"));

@@ -5,6 +5,7 @@
 #include "core/database/lookup.h"
 #include "core/database/soratable.h"
 #include "core/msgbox.h"
+#include "support/logging.h"
 #include "dbfixture.h"
 #include "platform/system/registry.h"
 #include "platform/system/userstore.h"
@@ -580,7 +581,7 @@ TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
 TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
 {
     ProgramFolder pf;
-    Common::LoggingOn = true;
+    TestSupport::LogWritten logging;
     clearDictionary();
     for (int i = 0; i < MaxQueuedLookups + 5; ++i)
         LookupWord(QStringLiteral("w%1").arg(i));
@@ -593,7 +594,6 @@ TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
     for (int i = 0; i < 10; ++i)
         LookupWord(big);
     EXPECT_EQ(QueuedLookups().size(), MaxQueuedLookupChars / big.size());
-    Common::LoggingOn = false;
     QFile log(pf.path(QStringLiteral("Debug.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();

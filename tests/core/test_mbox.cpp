@@ -1,5 +1,6 @@
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/mbox.h"
@@ -50,6 +51,9 @@ int runBox(int buttons, const QVariant &interval, std::function<void(frmMBox *)>
     Platform::setShowModalsHeadless(false);
     return r;
 }
+
+// the program's state the installed window kit reads; it outlives every test
+Common::ProgramState program;
 
 } // namespace
 
@@ -235,7 +239,7 @@ TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
         Common::QuietBoxes quiet;
         EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Exit?"), 7, 6, 9), 7);
     }
-    Common::InstallWindowKit();
+    Common::InstallWindowKit(program);
     {
         Common::QuietBoxes quiet;
         EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("disk full"), 4 | 256, QStringLiteral("SQL Select")), 7);
@@ -249,7 +253,7 @@ TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
 
 TEST(MBox, StandardBoxShowsAndAnswers)
 {
-    Common::InstallWindowKit();
+    Common::InstallWindowKit(program);
     Platform::setShowModalsHeadless(true);
     Common::AlwaysOnTop = true;
     QTimer::singleShot(0, [] {

@@ -30,6 +30,7 @@ namespace {
 struct MirrorTestHost final : MirrorHost {
     int index = 0;
     QList<int> marks;
+    bool ready = false; // the program's start-up has not finished
     std::function<bool()> online;
     std::function<qint32(const QString &site)> check;
     std::function<bool(const QString &url)> open;
@@ -53,6 +54,7 @@ struct MirrorTestHost final : MirrorHost {
         if (i >= 0 && i < marks.size())
             marks[i] = v;
     }
+    bool programReady() override { return ready; }
     bool AccessInternet() override { return online && online(); }
     qint32 CheckSite(const QString &site) override { return check ? check(site) : -1; }
     void showWait() override { ++waitShown; }
@@ -76,7 +78,6 @@ protected:
         LoadMirrorSites();
         host.emplace();
         install(&*host);
-        ProgramReady = false;
         clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 0)));
         Platform::setClock(&clock);
         LastMirrorCheck = clock.now();
@@ -88,7 +89,6 @@ protected:
         install(static_cast<MirrorHost *>(nullptr));
         Platform::setClock(nullptr);
         setMsgBoxHandler(nullptr);
-        ProgramReady = false;
     }
     QString ini() const { return home.filePath(QStringLiteral("Rovuzu.ini")); }
 
@@ -137,14 +137,14 @@ TEST_F(MirrorSitesTest, NoCheckBeforeReadyOrOffline)
     host->check = [&](const QString &) { ++checked; return 10; };
     clock.advance(10 * 60000);
     EXPECT_EQ(GetMirrorSite(), MirrorSites[0]); // not ready
-    ProgramReady = true;
+    host->ready = true;
     EXPECT_EQ(GetMirrorSite(), MirrorSites[0]); // offline
     EXPECT_EQ(checked, 0);
 }
 
 TEST_F(MirrorSitesTest, PassMarksStoresAndRunsOnce)
 {
-    ProgramReady = true;
+    host->ready = true;
     QStringList tried;
     QString answering = MirrorSites[1];
     host->online = [] { return true; };
@@ -164,7 +164,7 @@ TEST_F(MirrorSitesTest, PassMarksStoresAndRunsOnce)
 
 TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
 {
-    ProgramReady = true;
+    host->ready = true;
     host->index = 2;
     host->marks = {0, 0, 0};
     QStringList tried;
@@ -191,7 +191,7 @@ TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
 
 TEST_F(MirrorSitesTest, QuietPeriodCountsMinuteBoundariesPassed)
 {
-    ProgramReady = true;
+    host->ready = true;
     int checks = 0;
     host->online = [] { return true; };
     host->check = [&](const QString &) { ++checks; return -1; };

@@ -1,6 +1,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/startup.h"
 #include "core/windows/formhelpers.h"
 #include "platform/system/clock.h"
@@ -37,18 +38,19 @@ struct FakeStart final : Common::StartupHost {
 
     bool otherInstanceRunning() override { return otherInstanceRunning_(); }
     void initGSMAlphabet() override {}
+    Common::ProgramState &programState() override { return state; }
     void loadStartupWindow() override {}
     bool loadMainWindow() override { return loadMainWindow_(); }
     void unloadStartupWindow() override { unloadStartupWindow_(); }
     void checkTip() override { checkTip_(); }
+
+    Common::ProgramState state;
 };
 
 class Startup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Common::TraceMode = Common::LoggingOn = false;
-    }
+    // the start-up gives the log its host's state, which ends with the test
+    void TearDown() override { Common::installLog(nullptr); }
     QString crashed() { return Platform::GetSetting(AppName, "Misc", "Crashed", "absent"); }
     QStringList logLines()
     {
@@ -96,7 +98,8 @@ TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
     EXPECT_EQ(flagDuringLoad, "1");
     EXPECT_EQ(crashed(), "0");
     EXPECT_EQ(Platform::GetSetting(AppName, "Settings", "FirstTime", ""), "1");
-    EXPECT_FALSE(Common::TraceMode);
+    EXPECT_FALSE(hooks.state.TraceMode);
+    EXPECT_TRUE(hooks.state.LoggingOn);
     EXPECT_EQ(Common::MirrorSites[0], Common::BuiltInMirrorSites()[0]);
     EXPECT_TRUE(Common::MirrorSites[3].isEmpty());
 
@@ -128,7 +131,7 @@ TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
 
     bool tracedDuringLoad = false;
     FakeStart again;
-    again.loadMainWindow_ = [&] { tracedDuringLoad = Common::TraceMode; return true; };
+    again.loadMainWindow_ = [&] { tracedDuringLoad = again.state.TraceMode; return true; };
     EXPECT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_TRUE(tracedDuringLoad);
     EXPECT_EQ(crashed(), "0");
@@ -184,12 +187,15 @@ TEST_F(Startup, StatusLinesReachTheWindowOnlyInTraceMode)
 {
     QStringList shown;
     Common::setStatusSink([&](const QString &t) { shown << t; });
-    Common::TraceMode = false;
+    Common::ProgramState state;
+    Common::ShowStatus("Before"); // no state given: neither shown nor logged
+    Common::installLog(&state);
     Common::ShowStatus("Init Vars");
-    Common::TraceMode = true;
+    state.TraceMode = true;
     Common::ShowStatus("Connect DB");
     Common::setStatusSink({});
     EXPECT_EQ(shown, QStringList{"Connect DB"});
+    EXPECT_TRUE(logLines().isEmpty()); // logging is off
 }
 
 TEST(Hourglass, NestsAndRestoresThePointerFromBeforeTheFirstPush)
@@ -224,10 +230,12 @@ TEST(FormHelpers, ShowFormRespectsClosingAndTheLanguageTag)
     QWidget english, arabic, late;
     english.setProperty("Tag", "English");
     arabic.setProperty("Tag", "Arabic");
-    Common::Closing = true;
+    Common::ProgramState state;
+    Common::setShowState(&state);
+    state.Closing = true;
     Common::ShowForm(&late);
     EXPECT_FALSE(late.isVisible());
-    Common::Closing = false;
+    state.Closing = false;
     english.showMinimized();
     Common::ShowForm(&english);
     EXPECT_TRUE(english.isVisible());
@@ -238,6 +246,7 @@ TEST(FormHelpers, ShowFormRespectsClosingAndTheLanguageTag)
     EXPECT_EQ(arabic.layoutDirection(), Qt::RightToLeft);
     Common::HideForm(&arabic);
     EXPECT_FALSE(arabic.isVisible());
+    Common::setShowState(nullptr);
 }
 
 TEST(FormHelpers, HideTimerRestartsOnlyOnceTheProgramIsReady)
@@ -249,22 +258,21 @@ TEST(FormHelpers, HideTimerRestartsOnlyOnceTheProgramIsReady)
     int ticks = 0;
     timer9.onTick = [&] { ++ticks; timer9.setEnabled(false); };
     timer9.setEnabled(true);
-    Common::setHideTimer(&timer9);
+    Common::ProgramState state;
+    Common::setHideTimer(&timer9, &state);
     Platform::TimerHub::instance().advance(1000);
-    Common::ProgramReady = false;
     Common::RestartHideTimer(); // before ready: left as it is
     Platform::TimerHub::instance().advance(500);
     EXPECT_EQ(ticks, 1);
     timer9.setEnabled(true);
     Platform::TimerHub::instance().advance(1000);
-    Common::ProgramReady = true;
+    state.ProgramReady = true;
     Common::RestartHideTimer(); // the 1.5 s start anew
     Platform::TimerHub::instance().advance(1000);
     EXPECT_EQ(ticks, 1);
     Platform::TimerHub::instance().advance(500);
     EXPECT_EQ(ticks, 2);
-    Common::ProgramReady = false;
-    Common::setHideTimer(nullptr);
+    Common::setHideTimer(nullptr, nullptr);
     Platform::TimerHub::instance().useVirtualTime(nullptr);
 }
 
@@ -311,9 +319,8 @@ TEST(WaitingWindow, AlternatesEnglishAndArabicEverySecond)
 
 TEST(StartupWindow, ShowsTheVersionAndTheStepInTraceMode)
 {
-    Common::TraceMode = true;
     frmStartup w;
-    w.Form_Load();
+    w.Form_Load(true);
     w.SetStatus("Connect DB");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Label1->text().toStdString(), "Qorvi Bin Tuvek Version  4.63 Rev 1828");
@@ -321,8 +328,7 @@ TEST(StartupWindow, ShowsTheVersionAndTheStepInTraceMode)
     // absolute places are not mirrored by the toolkit: the program mirrors windows itself
     EXPECT_FALSE(Common::RTLSupported);
     w.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/frmStartup.png"));
-    Common::TraceMode = false;
     frmStartup quiet;
-    quiet.Form_Load();
+    quiet.Form_Load(false);
     EXPECT_FALSE(quiet.isVisible());
 }

@@ -316,9 +316,9 @@ TEST(CityValidity, AsksAboutSidesAndSummerPeriods)
 
     // Silent while the start-up checks run, and for a store that serves no window.
     s.cmbRef.setListIndex(1);
-    Common::NoCityPrompts = true;
+    env.host.state.NoCityPrompts = true;
     s.checkValidity();
-    Common::NoCityPrompts = false;
+    env.host.state.NoCityPrompts = false;
     s.frmSource = 0;
     s.checkValidity();
     EXPECT_TRUE(env.boxes.isEmpty());

@@ -5,6 +5,7 @@
 #include "calendar/timetable.h"
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "mainwindow/automation.h"
 #include "mainwindow/slotlistener.h"
 #include "mainwindow/timesservice.h"
@@ -40,11 +41,6 @@ protected:
         qputenv("ROVUZU_HOME", home.path().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
         Platform::Paths::reset();
-        Common::ProgramReady = false;
-        Common::StartedByCOM = false;
-        Common::PopUpRequested = false;
-        Common::WordToTranslate.clear();
-        Common::SlotPrefix.clear();
         Common::ClearRecentBoxes();
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = QStringLiteral("Riyadh");
@@ -56,7 +52,6 @@ protected:
     void TearDown() override
     {
         Common::setMsgBoxHandler({});
-        Common::ProgramReady = false;
     }
 
     TimetableList *frmList() override
@@ -78,6 +73,7 @@ protected:
     TimetableSettings settings;
     std::unique_ptr<TimetableList> list;
     std::array<QString, 6> labels {{"04:40 am", "12:10 pm", "03:35 pm", "06:15 pm", "07:45 pm", "06:05 am"}};
+    Common::ProgramState program;
     QStringList calls;
 };
 
@@ -97,7 +93,7 @@ TEST(QiblaText, BearingPatternAndLetters)
 
 TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
 {
-    Times times(*this);
+    Times times(*this, program);
     EXPECT_FALSE(times.isStarted());
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)),
               QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00,Qibla=0"));
@@ -107,10 +103,10 @@ TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
     times.PopUp();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(list) << "nothing is loaded before the program is ready";
-    EXPECT_TRUE(Common::PopUpRequested);
+    EXPECT_TRUE(program.PopUpRequested);
 
     // the end of start-up serves them: the window, then only the last word
-    Common::ProgramReady = true;
+    program.ProgramReady = true;
     times.ServePopUpRequest();
     times.ServeWordRequest();
     EXPECT_EQ(calls, (QStringList {"OpenApp", "LookupWord:second word"}));
@@ -119,8 +115,8 @@ TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
 
 TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
 {
-    Common::ProgramReady = true;
-    Times times(*this);
+    program.ProgramReady = true;
+    Times times(*this, program);
     struct Case {
         const char *country, *city;
         QDate day;
@@ -146,8 +142,8 @@ TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
 
 TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
 {
-    Common::ProgramReady = true;
-    Times times(*this);
+    program.ProgramReady = true;
+    Times times(*this, program);
     data.version = QStringLiteral("1");
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     const int listed = data.calcCalls;
@@ -171,8 +167,8 @@ TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
 
 TEST_F(AutomationTest, ACityAddedToTheCountryAskedBeforeIsFound)
 {
-    Common::ProgramReady = true;
-    Times times(*this);
+    program.ProgramReady = true;
+    Times times(*this, program);
     data.version = QStringLiteral("1");
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     // the country's city list, kept from one request to the next, follows the data
@@ -183,8 +179,8 @@ TEST_F(AutomationTest, ACityAddedToTheCountryAskedBeforeIsFound)
 
 TEST_F(AutomationTest, ARequestIsServedWholeAndTheNextOneAfterIt)
 {
-    Common::ProgramReady = true;
-    Times times(*this);
+    program.ProgramReady = true;
+    Times times(*this, program);
     const QString cairo = QStringLiteral("05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE");
     QString inner;
     // a second client's call waiting while the first one runs is not served inside it (a
@@ -200,18 +196,18 @@ TEST_F(AutomationTest, ARequestIsServedWholeAndTheNextOneAfterIt)
 
 TEST_F(AutomationTest, HijriSettingStillAnswersTheGregorianDay)
 {
-    Common::ProgramReady = true;
+    program.ProgramReady = true;
     settings.opHijri = true;
-    Times times(*this);
+    Times times(*this, program);
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     EXPECT_FALSE(list->forceGregorian);
 }
 
 TEST_F(AutomationTest, AListingThatFailsAnswersUnknownWithoutABox)
 {
-    Common::ProgramReady = true;
+    program.ProgramReady = true;
     data.cities[2][0].loc.txtTwilightDeg1 = QStringLiteral("nineteen");
-    Times times(*this);
+    Times times(*this, program);
     EXPECT_EQ(times.getTimes("Egypt", "Cairo", QDate(2025, 3, 1)), QStringLiteral("UNKNOWN"));
     EXPECT_TRUE(calls.isEmpty()) << "a box was shown: " << calls.join('|').toStdString();
     ASSERT_FALSE(Common::RecentBoxes().isEmpty());
@@ -221,8 +217,8 @@ TEST_F(AutomationTest, AListingThatFailsAnswersUnknownWithoutABox)
 
 TEST_F(AutomationTest, LocalTimesAreTheLabelsInAnswerOrder)
 {
-    Common::ProgramReady = true;
-    Times times(*this);
+    program.ProgramReady = true;
+    Times times(*this, program);
     EXPECT_EQ(times.getLocalTimes(),
               QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW"));
 }
@@ -252,7 +248,7 @@ protected:
         AutomationTest::SetUp();
         bus = QDBusConnection::sessionBus();
         ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
-        times = std::make_unique<Times>(*this);
+        times = std::make_unique<Times>(*this, program);
         service = std::make_unique<TimesService>(*times);
         ASSERT_TRUE(service->registerObject(bus));
         ASSERT_TRUE(bus.registerService(TimesService::ServiceName));
@@ -273,14 +269,14 @@ TEST_F(BusTest, ClientGetsPlaceholdersThenTheCitysTimes)
     CtlResult r = runCtl({"is-started"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("false"));
-    EXPECT_TRUE(Common::StartedByCOM);
+    EXPECT_TRUE(program.StartedByCOM);
     r = runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
     EXPECT_EQ(r.out, QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00,Qibla=0"));
     EXPECT_EQ(runCtl({"local-times"}).out, QStringLiteral("00:00,00:00,00:00,00:00,00:00,00:00"));
     EXPECT_EQ(runCtl({"popup"}).code, 0);
-    EXPECT_TRUE(Common::PopUpRequested);
+    EXPECT_TRUE(program.PopUpRequested);
 
-    Common::ProgramReady = true;
+    program.ProgramReady = true;
     EXPECT_EQ(runCtl({"is-started"}).out, QStringLiteral("true"));
     r = runCtl({"times", "saudi arabia", "MAKKAH", "2025-03-01"});
     EXPECT_EQ(r.code, 0);
@@ -319,7 +315,7 @@ protected:
         AutomationTest::SetUp();
         clock = std::make_unique<Platform::VirtualClock>();
         Platform::TimerHub::instance().useVirtualTime(clock.get());
-        listener = std::make_unique<SlotListener>(*this);
+        listener = std::make_unique<SlotListener>(*this, program);
         ASSERT_TRUE(starter.openMailSlot(QStringLiteral("QorviStarter")));
         host = starter.pcName();
     }
@@ -351,7 +347,7 @@ protected:
 TEST_F(SlotTest, IsRunIsAnsweredIntoTheStartersSlot)
 {
     ASSERT_TRUE(listener->Open());
-    EXPECT_EQ(Common::SlotPrefix, QLatin1Char('$') + host + QLatin1Char('$'));
+    EXPECT_EQ(program.SlotPrefix, QLatin1Char('$') + host + QLatin1Char('$'));
     EXPECT_EQ(listener->mSlotTimer.interval(), 750);
     EXPECT_TRUE(listener->mSlotTimer.isEnabled());
     send(QLatin1Char('$') + host + QStringLiteral("$isRun:"));
@@ -364,7 +360,7 @@ TEST_F(SlotTest, IsRunIsAnsweredIntoTheStartersSlot)
 TEST_F(SlotTest, OneTickServesEveryWaitingMessageInOrder)
 {
     ASSERT_TRUE(listener->Open());
-    const QString p = Common::SlotPrefix;
+    const QString p = program.SlotPrefix;
     send(p + QStringLiteral("Translate:two words "));
     send(p + QStringLiteral("LocalTimes:now"));
     send(p + QStringLiteral("PopUp:"));
@@ -377,7 +373,7 @@ TEST_F(SlotTest, OneTickServesEveryWaitingMessageInOrder)
 TEST_F(SlotTest, MessagesForOthersAndUnknownCommandsAreDropped)
 {
     ASSERT_TRUE(listener->Open());
-    const QString p = Common::SlotPrefix;
+    const QString p = program.SlotPrefix;
     for (const QString &m : {QStringLiteral("$OTHER-PC$PopUp:"), QStringLiteral("PopUp:"),
                              QLatin1Char('$') + host.toUpper() + QStringLiteral("X$PopUp:"), p + QStringLiteral("popup:"),
                              p + QStringLiteral("Hello"), QStringLiteral("$"), p})
@@ -411,7 +407,7 @@ TEST_F(SlotTest, TheClientTalksToTheSlotAsTheStarter)
     const CtlResult r = runCtl({"slot", "LocalTimes:"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW"));
-    EXPECT_EQ(runCtl({"slot", "isRun:"}).out, Common::SlotPrefix + QStringLiteral("UAC1"));
+    EXPECT_EQ(runCtl({"slot", "isRun:"}).out, program.SlotPrefix + QStringLiteral("UAC1"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
 #include "core/common.h"
+#include "core/programstate.h"
 #include "mainwindow/automation.h"
 #include "mainwindow/timesservice.h"
 #include "platform/system/timerhub.h"
@@ -52,12 +53,13 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
         void LookupWord(const QString &) override {}
         void DictionarySearch(const QString &) override {}
     } program(data, settings);
-    Times times(program);
+    Common::ProgramState state;
+    Times times(program, state);
     TimesService service(times);
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(service.registerObject(bus)) << "run under dbus-run-session";
     ASSERT_TRUE(bus.registerService(TimesService::ServiceName));
-    Common::ProgramReady = true;
+    state.ProgramReady = true;
 
     const QString makkah = QStringLiteral("05:23 am,06:41 am,12:33 pm,03:54 pm,06:25 pm,07:55 pm,Qibla=51.14 NW");
     EXPECT_EQ(ctl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}), makkah);
@@ -79,7 +81,6 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
     EXPECT_EQ(ctl({"times", "Saudi Arabia", env.makkahName(), "2025-03-01"}), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(CityFixture::dump(env.db), before);
 
-    Common::ProgramReady = false;
     bus.unregisterService(TimesService::ServiceName);
     bus.unregisterObject(TimesService::ObjectPath);
 }

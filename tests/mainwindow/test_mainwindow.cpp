@@ -74,9 +74,11 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
         f.setSettingsHost(this);
         f.setProgramEnd(this);
         f.setPlayerState(&player);
+        f.setProgramState(&program);
     }
 
     Common::PlayerState player;
+    Common::ProgramState program;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -90,9 +92,7 @@ protected:
             tray.append({m, d.uFlags});
             return true;
         });
-        Common::Closing = false;
-        Common::ProgramReady = false;
-        Common::TraceMode = false;
+        Common::installLog(&host.program);
         Common::setInterface({false, true, false, false});
         form = new frmMain;
         host.give(*form);
@@ -102,7 +102,7 @@ protected:
     {
         delete form;
         Common::setStatusSink(nullptr);
-        Common::Closing = false;
+        Common::installLog(nullptr);
         mSystray::Reset();
         mSystray::setShell(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
@@ -195,12 +195,12 @@ TEST(MainRules, StartUpChecksOfZoneAndCodePages)
 TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
 {
     QStringList lines;
-    Common::TraceMode = true;
+    host.program.TraceMode = true;
     Common::setStatusSink([&](const QString &t) { lines << t; });
-    MainLoad::Sequence seq;
+    MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {});
     bool readyBeforeTray = true;
-    seq.setAction(MainLoad::StepId::GetSoras, [&] { readyBeforeTray = Common::ProgramReady; return true; });
+    seq.setAction(MainLoad::StepId::GetSoras, [&] { readyBeforeTray = host.program.ProgramReady; return true; });
     ASSERT_TRUE(seq.run());
 
     const QStringList expected = {
@@ -210,14 +210,14 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
         "Check Subscribe Emaillist", "Check Setup", "check TIPs", "Set Language", "Get Media Files",
         "Setup Speech Driver", "Get Soras", "Start Timers", "Check AthanStartup", "Place Systray"};
     EXPECT_EQ(lines, expected);
-    EXPECT_TRUE(Common::ProgramReady);
+    EXPECT_TRUE(host.program.ProgramReady);
     EXPECT_FALSE(readyBeforeTray);
     ASSERT_FALSE(tray.isEmpty());
     EXPECT_EQ(tray.first().message, mSystray::NIM_ADD);
     EXPECT_EQ(tray.first().flags, 23u);
     EXPECT_FALSE(form->isVisible()); // the program lives in the tray
     EXPECT_TRUE(form->Timer2.isEnabled());
-    EXPECT_EQ(Common::SlotPrefix, QLatin1Char('$') + MainWindow::MachineName + QLatin1Char('$'));
+    EXPECT_EQ(host.program.SlotPrefix, QLatin1Char('$') + MainWindow::MachineName + QLatin1Char('$'));
     EXPECT_TRUE(form->fCaption->text().endsWith(QStringLiteral(" ( MDB ) - V4.63.%1").arg(Common::AppRevision)));
     EXPECT_EQ(form->menu.value("mExit")->text(), QStringLiteral("Exit"));
     // the start counters and the stored version
@@ -245,14 +245,14 @@ TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffer
     Platform::SaveSetting(Platform::AppName, "Settings", "NewRunTimes", "15");
     int offered = 0;
     MainWindow::openers().set(QStringLiteral("frmOpenion"), [&] { ++offered; });
-    MainLoad::Sequence seq;
+    MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {QStringLiteral("DEV")});
     ASSERT_TRUE(seq.run());
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "Path", ""), QStringLiteral("/elsewhere"));
     EXPECT_EQ(offered, 1);
 
     Platform::SaveSetting(Platform::AppName, "Settings", "Openion", "4");
-    MainLoad::Sequence again;
+    MainLoad::Sequence again(host.program);
     MainWindow::PutWindowSteps(again, *form, {QStringLiteral("dev")});
     ASSERT_TRUE(again.run());
     EXPECT_EQ(offered, 1);
@@ -265,21 +265,21 @@ TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
     for (const Case c : {Case{MainLoad::StepId::ConnectDB, "Connect DB", false},
                          Case{MainLoad::StepId::MissingFiles, "Missing Files", false},
                          Case{MainLoad::StepId::ReadDatabase, "read database", true}}) {
-        Common::Closing = false;
-        Common::ProgramReady = false;
+        host.program.Closing = false;
+        host.program.ProgramReady = false;
         tray.clear();
         QStringList lines;
-        Common::TraceMode = true;
+        host.program.TraceMode = true;
         Common::setStatusSink([&](const QString &t) { lines << t; });
-        MainLoad::Sequence seq;
+        MainLoad::Sequence seq(host.program);
         MainWindow::PutWindowSteps(seq, *form, {});
         if (c.throws)
             seq.setAction(c.step, []() -> bool { throw std::runtime_error("no table"); });
         else
             seq.setAction(c.step, [] { return false; });
         EXPECT_FALSE(seq.run()) << c.status;
-        EXPECT_TRUE(Common::Closing) << c.status;
-        EXPECT_FALSE(Common::ProgramReady) << c.status;
+        EXPECT_TRUE(host.program.Closing) << c.status;
+        EXPECT_FALSE(host.program.ProgramReady) << c.status;
         EXPECT_TRUE(tray.isEmpty()) << c.status;
         EXPECT_FALSE(form->Timer2.isEnabled()) << c.status;
         EXPECT_EQ(lines.last(), QString::fromLatin1(c.status));
@@ -290,8 +290,8 @@ TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
 {
     QFile(Platform::Paths::inProgram("Debug.txt")).remove();
     QFile(Platform::Paths::inProgram("Debug.txt")).open(QIODevice::WriteOnly);
-    Common::LoggingOn = true;
-    MainLoad::Sequence seq;
+    host.program.LoggingOn = true;
+    MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {});
     seq.setAction(MainLoad::StepId::SetupSpeechDriver, []() -> bool { throw std::runtime_error("no drivers"); });
     seq.setAction(MainLoad::StepId::GetSoras, [] { return false; });
@@ -299,9 +299,9 @@ TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
     bool lastRan = false;
     seq.setAction(MainLoad::StepId::WordRequest, [&] { lastRan = true; return true; });
     EXPECT_TRUE(seq.run());
-    Common::LoggingOn = false;
-    EXPECT_TRUE(Common::ProgramReady);
-    EXPECT_FALSE(Common::Closing);
+    host.program.LoggingOn = false;
+    EXPECT_TRUE(host.program.ProgramReady);
+    EXPECT_FALSE(host.program.Closing);
     EXPECT_TRUE(lastRan);
     EXPECT_FALSE(tray.isEmpty()); // the tray step after the failures ran
     QFile log(Platform::Paths::inProgram("Debug.txt"));
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
 
 TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
 {
-    Common::ProgramReady = true;
+    host.program.ProgramReady = true;
     form->PlaceTrayIcon();
     for (int way = 0; way < 4; ++way) {
         form->OpenApp();
@@ -378,8 +378,8 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
 
     advance(3000);
     EXPECT_EQ(ended, 0);
-    Common::Closing = true;
-    Common::Closing = true; // several exit paths at once end in one unload
+    host.program.Closing = true;
+    host.program.Closing = true; // several exit paths at once end in one unload
     advance(1000);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(order, QStringList({"timers", "player", "mixer", "window", "databases", "mailslot", "end"}));
@@ -396,7 +396,7 @@ TEST_F(MainWindowTest, SessionEndAndTerminateUnloadWithoutClosing)
 {
     EXPECT_TRUE(form->Unload(MainWindow::SessionEnding));
     EXPECT_EQ(ended, 1);
-    EXPECT_FALSE(Common::Closing);
+    EXPECT_FALSE(host.program.Closing);
 
     frmMain second;
     FakeHost secondHost;
@@ -417,7 +417,7 @@ TEST_F(MainWindowTest, HideTimerReHidesOnlyAWindowThatIsNotShownNormally)
 {
     Common::RestartHideTimer();
     EXPECT_FALSE(form->Timer9.isEnabled()); // not before the program is ready
-    Common::ProgramReady = true;
+    host.program.ProgramReady = true;
 
     form->OpenApp();
     Common::RestartHideTimer();
@@ -487,7 +487,7 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
 TEST_F(MainWindowTest, UnansweredExitKeepsTheProgramRunning)
 {
     form->mExit_Click(); // no user to answer: the box answers Cancel
-    EXPECT_FALSE(Common::Closing);
+    EXPECT_FALSE(host.program.Closing);
     int editor = 0;
     MainWindow::openers().set(QStringLiteral("frmDB"), [&] { ++editor; });
     form->cmdDB_Click();
@@ -560,7 +560,7 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesWindowsAndRestacksTheGrid)
               QStringLiteral("Arabic"));
     expectGridStacking(form);
 
-    Common::Closing = true; // paints change nothing while closing
+    host.program.Closing = true; // paints change nothing while closing
     Common::setInterface({false, true, false, false});
     form->Form_Paint();
     EXPECT_EQ(Common::FormTag(form), QStringLiteral("Arabic"));
@@ -568,7 +568,8 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesWindowsAndRestacksTheGrid)
 
 TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
 {
-    MainLoad::Sequence seq;
+    Common::ProgramState program;
+    MainLoad::Sequence seq(program);
     int last = 0;
     for (const MainLoad::Step &s : seq.steps()) {
         EXPECT_GE(s.number, last);
@@ -615,5 +616,7 @@ TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
     bare.setProgramEnd(&partial);
     EXPECT_THROW(bare.requireServices(), std::logic_error); // nor its player state
     bare.setPlayerState(&partial.player);
+    EXPECT_THROW(bare.requireServices(), std::logic_error); // nor the program's state
+    bare.setProgramState(&partial.program);
     EXPECT_NO_THROW(bare.requireServices());
 }

@@ -194,9 +194,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        Common::ProgramReady = true;
-        Common::Closing = false;
-        Common::NoCityPrompts = false;
+        program.ProgramReady = true;
         Common::ClearRecentBoxes();
         Common::setMsgBoxHandler({});
         Common::setCalcErrorReport(&calcReports);
@@ -206,7 +204,6 @@ protected:
     {
         Common::setCalcErrorReport(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
-        Common::ProgramReady = false;
     }
     void setNow(const QDateTime &t) { clock.setNow(t); }
     // Creates the named sound files in the program folder (the athan list checks them).
@@ -221,6 +218,8 @@ protected:
 
     CalcErrorsToBoxes calcReports;
     RecordingNeighbours neighbours;
+    // the program's state the schedulers of a test are given: ready, not closing
+    Common::ProgramState program;
     TestSupport::FreshProgramFolder home;
     Platform::VirtualClock clock{QDateTime(QDate(2024, 3, 19), QTime(12, 0))};
 };

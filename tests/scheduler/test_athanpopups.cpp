@@ -20,18 +20,13 @@ namespace {
 
 class AthanPopup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Common::Closing = false;
-        Platform::TimerHub::instance().useVirtualTime(&clock);
-    }
+    void SetUp() override { Platform::TimerHub::instance().useVirtualTime(&clock); }
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
-        Common::Closing = false;
     }
     void advance(qint64 ms) { Platform::TimerHub::instance().advance(ms); }
     // Whether the window is still up (closed windows are deleted by the event loop).
@@ -41,6 +36,7 @@ protected:
         return w && w->isVisible();
     }
     Platform::VirtualClock clock;
+    Common::ProgramState program;
 };
 
 // What the user sees: the window's pixels where its shape lets them through, the desktop elsewhere.
@@ -61,7 +57,7 @@ QSize screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
 TEST_F(AthanPopup, PictureBlinksEveryHalfSecondAndClosesAfterFiveSeconds)
 {
-    QPointer<QWidget> w = ShowAthanPopup(true);
+    QPointer<QWidget> w = ShowAthanPopup(true, program);
     auto *a = qobject_cast<frmAthan *>(w.data());
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->isVisible());
@@ -89,7 +85,7 @@ TEST_F(AthanPopup, PictureBlinksEveryHalfSecondAndClosesAfterFiveSeconds)
 
 TEST_F(AthanPopup, DotsTurnDarkAtTheFirstStepThenAlternateAndCloseAfterTwoSeconds)
 {
-    QPointer<QWidget> w = ShowAthanPopup(false);
+    QPointer<QWidget> w = ShowAthanPopup(false, program);
     auto *d = qobject_cast<frmAthanOld *>(w.data());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->size(), QSize(352, 137));
@@ -125,15 +121,15 @@ TEST_F(AthanPopup, StandsNearTheBottomRightCorner)
     for (const Case &c : cases)
         EXPECT_EQ(AthanPopups::Placement(c.screen, c.w, c.h), c.at) << c.screen.width() << "x" << c.screen.height();
 
-    QWidget *a = ShowAthanPopup(true);
+    QWidget *a = ShowAthanPopup(true, program);
     EXPECT_EQ(a->pos(), AthanPopups::Placement(screen(), frmAthan::WidthTwips, frmAthan::HeightTwips));
-    QWidget *d = ShowAthanPopup(false);
+    QWidget *d = ShowAthanPopup(false, program);
     EXPECT_EQ(d->pos(), AthanPopups::Placement(screen(), frmAthanOld::WidthTwips, frmAthanOld::HeightTwips));
 }
 
 TEST_F(AthanPopup, PictureShapeCoversTheWholeWindow)
 {
-    QWidget *a = ShowAthanPopup(true);
+    QWidget *a = ShowAthanPopup(true, program);
     const QRegion shape = a->mask();
     ASSERT_FALSE(shape.isEmpty());
     EXPECT_TRUE(QRegion(a->rect()).subtracted(shape).isEmpty());
@@ -143,7 +139,7 @@ TEST_F(AthanPopup, PictureShapeCoversTheWholeWindow)
 
 TEST_F(AthanPopup, DotShapeIsTheFrameOutlineAndTheCells)
 {
-    auto *d = qobject_cast<frmAthanOld *>(ShowAthanPopup(false));
+    auto *d = qobject_cast<frmAthanOld *>(ShowAthanPopup(false, program));
     ASSERT_NE(d, nullptr);
     const QRegion shape = d->mask();
     ASSERT_FALSE(shape.isEmpty());
@@ -169,9 +165,9 @@ TEST_F(AthanPopup, DotShapeIsTheFrameOutlineAndTheCells)
 
 TEST_F(AthanPopup, NothingOpensWhileTheProgramIsClosing)
 {
-    Common::Closing = true;
-    EXPECT_EQ(ShowAthanPopup(true), nullptr);
-    EXPECT_EQ(ShowAthanPopup(false), nullptr);
+    program.Closing = true;
+    EXPECT_EQ(ShowAthanPopup(true, program), nullptr);
+    EXPECT_EQ(ShowAthanPopup(false, program), nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmAthan *>(w) || qobject_cast<frmAthanOld *>(w));
 }
@@ -179,7 +175,9 @@ TEST_F(AthanPopup, NothingOpensWhileTheProgramIsClosing)
 namespace {
 // A main window that shows the scheduler's pop-up as the program does.
 struct PopupDisplay : SchedulerDisplay {
-    void showAthanPopup(bool picture) override { ShowAthanPopup(picture); }
+    explicit PopupDisplay(const Common::ProgramState &state) : state(state) {}
+    void showAthanPopup(bool picture) override { ShowAthanPopup(picture, state); }
+    const Common::ProgramState &state;
 };
 
 template <typename W>
@@ -197,8 +195,9 @@ TEST_F(AthanPopup, TheSchedulersOneShotTimerOpensTheDesignTheSettingChooses)
     FakeSetup setup;
     CityValues city = amman();
     FakeSound sound;
-    PopupDisplay display;
+    PopupDisplay display(program);
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setProgramState(&program);
 
     setup.OldAthan = 1; // checked: the picture, for 5 s
     s.AllahAkbarTimer.setEnabled(true);

@@ -35,6 +35,7 @@ CalendarTable::Row row(const char *t1, const char *t2, const char *t3, const cha
 TEST_F(DayTimes, CalculatedDayFillsAllSixInShownOrderUnmarked)
 {
     MainScheduler s(setup, city, sound, &table, &display);
+    s.setProgramState(&program);
     s.readDatabase();
     // shown order: Fajer, Zuhr, Asr, Maghrib, Isha, Sunrise
     const int fromCalc[6] = {0, 2, 3, 5, 6, 1};
@@ -299,6 +300,7 @@ TEST_F(DayTimes, SqlTableIsReadWithBoundValues)
     setup.DB = true;
     setup.CountryId = 7;
     MainScheduler s(setup, city, sound, &sql, &display);
+    s.setProgramState(&program);
     s.readDatabase();
     EXPECT_EQ(s.TimeText[0], "04:40");
     EXPECT_EQ(s.TimeText[5], "06:01");

@@ -2,6 +2,7 @@
 // in the log, and plays.
 #include "core/common.h"
 #include "core/log.h"
+#include "support/logging.h"
 #include "platform/system/paths.h"
 #include "scheduler/mcisdl.h"
 #include "scheduler/multimedia.h"
@@ -18,7 +19,7 @@ TEST(SoundFallback, NoDeviceMeansTheDummyDriverAndALogLine)
     qputenv("ROVUZU_HOME", home.path().toUtf8());
     Platform::Paths::reset();
     qputenv("SDL_AUDIODRIVER", "no-such-sound-system");
-    Common::LoggingOn = true;
+    TestSupport::LogWritten logging;
 
     modMultimedia::MediaRecord m{QStringLiteral("DozadeMP3")};
     ASSERT_EQ(modMultimedia::OpenMedia(0, m, QStringLiteral(ROVUZU_TEST_FIXTURES "/sound/tone-1500ms.wav"),
@@ -34,5 +35,4 @@ TEST(SoundFallback, NoDeviceMeansTheDummyDriverAndALogLine)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("dummy driver"))) << text.toStdString();
-    Common::LoggingOn = false;
 }

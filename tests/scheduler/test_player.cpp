@@ -81,8 +81,8 @@ protected:
         ASSERT_TRUE(OpenMixer(0));
         SetVolume(MasterVolume, 30);
         SetVolume(WaveVolume, 70);
-        Common::ProgramReady = true;
-        Common::Closing = Common::Upgrading = Common::UpdatesWindowOpen = false;
+        program.ProgramReady = true;
+        player().setProgramState(&program);
         Common::ClearRecentBoxes();
         player().setState(&state);
         player().setHost(&host);
@@ -96,7 +96,8 @@ protected:
         player().mpStop();
         player().StopPlaying.setEnabled(false);
         player().setState(nullptr);
-        Common::LoggingOn = false;
+        player().setProgramState(nullptr);
+        Common::installLog(nullptr);
         setSystem(std::make_unique<Platform::FakeMixerSystem>());
     }
     static frmPlayer &player() { return frmPlayer::instance(); }
@@ -122,6 +123,7 @@ protected:
 
     TestSupport::FreshProgramFolder home;
     Common::PlayerState state;
+    Common::ProgramState program;
     Platform::FakeMixerSystem *mixer = nullptr;
     Recorder host;
     QStringList sent;
@@ -350,19 +352,21 @@ TEST_F(PlayerTest, APausedSoundKeepsTheCallerWaitingAndResumesWhereItWas)
 
 TEST_F(PlayerTest, TheProgramClosingEndsTheWait)
 {
-    auto t = after(500, [] { Common::Closing = true; });
+    auto t = after(500, [this] { program.Closing = true; });
     const qint64 took = play(kMp3);
     EXPECT_NEAR(static_cast<double>(took), 500, kSlack);
     EXPECT_TRUE(state.PlayStopped);
-    Common::Closing = false;
-    auto u = after(450, [] { Common::UpdatesWindowOpen = true; });
+    program.Closing = false;
+    auto u = after(450, [this] { program.UpdatesWindowOpen = true; });
     EXPECT_NEAR(static_cast<double>(play(kMp3)), 450, kSlack);
-    Common::UpdatesWindowOpen = false;
+    program.UpdatesWindowOpen = false;
+    auto v = after(300, [this] { program.Upgrading = true; });
+    EXPECT_NEAR(static_cast<double>(play(kMp3)), 300, kSlack);
 }
 
 TEST_F(PlayerTest, NothingPlaysBeforeTheStartUpHasFinished)
 {
-    Common::ProgramReady = false;
+    program.ProgramReady = false;
     EXPECT_LT(play(kMp3), 50);
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_FALSE(state.PlayingFlags[0]);
@@ -381,11 +385,16 @@ TEST_F(PlayerTest, ALoadWithoutThePlayerStateIsAWiringFault)
     player().setState(nullptr);
     EXPECT_THROW(player().Form_Load(), std::logic_error);
     player().setState(&state);
+    player().setProgramState(nullptr);
+    EXPECT_THROW(player().Play(kWav, QString(), QString(), -1), std::logic_error);
+    EXPECT_TRUE(sent.isEmpty());
+    player().setProgramState(&program);
 }
 
 TEST_F(PlayerTest, LogLinesAndTheDriverEntries)
 {
-    Common::LoggingOn = true;
+    program.LoggingOn = true;
+    Common::installLog(&program);
     player().Form_Load();
     EXPECT_EQ(modMultimedia::GetMCIDriver(QStringLiteral("MPEGVideo")), QStringLiteral("mciqtz.drv"));
     EXPECT_EQ(modMultimedia::GetMCIDriver(QStringLiteral("sequencer")), QStringLiteral("mciseq.drv"));

@@ -40,7 +40,6 @@ class Guide : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Common::Closing = false;
         Common::setInterface({true, false, false, false});
         Platform::DeleteSetting(Platform::AppName, QStringLiteral("Settings"));
         frmRuruz::setLink(&link);
@@ -64,6 +63,7 @@ protected:
         void iqamaDelay(int i, std::int16_t m) override { inForce.emplace_back(i, m); }
     } link;
     std::vector<std::pair<int, int>> &inForce = link.inForce;
+    Common::ProgramState program;
 };
 
 QString caption(QWidget *w)
@@ -112,7 +112,7 @@ TEST_F(Guide, ATypedDelayIsStoredAndCountsAtOnce)
 
 TEST_F(Guide, HoveringATextShowsItsPeriodInTheBoxes)
 {
-    QPointer<frmRuruz> g = frmRuruz::Open();
+    QPointer<frmRuruz> g = frmRuruz::Open(program);
     ASSERT_TRUE(g);
     // a real mouse move over the last-third text
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -139,7 +139,7 @@ TEST_F(Guide, HoveringATextShowsItsPeriodInTheBoxes)
 
 TEST_F(Guide, CaptionsInBothLanguages)
 {
-    QPointer<frmRuruz> g = frmRuruz::Open();
+    QPointer<frmRuruz> g = frmRuruz::Open(program);
     ASSERT_TRUE(g);
     struct Row { QWidget *control; const char *arabic, *english; };
     const std::vector<Row> rows = {
@@ -209,13 +209,13 @@ TEST_F(Guide, CaptionsInBothLanguages)
 TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
 {
     frmRuruz::setLink(nullptr);
-    EXPECT_THROW(frmRuruz::Open(), std::logic_error) << "a guide without the program is a wiring fault";
+    EXPECT_THROW(frmRuruz::Open(program), std::logic_error) << "a guide without the program is a wiring fault";
     EXPECT_EQ(frmRuruz::instance(), nullptr);
     frmRuruz::setLink(&link);
 
-    QPointer<frmRuruz> g = frmRuruz::Open();
+    QPointer<frmRuruz> g = frmRuruz::Open(program);
     ASSERT_TRUE(g);
-    EXPECT_EQ(frmRuruz::Open(), g.data()) << "one guide";
+    EXPECT_EQ(frmRuruz::Open(program), g.data()) << "one guide";
     const auto click = [](QWidget *w) {
         const QPointF at(5, 5);
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -226,12 +226,12 @@ TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
     };
     click(g->imgMinimize);
     EXPECT_TRUE(g->windowState() & Qt::WindowMinimized);
-    frmRuruz::Open(); // the buttons that open the guide bring it back
+    frmRuruz::Open(program); // the buttons that open the guide bring it back
     EXPECT_FALSE(g->windowState() & Qt::WindowMinimized);
     click(g->imgClose);
     EXPECT_EQ(frmRuruz::instance(), nullptr);
     // opened again at once, before the closed one is gone: a new guide that stays
-    QPointer<frmRuruz> next = frmRuruz::Open();
+    QPointer<frmRuruz> next = frmRuruz::Open(program);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(g);
     ASSERT_TRUE(next);
@@ -240,7 +240,6 @@ TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
 
 TEST_F(Guide, NotOpenedWhileTheProgramIsClosing)
 {
-    Common::Closing = true;
-    EXPECT_EQ(frmRuruz::Open(), nullptr);
-    Common::Closing = false;
+    program.Closing = true;
+    EXPECT_EQ(frmRuruz::Open(program), nullptr);
 }

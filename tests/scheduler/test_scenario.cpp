@@ -65,6 +65,7 @@ TEST_P(Scenario, OneDay)
     setNow(QDateTime(c.day.addDays(-1), QTime(23, 55)));
     MainScheduler s(setup, city, sound, nullptr, &display);
     s.setNeighbours(&neighbours);
+    s.setProgramState(&program);
     s.readDatabase();
     s.StartTimers();
     // what the first tick did on the evening before is not this day's business
@@ -74,6 +75,7 @@ TEST_P(Scenario, OneDay)
 
     // the day's own times, as they will be read at midnight
     MainScheduler probe(setup, city, sound);
+    probe.setProgramState(&program);
     setNow(QDateTime(c.day, QTime(0, 0, 30)));
     probe.readDatabase();
     setNow(QDateTime(c.day.addDays(-1), QTime(23, 59)));
@@ -214,6 +216,7 @@ TEST_F(Jumps, ClockSetForwardOrBackAcrossAPrayerOrMidnight)
     setNow(QDateTime(d, QTime(11, 0)));
     MainScheduler s(setup, city, sound, nullptr, &display);
     s.setNeighbours(&neighbours);
+    s.setProgramState(&program);
     s.readDatabase();
     s.StartTimers();
     auto &hub = Platform::TimerHub::instance();
@@ -245,6 +248,7 @@ TEST_F(Jumps, ClockSetForwardOrBackAcrossAPrayerOrMidnight)
     hub.advance(6000);
     EXPECT_EQ(display.of("date").back().text, "15 May 2024 - 6 Thi Qidah 1445");
     MainScheduler probe(setup, city, sound);
+    probe.setProgramState(&program);
     probe.readDatabase();
     EXPECT_EQ(s.TimeText, probe.TimeText);
 }
@@ -255,6 +259,7 @@ TEST_F(Jumps, APrayerThatANewCityMovesLaterSoundsAgainButNotTwiceAtItsNewMinute)
     setNow(QDateTime(d, QTime(11, 0)));
     MainScheduler s(setup, city, sound, nullptr, &display);
     s.setNeighbours(&neighbours);
+    s.setProgramState(&program);
     s.readDatabase();
     s.StartTimers();
     auto &hub = Platform::TimerHub::instance();
@@ -287,6 +292,7 @@ TEST_F(Jumps, DateLineInBothLanguagesAndItsForms)
     setNow(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
     MainScheduler s(setup, city, sound, nullptr, &display);
     s.setNeighbours(&neighbours);
+    s.setProgramState(&program);
     s.SetupDate();
     EXPECT_EQ(s.lDate.Caption, "9 Mar 2024 - 28 Shaban 1445"); // no leading zero
     EXPECT_EQ(s.lDate.Tag, s.lDate.Caption);
@@ -313,6 +319,7 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
     QFile::remove(QDir(home.path()).filePath("ATH_EGY1.mp3"));
     MainScheduler s(setup, city, sound, nullptr, &display);
     s.setNeighbours(&neighbours);
+    s.setProgramState(&program);
     const struct {
         int answer;
         bool arabic;
@@ -354,6 +361,7 @@ TEST_F(Jumps, TheMinuteBlockHandsTheMemosAndTheAzkarOnAndANewDayItsOccasion)
     setNow(QDateTime(d, QTime(23, 56, 30)));
     MainScheduler s(setup, city, sound, nullptr, &display);
     s.setNeighbours(&neighbours);
+    s.setProgramState(&program);
     s.readDatabase();
     s.StartTimers();
     auto &hub = Platform::TimerHub::instance();

@@ -13,6 +13,11 @@ protected:
     RecordingDisplay display;
     MainScheduler s{setup, city, sound, nullptr, &display};
 
+    void SetUp() override
+    {
+        SchedulerFixture::SetUp();
+        s.setProgramState(&program);
+    }
     void day(const QStringList &times)
     {
         for (int i = 0; i < 6; ++i)

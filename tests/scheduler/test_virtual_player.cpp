@@ -32,20 +32,23 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("sound");
         }
-        Common::ProgramReady = true;
+        program.ProgramReady = true;
         frmPlayer::instance().setState(&state);
+        frmPlayer::instance().setProgramState(&program);
     }
     void TearDown() override
     {
         frmPlayer::instance().mpStop();
         frmPlayer::instance().StopPlaying.setEnabled(false);
         frmPlayer::instance().setState(nullptr);
+        frmPlayer::instance().setProgramState(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         Mci::setBackend(nullptr);
     }
 
     TestSupport::FreshProgramFolder home;
     Common::PlayerState state;
+    Common::ProgramState program;
     Platform::VirtualClock clock;
     Mci::VirtualSoundBackend *backend = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder of its own, a small main database and quiet services for each test.
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/windows/mbox.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -27,6 +28,8 @@
 // playing, no current city to refresh).
 struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings::Player, Settings::SystemServices,
                          Settings::SetupView {
+    // the program around the settings: neither starting up nor closing
+    Common::ProgramState state;
     std::function<void()> refreshCity_, checkCityValidity_, editCity_;
     std::function<void(qint32, const QString &)> newCity_;
     std::function<void()> readDatabase_, mainFormPaint_, setupDate_, allahAkbarPreview_, showRuruz_;
@@ -107,6 +110,7 @@ struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings:
         Settings::install(static_cast<Settings::MainDisplay *>(this));
         Settings::install(static_cast<Settings::Player *>(this));
         Settings::install(static_cast<Settings::SystemServices *>(this));
+        Settings::install(&state);
     }
     static void uninstall()
     {
@@ -114,6 +118,7 @@ struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings:
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
         Settings::install(static_cast<Settings::SystemServices *>(nullptr));
+        Settings::install(static_cast<Common::ProgramState *>(nullptr));
         Settings::setSetupView(nullptr);
     }
 };

@@ -520,10 +520,9 @@ TEST_F(SettingsTest, CompactionReplacesTheBooksFileInOneStep)
         EXPECT_EQ(t, "Compact Dtaabase");
         return 6;
     };
-    Common::Closing = false;
     SetupModel m;
     m.cmdCompact_Click();
-    EXPECT_TRUE(Common::Closing); // the program ends either way
+    EXPECT_TRUE(seams.state.Closing); // the program ends either way
     EXPECT_LT(QFileInfo(books).size(), before);
     EXPECT_FALSE(QFileInfo::exists(home.filePath("HadeethX.db")));
     {
@@ -537,15 +536,14 @@ TEST_F(SettingsTest, CompactionReplacesTheBooksFileInOneStep)
     QSqlDatabase::removeDatabase("books2");
 
     // a temporary file left behind: the error is shown and the books file stays as it was
-    Common::Closing = false;
+    seams.state.Closing = false;
     writeFile(home.filePath("HadeethX.db"), "left over");
     const QByteArray whole = readFile(books);
     m.cmdCompact_Click();
-    EXPECT_TRUE(Common::Closing);
+    EXPECT_TRUE(seams.state.Closing);
     EXPECT_EQ(readFile(books), whole);
     ASSERT_FALSE(Common::RecentBoxes().isEmpty());
     EXPECT_TRUE(Common::RecentBoxes().last().prompt.contains("HadeethX"));
-    Common::Closing = false;
 }
 
 TEST_F(SettingsTest, ASeamNobodyInstalledIsAWiringFaultNamedAtOnce)

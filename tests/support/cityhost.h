@@ -6,6 +6,7 @@
 // layouts, no automatic setup). Header only: the tests that use it link the engine.
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/uistate.h"
 #include "engine/citysetup/autosetup.h"
 #include "engine/citysetup/cityhost.h"
@@ -37,6 +38,8 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
     std::function<void()> readDatabase_;
     std::function<QString(int index)> getT_;
     std::function<void()> cityChanged_, showSettingsWindow_, showCityWindow_;
+    // the program's state around the store: neither starting up nor closing
+    Common::ProgramState state;
 
     CityTestHost() { install(); }
     ~CityTestHost() override { uninstall(); }
@@ -114,6 +117,7 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
         CitySetup::install(static_cast<CitySetup::CityNetwork *>(this));
         CitySetup::install(static_cast<CitySetup::CityDesktop *>(this));
         CitySetup::install(static_cast<CitySetup::AutoSetupHost *>(this));
+        CitySetup::install(&state);
     }
     static void uninstall()
     {
@@ -121,6 +125,7 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
         CitySetup::install(static_cast<CitySetup::CityNetwork *>(nullptr));
         CitySetup::install(static_cast<CitySetup::CityDesktop *>(nullptr));
         CitySetup::install(static_cast<CitySetup::AutoSetupHost *>(nullptr));
+        CitySetup::install(static_cast<const Common::ProgramState *>(nullptr));
         CitySetup::clearSourceNames();
     }
 };

@@ -3,6 +3,7 @@
 #include "calendar/fixedtimes.h"
 #include "core/busy.h"
 #include "core/common.h"
+#include "core/programstate.h"
 #include "core/msgbox.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -50,9 +51,9 @@ frmDB *frmDB::instance()
     return g_db;
 }
 
-frmDB *frmDB::Open()
+frmDB *frmDB::Open(const Common::ProgramState &state)
 {
-    if (Common::Closing)
+    if (state.Closing)
         return nullptr;
     if (!g_db)
         g_db = new frmDB;

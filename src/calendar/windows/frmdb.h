@@ -8,6 +8,10 @@
 
 #include <array>
 
+namespace Common {
+struct ProgramState;
+}
+
 class QCalendarWidget;
 class QGroupBox;
 class QLabel;
@@ -20,8 +24,8 @@ public:
     static constexpr int WidthTwips = 7500;
     static constexpr int HeightTwips = 4530;
 
-    // Loads the window when it is not loaded and shows it.
-    static frmDB *Open();
+    // Loads the window when it is not loaded and shows it; nothing while the program is closing.
+    static frmDB *Open(const Common::ProgramState &state);
     static frmDB *instance();
 
     explicit frmDB(QWidget *parent = nullptr);

@@ -113,9 +113,9 @@ frmList *frmList::instance()
     return g_list;
 }
 
-frmList *frmList::Open()
+frmList *frmList::Open(const Common::ProgramState &state)
 {
-    if (Common::Closing)
+    if (state.Closing)
         return nullptr;
     if (!g_list)
         g_list = new frmList;

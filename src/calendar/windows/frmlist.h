@@ -4,6 +4,7 @@
 // neither the program's current city nor the automation's hidden timetable ever follows what the
 // user picks here. Designed in Arabic; every captioned control keeps its English caption in its tag.
 #include "calendar/timetable.h"
+#include "core/programstate.h"
 #include "engine/windows/frmcitysetup.h"
 
 #include <QImage>
@@ -32,8 +33,9 @@ public:
     };
     static Hooks &hooks();
 
-    // Loads the window when it is not loaded and shows it (Common::ShowForm).
-    static frmList *Open();
+    // Loads the window when it is not loaded and shows it (Common::ShowForm); nothing once the
+    // program is closing.
+    static frmList *Open(const Common::ProgramState &state);
     static frmList *instance();
 
     explicit frmList(QWidget *parent = nullptr);

@@ -42,8 +42,7 @@ QString quoteIdent(const QString &name)
 
 void log(const QString &text)
 {
-    if (Common::LoggingOn)
-        Common::WriteLog(text);
+    Common::WriteLog(text);
 }
 
 void bind(Recordset &rs, Connection &cn)

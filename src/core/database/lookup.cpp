@@ -75,8 +75,7 @@ void LookupWord(const QString &word)
         for (const QString &q : g_queue)
             held += q.size();
         if (g_queue.size() >= MaxQueuedLookups || held + w.size() > MaxQueuedLookupChars) {
-            if (Common::LoggingOn)
-                Common::WriteLog(QStringLiteral("LookupWord: queue full, a word of %1 characters dropped").arg(w.size()));
+            Common::WriteLog(QStringLiteral("LookupWord: queue full, a word of %1 characters dropped").arg(w.size()));
             return;
         }
         g_queue << w;

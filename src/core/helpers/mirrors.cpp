@@ -42,8 +42,7 @@ QString afterDomainStart(const QString &site)
 
 void log(const QString &text)
 {
-    if (LoggingOn)
-        WriteLog(text);
+    WriteLog(text);
 }
 
 // ---- archives ----------------------------------------------------------------------------
@@ -174,7 +173,7 @@ QString GetMirrorSite(bool)
     const int selected = i;
     if (i >= 0 && i < host.ListCount() && host.ItemData(i) == 1) {
         // a mirror that answered once is used for the rest of the run
-    } else if (ProgramReady && host.AccessInternet()
+    } else if (host.programReady() && host.AccessInternet()
                && CalendarDateDiff(QStringLiteral("n"), LastMirrorCheck, GetNow()) >= 3) {
         LastMirrorCheck = GetNow();
         const int n = host.ListCount();

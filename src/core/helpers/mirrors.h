@@ -50,6 +50,8 @@ public:
     virtual int ListCount() = 0;
     virtual int ItemData(int index) = 0;
     virtual void setItemData(int index, int value) = 0;
+    // The program's start-up has finished (its state's ProgramReady): no mirror is checked before.
+    virtual bool programReady() = 0;
     // frmMain.AccessInternet: whether the computer is online.
     virtual bool AccessInternet() = 0;
     // frmMain.CheckSite: milliseconds the site took to answer, negative when it did not.

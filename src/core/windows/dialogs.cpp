@@ -24,8 +24,7 @@ QString caseBlind(const QString &pattern)
 QString run(QWidget *owner, const QString &filter, const QString &title, const QString &initDir, bool save)
 {
     if (!Platform::canShowModal()) {
-        if (Common::LoggingOn)
-            Common::WriteLog(QStringLiteral("Dialog \"%1\" not shown: no user").arg(title));
+        Common::WriteLog(QStringLiteral("Dialog \"%1\" not shown: no user").arg(title));
         return QString();
     }
     QFileDialog dlg(owner, title, initDir, clsDialog::QtFilter(filter));

@@ -1,6 +1,7 @@
 #include "core/windows/formhelpers.h"
 
 #include "core/common.h"
+#include "core/programstate.h"
 #include "core/windows/mirror.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ public:
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
 };
+const ProgramState *g_showState = nullptr;
 } // namespace
 
 PointerDisplay &widgetPointerDisplay()
@@ -37,9 +39,14 @@ QString FormTag(const QWidget *w)
     return w ? w->property("Tag").toString() : QString();
 }
 
+void setShowState(const ProgramState *state)
+{
+    g_showState = state;
+}
+
 void ShowForm(QWidget *w)
 {
-    if (Closing || !w)
+    if ((g_showState && g_showState->Closing) || !w)
         return;
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();

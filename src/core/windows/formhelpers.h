@@ -9,6 +9,12 @@ class QWidget;
 
 namespace Common {
 
+struct ProgramState;
+
+// The program's state whose Closing ShowForm obeys (not owned; installed with the window kit).
+// Without one every window shows.
+void setShowState(const ProgramState *state);
+
 // Nothing while Closing; otherwise normal state, shown modeless with the focus, and mirrored
 // when the window's language tag is "Arabic". Errors of a step never stop the next one.
 void ShowForm(QWidget *w);

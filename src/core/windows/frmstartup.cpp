@@ -92,9 +92,9 @@ bool frmStartup::probeRightToLeft(QWidget *probeParent)
     return box.layoutDirection() == Qt::RightToLeft && child.geometry().x() == 70;
 }
 
-void frmStartup::Form_Load()
+void frmStartup::Form_Load(bool traceMode)
 {
-    if (Common::TraceMode) {
+    if (traceMode) {
         if (QScreen *s = QGuiApplication::primaryScreen())
             move(s->availableGeometry().center() - rect().center());
         Common::ShowForm(this);

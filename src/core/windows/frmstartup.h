@@ -16,8 +16,9 @@ public:
     QLabel *Status = nullptr;
     QLineEdit *testRTL = nullptr;
 
-    // Shown in trace mode, hidden otherwise; completes the version line; probes right-to-left.
-    void Form_Load();
+    // Shown in trace mode (the program's TraceMode), hidden otherwise; completes the version
+    // line; probes right-to-left.
+    void Form_Load(bool traceMode);
     // The status line of one start-up step, painted at once.
     void SetStatus(const QString &text);
 

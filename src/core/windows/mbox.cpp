@@ -78,9 +78,8 @@ int MBox(const QVariant &prompt, int scheme, int buttons, int icon, const QStrin
     if (Common::QuietBoxes::active() || !Platform::canShowModal()) {
         MBoxButtonIndex = -1;
         MBoxTimedOut = false;
-        if (Common::LoggingOn)
-            Common::WriteLog(QStringLiteral("MBox [%1] %2 (answered 7 without a user)")
-                                 .arg(shownTitle, prompt.toString().replace(u'\n', u' ')));
+        Common::WriteLog(QStringLiteral("MBox [%1] %2 (answered 7 without a user)")
+                             .arg(shownTitle, prompt.toString().replace(u'\n', u' ')));
         return 7;
     }
     QPointer<frmMBox> box = new frmMBox;

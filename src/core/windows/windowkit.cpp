@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "platform/windows/modal.h"
@@ -56,13 +57,13 @@ int standardBox(const QString &prompt, int style, const QString &title)
 
 } // namespace
 
-void InstallWindowKit()
+void InstallWindowKit(const ProgramState &state)
 {
+    setShowState(&state);
     setMsgBoxHandler(standardBox);
     setPointerDisplay(&widgetPointerDisplay());
     Platform::setWindowLog([](const QString &text) {
-        if (LoggingOn)
-            WriteLog(text);
+        WriteLog(text);
     });
 }
 

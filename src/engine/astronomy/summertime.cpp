@@ -97,8 +97,7 @@ bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::in
         static const QString caption = QStringLiteral("IsSummer Error!");
         if (errorSink())
             errorSink()(caption, 192);
-        if (LoggingOn)
-            WriteLog(caption);
+        WriteLog(caption);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/citysetup/cityhost.h"
 
+#include "core/programstate.h"
 #include "engine/citysetup/autosetup.h"
 
 #include "core/seam.h"
@@ -13,6 +14,7 @@ struct Seams {
     CityHost *host = nullptr;
     CityNetwork *network = nullptr;
     CityDesktop *desktop = nullptr;
+    const Common::ProgramState *state = nullptr;
 };
 
 Seams &seams()
@@ -31,10 +33,15 @@ std::map<int, SourceNames> g_sources;
 void install(CityHost *host) { seams().host = host; }
 void install(CityNetwork *network) { seams().network = network; }
 void install(CityDesktop *desktop) { seams().desktop = desktop; }
+void install(const Common::ProgramState *state) { seams().state = state; }
 
 CityHost &cityHost() { return Common::RequiredSeam(seams().host, "CitySetup", "city host"); }
 CityNetwork &cityNetwork() { return Common::RequiredSeam(seams().network, "CitySetup", "city network"); }
 CityDesktop &cityDesktop() { return Common::RequiredSeam(seams().desktop, "CitySetup", "city desktop"); }
+const Common::ProgramState &programState()
+{
+    return Common::RequiredSeam(seams().state, "CitySetup", "program state");
+}
 
 void RequireSeams()
 {
@@ -42,6 +49,7 @@ void RequireSeams()
     cityNetwork();
     cityDesktop();
     autoSetupHost();
+    programState();
 }
 
 void setSourceNames(int source, std::function<QString()> country, std::function<QString()> city,

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace Common {
+struct ProgramState;
+}
+
 namespace CitySetup {
 
 // The settings window, the main database and the themed box.
@@ -59,10 +63,14 @@ public:
 void install(CityHost *host);
 void install(CityNetwork *network);
 void install(CityDesktop *desktop);
+// The program's state (not owned): the city checks stay silent while it says NoCityPrompts, and
+// the city window closes for good once it is Closing.
+void install(const Common::ProgramState *state);
 // The installed seam; std::logic_error when there is none.
 CityHost &cityHost();
 CityNetwork &cityNetwork();
 CityDesktop &cityDesktop();
+const Common::ProgramState &programState();
 // std::logic_error naming the first seam not installed (the automatic setup's host included).
 void RequireSeams();
 

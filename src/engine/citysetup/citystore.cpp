@@ -3,6 +3,7 @@
 #include "core/cipher.h"
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/countrydata.h"
 #include "engine/citysetup/locationtext.h"
@@ -336,7 +337,7 @@ void CityStore::cmdClear_Click()
 void CityStore::checkValidity()
 {
     // a stand-in city was not chosen by the user: nothing is offered to fix in it
-    if (Checking || Common::NoCityPrompts || frmSource == 0 || standIn_)
+    if (Checking || CitySetup::programState().NoCityPrompts || frmSource == 0 || standIn_)
         return;
     Checking = true;
     const int expected = expectedRefSide();

@@ -7,6 +7,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/programstate.h"
 #include "engine/citysetup/cityhost.h"
 #include "platform/windows/twips.h"
 
@@ -61,7 +62,7 @@ frmAutoSetup *frmAutoSetup::instance()
 
 frmAutoSetup *frmAutoSetup::Open()
 {
-    if (Common::Closing)
+    if (CitySetup::programState().Closing)
         return nullptr;
     if (!g_window)
         g_window = new frmAutoSetup;

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -388,7 +389,7 @@ void frmCitySetup::showStore()
 
 void frmCitySetup::Form_Load()
 {
-    if (Common::Closing)
+    if (CitySetup::programState().Closing)
         return;
     store.resetWindowState();
     CityUnloadSource = -1;
@@ -510,7 +511,7 @@ void frmCitySetup::changeEvent(QEvent *e)
 
 void frmCitySetup::closeEvent(QCloseEvent *e)
 {
-    if (Common::Closing || CityUnloadSource == store.frmSource) {
+    if (CitySetup::programState().Closing || CityUnloadSource == store.frmSource) {
         e->accept();
         return;
     }

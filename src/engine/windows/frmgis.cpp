@@ -1,6 +1,7 @@
 #include "engine/windows/frmgis.h"
 
 #include "core/common.h"
+#include "core/programstate.h"
 #include "core/runstep.h"
 #include "core/seam.h"
 #include "core/uistate.h"
@@ -8,6 +9,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmcitysetup.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
@@ -171,7 +173,7 @@ frmGIS *frmGIS::instance()
 
 frmGIS *frmGIS::Open(const QString &country, const QString &city)
 {
-    if (Common::Closing)
+    if (CitySetup::programState().Closing)
         return nullptr;
     if (!g_window)
         g_window = new frmGIS;

@@ -156,7 +156,6 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Timer7.setInterval(150);
     Timer9.setInterval(1500);
     Timer9.onTick = [this] { Timer9_Timer(); };
-    Common::setHideTimer(&Timer9);
 
     QObject::connect(mSystray::events(), &mSystray::TrayEvents::iconMessage, this,
                      [this](int code) { chkMsg_MouseMove(code); });
@@ -170,7 +169,7 @@ frmMain::~frmMain()
     // an embedded clock's picture is a child of Picture3: it goes back (and its window with
     // it) before the children are deleted, or the clock window would keep a dangling picture
     returnClock();
-    Common::setHideTimer(nullptr);
+    Common::setHideTimer(nullptr, nullptr);
     if (MainWindow::mainForm() == this)
         MainWindow::setMainForm(nullptr);
 }
@@ -476,7 +475,7 @@ void frmMain::mExit_Click()
                                             : QStringLiteral("Are You Sure You Want To Exit?"),
                                      7, 3, 9, QStringLiteral("Exit Program"), 10000);
     if (answer != 7)
-        Common::Closing = true;
+        programState().Closing = true;
 }
 
 void frmMain::cmdDB_Click()
@@ -521,7 +520,7 @@ void frmMain::PopupSysMenu()
 
 void frmMain::chkMsg_MouseMove(int message)
 {
-    if (Common::Closing)
+    if (programState().Closing)
         return;
     Common::RunStep("frmMain", [&] {
         switch (MainWindow::ForTrayMessage(message)) {
@@ -572,12 +571,24 @@ Common::PlayerState &frmMain::playerState() const
     return Common::RequiredSeam(player_, "frmMain", "player state", "given");
 }
 
+void frmMain::setProgramState(Common::ProgramState *state)
+{
+    program_ = state;
+    Common::setHideTimer(state ? &Timer9 : nullptr, state);
+}
+
+Common::ProgramState &frmMain::programState() const
+{
+    return Common::RequiredSeam(program_, "frmMain", "program state", "given");
+}
+
 void frmMain::requireServices() const
 {
     timesHost();
     settingsHost();
     programEnd();
     playerState();
+    programState();
 }
 
 void frmMain::checkTip()
@@ -588,10 +599,9 @@ void frmMain::checkTip()
 
 void frmMain::OpenApp()
 {
-    if (Common::Closing)
+    if (programState().Closing)
         return;
-    if (Common::LoggingOn)
-        Common::WriteLog(QStringLiteral("OpenApp"));
+    Common::WriteLog(QStringLiteral("OpenApp"));
     Common::RunStep("frmMain", [&] {
         HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
     });
@@ -674,7 +684,7 @@ void frmMain::imgClose_Click()
 
 void frmMain::Form_Resize()
 {
-    if (Common::Closing)
+    if (programState().Closing)
         return;
     if (!MinimisedState())
         return;
@@ -715,7 +725,7 @@ bool frmMain::Unload(int mode)
 {
     if (unloading_)
         return true;
-    const MainWindow::UnloadDecision d = MainWindow::QueryUnload(mode, Common::Closing);
+    const MainWindow::UnloadDecision d = MainWindow::QueryUnload(mode, programState().Closing);
     if (d.cancel) {
         if (d.putAway)
             imgMinimize_Click();
@@ -743,7 +753,7 @@ void frmMain::Timer2_Timer()
         Unload(MainWindow::TaskManager);
         return;
     }
-    if (Common::Closing)
+    if (programState().Closing)
         Unload(MainWindow::FromCode);
 }
 
@@ -840,7 +850,7 @@ void frmMain::showEvent(QShowEvent *e)
 
 void frmMain::Form_Paint()
 {
-    if (Common::Closing)
+    if (programState().Closing)
         return;
     const Common::InterfaceChoices lang = Common::CurrentInterface();
     if (!MinimisedState() && !ProgressBarBusy) {

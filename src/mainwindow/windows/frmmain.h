@@ -6,6 +6,7 @@
 // next one-second tick (Timer2_Timer) unloads this window, whose unload releases everything in a
 // fixed order and ends the process.
 #include "core/playerstate.h"
+#include "core/programstate.h"
 #include "mainwindow/windows/frmclock.h"
 #include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
@@ -47,6 +48,9 @@ public:
     void setProgramEnd(MainWindow::ProgramEnd *end) { end_ = end; }
     // The program's player state (not owned), reset by the load.
     void setPlayerState(Common::PlayerState *state) { player_ = state; }
+    // The program's state (not owned): Closing ends the window, ProgramReady lets its hide
+    // timer run.
+    void setProgramState(Common::ProgramState *state);
     // std::logic_error naming the first seam not given.
     void requireServices() const;
     // Each seam as given; std::logic_error naming it when it was not.
@@ -54,6 +58,7 @@ public:
     MainWindow::SettingsHost &settingsHost() const;
     MainWindow::ProgramEnd &programEnd() const;
     Common::PlayerState &playerState() const;
+    Common::ProgramState &programState() const;
 
     // ---- controls ------------------------------------------------------------------------------
     QLabel *fCaption = nullptr;
@@ -161,6 +166,7 @@ private:
     MainWindow::SettingsHost *settings_ = nullptr;
     MainWindow::ProgramEnd *end_ = nullptr;
     Common::PlayerState *player_ = nullptr;
+    Common::ProgramState *program_ = nullptr;
     void build();
     void buildMenu();
     void Form_Resize();

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/uistate.h"
 #include "core/windows/language.h"
 #include "mainwindow/mainload.h"
@@ -63,9 +64,9 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
                             QSysInfo::currentCpuArchitecture() + QStringLiteral(" )"));
         return true;
     });
-    seq.setAction(MainLoad::StepId::MachineName, [] {
+    seq.setAction(MainLoad::StepId::MachineName, [&state = seq.state()] {
         MachineName = QSysInfo::machineHostName();
-        Common::SlotPrefix = QLatin1Char('$') + MachineName + QLatin1Char('$');
+        state.SlotPrefix = QLatin1Char('$') + MachineName + QLatin1Char('$');
         return true;
     });
     seq.setAction(MainLoad::StepId::CopyFont, [f] {

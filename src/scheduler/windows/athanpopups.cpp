@@ -253,9 +253,9 @@ void frmAthanOld::closeEvent(QCloseEvent *e)
 
 // ---- opening ----------------------------------------------------------------------------------
 
-QWidget *ShowAthanPopup(bool picture)
+QWidget *ShowAthanPopup(bool picture, const Common::ProgramState &state)
 {
-    if (Common::Closing)
+    if (state.Closing)
         return nullptr;
     static QPointer<frmAthan> athan;
     static QPointer<frmAthanOld> dots;

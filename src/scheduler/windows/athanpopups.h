@@ -4,6 +4,7 @@
 // for 5 s, and frmAthanOld, the same words as 41 square cells in a rounded frame whose colour
 // changes every 250 ms, for 2 s. Both are borderless, kept out of the taskbar, shaped to their
 // controls, and close themselves; nothing else closes them.
+#include "core/programstate.h"
 #include "platform/system/timerhub.h"
 
 #include <QImage>
@@ -89,4 +90,4 @@ QPoint Placement(const QSize &screenPixels, int widthTwips, int heightTwips);
 // Opens the chosen pop-up (picture: frmAthan, else frmAthanOld), shaped and shown; nothing while
 // the program is closing. A pop-up of that design that is still up stays as it is. Returns the
 // window (null when none was shown).
-QWidget *ShowAthanPopup(bool picture);
+QWidget *ShowAthanPopup(bool picture, const Common::ProgramState &state);

@@ -71,9 +71,9 @@ frmRuruz *frmRuruz::instance()
     return g_guide;
 }
 
-frmRuruz *frmRuruz::Open()
+frmRuruz *frmRuruz::Open(const Common::ProgramState &state)
 {
-    if (Common::Closing)
+    if (state.Closing)
         return nullptr;
     link(); // a guide without the program would show times it cannot read
     if (!g_guide)

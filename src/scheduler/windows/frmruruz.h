@@ -2,6 +2,8 @@
 // The prayer-period guide: what each obligatory, voluntary and disliked prayer time is, the start
 // and end of the hovered period for the current city, and the iqama minutes of each prayer.
 // Designed in Arabic; the captions hold the Arabic texts and the tags the English ones.
+#include "core/programstate.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -36,8 +38,9 @@ public:
     static void setLink(Link *link); // null: none (the program's end, tests)
     static Link &link();             // std::logic_error when none is installed
 
-    // Loads the guide when it is not loaded and shows it (Common::ShowForm).
-    static frmRuruz *Open();
+    // Loads the guide when it is not loaded and shows it (Common::ShowForm); nothing once the
+    // program is closing.
+    static frmRuruz *Open(const Common::ProgramState &state);
     static frmRuruz *instance();
 
     explicit frmRuruz(QWidget *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "core/windows/moveform.h"
 #include "platform/system/paths.h"
 #include "platform/windows/selectfonts.h"
+#include "core/programstate.h"
 #include "settings/services.h"
 #include "settings/windows/bind.h"
 
@@ -678,7 +679,7 @@ void frmSetup::Form_Unload()
 
 void frmSetup::closeEvent(QCloseEvent *e)
 {
-    if (Common::Closing) {
+    if (Settings::programState().Closing) {
         e->accept();
         return;
     }
@@ -690,7 +691,7 @@ void frmSetup::imgClose_Click()
 {
     if (MBox(m_.ApplyQuestion(), 7, 4, 9, QStringLiteral("Settings")) == 6)
         m_.cmdApply_Click();
-    if (Common::Closing)
+    if (Settings::programState().Closing)
         close();
     else
         Form_Unload();

@@ -1,0 +1,24 @@
+#pragma once
+// Debug.txt written while the object lives, as in a run whose program folder holds one: a
+// program state of its own with LoggingOn, given to the log, which has none again afterwards.
+// Header only: the tests that use it link the core.
+#include "core/log.h"
+#include "core/programstate.h"
+
+namespace TestSupport {
+
+class LogWritten {
+public:
+    LogWritten()
+    {
+        state.LoggingOn = true;
+        Common::installLog(&state);
+    }
+    ~LogWritten() { Common::installLog(nullptr); }
+    LogWritten(const LogWritten &) = delete;
+    LogWritten &operator=(const LogWritten &) = delete;
+
+    Common::ProgramState state;
+};
+
+} // namespace TestSupport
