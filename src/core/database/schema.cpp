@@ -1,5 +1,6 @@
 #include "core/database/schema.h"
 
+#include "core/database/memotable.h"
 #include "core/database/recordset.h"
 
 #include "core/cipher.h"
@@ -43,19 +44,9 @@ const Column kUpgradeColumns[] = {
     {"Countries", "AreaCodes", "TEXT"},
 };
 
-const char *kMemos =
-    "CREATE TABLE Memos (mDate TEXT NOT NULL, Notify INTEGER NOT NULL, Sound INTEGER NOT NULL, "
-    "Done INTEGER NOT NULL, Note TEXT NOT NULL)";
 const char *kPhoneBook =
     "CREATE TABLE PhoneBook (ID INTEGER CONSTRAINT PH_PK PRIMARY KEY AUTOINCREMENT, "
     "PhoneNo TEXT NOT NULL, Name TEXT NOT NULL, PhoneInfo INTEGER NOT NULL)";
-
-const Column kMemoColumns[] = {
-    {"Memos", "Program", "TEXT"},   {"Memos", "Shutdown", "INTEGER"},
-    {"Memos", "SMS", "INTEGER"},    {"Memos", "Email", "INTEGER"},
-    {"Memos", "Occurring", "INTEGER"}, {"Memos", "Quran", "INTEGER"},
-    {"Memos", "StrictDate", "INTEGER"},
-};
 
 QStringList ddl(Kind kind)
 {
@@ -285,12 +276,15 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
             return false;
         // GMT of the cities was once a whole number; a REAL-declared column is not needed in
         // SQLite, whose INTEGER columns keep 5.5 as 5.5.
-        if (!cn.hasTable(QStringLiteral("Memos")) && !cn.Execute(QString::fromLatin1(kMemos)))
+        if (!cn.hasTable(MemoTable::Table) && !cn.Execute(MemoTable::CreateStatement()))
             return false;
         if (!cn.hasTable(QStringLiteral("PhoneBook")) && !cn.Execute(QString::fromLatin1(kPhoneBook)))
             return false;
-        if (!addColumns(cn, kMemoColumns, std::size(kMemoColumns)))
-            return false;
+        for (const MemoTable::AddedColumn &c : MemoTable::AddedColumns) {
+            const Column column{"Memos", c.name, c.type};
+            if (!addColumns(cn, &column, 1))
+                return false;
+        }
         if (!createIndexes(cn, Kind::Main))
             return false;
         if (current && !mendClocks(cn))
