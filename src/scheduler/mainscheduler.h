@@ -146,6 +146,7 @@ public:
     static const QString &DoaaText();
 
     SchedulerSetup &setup() { return setup_; }
+    SchedulerDisplay &display() { return *display_; }
     CurrentCity &city() { return city_; }
 
 private:

@@ -227,6 +227,8 @@ public:
     virtual void showDate(const Label &lDate) { (void)lDate; }
     virtual void showStatus(const Label &CurSettings) { (void)CurSettings; }
     virtual void showLamp(quint32 backColor) { (void)backColor; }
+    // The occasion line Occasions, centred in its frame.
+    virtual void showOccasion(const Label &line) { (void)line; }
     // The check mark of the tray menu item "Stop Playing".
     virtual void showStopPlaying(bool checked) { (void)checked; }
     // mSystray.SetTrayIcon on the main window's callback window.
