@@ -296,6 +296,29 @@ void MainDisplay::showLamp(quint32 backColor)
         f_->LPLay->setStyleSheet(QStringLiteral("background:%1;border-radius:6px").arg(bgr(backColor).name()));
 }
 
+void MainDisplay::showOccasion(const Label &line)
+{
+    if (!f_)
+        return;
+    QLabel *l = f_->Occasions;
+    if (!occasionFrame_.isValid())
+        occasionFrame_ = l->geometry();
+    l->setWordWrap(true);
+    Common::SetCaption(l, line.Caption);
+    Common::SetControlTag(l, line.Tag);
+    // a long line takes the lines it needs, in either language (a language switch swaps the
+    // two texts), centred where the one-line label stands; the left edge is the label's own,
+    // which the language switch mirrors
+    const QRect frame(l->x(), occasionFrame_.y(), l->width(), occasionFrame_.height());
+    int height = frame.height();
+    for (const QString &text : {line.Caption, line.Tag})
+        height = std::max(height, l->fontMetrics()
+                                      .boundingRect(QRect(0, 0, frame.width(), 1000),
+                                                    Qt::TextWordWrap | Qt::AlignCenter, text)
+                                      .height() + 2);
+    l->setGeometry(frame.x(), frame.center().y() - height / 2, frame.width(), height);
+}
+
 void MainDisplay::showStopPlaying(bool checked)
 {
     if (!f_)
@@ -490,16 +513,25 @@ private:
     const Common::PlayerState &state_;
 };
 
-// What the scheduler hands to the subsystems beside it. None of them is built yet, so the minute
-// block's memo and azkar steps and a new day's occasion do nothing, and there is no downloader
-// for the athan pack (the scheduler then says so). Each call is where its subsystem is reached
-// once it stands.
-class LaterNeighbours final : public SchedulerNeighbours {
+// What the scheduler hands to the subsystems beside it: the memos and the azkar of the minute
+// block and a new day's occasion line run here; there is no downloader for the athan pack yet
+// (the scheduler then says so).
+class ProgramNeighbours final : public SchedulerNeighbours {
 public:
-    void CheckMemos() override {}
-    void PlayAzkar() override {}
-    void ShowOccasion() override {}
+    ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line)
+        : s_(s), memos_(memos), recitation_(recitation), line_(line)
+    {
+    }
+    void CheckMemos() override { memos_.CheckMemos(); }
+    void PlayAzkar() override { recitation_.PlayAzkar(); }
+    void ShowOccasion() override { line_.ShowOccasion(s_.display()); }
     AthanPack DownloadAthanPack() override { return AthanPack::Unavailable; }
+
+private:
+    MainScheduler &s_;
+    MemoScheduler &memos_;
+    PrayerRecitation &recitation_;
+    OccasionLine &line_;
 };
 
 } // namespace
@@ -508,15 +540,20 @@ public:
 
 SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases)
     : player_(player), sound_(player), calendar_(databases.cnDozade.name()),
-      scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_))
+      scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_)),
+      outbox_(databases.cnDozade.name()),
+      memos_(std::make_unique<MemoScheduler>(databases.cnDozade.name(), outbox_, memoActions_)),
+      verses_(databases.cnHolyQuran.name()),
+      recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
-    neighbours_ = std::make_unique<LaterNeighbours>();
+    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_);
     scheduler_->setNeighbours(neighbours_.get());
     g_current = this;
 }
 
 SchedulerWiring::~SchedulerWiring()
 {
+    recitation_->Stop();
     scheduler_->StopTimers();
     Common::setIsSummerErrorSink(nullptr);
     scheduler_->setDisplay(nullptr);
@@ -544,6 +581,7 @@ SchedulerWiring *SchedulerWiring::current() { return g_current; }
 
 void SchedulerWiring::stopTimers()
 {
+    recitation_->Stop();
     scheduler_->StopTimers();
     frmPlayer::instance().StopPlaying.setEnabled(false);
 }
@@ -625,11 +663,23 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
         return true;
     });
     // the scheduler tick on, the period of the clock without announcing it, then the clock and
-    // the status line: MainScheduler::StartTimers keeps that order itself
-    mainLoad.setAction(MainLoad::StepId::StartTimers, [s] {
+    // the status line: MainScheduler::StartTimers keeps that order itself; the two 5-second
+    // timers of the recitation and the countdown balloon with them
+    mainLoad.setAction(MainLoad::StepId::StartTimers, [this, s] {
         s->StartTimers();
+        recitation_->Start();
         return true;
     });
+    // the occasions table, early in the load
+    mainLoad.appendAction(MainLoad::StepId::IslamicEvents, [this] {
+        occasions_ = OccasionTable();
+        occasions_.LoadOccasions();
+        occasionLine_.LastOccasionCode = 0;
+        return true;
+    });
+
+    // the memos' balloons on the main window
+    memoActions_.display = [this]() -> SchedulerDisplay * { return display_.get(); };
 
     // what the main window borrows
     times_ = std::make_unique<SchedulerTimes>(s, f, display_.get());

@@ -5,8 +5,13 @@
 //
 // The athan pop-up goes through App::SchedulerWiring::current()->display().athanPopup (the two
 // pop-up windows by default); the prayer-period guide opens through Settings::mainDisplay().showRuruz().
+#include "app/alarmswiring.h"
+#include "core/database/outbox.h"
 #include "scheduler/calendartable.h"
 #include "scheduler/mainscheduler.h"
+#include "scheduler/memos.h"
+#include "scheduler/occasions.h"
+#include "scheduler/recitation.h"
 #include "scheduler/player.h"
 #include "scheduler/schedulerio.h"
 #include "mainwindow/mainservices.h"
@@ -141,6 +146,7 @@ public:
     void showDate(const Label &lDate) override;
     void showStatus(const Label &CurSettings) override;
     void showLamp(quint32 backColor) override;
+    void showOccasion(const Label &line) override;
     void showStopPlaying(bool checked) override;
     void setTrayIcon(const TrayCall &call) override;
     void setWindowIcon(int icon) override;
@@ -166,6 +172,7 @@ private:
     QIcon unpreferred_;
     int nextBalloon_ = 1;
     QHash<int, QPointer<frmBalloon>> balloons_;
+    QRect occasionFrame_; // the occasion line's place as designed
 };
 
 class GuideLink;
@@ -192,6 +199,13 @@ public:
     void stopTimers();
     MainDisplay &display() { return *display_; }
     Common::PlayerState &playerState() { return player_; }
+    // The occasions table (filled by the load's "Islamic Events" step) and the daily line.
+    const OccasionTable &occasions() const { return occasions_; }
+    OccasionLine &occasionLine() { return occasionLine_; }
+    MemoScheduler &memos() { return *memos_; }
+    PrayerRecitation &recitation() { return *recitation_; }
+    // Where the memos' SMS and e-mail wait for the notifier.
+    Outbox::Store &outbox() { return outbox_; }
 
 private:
     Common::PlayerState &player_;
@@ -204,6 +218,14 @@ private:
     std::unique_ptr<MainDisplay> display_;
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;
+    OccasionTable occasions_;
+    OccasionLine occasionLine_{occasions_};
+    Outbox::Store outbox_;       // in the main database
+    ProgramMemoActions memoActions_;
+    std::unique_ptr<MemoScheduler> memos_;
+    LiveRecitationHost recitationHost_{player_};
+    SqlVerseAudio verses_;       // the whole Quran's recordings
+    std::unique_ptr<PrayerRecitation> recitation_;
     std::unique_ptr<QObject> minimiseWatch_;
     std::unique_ptr<GuideLink> guideLink_;
     std::unique_ptr<MainWindow::TimesHost> times_;

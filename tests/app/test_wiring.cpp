@@ -517,7 +517,10 @@ const TestSupport::BeforeTests seed([] {
     if (!TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("India")},
                                          {QStringLiteral("City"), QStringLiteral("Mumbai")},
                                          {QStringLiteral("Volume"), QStringLiteral("20")},
-                                         {QStringLiteral("Show Interval"), QStringLiteral("12")}}))
+                                         {QStringLiteral("Show Interval"), QStringLiteral("12")},
+                                         // the athan alone: no remembrance sounds, no Quran before it
+                                         {QStringLiteral("Azkar"), QStringLiteral("0")},
+                                         {QStringLiteral("Remind"), QStringLiteral("0")}}))
         return false;
     for (const auto &[key, value] : {std::pair{"Athan", "3"}, std::pair{"Quran", "7"}})
         Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key),

@@ -1,0 +1,86 @@
+#include "app/alarmswiring.h"
+
+#include "core/common.h"
+#include "core/log.h"
+#include "platform/system/locale.h"
+#include "scheduler/schedulerio.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+
+namespace App {
+
+void ProgramMemoActions::showBalloon(const QString &title, const QString &body)
+{
+    if (SchedulerDisplay *d = display ? display() : nullptr)
+        d->openBalloon(QStringLiteral("Notes"), title, body);
+}
+
+void ProgramMemoActions::beep() { QApplication::beep(); }
+
+bool ProgramMemoActions::startProgram(const QString &program, const QStringList &arguments)
+{
+    // started on its own, in the user's home folder, and not waited for
+    return QProcess::startDetached(program, arguments, QDir::homePath());
+}
+
+void ProgramMemoActions::readQuran()
+{
+    try {
+        Settings::live().chkReadQuran.setValue(1);
+    } catch (const Settings::InvalidValue &) {
+    }
+}
+
+bool ProgramMemoActions::powerOff()
+{
+    exWindows::EnableShutdownPrivilege();
+    return exWindows::RequestPowerOff();
+}
+
+void ProgramMemoActions::endProgram() { Common::Closing = true; }
+
+bool ProgramMemoActions::cityPromptsRunning() const { return Common::NoCityPrompts; }
+
+void ProgramMemoActions::log(const QString &text)
+{
+    if (Common::LoggingOn)
+        Common::WriteLog(text);
+}
+
+QString LiveRecitationHost::txtAzkar() const { return Settings::live().txtAzkar.Text(); }
+QString LiveRecitationHost::txtRemind() const { return Settings::live().txtRemind.Text(); }
+QString LiveRecitationHost::txtBaloon() const { return Settings::live().txtBaloon.Text(); }
+bool LiveRecitationHost::chkQuran() const { return Settings::live().chkQuran.Value() == 1; }
+QStringList LiveRecitationHost::QuranList() const { return Settings::live().QuranList.items(); }
+void LiveRecitationHost::selectQuranListItem(int index)
+{
+    try {
+        Settings::live().QuranList.setListIndex(index);
+    } catch (const Settings::InvalidValue &) {
+    }
+}
+bool LiveRecitationHost::ReadQuranRandom() const { return player_.ReadQuranRandom; }
+bool LiveRecitationHost::takeQuranOptionChanged()
+{
+    const bool changed = player_.QuranOptionChanged;
+    player_.QuranOptionChanged = false;
+    return changed;
+}
+void LiveRecitationHost::switchReadQuranOff()
+{
+    try {
+        if (Settings::live().chkReadQuran.Value() != 0)
+            Settings::live().chkReadQuran.setValue(0);
+    } catch (const Settings::InvalidValue &) {
+    }
+}
+bool LiveRecitationHost::PlayStopped() const { return player_.PlayStopped; }
+void LiveRecitationHost::setPlayStopped(bool on) { player_.PlayStopped = on; }
+bool LiveRecitationHost::ProgramReady() const { return Common::ProgramReady; }
+bool LiveRecitationHost::UpdatesWindowOpen() const { return Common::UpdatesWindowOpen; }
+
+} // namespace App

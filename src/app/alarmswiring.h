@@ -1,0 +1,52 @@
+#pragma once
+// What the memo scheduler and the recitation between the prayers do and read in the running
+// program: balloons on the main window, programs started without a shell, the power-off through
+// logind, the live settings and the program-wide player flags.
+#include "core/playerstate.h"
+#include "scheduler/memos.h"
+#include "scheduler/recitation.h"
+
+#include <functional>
+
+class SchedulerDisplay;
+
+namespace App {
+
+class ProgramMemoActions final : public MemoActions {
+public:
+    // The display the balloons open on (the main window's, once it is wired).
+    std::function<SchedulerDisplay *()> display;
+
+    void showBalloon(const QString &title, const QString &body) override;
+    void beep() override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    void readQuran() override;
+    bool powerOff() override;
+    void endProgram() override;
+    bool cityPromptsRunning() const override;
+    void log(const QString &text) override;
+};
+
+class LiveRecitationHost final : public RecitationHost {
+public:
+    // player: the program's player state (continuous reading, the cut-short flag).
+    explicit LiveRecitationHost(Common::PlayerState &player) : player_(player) {}
+    QString txtAzkar() const override;
+    QString txtRemind() const override;
+    QString txtBaloon() const override;
+    bool chkQuran() const override;
+    QStringList QuranList() const override;
+    void selectQuranListItem(int index) override;
+    bool ReadQuranRandom() const override;
+    bool takeQuranOptionChanged() override;
+    void switchReadQuranOff() override;
+    bool PlayStopped() const override;
+    void setPlayStopped(bool on) override;
+    bool ProgramReady() const override;
+    bool UpdatesWindowOpen() const override;
+
+private:
+    Common::PlayerState &player_;
+};
+
+} // namespace App
