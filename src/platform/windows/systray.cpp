@@ -56,6 +56,13 @@ bool qtShell(int message, const TrayIconData &d)
         delete g_icon.data();
         return true;
     }
+    // Adding an icon that is already there changes nothing (the shell refuses it): the scheduler
+    // adds its icon every few seconds so that it comes back after the desktop's tray restarted.
+    if (message == NIM_ADD && g_icon) {
+        if (!g_icon->isVisible())
+            g_icon->show();
+        return true;
+    }
     if (message == NIM_ADD && !g_icon) {
         g_icon = new QSystemTrayIcon;
         QObject::connect(g_icon, &QSystemTrayIcon::activated, events(), [](QSystemTrayIcon::ActivationReason r) {
