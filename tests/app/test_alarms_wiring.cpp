@@ -3,7 +3,8 @@
 // a memo written into the main database comes due at its minute with its balloon and its SMS
 // waiting in the outbox, and the azkar play from the program folder's Azkar folder. The main
 // window is grabbed with the day's line in English and in Arabic (occasion_english.png,
-// occasion_arabic.png in the build folder).
+// occasion_arabic.png in the build folder, and occasion_<code>_<language>.png with the longest
+// lines), and the memo's balloon (memo_balloon.png).
 #include "startedprogram.h"
 
 #include "core/common.h"
@@ -81,8 +82,10 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
 
     int memoBalloons = 0;
     for (frmBalloon *b : p.scheduler->display().balloons())
-        memoBalloons += b->Caller == QLatin1String("Notes") &&
-                        b->lblText->toPlainText() == QLatin1String("Call the family");
+        if (b->Caller == QLatin1String("Notes") && b->lblText->toPlainText() == QLatin1String("Call the family")) {
+            ++memoBalloons;
+            EXPECT_TRUE(b->grab().toImage().save(QStringLiteral(ROVUZU_BUILD_DIR "/memo_balloon.png")));
+        }
     EXPECT_EQ(memoBalloons, 1);
     const QList<Outbox::Item> sms = p.scheduler->outbox().pending(Outbox::Kind::SMS);
     ASSERT_EQ(sms.size(), 1);
