@@ -1,9 +1,11 @@
 #include "app/alarmswiring.h"
 
+#include "app/messagingwiring.h"
 #include "core/common.h"
 #include "core/log.h"
 #include "platform/system/locale.h"
 #include "scheduler/schedulerio.h"
+#include "messaging/notifier.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
@@ -82,5 +84,18 @@ bool LiveRecitationHost::PlayStopped() const { return player_.PlayStopped; }
 void LiveRecitationHost::setPlayStopped(bool on) { player_.PlayStopped = on; }
 bool LiveRecitationHost::ProgramReady() const { return Common::ProgramReady; }
 bool LiveRecitationHost::UpdatesWindowOpen() const { return Common::UpdatesWindowOpen; }
+
+void HandOverToNotifier(Outbox::Store &outbox)
+{
+    Messaging::Notifier *notifier = ProgramNotifier();
+    if (!notifier)
+        return;
+    for (const Outbox::Kind kind : {Outbox::Kind::SMS, Outbox::Kind::Email}) {
+        QStringList &queue = kind == Outbox::Kind::SMS ? notifier->qSMS : notifier->qEmail;
+        for (const Outbox::Item &item : outbox.pending(kind))
+            if (outbox.remove(item.id)) // never twice, even when the outbox cannot be written
+                queue.append(item.message);
+    }
+}
 
 } // namespace App

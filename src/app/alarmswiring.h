@@ -2,6 +2,7 @@
 // What the memo scheduler and the recitation between the prayers do and read in the running
 // program: balloons on the main window, programs started without a shell, the power-off through
 // logind, the live settings and the program-wide player flags.
+#include "core/database/outbox.h"
 #include "core/playerstate.h"
 #include "scheduler/memos.h"
 #include "scheduler/recitation.h"
@@ -48,5 +49,9 @@ public:
 private:
     Common::PlayerState &player_;
 };
+
+// The notifier (loaded for the whole run) takes the SMS and e-mail the memos left in the outbox,
+// each leaving the outbox as it joins the notifier's queue; without the notifier they wait.
+void HandOverToNotifier(Outbox::Store &outbox);
 
 } // namespace App

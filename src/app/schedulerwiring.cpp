@@ -514,15 +514,20 @@ private:
 };
 
 // What the scheduler hands to the subsystems beside it: the memos and the azkar of the minute
-// block and a new day's occasion line run here; there is no downloader for the athan pack yet
-// (the scheduler then says so).
+// block and a new day's occasion line run here, the memos' messages going on to the notifier;
+// there is no downloader for the athan pack yet (the scheduler then says so).
 class ProgramNeighbours final : public SchedulerNeighbours {
 public:
-    ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line)
-        : s_(s), memos_(memos), recitation_(recitation), line_(line)
+    ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
+                      Outbox::Store &outbox)
+        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox)
     {
     }
-    void CheckMemos() override { memos_.CheckMemos(); }
+    void CheckMemos() override
+    {
+        memos_.CheckMemos();
+        HandOverToNotifier(outbox_);
+    }
     void PlayAzkar() override { recitation_.PlayAzkar(); }
     void ShowOccasion() override { line_.ShowOccasion(s_.display()); }
     AthanPack DownloadAthanPack() override { return AthanPack::Unavailable; }
@@ -532,6 +537,7 @@ private:
     MemoScheduler &memos_;
     PrayerRecitation &recitation_;
     OccasionLine &line_;
+    Outbox::Store &outbox_;
 };
 
 } // namespace
@@ -546,7 +552,7 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
       verses_(databases.cnHolyQuran.name()),
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
-    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_);
+    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_);
     scheduler_->setNeighbours(neighbours_.get());
     g_current = this;
 }

@@ -1,13 +1,16 @@
 // The memos, the remembrance sounds and the occasion line in the started program, in virtual
 // time: the load fills the occasions table, the first tick shows the day's line with its balloon,
 // a memo written into the main database comes due at its minute with its balloon and its SMS
-// waiting in the outbox, and the azkar play from the program folder's Azkar folder. The main
-// window is grabbed with the day's line in English and in Arabic (occasion_english.png,
-// occasion_arabic.png in the build folder, and occasion_<code>_<language>.png with the longest
-// lines), and the memo's balloon (memo_balloon.png).
+// handed through the outbox to the notifier's queue, and the azkar play from the program
+// folder's Azkar folder. The main window is grabbed with the day's line in English and in
+// Arabic (occasion_english.png, occasion_arabic.png in the build folder, and
+// occasion_<code>_<language>.png with the longest lines), and the memo's balloon
+// (memo_balloon.png).
 #include "startedprogram.h"
 
+#include "app/messagingwiring.h"
 #include "core/common.h"
+#include "messaging/notifier.h"
 #include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"
 #include "scheduler/dates.h"
@@ -87,9 +90,11 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
             EXPECT_TRUE(b->grab().toImage().save(QStringLiteral(ROVUZU_BUILD_DIR "/memo_balloon.png")));
         }
     EXPECT_EQ(memoBalloons, 1);
-    const QList<Outbox::Item> sms = p.scheduler->outbox().pending(Outbox::Kind::SMS);
-    ASSERT_EQ(sms.size(), 1);
-    EXPECT_EQ(sms[0].message, QStringLiteral("Call the family"));
+    // the SMS went through the outbox to the notifier's queue
+    EXPECT_TRUE(p.scheduler->outbox().pending(Outbox::Kind::SMS).isEmpty());
+    ASSERT_NE(App::ProgramNotifier(), nullptr);
+    EXPECT_EQ(App::ProgramNotifier()->qSMS, QStringList{QStringLiteral("Call the family")});
+    EXPECT_TRUE(App::ProgramNotifier()->qEmail.isEmpty());
     QSqlQuery rows(QSqlDatabase::database(QStringLiteral("cnDozade")));
     ASSERT_TRUE(rows.exec(QStringLiteral("SELECT mDate, Done FROM Memos WHERE Note = 'Call the family' ORDER BY mDate")));
     QStringList got;
