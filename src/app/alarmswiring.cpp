@@ -3,6 +3,7 @@
 #include "app/messagingwiring.h"
 #include "core/common.h"
 #include "core/log.h"
+#include "core/seam.h"
 #include "platform/system/locale.h"
 #include "scheduler/schedulerio.h"
 #include "messaging/notifier.h"
@@ -43,14 +44,19 @@ bool ProgramMemoActions::powerOff()
     return exWindows::RequestPowerOff();
 }
 
-void ProgramMemoActions::endProgram() { Common::Closing = true; }
+void ProgramMemoActions::endProgram()
+{
+    Common::RequiredSeam(program, "memo actions", "program state", "given").Closing = true;
+}
 
-bool ProgramMemoActions::cityPromptsRunning() const { return Common::NoCityPrompts; }
+bool ProgramMemoActions::cityPromptsRunning() const
+{
+    return Common::RequiredSeam(program, "memo actions", "program state", "given").NoCityPrompts;
+}
 
 void ProgramMemoActions::log(const QString &text)
 {
-    if (Common::LoggingOn)
-        Common::WriteLog(text);
+    Common::WriteLog(text);
 }
 
 QString LiveRecitationHost::txtAzkar() const { return Settings::live().txtAzkar.Text(); }
@@ -82,8 +88,14 @@ void LiveRecitationHost::switchReadQuranOff()
 }
 bool LiveRecitationHost::PlayStopped() const { return player_.PlayStopped; }
 void LiveRecitationHost::setPlayStopped(bool on) { player_.PlayStopped = on; }
-bool LiveRecitationHost::ProgramReady() const { return Common::ProgramReady; }
-bool LiveRecitationHost::UpdatesWindowOpen() const { return Common::UpdatesWindowOpen; }
+bool LiveRecitationHost::ProgramReady() const
+{
+    return Common::RequiredSeam(program, "recitation", "program state", "given").ProgramReady;
+}
+bool LiveRecitationHost::UpdatesWindowOpen() const
+{
+    return Common::RequiredSeam(program, "recitation", "program state", "given").UpdatesWindowOpen;
+}
 
 void HandOverToNotifier(Outbox::Store &outbox)
 {

@@ -4,6 +4,7 @@
 // logind, the live settings and the program-wide player flags.
 #include "core/database/outbox.h"
 #include "core/playerstate.h"
+#include "core/programstate.h"
 #include "scheduler/memos.h"
 #include "scheduler/recitation.h"
 
@@ -17,6 +18,8 @@ class ProgramMemoActions final : public MemoActions {
 public:
     // The display the balloons open on (the main window's, once it is wired).
     std::function<SchedulerDisplay *()> display;
+    // The program's state, given when the scheduler is wired.
+    Common::ProgramState *program = nullptr;
 
     void showBalloon(const QString &title, const QString &body) override;
     void beep() override;
@@ -45,6 +48,8 @@ public:
     void setPlayStopped(bool on) override;
     bool ProgramReady() const override;
     bool UpdatesWindowOpen() const override;
+    // The program's state, given when the scheduler is wired.
+    const Common::ProgramState *program = nullptr;
 
 private:
     Common::PlayerState &player_;

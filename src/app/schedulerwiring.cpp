@@ -599,6 +599,8 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     // the player and the settings
     program_ = &mainLoad.state();
     s->setProgramState(program_);
+    memoActions_.program = program_;
+    recitationHost_.program = program_;
     frmPlayer::instance().setProgramState(program_);
     Settings::install(program_);
     display_ = std::make_unique<MainDisplay>(f);

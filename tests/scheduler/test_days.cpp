@@ -60,6 +60,7 @@ TEST_F(Days, MemosAzkarAndTheOccasionOverThreeDays)
 
     setNow(QDateTime(first, QTime(0, 0, 30)));
     MainScheduler s(setup, city, sound, nullptr, &display);
+    s.setProgramState(&program);
     PrayerRecitation recitation(s, sound, host, verses);
     MemoScheduler memos(db.name, outbox, actions);
     OccasionTable occasions;
