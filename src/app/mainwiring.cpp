@@ -4,6 +4,8 @@
 #include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "platform/numbers/numbers.h"
+#include "core/database/database.h"
+#include "platform/system/internet.h"
 #include "core/log.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
@@ -24,6 +26,8 @@
 #include <QCoreApplication>
 #include <QSlider>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace App {
 
@@ -40,6 +44,40 @@ public:
         else
             Settings::live().OpEnglish.setValue(true);
     }
+    bool showTips() override { return Settings::live().chkTips.Value() == 1; }
+    bool isOnline(QString &description) override { return CheckiNet::isOnline(description); }
+};
+
+// The main database's Pictures table, read row by row in its stored order.
+class DatabasePictures final : public MainWindow::PictureSource {
+public:
+    explicit DatabasePictures(DataBase::Connection &cn) : cn_(cn) {}
+    int count() override
+    {
+        if (!cn_.isOpen())
+            return 0;
+        QSqlQuery q(cn_.db());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Pictures")) || !q.next())
+            return 0;
+        return q.value(0).toInt();
+    }
+    bool row(int index, QByteArray &img, QString &arabicName, QString &englishName, QString &error) override
+    {
+        QSqlQuery q(cn_.db());
+        q.prepare(QStringLiteral("SELECT img, ArabicName, EnglishName FROM Pictures ORDER BY rowid LIMIT 1 OFFSET ?"));
+        q.addBindValue(index);
+        if (!q.exec() || !q.next()) {
+            error = q.lastError().text();
+            return false;
+        }
+        img = q.value(0).toByteArray();
+        arabicName = q.value(1).toString();
+        englishName = q.value(2).toString();
+        return true;
+    }
+
+private:
+    DataBase::Connection &cn_;
 };
 
 // The end of the running program; made with the main window and ended with it.
@@ -102,7 +140,7 @@ public:
             w->scheduler().SohourTime = on;
         f_->SohourTime = on;
     }
-    bool hasTips() override { return bool(f_->pending.checkTip); }
+    bool hasTips() override { return f_->hasTips(); }
     void checkTip() override { f_->checkTip(); }
 
 private:
@@ -110,7 +148,8 @@ private:
 };
 } // namespace
 
-frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag)
+frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
+                        DataBase::Databases &databases)
 {
     auto *f = new frmMain;
     static MainSettings settings;
@@ -140,7 +179,25 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         }
     });
 
+    // the window's own commands of the menu, the mute button and the speakers
+    MainWindow::openers().set(QStringLiteral("mOnTop_Click"), [f] { f->mOnTop_Click(); });
+    MainWindow::openers().set(QStringLiteral("mnMute_Click"), [f] { f->mnMute_Click(); });
+    MainWindow::openers().set(QStringLiteral("frmAbout"), [f] { f->ShowAbout(); });
+    MainWindow::openers().set(QStringLiteral("FixShortcuts"), [f] { f->FixShortcuts(); });
+    QObject::connect(f, &QObject::destroyed, [] {
+        for (const char *name : {"mOnTop_Click", "mnMute_Click", "frmAbout", "FixShortcuts"})
+            MainWindow::openers().remove(QString::fromLatin1(name));
+    });
+
     MainWindow::PutWindowSteps(mainLoad, *f, args);
+    // the slideshow reads the main database's pictures from here on and runs for the whole run
+    auto *pictures = new DatabasePictures(databases.cnDozade);
+    QObject::connect(f, &QObject::destroyed, [pictures] { delete pictures; });
+    mainLoad.setAction(MainLoad::StepId::ReadPictures, [f, pictures] {
+        f->setPictureSource(pictures);
+        f->Timer3.setEnabled(true);
+        return true;
+    });
     // the slideshow's seconds on their slider, as Rovuzu.ini gives them
     mainLoad.setAction(MainLoad::StepId::ReadIni, [f] {
         const QString text = Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))

@@ -10,8 +10,13 @@ namespace MainLoad {
 class Sequence;
 }
 
+namespace DataBase {
+class Databases;
+}
+
 namespace App {
 // stopFlag: set by the terminate signals; the window's tick then unloads it.
+// databases: the program's open databases (the picture show reads the main one).
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args,
-                        volatile std::sig_atomic_t *stopFlag);
+                        volatile std::sig_atomic_t *stopFlag, DataBase::Databases &databases);
 }

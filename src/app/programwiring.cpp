@@ -56,7 +56,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the current city: the city window of source 1, loaded hidden
     WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
-    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag);
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times

@@ -202,6 +202,18 @@ bool WindowPlayerHost::OwnVolume() const { return live().chkAudio.Value() == 1; 
 
 qint32 WindowPlayerHost::SliderVolume() const { return f_ ? f_->sVolume->value() : 0; }
 
+void WindowPlayerHost::ProgressBar(qint32 position, float length)
+{
+    if (f_)
+        f_->ProgressBar(static_cast<float>(position), length);
+}
+
+void WindowPlayerHost::ProgressBarReset()
+{
+    if (f_)
+        f_->ProgressBarReset();
+}
+
 // ---- main window ------------------------------------------------------------------------------------
 
 MainDisplay::MainDisplay(frmMain *f) : f_(f)
@@ -488,6 +500,7 @@ public:
     {
         frmPlayer::instance().Play(file, from, to, volume);
     }
+    void setDeviceAudio(bool on) override { modMultimedia::SetMediaAudio(frmPlayer::instance().PlayerAlias, on); }
 
 private:
     MainScheduler *s_;

@@ -124,6 +124,8 @@ public:
     void SetPreviewCaption(const QString &button, const QString &arabic, const QString &english) override;
     bool OwnVolume() const override;
     qint32 SliderVolume() const override;
+    void ProgressBar(qint32 position, float length) override;
+    void ProgressBarReset() override;
 
 private:
     QPointer<frmMain> f_;

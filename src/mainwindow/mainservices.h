@@ -4,6 +4,7 @@
 // interface that the program implements and hands to the window at start-up
 // (frmMain::setServices). A window asked for a seam it was not given throws std::logic_error
 // naming it: a missing part of the wiring shows at once, never as a command that does nothing.
+#include <QByteArray>
 #include <QString>
 
 namespace MainWindow {
@@ -17,6 +18,8 @@ public:
     virtual void stopPlaying() = 0;    // the Stop Playing command
     // frmMain.Play: plays a file and returns when it has ended
     virtual void play(const QString &file, const QString &from, const QString &to, float volume) = 0;
+    // the playing device's sound on or off at once ("Mute Sound" during a playback)
+    virtual void setDeviceAudio(bool on) = 0;
 };
 
 // The live settings as the main window uses them.
@@ -28,6 +31,19 @@ public:
     virtual QString mirrorSite() = 0;
     // the live language option (true: Arabic)
     virtual void setLanguageOption(bool arabic) = 0;
+    // the show-tips option
+    virtual bool showTips() = 0;
+    // the state of the network and its description
+    virtual bool isOnline(QString &description) = 0;
+};
+
+// The rows of the main database's Pictures table, in stored order.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    virtual int count() = 0;
+    // false when the row cannot be read (message in error)
+    virtual bool row(int index, QByteArray &img, QString &arabicName, QString &englishName, QString &error) = 0;
 };
 
 // The end of the program, in the order the unload runs it.

@@ -3,6 +3,13 @@
 #include "app/cityoverride.h"
 #include "core/common.h"
 #include "core/msgbox.h"
+#include "core/uistate.h"
+#include "core/helpers/mirrors.h"
+#include "core/windows/balloon.h"
+#include "mainwindow/windows/frmabout.h"
+#include "mainwindow/windows/linklabel.h"
+#include "platform/system/timerhub.h"
+#include "platform/system/userstore.h"
 #include "engine/citysetup/cityhost.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/paths.h"
@@ -11,7 +18,11 @@
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QTextEdit>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -93,6 +104,87 @@ TEST_F(StartedMainWindow, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThe
         EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
     }
     Settings::live().txtAzkar.setText(QStringLiteral("0"));
+}
+
+
+TEST_F(StartedMainWindow, MuteOnTopAndAboutAreReachableFromTheMenu)
+{
+    ASSERT_TRUE(loaded);
+    form->RefreshOpeners();
+    for (const char *name : {"mnMute", "mOnTop", "mAbout", "mFixStart"})
+        EXPECT_TRUE(form->menu.value(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(form->cmdMute->isEnabled());
+
+    form->menu.value(QStringLiteral("mnMute"))->trigger();
+    EXPECT_TRUE(program->player.MuteSound);
+    EXPECT_FALSE(form->MuteLine[0]->isHidden());
+    form->cmdMute->click();
+    EXPECT_FALSE(program->player.MuteSound);
+
+    form->menu.value(QStringLiteral("mOnTop"))->trigger();
+    EXPECT_TRUE(Common::AlwaysOnTop);
+    EXPECT_TRUE(form->isVisible());
+    // a box first takes the window out of topmost, through the same command
+    Common::DropAlwaysOnTop();
+    EXPECT_FALSE(Common::AlwaysOnTop);
+    EXPECT_FALSE(form->menu.value(QStringLiteral("mOnTop"))->isChecked());
+
+    Common::LoadMirrorSites(); // the program's start reads them before the load
+    form->menu.value(QStringLiteral("mAbout"))->trigger();
+    frmAbout *about = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *a = qobject_cast<frmAbout *>(w); a && a->isVisible())
+            about = a;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->Label1->address, Settings::live().MirrorSite());
+    EXPECT_FALSE(about->Label1->address.isEmpty());
+    about->imgClose_Click();
+}
+
+TEST_F(StartedMainWindow, ThePlayerFeedsTheProgressBarWhileASoundPlays)
+{
+    ASSERT_TRUE(loaded);
+    QStringList seen;
+    Platform::HubTimer sampler(QStringLiteral("test.sampler"));
+    sampler.setInterval(500);
+    sampler.onTick = [&] { seen << form->pBarCap->text(); };
+    sampler.setEnabled(true);
+    form->timesHost().play(Platform::Paths::inProgram(QStringLiteral("Iqama.mp3")), QString(), QString(), -1);
+    sampler.setEnabled(false);
+    // the virtual sound lasts two seconds after the player's quarter-second pause: the first
+    // look finds 250 of 2000 played, 12.5 shown as 12, then the bar grows
+    ASSERT_GE(seen.size(), 3) << seen.join(u' ').toStdString();
+    EXPECT_EQ(seen.first(), QStringLiteral("12%"));
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i].chopped(1).toInt(), seen[i - 1].chopped(1).toInt()) << seen.join(u' ').toStdString();
+    EXPECT_TRUE(form->pBarCap->text().isEmpty()); // reset at the end
+    EXPECT_EQ(form->Shape3->width(), 0);
+}
+
+TEST_F(StartedMainWindow, StartUpPlacesTheDesktopEntriesOnceAndLoadsTheShippedTips)
+{
+    ASSERT_TRUE(loaded);
+    const QString home = Platform::Paths::programFolder();
+    QFile entry(home + QStringLiteral("/.local/share/applications/rovuzu.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=" + QCoreApplication::applicationFilePath().toUtf8()));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.config/autostart/rovuzu.desktop")));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.local/share/icons/hicolor/48x48/apps/rovuzu.png")));
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("VISTAStarter"), {}),
+              QStringLiteral("2"));
+
+    ASSERT_FALSE(form->Tips.tips().isEmpty());
+    Common::MainWindowLink *link = Common::mainWindowLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->hasTips());
+    link->checkTip();
+    ASSERT_FALSE(form->TipBalloon.isNull());
+    EXPECT_TRUE(form->Tips.tips().contains(form->TipBalloon->lblText->toPlainText()));
+    // the balloon's Next shows the following tip
+    const int shown = form->Tips.selected;
+    form->TipBalloon->cmdNext->click();
+    EXPECT_EQ(form->Tips.selected, (shown + 1) % form->Tips.tips().size());
+    form->TipBalloon->close();
 }
 
 } // namespace

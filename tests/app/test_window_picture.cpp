@@ -6,6 +6,10 @@
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
 #include "core/common.h"
+#include "core/database/database.h"
+#include "core/helpers/mirrors.h"
+#include "mainwindow/windows/frmabout.h"
+#include "mainwindow/windows/linklabel.h"
 #include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -22,13 +26,19 @@
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QSlider>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -61,9 +71,33 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     ASSERT_TRUE(load.run());
     ASSERT_NE(CitySetup::CurrentCity(), nullptr);
     ASSERT_EQ(CitySetup::CurrentCity()->txtCity.Text, QStringLiteral("Makkah"));
+    // two pictures in the show, the first one up
+    for (const auto &[colour, ar, en] : {std::tuple{QColor(0x2E, 0x7D, 0x5B), "الحرم المكي", "The Holy Mosque"},
+                                         std::tuple{QColor(0x3B, 0x5B, 0x8C), "المسجد النبوي", "The Prophet's Mosque"}}) {
+        QImage img(240, 180, QImage::Format_RGB32);
+        img.fill(colour);
+        {
+            QPainter p(&img);
+            p.setBrush(QColor(0xF2, 0xD4, 0x6B));
+            p.drawEllipse(QPoint(120, 80), 50, 50);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        ASSERT_TRUE(databases.cnDozade.Execute(
+            QStringLiteral("INSERT INTO Pictures (img, ArabicName, EnglishName) VALUES (?, ?, ?)"),
+            {bytes, QString::fromUtf8(ar), QString::fromUtf8(en)}));
+    }
     f->OpenApp();
+    f->ProgressBar(1, 3); // as while a sound plays
+    f->Slider1->setValue(10); // the first picture stays up while both languages are grabbed
+    Platform::TimerHub::instance().advance(10000);
+    ASSERT_NE(f->Image1->pixmap().cacheKey(), QPixmap().cacheKey());
 
     const QImage english = grabIn(*f, false);
+    EXPECT_EQ(f->lShow->text(), QStringLiteral("The Holy Mosque"));
+    EXPECT_EQ(f->pBarCap->text(), QStringLiteral("33%"));
     const int fajerLeftEnglish = f->lT[0]->x();
     ASSERT_EQ(Common::FormTag(f), QStringLiteral("English"));
     EXPECT_EQ(f->lName[0]->text(), QStringLiteral("Fajer"));
@@ -81,6 +115,37 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     // every control lies inside the window, the frames' buttons inside their frames
     for (QPushButton *b : f->buttons)
         EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << qPrintable(b->objectName());
+    for (QWidget *w : {static_cast<QWidget *>(f->Image1), static_cast<QWidget *>(f->Picture2),
+                       static_cast<QWidget *>(f->pBarF), static_cast<QWidget *>(f->cmdMute)})
+        EXPECT_TRUE(f->rect().contains(w->geometry())) << qPrintable(w->objectName());
+    EXPECT_EQ(f->lShow->text(), QStringLiteral("الحرم المكي"));
+
+    // the about box, from the menu, with the site the program's start reads
+    Common::LoadMirrorSites();
+    f->menu.value(QStringLiteral("mAbout"))->trigger();
+    frmAbout *about = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *a = qobject_cast<frmAbout *>(w); a && a->isVisible())
+            about = a;
+    ASSERT_NE(about, nullptr);
+    Platform::TimerHub::instance().advance(4000); // the credits well inside the panel
+    const QImage aboutArabic = about->grab().toImage();
+    EXPECT_TRUE(about->ScrollMsg->text().startsWith(QStringLiteral("بسم الله")));
+    const int linkLeftArabic = about->Label1->x();
+    Settings::live().OpArabic.setValue(false);
+    Settings::live().OpEnglish.setValue(true);
+    about->hide();
+    about->show();
+    const QImage aboutEnglish = about->grab().toImage();
+    EXPECT_TRUE(about->ScrollMsg->text().startsWith(QStringLiteral("In The Name of God")));
+    EXPECT_NE(about->Label1->x(), linkLeftArabic); // mirrored
+    EXPECT_FALSE(about->Label1->text().isEmpty());
+    EXPECT_TRUE(about->rect().contains(about->Label1->geometry()));
+    EXPECT_FALSE(about->fCaption->geometry().intersects(about->imgMinimize->geometry()));
+    EXPECT_EQ(about->imgClose->toolTip(), QStringLiteral(" Close"));
+    EXPECT_TRUE(aboutEnglish.save(QStringLiteral(ROVUZU_BUILD_DIR "/about_english.png")));
+    EXPECT_TRUE(aboutArabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/about_arabic.png")));
+    about->imgClose_Click();
     Platform::TimerHub::instance().useVirtualTime(nullptr);
 }
 

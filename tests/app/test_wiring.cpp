@@ -559,8 +559,9 @@ TEST_F(WiredProgram, EveryStepWithWorkToDoHasItsWorkWired)
     using S = MainLoad::StepId;
     const std::set<S> idle = {
         S::ShowMainForm, S::HideMainForm, S::CheckLanguage, S::CheckSetup,     // marks
-        S::ReadPictures, S::MissingFiles, S::SetupTicker, S::CheckTips,
-        S::SetupSpeechDriver, S::FixShortcuts, S::FirstTips, S::CheckAthanStartup, S::CallerId,
+        S::MissingFiles,
+        S::SetupSpeechDriver, S::FirstTips, S::CheckAthanStartup, S::CallerId,
+        // no certificate is installed and no browser is given a menu entry here
         S::Certificate, S::BrowserMenu,
     };
     for (const MainLoad::Step &step : load.steps())

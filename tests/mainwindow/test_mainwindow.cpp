@@ -3,20 +3,31 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
 #include "core/uistate.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/mainstartup.h"
+#include "mainwindow/windows/frmabout.h"
+#include "mainwindow/windows/linklabel.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
 #include "platform/windows/systray.h"
+#include "platform/devices/fakemixer.h"
+#include "platform/devices/mixer.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -60,6 +71,16 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
     bool optionsCheck() override { return true; }
     QString mirrorSite() override { return {}; }
     void setLanguageOption(bool arabic) override { Common::setInterface({arabic, !arabic, false, false}); }
+    bool showTips() override { return showTips_; }
+    bool isOnline(QString &description) override
+    {
+        description = online_ ? QStringLiteral("LAN") : QStringLiteral("Offline");
+        return online_;
+    }
+    void setDeviceAudio(bool on) override { deviceAudio.append(on); }
+    bool showTips_ = true;
+    bool online_ = false;
+    QList<bool> deviceAudio;
     bool stopRequested() override { return stopRequested_ && stopRequested_(); }
     void stopTimers() override { call(stopTimers_); }
     void stopPlayer() override { call(stopPlayer_); }
@@ -619,4 +640,281 @@ TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
     EXPECT_THROW(bare.requireServices(), std::logic_error); // nor the program's state
     bare.setProgramState(&partial.program);
     EXPECT_NO_THROW(bare.requireServices());
+}
+
+// ---- the extras of the window: progress bar, slideshow, tips, ticker, mute, on top, online ----
+
+namespace {
+QByteArray pngOf(const QColor &c)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+struct FakePictures final : MainWindow::PictureSource {
+    struct Row {
+        QByteArray img;
+        QString arabic, english;
+    };
+    QList<Row> rows;
+    int count() override { return int(rows.size()); }
+    bool row(int index, QByteArray &img, QString &ar, QString &en, QString &) override
+    {
+        img = rows[index].img;
+        ar = rows[index].arabic;
+        en = rows[index].english;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(MainWindowTest, ProgressBarShowsThePlayersFractionAndResetsEmpty)
+{
+    const int full = form->BarFullWidth;
+    ASSERT_GT(full, 0);
+    form->ProgressBar(1, 3);
+    EXPECT_EQ(form->pBarCap->text(), QStringLiteral("33%"));
+    EXPECT_EQ(form->pBarCap->property("Tag").toString(), QStringLiteral("33%"));
+    EXPECT_EQ(form->Shape3->width(), qRound(full / 3.0));
+    EXPECT_EQ(form->Shape3->x(), form->pBarF->x());
+    form->ProgressBar(1, 8);
+    EXPECT_EQ(form->pBarCap->text(), QStringLiteral("12%"));
+    form->ProgressBar(1, 0); // no length: nothing changes
+    EXPECT_EQ(form->pBarCap->text(), QStringLiteral("12%"));
+    EXPECT_FALSE(form->ProgressBarBusy);
+    form->ProgressBarReset();
+    EXPECT_TRUE(form->pBarCap->text().isEmpty());
+    EXPECT_EQ(form->Shape3->width(), 0);
+    EXPECT_EQ(form->pBarF->width(), full);
+}
+
+TEST_F(MainWindowTest, SlideshowAdvancesAtTheSlidersPaceAndHoldsUnderTheMouse)
+{
+    FakePictures pictures;
+    pictures.rows = {{pngOf(Qt::red), QStringLiteral("أ"), QStringLiteral("one")},
+                     {pngOf(Qt::green), QStringLiteral("ب"), QStringLiteral("two")},
+                     {pngOf(Qt::blue), QStringLiteral("ج"), QStringLiteral("three")}};
+    form->setPictureSource(&pictures);
+    form->Slider1->setValue(3);
+    EXPECT_EQ(Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+                  .read(QStringLiteral("Setup"), QStringLiteral("Show Interval")),
+              QStringLiteral("3"));
+    form->Timer3.setEnabled(true);
+    form->OpenApp();
+    Common::SwitchLanguage(form, QStringLiteral("English"));
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        advance(3000);
+        shown << form->lShow->text();
+    }
+    EXPECT_EQ(shown, QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                  QStringLiteral("one")}));
+    // resting on the picture holds it
+    QMouseEvent rest(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Image1, &rest);
+    EXPECT_FALSE(form->SlideshowRunning);
+    EXPECT_EQ(form->Image1->toolTip(), QStringLiteral("Pictue Paused, move mouse away to release"));
+    advance(9000);
+    EXPECT_EQ(form->lShow->text(), QStringLiteral("one"));
+    // moving elsewhere lets it go on at the next tick
+    QMouseEvent away(QEvent::MouseMove, QPointF(200, 200), QPointF(200, 200), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form, &away);
+    EXPECT_TRUE(form->SlideshowRunning);
+    EXPECT_TRUE(form->Image1->toolTip().isEmpty());
+    advance(3000);
+    EXPECT_EQ(form->lShow->text(), QStringLiteral("two"));
+    // in the tray nothing new is shown and the place is kept
+    form->imgMinimize_Click();
+    advance(9000);
+    form->OpenApp();
+    advance(3000);
+    EXPECT_EQ(form->lShow->text(), QStringLiteral("three"));
+}
+
+TEST_F(MainWindowTest, TipsComeFromTipsTxtOneAfterAnotherAndNotWhenSwitchedOff)
+{
+    QFile file(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("first tip,second tip\r\n\"third, with a comma\"\r\n");
+    file.close();
+    form->LoadTips();
+    ASSERT_EQ(form->Tips.tips().size(), 3);
+    form->random01 = [] { return 0.5; }; // 1.5 rounds to 2
+    host.showTips_ = false;
+    form->checkTip();
+    EXPECT_TRUE(form->TipBalloon.isNull());
+    host.showTips_ = true;
+    form->checkTip();
+    ASSERT_FALSE(form->TipBalloon.isNull());
+    EXPECT_EQ(form->TipBalloon->Caller, QStringLiteral("Tips"));
+    EXPECT_EQ(form->TipBalloon->lblText->toPlainText(), QStringLiteral("third, with a comma"));
+    EXPECT_EQ(form->TipBalloon->lblTitle->text(), QStringLiteral("Tips"));
+    form->checkTip();
+    EXPECT_EQ(form->TipBalloon->lblText->toPlainText(), QStringLiteral("first tip"));
+    // loaded once per run: a changed file is not read again
+    QFile::remove(file.fileName());
+    form->LoadTips();
+    EXPECT_EQ(form->Tips.tips().size(), 3);
+    delete form->TipBalloon.data();
+}
+
+TEST_F(MainWindowTest, TickerMovesOnlyWhileTheWindowIsShown)
+{
+    form->SetTicker();
+    ASSERT_GT(form->ticker.height, form->ticker.panelHeight);
+    form->OpenApp();
+    ASSERT_TRUE(form->Timer7.isEnabled());
+    const int top = form->ticker.top;
+    advance(1500); // ten ticks
+    EXPECT_EQ(form->ticker.top, top - 150);
+    form->imgMinimize_Click();
+    EXPECT_FALSE(form->Timer7.isEnabled());
+    advance(1500);
+    EXPECT_EQ(form->ticker.top, top - 150);
+}
+
+TEST_F(MainWindowTest, MuteSwitchesTheDeviceCaptionsAndCrossesAndBackAgain)
+{
+    form->OpenApp(); // shown in the interface's English
+    QAction *mnMute = form->menu.value(QStringLiteral("mnMute"));
+    form->mnMute_Click();
+    EXPECT_TRUE(host.player.MuteSound);
+    EXPECT_TRUE(mnMute->isChecked());
+    EXPECT_EQ(form->cmdMute->text(), QStringLiteral("Speak"));
+    for (QLabel *l : form->MuteLine)
+        EXPECT_FALSE(l->isHidden());
+    form->mnMute_Click();
+    EXPECT_FALSE(host.player.MuteSound);
+    EXPECT_FALSE(mnMute->isChecked());
+    EXPECT_EQ(form->cmdMute->text(), QStringLiteral("Mute"));
+    for (QLabel *l : form->MuteLine)
+        EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(host.deviceAudio, QList<bool>({false, true}));
+}
+
+TEST_F(MainWindowTest, OnTopShowsTheWindowAndFollowsTheCheckMark)
+{
+    Common::AlwaysOnTop = false;
+    form->mOnTop_Click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Common::AlwaysOnTop);
+    EXPECT_TRUE(form->menu.value(QStringLiteral("mOnTop"))->isChecked());
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    form->mOnTop_Click();
+    EXPECT_FALSE(Common::AlwaysOnTop);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainWindowTest, OfflineTestsGoOnlineOnlyAfterSevenQuietDays)
+{
+    Platform::DeleteSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"));
+    host.online_ = false;
+    EXPECT_TRUE(form->AccessInternet()); // never tested before
+    EXPECT_EQ(form->iNet->toolTip(), QStringLiteral("Offline"));
+    clock.advance(60 * 1000);
+    EXPECT_FALSE(form->AccessInternet());
+    clock.advance(7LL * 86400 * 1000);
+    EXPECT_TRUE(form->AccessInternet());
+    host.online_ = true;
+    EXPECT_TRUE(form->AccessInternet());
+    EXPECT_EQ(form->iNet->toolTip(), QStringLiteral("LAN"));
+}
+
+// ---- the about box and its link label ----------------------------------------------------------
+
+TEST_F(MainWindowTest, AboutCreditsScrollTwoHundredTwipsASecondAndReenterFromTheBottom)
+{
+    auto *about = new frmAbout(QStringLiteral("https://example.org"));
+    const MainWindow::ScrollStrip start = about->credits;
+    EXPECT_EQ(start.top, start.panelHeight); // just below the visible panel
+    ASSERT_GT(start.height, start.panelHeight);
+    advance(1000); // 13 ticks of 75 ms
+    EXPECT_EQ(about->credits.top, start.top - 13 * 15);
+    EXPECT_EQ(about->Picture1->y(), about->credits.top / 15);
+    // all the way through: after (panel + strip) / 15 ticks the last line has just left the
+    // top; the next tick brings the strip back to the bottom edge
+    about->credits.top = start.top;
+    const int ticks = (start.panelHeight + start.height) / 15;
+    for (int i = 0; i < ticks; ++i)
+        about->Timer1_Timer();
+    EXPECT_EQ(about->credits.top + about->credits.height, 0);
+    about->Timer1_Timer();
+    EXPECT_EQ(about->credits.top, start.panelHeight);
+    // the English credits in English mode, the link the same in both
+    Common::ShowForm(about);
+    EXPECT_TRUE(about->ScrollMsg->text().startsWith(QStringLiteral("In The Name of God")));
+    EXPECT_EQ(about->Label1->text(), QStringLiteral("https://example.org"));
+    about->imgClose_Click();
+}
+
+TEST_F(MainWindowTest, LinkLabelOpensOnAReleaseOverItAndDragsTheAddressAsALink)
+{
+    auto *about = new frmAbout(QStringLiteral("https://example.org"));
+    LinkLabel *link = about->Label1;
+    QStringList opened;
+    link->opener = [&](const QString &a) { opened << a; };
+    QString dragged;
+    Qt::DropActions offered;
+    link->dragRunner = [&](QMimeData *d, Qt::DropActions a) {
+        dragged = d->text();
+        offered = a;
+        return Qt::LinkAction;
+    };
+    const auto send = [link](QEvent::Type t, QPoint p, Qt::MouseButtons held) {
+        QMouseEvent e(t, p, link->mapToGlobal(p), t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(link, &e);
+    };
+    const QPoint in(2, 2);
+    // press, a small move, release over the label: opened
+    send(QEvent::MouseButtonPress, in, Qt::LeftButton);
+    EXPECT_TRUE(link->Pressed && link->Hover);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    send(QEvent::MouseMove, in + QPoint(1, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, in + QPoint(1, 0), Qt::NoButton);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("https://example.org")}));
+    // released outside: nothing opens
+    send(QEvent::MouseButtonPress, in, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(-50, -50), Qt::NoButton);
+    EXPECT_EQ(opened.size(), 1);
+    // beyond the drag distance: a drag of the address, link only; afterwards blue, no underline
+    send(QEvent::MouseButtonPress, in, Qt::LeftButton);
+    send(QEvent::MouseMove, in + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+    EXPECT_EQ(dragged, QStringLiteral("https://example.org"));
+    EXPECT_EQ(offered, Qt::DropActions(Qt::LinkAction));
+    EXPECT_FALSE(link->Pressed || link->Dragging || link->Hover);
+    EXPECT_FALSE(link->font().underline());
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+    send(QEvent::MouseButtonRelease, in, Qt::NoButton);
+    EXPECT_EQ(opened.size(), 1);
+    delete about;
+}
+
+TEST_F(MainWindowTest, VolumeSliderIsStoredAndReachesTheMixerAtOnceOnlyDuringAPlayback)
+{
+    MixerModule::setSystem(Platform::FakeMixerSystem::standard());
+    ASSERT_TRUE(MixerModule::OpenMixer(0));
+    MixerModule::SetVolume(MixerModule::MasterVolume, 30);
+    MixerModule::SetVolume(MixerModule::WaveVolume, 70);
+    const auto stored = [] {
+        return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+            .read(QStringLiteral("Setup"), QStringLiteral("Volume"));
+    };
+    host.player.PlayerBusy = false;
+    form->sVolume->setValue(20);
+    EXPECT_EQ(stored(), QStringLiteral("20"));
+    EXPECT_EQ(MixerModule::GetVolume(MixerModule::MasterVolume), 30);
+    host.player.PlayerBusy = true; // an athan plays
+    form->sVolume->setValue(21);
+    form->sVolume->setValue(20);
+    EXPECT_EQ(MixerModule::GetVolume(MixerModule::MasterVolume), 80);
+    EXPECT_EQ(MixerModule::GetVolume(MixerModule::WaveVolume), 80);
+    host.player.PlayerBusy = false;
+    MixerModule::CloseMixer();
 }

@@ -13,7 +13,12 @@
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/windows/frmabout.h"
+#include "mainwindow/windows/linklabel.h"
 #include "platform/system/clock.h"
+#include "platform/system/codepage.h"
+#include "platform/system/userstore.h"
+#include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/windows/systray.h"
@@ -36,6 +41,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QUrl>
+#include <QFile>
+#include <QBuffer>
+#include <QScreen>
+#include <QStringDecoder>
 
 #include <exception>
 
@@ -49,7 +58,10 @@ void setMainForm(frmMain *f) { g_main = f; }
 
 namespace {
 
-constexpr int kWidthTwips = 9375;
+constexpr int kWidthTwips = 12075;
+// the column of the picture show and the ticker, beside the clock
+constexpr int kShowLeft = 9450;
+constexpr int kShowWidth = 2475;
 constexpr int kHeightTwips = 6225;
 
 int px(int twips) { return Platform::twipsToPixels(twips); }
@@ -74,6 +86,56 @@ QIcon programIcon()
     p.setBrush(QColor(0x0B, 0x5D, 0x3B));
     p.drawEllipse(12, 4, 17, 17);
     return QIcon(pm);
+}
+
+// The ticker's text: laid out and drawn once into a picture, which each step of the strip then
+// only copies, so that the moving strip costs next to nothing while the window is shown.
+class TickerLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (drawing_) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        const QString key = text() + QLatin1Char('|') + QString::number(width()) + QLatin1Char('x') +
+                            QString::number(height()) + QLatin1Char('|') + font().toString();
+        if (key != key_) {
+            const qreal dpr = devicePixelRatioF();
+            cache_ = QPixmap(size() * dpr);
+            cache_.setDevicePixelRatio(dpr);
+            cache_.fill(Qt::transparent);
+            drawing_ = true;
+            render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
+            drawing_ = false;
+            key_ = key;
+        }
+        QPainter p(this);
+        p.drawPixmap(e->rect(), cache_, QRectF(QPointF(e->rect().topLeft()) * cache_.devicePixelRatio(),
+                                               QSizeF(e->rect().size()) * cache_.devicePixelRatio()));
+    }
+
+private:
+    QPixmap cache_;
+    QString key_;
+    bool drawing_ = false;
+};
+
+QPixmap crossLine(const QSize &size, bool rising)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xFF, 0x20, 0x20), 2));
+    if (rising)
+        p.drawLine(QPointF(1, size.height() - 1), QPointF(size.width() - 1, 1));
+    else
+        p.drawLine(QPointF(1, 1), QPointF(size.width() - 1, size.height() - 1));
+    return pm;
 }
 
 QPixmap speakerPicture()
@@ -108,7 +170,7 @@ const QHash<QString, QString> &Targets()
         {u"cmdCID"_s, u"frmCID"_s}, {u"cID"_s, u"frmCID"_s},
         {u"cmdDB"_s, u"frmDB"_s}, {u"mnDatabase"_s, u"frmDB"_s},
         {u"cmdUpgrade"_s, u"UpgradeClick"_s}, {u"mnCheckUpgrade"_s, u"UpgradeClick"_s},
-        {u"mnMute"_s, u"mnMute_Click"_s},
+        {u"mnMute"_s, u"mnMute_Click"_s}, {u"cmdMute"_s, u"mnMute_Click"_s},
         {u"cmdSMSEmail"_s, u"frmEmailSMS"_s}, {u"mEmailSMS"_s, u"frmEmailSMS"_s},
         {u"cmdDictionary"_s, u"frmDictionary"_s}, {u"mDictionary"_s, u"frmDictionary"_s},
         {u"cmdStories"_s, u"frmStories"_s}, {u"mStories"_s, u"frmStories"_s},
@@ -154,6 +216,11 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Timer2.setInterval(1000);
     Timer2.onTick = [this] { Timer2_Timer(); };
     Timer7.setInterval(150);
+    Timer7.onTick = [this] { Timer7_Timer(); };
+    Timer3.setInterval(2000); // until the start-up sets the slider
+    Timer3.onTick = [this] { Timer3_Timer(); };
+    connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_Change(); });
+    random01 = [] { return double(std::rand()) / (double(RAND_MAX) + 1.0); };
     Timer9.setInterval(1500);
     Timer9.onTick = [this] { Timer9_Timer(); };
 
@@ -198,7 +265,7 @@ void frmMain::build()
     QFont base(QStringLiteral("DejaVu Sans"), 9);
     setFont(base);
 
-    fCaption = label(this, "fCaption", twipsRect(600, 45, 7800, 360),
+    fCaption = label(this, "fCaption", twipsRect(600, 45, 10500, 360),
                      QStringLiteral("Qorvi Bin Tuvek - Islamic Encyclopedia"), QString());
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
     fCaption->setAlignment(Qt::AlignCenter);
@@ -285,7 +352,69 @@ void frmMain::build()
     sVolume->setObjectName(QStringLiteral("sVolume"));
     sVolume->setRange(0, 25);
     sVolume->setValue(25);
-    sVolume->setGeometry(twipsRect(1850, 4150, 2400, 300));
+    sVolume->setGeometry(twipsRect(1850, 4150, 1700, 300));
+    connect(sVolume, &QSlider::valueChanged, this, [this] { sVolume_Change(); });
+    Image3 = label(this, "Image3", twipsRect(3580, 4150, 300, 300), QString(), QString());
+    Image3->setPixmap(speakerPicture());
+    Image3->installEventFilter(this);
+    // the red crosses over both speakers, shown while muted
+    for (int i = 0; i < 4; ++i) {
+        QLabel *speaker = i < 2 ? Image2 : Image3;
+        MuteLine[i] = label(this, qPrintable(QStringLiteral("MuteLine%1").arg(i)), speaker->geometry(), QString(), QString());
+        MuteLine[i]->setPixmap(crossLine(speaker->size(), i % 2 == 1));
+        MuteLine[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        MuteLine[i]->hide();
+    }
+    // the playback bar under the volume slider, its percentage beside the second speaker
+    pBarF = label(this, "pBarF", twipsRect(1850, 4470, 1700, 105), QString(), QString());
+    pBarF->setStyleSheet(QStringLiteral("border:1px solid #C9B05A;border-radius:3px;background:#0A3A26"));
+    Shape3 = label(this, "Shape3", pBarF->geometry(), QString(), QString());
+    Shape3->setStyleSheet(QStringLiteral("background:#F4E7B0;border-radius:3px"));
+    Shape3->resize(0, pBarF->height());
+    BarFullWidth = pBarF->width();
+    pBarCap = label(this, "pBarCap", twipsRect(3900, 4150, 480, 300), QString(), QString());
+    pBarCap->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:8pt"));
+    pBarCap->setAlignment(Qt::AlignCenter);
+
+    // the picture show and the ticker
+    Image1 = label(this, "Image1", twipsRect(kShowLeft, 540, kShowWidth, 2340), QString(), QString());
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setStyleSheet(QStringLiteral("border:1px solid #8FB89C;border-radius:4px;background:#0A3A26"));
+    Image1->installEventFilter(this);
+    lShow = label(this, "lShow", twipsRect(kShowLeft, 2900, kShowWidth, 330), QString(), QString());
+    lShow->setAlignment(Qt::AlignCenter);
+    lShow->setStyleSheet(QStringLiteral("color:#FFFFFF"));
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(twipsRect(kShowLeft, 3300, kShowWidth, 1170));
+    // a plain filled panel: the strip moves over it every 150 ms, and a style sheet's painting
+    // would cost more than the text
+    Picture2->setAutoFillBackground(true);
+    {
+        QPalette pal = Picture2->palette();
+        pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        Picture2->setPalette(pal);
+    }
+    Picture1 = new QWidget(Picture2);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    ScrollMsg = new TickerLabel(Picture1);
+    ScrollMsg->setObjectName(QStringLiteral("ScrollMsg"));
+    ScrollMsg->setMouseTracking(true);
+    ScrollMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ScrollMsg->setWordWrap(true);
+    {
+        QPalette pal = ScrollMsg->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
+        ScrollMsg->setPalette(pal);
+    }
+    ScrollMsg->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    cmdMute = new QPushButton(QStringLiteral("سكوت"), this);
+    cmdMute->setObjectName(QStringLiteral("cmdMute"));
+    cmdMute->setProperty("Tag", QStringLiteral("Mute"));
+    cmdMute->setGeometry(twipsRect(kShowLeft, 4600, 1500, 345));
+    connect(cmdMute, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("cmdMute")); });
+    iNet = label(this, "iNet", twipsRect(kShowLeft + 1700, 4660, 240, 240), QString(), QString());
+    iNet->setStyleSheet(QStringLiteral("background:#404040;border-radius:8px"));
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(1, 60);
@@ -340,7 +469,10 @@ void frmMain::build()
     chkMsg->setObjectName(QStringLiteral("chkMsg"));
     chkMsg->setToolTip(QStringLiteral(" "));
     chkMsg->setGeometry(twipsRect(1200, kHeightTwips + 300, 1500, 300));
-    Label1 = label(this, "Label1", twipsRect(3000, kHeightTwips + 300, 900, 300), QStringLiteral("iHelp"), QStringLiteral("iHelp"));
+    Label1 = new LinkLabel(QStringLiteral("iHelp"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("Tag", QStringLiteral("Help"));
+    Label1->setGeometry(twipsRect(3000, kHeightTwips + 300, 900, 300));
 
     for (QWidget *w : findChildren<QWidget *>())
         w->setMouseTracking(true);
@@ -375,6 +507,8 @@ void frmMain::buildMenu()
     }
     menu.value(QStringLiteral("mAzkar"))->setCheckable(true);
     menu.value(QStringLiteral("mStop"))->setCheckable(true);
+    menu.value(QStringLiteral("mOnTop"))->setCheckable(true);
+    menu.value(QStringLiteral("mnMute"))->setCheckable(true);
     menu.value(QStringLiteral("mnReadQuran"))->setCheckable(true);
     SysMenu->setDefaultAction(menu.value(QStringLiteral("mShow")));
     connect(SysMenu, &QMenu::aboutToShow, this, [this] { RefreshOpeners(); });
@@ -591,10 +725,214 @@ void frmMain::requireServices() const
     programState();
 }
 
+bool frmMain::hasTips() const
+{
+    return settings_ && settings_->showTips() && !Tips.tips().isEmpty();
+}
+
+void frmMain::LoadTips()
+{
+    if (!Tips.tips().isEmpty())
+        return;
+    QFile file(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return; // no tips, no message
+    // a file of the version check is UTF-8; an older one is in the Arabic code page
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = Platform::fromAnsi(bytes);
+    Tips.setTips(MainWindow::ParseTips(text));
+}
+
 void frmMain::checkTip()
 {
-    if (pending.checkTip)
-        pending.checkTip();
+    if (!hasTips())
+        return;
+    const int index = Tips.next(random01 ? random01() : 0.0);
+    if (index < 0)
+        return;
+    Common::RunStep("frmMain", [&] {
+        if (!TipBalloon) {
+            TipBalloon = new frmBalloon;
+            TipBalloon->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        TipBalloon->Caller = QStringLiteral("Tips");
+        TipBalloon->SetBalloon(Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
+                                                                   : QStringLiteral("Tips"),
+                               Tips.tips().at(index));
+        const QRect screen = TipBalloon->screen() ? TipBalloon->screen()->geometry() : QRect(0, 0, 1024, 768);
+        TipBalloon->move(screen.width() - TipBalloon->width() - px(150),
+                         screen.height() - static_cast<int>(1.25 * TipBalloon->height()));
+        Common::ShowForm(TipBalloon);
+    });
+}
+
+// ---- slideshow and progress bar ------------------------------------------------------------------
+
+void frmMain::Slider1_Change()
+{
+    Timer3.setInterval(Slider1->value() * 1000);
+    Common::RunStep("frmMain", [&] {
+        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+            .write(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QString::number(Slider1->value()));
+    });
+}
+
+void frmMain::Timer3_Timer()
+{
+    // hidden in the tray or held by the mouse: the show keeps its place
+    if (MinimisedState() || !isVisible() || !SlideshowRunning || !pictures_)
+        return;
+    slideshow.setRowCount(pictures_->count());
+    const int row = slideshow.step();
+    if (row < 0)
+        return; // an empty table shows nothing and says nothing
+    QByteArray img;
+    QString arabic, english, error;
+    QPixmap pm;
+    if (!pictures_->row(row, img, arabic, english, error) || !pm.loadFromData(img)) {
+        if (error.isEmpty())
+            error = Common::CurrentInterface().OpArabic ? QStringLiteral("الصورة غير صالحة")
+                                                        : QStringLiteral("The picture cannot be read");
+        Common::ShowMsgBox(error, 0, QStringLiteral("read Image"));
+        return;
+    }
+    Image1->setPixmap(pm.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const bool ar = Common::FormTag(this) == QLatin1String("Arabic");
+    lShow->setText(ar ? arabic : english);
+    lShow->setProperty("Tag", ar ? english : arabic);
+}
+
+void frmMain::ProgressBar(float V1, float V2)
+{
+    ProgressBarBusy = true;
+    const std::optional<int> percent = MainWindow::ProgressPercent(V1, V2);
+    if (percent) {
+        Shape3->move(pBarF->x(), Shape3->y());
+        Shape3->resize(MainWindow::ProgressFill(V1, V2, BarFullWidth), Shape3->height());
+        const QString text = QString::number(*percent) + QLatin1Char('%');
+        pBarCap->setText(text);
+        pBarCap->setProperty("Tag", text);
+    }
+    ProgressBarBusy = false;
+}
+
+void frmMain::ProgressBarReset()
+{
+    pBarF->resize(BarFullWidth, pBarF->height());
+    pBarCap->setText(QString());
+    pBarCap->setProperty("Tag", QString());
+    Shape3->resize(0, Shape3->height());
+}
+
+// ---- ticker, volume, on top, mute, online ------------------------------------------------------------
+
+void frmMain::SetTicker()
+{
+    Picture1->setGeometry(0, 0, Picture2->width(), Picture2->height());
+    // caption and tag by the language the window shows now
+    Common::SetCaptionByLanguage(ScrollMsg, MainWindow::TickerArabic(), MainWindow::TickerEnglish());
+    const int h = ScrollMsg->heightForWidth(Picture1->width());
+    ScrollMsg->setGeometry(0, 0, Picture1->width(), h);
+    Picture1->resize(Picture1->width(), h);
+    ticker.top = 0;
+    ticker.height = h * 15;
+    tickerMeasured_ = ScrollMsg->text();
+    ticker.panelHeight = Picture2->height() * 15;
+}
+
+void frmMain::Timer7_Timer()
+{
+    // the strip follows the language shown; laying the text out again only when it changed
+    // keeps the tick cheap
+    if (ScrollMsg->text() != tickerMeasured_) {
+        tickerMeasured_ = ScrollMsg->text();
+        const int h = ScrollMsg->heightForWidth(Picture1->width());
+        ScrollMsg->resize(Picture1->width(), h);
+        Picture1->resize(Picture1->width(), h);
+        ticker.height = h * 15;
+    }
+    ticker.step(15);
+    Picture1->move(Picture1->x(), px(ticker.top));
+}
+
+void frmMain::sVolume_Change()
+{
+    Common::RunStep("frmMain", [&] {
+        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+            .write(QStringLiteral("Setup"), QStringLiteral("Volume"), QString::number(sVolume->value()));
+    });
+    if (player_ && player_->PlayerBusy) {
+        Common::RunStep("frmMain", [&] {
+            MixerModule::SetVolume(MixerModule::MasterVolume, sVolume->value() * 4);
+            MixerModule::SetVolume(MixerModule::WaveVolume, sVolume->value() * 4);
+        });
+    }
+}
+
+void frmMain::mOnTop_Click()
+{
+    OpenApp();
+    // the flag mirrors the check mark, which a chosen menu item has already turned over itself
+    const bool on = !Common::AlwaysOnTop;
+    menu.value(QStringLiteral("mOnTop"))->setChecked(on);
+    Common::RunStep("frmMain", [&] { mOnTop::SetOnTop(this, on ? -1 : 0); });
+    Common::AlwaysOnTop = on;
+}
+
+void frmMain::mnMute_Click()
+{
+    Common::PlayerState &player = playerState();
+    player.MuteSound = !player.MuteSound;
+    Common::RunStep("frmMain", [&] { timesHost().setDeviceAudio(!player.MuteSound); });
+    menu.value(QStringLiteral("mnMute"))->setChecked(player.MuteSound);
+    if (player.MuteSound)
+        Common::SetCaptionByLanguage(cmdMute, QStringLiteral("نطق"), QStringLiteral("Speak"));
+    else
+        Common::SetCaptionByLanguage(cmdMute, QStringLiteral("سكوت"), QStringLiteral("Mute"));
+    for (QLabel *l : MuteLine)
+        l->setVisible(player.MuteSound);
+}
+
+bool frmMain::AccessInternet()
+{
+    bool go = false;
+    Common::RunStep("frmMain", [&] {
+        QString description;
+        const bool online = settingsHost().isOnline(description);
+        const QDateTime now = Platform::clock().now();
+        const QString last = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
+                                                  QStringLiteral("Internet"), QString());
+        go = MainWindow::GoOnline(online, last, now);
+        iNet->setStyleSheet(online ? QStringLiteral("background:#00C000;border-radius:8px")
+                                   : QStringLiteral("background:#C00000;border-radius:8px"));
+        iNet->setToolTip(description);
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"),
+                              MainWindow::InternetStamp(now));
+    });
+    return go;
+}
+
+bool frmMain::FixShortcuts()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    windowIcon().pixmap(48, 48).toImage().scaled(48, 48).save(&buffer, "PNG");
+    return MainWindow::FixShortcuts(MainWindow::DesktopFolders::forThisUser(),
+                                    QCoreApplication::applicationFilePath(), png);
+}
+
+void frmMain::ShowAbout()
+{
+    if (!about_) {
+        QString site;
+        Common::RunStep("frmMain", [&] { site = settingsHost().mirrorSite(); });
+        about_ = new frmAbout(site);
+    }
+    Common::ShowForm(about_);
 }
 
 void frmMain::OpenApp()
@@ -766,6 +1104,7 @@ void frmMain::Form_Unload()
         Common::RunStep("frmMain", fn);
     };
     step("timers", [this] {
+        Timer3.setEnabled(false);
         Timer2.setEnabled(false);
         programEnd().stopTimers();
         Timer7.setEnabled(false);
@@ -812,7 +1151,15 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
     if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
         runCommand(QStringLiteral("Occasions"));
         return true;
-    } else if (o == Image2 && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+    } else if (o == Image1 && e->type() == QEvent::MouseMove) {
+        // resting on the picture holds the show; moving anywhere else on the window lets it go
+        SlideshowRunning = false;
+        Image1->setToolTip(Common::CurrentInterface().OpArabic
+                               ? QStringLiteral("الصورة مثبتة، حرك الفأرة بعيدا لتحريرها")
+                               : QStringLiteral("Pictue Paused, move mouse away to release"));
+        return true;
+    } else if ((o == Image2 || o == Image3) && e->type() == QEvent::MouseButtonRelease &&
+               me->button() == Qt::LeftButton) {
         Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
         return true;
     } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {
@@ -825,6 +1172,8 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
 void frmMain::mouseMoveEvent(QMouseEvent *e)
 {
     SlideshowRunning = true;
+    if (Image1 && !Image1->toolTip().isEmpty())
+        Image1->setToolTip(QString());
     try {
         MoveForm::FormMouseMove(this, e->buttons());
     } catch (const std::exception &ex) {

@@ -8,6 +8,7 @@
 #include "core/playerstate.h"
 #include "core/programstate.h"
 #include "mainwindow/windows/frmclock.h"
+#include "mainwindow/extras.h"
 #include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
 
@@ -26,15 +27,16 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSlider;
+class frmBalloon;
+class LinkLabel;
 
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    // What the parts still to be built lend the window (the online Hijri check, the tip of the
-    // day); each stays empty while its part is missing.
+    // What the parts still to be built lend the window (the online Hijri check); it stays
+    // empty while its part is missing.
     struct Pending {
         std::function<void()> checkHijri;        // the online Hijri-date check (forced)
-        std::function<void()> checkTip;          // the next tip
     };
 
     explicit frmMain(QWidget *parent = nullptr);
@@ -51,6 +53,8 @@ public:
     // The program's state (not owned): Closing ends the window, ProgramReady lets its hide
     // timer run.
     void setProgramState(Common::ProgramState *state);
+    // The Pictures table of the slideshow (not owned); without it the show stays empty.
+    void setPictureSource(MainWindow::PictureSource *source) { pictures_ = source; }
     // std::logic_error naming the first seam not given.
     void requireServices() const;
     // Each seam as given; std::logic_error naming it when it was not.
@@ -84,7 +88,25 @@ public:
     QGroupBox *Frame4 = nullptr;
     QPushButton *cmdLang = nullptr;
     QCheckBox *chkMsg = nullptr;          // out of sight: receives the tray icon's messages
-    QLabel *Label1 = nullptr;             // help link, out of sight
+    LinkLabel *Label1 = nullptr;          // help link, out of sight
+    // the slideshow: the picture, its caption
+    QLabel *Image1 = nullptr;
+    QLabel *lShow = nullptr;
+    // the playback progress bar: frame, fill and "n%"
+    QLabel *pBarF = nullptr;
+    QLabel *Shape3 = nullptr;
+    QLabel *pBarCap = nullptr;
+    int BarFullWidth = 0;                 // pixels, the frame's width at start-up
+    // the ticker: panel, moving strip, text
+    QWidget *Picture2 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QLabel *ScrollMsg = nullptr;
+    MainWindow::ScrollStrip ticker;       // twips
+    // mute: the button, the second speaker, the red crosses over both speakers
+    QPushButton *cmdMute = nullptr;
+    QLabel *Image3 = nullptr;
+    QLabel *MuteLine[4] = {};
+    QLabel *iNet = nullptr;               // online indicator
     QHash<QString, QPushButton *> buttons; // the grid by control name
     QMenu *SysMenu = nullptr;
     QHash<QString, QAction *> menu;        // menu items by control name
@@ -96,6 +118,7 @@ public:
     Platform::HubTimer Timer2{QStringLiteral("frmMain.Timer2")};
     Platform::HubTimer Timer7{QStringLiteral("frmMain.Timer7")};  // ticker, while shown
     Platform::HubTimer Timer9{QStringLiteral("frmMain.Timer9")};  // re-hide, one shot
+    Platform::HubTimer Timer3{QStringLiteral("frmMain.Timer3")};  // slideshow
 
     // ---- working state ---------------------------------------------------------------------------
     bool SohourTime = false;
@@ -114,9 +137,38 @@ public:
 
     // ---- operations ---------------------------------------------------------------------------------
     void OpenApp();
-    // The next tip of the day (start-up, OpenApp and the tip balloon's Next); the tips
-    // themselves come from pending.checkTip.
+    // The next tip of the day (start-up, OpenApp and the tip balloon's Next), from TIPS.txt.
     void checkTip();
+    // Whether a tip can be shown now (the show-tips setting on and tips loaded).
+    bool hasTips() const;
+    // TIPS.txt into the tips list, once per run.
+    void LoadTips();
+    MainWindow::TipRotation Tips;
+    QPointer<frmBalloon> TipBalloon;
+    // The random number of the first tip of a run (tests fix it).
+    std::function<double()> random01;
+
+    // The slideshow.
+    void Timer3_Timer();
+    void Slider1_Change();
+    MainWindow::Slideshow slideshow;
+    // The progress bar, fed by the player.
+    void ProgressBar(float V1, float V2);
+    void ProgressBarReset();
+    // The ticker.
+    void SetTicker();
+    void Timer7_Timer();
+    // Volume slider moved.
+    void sVolume_Change();
+    // "On Top" and "Mute Sound".
+    void mOnTop_Click();
+    void mnMute_Click();
+    // Whether to go online now (the seven-day rule); colours iNet.
+    bool AccessInternet();
+    // The desktop entries (applications menu, autostart) and the icon; false when not written.
+    bool FixShortcuts();
+    // The about box (loaded on first use, kept while open).
+    void ShowAbout();
     void imgMinimize_Click();
     void imgClose_Click();
     // Asks for the window's unload; the closing rules decide (mode: MainWindow::UnloadMode).
@@ -167,6 +219,9 @@ private:
     MainWindow::ProgramEnd *end_ = nullptr;
     Common::PlayerState *player_ = nullptr;
     Common::ProgramState *program_ = nullptr;
+    MainWindow::PictureSource *pictures_ = nullptr;
+    QPointer<QWidget> about_;
+    QString tickerMeasured_; // the ticker text whose height the strip has
     void build();
     void buildMenu();
     void Form_Resize();

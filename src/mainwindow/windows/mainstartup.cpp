@@ -94,6 +94,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         f->UpgradeRequested = false;
         f->SlideshowRunning = true;
         f->ClockParent = -1;
+        f->Tips.randomPending = true;
         return true;
     });
     seq.setAction(MainLoad::StepId::VersionAndPath, [args] {
@@ -173,6 +174,21 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         f->LElevated->setToolTip(elevated ? QStringLiteral("Process is Elevated")
                                           : QStringLiteral("Process is NOT Elevated"));
         f->LElevated->setStyleSheet(elevated ? QStringLiteral("color:#00C000") : QStringLiteral("color:#FF0000"));
+        return true;
+    });
+    seq.setAction(MainLoad::StepId::SetupTicker, [f] {
+        f->SetTicker();
+        return true;
+    });
+    seq.setAction(MainLoad::StepId::CheckTips, [f] {
+        f->LoadTips();
+        return true;
+    });
+    // the applications menu and the session's autostart, once per user; a failed write leaves
+    // the marker so that the next start tries again
+    seq.setAction(MainLoad::StepId::FixShortcuts, [f] {
+        if (settingNumber(QStringLiteral("VISTAStarter")) != 2 && f->FixShortcuts())
+            saveSetting(QStringLiteral("VISTAStarter"), QStringLiteral("2"));
         return true;
     });
     seq.setAction(MainLoad::StepId::CodePages, [] {

@@ -1,0 +1,43 @@
+#pragma once
+// The about box: a picture on the left, bilingual credits scrolling up through a panel on the
+// right without end, and the makers' site as a link label. It is loaded when first shown and
+// unloaded by its close image; each load starts the credits again from the panel's bottom.
+#include "mainwindow/extras.h"
+#include "platform/system/timerhub.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+class LinkLabel;
+
+class frmAbout : public QWidget {
+    Q_OBJECT
+public:
+    // site: the address of the makers' site (the current mirror).
+    explicit frmAbout(const QString &site, QWidget *parent = nullptr);
+
+    QWidget *Picture2 = nullptr;  // the visible credits panel
+    QWidget *Picture1 = nullptr;  // the moving strip
+    QLabel *ScrollMsg = nullptr;
+    QLabel *Image1 = nullptr;
+    LinkLabel *Label1 = nullptr;
+    QLabel *fCaption = nullptr;
+    QLabel *imgMinimize = nullptr;
+    QLabel *imgClose = nullptr;
+    QImage Image5, Image6, Image8, Image9;
+
+    Platform::HubTimer Timer1{QStringLiteral("frmAbout.Timer1")};
+    MainWindow::ScrollStrip credits; // twips
+
+    void SetCredits();
+    void Timer1_Timer();
+    void imgClose_Click();
+    void imgMinimize_Click();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+};
