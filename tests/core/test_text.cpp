@@ -29,6 +29,8 @@ TEST(TextHelpers, NormalizeArabic)
     EXPECT_EQ(NormalizeArabic(QStringLiteral("it's")), QStringLiteral("it''s"));
     EXPECT_EQ(NormalizeArabic(QStringLiteral("الـــله")), QStringLiteral("الله"));
     EXPECT_EQ(NormalizeArabic(QString()), QString());
+    // the maddah as a mark over another letter ("أُولَٓئِكَ"), as the Quran text writes it
+    EXPECT_EQ(NormalizeArabic(QStringLiteral("أُولَٓئِكَ")), QStringLiteral("اولئك"));
 }
 
 TEST(TextHelpers, GetParam)

@@ -25,9 +25,13 @@ QString NormalizeArabic(const QString &text)
 {
     QString s;
     s.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() < 0x064B || c.unicode() > 0x0652)
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        // the vowel signs, tanween, shadda and sukun; and the maddah and hamza written as marks
+        // over or under a letter, which the Arabic code page never held but the Quran text does
+        if (u < 0x064B || u > 0x0655)
             s += c;
+    }
     s.replace(QChar(0x0623), QChar(0x0627)); // alef with hamza above
     s.replace(QChar(0x0625), QChar(0x0627)); // alef with hamza below
     s.replace(QChar(0x0622), QChar(0x0627)); // alef with madda
