@@ -3,6 +3,8 @@
 //                every clock from tzdata, each city's zone listed in CityZones.txt beside it
 //   Quran.db     the Quran text with its search forms
 //   HolyQuran.db the reading and Othmani texts of every verse
+//   QuranPic.db  the 604 page pictures, the sura title pictures and every verse's place on its
+//                page, from the page renderer's cache (rovuzu-render-pages)
 //   Stories.db   the Arabic-English and English-Arabic dictionary tables
 // Same inputs give the same files: every table is written in a fixed order.
 #include "core/cipher.h"
@@ -104,34 +106,105 @@ struct Output {
 // The package's verses are in the Othmani script. The reading text uses the common script:
 // alef wasla as alef, the Othmani sukun as sukun, the small vowel letters folded into the
 // vowels they stand for, the pause and recitation signs dropped, and hamza and madda marks
-// composed with their alef.
-QString commonScript(const QString &othmani)
+// composed with their alef. The small (dagger) alef becomes a full alef as the common script
+// writes it ("ٱلۡعَٰلَمِينَ" as "العالمين", "ٱلصَّلَوٰةَ" as "الصلاة"), except after an alef maqsura
+// ("عَلَىٰ") and in the words that the common script too writes without it (ذلك, هذا, هؤلاء,
+// أولئك, الرحمن, إله, لكن and their forms); a hamza on the line before an alef becomes the alef
+// with madda ("ءَامَنُواْ" as "آمنوا"). So a word typed as it is usually spelt finds its verses.
+
+bool isMark(char16_t u)
 {
-    QString out;
-    out.reserve(othmani.size());
-    for (QChar c : othmani) {
+    return (u >= 0x064B && u <= 0x065F) || u == 0x0670 || (u >= 0x06D6 && u <= 0x06ED);
+}
+
+// The word's letters without marks and tatweel.
+QString skeleton(const QString &word)
+{
+    QString s;
+    for (QChar c : word) {
         const char16_t u = c.unicode();
         if (u == 0x0671)
-            out += QChar(0x0627);
-        else if (u == 0x06E1)
-            out += QChar(0x0652);
-        else if (u == 0x0656)
-            out += QChar(0x0650);
-        else if (u == 0x0657)
-            out += QChar(0x064F);
-        else if (u == 0x065E)
-            out += QChar(0x064E);
-        else if (u == 0x0670 || u == 0x065C || (u >= 0x06D6 && u <= 0x06ED))
-            continue;
-        else if (u == 0x2009)
-            out += u' ';
-        else
-            out += c;
+            s += QChar(0x0627);
+        else if (!isMark(u) && u != 0x0640)
+            s += c;
     }
-    out = out.normalized(QString::NormalizationForm_C);
-    while (out.contains(QStringLiteral("  ")))
-        out.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return out.trimmed();
+    return s;
+}
+
+bool keepsShortAlef(const QString &word)
+{
+    static const QStringList stems = {
+        QStringLiteral("ذلك"), QStringLiteral("هذا"),   QStringLiteral("هذه"),   QStringLiteral("هذان"),
+        QStringLiteral("هذين"), QStringLiteral("هؤلاء"), QStringLiteral("أولئك"), QStringLiteral("الرحمن"),
+        QStringLiteral("رحمن"), QStringLiteral("إله"),   QStringLiteral("لكن")};
+    QString s = skeleton(word);
+    // up to two leading particles: و ف ب ك ل أ
+    for (int strip = 0; strip <= 2; ++strip) {
+        for (const QString &stem : stems)
+            if (s.startsWith(stem))
+                return true;
+        if (s.size() < 3 || !QStringLiteral("وفبكلأ").contains(s[0]))
+            break;
+        s.remove(0, 1);
+    }
+    return false;
+}
+
+QString commonWord(const QString &word)
+{
+    const bool keep = keepsShortAlef(word);
+    QString out;
+    out.reserve(word.size() + 2);
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t u = word[i].unicode();
+        if (u == 0x0671) {
+            out += QChar(0x0627);
+        } else if (u == 0x06E1) {
+            out += QChar(0x0652);
+        } else if (u == 0x0656) {
+            out += QChar(0x0650);
+        } else if (u == 0x0657) {
+            out += QChar(0x064F);
+        } else if (u == 0x065E) {
+            out += QChar(0x064E);
+        } else if (u == 0x06E7) {
+            out += QChar(0x064A); // the small high yeh stands for a yeh ("إِبۡرَٰهِـۧمَ")
+        } else if (u == 0x0670) {
+            if (keep)
+                continue;
+            // the letter it follows, past its marks
+            qsizetype j = out.size() - 1;
+            while (j >= 0 && isMark(out[j].unicode()))
+                --j;
+            const char16_t base = j >= 0 ? out[j].unicode() : 0;
+            if (base == 0x0649)
+                continue; // "عَلَىٰ": the alef maqsura is the alef
+            if (j == out.size() - 1 && (base == 0x0648 || base == 0x0640))
+                out[j] = QChar(0x0627); // a bare waw or tatweel carrying it: "الصلوٰة", "الظـٰلمين"
+            else
+                out += QChar(0x0627);
+        } else if (u == 0x065C || (u >= 0x06D6 && u <= 0x06ED)) {
+            continue;
+        } else if (u == 0x0627 && (out.endsWith(QChar(0x0621)) || out.endsWith(QStringLiteral("\u0621\u064E")))) {
+            // a hamza on the line before an alef is the alef with madda: "ٱلۡقُرۡءَانُ" as "القرآن"
+            out.chop(out.endsWith(QChar(0x0621)) ? 1 : 2);
+            out += QChar(0x0622);
+        } else {
+            out += word[i];
+        }
+    }
+    return out;
+}
+
+QString commonScript(const QString &othmani)
+{
+    QString text = othmani;
+    text.replace(QChar(0x2009), u' ');
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (QString &w : words)
+        w = commonWord(w);
+    words.removeAll(QString());
+    return words.join(u' ').normalized(QString::NormalizationForm_C);
 }
 
 // --- places ------------------------------------------------------------------------------------
@@ -613,7 +686,7 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
 
 // --- Quran -------------------------------------------------------------------------------------
 
-void buildQuran(const QString &modules, const QString &out)
+void buildQuran(const QString &data, const QString &modules, const QString &out)
 {
     const QJsonArray suras = QJsonDocument::fromJson(readAll(modules + QStringLiteral("/quran-json/dist/quran.json"))).array();
     if (suras.size() != 114)
@@ -646,9 +719,35 @@ void buildQuran(const QString &modules, const QString &out)
     }
     if (verses != 6236)
         die(QStringLiteral("quran.json holds %1 verses, not 6236").arg(verses));
+    // the sura page's templates: the first for every sura but 1 and 9, the second for those two
+    QSqlQuery tp = text.prepare(QStringLiteral("INSERT INTO htmlpages (html) VALUES (?)"));
+    for (const char *t : {"sura-page.html", "sura-page-opening.html"})
+        Output::run(tp, {QString::fromUtf8(readAll(data + QStringLiteral("/quran/") + QLatin1String(t)))});
     text.finish();
     holy.finish();
     std::printf("Quran.db, HolyQuran.db: 114 suras, %d verses\n", verses);
+}
+
+// The page-picture database from the page renderer's cache.
+void buildQuranPic(const QString &pages, const QString &out)
+{
+    if (!QFileInfo::exists(pages))
+        die(QStringLiteral("%1 missing").arg(pages));
+    Output pic(out, QStringLiteral("QuranPic.db"), Kind::QuranPIC);
+    // a database is attached outside a transaction
+    pic.exec(QStringLiteral("COMMIT"));
+    pic.exec(QStringLiteral("ATTACH DATABASE ? AS pages"), {pages});
+    pic.exec(QStringLiteral("BEGIN"));
+    pic.exec(QStringLiteral("INSERT INTO Quran (PageNo, PagePic) SELECT PageNo, Gif FROM pages.Pages ORDER BY PageNo"));
+    pic.exec(QStringLiteral("INSERT INTO SoraNames (SoraNo, SoraName, Ayat, SoraText) "
+                            "SELECT SoraNo, Jpeg, Ayat, SoraText FROM pages.Titles ORDER BY SoraNo"));
+    pic.exec(QStringLiteral("INSERT INTO QuranIndex (ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX) "
+                            "SELECT ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX FROM pages.VerseIndex ORDER BY ID"));
+    pic.exec(QStringLiteral("COMMIT"));
+    pic.exec(QStringLiteral("DETACH DATABASE pages"));
+    pic.exec(QStringLiteral("BEGIN"));
+    pic.finish();
+    std::printf("QuranPic.db: 604 pages, 114 sura titles, 6236 verse places\n");
 }
 
 // --- dictionary --------------------------------------------------------------------------------
@@ -765,15 +864,17 @@ int main(int argc, char **argv)
     auto arg = [&](const QString &name) {
         const qsizetype i = a.indexOf(name);
         if (i < 0 || i + 1 >= a.size())
-            die(QStringLiteral("usage: rovuzu-build-content --data DIR --modules DIR --dictd DIR --zones FILE --out DIR"));
+            die(QStringLiteral("usage: rovuzu-build-content --data DIR --modules DIR --dictd DIR --zones FILE --pages FILE "
+                               "--out DIR"));
         return a.at(i + 1);
     };
     const QString data = arg(QStringLiteral("--data")), modules = arg(QStringLiteral("--modules")),
                   dictd = arg(QStringLiteral("--dictd")), zones = arg(QStringLiteral("--zones")),
-                  out = arg(QStringLiteral("--out"));
+                  pages = arg(QStringLiteral("--pages")), out = arg(QStringLiteral("--out"));
     QDir().mkpath(out);
     buildPlaces(data, modules, zones, out);
-    buildQuran(modules, out);
+    buildQuran(data, modules, out);
+    buildQuranPic(pages, out);
     buildDictionary(dictd, out);
     return 0;
 }

@@ -695,7 +695,7 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     EXPECT_EQ(count(db.cnQuran, QStringLiteral("Quran")), 6236);
     EXPECT_EQ(count(db.cnHolyQuran, QStringLiteral("Soras")), 114);
     SQLSelect(db.rsQuran1, QStringLiteral("SELECT * FROM Quran WHERE SoraNo=1 AND AiaNo=2"), true);
-    EXPECT_EQ(db.rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العلمين"));
+    EXPECT_EQ(db.rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العالمين"));
     Common::LoadSoraTables(db);
     EXPECT_EQ(Common::SoraAyatCount[1], 286);
     EXPECT_EQ(Common::SoraAyatCount[113], 6);

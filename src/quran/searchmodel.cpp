@@ -1,0 +1,290 @@
+#include "quran/searchmodel.h"
+
+#include "platform/system/userstore.h"
+#include "quran/othmani.h"
+#include "quran/surapage.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace Quran {
+
+const std::array<int, 114> StandardVerseCounts = {
+    7,  286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111, 110, 98, 135, 112, 78, 118,
+    64, 77,  227, 93,  88,  69,  60,  34, 30,  73,  54,  45,  83, 182, 88, 75,  85,  54,  53, 89,  59,  37, 35,
+    38, 29,  18,  45,  60,  49,  62,  55, 78,  96,  29,  22,  24, 13,  14, 11,  11,  18,  12, 12,  30,  52, 52,
+    44, 28,  28,  20,  56,  40,  31,  50, 40,  46,  42,  29,  19, 36,  25, 22,  17,  19,  26, 30,  20,  15, 21,
+    11, 8,   8,   19,  5,   8,   8,   11, 11,  8,   3,   9,   5,  4,   7,  3,   6,   3,   5,  4,   5,   6};
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+
+int keySura(qint32 key) { return key / 1000; }
+
+// A failure as the user reads it: what could not be done, in the interface language, then the
+// reason as the system gave it.
+QString said(const SearchHost &host, const char *english, const char *arabic, const QString &why)
+{
+    return (host.arabic() ? QString::fromUtf8(arabic) : QString::fromUtf8(english)) + QStringLiteral("\n") + why;
+}
+int keyVerse(qint32 key) { return key % 1000; }
+} // namespace
+
+SearchModel::SearchModel(QuranText &quran, SearchHost &host) : quran_(quran), host_(host), fixes_(quran) {}
+
+QString SearchModel::searchFile() const
+{
+    return QDir(host_.programFolder()).filePath(QStringLiteral("Search.txt"));
+}
+
+void SearchModel::Form_Load()
+{
+    loading = true;
+    SelSoraNo = SelAiaNo = 0;
+    panelOpen = false;
+    cmbSearch = SearchModeCaptions(host_.arabic());
+    searchMode = 0;
+    bool ok = false;
+    const int display = Platform::GetSetting(Platform::AppName, QStringLiteral("Setup"), QStringLiteral("opDisplay"),
+                                             QStringLiteral("0"))
+                            .toInt(&ok);
+    opDisplay_Click(ok && display >= 0 && display <= 2 ? display : 0);
+
+    QSoras.clear();
+    if (host_.updatesChecked()) {
+        enabled = true;
+        // the sura list in sura order: a sura's list position is its number - 1
+        for (const SuraRow &r : quran_.AllSuras())
+            QSoras << Entry{host_.suraName(r.SoraName), r.SoraNo};
+        if (QSoras.isEmpty())
+            host_.report(said(host_, "The Quran database holds no sura.", "لا توجد سور في قاعدة بيانات القرآن.", QString()).trimmed(),
+                         QStringLiteral("Get QUran Soras"));
+    } else {
+        enabled = false;
+    }
+    if (QSoras.isEmpty())
+        QSoras << Entry{host_.arabic() ? QStringLiteral("كل القرآن") : QStringLiteral("All Quran"), 0};
+
+    const int sura = Platform::GetSetting(Platform::AppName, kSettings, QStringLiteral("ViewSora"), QStringLiteral("0")).toInt();
+    QSoras_Click(sura >= 0 && sura < QSoras.size() ? sura : 0);
+    const int verse = Platform::GetSetting(Platform::AppName, kSettings, QStringLiteral("ViewAia"), QStringLiteral("0")).toInt();
+    verseIndex = verse >= 0 && verse < qAia.size() ? verse : 0;
+    loading = false;
+}
+
+void SearchModel::QSoras_Click(int index)
+{
+    if (index < 0 || index >= QSoras.size())
+        return;
+    suraIndex = index;
+    if (!loading)
+        Platform::SaveSetting(Platform::AppName, kSettings, QStringLiteral("ViewSora"), QString::number(index));
+    qAia.clear();
+    const int count = index < static_cast<int>(StandardVerseCounts.size()) ? StandardVerseCounts[index] : 0;
+    for (int v = 1; v <= count; ++v)
+        qAia << QString::number(v);
+    if (!qAia.isEmpty())
+        qAia_Click(0);
+}
+
+void SearchModel::qAia_Click(int index)
+{
+    if (index < 0 || index >= qAia.size())
+        return;
+    verseIndex = index;
+    if (loading)
+        return;
+    Platform::SaveSetting(Platform::AppName, kSettings, QStringLiteral("ViewAia"), QString::number(index));
+    cmdAia_Click();
+}
+
+void SearchModel::opDisplay_Click(int index)
+{
+    opDisplay = index;
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Setup"), QStringLiteral("opDisplay"), QString::number(index));
+    cmbDisplay = static_cast<DisplayMode>(2 - index);
+}
+
+bool SearchModel::cmdSearchQuran_Click(const QString &text)
+{
+    if (TrimBlanks(text).isEmpty())
+        return false;
+    const int sura = chkRange ? 0 : (suraIndex < QSoras.size() ? QSoras[suraIndex].key : 0);
+    last_ = SearchQuran(quran_, text, static_cast<SearchMode>(searchMode), chkRange ? 0 : std::max(sura, 1));
+    QList_.clear();
+    selected = -1;
+    for (const SearchEntry &e : last_.entries)
+        QList_ << Entry{e.text, e.key};
+    txtVerses = QString::number(last_.verses());
+    txtTimes = QString::number(last_.occurrences);
+    QCount = last_.countCaption();
+    if (last_.failed)
+        host_.report(said(host_, "The search could not run.", "تعذر تنفيذ البحث.", last_.error), QStringLiteral("Search Quran"));
+    else if (last_.entries.isEmpty())
+        host_.notice(QStringLiteral("لم يتم ايجاد نص مطابق"), 7, 1, 9, QStringLiteral("بحث في القرآن"));
+    if (chkFile) {
+        QString why;
+        if (!WriteSearchFile(searchFile(), text, last_, &why))
+            host_.report(said(host_, "Search.txt could not be written.", "تعذرت كتابة ملف النتائج Search.txt.", why),
+                         QStringLiteral("Rovuzu"));
+    }
+    return true;
+}
+
+void SearchModel::QList_DblClick()
+{
+    if (selected < 0 || selected >= QList_.size())
+        return;
+    const qint32 key = QList_[selected].key;
+    const int s = keySura(key), v = keyVerse(key);
+    const QString folder = host_.programFolder();
+    switch (cmbDisplay) {
+    case DisplayMode::ScannedImages:
+        if (host_.pagePicturesOpen())
+            host_.openReader(s, v, true);
+        return;
+    case DisplayMode::Othmani: {
+        QDir dir(folder);
+        for (const QString &old : dir.entryList({QStringLiteral("Quran*.xml")}, QDir::Files))
+            dir.remove(old);
+        QString why;
+        if (!EnsureOthmaniFile(host_.holyQuran(), folder, s, &why) || !MarkOthmaniAia(folder, s, v, &why)) {
+            host_.report(said(host_, "The sura in Othmani characters could not be prepared.",
+                              "تعذر تجهيز السورة بالرسم العثماني.", why),
+                         QStringLiteral("Qlist DBCLK"));
+            return;
+        }
+        const QString copy = dir.filePath(QStringLiteral("Quran%1.xml").arg(key));
+        if (!QFile::copy(dir.filePath(QStringLiteral("Quran.xml")), copy)) {
+            host_.report(said(host_, "The marked sura could not be copied.", "تعذر نسخ السورة المعلمة.", copy),
+                         QStringLiteral("Qlist DBCLK"));
+            return;
+        }
+        host_.openUrl(QUrl::fromLocalFile(copy));
+        return;
+    }
+    case DisplayMode::Html: {
+        const VerseCut cut = quran_.getAia(s, v);
+        const SuraPageResult r = ViewSora(quran_, s, cut.first, cut.last, chkAlign, folder);
+        if (!r.ok) {
+            host_.report(said(host_, "The sura page could not be written.", "تعذرت كتابة صفحة السورة.", r.error),
+                         QStringLiteral("View Sora"));
+            return;
+        }
+        QUrl url = QUrl::fromLocalFile(r.file);
+        if (!r.anchor.isEmpty())
+            url.setFragment(r.anchor.mid(1));
+        host_.openUrl(url);
+        return;
+    }
+    }
+}
+
+void SearchModel::cmdViewQuran_Click()
+{
+    if (suraIndex >= QSoras.size())
+        return;
+    const int s = QSoras[suraIndex].key;
+    if (s < 1)
+        return;
+    switch (cmbDisplay) {
+    case DisplayMode::ScannedImages:
+        host_.openReader(s, 1, true);
+        return;
+    case DisplayMode::Othmani: {
+        const QString file = OthmaniFile(host_.programFolder(), s);
+        QString why;
+        if (!EnsureOthmaniFile(host_.holyQuran(), host_.programFolder(), s, &why)) {
+            host_.report(said(host_, "The sura in Othmani characters is missing.", "ملف السورة بالرسم العثماني غير موجود.", why),
+                         QStringLiteral("Othmani"));
+            return;
+        }
+        host_.openUrl(QUrl::fromLocalFile(file));
+        return;
+    }
+    case DisplayMode::Html: {
+        const SuraPageResult r = ViewSora(quran_, s, -1, -1, chkAlign, host_.programFolder());
+        if (!r.ok)
+            host_.report(said(host_, "The sura page could not be written.", "تعذرت كتابة صفحة السورة.", r.error),
+                         QStringLiteral("View Sora"));
+        else
+            host_.openUrl(QUrl::fromLocalFile(r.file));
+        return;
+    }
+    }
+}
+
+void SearchModel::cmdPlay_Click()
+{
+    if (selected < 0 || selected >= QList_.size()) {
+        host_.notice(QStringLiteral("اختر آية اولا"), 7, 1, 9, QStringLiteral("Recite"));
+        return;
+    }
+    const qint32 key = QList_[selected].key;
+    host_.openReader(keySura(key), keyVerse(key), false);
+}
+
+void SearchModel::lblSearch_Click()
+{
+    host_.openUrl(QUrl::fromLocalFile(searchFile()));
+}
+
+bool SearchModel::Label1_Click(const QByteArray &env, bool envSet)
+{
+    if (!AccessGranted(host_.accessWord(), env, envSet))
+        return false;
+    panelOpen = !panelOpen;
+    return true;
+}
+
+void SearchModel::cmdAia_Click()
+{
+    QList_.clear();
+    selected = -1;
+    SelAiaNo = verseIndex + 1;
+    SelSoraNo = suraIndex + 1;
+    const VerseCut cut = quran_.getAia(SelSoraNo, SelAiaNo);
+    QList_ << Entry{EntryText(cut.name, SelAiaNo, cut.text), SelSoraNo * 1000 + SelAiaNo};
+    txtAia = cut.text;
+    SelAiaText = cut.text;
+    const std::optional<QString> fixed = fixes_.Fixed(SelSoraNo, SelAiaNo);
+    fixedRecorded = fixed.has_value();
+    if (fixed)
+        txtAia = *fixed;
+}
+
+void SearchModel::cmdUpdate_Click()
+{
+    if (SelAiaNo == 0 || SelSoraNo == 0)
+        return;
+    QString why;
+    if (!fixes_.Record(SelSoraNo, SelAiaNo, SelAiaText, txtAia, &why))
+        host_.report(said(host_, "The correction could not be saved.", "تعذر حفظ التصحيح.", why), QStringLiteral("SQL Select"));
+}
+
+void SearchModel::cmdDel_Click()
+{
+    if (SelAiaNo == 0 || SelSoraNo == 0)
+        return;
+    QString why;
+    if (!fixes_.Delete(SelSoraNo, SelAiaNo, &why) && !why.isEmpty())
+        host_.report(said(host_, "The correction could not be deleted.", "تعذر حذف التصحيح.", why), QStringLiteral("SQL Select"));
+}
+
+void SearchModel::cmdExtractFixes_Click()
+{
+    QString why;
+    if (!fixes_.Export(QDir(host_.programFolder()).filePath(QStringLiteral("Fixes.txt")), &why))
+        host_.report(said(host_, "Fixes.txt could not be written.", "تعذرت كتابة ملف التصحيحات Fixes.txt.", why),
+                     QStringLiteral("Fixes"));
+}
+
+void SearchModel::cmdQuran_Click()
+{
+    QString why;
+    if (!ExportAllSuras(quran_, host_.programFolder(), &why))
+        host_.report(said(host_, "The sura pages could not be written.", "تعذرت كتابة صفحات السور.", why),
+                     QStringLiteral("View Sora"));
+}
+
+} // namespace Quran
