@@ -8,6 +8,7 @@
 #include "library/libraryhost.h"
 #include "app/mainwiring.h"
 #include "app/messagingwiring.h"
+#include "app/quranwiring.h"
 #include "app/schedulerwindowswiring.h"
 #include "app/schedulerwiring.h"
 #include "app/settingswiring.h"
@@ -66,6 +67,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireMessaging(mainLoad);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
     WireLibrary(databases);
+    // the Quran search window from the main window's Quran button and menu entry
+    WireQuranWindows(databases, mainLoad.state());
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
     automation.wire(mainLoad, scheduler.scheduler());

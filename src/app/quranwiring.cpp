@@ -1,0 +1,125 @@
+#include "app/quranwiring.h"
+
+#include "core/common.h"
+#include "core/programstate.h"
+#include "core/database/database.h"
+#include "core/database/soratable.h"
+#include "core/helpers/text.h"
+#include "core/msgbox.h"
+#include "core/uistate.h"
+#include "core/windows/mbox.h"
+#include "mainwindow/mainrules.h"
+#include "platform/system/paths.h"
+#include "platform/system/userstore.h"
+#include "quran/windows/frmquran.h"
+
+#include <QDesktopServices>
+
+namespace App {
+
+QString QuranAccessWord()
+{
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranAccessWord"), QString());
+}
+
+bool QuranHost::arabic() const
+{
+    return Common::CurrentInterface().OpArabic;
+}
+
+QString QuranHost::programFolder() const
+{
+    return Platform::Paths::programFolder();
+}
+
+// No check of missing components runs in this program: the content is installed with it, so
+// the sura list loads once the start-up has finished.
+bool QuranHost::updatesChecked() const
+{
+    return state_.ProgramReady;
+}
+
+bool QuranHost::pagePicturesOpen() const
+{
+    return databases_.cnQuranPIC.isOpen();
+}
+
+DataBase::Connection *QuranHost::holyQuran() const
+{
+    return &databases_.cnHolyQuran;
+}
+
+QString QuranHost::suraName(const QString &stored) const
+{
+    return Common::Transliterate(stored);
+}
+
+int QuranHost::verseCount(int sura) const
+{
+    return sura >= 1 && sura <= 114 ? Common::SoraAyatCount[sura - 1] : 0;
+}
+
+void QuranHost::openReader(int sura, int verse, bool pagePictures)
+{
+    if (reader) {
+        reader(sura, verse, pagePictures);
+        return;
+    }
+    Common::ShowMsgBox(arabic() ? QStringLiteral("نافذة قراءة القرآن غير متوفرة بعد")
+                                : QStringLiteral("The Quran reader window is not available yet"),
+                       0, QStringLiteral("Recite"));
+}
+
+bool QuranHost::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+void QuranHost::notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title)
+{
+    MBoxMod::MBox(prompt, scheme, buttons, icon, title);
+}
+
+void QuranHost::report(const QString &prompt, const QString &title)
+{
+    Common::ShowMsgBox(prompt, 0, title);
+}
+
+namespace {
+// The search window's text and host live as long as the program's databases: the wiring runs once.
+struct QuranOfProgram {
+    QuranOfProgram(DataBase::Databases &db, const Common::ProgramState &s) : databases(db), state(s), host(db, s) {}
+    DataBase::Databases &databases;
+    const Common::ProgramState &state;
+    QuranHost host;
+    Quran::QuranText text{nullptr};
+
+    Quran::QuranText &currentText()
+    {
+        // the Quran text's result sets are bound to its file, or to the main database without it;
+        // an open window keeps its text object when the databases are opened again
+        if (text.connection() != databases.rsQuran1.ActiveConnection)
+            text.setConnection(databases.rsQuran1.ActiveConnection);
+        return text;
+    }
+};
+std::unique_ptr<QuranOfProgram> g_quran;
+} // namespace
+
+void WireQuranWindows(DataBase::Databases &databases, const Common::ProgramState &state)
+{
+    // a window of an earlier wiring reads that wiring's text: it goes first
+    delete frmQuran::instance();
+    g_quran = std::make_unique<QuranOfProgram>(databases, state);
+    // stored sura names in Latin letters with the English interface
+    Common::setSoraNameTransform([](const QString &name) { return Common::Transliterate(name); });
+    MainWindow::openers().set(QStringLiteral("frmQuran"), [] {
+        try {
+            frmQuran::Open(g_quran->currentText(), g_quran->host, g_quran->state);
+        } catch (...) {
+            // a window that cannot open leaves the caller as it was
+        }
+    });
+}
+
+} // namespace App

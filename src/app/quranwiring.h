@@ -1,0 +1,50 @@
+#pragma once
+// The Quran search window in the running program: opened by the main window's Quran button and
+// menu entry, on the Quran-text database that the start-up opened, with the sura names in Latin
+// letters for the English interface.
+#include "quran/searchmodel.h"
+
+#include <functional>
+#include <memory>
+
+namespace Common {
+struct ProgramState;
+}
+namespace DataBase {
+class Databases;
+}
+
+namespace App {
+
+// The maintainer's access word: the settings store's "Settings" / "QuranAccessWord", empty
+// (tools off) unless the maintainer sets it.
+QString QuranAccessWord();
+
+class QuranHost final : public Quran::SearchHost {
+public:
+    QuranHost(DataBase::Databases &databases, const Common::ProgramState &state) : databases_(databases), state_(state) {}
+    bool arabic() const override;
+    QString programFolder() const override;
+    bool updatesChecked() const override;
+    bool pagePicturesOpen() const override;
+    DataBase::Connection *holyQuran() const override;
+    QString suraName(const QString &stored) const override;
+    int verseCount(int sura) const override;
+    QString accessWord() const override { return QuranAccessWord(); }
+    void openReader(int sura, int verse, bool pagePictures) override;
+    bool openUrl(const QUrl &url) override;
+    void notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override;
+    void report(const QString &prompt, const QString &title) override;
+
+    // The reader window, once the program has one: opens it at the verse.
+    std::function<void(int, int, bool)> reader;
+
+private:
+    DataBase::Databases &databases_;
+    const Common::ProgramState &state_;
+};
+
+// The Quran search window opens on the program's databases.
+void WireQuranWindows(DataBase::Databases &databases, const Common::ProgramState &state);
+
+} // namespace App

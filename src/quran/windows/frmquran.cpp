@@ -1,0 +1,573 @@
+#include "quran/windows/frmquran.h"
+
+#include "core/busy.h"
+#include "core/common.h"
+#include "core/programstate.h"
+#include "core/msgbox.h"
+#include "core/runstep.h"
+#include "core/uistate.h"
+#include "core/windows/balloon.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/moveform.h"
+#include "core/windows/titlebuttons.h"
+#include "platform/system/fonts.h"
+#include "platform/windows/twips.h"
+#include "quran/windows/printresults.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+namespace {
+
+QPointer<frmQuran> g_quran;
+
+QRect twips(double left, double top, double width, double height)
+{
+    return Platform::twipsRect(left, top, width, height);
+}
+
+const Common::TitleButtonColors kTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x6A, 0x4A), QColor(0x10, 0x3A, 0x25)};
+
+// The diacritic buttons: caption and the character each types.
+struct Shakl {
+    const char *caption;
+    char16_t mark;
+};
+const Shakl kShakl[9] = {{"تنوين كسر", 0x064D}, {"تنوين ضم", 0x064C}, {"تنوين فتح", 0x064B},
+                         {"فتحة", 0x064E},      {"كسرة", 0x0650},     {"سكون", 0x0652},
+                         {"ضمة", 0x064F},       {"شدة", 0x0651},      {"الف", 0x0670}}; // the last: the small alef
+
+void showItems(QComboBox *box, const QStringList &items, int index)
+{
+    const QSignalBlocker quiet(box);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    if (shown != items) {
+        box->clear();
+        box->addItems(items);
+    }
+    box->setCurrentIndex(index);
+}
+
+} // namespace
+
+frmQuran *frmQuran::instance()
+{
+    return g_quran;
+}
+
+frmQuran *frmQuran::Open(Quran::QuranText &quran, Quran::SearchHost &host, const Common::ProgramState &state)
+{
+    if (state.Closing)
+        return nullptr;
+    if (!g_quran)
+        g_quran = new frmQuran(quran, host);
+    Common::ShowForm(g_quran);
+    return g_quran;
+}
+
+frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *parent)
+    : QWidget(parent), model_(quran, host)
+{
+    setObjectName(QStringLiteral("frmQuran"));
+    setWindowTitle(QStringLiteral("Quran Searching"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // stays out of the taskbar
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setLayoutDirection(Qt::RightToLeft);
+    Platform::FontDesc design;
+    design.name = QStringLiteral("Tahoma");
+    design.charset = Platform::ArabicCharset;
+    setFont(Platform::toQFont(design));
+    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
+    setMouseTracking(true);
+    if (!g_quran)
+        g_quran = this;
+    build();
+    buildPanel();
+    Form_Load();
+    Common::InstallLanguageSwitch(this);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+frmQuran::~frmQuran()
+{
+    if (g_quran == this)
+        g_quran = nullptr;
+    if (balloon_)
+        balloon_->deleteLater();
+}
+
+void frmQuran::build()
+{
+    const auto label = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *l = new QLabel(arabic, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        l->setProperty("Tag", english);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+        Common::SetRightToLeft(l, true);
+        l->setMouseTracking(true);
+        return l;
+    };
+    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *b = new QPushButton(arabic, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setProperty("Tag", english);
+        Common::SetRightToLeft(b, true);
+        return b;
+    };
+    const auto check = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *c = new QCheckBox(arabic, this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(r);
+        c->setProperty("Tag", english);
+        Common::SetRightToLeft(c, true);
+        return c;
+    };
+    const auto combo = [this](const char *name, const QRect &r) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(r);
+        c->setMaxVisibleItems(20);
+        return c;
+    };
+
+    fCaption = new QLabel(QStringLiteral("Quran Searching"), this);
+    fCaption->setObjectName(QStringLiteral("fCaption"));
+    fCaption->setGeometry(twips(480, 90, 3600, 360));
+    fCaption->setProperty("Tag", QStringLiteral("Quran ( Arabic-only )"));
+    Platform::FontDesc captionFont;
+    captionFont.name = QStringLiteral("Arial");
+    captionFont.size = 12;
+    captionFont.italic = true;
+    fCaption->setFont(Platform::toQFont(captionFont));
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
+    fCaption->setAlignment(Qt::AlignCenter);
+    fCaption->setMouseTracking(true);
+    fCaption->setToolTip(QStringLiteral(" Quran")); // stays at the left, clear of the pictures
+
+    Image5 = Common::TitleButtonImage(true, true, kTitle);
+    Image8 = Common::TitleButtonImage(true, false, kTitle);
+    Image6 = Common::TitleButtonImage(false, true, kTitle);
+    Image9 = Common::TitleButtonImage(false, false, kTitle);
+    const auto picture = [this](const char *name, int leftTwips, const QImage &img, const QString &tip) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(QRect(Platform::twipsToPixels(leftTwips), Platform::twipsToPixels(120), 18, 18));
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setToolTip(tip);
+        l->installEventFilter(this);
+        return l;
+    };
+    imgMinimize = picture("imgMinimize", 8880, Image9, QStringLiteral(" Minimize"));
+    imgClose = picture("imgClose", 9240, Image8, QStringLiteral(" Close"));
+
+    // the search line: text, button, mode
+    QText = new QLineEdit(this);
+    QText->setObjectName(QStringLiteral("QText"));
+    QText->setGeometry(twips(3480, 600, 6150, 375));
+    QText->setToolTip(QStringLiteral("يمكن استعمال + بدلا من الفراغ لتلازم مواقع الكلمات"));
+    QText->setLayoutDirection(Qt::RightToLeft);
+    cmdSearchQuran = button("cmdSearchQuran", twips(2280, 600, 1100, 375), QStringLiteral("ابحث"), QStringLiteral("Search"));
+    cmdSearchQuran->setDefault(true);
+    cmbSearch = combo("cmbSearch", twips(120, 600, 2080, 375));
+
+    // the pickers
+    chkRange = check("chkRange", twips(7560, 1080, 2070, 345), QStringLiteral("بحث جميع القران"), QStringLiteral("Search ALL Quran"));
+    chkRange->setChecked(true);
+    QSoras = combo("QSoras", twips(4920, 1080, 2580, 345));
+    qAia = combo("qAia", twips(4080, 1080, 780, 345));
+    VScroll = new QScrollBar(Qt::Vertical, this);
+    VScroll->setObjectName(QStringLiteral("VScroll"));
+    VScroll->setGeometry(twips(3780, 1050, 255, 405));
+    cmdViewQuran = button("cmdViewQuran", twips(2280, 1080, 1380, 345), QStringLiteral(" السورة كاملة"), QStringLiteral("Sora"));
+    chkAlign = check("chkAlign", twips(120, 1080, 2080, 345), QStringLiteral("تنسيق النصوص"), QStringLiteral("Justify Text"));
+
+    // the display modes
+    const char *display[3][2] = {{"بالرسم العادي", "Windows Characters"},
+                                 {"بالرسم العثماني", "Othmani Characters"},
+                                 {"صورة المصحف", "Scanned Images"}};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new QRadioButton(QString::fromUtf8(display[i][0]), this);
+        o->setObjectName(QStringLiteral("opDisplay_%1").arg(i));
+        o->setGeometry(twips(7200 - i * 2520, 1530, 2430, 345));
+        o->setProperty("Tag", QString::fromUtf8(display[i][1]));
+        Common::SetRightToLeft(o, true);
+        opDisplay[i] = o;
+        connect(o, &QRadioButton::clicked, this, [this, i] {
+            if (showing_)
+                return;
+            model_.opDisplay_Click(i);
+        });
+    }
+    chkFile = check("chkFile", twips(120, 1530, 2080, 345), QStringLiteral("النتائج في ملف "), QStringLiteral("Results in File"));
+
+    QList = new QListWidget(this);
+    QList->setObjectName(QStringLiteral("QList"));
+    QList->setGeometry(twips(120, 1980, 9510, 2760));
+    QList->setLayoutDirection(Qt::RightToLeft);
+    QList->setToolTip(QStringLiteral(".انقر مرتين على النتائج لعرض السور  او مرة لعرض الاية"));
+    QFont listFont(QStringLiteral("Amiri"));
+    listFont.setPointSize(13);
+    QList->setFont(listFont);
+    QList->setWordWrap(false);
+
+    lblVerses = label("lblVerses", twips(7440, 4830, 2190, 345), QStringLiteral("نتيجة البحث ( عدد الآيات )"),
+                      QStringLiteral("Search Results ( Verses )"));
+    txtVerses = new QLineEdit(this);
+    txtVerses->setObjectName(QStringLiteral("txtVerses"));
+    txtVerses->setGeometry(twips(6600, 4830, 780, 345));
+    txtVerses->setReadOnly(true);
+    txtVerses->setAlignment(Qt::AlignCenter);
+    lblTimes = label("lblTimes", twips(4260, 4830, 2280, 345), QStringLiteral("نتيجة البحث (عدد المرات)"),
+                     QStringLiteral("Search Results ( times )"));
+    txtTimes = new QLineEdit(this);
+    txtTimes->setObjectName(QStringLiteral("txtTimes"));
+    txtTimes->setGeometry(twips(3420, 4830, 780, 345));
+    txtTimes->setReadOnly(true);
+    txtTimes->setAlignment(Qt::AlignCenter);
+    cmdPlay = button("cmdPlay", twips(1860, 4830, 1500, 375), QStringLiteral(" صفحة التلاوة"), QStringLiteral("Recite"));
+    cmdPrint = button("cmdPrint", twips(120, 4830, 1680, 375), QStringLiteral("طباعة نتيجة البحث"), QStringLiteral("Print"));
+    lblSearch = label("lblSearch", twips(3420, 5310, 1200, 300), QStringLiteral("النتيجة"), QStringLiteral("Result"));
+    lblSearch->setStyleSheet(QStringLiteral("color:#1F4E79; text-decoration:underline"));
+    lblSearch->setCursor(Qt::PointingHandCursor);
+    lblSearch->installEventFilter(this);
+    lblSearch->setVisible(false);
+    // the maintainer's key: a transparent spot at the left edge near the bottom
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips(0, 5340, 255, 375));
+    Label1->installEventFilter(this);
+
+    connect(cmdSearchQuran, &QPushButton::clicked, this, [this] { cmdSearchQuran_Click(); });
+    connect(QText, &QLineEdit::returnPressed, this, [this] { cmdSearchQuran_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmbSearch, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!showing_)
+            model_.searchMode = std::max(i, 0);
+    });
+    connect(QSoras, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_)
+            return;
+        Common::RunStep("frmQuran", [this, i] { model_.QSoras_Click(i); });
+        showModel();
+    });
+    connect(qAia, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_)
+            return;
+        Common::RunStep("frmQuran", [this, i] { model_.qAia_Click(i); });
+        showModel();
+    });
+    connect(VScroll, &QScrollBar::valueChanged, this, [this](int v) {
+        if (showing_)
+            return;
+        Common::RunStep("frmQuran", [this, v] { model_.qAia_Click(v); });
+        showModel();
+    });
+    connect(chkRange, &QCheckBox::toggled, this, [this](bool on) { model_.chkRange = on; });
+    connect(chkAlign, &QCheckBox::toggled, this, [this](bool on) { model_.chkAlign = on; });
+    connect(chkFile, &QCheckBox::toggled, this, [this](bool on) {
+        model_.chkFile = on;
+        lblSearch->setVisible(on);
+    });
+    connect(QList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!showing_)
+            model_.selected = row;
+    });
+    connect(QList, &QListWidget::itemClicked, this, [this] { QList_Click(); });
+    connect(QList, &QListWidget::itemDoubleClicked, this, [this] { QList_DblClick(); });
+    connect(cmdPlay, &QPushButton::clicked, this, [this] { Common::RunStep("frmQuran", [this] { model_.cmdPlay_Click(); }); });
+    connect(cmdViewQuran, &QPushButton::clicked, this,
+            [this] { Common::RunStep("frmQuran", [this] { model_.cmdViewQuran_Click(); }); });
+}
+
+void frmQuran::buildPanel()
+{
+    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *b = new QPushButton(arabic, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setProperty("Tag", english);
+        Common::SetRightToLeft(b, true);
+        return b;
+    };
+    const int top = HeightTwips + 60;
+    txtAia = new QTextEdit(this);
+    txtAia->setObjectName(QStringLiteral("txtAia"));
+    txtAia->setGeometry(twips(120, top, 6600, 2880));
+    txtAia->setLayoutDirection(Qt::RightToLeft);
+    txtAia->setToolTip(QStringLiteral("."));
+    for (int i = 0; i < 9; ++i) {
+        cmdShakl[i] = button(qPrintable(QStringLiteral("cmdShakl_%1").arg(i)),
+                             twips(6840 + (i % 3) * 960, top + (i / 3) * 420, 900, 375),
+                             QString::fromUtf8(kShakl[i].caption), QString::fromUtf8(kShakl[i].caption));
+        connect(cmdShakl[i], &QPushButton::clicked, this, [this, i] { cmdShakl_Click(i); });
+    }
+    const int row2 = top + 1320;
+    cmdAia = button("cmdAia", twips(8760, row2, 870, 375), QStringLiteral("اية"), QStringLiteral("Verse"));
+    cmdRead = button("cmdRead", twips(7800, row2, 900, 375), QStringLiteral("احضار"), QStringLiteral("Fetch"));
+    cmdCancel = button("cmdCancel", twips(6840, row2, 900, 375), QStringLiteral("اصل"), QStringLiteral("Original"));
+    const int row3 = row2 + 420;
+    cmdUpdate = button("cmdUpdate", twips(8760, row3, 870, 375), QStringLiteral("تعديل"), QStringLiteral("Record"));
+    cmdDel = button("cmdDel", twips(7800, row3, 900, 375), QStringLiteral("الغاء"), QStringLiteral("Delete"));
+    LFixed = new QLabel(this);
+    LFixed->setObjectName(QStringLiteral("LFixed"));
+    LFixed->setGeometry(twips(7080, row3 + 60, 255, 255));
+    LFixed->setAutoFillBackground(true);
+    cmdFontM = button("cmdFontM", twips(6840, row3 + 420, 420, 375), QStringLiteral("-"), QStringLiteral("-"));
+    cmdFontP = button("cmdFontP", twips(7320, row3 + 420, 420, 375), QStringLiteral("+"), QStringLiteral("+"));
+    const int row5 = top + 3000;
+    cmdExtractFixes = button("cmdExtractFixes", twips(8280, row5, 1350, 375), QStringLiteral("التصحيحات"), QStringLiteral("Fixes"));
+    cmdQuran = button("cmdQuran", twips(7200, row5, 1020, 375), QStringLiteral("قران"), QStringLiteral("Pages"));
+    txtFromSora = new QLineEdit(QStringLiteral("1"), this);
+    txtFromSora->setObjectName(QStringLiteral("txtFromSora"));
+    txtFromSora->setGeometry(twips(6480, row5, 660, 375));
+    cmdCompare = button("cmdCompare", twips(5340, row5, 1080, 375), QStringLiteral("مقارنة"), QStringLiteral("Compare"));
+    txtWord = new QLineEdit(this);
+    txtWord->setObjectName(QStringLiteral("txtWord"));
+    txtWord->setGeometry(twips(3120, row5, 2160, 375));
+    cmdWord = button("cmdWord", twips(2040, row5, 1020, 375), QStringLiteral("كلمة"), QStringLiteral("Word"));
+    // both scans hand each verse to the correction window, which this program does not have yet
+    cmdCompare->setEnabled(false);
+    cmdWord->setEnabled(false);
+    QCount = new QLabel(this);
+    QCount->setObjectName(QStringLiteral("QCount"));
+    QCount->setGeometry(twips(120, row5, 1860, 375));
+    QCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+
+    const auto step = [this](void (Quran::SearchModel::*f)()) {
+        return [this, f] {
+            if (f != &Quran::SearchModel::cmdAia_Click && f != &Quran::SearchModel::cmdCancel_Click)
+                model_.txtAia = txtAia->toPlainText();
+            Common::RunStep("frmQuran", [this, f] { (model_.*f)(); });
+            showModel();
+        };
+    };
+    connect(cmdAia, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdAia_Click));
+    connect(cmdRead, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdAia_Click));
+    connect(cmdCancel, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdCancel_Click));
+    connect(cmdUpdate, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdUpdate_Click));
+    connect(cmdDel, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdDel_Click));
+    connect(cmdExtractFixes, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdExtractFixes_Click));
+    connect(cmdQuran, &QPushButton::clicked, this, step(&Quran::SearchModel::cmdQuran_Click));
+    const auto fontBy = [this](int delta) {
+        QFont f = txtAia->font();
+        const int size = f.pointSize();
+        if ((delta < 0 && size > 8) || (delta > 0 && size < 200)) {
+            f.setPointSize(size + delta);
+            txtAia->setFont(f);
+        }
+    };
+    connect(cmdFontM, &QPushButton::clicked, this, [fontBy] { fontBy(-1); });
+    connect(cmdFontP, &QPushButton::clicked, this, [fontBy] { fontBy(1); });
+    connect(txtFromSora, &QLineEdit::textChanged, this, [this](const QString &t) { model_.txtFromSora = t; });
+}
+
+void frmQuran::Form_Load()
+{
+    Common::RunStep("frmQuran", [this] { model_.Form_Load(); });
+    setPanel(false);
+    showModel();
+    Common::RunStep("frmQuran", [this] { Common::ApplyUserFonts(this, true); });
+}
+
+void frmQuran::setPanel(bool open)
+{
+    setFixedHeight(Platform::twipsToPixels(open ? PanelHeightTwips : HeightTwips));
+    // the panel's controls show only while the window is tall enough for them
+    const int normal = Platform::twipsToPixels(HeightTwips);
+    for (QWidget *c : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->y() >= normal)
+            c->setVisible(open);
+    if (open) {
+        QFont f(QStringLiteral("Amiri"));
+        f.setPointSize(28);
+        f.setBold(true);
+        txtAia->setFont(f);
+    }
+}
+
+void frmQuran::showModel()
+{
+    showing_ = true;
+    const bool arabic = Common::CurrentInterface().OpArabic;
+    showItems(cmbSearch, Quran::SearchModeCaptions(arabic), model_.searchMode);
+    QStringList suras;
+    for (const auto &e : model_.QSoras)
+        suras << e.text;
+    showItems(QSoras, suras, model_.suraIndex);
+    showItems(qAia, model_.qAia, model_.verseIndex);
+    VScroll->setRange(0, std::max<int>(0, static_cast<int>(model_.qAia.size()) - 1));
+    VScroll->setValue(model_.verseIndex);
+    for (int i = 0; i < 3; ++i)
+        opDisplay[i]->setChecked(model_.opDisplay == i);
+    chkRange->setChecked(model_.chkRange);
+
+    QList->clear();
+    for (const auto &e : model_.QList_) {
+        auto *item = new QListWidgetItem(e.text, QList);
+        item->setData(Qt::UserRole, e.key);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+    }
+    if (model_.selected >= 0)
+        QList->setCurrentRow(model_.selected);
+    txtVerses->setText(model_.txtVerses);
+    txtTimes->setText(model_.txtTimes);
+    QCount->setText(model_.QCount);
+    for (QWidget *w : {static_cast<QWidget *>(QList), static_cast<QWidget *>(QText), static_cast<QWidget *>(cmdSearchQuran),
+                       static_cast<QWidget *>(cmdViewQuran), static_cast<QWidget *>(QSoras)})
+        w->setEnabled(model_.enabled);
+    if (txtAia->toPlainText() != model_.txtAia)
+        txtAia->setPlainText(model_.txtAia);
+    QPalette pal = LFixed->palette();
+    pal.setColor(QPalette::Window, model_.fixedRecorded ? QColor(0xFF, 0, 0) : QColor(0, 0xC0, 0));
+    LFixed->setPalette(pal);
+    showing_ = false;
+}
+
+void frmQuran::cmdSearchQuran_Click()
+{
+    if (!model_.enabled)
+        return;
+    model_.searchMode = std::max(cmbSearch->currentIndex(), 0);
+    Common::PushHourglass();
+    Common::RunStep("frmQuran", [this] { model_.cmdSearchQuran_Click(QText->text()); });
+    Common::PopHourglass();
+    showModel();
+}
+
+void frmQuran::cmdPrint_Click(QPrinter *printer)
+{
+    ::QList<Quran::SearchEntry> entries;
+    for (const auto &e : model_.QList_)
+        entries << Quran::SearchEntry{e.text, e.key};
+    const ::QList<Quran::PrintLine> lines = Quran::PrintLines(QText->text(), entries);
+    QPrinter fallback;
+    QString why;
+    if (Quran::PrintResults(printer ? *printer : fallback, lines, &why))
+        Common::ShowMsgBox(QStringLiteral("Printer Successfuly"), 0, QString());
+    else
+        Common::ShowMsgBox(why, 0, QString());
+}
+
+void frmQuran::QList_Click()
+{
+    QListWidgetItem *item = QList->currentItem();
+    if (!item)
+        return;
+    if (balloon_)
+        balloon_->close();
+    auto *b = new frmBalloon;
+    b->setAttribute(Qt::WA_DeleteOnClose);
+    balloon_ = b;
+    b->ExitLostFocus = true;
+    b->lblText->setLayoutDirection(Qt::RightToLeft);
+    b->SetBalloon(QStringLiteral("بِسْمِ اللهِ الرَّحْمنِ الرَّحِيمِِ"), item->text());
+    // below the window in the upper half of the screen, above it in the lower half
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    const int top = screen.height() / 2 >= y() ? y() + height() : y() - b->height();
+    b->move(x(), top);
+    // the balloon closes itself once the user turns elsewhere, so it keeps the focus it is shown with
+    Common::ShowForm(b);
+}
+
+void frmQuran::QList_DblClick()
+{
+    Common::RunStep("frmQuran", [this] { model_.QList_DblClick(); });
+}
+
+void frmQuran::Label1_Click()
+{
+    const QByteArray env = qgetenv("Qorvi");
+    if (model_.Label1_Click(env, qEnvironmentVariableIsSet("Qorvi")))
+        setPanel(model_.panelOpen);
+}
+
+void frmQuran::cmdShakl_Click(int index)
+{
+    txtAia->setFocus();
+    txtAia->textCursor().insertText(QString(QChar(kShakl[index].mark)));
+}
+
+void frmQuran::imgClose_Click()
+{
+    close();
+}
+
+void frmQuran::imgMinimize_Click()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void frmQuran::closeEvent(QCloseEvent *e)
+{
+    if (g_quran == this)
+        g_quran = nullptr;
+    if (balloon_)
+        balloon_->close();
+    Common::RestartHideTimer();
+    e->accept();
+}
+
+bool frmQuran::eventFilter(QObject *o, QEvent *e)
+{
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { imgClose_Click(); },
+                                 [this] { imgMinimize_Click(); }))
+        return true;
+    if (o == Label1 && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        Label1_Click();
+        return true;
+    }
+    if (o == lblSearch && e->type() == QEvent::MouseButtonPress) {
+        Common::RunStep("frmQuran", [this] { model_.lblSearch_Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmQuran::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmQuran::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmQuran::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QLinearGradient body(0, 0, 0, height());
+    body.setColorAt(0, QColor(0xE6, 0xF2, 0xEA));
+    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
+    p.fillRect(rect(), body);
+    QLinearGradient bar(0, 0, 0, 30);
+    bar.setColorAt(0, QColor(0x1F, 0x5E, 0x3F));
+    bar.setColorAt(1, QColor(0x2E, 0x7D, 0x55));
+    p.fillRect(QRect(0, 0, width(), 30), bar);
+    p.setPen(QColor(0x1F, 0x5E, 0x3F));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (height() > Platform::twipsToPixels(HeightTwips))
+        p.drawLine(0, Platform::twipsToPixels(HeightTwips), width(), Platform::twipsToPixels(HeightTwips));
+}

@@ -1,0 +1,165 @@
+// The Quran search window in the started program: the main window's Quran button opens it on the
+// shipped Quran text, a search lists its verses, a double-click writes the sura page with the
+// verse marked and hands it to the desktop, and the window is pictured in both languages
+// (quran_search_english.png, quran_search_arabic.png in the build folder).
+#include "app/quranwiring.h"
+#include "core/database/soratable.h"
+#include "core/helpers/text.h"
+#include "core/windows/formhelpers.h"
+#include "platform/system/paths.h"
+#include "platform/system/userstore.h"
+#include "quran/windows/frmquran.h"
+#include "settings/setupmodel.h"
+#include "startedprogram.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Catches what the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+void setLanguage(bool arabic)
+{
+    Settings::live().OpArabic.setValue(arabic);
+    Settings::live().OpEnglish.setValue(!arabic);
+}
+
+QImage searchedIn(bool arabic, StartedProgram &program)
+{
+    setLanguage(arabic);
+    program.form->RefreshOpeners();
+    QPushButton *button = program.form->buttons.value(QStringLiteral("cmdQuran"));
+    EXPECT_TRUE(button && button->isEnabled());
+    if (!button)
+        return {};
+    button->click();
+    settle();
+    frmQuran *w = frmQuran::instance();
+    EXPECT_NE(w, nullptr);
+    if (!w)
+        return {};
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Common::FormTag(w), arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
+    w->QText->setText(QStringLiteral("الرحمن الرحيم"));
+    w->cmbSearch->setCurrentIndex(0);
+    w->cmdSearchQuran->click();
+    settle();
+    return w->grab().toImage();
+}
+
+} // namespace
+
+TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
+{
+    if (TestSupport::shippedFile(QStringLiteral("Quran.db")).isEmpty())
+        GTEST_SKIP() << "content not built";
+    // the program lives on after the test, as the program's windows do
+    static StartedProgram *started = new StartedProgram;
+    StartedProgram &program = *started;
+    ASSERT_TRUE(program.start());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+
+    // the English interface shows the sura names in Latin letters, read once at start-up
+    EXPECT_EQ(Common::SoraNameList[1], Common::Transliterate(QStringLiteral("البقرة")));
+    EXPECT_EQ(Common::SoraAyatCount[1], 286);
+
+    const QImage english = searchedIn(false, program);
+    frmQuran *w = frmQuran::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbSearch->itemText(0), QStringLiteral("Normal"));
+    EXPECT_EQ(w->opDisplay[0]->text(), QStringLiteral("Windows Characters"));
+    ASSERT_EQ(w->QSoras->count(), 114);
+    EXPECT_FALSE(w->QSoras->itemText(1).contains(QChar(0x0628))); // Latin letters
+    // "الرحمن الرحيم": 1:1, 1:3, 2:163, 27:30, 41:2, 59:22 (the other suras' opening line is not a verse)
+    const int found = w->QList->count();
+    EXPECT_EQ(found, 6);
+    ASSERT_GT(found, 0);
+    EXPECT_EQ(w->txtVerses->text(), QString::number(found));
+    EXPECT_TRUE(w->QList->item(0)->text().startsWith(QStringLiteral(" ( الفاتحة - 1 ) - ")))
+        << w->QList->item(0)->text().toStdString();
+    EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_search_english.png")));
+
+    // double-click on a verse with the sura page chosen: the page marks it and opens at it
+    w->opDisplay[0]->click();
+    w->QList->setCurrentRow(found - 1);
+    w->QList_DblClick();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].fragment(), QStringLiteral("FoundAia"));
+    QFile page(catcher.urls[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<Font color=red>")));
+    EXPECT_EQ(QFileInfo(page).absolutePath(), QFileInfo(Platform::Paths::programFolder()).absoluteFilePath());
+
+    // the Othmani view: the sura's document written from the HolyQuran database, marked and handed
+    // to the desktop under the verse's key
+    w->opDisplay[1]->click();
+    w->QList->setCurrentRow(2); // 2:163
+    w->QList_DblClick();
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_TRUE(catcher.urls[1].toLocalFile().endsWith(QStringLiteral("/Quran2163.xml")));
+    QFile marked(catcher.urls[1].toLocalFile());
+    ASSERT_TRUE(marked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(marked.readAll().contains("FF0000"));
+    w->opDisplay[0]->click();
+
+    // recite: the reader is not part of the program yet, and says so in the interface language
+    w->QList->setCurrentRow(0);
+    Common::ClearRecentBoxes();
+    w->cmdPlay->click();
+    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
+    EXPECT_EQ(Common::RecentBoxes().last().prompt, QStringLiteral("The Quran reader window is not available yet"));
+    w->imgClose_Click();
+    settle();
+    EXPECT_EQ(frmQuran::instance(), nullptr);
+
+    const QImage arabic = searchedIn(true, program);
+    w = frmQuran::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbSearch->itemText(0), QStringLiteral("بحث عادي"));
+    EXPECT_EQ(w->opDisplay[0]->text(), QStringLiteral("بالرسم العادي"));
+    EXPECT_EQ(w->QList->count(), found);
+    EXPECT_NE(english, arabic);
+    EXPECT_TRUE(arabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_search_arabic.png")));
+    // every control inside the window in both languages
+    for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(w)) {
+            EXPECT_TRUE(w->rect().contains(c->geometry())) << qPrintable(c->objectName());
+        }
+    w->imgClose_Click();
+    settle();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    setLanguage(false);
+}
+
+// a first start on Makkah: the program folder seeded from the shipped data
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
+
+#include "test_quran_wiring.moc"
