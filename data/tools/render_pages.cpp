@@ -136,9 +136,10 @@ bool setLines(const QList<const Verse *> &verses, const QHash<QString, qreal> &w
     return lines.size() <= Lines;
 }
 
-// Grey levels of the page pictures: enough for smooth letters, few enough for small files.
-constexpr int Levels = 8;
-constexpr int LevelBits = 3;
+// The page pictures are black on white, as scanned pages are: a small file for every page, so
+// that the database stays small in every program folder it is copied to.
+constexpr int Levels = 2;
+constexpr int LevelBits = 1;
 
 // A GIF file of the picture in its grey levels.
 QByteArray gifOf(const QImage &grey)
