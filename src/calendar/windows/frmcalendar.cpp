@@ -1,0 +1,383 @@
+#include "calendar/windows/frmcalendar.h"
+
+#include "calendar/windows/skin.h"
+#include "core/busy.h"
+#include "core/common.h"
+#include "core/runstep.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/moveform.h"
+#include "platform/system/fonts.h"
+#include "platform/windows/twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+QPointer<frmCalendar> g_calendar;
+
+QRect twips(double left, double top, double width, double height)
+{
+    return Platform::twipsRect(left, top, width, height);
+}
+
+// Column lefts of the day cells and the weekday headers, Saturday first (cell 5 stands a little
+// to the left of its column, as designed).
+constexpr int kCellLeft[7] = {435, 1440, 2445, 3450, 4455, 5460, 6465};
+constexpr int kCellTop[6] = {2040, 2400, 2760, 3120, 3480, 3840};
+// header lefts by Label2 index: 0 Monday .. 5 Saturday, 6 Sunday
+constexpr int kHeaderLeft[7] = {2235, 3240, 4245, 5250, 6255, 240, 1245};
+
+} // namespace
+
+frmCalendar *frmCalendar::instance()
+{
+    return g_calendar;
+}
+
+frmCalendar *frmCalendar::Load(Calendar::CalendarHost &host)
+{
+    if (!g_calendar)
+        g_calendar = new frmCalendar(host);
+    return g_calendar;
+}
+
+frmCalendar *frmCalendar::Open(Calendar::CalendarHost &host, const Common::ProgramState &state)
+{
+    if (state.Closing)
+        return nullptr;
+    frmCalendar *w = Load(host);
+    Common::ShowForm(w);
+    return w;
+}
+
+frmCalendar::frmCalendar(Calendar::CalendarHost &host, QWidget *parent)
+    : QWidget(parent), host_(host), model_(host)
+{
+    setObjectName(QStringLiteral("frmCalendar"));
+    setWindowTitle(QStringLiteral("Calendar"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // out of the taskbar
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setLayoutDirection(Qt::RightToLeft);
+    Platform::FontDesc design;
+    design.name = QStringLiteral("Tahoma");
+    design.charset = Platform::ArabicCharset;
+    setFont(Platform::toQFont(design));
+    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
+    setMouseTracking(true);
+    if (!g_calendar)
+        g_calendar = this;
+    build();
+    Form_Load();
+}
+
+frmCalendar::~frmCalendar()
+{
+    if (g_calendar == this)
+        g_calendar = nullptr;
+}
+
+void frmCalendar::build()
+{
+    const auto label = [this](const QRect &r, const QString &arabic, const QString &english) {
+        auto *l = new QLabel(arabic, this);
+        l->setGeometry(r);
+        l->setProperty("Tag", english);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+        Common::SetRightToLeft(l, true);
+        l->setMouseTracking(true);
+        return l;
+    };
+    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
+        auto *b = new QPushButton(arabic, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setProperty("Tag", english);
+        Common::SetRightToLeft(b, true);
+        return b;
+    };
+
+    fCaption = new QLabel(QStringLiteral("Calendar"), this);
+    fCaption->setObjectName(QStringLiteral("fCaption"));
+    fCaption->setGeometry(twips(120, 30, 2400, 330));
+    fCaption->setProperty("Tag", QStringLiteral("Calendar"));
+    Platform::FontDesc captionFont;
+    captionFont.name = QStringLiteral("Arial");
+    captionFont.size = 11;
+    captionFont.italic = true;
+    fCaption->setFont(Platform::toQFont(captionFont));
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
+    fCaption->setMouseTracking(true);
+    fCaption->setToolTip(QStringLiteral(" Calendar"));
+
+    Image5 = Common::TitleButtonImage(true, true, CalendarSkin::TitleColors);
+    Image8 = Common::TitleButtonImage(true, false, CalendarSkin::TitleColors);
+    Image6 = Common::TitleButtonImage(false, true, CalendarSkin::TitleColors);
+    Image9 = Common::TitleButtonImage(false, false, CalendarSkin::TitleColors);
+    const auto picture = [this](const char *name, double left, const QImage &img, const QString &tip) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(QRect(Platform::twipsToPixels(left), 4, 18, 18));
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setToolTip(tip); // the leading blank keeps the pictures in their corner
+        l->installEventFilter(this);
+        return l;
+    };
+    imgMinimize = picture("imgMinimize", 6720, Image9, QStringLiteral(" Minimize"));
+    imgClose = picture("imgClose", 7080, Image8, QStringLiteral(" Close"));
+
+    // first row: year, month, Today, mode
+    Label1[0] = label(twips(6720, 480, 660, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twips(5820, 450, 840, 315));
+    Text1->setMaxLength(4);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->installEventFilter(this);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(twips(5580, 450, 240, 315));
+    VScroll1->setRange(0, Calendar::MonthCalendar::YearMax);
+    Label1[1] = label(twips(4860, 480, 660, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(twips(3060, 450, 1740, 315));
+    Combo1->setMaxVisibleItems(12);
+    cmdToday = button("cmdToday", twips(1560, 435, 1380, 345), QStringLiteral("هذا اليوم"), QStringLiteral("Today"));
+    cmdMode = button("cmdMode", twips(120, 435, 1380, 345), QStringLiteral("هجري"), QStringLiteral("Hijri"));
+
+    // second row: the online check and its site, the clock
+    Label1[2] = label(twips(6720, 990, 660, 255), QStringLiteral("الموقع"), QStringLiteral("Site"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setGeometry(twips(3060, 960, 3600, 315));
+    Combo2->setLayoutDirection(Qt::LeftToRight); // host names
+    cmdAdjHijri = button("cmdAdjHijri", twips(1560, 945, 1380, 345), QStringLiteral("هجري فعلي"),
+                         QStringLiteral("Exact Hijri"));
+    cmdTime = button("cmdTime", twips(120, 945, 1380, 345), QStringLiteral("ضبط الوقت"), QStringLiteral("Adj Time"));
+    cmdTime->setEnabled(host_.canCheckTime());
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(twips(150, 1620, 7185, 2550));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1{border:1px solid #7A8CA5;background:transparent}"));
+    Shape1->setToolTip(QStringLiteral(" "));
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    QFont headerFont(QStringLiteral("Tahoma"));
+    headerFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Amiri")});
+    headerFont.setPointSizeF(8.25);
+    headerFont.setBold(true);
+    for (int i = 0; i < 7; ++i) {
+        auto *h = new QLabel(this);
+        h->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        h->setGeometry(twips(kHeaderLeft[i], 1680, 930, 255));
+        h->setAlignment(Qt::AlignCenter);
+        h->setFont(headerFont);
+        h->setStyleSheet(i == 4 ? QStringLiteral("color:#FF0000") : QStringLiteral("color:#0000FF"));
+        h->setToolTip(QStringLiteral(" ")); // keeps its place in both languages
+        Label2[i] = h;
+    }
+    QFont cellFont(QStringLiteral("MS Sans Serif"));
+    cellFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    cellFont.setPointSizeF(8.25);
+    for (int i = 0; i < Calendar::MonthCalendar::CellCount; ++i) {
+        auto *c = new QLabel(this);
+        c->setObjectName(QStringLiteral("Label3_%1").arg(i));
+        const int col = i % 7;
+        const int left = i == 5 ? 5445 : kCellLeft[col];
+        c->setGeometry(twips(left, kCellTop[i / 7], 450, 255));
+        c->setAlignment(Qt::AlignCenter);
+        c->setFont(cellFont);
+        c->setAutoFillBackground(true);
+        c->setToolTip(QStringLiteral(" "));
+        c->installEventFilter(this);
+        c->hide();
+        Label3[i] = c;
+    }
+    Label4 = label(twips(2445, 3840, 4920, 255), QStringLiteral("انقر مرتين على اليوم المطلوب للدخول للمفكرة"),
+                   QStringLiteral("DoubleClick On required Day to Edit schedule"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setToolTip(QStringLiteral(" "));
+    Label4->setStyleSheet(QStringLiteral("color:#1F4E79"));
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_)
+            return;
+        model_.Combo1_Click(i);
+        showModel();
+    });
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString &text) {
+        model_.Text1_Change(text);
+        showModel();
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (showing_)
+            return;
+        model_.VScroll1_Change(v);
+        showModel();
+    });
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!showing_)
+            model_.Combo2_Click(i);
+    });
+    connect(cmdToday, &QPushButton::clicked, this, [this] {
+        Common::RunStep("frmCalendar", [this] { model_.cmdToday_Click(); });
+        showModel();
+    });
+    connect(cmdMode, &QPushButton::clicked, this, [this] {
+        Common::RunStep("frmCalendar", [this] { model_.cmdMode_Click(); });
+        showModel();
+    });
+    connect(cmdAdjHijri, &QPushButton::clicked, this, [this] {
+        Common::PushHourglass();
+        AdjustHijri(true);
+        Common::PopHourglass();
+    });
+    connect(cmdTime, &QPushButton::clicked, this, [this] { model_.cmdTime_Click(); });
+}
+
+void frmCalendar::Form_Load()
+{
+    Common::RunStep("frmCalendar", [this] {
+        Combo1->setLayoutDirection(host_.OpArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+        model_.Form_Load();
+    });
+    showModel();
+    Common::RunStep("frmCalendar", [this] { Common::ApplyUserFonts(this, true); });
+}
+
+Calendar::CheckOutcome frmCalendar::AdjustHijri(bool force)
+{
+    Calendar::CheckOutcome o = Calendar::CheckOutcome::Failed;
+    Common::RunStep("frmCalendar", [&] { o = model_.AdjustHijri(force); });
+    showModel();
+    return o;
+}
+
+void frmCalendar::showModel()
+{
+    showing_ = true;
+    const Calendar::MonthCalendar &m = model_;
+    QStringList shown;
+    for (int i = 0; i < Combo1->count(); ++i)
+        shown << Combo1->itemText(i);
+    if (shown != m.Combo1Items) {
+        Combo1->clear();
+        Combo1->addItems(m.Combo1Items);
+    }
+    Combo1->setCurrentIndex(m.Combo1Index);
+    if (Combo2->count() != m.Combo2Items.size()) {
+        Combo2->clear();
+        for (const QString &site : m.Combo2Items)
+            Combo2->addItem(site.isEmpty() ? QStringLiteral("-") : site);
+    }
+    Combo2->setCurrentIndex(m.Combo2Index);
+    if (Text1->text() != m.Text1)
+        Text1->setText(m.Text1);
+    VScroll1->setValue(m.VScroll1);
+    Common::SetCaptionByLanguage(cmdMode, m.cmdModeArabic, m.cmdModeEnglish);
+    for (int i = 0; i < 7; ++i)
+        Label2[i]->setText(m.Label2[i]);
+    for (int i = 0; i < Calendar::MonthCalendar::CellCount; ++i) {
+        const Calendar::DayCell &c = m.Label3[i];
+        QLabel *l = Label3[i];
+        l->setVisible(c.visible);
+        l->setText(c.caption);
+        const QString text = i % 7 == 6 ? QStringLiteral("#FF0000") : QStringLiteral("#000000");
+        const QString ground = c.memo ? QStringLiteral("#FFFF00") : palette().color(QPalette::Base).name();
+        const QString border = c.framed ? QStringLiteral("1px solid #000000") : QStringLiteral("none");
+        l->setStyleSheet(QStringLiteral("color:%1;background:%2;border:%3").arg(text, ground, border));
+    }
+    showing_ = false;
+}
+
+void frmCalendar::Form_Paint()
+{
+    paintQueued_ = false;
+    Common::RunStep("frmCalendar", [this] {
+        if (isMinimized())
+            return;
+        const bool arabic = host_.OpArabic();
+        if (arabic && Common::FormTag(this) != QLatin1String("Arabic"))
+            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
+        if (!arabic && Common::FormTag(this) != QLatin1String("English"))
+            Common::SwitchLanguage(this, QStringLiteral("English"));
+        Combo1->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    Common::RunStep("frmCalendar", [this] { model_.RefreshNames(); });
+    showModel();
+}
+
+void frmCalendar::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!paintQueued_) {
+        paintQueued_ = true;
+        QTimer::singleShot(0, this, &frmCalendar::Form_Paint);
+    }
+}
+
+void frmCalendar::closeEvent(QCloseEvent *e)
+{
+    if (g_calendar == this)
+        g_calendar = nullptr;
+    Common::RestartHideTimer();
+    e->accept();
+}
+
+bool frmCalendar::eventFilter(QObject *o, QEvent *e)
+{
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { close(); },
+                                 [this] { setWindowState(windowState() | Qt::WindowMinimized); }))
+        return true;
+    if (o == Text1 && e->type() == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
+        return false;
+    }
+    const bool click = e->type() == QEvent::MouseButtonPress;
+    const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+    if ((click || dbl) && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+        for (int i = 0; i < Calendar::MonthCalendar::CellCount; ++i) {
+            if (o != Label3[i])
+                continue;
+            Common::RunStep("frmCalendar", [&] {
+                if (dbl)
+                    model_.Label3_DblClick(i);
+                else
+                    model_.Label3_Click(i);
+            });
+            showModel();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmCalendar::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmCalendar::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmCalendar::paintEvent(QPaintEvent *)
+{
+    CalendarSkin::paint(this);
+}
