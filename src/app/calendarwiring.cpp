@@ -1,12 +1,19 @@
 #include "app/calendarwiring.h"
 
+#include "app/occasionstandin.h"
 #include "app/schedulerwiring.h"
 #include "calendar/fixedtimes.h"
+#include "calendar/windows/frmcalendar.h"
 #include "calendar/windows/frmdb.h"
+#include "calendar/windows/frmevents.h"
 #include "calendar/windows/frmlist.h"
 #include "core/database/database.h"
+#include "core/seam.h"
+#include "core/windows/mbox.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
+#include "platform/system/internet.h"
+#include "platform/system/profilefile.h"
 #include "settings/setupmodel.h"
 
 #include <QDesktopServices>
@@ -54,8 +61,128 @@ TimetableSettings LiveTimetableSettings()
     return t;
 }
 
+bool CalendarLink::OpArabic() const
+{
+    return Settings::live().OpArabic.Value();
+}
+
+bool CalendarLink::opHijri() const
+{
+    return Settings::live().opHijri.Value();
+}
+
+void CalendarLink::setCalendarMode(bool hijri)
+{
+    Settings::SetupModel &s = Settings::live();
+    if (hijri)
+        s.opHijri.setValue(true);
+    else
+        s.opGregorian.setValue(true);
+    s.cmdApply_Click();
+}
+
+QString CalendarLink::hijriAdjustText() const
+{
+    return Settings::live().txtHijriAdjust.Text();
+}
+
+bool CalendarLink::applyHijriAdjust(const QString &text)
+{
+    Settings::SetupModel &s = Settings::live();
+    s.txtHijriAdjust.setText(text);
+    return s.cmdApply_Click();
+}
+
+QString CalendarLink::proxy() const
+{
+    const Settings::SetupModel &s = Settings::live();
+    if (s.txtIP.Text().isEmpty() || s.txtPort.Text().isEmpty())
+        return {};
+    return s.txtIP.Text() + u':' + s.txtPort.Text();
+}
+
+QStringList CalendarLink::hijriSites() const
+{
+    const Platform::ProfileFile ini(Settings::SetupModel::iniPath());
+    return {ini.read(QStringLiteral("Setup"), HijriSiteKeys[0]).trimmed(),
+            ini.read(QStringLiteral("Setup"), HijriSiteKeys[1]).trimmed()};
+}
+
+QString CalendarLink::hijriSiteChoice() const
+{
+    const Platform::ProfileFile ini(Settings::SetupModel::iniPath());
+    return ini.read(QStringLiteral("Setup"), QStringLiteral("Hijri Site"), QStringLiteral("0"), 250).trimmed();
+}
+
+void CalendarLink::saveHijriSiteChoice(int index)
+{
+    Platform::ProfileFile ini(Settings::SetupModel::iniPath());
+    ini.write(QStringLiteral("Setup"), QStringLiteral("Hijri Site"), QString::number(index));
+}
+
+bool CalendarLink::hasMemo(int year, int month, int day)
+{
+    // memos keep their time as "yyyy-MM-dd HH:mm:ss", Hijri numbers too (no date check here:
+    // day 30 of a Hijri month is no Gregorian date)
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(year, 4, 10, QLatin1Char('0'))
+                             .arg(month, 2, 10, QLatin1Char('0'))
+                             .arg(day, 2, 10, QLatin1Char('0'));
+    DataBase::Databases &db = Common::RequiredSeam(databases_, "calendar", "databases", "given");
+    DataBase::Recordset rs;
+    rs.ActiveConnection = &db.cnDozade;
+    if (!rs.Open(QStringLiteral("SELECT COUNT(*) FROM Memos WHERE mDate >= ? AND mDate <= ?"),
+                 {date + QStringLiteral(" 00:00:00"), date + QStringLiteral(" 23:59:59")}))
+        return false;
+    return !rs.isEOF() && rs.Fields(0).toInt() > 0;
+}
+
+bool CalendarLink::openMemoEditor(const QString &)
+{
+    return false; // no memo editor in the program yet
+}
+
+bool CalendarLink::canCheckTime() const
+{
+    return MainWindow::openers().has(QStringLiteral("CheckTime_Click"));
+}
+
+bool CalendarLink::checkTime()
+{
+    return MainWindow::openers().open(QStringLiteral("CheckTime_Click"));
+}
+
+bool CalendarLink::accessInternet()
+{
+    QString state;
+    return CheckiNet::isOnline(state);
+}
+
+bool CalendarLink::ask(const QString &prompt, bool yesNo)
+{
+    return MBoxMod::MBox(prompt, 7, yesNo ? 4 : 1, 9) == 6 && yesNo;
+}
+
+QList<OccasionRec> ProgramOccasions::Occasions() const
+{
+    return StandInOccasions();
+}
+
+CalendarLink &calendarLink()
+{
+    static CalendarLink link;
+    return link;
+}
+
+const ProgramOccasions &programOccasions()
+{
+    static const ProgramOccasions occasions;
+    return occasions;
+}
+
 void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state)
 {
+    calendarLink().useDatabases(&databases);
     // one host per wiring: the databases of the program now wired
     static std::unique_ptr<ProgramFixedTimes> fixedTimes;
     fixedTimes = std::make_unique<ProgramFixedTimes>(databases.cnDozade);
@@ -76,6 +203,16 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
         } catch (...) {
         }
     });
+    MainWindow::openers().set(QStringLiteral("frmCalendar"), [&state] { frmCalendar::Open(calendarLink(), state); });
+    MainWindow::openers().set(QStringLiteral("frmEvents"),
+                              [&state] { frmEvents::Open(calendarLink(), programOccasions(), state); });
+    // the online Hijri check, asked for: from the month calendar's window loaded for it (shown
+    // or not); the tray's right double-click and its menu entry both run this entry
+    const auto check = [] {
+        if (frmCalendar *w = frmCalendar::Load(calendarLink()))
+            w->AdjustHijri(true);
+    };
+    MainWindow::openers().set(QStringLiteral("AdjustHijri"), check);
 }
 
 } // namespace App

@@ -1,7 +1,10 @@
 #pragma once
 // The calendar's windows in the running program: the monthly timetable opened from the main
 // window, reading the live settings as the automation's hidden timetable does, with its export
-// and printing; and the fixed prayer-times editor behind the main window's Data command.
+// and printing; the fixed prayer-times editor behind the main window's Data command; the month
+// calendar with its online Hijri check (also from the tray's menu), and the occasions list.
+#include "calendar/calendarhost.h"
+#include "calendar/occasions.h"
 #include "calendar/timetable.h"
 #include "core/programstate.h"
 
@@ -13,6 +16,45 @@ namespace App {
 
 // The live settings as a timetable reads them.
 TimetableSettings LiveTimetableSettings();
+
+// The month calendar's view of the program: the live settings, Rovuzu.ini, the memos of the main
+// database, the network's state, the program's message box and the main window's commands.
+class CalendarLink : public Calendar::CalendarHost {
+public:
+    // The program's open databases, whose main database holds the memos (not owned).
+    void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
+
+    bool OpArabic() const override;
+    bool opHijri() const override;
+    void setCalendarMode(bool hijri) override;
+    QString hijriAdjustText() const override;
+    bool applyHijriAdjust(const QString &text) override;
+    QString proxy() const override;
+    QStringList hijriSites() const override;
+    QString hijriSiteChoice() const override;
+    void saveHijriSiteChoice(int index) override;
+    bool hasMemo(int year, int month, int day) override;
+    bool openMemoEditor(const QString &dateText) override;
+    bool canCheckTime() const override;
+    bool checkTime() override;
+    bool accessInternet() override;
+    bool ask(const QString &prompt, bool yesNo) override;
+
+private:
+    DataBase::Databases *databases_ = nullptr;
+};
+
+// The occasions the program knows, as the occasions list reads them.
+class ProgramOccasions : public Calendar::OccasionSource {
+public:
+    QList<OccasionRec> Occasions() const override;
+};
+
+CalendarLink &calendarLink();
+const ProgramOccasions &programOccasions();
+
+// The settings keys of the online check's two news sites (host names, or whole addresses).
+inline const QString HijriSiteKeys[2] = {QStringLiteral("Hijri Host 0"), QStringLiteral("Hijri Host 1")};
 
 // databases: the open databases, whose main connection holds the fixed-times table; state: the
 // program's state, which the windows' openers obey.

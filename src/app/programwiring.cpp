@@ -61,7 +61,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
-    // editor from its Data button and menu entry
+    // editor from its Data button and menu entry, the month calendar and the occasions list
     WireCalendarWindows(databases, mainLoad.state());
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
     WireMessaging(mainLoad);

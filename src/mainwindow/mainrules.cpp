@@ -93,6 +93,9 @@ const QList<MenuItem> &MenuItems()
         add("mMisc", "", "Misc", "متفرقات");
         add("mnQibla", "mMisc", "The Qibla", "القبلة");
         add("mCalendar", "mMisc", "Calendar", "التقويم الدهري");
+        // the online Hijri check, which the tray's right double-click also runs: a desktop tray
+        // may not report that double-click at all
+        add("mHijriCheck", "mMisc", "Exact Hijri", "هجري فعلي");
         add("mTimes", "mMisc", "Rovuzu Times", "اوقات الصلاة");
         add("mEmailSMS", "mMisc", "Email And SMS", "بريد الكتروني ورسائل قصيرة");
         add("mDirectSMS", "mMisc", "Direct SMS", "رسائل قصيرة مباشر");

@@ -495,9 +495,10 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
     EXPECT_EQ(tray.last().flags, 4u);
 
     int hijri = 0;
-    form->pending.checkHijri = [&] { ++hijri; };
+    MainWindow::openers().set(QStringLiteral("AdjustHijri"), [&] { ++hijri; });
     form->chkMsg_MouseMove(518);
     EXPECT_EQ(hijri, 1);
+    MainWindow::openers().remove(QStringLiteral("AdjustHijri"));
     form->chkMsg_MouseMove(515);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(tray.last().flags, 21u);

@@ -178,6 +178,7 @@ const QHash<QString, QString> &Targets()
         {u"cmdRuruz"_s, u"frmRuruz"_s},
         {u"cmdDozadeTimes"_s, u"frmList"_s}, {u"mTimes"_s, u"frmList"_s},
         {u"cmdCal"_s, u"frmCalendar"_s}, {u"mCalendar"_s, u"frmCalendar"_s},
+        {u"mHijriCheck"_s, u"AdjustHijri"_s},
         {u"mOnTop"_s, u"mOnTop_Click"_s},
         {u"mnReadQuran"_s, u"ReadQuranRandom"_s},
         {u"mDoaa"_s, u"cmdDoaa_Click"_s},
@@ -676,8 +677,8 @@ void frmMain::chkMsg_MouseMove(int message)
             OpenApp();
             break;
         case MainWindow::TrayAction::CheckHijri:
-            if (pending.checkHijri)
-                pending.checkHijri();
+            // the online Hijri check, forced, as its menu entry runs it
+            MainWindow::openers().open(QStringLiteral("AdjustHijri"));
             break;
         case MainWindow::TrayAction::None:
             break;

@@ -33,16 +33,8 @@ class LinkLabel;
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    // What the parts still to be built lend the window (the online Hijri check); it stays
-    // empty while its part is missing.
-    struct Pending {
-        std::function<void()> checkHijri;        // the online Hijri-date check (forced)
-    };
-
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
-
-    Pending pending;
 
     // The seams the program hands the window at start-up (not owned; see mainservices.h).
     void setTimesHost(MainWindow::TimesHost *times) { times_ = times; }
