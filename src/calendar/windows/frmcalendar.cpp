@@ -110,7 +110,7 @@ void frmCalendar::build()
 
     fCaption = new QLabel(QStringLiteral("Calendar"), this);
     fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(twips(120, 30, 2400, 330));
+    fCaption->setGeometry(twips(120, 30, 1260, 330)); // as wide as its text: it reads the same either way
     fCaption->setProperty("Tag", QStringLiteral("Calendar"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");

@@ -61,7 +61,7 @@ frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSourc
 
     fCaption = new QLabel(QStringLiteral("Islamic Events"), this);
     fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(Platform::twipsRect(120, 30, 3000, 330));
+    fCaption->setGeometry(Platform::twipsRect(120, 30, 1680, 330)); // as wide as its text
     fCaption->setProperty("Tag", QStringLiteral("Islamic Events"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
