@@ -163,7 +163,7 @@ bool CalendarLink::ask(const QString &prompt, bool yesNo)
     return MBoxMod::MBox(prompt, 7, yesNo ? 4 : 1, 9) == 6 && yesNo;
 }
 
-QList<OccasionRec> ProgramOccasions::Occasions() const
+QList<Calendar::Occasion> ProgramOccasions::Occasions() const
 {
     return StandInOccasions();
 }

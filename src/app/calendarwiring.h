@@ -47,7 +47,7 @@ private:
 // The occasions the program knows, as the occasions list reads them.
 class ProgramOccasions : public Calendar::OccasionSource {
 public:
-    QList<OccasionRec> Occasions() const override;
+    QList<Calendar::Occasion> Occasions() const override;
 };
 
 CalendarLink &calendarLink();

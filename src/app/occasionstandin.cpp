@@ -2,7 +2,7 @@
 
 namespace App {
 
-QList<OccasionRec> StandInOccasions()
+QList<Calendar::Occasion> StandInOccasions()
 {
     struct Row {
         std::int16_t code;
@@ -62,7 +62,7 @@ QList<OccasionRec> StandInOccasions()
         {1214, u"حادثة انشقاق القمر عام 5 قبل الهجرة", u"Moon Cleavage Incident"},
         {1218, u"استشهاد الخليفة عثمان بن عفان عام 34 هـ", u"Martyrdom of Caliph Othman bin Affan, 34 AH"},
     };
-    QList<OccasionRec> list;
+    QList<Calendar::Occasion> list;
     for (const Row &r : rows)
         list.append({r.code, QString::fromUtf16(r.arabic), QString::fromUtf16(r.english)});
     return list;

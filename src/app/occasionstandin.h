@@ -6,6 +6,6 @@
 
 namespace App {
 
-QList<OccasionRec> StandInOccasions();
+QList<Calendar::Occasion> StandInOccasions();
 
 } // namespace App

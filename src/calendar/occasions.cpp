@@ -15,7 +15,7 @@ QDate gregorianOf(std::int16_t year, std::int16_t month, std::int16_t day)
 
 } // namespace
 
-QList<OccasionRow> NextOccasions(const QList<OccasionRec> &occasions, const QDate &today, bool arabic)
+QList<OccasionRow> NextOccasions(const QList<Occasion> &occasions, const QDate &today, bool arabic)
 {
     std::int16_t hy = static_cast<std::int16_t>(today.year());
     std::int16_t hm = static_cast<std::int16_t>(today.month());
@@ -24,7 +24,7 @@ QList<OccasionRow> NextOccasions(const QList<OccasionRec> &occasions, const QDat
 
     QList<OccasionRow> rows;
     rows.reserve(occasions.size());
-    for (const OccasionRec &o : occasions) {
+    for (const Occasion &o : occasions) {
         const auto m = static_cast<std::int16_t>(o.Code / 100);
         const auto d = static_cast<std::int16_t>(o.Code % 100);
         OccasionRow row;

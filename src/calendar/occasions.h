@@ -7,21 +7,21 @@
 
 #include <cstdint>
 
-// One occasion: Hijri month * 100 + day, and its names in both languages.
-struct OccasionRec {
+namespace Calendar {
+
+// One occasion as the list reads it: Hijri month * 100 + day, and its names in both languages.
+struct Occasion {
     std::int16_t Code = 0;
     QString ArabicName;
     QString EnglishName;
 };
-
-namespace Calendar {
 
 // Where the list takes the occasions from (the program's table of occasions, without its
 // heading), in the table's order.
 class OccasionSource {
 public:
     virtual ~OccasionSource() = default;
-    virtual QList<OccasionRec> Occasions() const = 0;
+    virtual QList<Occasion> Occasions() const = 0;
 };
 
 struct OccasionRow {
@@ -32,6 +32,6 @@ struct OccasionRow {
 };
 
 // The rows of the occasions list for today, in the table's order.
-QList<OccasionRow> NextOccasions(const QList<OccasionRec> &occasions, const QDate &today, bool arabic);
+QList<OccasionRow> NextOccasions(const QList<Occasion> &occasions, const QDate &today, bool arabic);
 
 } // namespace Calendar

@@ -40,7 +40,7 @@ void settle()
 }
 
 struct FewOccasions : Calendar::OccasionSource {
-    QList<OccasionRec> Occasions() const override
+    QList<Calendar::Occasion> Occasions() const override
     {
         return {{901, "اول رمضان", "First of Ramadan"}, {1001, "عيد الفطر السعيد", "Eid El Fiter"}};
     }

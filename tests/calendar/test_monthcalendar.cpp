@@ -150,7 +150,7 @@ TEST_F(MonthCalendarTest, TheSiteChoiceNamesAnEntryOrTheFirst)
 TEST(Occasions, NextDatesFollowTheAdjustedCalendar)
 {
     FakeCalendarHost host; // installs its adjustment
-    const QList<OccasionRec> table = {
+    const QList<Calendar::Occasion> table = {
         {101, "راس السنة الهجرية", "Hijri New Year"},
         {901, "اول رمضان", "First of Ramadan"},
         {902, "ثاني رمضان", "Second of Ramadan"},
