@@ -1,12 +1,12 @@
 #include "app/calendarwiring.h"
 
-#include "app/occasionstandin.h"
 #include "app/schedulerwiring.h"
 #include "calendar/fixedtimes.h"
 #include "calendar/windows/frmcalendar.h"
 #include "calendar/windows/frmdb.h"
 #include "calendar/windows/frmevents.h"
 #include "calendar/windows/frmlist.h"
+#include "core/occasions.h"
 #include "core/database/database.h"
 #include "core/seam.h"
 #include "core/windows/mbox.h"
@@ -165,7 +165,14 @@ bool CalendarLink::ask(const QString &prompt, bool yesNo)
 
 QList<Calendar::Occasion> ProgramOccasions::Occasions() const
 {
-    return StandInOccasions();
+    // the one table of occasions, the one the daily occasion line reads; its heading left out
+    OccasionTable table;
+    table.LoadOccasions();
+    QList<Calendar::Occasion> out;
+    for (const OccasionRec &o : table.Occasions())
+        if (o.Code != 0)
+            out.append({o.Code, o.ArabicName, o.EnglishName});
+    return out;
 }
 
 CalendarLink &calendarLink()
