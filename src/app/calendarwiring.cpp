@@ -5,6 +5,7 @@
 #include "calendar/windows/frmcalendar.h"
 #include "calendar/windows/frmdb.h"
 #include "calendar/windows/frmevents.h"
+#include "calendar/windows/frmmemo.h"
 #include "calendar/windows/frmlist.h"
 #include "core/occasions.h"
 #include "core/database/database.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/internet.h"
+#include "platform/system/locale.h"
 #include "platform/system/profilefile.h"
 #include "settings/setupmodel.h"
 
@@ -137,9 +139,52 @@ bool CalendarLink::hasMemo(int year, int month, int day)
     return !rs.isEOF() && rs.Fields(0).toInt() > 0;
 }
 
-bool CalendarLink::openMemoEditor(const QString &)
+bool CalendarLink::openMemoEditor(const QString &dateText)
 {
-    return false; // no memo editor in the program yet
+    const Common::ProgramState &state = Common::RequiredSeam(state_, "calendar", "program state", "given");
+    return frmMemo::Open(memoLink(), state, dateText) != nullptr;
+}
+
+bool MemoLink::OpArabic() const
+{
+    return Settings::live().OpArabic.Value();
+}
+
+QString MemoLink::dateOrder() const
+{
+    return Dates::GetDateOrder();
+}
+
+DataBase::Recordset &MemoLink::rsMemos()
+{
+    return Common::RequiredSeam(databases_, "memo editor", "databases", "given").rsMemos;
+}
+
+std::array<QString, 6> MemoLink::todayTimes()
+{
+    // the times the main window's scheduler computed for today from the current city and the
+    // settings (the fixed table or the calculation), kept current by it across days and changes
+    std::array<QString, 6> times;
+    if (SchedulerWiring *w = SchedulerWiring::current())
+        for (int i = 0; i < 6; ++i)
+            times[i] = w->scheduler().getT(i);
+    return times;
+}
+
+bool MemoLink::askYesNo(const QString &prompt, const QString &title)
+{
+    return MBoxMod::MBox(prompt, 7, 4, 9, title) == 6;
+}
+
+void MemoLink::tell(const QString &prompt, const QString &title)
+{
+    MBoxMod::MBox(prompt, 7, 1, 9, title);
+}
+
+MemoLink &memoLink()
+{
+    static MemoLink link;
+    return link;
 }
 
 bool CalendarLink::canCheckTime() const
@@ -190,6 +235,8 @@ const ProgramOccasions &programOccasions()
 void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state)
 {
     calendarLink().useDatabases(&databases);
+    calendarLink().useProgramState(&state);
+    memoLink().useDatabases(&databases);
     // one host per wiring: the databases of the program now wired
     static std::unique_ptr<ProgramFixedTimes> fixedTimes;
     fixedTimes = std::make_unique<ProgramFixedTimes>(databases.cnDozade);

@@ -2,8 +2,10 @@
 // The calendar's windows in the running program: the monthly timetable opened from the main
 // window, reading the live settings as the automation's hidden timetable does, with its export
 // and printing; the fixed prayer-times editor behind the main window's Data command; the month
-// calendar with its online Hijri check (also from the tray's menu), and the occasions list.
+// calendar with its online Hijri check (also from the tray's menu), the memo editor opened from
+// a day of the month calendar, and the occasions list.
 #include "calendar/calendarhost.h"
+#include "calendar/memoeditor.h"
 #include "calendar/occasions.h"
 #include "calendar/timetable.h"
 #include "core/programstate.h"
@@ -23,6 +25,8 @@ class CalendarLink : public Calendar::CalendarHost {
 public:
     // The program's open databases, whose main database holds the memos (not owned).
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
+    // The program's state, which the memo editor's opening obeys (not owned).
+    void useProgramState(const Common::ProgramState *state) { state_ = state; }
 
     bool OpArabic() const override;
     bool opHijri() const override;
@@ -42,7 +46,27 @@ public:
 
 private:
     DataBase::Databases *databases_ = nullptr;
+    const Common::ProgramState *state_ = nullptr;
 };
+
+// The memo editor's view of the program: the interface language, the user's date order, the
+// main database's memo recordset, the main window's times of today and the program's boxes.
+class MemoLink : public Calendar::MemoHost {
+public:
+    void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
+
+    bool OpArabic() const override;
+    QString dateOrder() const override;
+    DataBase::Recordset &rsMemos() override;
+    std::array<QString, 6> todayTimes() override;
+    bool askYesNo(const QString &prompt, const QString &title) override;
+    void tell(const QString &prompt, const QString &title) override;
+
+private:
+    DataBase::Databases *databases_ = nullptr;
+};
+
+MemoLink &memoLink();
 
 // The occasions the program knows, as the occasions list reads them.
 class ProgramOccasions : public Calendar::OccasionSource {

@@ -1,0 +1,449 @@
+#include "calendar/windows/frmmemo.h"
+
+#include "calendar/windows/skin.h"
+#include "core/common.h"
+#include "core/runstep.h"
+#include "core/uistate.h"
+#include "core/windows/dialogs.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/moveform.h"
+#include "platform/system/fonts.h"
+#include "platform/system/paths.h"
+#include "platform/windows/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+QPointer<frmMemo> g_memo;
+
+QRect twips(double left, double top, double width, double height)
+{
+    return Platform::twipsRect(left, top, width, height);
+}
+
+const QString kBlue = QStringLiteral("color:#0000FF;");
+const QString kGrey = QStringLiteral("background:#E0E0E0;");
+
+} // namespace
+
+frmMemo *frmMemo::instance()
+{
+    return g_memo;
+}
+
+frmMemo *frmMemo::Open(Calendar::MemoHost &host, const Common::ProgramState &state, const QString &dateText)
+{
+    if (state.Closing)
+        return nullptr;
+    if (!g_memo)
+        g_memo = new frmMemo(host);
+    frmMemo *w = g_memo;
+    Common::ShowForm(w);
+    w->setDate(dateText);
+    return w;
+}
+
+frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent) : QWidget(parent), host_(host), model_(host)
+{
+    setObjectName(QStringLiteral("frmMemo"));
+    setWindowTitle(QStringLiteral("Memo/Scehdual"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // out of the taskbar
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setLayoutDirection(Qt::RightToLeft);
+    Platform::FontDesc design;
+    design.name = QStringLiteral("Tahoma");
+    design.charset = Platform::ArabicCharset;
+    setFont(Platform::toQFont(design));
+    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
+    setMouseTracking(true);
+    if (!g_memo)
+        g_memo = this;
+    build();
+    showModel();
+    Common::RunStep("frmMemo", [this] { Common::ApplyUserFonts(this, true); });
+}
+
+frmMemo::~frmMemo()
+{
+    if (g_memo == this)
+        g_memo = nullptr;
+}
+
+void frmMemo::build()
+{
+    const auto frame = [this](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
+                              const QString &english) {
+        auto *f = new QGroupBox(arabic, parent);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setGeometry(r);
+        f->setProperty("Tag", english);
+        f->setStyleSheet(QStringLiteral("QGroupBox{%1%2border:1px solid #9A9A9A;margin-top:7px}"
+                                        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;"
+                                        "padding:0 4px;left:6px}")
+                             .arg(kBlue, kGrey));
+        Common::SetRightToLeft(f, true);
+        return f;
+    };
+    const auto check = [](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
+                          const QString &english) {
+        auto *c = new QCheckBox(arabic, parent);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(r);
+        c->setProperty("Tag", english);
+        c->setStyleSheet(kBlue + kGrey);
+        Common::SetRightToLeft(c, true);
+        return c;
+    };
+    const auto label = [](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
+                          const QString &english) {
+        auto *l = new QLabel(arabic, parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        l->setProperty("Tag", english);
+        l->setStyleSheet(kBlue);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+        Common::SetRightToLeft(l, true);
+        return l;
+    };
+    const auto button = [](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
+                           const QString &english) {
+        auto *b = new QPushButton(arabic, parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setProperty("Tag", english);
+        b->setStyleSheet(QStringLiteral("QPushButton{background:#E0E0E0;border:1px solid #8A8A8A;border-radius:3px}"
+                                        "QPushButton:pressed{background:#C8C8C8}"));
+        Common::SetRightToLeft(b, true);
+        return b;
+    };
+
+    fCaption = new QLabel(QStringLiteral("Memo/Scehdual"), this);
+    fCaption->setObjectName(QStringLiteral("fCaption"));
+    fCaption->setGeometry(twips(120, 30, 1920, 330)); // as wide as its text: it reads the same either way
+    fCaption->setProperty("Tag", QStringLiteral("Memo/Scehdual"));
+    Platform::FontDesc captionFont;
+    captionFont.name = QStringLiteral("Arial");
+    captionFont.size = 12;
+    captionFont.italic = true;
+    fCaption->setFont(Platform::toQFont(captionFont));
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
+    fCaption->setToolTip(QStringLiteral(" Memo/Scehdual"));
+    fCaption->setMouseTracking(true);
+
+    Image5 = Common::TitleButtonImage(true, true, CalendarSkin::TitleColors);
+    Image8 = Common::TitleButtonImage(true, false, CalendarSkin::TitleColors);
+    Image6 = Common::TitleButtonImage(false, true, CalendarSkin::TitleColors);
+    Image9 = Common::TitleButtonImage(false, false, CalendarSkin::TitleColors);
+    const auto picture = [this](const char *name, double left, const QImage &img, const QString &tip) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(QRect(Platform::twipsToPixels(left), 4, 18, 18));
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setToolTip(tip); // the leading blank keeps the pictures in their corner
+        l->installEventFilter(this);
+        return l;
+    };
+    imgMinimize = picture("imgMinimize", 6735, Image9, QStringLiteral(" Minimize"));
+    imgClose = picture("imgClose", 7095, Image8, QStringLiteral(" Close"));
+
+    // the day's memos: upper left
+    mList = new QListWidget(this);
+    mList->setObjectName(QStringLiteral("mList"));
+    mList->setGeometry(twips(120, 480, 3600, 1740));
+    mList->setLayoutDirection(Qt::RightToLeft);
+    Common::SetRightToLeft(mList, true);
+
+    // below it: the actions and the repetition
+    Frame2 = frame(this, "Frame2", twips(120, 2280, 1740, 2070), QString(), QString());
+    const double row = 285;
+    chkNotify = check(Frame2, "chkNotify", twips(120, 270, 1500, 255), QStringLiteral("تذكير"), QStringLiteral("Notify"));
+    chkSound = check(Frame2, "chkSound", twips(120, 270 + row, 1500, 255), QStringLiteral("صوت"), QStringLiteral("Sound"));
+    chkSMS = check(Frame2, "chkSMS", twips(120, 270 + 2 * row, 1500, 255), QStringLiteral("رسالة جوال"),
+                   QStringLiteral("SMS"));
+    chkEmail = check(Frame2, "chkEmail", twips(120, 270 + 3 * row, 1500, 255), QStringLiteral("رسالة ايميل"),
+                     QStringLiteral("Email"));
+    chkShutdown = check(Frame2, "chkShutdown", twips(120, 270 + 4 * row, 1500, 255), QStringLiteral("اطفاء الجهاز"),
+                        QStringLiteral("Shutdown"));
+    chkQuran = check(Frame2, "chkQuran", twips(120, 270 + 5 * row, 1500, 255), QStringLiteral("قراءة قرآن"),
+                     QStringLiteral("ReadQuran"));
+
+    Frame3 = frame(this, "Frame3", twips(1920, 2280, 1800, 2070), QString(), QString());
+    const char *const optionArabic[5] = {"مرة واحدة", "يوميا", "اسبوعيا", "شهريا", "سنويا"};
+    const char *const optionEnglish[5] = {"One Time", "Daily", "Weekly", "Monthly", "Yearly"};
+    const double optionRow = 240;
+    for (int i = 0; i < 5; ++i) {
+        auto *o = new QRadioButton(QString::fromUtf8(optionArabic[i]), Frame3);
+        o->setObjectName(QStringLiteral("Occurring_%1").arg(i));
+        o->setGeometry(twips(120, 255 + optionRow * i, 1560, 240));
+        o->setProperty("Tag", QString::fromLatin1(optionEnglish[i]));
+        o->setStyleSheet(kBlue + kGrey);
+        Common::SetRightToLeft(o, true);
+        Occurring[i] = o;
+    }
+    chkStrict = check(Frame3, "chkStrict", twips(120, 255 + optionRow * 5 + 30, 1560, 255),
+                      QStringLiteral("بالموعد فقط"), QStringLiteral("Strict Date"));
+    Label4 = label(Frame3, "Label4", twips(660, 1770, 1020, 240), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    sMemo = new QLabel(Frame3);
+    sMemo->setObjectName(QStringLiteral("sMemo"));
+    sMemo->setGeometry(twips(240, 1770, 330, 240));
+    sMemo->setFrameShape(QFrame::Box);
+    sMemo->setProperty("Image", true);
+
+    // on the right: the day and the time, the program, the memo's text, the buttons
+    Frame5 = frame(this, "Frame5", twips(3840, 420, 3540, 1020), QString(), QString());
+    Label3 = label(Frame5, "Label3", twips(2640, 240, 780, 315), QStringLiteral("التاريخ"), QStringLiteral("Date"));
+    txtDate = new QLineEdit(Frame5);
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    txtDate->setGeometry(twips(120, 240, 2460, 315));
+    txtDate->setReadOnly(true);
+    txtDate->setAlignment(Qt::AlignCenter);
+    txtDate->setToolTip(QStringLiteral("Cannot use Hijri Dates when using SQL Databse"));
+    Label2 = label(Frame5, "Label2", twips(2640, 615, 780, 315), QStringLiteral("الوقت"), QStringLiteral("Time"));
+    txtTime = new QLineEdit(Frame5);
+    txtTime->setObjectName(QStringLiteral("txtTime"));
+    txtTime->setGeometry(twips(120, 615, 2460, 315));
+    txtTime->setAlignment(Qt::AlignCenter);
+    txtTime->installEventFilter(this);
+
+    Frame4 = frame(this, "Frame4", twips(3840, 1500, 3540, 720), QStringLiteral("تنفيذ برنامج"),
+                   QStringLiteral("Execute Program"));
+    txtProgram = new QLineEdit(Frame4);
+    txtProgram->setObjectName(QStringLiteral("txtProgram"));
+    txtProgram->setGeometry(twips(1080, 285, 2340, 315));
+    txtProgram->setLayoutDirection(Qt::LeftToRight); // a command line
+    txtProgram->setToolTip(QStringLiteral(". ")); // keeps its reading direction in both languages
+    Command1 = button(Frame4, "Command1", twips(120, 270, 900, 345), QStringLiteral("اختار"), QStringLiteral("Select"));
+
+    Frame1 = frame(this, "Frame1", twips(3840, 2280, 3540, 1530), QStringLiteral("مفكرة"), QStringLiteral("Memo"));
+    txtMemo = new QPlainTextEdit(Frame1);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->setGeometry(twips(120, 270, 3300, 1155));
+
+    cmdDel = button(this, "cmdDel", twips(3840, 3900, 1110, 390), QStringLiteral("الغاء"), QStringLiteral("Delete"));
+    cmdApply = button(this, "cmdApply", twips(5055, 3900, 1110, 390), QStringLiteral("تثبيت"), QStringLiteral("Apply"));
+    cmdNew = button(this, "cmdNew", twips(6270, 3900, 1110, 390), QStringLiteral("جديد"), QStringLiteral("New"));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Frame3, Frame4, Frame5, Label2, Label3, Label4})
+        w->setMouseTracking(true);
+
+    connect(cmdNew, &QPushButton::clicked, this, &frmMemo::cmdNew_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &frmMemo::cmdApply_Click);
+    connect(cmdDel, &QPushButton::clicked, this, &frmMemo::cmdDel_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmMemo::Command1_Click);
+    connect(mList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!showing_)
+            mList_Click(row);
+    });
+}
+
+void frmMemo::readFields()
+{
+    Calendar::MemoEditor &m = model_;
+    m.txtTime = txtTime->text();
+    m.txtMemo = txtMemo->toPlainText();
+    m.txtProgram = txtProgram->text();
+    m.chkNotify = chkNotify->isChecked();
+    m.chkSound = chkSound->isChecked();
+    m.chkSMS = chkSMS->isChecked();
+    m.chkEmail = chkEmail->isChecked();
+    m.chkShutdown = chkShutdown->isChecked();
+    m.chkQuran = chkQuran->isChecked();
+    m.chkStrict = chkStrict->isChecked();
+    for (int i = 0; i < 5; ++i)
+        if (Occurring[i]->isChecked())
+            m.Occurring = i;
+}
+
+void frmMemo::showModel()
+{
+    showing_ = true;
+    const Calendar::MemoEditor &m = model_;
+    if (txtDate->text() != m.txtDate)
+        txtDate->setText(m.txtDate);
+    if (txtTime->text() != m.txtTime)
+        txtTime->setText(m.txtTime);
+    if (txtMemo->toPlainText() != m.txtMemo)
+        txtMemo->setPlainText(m.txtMemo);
+    if (txtProgram->text() != m.txtProgram)
+        txtProgram->setText(m.txtProgram);
+    chkNotify->setChecked(m.chkNotify);
+    chkSound->setChecked(m.chkSound);
+    chkSMS->setChecked(m.chkSMS);
+    chkEmail->setChecked(m.chkEmail);
+    chkShutdown->setChecked(m.chkShutdown);
+    chkQuran->setChecked(m.chkQuran);
+    chkStrict->setChecked(m.chkStrict);
+    Occurring[std::clamp(m.Occurring, 0, 4)]->setChecked(true);
+    QStringList shown;
+    for (int i = 0; i < mList->count(); ++i)
+        shown << mList->item(i)->text();
+    if (shown != m.mList) {
+        mList->clear();
+        mList->addItems(m.mList);
+    }
+    mList->setCurrentRow(m.mListIndex);
+    QString ground;
+    switch (m.sMemo) {
+    case Calendar::MemoStatus::None: ground = QStringLiteral("#E0E0E0"); break;
+    case Calendar::MemoStatus::New: ground = QStringLiteral("#FFFF00"); break;
+    case Calendar::MemoStatus::Pending: ground = QStringLiteral("#00C000"); break;
+    case Calendar::MemoStatus::Done: ground = QStringLiteral("#FF0000"); break;
+    }
+    sMemo->setStyleSheet(QStringLiteral("background:%1;border:1px solid #000000").arg(ground));
+    showing_ = false;
+}
+
+void frmMemo::setDate(const QString &dateText)
+{
+    readFields();
+    Common::RunStep("frmMemo", [&] { model_.setDate(dateText); });
+    showModel();
+}
+
+void frmMemo::mList_Click(int row)
+{
+    Common::RunStep("frmMemo", [&] { model_.mList_Click(row); });
+    showModel();
+}
+
+void frmMemo::cmdNew_Click()
+{
+    Common::RunStep("frmMemo", [this] { model_.cmdNew_Click(); });
+    showModel();
+    txtTime->setFocus();
+}
+
+void frmMemo::cmdApply_Click()
+{
+    readFields();
+    Common::RunStep("frmMemo", [this] { model_.cmdApply_Click(); });
+    showModel();
+}
+
+void frmMemo::cmdDel_Click()
+{
+    readFields();
+    Common::RunStep("frmMemo", [this] { model_.cmdDel_Click(); });
+    showModel();
+}
+
+void frmMemo::txtTime_LostFocus()
+{
+    readFields();
+    Common::RunStep("frmMemo", [this] { model_.txtTime_LostFocus(); });
+    if (txtTime->text() != model_.txtTime)
+        txtTime->setText(model_.txtTime);
+}
+
+void frmMemo::Command1_Click()
+{
+    QString chosen;
+    Common::RunStep("frmMemo", [&] {
+        clsDialog dialog;
+        // any file the user may run: programs here carry no extension of their own
+        chosen = dialog.OpenDialog(this, QStringLiteral("Programs (*) |*|"), QStringLiteral("Run Program"),
+                                   Platform::Paths::programFolder());
+    });
+    chosen = chosen.trimmed();
+    if (chosen.isEmpty())
+        return;
+    // the scheduler splits the command line into the program and its arguments: a path with
+    // blanks is quoted so that it stays one word
+    if (chosen.contains(u' ') || chosen.contains(u'\t'))
+        chosen = u'"' + chosen + u'"';
+    txtProgram->setText(chosen);
+}
+
+void frmMemo::AlignMemoText()
+{
+    const bool arabic = host_.OpArabic();
+    txtMemo->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    QTextOption option = txtMemo->document()->defaultTextOption();
+    option.setTextDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment((arabic ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    txtMemo->document()->setDefaultTextOption(option);
+    mList->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void frmMemo::Form_Paint()
+{
+    paintQueued_ = false;
+    Common::RunStep("frmMemo", [this] {
+        if (isMinimized())
+            return;
+        const bool arabic = host_.OpArabic();
+        if (arabic && Common::FormTag(this) != QLatin1String("Arabic"))
+            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
+        if (!arabic && Common::FormTag(this) != QLatin1String("English"))
+            Common::SwitchLanguage(this, QStringLiteral("English"));
+    });
+    Common::RunStep("frmMemo", [this] { AlignMemoText(); });
+}
+
+void frmMemo::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!paintQueued_) {
+        paintQueued_ = true;
+        QTimer::singleShot(0, this, &frmMemo::Form_Paint);
+    }
+}
+
+void frmMemo::closeEvent(QCloseEvent *e)
+{
+    if (g_memo == this)
+        g_memo = nullptr;
+    Common::RestartHideTimer();
+    e->accept();
+}
+
+bool frmMemo::eventFilter(QObject *o, QEvent *e)
+{
+    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { close(); },
+                                 [this] {
+                                     Common::RunStep("frmMemo",
+                                                     [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+                                 }))
+        return true;
+    if (o == txtTime && e->type() == QEvent::FocusOut)
+        QTimer::singleShot(0, this, [w = QPointer<frmMemo>(this)] {
+            if (w)
+                w->txtTime_LostFocus();
+        });
+    return QWidget::eventFilter(o, e);
+}
+
+void frmMemo::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmMemo::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmMemo::paintEvent(QPaintEvent *)
+{
+    CalendarSkin::paint(this);
+}
