@@ -1,5 +1,5 @@
 // The fixed prayer-times table in the started program: the main window's Data command opens the
-// editor, which fills the year as the main window computes its times, saves a day, and imports
+// editor, whose month grid picks the day, which fills the year as the main window computes its times, saves a day, and imports
 // the two data files of the program folder (a failing line named, nothing written); the
 // timetable's Excel button writes Times.xls, which imports back as the same table, and its Print
 // button prints the listed month (to PDF here, read back with pdftotext). Pictures of the editor
@@ -8,6 +8,8 @@
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "calendar/fixedtimes.h"
+#include "calendar/monthgrid.h"
+#include "calendar/windows/ctrcalendar.h"
 #include "calendar/windows/frmdb.h"
 #include "calendar/windows/frmlist.h"
 #include "core/common.h"
@@ -171,7 +173,9 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
     frmDB *w = openEditor();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Calendar1->selectedDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(w->Calendar1->grid().selectedDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(w->Calendar1->getMonth(), QStringLiteral("3"));
+    EXPECT_EQ(w->Calendar1->getDay(), QStringLiteral("10"));
 
     EXPECT_EQ(answeringFirst([&] { w->cmdCreate->click(); }).value(0), QStringLiteral("Create DB: Are You Sure?"));
     EXPECT_EQ(rows(QStringLiteral("1")), 366);
@@ -181,8 +185,8 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
         Common::DayTimes t{};
         std::int16_t status = 0;
         Common::CalcTimes(makkah, d, false, t, status);
-        w->Calendar1->setSelectedDate(QDate(2024, d.month(), d.day()));
-        w->Calendar1_Click();
+        // the day picked in the month grid: its Click shows the day's row
+        w->Calendar1->setSDate(CalendarGrid::FormatDate(QDate(2024, d.month(), d.day()), QLocale()));
         EXPECT_EQ(w->T[0]->text(), t[Common::Prayer::Fajer].toString(QStringLiteral("HH:mm")));
         EXPECT_EQ(w->T[2]->text(), t[makkah.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1].toString(QStringLiteral("HH:mm")));
         EXPECT_EQ(w->T[5]->text(), t[Common::Prayer::Sunrise].toString(QStringLiteral("HH:mm")));

@@ -1,6 +1,8 @@
 #include "calendar/windows/frmdb.h"
 
 #include "calendar/fixedtimes.h"
+#include "calendar/monthgrid.h"
+#include "calendar/windows/ctrcalendar.h"
 #include "core/busy.h"
 #include "core/common.h"
 #include "core/programstate.h"
@@ -17,7 +19,6 @@
 #include "platform/system/paths.h"
 #include "platform/windows/twips.h"
 
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,11 +141,9 @@ void frmDB::build()
     cmdCreate = button("cmdCreate", twips(120, 3200, 1320, 495), QStringLiteral("انشاء بالحساب"),
                        QStringLiteral("Create By Calc"));
 
-    Calendar1 = new QCalendarWidget(this);
+    Calendar1 = new ctrCalendar(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    Calendar1->setGeometry(twips(1560, 480, 3420, 3465));
-    Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    Calendar1->setGridVisible(true);
+    Calendar1->move(Platform::twipsToPixels(1560), Platform::twipsToPixels(480)); // it keeps its frame's size
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -181,8 +180,7 @@ void frmDB::build()
     cmdUpdate = button("cmdUpdate", twips(120, 3960, 7260, 420), QStringLiteral("اضغط هنا لتثبيت التعديلات"),
                        QStringLiteral("Press Here to Save Changes"));
 
-    connect(Calendar1, &QCalendarWidget::clicked, this, [this] { Calendar1_Click(); });
-    connect(Calendar1, &QCalendarWidget::activated, this, [this] { Calendar1_Click(); });
+    connect(Calendar1, &ctrCalendar::Click, this, [this] { Calendar1_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
@@ -194,8 +192,12 @@ void frmDB::build()
 void frmDB::Form_Load()
 {
     Common::RunStep("frmDB", [this] {
-        Calendar1->setSelectedDate(Platform::clock().now().date());
-        Calendar1_Click();
+        // today's date as the control writes it; a text it holds already raises no Click
+        const QString today = CalendarGrid::FormatDate(Platform::clock().now().date(), QLocale());
+        const bool same = Calendar1->SDate() == today;
+        Calendar1->setSDate(today);
+        if (same)
+            Calendar1_Click();
     });
     Common::RunStep("frmDB", [this] { Common::ApplyUserFonts(this, true); });
 }
@@ -215,16 +217,29 @@ bool frmDB::country(qint64 &id, const QString &title)
     return false;
 }
 
+bool frmDB::pickedDay(int &month, int &day) const
+{
+    try {
+        month = Calendar1->getMonth().toInt();
+        day = Calendar1->getDay().toInt();
+        return true;
+    } catch (const CalendarGrid::TypeMismatch &) {
+        return false;
+    }
+}
+
 void frmDB::Calendar1_Click()
 {
+    int month = 0, day = 0;
+    if (!pickedDay(month, day))
+        return; // no day picked: the boxes keep what they show
     qint64 id = 0;
     if (!country(id, QStringLiteral("Create DB")))
         return;
-    const QDate d = Calendar1->selectedDate();
     FixedTimes::Times times;
     QString error;
     FixedTimes::Table table(FixedTimes::host().mainDatabase());
-    if (table.Show(id, d.month(), d.day(), times, error)) {
+    if (table.Show(id, month, day, times, error)) {
         for (int i = 0; i < 6; ++i)
             T[i]->setText(times[i]);
     } else if (!error.isEmpty()) {
@@ -238,8 +253,11 @@ void frmDB::cmdUpdate_Click()
     if (!country(id, QStringLiteral("Update DB")))
         return;
     FixedTimes::Day day;
-    day.month = Calendar1->selectedDate().month();
-    day.day = Calendar1->selectedDate().day();
+    if (!pickedDay(day.month, day.day)) {
+        Common::ShowMsgBox(arabic() ? QStringLiteral("اختر يوما من التقويم") : QStringLiteral("Pick a day in the calendar"), 0,
+                           QStringLiteral("Update DB"));
+        return;
+    }
     for (int i = 0; i < 6; ++i) {
         // an emptied box is stored as midnight
         if (T[i]->text().trimmed().isEmpty())
@@ -367,12 +385,6 @@ void frmDB::imgMinimize_Click()
 void frmDB::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    // the grid's month and day names in the interface language, with Western digits as the
-    // time boxes have them
-    Calendar1->setLocale(arabic() ? QLocale(QLocale::Arabic, QLocale::Morocco) : QLocale(QLocale::English));
-    // the Arabic day names are whole words: their one-letter forms fit the grid's columns
-    Calendar1->setHorizontalHeaderFormat(arabic() ? QCalendarWidget::SingleLetterDayNames
-                                                  : QCalendarWidget::ShortDayNames);
 }
 
 void frmDB::closeEvent(QCloseEvent *e)

@@ -12,7 +12,7 @@ namespace Common {
 struct ProgramState;
 }
 
-class QCalendarWidget;
+class ctrCalendar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +38,7 @@ public:
     QPushButton *cmdEditFile = nullptr;
     QPushButton *cmdImport = nullptr;
     QPushButton *cmdCreate = nullptr;
-    QCalendarWidget *Calendar1 = nullptr;
+    ctrCalendar *Calendar1 = nullptr; // the month grid that picks the day
     QGroupBox *Frame2 = nullptr;
     QLabel *Label1 = nullptr;
     // by the shown-times index: 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
@@ -74,6 +74,8 @@ private:
     bool arabic() const;
     // The settings' country; reports and gives false when none is chosen.
     bool country(qint64 &id, const QString &title);
+    // The month and day Calendar1 picked; false when its date text is no date.
+    bool pickedDay(int &month, int &day) const;
     void editNote(bool excel);
     // Imports the days of one of the two files (asked first); nothing is written on any failure.
     void import(bool excel);
