@@ -128,6 +128,11 @@ QString joinEntries(const char *const *entries, int count, const QString &separa
 }
 } // namespace
 
+QString LabelLines(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
 QString TickerArabic()
 {
     static const char *const first[] = {

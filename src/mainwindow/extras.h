@@ -67,6 +67,11 @@ struct ScrollStrip {
     void step(int twips = 15);
 };
 
+// A text with CR LF line ends as a label shows it, with LF line ends. A label keeps a carriage
+// return as a character of the line: at the end of a right-to-left line it takes room that the
+// wrapping did not count, and pushes the line's first letters out past the left edge.
+QString LabelLines(QString text);
+
 // The ticker's texts (caption Arabic, tag English).
 QString TickerArabic();
 QString TickerEnglish();

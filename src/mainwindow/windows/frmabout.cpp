@@ -126,8 +126,8 @@ frmAbout::frmAbout(const QString &site, QWidget *parent) : QWidget(parent)
 void frmAbout::SetCredits()
 {
     Picture1->setGeometry(0, 0, Picture2->width(), Picture2->height());
-    ScrollMsg->setText(MainWindow::CreditsArabic(MainWindow::CreditedSites()));
-    ScrollMsg->setProperty("Tag", MainWindow::CreditsEnglish(MainWindow::CreditedSites()));
+    ScrollMsg->setText(MainWindow::LabelLines(MainWindow::CreditsArabic(MainWindow::CreditedSites())));
+    ScrollMsg->setProperty("Tag", MainWindow::LabelLines(MainWindow::CreditsEnglish(MainWindow::CreditedSites())));
     ScrollMsg->setGeometry(0, 0, Picture1->width(), 10);
     const int h = qMax(ScrollMsg->heightForWidth(Picture1->width()), ScrollMsg->sizeHint().height());
     ScrollMsg->resize(Picture1->width(), h);

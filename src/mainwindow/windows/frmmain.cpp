@@ -403,6 +403,10 @@ void frmMain::build()
     ScrollMsg->setMouseTracking(true);
     ScrollMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ScrollMsg->setWordWrap(true);
+    // room at both sides: a right-to-left line that nearly fills its width is laid a few pixels
+    // left of centre (its trailing blank counts in the centring) and Arabic final letters reach
+    // past their advance, so a label exactly as wide as the strip lost the line's left end
+    ScrollMsg->setMargin(4);
     {
         QPalette pal = ScrollMsg->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
@@ -834,7 +838,8 @@ void frmMain::SetTicker()
 {
     Picture1->setGeometry(0, 0, Picture2->width(), Picture2->height());
     // caption and tag by the language the window shows now
-    Common::SetCaptionByLanguage(ScrollMsg, MainWindow::TickerArabic(), MainWindow::TickerEnglish());
+    Common::SetCaptionByLanguage(ScrollMsg, MainWindow::LabelLines(MainWindow::TickerArabic()),
+                                 MainWindow::LabelLines(MainWindow::TickerEnglish()));
     const int h = ScrollMsg->heightForWidth(Picture1->width());
     ScrollMsg->setGeometry(0, 0, Picture1->width(), h);
     Picture1->resize(Picture1->width(), h);
