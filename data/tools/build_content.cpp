@@ -1,6 +1,7 @@
 // rovuzu-build-content: builds the databases the program ships from the packaged sources.
 //   Rovuzu.db    Countries and Cities (with the GPS-Final import table holding the same places);
-//                every clock from tzdata, each city's zone listed in CityZones.txt beside it
+//                every clock from tzdata, each city's zone listed in CityZones.txt beside it;
+//                the main window's picture show: well-known invocations drawn with Amiri
 //   Quran.db     the Quran text with its search forms
 //   HolyQuran.db the reading and Othmani texts of every verse
 //   QuranPic.db  the 604 page pictures, the sura title pictures and every verse's place on its
@@ -12,7 +13,12 @@
 #include "core/database/schema.h"
 #include "core/helpers/text.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -491,7 +497,76 @@ struct Method {
 const Method kMethods[9] = {{18, 0, 18, 0}, {18, 0, 17, 0}, {19, 30, 17, 30}, {18, 0, 18, 0}, {15, 0, 15, 0},
                             {18, 0, 19, 30}, {19, 30, 19, 30}, {19, 0, 0, 90}, {0, 90, 0, 90}};
 
-void buildPlaces(const QString &dataDir, const QString &modules, const QString &zoneTab, const QString &out)
+// --- pictures --------------------------------------------------------------------------------
+
+// The main window's picture show: a few well-known invocations, each drawn in the Amiri font on
+// a framed green ground, with its Arabic and English caption. The show scales a picture into
+// its 165 x 156 frame; drawn at twice that size it stays sharp.
+void addPictures(Output &db, const QString &fontFile)
+{
+    const int fontId = QFontDatabase::addApplicationFont(fontFile);
+    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+    if (families.isEmpty())
+        die(QStringLiteral("cannot load the font %1").arg(fontFile));
+    struct Phrase {
+        const char *arabic, *english;
+    };
+    static const Phrase phrases[] = {
+        {"بسم الله الرحمن الرحيم", "In the Name of God"},
+        {"سبحان الله", "Glory be to God"},
+        {"الحمد لله", "Praise be to God"},
+        {"لا إله إلا الله", "No god but God"},
+        {"الله أكبر", "God is Greatest"},
+        {"أستغفر الله", "I seek God's pardon"},
+    };
+    const QSize size(330, 312);
+    QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (?, ?, ?, ?)"));
+    int id = 0;
+    for (const Phrase &ph : phrases) {
+        const QString text = QString::fromUtf8(ph.arabic);
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QLinearGradient ground(0, 0, 0, size.height());
+        ground.setColorAt(0, QColor(0x0E, 0x4D, 0x33));
+        ground.setColorAt(1, QColor(0x06, 0x2B, 0x1C));
+        p.fillRect(image.rect(), ground);
+        const QRectF frame = QRectF(image.rect()).adjusted(10, 10, -10, -10);
+        p.setPen(QPen(QColor(0xD9, 0xB8, 0x5C), 3));
+        p.drawRoundedRect(frame, 14, 14);
+        p.setPen(QPen(QColor(0xD9, 0xB8, 0x5C, 0x90), 1));
+        p.drawRoundedRect(frame.adjusted(7, 7, -7, -7), 9, 9);
+        // the largest size at which the phrase fits its frame, on at most two lines
+        const QRectF room = frame.adjusted(24, 24, -24, -24);
+        QFont font(families.first());
+        font.setBold(true);
+        QRectF used;
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        for (int pt = 60; pt >= 12; pt -= 2) {
+            font.setPixelSize(pt);
+            p.setFont(font);
+            used = p.boundingRect(room, flags, text);
+            if (used.width() <= room.width() && used.height() <= room.height() &&
+                QFontMetricsF(font).lineSpacing() * 2.2 >= used.height())
+                break;
+        }
+        p.setLayoutDirection(Qt::RightToLeft);
+        p.setPen(QColor(0xF6, 0xEA, 0xC2));
+        p.drawText(room, flags, text);
+        p.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            die(QStringLiteral("cannot encode the picture of %1").arg(QString::fromUtf8(ph.english)));
+        Output::run(q, {++id, png, text, QString::fromUtf8(ph.english)});
+    }
+    std::printf("Rovuzu.db: %d pictures\n", id);
+}
+
+void buildPlaces(const QString &dataDir, const QString &modules, const QString &zoneTab, const QString &fontFile,
+                 const QString &out)
 {
     // countries: the standard table first, in its order (under today's names), then the
     // countries it lacks
@@ -675,6 +750,7 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
         Output::run(qgps, {country, name, lon, lat, ref});
         zonesFile.write(QStringLiteral("%1\t%2\t%3\t%4\n").arg(id).arg(country, name, zone).toUtf8());
     }
+    addPictures(db, fontFile);
     db.finish();
     if (!zonesFile.commit())
         die(QStringLiteral("cannot write %1").arg(zonesFile.fileName()));
@@ -859,20 +935,21 @@ void buildDictionary(const QString &dictd, const QString &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // the pictures are drawn with a font
     const QStringList a = app.arguments();
     auto arg = [&](const QString &name) {
         const qsizetype i = a.indexOf(name);
         if (i < 0 || i + 1 >= a.size())
             die(QStringLiteral("usage: rovuzu-build-content --data DIR --modules DIR --dictd DIR --zones FILE --pages FILE "
-                               "--out DIR"));
+                               "--font FILE --out DIR"));
         return a.at(i + 1);
     };
     const QString data = arg(QStringLiteral("--data")), modules = arg(QStringLiteral("--modules")),
                   dictd = arg(QStringLiteral("--dictd")), zones = arg(QStringLiteral("--zones")),
-                  pages = arg(QStringLiteral("--pages")), out = arg(QStringLiteral("--out"));
+                  pages = arg(QStringLiteral("--pages")), font = arg(QStringLiteral("--font")),
+                  out = arg(QStringLiteral("--out"));
     QDir().mkpath(out);
-    buildPlaces(data, modules, zones, out);
+    buildPlaces(data, modules, zones, font, out);
     buildQuran(data, modules, out);
     buildQuranPic(pages, out);
     buildDictionary(dictd, out);

@@ -1,6 +1,7 @@
 // The main window as a user sees it once the program has started, in English and in Arabic, with
-// today's times of Makkah read from the shipped city store by the program's own wiring. The
-// pictures land in the build folder (mainwindow_english.png, mainwindow_arabic.png).
+// today's times of Makkah read from the shipped city store by the program's own wiring and the
+// first of the shipped pictures in its show. The grabs land in the build folder
+// (mainwindow_english.png, mainwindow_arabic.png).
 #include "app/automationwiring.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
@@ -28,17 +29,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
-#include <QPainter>
 #include <QSlider>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <tuple>
 
 namespace {
 
@@ -71,23 +69,20 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     ASSERT_TRUE(load.run());
     ASSERT_NE(CitySetup::CurrentCity(), nullptr);
     ASSERT_EQ(CitySetup::CurrentCity()->txtCity.Text, QStringLiteral("Makkah"));
-    // two pictures in the show, the first one up
-    for (const auto &[colour, ar, en] : {std::tuple{QColor(0x2E, 0x7D, 0x5B), "الحرم المكي", "The Holy Mosque"},
-                                         std::tuple{QColor(0x3B, 0x5B, 0x8C), "المسجد النبوي", "The Prophet's Mosque"}}) {
-        QImage img(240, 180, QImage::Format_RGB32);
-        img.fill(colour);
-        {
-            QPainter p(&img);
-            p.setBrush(QColor(0xF2, 0xD4, 0x6B));
-            p.drawEllipse(QPoint(120, 80), 50, 50);
+    // the shipped pictures: each of them a picture with both captions, the first one up
+    {
+        QSqlQuery q(databases.cnDozade.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT img, ArabicName, EnglishName FROM Pictures ORDER BY rowid")));
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            QImage shown;
+            EXPECT_TRUE(shown.loadFromData(q.value(0).toByteArray())) << rows;
+            EXPECT_GE(shown.width(), 2 * f->Image1->width() - 4) << rows; // sharp in its frame
+            EXPECT_FALSE(q.value(1).toString().isEmpty()) << rows;
+            EXPECT_FALSE(q.value(2).toString().isEmpty()) << rows;
         }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        img.save(&buffer, "PNG");
-        ASSERT_TRUE(databases.cnDozade.Execute(
-            QStringLiteral("INSERT INTO Pictures (img, ArabicName, EnglishName) VALUES (?, ?, ?)"),
-            {bytes, QString::fromUtf8(ar), QString::fromUtf8(en)}));
+        EXPECT_GE(rows, 5);
     }
     f->OpenApp();
     f->ProgressBar(1, 3); // as while a sound plays
@@ -96,7 +91,7 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     ASSERT_NE(f->Image1->pixmap().cacheKey(), QPixmap().cacheKey());
 
     const QImage english = grabIn(*f, false);
-    EXPECT_EQ(f->lShow->text(), QStringLiteral("The Holy Mosque"));
+    EXPECT_EQ(f->lShow->text(), QStringLiteral("In the Name of God"));
     EXPECT_EQ(f->pBarCap->text(), QStringLiteral("33%"));
     const int fajerLeftEnglish = f->lT[0]->x();
     ASSERT_EQ(Common::FormTag(f), QStringLiteral("English"));
@@ -112,13 +107,22 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     EXPECT_NE(english, arabic);
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/mainwindow_english.png")));
     EXPECT_TRUE(arabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/mainwindow_arabic.png")));
+    // the ticker's Arabic lines keep inside its strip: no letter touches either edge
+    {
+        const QImage strip = f->ScrollMsg->grab().toImage();
+        for (int x : {0, strip.width() - 1})
+            for (int y = 0; y < strip.height(); ++y) {
+                const QRgb p = strip.pixel(x, y);
+                ASSERT_LT(qBlue(p) - qRed(p), 80) << "a letter at x " << x << ", y " << y;
+            }
+    }
     // every control lies inside the window, the frames' buttons inside their frames
     for (QPushButton *b : f->buttons)
         EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << qPrintable(b->objectName());
     for (QWidget *w : {static_cast<QWidget *>(f->Image1), static_cast<QWidget *>(f->Picture2),
                        static_cast<QWidget *>(f->pBarF), static_cast<QWidget *>(f->cmdMute)})
         EXPECT_TRUE(f->rect().contains(w->geometry())) << qPrintable(w->objectName());
-    EXPECT_EQ(f->lShow->text(), QStringLiteral("الحرم المكي"));
+    EXPECT_EQ(f->lShow->text(), QStringLiteral("بسم الله الرحمن الرحيم"));
 
     // the about box, from the menu, with the site the program's start reads
     Common::LoadMirrorSites();
