@@ -1,0 +1,26 @@
+#pragma once
+// The modem test's answer: the text the modem sent and two lamps, the verdict (green for an
+// answer holding "OK") and the state of the exchange (red while waiting, green when done).
+#include "messaging/windows/skin.h"
+
+class QPlainTextEdit;
+
+namespace CallerId {
+
+class CidModel;
+
+class frmResponse : public Messaging::SkinnedWindow {
+    Q_OBJECT
+public:
+    explicit frmResponse(CidModel &model, QWidget *parent = nullptr);
+    QPlainTextEdit *txtResponse = nullptr;
+    QLabel *Led = nullptr;
+    QLabel *Status = nullptr;
+    void Refresh();
+    void imgClose_Click() override { close(); }
+
+private:
+    CidModel &model_;
+};
+
+} // namespace CallerId

@@ -1,0 +1,190 @@
+// The direct modem on a serial device: a scripted modem on a pseudo-terminal sends its
+// caller-ID report in pieces; the caller is named from the phone book, listed and logged. The
+// modem test, the automatic setup over the devices present, the 5-second reset of a partial
+// report and a device that fails under the watching.
+#include "fakehost.h"
+#include "../messaging/scriptedmodem.h"
+
+#include "platform/system/userstore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace CallerId;
+
+namespace {
+
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <class F>
+bool waitUntil(F done, int ms = 3000)
+{
+    QDeadlineTimer t(ms);
+    while (!done() && !t.hasExpired())
+        pump(5);
+    return done();
+}
+
+struct DirectModem : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(modem.ok());
+        host.clear();
+        QFile::remove(model.logFile());
+        host.devices = {modem.path()};
+        host.addPhone(QStringLiteral("551234567"), QStringLiteral("Mobile Friend"), 2);
+        model.timings.portSettle = 30;
+        model.timings.bufferReset = 150;
+        model.Form_Load();
+        model.txtCountry = QStringLiteral("966");
+        model.txtArea = QStringLiteral("2");
+        model.Interface = 1;
+        modem.answer = [](const QByteArray &) { return QByteArray("\r\nERROR\r\n"); };
+    }
+    QString get(const char *key) const
+    {
+        return Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"), QString::fromLatin1(key), QString());
+    }
+    ScriptedModem modem;
+    FakeHost host;
+    std::unique_ptr<TapiLibrary> none = NoTelephony();
+    CidModel model{host, *none};
+};
+
+} // namespace
+
+TEST_F(DirectModem, ACallReportedInPiecesIsNamedListedAndLogged)
+{
+    model.chkCID_Click(true);
+    ASSERT_TRUE(model.chkCID);
+    ASSERT_TRUE(model.portOpen());
+    EXPECT_EQ(model.LedLineOK, Lamp::Green);
+    ASSERT_TRUE(waitUntil([&] { return modem.count("AT#CCID=1") == 1; })); // the caller-ID command, once
+
+    const QList<QByteArray> pieces = {"\r\nRING\r\n", "\r\nDATE = 0603\r\n", "TIME = 0915\r\nNM", "BR = 0551234567", "\r\n"};
+    for (const QByteArray &p : pieces) {
+        EXPECT_TRUE(model.lstCID.isEmpty()) << p.constData(); // nothing before the number line's end
+        modem.send(p);
+        pump(40);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !model.lstCID.isEmpty(); }));
+    ASSERT_EQ(model.lstCID.size(), 1);
+    EXPECT_EQ(model.lstCID[0].mid(22), FixPhoneLen(QStringLiteral("[55] 123-4567")) + QStringLiteral(" Mobile Friend"));
+    ASSERT_EQ(host.balloons.size(), 1);
+    EXPECT_EQ(host.balloons[0].text, model.lstCID[0].mid(22));
+    QFile log(model.logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()), model.lstCID[0] + QStringLiteral("\r\n"));
+    EXPECT_TRUE(model.RxBuffer.isEmpty());
+    EXPECT_TRUE(host.played.isEmpty()); // the direct modem plays no ring
+
+    // a withheld number
+    modem.send("\r\nNMBR = P\r\n");
+    ASSERT_TRUE(waitUntil([&] { return model.lstCID.size() == 2; }));
+    EXPECT_EQ(model.lstCID[0].mid(22), FixPhoneLen(QStringLiteral("PRIVATE")) + QStringLiteral(" Unknown Name"));
+
+    // a report without its number line is dropped once the modem has been quiet for a while
+    modem.send("\r\nRING\r\nDATE = 0603\r\n");
+    ASSERT_TRUE(waitUntil([&] { return model.RxBuffer.contains(QStringLiteral("DATE")); }));
+    ASSERT_TRUE(waitUntil([&] { return model.RxBuffer.isEmpty(); }, 1000));
+    modem.send("NMBR = 0551234567\r\n"); // the tail alone is a whole number line
+    ASSERT_TRUE(waitUntil([&] { return model.lstCID.size() == 3; }));
+
+    model.chkCID_Click(false);
+    EXPECT_FALSE(model.portOpen());
+    EXPECT_EQ(model.LedLineOK, Lamp::Red);
+    EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+}
+
+TEST_F(DirectModem, CheckModemShowsTheAnswer)
+{
+    model.cmdCheckModem_Click(); // the port is closed
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_EQ(host.reports[0], QStringLiteral("|يجب تفعيل المراقبة اولا"));
+    EXPECT_TRUE(modem.received.isEmpty());
+
+    modem.replies.insert("AT#CCID=1", "AT#CCID=1\r\r\nOK\r\n");
+    model.chkCID_Click(true);
+    ASSERT_TRUE(model.portOpen());
+    ASSERT_TRUE(waitUntil([&] { return modem.count("AT#CCID=1") == 1; }));
+    pump(100); // the answer to the command sent at the start
+    int shown = 0;
+    QObject::connect(&model, &CidModel::responseReady, [&] { ++shown; });
+    model.cmdCheckModem_Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(model.ResponseLed, Lamp::Green);
+    EXPECT_EQ(model.ResponseStatus, Lamp::Green);
+    EXPECT_EQ(model.ResponseText, QStringLiteral("AT#CCID=1\r\n\r\nOK\r\n"));
+    EXPECT_TRUE(model.lstCID.isEmpty()); // an answer is no report
+
+    model.cmbCID = QStringLiteral("AT+NOPE ");
+    model.cmdCheckModem_Click();
+    EXPECT_EQ(modem.received.last(), QByteArray("AT+NOPE")); // sent trimmed
+    EXPECT_EQ(model.ResponseLed, Lamp::Red);
+    model.chkCID_Click(false);
+}
+
+TEST_F(DirectModem, AutoSetupFindsThePortAndTheCommandAndWatchesThroughIt)
+{
+    host.devices = {QStringLiteral("/nonexistent/ttyS9"), modem.path()};
+    model.cmbCID = QStringLiteral("AT#WRONG");
+    modem.replies.insert("AT+VCID=1", "\r\nOK\r\n");
+    model.cmdCheckAll_Click();
+    // the current command first, then the list in order, up to the one answered "OK"
+    const QList<QByteArray> tried = {"AT#WRONG", "AT#CID=1", "AT%CCID=1", "AT+VCID=1"};
+    ASSERT_GE(modem.received.size(), 4);
+    EXPECT_EQ(modem.received.mid(0, 4), tried);
+    EXPECT_TRUE(model.chkCID);
+    EXPECT_EQ(model.Interface, 1); // no telephony line here: the modem is read directly
+    EXPECT_EQ(model.comDevice(), modem.path());
+    EXPECT_TRUE(model.portOpen());
+    ASSERT_TRUE(waitUntil([&] { return modem.count("AT+VCID=1") == 2; }));
+    EXPECT_EQ(get("COM Device"), modem.path());
+    EXPECT_EQ(get("AT"), QStringLiteral("AT+VCID=1"));
+    EXPECT_EQ(get("Enabled"), QStringLiteral("1"));
+    model.chkCID_Click(false);
+
+    // a modem that never answers gets one try and the setup ends quietly, Enable off
+    modem.replies.clear();
+    modem.answer = [](const QByteArray &) { return QByteArray(); };
+    modem.received.clear();
+    model.timings.waitRounds = 5;
+    model.cmdCheckAll_Click();
+    EXPECT_EQ(modem.received.size(), 1);
+    EXPECT_FALSE(model.chkCID);
+    EXPECT_FALSE(model.portOpen());
+}
+
+TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
+{
+    // a device that cannot be opened
+    host.devices = {QStringLiteral("/nonexistent/ttyS9")};
+    model.cmbCOMEntries = host.devices;
+    model.cmbCOM = 0;
+    model.chkCID_Click(true);
+    EXPECT_FALSE(model.chkCID);
+    EXPECT_EQ(model.LedLineOK, Lamp::Red);
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+
+    // a device that goes away while watched
+    auto gone = std::make_unique<ScriptedModem>();
+    model.cmbCOMEntries = {gone->path()};
+    model.chkCID_Click(true);
+    ASSERT_TRUE(model.chkCID);
+    gone.reset();
+    ASSERT_TRUE(waitUntil([&] { return !model.chkCID; }));
+    EXPECT_FALSE(model.portOpen());
+    EXPECT_EQ(model.LedLineOK, Lamp::Red);
+    EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+}
