@@ -2,6 +2,7 @@
 
 #include "app/automationwiring.h"
 #include "app/calendarwiring.h"
+#include "app/calleridwiring.h"
 #include "app/citywiring.h"
 #include "app/helperwiring.h"
 #include "app/librarywiring.h"
@@ -65,6 +66,9 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireCalendarWindows(databases, mainLoad.state());
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
     WireMessaging(mainLoad);
+    // the caller-ID window's state at start-up when the line is to be watched; the Telephone
+    // button and the Phone entry open the window
+    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState());
     // the dictionary and books windows, and the word look-up that waits for the dictionary
     WireLibrary(databases);
     // the Quran search window from the main window's Quran button and menu entry

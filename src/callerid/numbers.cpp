@@ -36,6 +36,8 @@ QString ExtractAreaCodes(const QString &text)
         return {};
     QStringList codes;
     for (const QString &item : text.split(u',')) {
+        if (item.trimmed().isEmpty())
+            continue; // an empty field (or no text at all) names no area
         const QStringList words = item.trimmed().split(u' ', Qt::SkipEmptyParts);
         const QString word = words.isEmpty() ? QString() : words.last();
         QString code = NumberText(word);

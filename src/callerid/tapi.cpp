@@ -40,8 +40,9 @@ public:
 // The living objects: a message names its object by value, and only a living one is reached.
 QSet<quintptr> &Living()
 {
-    static QSet<quintptr> s;
-    return s;
+    // never destroyed: an object that ends during the program's exit still finds it
+    static auto *s = new QSet<quintptr>;
+    return *s;
 }
 
 QString Ansi(const QByteArray &bytes)

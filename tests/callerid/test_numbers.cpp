@@ -27,6 +27,8 @@ TEST(CallerNumbers, AreaCodesOfACountryRow)
     EXPECT_EQ(ExtractAreaCodes(QStringLiteral("A 1, B 12")), QStringLiteral("1,12"));
     EXPECT_EQ(ExtractAreaCodes(QStringLiteral("X no codes")), QString());
     EXPECT_EQ(ExtractAreaCodes(QStringLiteral("Cairo 2, Giza x")), QStringLiteral("2,0"));
+    EXPECT_EQ(ExtractAreaCodes(QString()), QString());
+    EXPECT_EQ(ExtractAreaCodes(QStringLiteral("Cairo 2, ")), QStringLiteral("2"));
 }
 
 TEST(CallerNumbers, TheNumberLineOfTheModemsReport)

@@ -3,6 +3,7 @@
 // interface with its lamps and the Enable switch on the other, and the caller list below. It
 // shows and edits the program's one CidModel, which keeps watching the line while the window is
 // hidden or gone.
+#include "callerid/windows/frmresponse.h"
 #include "messaging/windows/skin.h"
 
 #include <QPointer>
@@ -17,7 +18,6 @@ class QTreeWidget;
 namespace CallerId {
 
 class CidModel;
-class frmResponse;
 
 class frmCID : public Messaging::SkinnedWindow {
     Q_OBJECT

@@ -1,0 +1,31 @@
+#pragma once
+// Caller identification in the running program: the caller-ID window's state loaded at start-up
+// when the stored "Enabled" asks for it (so the line is watched from the start), the main
+// window's Telephone button and Phone entry opening the window, calls announced in the tray
+// icon's balloon with the ring played by the program's player.
+namespace MainLoad {
+class Sequence;
+}
+namespace DataBase {
+class Databases;
+}
+namespace Common {
+struct PlayerState;
+}
+namespace CallerId {
+class CidModel;
+class frmCID;
+}
+class frmMain;
+
+namespace App {
+
+void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
+                  const Common::PlayerState &player);
+// The program's caller-ID state (null until it is loaded) and its window (null when not open).
+CallerId::CidModel *ProgramCallerId();
+CallerId::frmCID *ProgramCallerIdWindow();
+// Loads the state when needed and shows the window.
+void OpenCallerId();
+
+} // namespace App
