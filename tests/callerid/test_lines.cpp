@@ -1,9 +1,12 @@
 // The two line interfaces fed with their messages: the ISDN adapter's CAPI messages (what the
 // program sends, what it reads of an incoming call, the refusals that stop the watching) and the
-// telephony line class (its version table, its events and its caller-ID record).
+// telephony line class (its version table, its events and its caller-ID record); the modem
+// driver's caller-ID entries in the registry stand-in.
 #include "callerid/capi.h"
+#include "callerid/modemsetup.h"
 #include "callerid/tapi.h"
 #include "fakehost.h"
+#include "platform/system/registry.h"
 
 #include <QSignalSpy>
 #include <QtEndian>
@@ -471,4 +474,51 @@ TEST(TapiLine, NoTelephonyOnThisSystemLeavesTheLampRedAndTheListEmpty)
     ASSERT_EQ(host.reports.size(), 1);
     EXPECT_TRUE(host.reports[0].endsWith(QStringLiteral("Operation Unavailable")));
     model.chkCID_Click(false);
+}
+
+// ---- the modem driver's caller-ID entries --------------------------------------------------------
+
+TEST(ModemDriverSetup, TheEnableCommandAndTheResponsesAreWrittenOnce)
+{
+    using namespace mRegistry;
+    const QString classKey = ModemClassKey(2);
+    const QString driver = classKey + QStringLiteral("\\0003");
+    ASSERT_NE(CreateKey(HKEY_LOCAL_MACHINE, classKey + QStringLiteral("\\0001")), 0);
+    WriteValue(HKEY_LOCAL_MACHINE, classKey + QStringLiteral("\\0001"), QStringLiteral("FriendlyName"), QStringLiteral("Other Modem"), REG_SZ);
+    ASSERT_NE(CreateKey(HKEY_LOCAL_MACHINE, driver), 0);
+    WriteValue(HKEY_LOCAL_MACHINE, driver, QStringLiteral("FriendlyName"), QStringLiteral("Voice Modem"), REG_SZ);
+    WriteValue(HKEY_LOCAL_MACHINE, driver, QStringLiteral("ResponsesKeyName"), QStringLiteral("VM"), REG_SZ);
+    const QString responses = DeviceSpecificKey + QStringLiteral("\\VM\\Responses");
+    ASSERT_NE(CreateKey(HKEY_LOCAL_MACHINE, responses), 0);
+    const QByteArray driversOwn("\x95\x01\x00\x00\x00\x00\x00\x00\x00\x00", 10);
+    WriteValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("NMBR = "), driversOwn, REG_BINARY);
+
+    QStringList asked;
+    bool yes = true;
+    ModemSetupAsk ask;
+    ask.yesNo = [&](const QString &p) { asked << p; return yes; };
+    ask.notice = [&](const QString &p) { asked << p; };
+
+    SetupModemCallerID(QStringLiteral("Voice Modem"), QStringLiteral("AT#CLS=8#CID=1 "), 2, ask);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("غير موجود"))); // the definition was missing
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, driver + QStringLiteral("\\EnableCallerID"), QStringLiteral("1"), QVariant()).toString(),
+              QStringLiteral("AT#CLS=8#CID=1 <cr>")); // the blank kept before "<cr>"
+    const QByteArray date = ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("<cr><lf>DATE = "), QVariant()).toByteArray();
+    EXPECT_EQ(date, QByteArray("\x93\x00\x00\x00\x00\x00\x00\x00\x00\x00", 10));
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("MESG = "), QVariant()).toByteArray().at(0), char(0x97));
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("NMBR = "), QVariant()).toByteArray(), driversOwn); // never overwritten
+
+    // again, answered No: the command stays as it was, the responses too
+    yes = false;
+    SetupModemCallerID(QStringLiteral("Voice Modem"), QStringLiteral("AT+VCID=1"), 2, ask);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("موجود، هل تريد تحديثه")));
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, driver + QStringLiteral("\\EnableCallerID"), QStringLiteral("1"), QVariant()).toString(),
+              QStringLiteral("AT#CLS=8#CID=1 <cr>"));
+
+    // a line that is no modem of the driver list: told, and nothing written
+    SetupModemCallerID(QStringLiteral("ISDN Line"), QStringLiteral("AT+VCID=1"), 2, ask);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2], QStringLiteral("لم يتم ايجاد تعريفات الموديم"));
 }
