@@ -585,6 +585,8 @@ bool CidModel::StartTAPI()
     SetLed(LedLineOK, 1);
     if (cboLineSelIndex >= 0)
         tapi_->setCurrentLineID(cboLineSel[cboLineSelIndex].line);
+    // an error left by an earlier operation (the line's icon, say) is not this opening's
+    tapi_->LastError();
     tapi_->OpenLine(Line::CALLPRIVILEGE_OWNER, Line::MEDIAMODE_AUTOMATEDVOICE);
     SetLed(LedVoiceOK, 1);
     if (tapi_->LastError() != 0) {

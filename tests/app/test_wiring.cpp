@@ -560,7 +560,7 @@ TEST_F(WiredProgram, EveryStepWithWorkToDoHasItsWorkWired)
     const std::set<S> idle = {
         S::ShowMainForm, S::HideMainForm, S::CheckLanguage, S::CheckSetup,     // marks
         S::MissingFiles,
-        S::SetupSpeechDriver, S::FirstTips, S::CheckAthanStartup, S::CallerId,
+        S::SetupSpeechDriver, S::FirstTips, S::CheckAthanStartup,
         // no certificate is installed and no browser is given a menu entry here
         S::Certificate, S::BrowserMenu,
     };

@@ -6,6 +6,7 @@
 #include "callerid/modemsetup.h"
 #include "callerid/tapi.h"
 #include "fakehost.h"
+#include "faketapi.h"
 #include "platform/system/registry.h"
 
 #include <QSignalSpy>
@@ -241,84 +242,6 @@ TEST(CapiMonitor, ACallOnTheAdapterReachesTheListAndRings)
 
 namespace {
 
-class FakeTapi : public TapiLibrary {
-public:
-    struct LineDef {
-        QByteArray name;
-        bool negotiates = true;
-        qint32 bearer = Line::BEARERMODE_VOICE, media = Line::MEDIAMODE_INTERACTIVEVOICE;
-        bool voiceOpens = true;
-    };
-    QList<LineDef> lines;
-    qint32 initResult = 0;
-    QList<qint32> initVersions; // HiAPI of each Initialize
-    LineCallInfo callInfo;
-    QStringList calls;
-    qint32 nextRequest = 100;
-    quintptr openedInstance = 0;
-
-    qint32 Initialize(const QString &, qint32 &v, quintptr &usage, qint32 &n) override
-    {
-        initVersions << v;
-        usage = 1;
-        n = qint32(lines.size());
-        return initResult;
-    }
-    qint32 NegotiateAPIVersion(quintptr, qint32 line, qint32, qint32 high, qint32 &version, std::array<qint32, 4> &ext) override
-    {
-        if (!lines[line].negotiates)
-            return qint32(0x8000000Cu);
-        version = high;
-        ext = {line, 2, 3, 4};
-        return 0;
-    }
-    qint32 GetDevCaps(quintptr, qint32 line, qint32, LineDevCaps &caps) override
-    {
-        caps.LineName = lines[line].name;
-        caps.BearerModes = lines[line].bearer;
-        caps.MediaModes = lines[line].media;
-        return 0;
-    }
-    qint32 Open(quintptr, qint32 line, quintptr &h, qint32, quintptr instance, qint32, qint32 media) override
-    {
-        calls << QStringLiteral("open %1 %2").arg(line).arg(media);
-        if (media == Line::MEDIAMODE_AUTOMATEDVOICE && !lines[line].voiceOpens)
-            return qint32(0x8000002Fu);
-        h = 50;
-        openedInstance = instance;
-        return 0;
-    }
-    qint32 SetStatusMessages(quintptr, qint32, qint32) override { return 0; }
-    qint32 MakeCall(quintptr, quintptr &hCall, const QString &) override
-    {
-        hCall = 60;
-        return nextRequest++;
-    }
-    qint32 Drop(quintptr h) override
-    {
-        calls << QStringLiteral("drop %1").arg(h);
-        return nextRequest++;
-    }
-    qint32 DeallocateCall(quintptr h) override
-    {
-        calls << QStringLiteral("deallocate %1").arg(h);
-        return 0;
-    }
-    qint32 Close(quintptr) override
-    {
-        calls << QStringLiteral("close");
-        return 0;
-    }
-    qint32 Shutdown(quintptr) override { return 0; }
-    qint32 GetCallInfo(quintptr, LineCallInfo &info) override
-    {
-        info = callInfo;
-        return 0;
-    }
-    qint32 ConfigDialog(qint32, const QString &) override { return LineErr::OperationUnavail; }
-    qint32 TranslateDialog(quintptr, qint32, qint32, const QString &) override { return 0; }
-    qint32 GetIcon(qint32, QImage &) override { return LineErr::OperationUnavail; }
-};
 
 LineCallInfo Info(quint32 flags, const QByteArray &number, const QByteArray &name)
 {

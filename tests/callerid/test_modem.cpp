@@ -4,6 +4,7 @@
 // report and a device that fails under the watching.
 #include "fakehost.h"
 #include "../messaging/scriptedmodem.h"
+#include "faketapi.h"
 
 #include "platform/system/userstore.h"
 
@@ -187,4 +188,30 @@ TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
     EXPECT_FALSE(model.portOpen());
     EXPECT_EQ(model.LedLineOK, Lamp::Red);
     EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+}
+
+TEST_F(DirectModem, AutoSetupChoosesTheTelephonyLineTheModemNamesItself)
+{
+    FakeTapi telephony;
+    telephony.lines = {{"Other Line"}, {"Voice Modem 56k"}};
+    CidModel withLines(host, telephony);
+    withLines.timings.portSettle = 30;
+    withLines.Form_Load();
+    ASSERT_EQ(withLines.cboLineSel.size(), 2);
+    EXPECT_EQ(withLines.cboLineSelIndex, 0);
+    modem.replies.insert("AT#CCID=1", "\r\nOK\r\n");
+    modem.replies.insert("ATI1", "\r\n1234\r\n\r\nOK\r\n");
+    modem.replies.insert("ATI3", "\r\nVoice Modem 56k\r\n\r\nOK\r\n");
+    withLines.cmdCheckAll_Click();
+    EXPECT_GE(modem.count("ATI3"), 1);
+    EXPECT_EQ(modem.count("ATI4"), 0); // the first matching answer ends the questions
+    EXPECT_EQ(withLines.cboLineSelIndex, 1);
+    EXPECT_EQ(withLines.Interface, 0); // watched through the telephony line
+    EXPECT_TRUE(withLines.chkCID);
+    EXPECT_EQ(withLines.LedLineOK, Lamp::Green);
+    EXPECT_EQ(withLines.LedVoiceOK, Lamp::Green);
+    EXPECT_FALSE(withLines.portOpen()); // the setup leaves the device to the line
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("TAPI Name"), QString()),
+              QStringLiteral("Voice Modem 56k"));
+    withLines.chkCID_Click(false);
 }
