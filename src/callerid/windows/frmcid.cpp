@@ -223,7 +223,8 @@ void frmCID::build()
     connect(opModem, &QRadioButton::clicked, this, [chooseInterface] { chooseInterface(1); });
     connect(OpCAPI, &QRadioButton::clicked, this, [chooseInterface] { chooseInterface(2); });
     connect(cboLineSel, &QComboBox::activated, this, [this](int i) { model_.cboLineSel_Click(i); });
-    connect(cmbCOM, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+    // a device chosen from the list, or typed and confirmed (not at every key)
+    const auto chooseDevice = [this](const QString &t) {
         if (refreshing_)
             return;
         qsizetype i = model_.cmbCOMEntries.indexOf(t.trimmed());
@@ -233,7 +234,9 @@ void frmCID::build()
         }
         model_.cmbCOM = int(qMax<qsizetype>(0, i));
         model_.SaveOptions();
-    });
+    };
+    connect(cmbCOM, &QComboBox::textActivated, this, chooseDevice);
+    connect(cmbCOM->lineEdit(), &QLineEdit::editingFinished, this, [this, chooseDevice] { chooseDevice(cmbCOM->currentText()); });
     connect(cmbCID, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (refreshing_)
             return;
