@@ -57,6 +57,9 @@ frmCID::frmCID(CidModel &model, QWidget *parent)
 
 void frmCID::build()
 {
+    // designed in Arabic: the title keeps its English in its tag
+    fCaption->setText(QStringLiteral("كاشف الرقم"));
+    fCaption->setProperty("Tag", QStringLiteral("Caller ID"));
     // ---- phone book ----
     QGroupBox *book = frame(QStringLiteral("Frame1"), QRect(8, 28, 380, 340), QStringLiteral("دليل الهاتف"),
                             QStringLiteral("Phone Book"));
