@@ -20,6 +20,7 @@ public:
     };
     QList<LineDef> lines;
     qint32 initResult = 0;
+    int refusedInits = 0; // initialisations refused before the first that succeeds
     QList<qint32> initVersions; // HiAPI of each Initialize
     LineCallInfo callInfo;
     QStringList calls;
@@ -31,6 +32,10 @@ public:
         initVersions << v;
         usage = 1;
         n = qint32(lines.size());
+        if (refusedInits > 0) {
+            --refusedInits;
+            return qint32(0x8000000Cu); // incompatible version
+        }
         return initResult;
     }
     qint32 NegotiateAPIVersion(quintptr, qint32 line, qint32, qint32 high, qint32 &version, std::array<qint32, 4> &ext) override

@@ -445,3 +445,26 @@ TEST(ModemDriverSetup, TheEnableCommandAndTheResponsesAreWrittenOnce)
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[2], QStringLiteral("لم يتم ايجاد تعريفات الموديم"));
 }
+
+TEST(TapiLine, TheWindowTriesAnOlderVersionWhenTheFirstInitialisationFails)
+{
+    FakeHost host;
+    host.clear();
+    FakeTapi t;
+    t.lines = {{"Modem A"}};
+    t.refusedInits = 1;
+    CidModel model(host, t);
+    model.Form_Load();
+    EXPECT_EQ(t.initVersions, (QList<qint32>{0x30000, 0x10004}));
+    EXPECT_EQ(model.LedTapiOk, Lamp::Green);
+    EXPECT_EQ(model.cboLineSel.size(), 1);
+
+    FakeTapi refusing;
+    refusing.lines = {{"Modem A"}};
+    refusing.refusedInits = 2;
+    CidModel refused(host, refusing);
+    refused.Form_Load();
+    EXPECT_EQ(refused.LedTapiOk, Lamp::Red);
+    EXPECT_TRUE(refused.cboLineSel.isEmpty());
+    EXPECT_TRUE(host.reports.isEmpty()); // without a message
+}
