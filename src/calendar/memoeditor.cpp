@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Calendar {
@@ -36,7 +37,10 @@ int NearPrayer(const QTime &time, const std::array<QString, 6> &todayTimes)
         const QTime prayer = Common::ParseTimeText(todayTimes[i]);
         if (!prayer.isValid())
             continue;
-        if (std::abs(minuteOfDay(prayer) - minuteOfDay(time)) < 30)
+        // Around the clock: a memo at 23:50 lies 20 minutes before a Fajr at 00:10, and the
+        // prayer comes again at much the same minute the next night.
+        const int apart = std::abs(minuteOfDay(prayer) - minuteOfDay(time));
+        if (std::min(apart, 24 * 60 - apart) < 30)
             return i;
     }
     return -1;

@@ -41,8 +41,8 @@ public:
 // come, a shown memo the scheduler has processed.
 enum class MemoStatus { None, New, Pending, Done };
 
-// The prayer a time lies near: less than 30 minutes from it, in either direction, within one day
-// (23:50 and 00:10 are 1420 minutes apart). Prayers 0 to 4 in order, the first near one wins;
+// The prayer a time lies near: less than 30 minutes from it, in either direction, across midnight
+// too (23:50 and 00:10 are 20 minutes apart). Prayers 0 to 4 in order, the first near one wins;
 // Sunrise (5) and empty times are never compared. -1 when none.
 int NearPrayer(const QTime &time, const std::array<QString, 6> &todayTimes);
 // The warning's text for prayer 0 to 4.

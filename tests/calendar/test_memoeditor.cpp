@@ -266,10 +266,13 @@ TEST(MemoEditor, ATimeNearAPrayerIsPointedOut)
     for (const Case &c : cases)
         EXPECT_EQ(Calendar::NearPrayer(QTime::fromString(QString::fromLatin1(c.time), "HH:mm"), day), c.prayer)
             << c.time;
-    // within one day: 23:50 and a Fajr at 00:10 lie 1420 minutes apart
+    // across midnight: 23:50 lies 20 minutes before a Fajr at 00:10, 23:40 lies 30
     const std::array<QString, 6> lateNight{"00:10", "", "", "", "", ""};
-    EXPECT_EQ(Calendar::NearPrayer(QTime(23, 50), lateNight), -1);
+    EXPECT_EQ(Calendar::NearPrayer(QTime(23, 50), lateNight), 0);
+    EXPECT_EQ(Calendar::NearPrayer(QTime(23, 40), lateNight), -1);
     EXPECT_EQ(Calendar::NearPrayer(QTime(0, 30), lateNight), 0);
+    const std::array<QString, 6> beforeMidnight{"", "", "", "", "23:55", ""};
+    EXPECT_EQ(Calendar::NearPrayer(QTime(0, 20), beforeMidnight), 4);
 
     FakeMemoHost host;
     host.times = day;
