@@ -817,8 +817,9 @@ void buildQuranPic(const QString &pages, const QString &out)
     pic.exec(QStringLiteral("INSERT INTO Quran (PageNo, PagePic) SELECT PageNo, Gif FROM pages.Pages ORDER BY PageNo"));
     pic.exec(QStringLiteral("INSERT INTO SoraNames (SoraNo, SoraName, Ayat, SoraText) "
                             "SELECT SoraNo, Jpeg, Ayat, SoraText FROM pages.Titles ORDER BY SoraNo"));
-    pic.exec(QStringLiteral("INSERT INTO QuranIndex (ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX) "
-                            "SELECT ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX FROM pages.VerseIndex ORDER BY ID"));
+    pic.exec(QStringLiteral("INSERT INTO QuranIndex (ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX, Juz, Hizb) "
+                            "SELECT ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX, Juz, Hizb "
+                            "FROM pages.VerseIndex ORDER BY ID"));
     pic.exec(QStringLiteral("COMMIT"));
     pic.exec(QStringLiteral("DETACH DATABASE pages"));
     pic.exec(QStringLiteral("BEGIN"));

@@ -228,6 +228,17 @@ int main(int argc, char **argv)
     if (quarters.size() != 242)
         die(QStringLiteral("the hizb list holds %1 entries").arg(quarters.size()));
     const QSet<int> quarterStarts(quarters.begin(), quarters.end());
+    const QList<int> juzStarts = numberList(meta, QStringLiteral("JuzList"));
+    if (juzStarts.size() != 32)
+        die(QStringLiteral("the juz list holds %1 entries").arg(juzStarts.size()));
+    // each verse's juz and hizb: the last division that starts at or before it (both lists
+    // start with a 0 and end with one past the last verse; a hizb is four quarters)
+    const auto division = [](const QList<int> &starts, int id) {
+        int n = 0;
+        while (n + 1 < starts.size() - 1 && starts[n + 1] <= id)
+            ++n;
+        return n;
+    };
     for (Verse &v : verses) {
         for (QString &w : v.words)
             w.remove(QChar(0x06DE));
@@ -261,14 +272,15 @@ int main(int argc, char **argv)
                             "CREATE TABLE Pages (PageNo INTEGER PRIMARY KEY, Gif BLOB)",
                             "CREATE TABLE Titles (SoraNo INTEGER PRIMARY KEY, Jpeg BLOB, Ayat INTEGER, SoraText TEXT)",
                             "CREATE TABLE VerseIndex (ID INTEGER PRIMARY KEY, PageNo INTEGER, SoraNo INTEGER, "
-                            "AyaNo INTEGER, FirstLine INTEGER, LastLine INTEGER, FirstX INTEGER, LastX INTEGER)",
+                            "AyaNo INTEGER, FirstLine INTEGER, LastLine INTEGER, FirstX INTEGER, LastX INTEGER, "
+                            "Juz INTEGER, Hizb INTEGER)",
                             "BEGIN"})
         if (!q.exec(QString::fromLatin1(sql)))
             die(q.lastError().text());
     QSqlQuery qp(db), qt(db), qi(db);
     qp.prepare(QStringLiteral("INSERT INTO Pages VALUES (?, ?)"));
     qt.prepare(QStringLiteral("INSERT INTO Titles VALUES (?, ?, ?, ?)"));
-    qi.prepare(QStringLiteral("INSERT INTO VerseIndex VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    qi.prepare(QStringLiteral("INSERT INTO VerseIndex VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
 
     const QColor paper(0xFD, 0xFB, 0xF3), ink(0x10, 0x10, 0x10), frame(0x50, 0x50, 0x50);
     int smallest = 1000;
@@ -340,7 +352,8 @@ int main(int argc, char **argv)
         for (int vi = 0; vi < onPage.size(); ++vi) {
             const auto pl = place.value(vi);
             const Verse &v = *onPage[vi];
-            exec(qi, {v.id, page, v.sura, v.aya, pl[0], pl[1], std::min(pl[2], TextWidth), pl[3]});
+            exec(qi, {v.id, page, v.sura, v.aya, pl[0], pl[1], std::min(pl[2], TextWidth), pl[3],
+                      division(juzStarts, v.id), (division(quarters, v.id) + 3) / 4});
         }
     }
 

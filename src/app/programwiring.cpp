@@ -10,6 +10,7 @@
 #include "app/mainwiring.h"
 #include "app/messagingwiring.h"
 #include "app/quranwiring.h"
+#include "app/readerwiring.h"
 #include "app/schedulerwindowswiring.h"
 #include "app/schedulerwiring.h"
 #include "app/settingswiring.h"
@@ -73,6 +74,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireLibrary(databases);
     // the Quran search window from the main window's Quran button and menu entry
     WireQuranWindows(databases, mainLoad.state());
+    // the Quran reader from the main window's Read button, its menu entries and the search window
+    WireQuranReader(databases, mainLoad.state(), scheduler);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
     automation.wire(mainLoad, scheduler.scheduler());

@@ -1,5 +1,7 @@
 #include "app/quranwiring.h"
 
+#include "app/readerwiring.h"
+
 #include "core/common.h"
 #include "core/programstate.h"
 #include "core/database/database.h"
@@ -61,13 +63,7 @@ int QuranHost::verseCount(int sura) const
 
 void QuranHost::openReader(int sura, int verse, bool pagePictures)
 {
-    if (reader) {
-        reader(sura, verse, pagePictures);
-        return;
-    }
-    Common::ShowMsgBox(arabic() ? QStringLiteral("نافذة قراءة القرآن غير متوفرة بعد")
-                                : QStringLiteral("The Quran reader window is not available yet"),
-                       0, QStringLiteral("Recite"));
+    OpenReaderAt(sura, verse, pagePictures);
 }
 
 bool QuranHost::openUrl(const QUrl &url)

@@ -4,7 +4,6 @@
 // letters for the English interface.
 #include "quran/searchmodel.h"
 
-#include <functional>
 #include <memory>
 
 namespace Common {
@@ -35,9 +34,6 @@ public:
     bool openUrl(const QUrl &url) override;
     void notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override;
     void report(const QString &prompt, const QString &title) override;
-
-    // The reader window, once the program has one: opens it at the verse.
-    std::function<void(int, int, bool)> reader;
 
 private:
     DataBase::Databases &databases_;

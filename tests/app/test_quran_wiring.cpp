@@ -8,6 +8,8 @@
 #include "core/windows/formhelpers.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
+#include "platform/system/timerhub.h"
+#include "quran/windows/frmholyquran.h"
 #include "quran/windows/frmquran.h"
 #include "settings/setupmodel.h"
 #include "startedprogram.h"
@@ -130,12 +132,18 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     EXPECT_TRUE(marked.readAll().contains("FF0000"));
     w->opDisplay[0]->click();
 
-    // recite: the reader is not part of the program yet, and says so in the interface language
+    // recite: the reader opens with its start pickers on the verse
     w->QList->setCurrentRow(0);
-    Common::ClearRecentBoxes();
     w->cmdPlay->click();
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(Common::RecentBoxes().last().prompt, QStringLiteral("The Quran reader window is not available yet"));
+    settle();
+    frmHolyQuran *reader = frmHolyQuran::instance();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->model().QSoras1Index, 0);
+    EXPECT_EQ(reader->model().qAia1Index, 0);
+    reader->imgClose_Click();
+    Platform::TimerHub::instance().advance(600);
+    settle();
+    EXPECT_EQ(frmHolyQuran::instance(), nullptr);
     w->imgClose_Click();
     settle();
     EXPECT_EQ(frmQuran::instance(), nullptr);

@@ -2,6 +2,7 @@
 // verse's place on them, the sura page templates and the Othmani documents.
 #include "core/database/recordset.h"
 #include "quran/othmani.h"
+#include "quran/reader.h"
 #include "quran/search.h"
 #include "quran/surapage.h"
 #include "support/programfolder.h"
@@ -84,6 +85,38 @@ TEST_F(ShippedQuran, PagePicturesAndEveryVersePlace)
     ASSERT_TRUE(q.next());
     EXPECT_FALSE(QImage::fromData(q.value(0).toByteArray(), "JPEG").isNull());
     EXPECT_EQ(q.value(1).toInt(), 286);
+}
+
+TEST_F(ShippedQuran, EveryVerseKnowsItsJuzAndHizb)
+{
+    DataBase::Connection cn(QStringLiteral("pic"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("QuranPic.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("QuranPic.db")), copy));
+    ASSERT_TRUE(cn.Open(copy));
+    // the divisions only grow through the verses, from the first to the last
+    QSqlQuery q = query(cn, QStringLiteral("SELECT Juz, Hizb FROM QuranIndex ORDER BY ID"));
+    int juz = 1, hizb = 1, rows = 0;
+    while (q.next()) {
+        ++rows;
+        const int j = q.value(0).toInt(), h = q.value(1).toInt();
+        ASSERT_TRUE(j == juz || j == juz + 1) << rows;
+        ASSERT_TRUE(h == hizb || h == hizb + 1) << rows;
+        EXPECT_EQ((h + 1) / 2, j) << rows; // two hizbs a juz
+        juz = j;
+        hizb = h;
+    }
+    EXPECT_EQ(rows, 6236);
+    EXPECT_EQ(juz, 30);
+    EXPECT_EQ(hizb, 60);
+    // the reader's hizb list as stored, and the built-in one for a database without them
+    EXPECT_EQ(Quran::ReadHizbStarts(&cn), Quran::HizbStarts);
+    q = query(cn, QStringLiteral("SELECT Juz, Hizb FROM QuranIndex WHERE SoraNo = 41 AND AyaNo IN (46, 47) ORDER BY AyaNo"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 24);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 25);
+    EXPECT_EQ(q.value(1).toInt(), 49);
 }
 
 TEST_F(ShippedQuran, TemplatesAndOthmaniDocuments)

@@ -89,8 +89,10 @@ QStringList ddl(Kind kind)
             QStringLiteral("CREATE TABLE Quran (PageNo INTEGER PRIMARY KEY, PagePic BLOB)"),
             QStringLiteral("CREATE TABLE SoraNames (SoraNo INTEGER PRIMARY KEY, SoraName BLOB, Ayat INTEGER, "
                            "SoraText TEXT)"),
+            // Juz and Hizb: the verse's juz (1-30) and hizb (1-60) of the standard print
             QStringLiteral("CREATE TABLE QuranIndex (ID INTEGER PRIMARY KEY, PageNo INTEGER, SoraNo INTEGER, "
-                           "AyaNo INTEGER, FirstLine INTEGER, LastLine INTEGER, FirstX INTEGER, LastX INTEGER)"),
+                           "AyaNo INTEGER, FirstLine INTEGER, LastLine INTEGER, FirstX INTEGER, LastX INTEGER, "
+                           "Juz INTEGER, Hizb INTEGER)"),
             QStringLiteral("CREATE TABLE Ahkam (ID INTEGER PRIMARY KEY, Page BLOB)"),
         };
     case Kind::Hadeeth:

@@ -1,0 +1,65 @@
+#pragma once
+// The Quran reader in the running program: opened by the main window's Read button and Holy
+// Quran menu entry, by the completion-prayer menu entry, and by the search window's recite
+// command and scanned-page view; its sound through the program's one player, its notes on the
+// main window's status line.
+#include "quran/reader.h"
+
+namespace Common {
+struct ProgramState;
+}
+namespace DataBase {
+class Databases;
+}
+
+namespace App {
+
+class SchedulerWiring;
+
+class ReaderHostOfProgram final : public Quran::ReaderHost {
+public:
+    ReaderHostOfProgram(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler)
+        : databases_(databases), state_(state), scheduler_(scheduler)
+    {
+    }
+    bool arabic() const override;
+    QString programFolder() const override;
+    DataBase::Connection *holyQuran() const override;
+    DataBase::Connection *quranPic() const override;
+    QString suraName(int sura) const override;
+    int verseCount(int sura) const override;
+    QString setting(const QString &key, const QString &fallback) const override;
+    void saveSetting(const QString &key, const QString &value) override;
+    void Play(const QString &file) override;
+    void StopMP3() override;
+    void PauseMP3() override;
+    void ResumeMP3() override;
+    bool PlayerBusy() const override;
+    bool PlayStopped() const override;
+    void setPlayStopped(bool on) override;
+    void setQuranPlaying(bool on) override;
+    int playedPercent() const override;
+    void doEvents(int ms) override;
+    void status(const QString &text) override;
+    int ask(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override;
+    bool openUrl(const QString &url) override;
+    QString mirrorSite() const override;
+    void offerPack(const QString &name) override;
+    void openSearch() override;
+    void offerTextRevision() override;
+
+private:
+    DataBase::Databases &databases_;
+    Common::ProgramState &state_;
+    SchedulerWiring &scheduler_;
+    mutable QStringList names_; // the stored sura names, read once
+};
+
+// The reader opens from the main window and the search window.
+void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler);
+
+// Shows the reader on the verse: on its page picture (as the search window's scanned-page view
+// asks), or with the start pickers on it (as its recite command does).
+void OpenReaderAt(int sura, int verse, bool pagePictures);
+
+} // namespace App
