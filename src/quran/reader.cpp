@@ -157,10 +157,10 @@ void ReaderModel::Form_Load()
     if (holy() || pictures()) {
         fillSuras();
         QSoras1_Click();
-        // the reader opens where the last recitation was
+        // the reader opens where the last recitation was, once there was one
         bool ok = false;
-        const int cur = host_.setting(QStringLiteral("CurSora"), QStringLiteral("1001")).toInt(&ok);
-        const int to = host_.setting(QStringLiteral("ToSora"), QStringLiteral("1001")).toInt();
+        const int cur = host_.setting(QStringLiteral("CurSora"), QString()).toInt(&ok);
+        const int to = host_.setting(QStringLiteral("ToSora"), QString()).toInt();
         if (ok && cur / 1000 >= 1 && cur / 1000 <= QSoras1.size()) {
             selectQSoras1(cur / 1000 - 1);
             selectqAia1(cur % 1000 - 1);

@@ -189,7 +189,8 @@ void SearchModel::cmdViewQuran_Click()
         return;
     switch (cmbDisplay) {
     case DisplayMode::ScannedImages:
-        host_.openReader(s, 1, true);
+        // the reader's pickers on the sura: their own handlers move it there
+        host_.openReader(s, 1, false);
         return;
     case DisplayMode::Othmani: {
         const QString file = OthmaniFile(host_.programFolder(), s);

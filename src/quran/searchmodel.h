@@ -33,7 +33,8 @@ public:
     // The verse counts read at start-up (0 when no database gave them).
     virtual int verseCount(int sura) const = 0;
     virtual QString accessWord() const = 0;
-    // Opens the reader window at the verse, on its page pictures when asked.
+    // Opens the reader window at the verse: on its page pictures when asked, else with its start
+    // pickers on the verse.
     virtual void openReader(int sura, int verse, bool pagePictures) = 0;
     // Hands a file or page to the desktop (browser, document viewer, text editor).
     virtual bool openUrl(const QUrl &url) = 0;
