@@ -826,10 +826,11 @@ void ReaderModel::imgClose_Click()
 {
     ClosePending = true;
     ContinueCheck = true;
-    if (host_.PlayerBusy()) {
+    // a close between two verses ends the recitation too, not only one during a verse
+    if (host_.PlayerBusy() || Reciting)
         host_.setPlayStopped(true);
+    if (host_.PlayerBusy())
         host_.StopMP3();
-    }
 }
 
 void ReaderModel::Timer1_Timer()

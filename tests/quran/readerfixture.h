@@ -156,6 +156,8 @@ public:
     bool quranPlaying = false;
     // runs while a sound plays (a nested click, an athan)
     std::function<void(const QString &file)> whilePlaying;
+    // runs when the reader lets events run between its steps
+    std::function<void()> whileWaiting;
 
     bool arabic() const override { return isArabic; }
     QString programFolder() const override { return f.dir.path(); }
@@ -198,7 +200,11 @@ public:
     void setPlayStopped(bool on) override { stopped = on; }
     void setQuranPlaying(bool on) override { quranPlaying = on; }
     int playedPercent() const override { return percent; }
-    void doEvents(int) override {}
+    void doEvents(int) override
+    {
+        if (whileWaiting)
+            whileWaiting();
+    }
     void status(const QString &text) override { notes << text; }
     int ask(const QString &, int, int, int, const QString &) override
     {

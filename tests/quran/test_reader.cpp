@@ -439,6 +439,18 @@ TEST_F(Reader, AStopACloseOrAnotherSoundEndsTheRecitation)
     EXPECT_EQ(host.played, QStringList{QStringLiteral("ca:4:1")});
     m.Timer1_Timer();
     EXPECT_EQ(view.unloads, 1);
+
+    // closing between two verses ends it as well
+    m.ClosePending = false;
+    host.played.clear();
+    host.whilePlaying = nullptr;
+    host.whileWaiting = [this] {
+        if (m.Reciting && m.CurAya == 2 && !m.ClosePending)
+            m.imgClose_Click();
+    };
+    m.cmdRead_Click();
+    EXPECT_EQ(host.played, QStringList{QStringLiteral("ca:4:1")});
+    host.whileWaiting = nullptr;
     m.setView(nullptr);
 }
 
