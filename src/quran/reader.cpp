@@ -252,6 +252,9 @@ void ReaderModel::opDisplay_Click(int index)
         PictureMode = false;
         SetDisplayMode(0);
         PicKeys(false);
+        // the text view names the verse shown last, not the placeholder caption
+        if (CurAya > 0)
+            curSora = host_.suraName(LSoraNo.toInt()) + QStringLiteral(" - ") + QString::number(CurAya) + QStringLiteral(" ");
         break;
     case 2:
         if (pictures()) {

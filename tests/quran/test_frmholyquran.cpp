@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -76,6 +79,25 @@ TEST_F(FrmHolyQuranTest, TheStateWordsFollowTheRecitationInEitherLanguage)
         EXPECT_TRUE(w->cmbParts->isEnabled());
         host.whilePlaying = nullptr;
         delete w;
+    }
+}
+
+TEST_F(FrmHolyQuranTest, TheTextViewShowsTheVerseInPlaceOfThePage)
+{
+    for (bool arabic : {false, true}) {
+        std::unique_ptr<frmHolyQuran> w(open(arabic));
+        emit w->qAia1->activated(2);
+        w->opDisplay[1]->click();
+        settle();
+        EXPECT_TRUE(w->qText->isVisible());
+        EXPECT_FALSE(w->qPic->isVisible());
+        EXPECT_EQ(w->qText->toPlainText(), QStringLiteral("آية 3 من 1"));
+        EXPECT_EQ(w->curSora->text(), QStringLiteral("S1 - 3 "));
+        // the page keys are off without the page
+        EXPECT_FALSE(w->txtPageNo->isEnabled());
+        EXPECT_FALSE(w->qPages->isEnabled());
+        EXPECT_TRUE(w->grab().toImage().save(QStringLiteral(ROVUZU_BUILD_DIR "/reader_text_%1.png")
+                                                  .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
     }
 }
 
