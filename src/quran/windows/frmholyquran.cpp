@@ -1,5 +1,6 @@
 #include "quran/windows/frmholyquran.h"
 
+#include "core/msgbox.h"
 #include "core/programstate.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -138,7 +139,15 @@ frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent) : QWidget(p
         g_reader = this;
     model_.setView(this);
     build();
-    run([this] { model_.Form_Load(); });
+    // a load that fails part-way says so and leaves the window as far as it was filled, with
+    // navigation off (Loading stays set) until it is opened again
+    try {
+        model_.Form_Load();
+    } catch (const std::exception &e) {
+        Common::ShowMsgBox(QStringLiteral("0:") + QString::fromUtf8(e.what()), 0, QStringLiteral("Load Holy Quran"));
+    } catch (...) {
+        Common::ShowMsgBox(QStringLiteral("0:Unexpected error"), 0, QStringLiteral("Load Holy Quran"));
+    }
     showModel();
     Common::RunStep("frmHolyQuran", [this] { Common::ApplyUserFonts(this, false); });
     Common::InstallLanguageSwitch(this);
