@@ -244,6 +244,20 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     EXPECT_EQ(w->QSoras1->currentIndex(), 1);
     EXPECT_EQ(w->qAia1->currentText(), QStringLiteral("163"));
     closeReader(w);
+    // its scanned-page view: the reader on the verse's page, marked
+    search->opDisplay[2]->click();
+    search->QList->setCurrentRow(2);
+    search->model().selected = 2;
+    search->QList_DblClick();
+    settle();
+    w = frmHolyQuran::instance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT PageNo FROM QuranIndex WHERE SoraNo=2 AND AyaNo=163")));
+    EXPECT_EQ(w->model().qPages, rs.Fields(QStringLiteral("PageNo")).toInt());
+    EXPECT_EQ(w->LSoraCount->text(), QStringLiteral("163/286"));
+    EXPECT_TRUE(w->qPic->isVisible());
+    closeReader(w);
+    search->opDisplay[0]->click();
     search->imgClose_Click();
     settle();
     EXPECT_TRUE(MainWindow::openers().has(QStringLiteral("cmdDoaa_Click")));
