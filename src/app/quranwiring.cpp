@@ -84,7 +84,7 @@ void QuranHost::report(const QString &prompt, const QString &title)
 namespace {
 // The search window's text and host live as long as the program's databases: the wiring runs once.
 struct QuranOfProgram {
-    QuranOfProgram(DataBase::Databases &db, const Common::ProgramState &s) : databases(db), state(s), host(db, s) {}
+    QuranOfProgram(DataBase::Databases &db, Common::ProgramState &s) : databases(db), state(s), host(db, s) {}
     DataBase::Databases &databases;
     const Common::ProgramState &state;
     QuranHost host;
@@ -102,7 +102,7 @@ struct QuranOfProgram {
 std::unique_ptr<QuranOfProgram> g_quran;
 } // namespace
 
-void WireQuranWindows(DataBase::Databases &databases, const Common::ProgramState &state)
+void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state)
 {
     // a window of an earlier wiring reads that wiring's text: it goes first
     delete frmQuran::instance();

@@ -2,6 +2,7 @@
 // The Quran search window in the running program: opened by the main window's Quran button and
 // menu entry, on the Quran-text database that the start-up opened, with the sura names in Latin
 // letters for the English interface.
+#include "app/quranrevisionwiring.h"
 #include "quran/searchmodel.h"
 
 #include <memory>
@@ -21,7 +22,10 @@ QString QuranAccessWord();
 
 class QuranHost final : public Quran::SearchHost {
 public:
-    QuranHost(DataBase::Databases &databases, const Common::ProgramState &state) : databases_(databases), state_(state) {}
+    QuranHost(DataBase::Databases &databases, Common::ProgramState &state)
+        : databases_(databases), state_(state), revisions_(databases, state)
+    {
+    }
     bool arabic() const override;
     QString programFolder() const override;
     bool updatesChecked() const override;
@@ -34,13 +38,16 @@ public:
     bool openUrl(const QUrl &url) override;
     void notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override;
     void report(const QString &prompt, const QString &title) override;
+    void reviseStoredText(Quran::QuranText &quran) override { revisions_.run(quran); }
+    QuranRevisions &revisions() { return revisions_; }
 
 private:
     DataBase::Databases &databases_;
     const Common::ProgramState &state_;
+    QuranRevisions revisions_;
 };
 
 // The Quran search window opens on the program's databases.
-void WireQuranWindows(DataBase::Databases &databases, const Common::ProgramState &state);
+void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state);
 
 } // namespace App

@@ -53,6 +53,7 @@ void SearchModel::Form_Load()
     QSoras.clear();
     if (host_.updatesChecked()) {
         enabled = true;
+        host_.reviseStoredText(quran_);
         // the sura list in sura order: a sura's list position is its number - 1
         for (const SuraRow &r : quran_.AllSuras())
             QSoras << Entry{host_.suraName(r.SoraName), r.SoraNo};
@@ -286,6 +287,66 @@ void SearchModel::cmdQuran_Click()
     if (!ExportAllSuras(quran_, host_.programFolder(), &why))
         host_.report(said(host_, "The sura pages could not be written.", "تعذرت كتابة صفحات السور.", why),
                      QStringLiteral("View Sora"));
+}
+
+int SearchModel::scan(const std::function<std::optional<ReviewRequest>(int, int, const QString &, const QString &)> &test)
+{
+    const std::optional<int> first = ScanStart(txtFromSora);
+    if (!first) {
+        host_.report(said(host_, "The first sura of the scan must be a sura number (1 to 114).",
+                          "يجب ان تكون سورة البداية رقم سورة (1 الى 114).", txtFromSora),
+                     QStringLiteral("Rovuzu"));
+        return 0;
+    }
+    int handed = 0;
+    const auto count = [](int s) { return StandardVerseCounts[static_cast<size_t>(s - 1)]; };
+    ForEachVerse(*first, count, [&](int s, int v) {
+        // the pickers, the list and the editor follow the scan (the positions are not stored)
+        if (s - 1 < QSoras.size() && suraIndex != s - 1) {
+            suraIndex = s - 1;
+            qAia.clear();
+            for (int n = 1; n <= count(s); ++n)
+                qAia << QString::number(n);
+        }
+        verseIndex = v - 1;
+        cmdAia_Click();
+        const QString verse = quran_.getAia(s, v).text;
+        const std::optional<QString> search = fixes_.SearchForm(s, v);
+        if (!search) {
+            host_.report(QStringLiteral("aIA nO fOUND %1 %2").arg(s).arg(v), QStringLiteral("Rovuzu"));
+            return true;
+        }
+        const std::optional<ReviewRequest> request = test(s, v, *search, verse);
+        if (!request)
+            return true;
+        ++handed;
+        return reviewer_ && reviewer_->review(*request);
+    });
+    return handed;
+}
+
+int SearchModel::cmdCompare_Click()
+{
+    return scan([this](int s, int v, const QString &search, const QString &verse) -> std::optional<ReviewRequest> {
+        if (!FormsDiffer(search, verse) || fixes_.HasRow(s, v))
+            return std::nullopt;
+        return ReviewRequest{s, v, search, verse, false};
+    });
+}
+
+int SearchModel::cmdWord_Click(const QString &word)
+{
+    if (TrimBlanks(word).isEmpty()) {
+        host_.report(said(host_, "Type the word to look for first.", "اكتب الكلمة المطلوبة اولا.", QString()).trimmed(),
+                     QStringLiteral("Rovuzu"));
+        return 0;
+    }
+    return scan([this, word](int s, int v, const QString &search, const QString &verse) -> std::optional<ReviewRequest> {
+        if (!HoldsWord(verse, word))
+            return std::nullopt;
+        const std::optional<QString> fixed = fixes_.Fixed(s, v);
+        return ReviewRequest{s, v, search, fixed.value_or(verse), fixed.has_value()};
+    });
 }
 
 } // namespace Quran

@@ -41,9 +41,28 @@ public:
     // The program's themed box (scheme, button set, icon) and the plain report box.
     virtual void notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title) = 0;
     virtual void report(const QString &prompt, const QString &title) = 0;
+    // The stored-text revisions that each load runs before the sura list is read (once the
+    // start-up's check has run); nothing where the program does not revise its text.
+    virtual void reviseStoredText(QuranText &) {}
 };
 
 enum class DisplayMode { ScannedImages = 0, Othmani = 1, Html = 2 }; // the hidden cmbDisplay's index
+
+// A verse a maintainer scan hands to the correction window.
+struct ReviewRequest {
+    int sura = 0;
+    int verse = 0;
+    QString search;        // the verse's search form (Quran.Aia)
+    QString text;          // the vowelled verse, or its recorded correction
+    bool recorded = false; // text is the correction recorded in Fixes
+};
+// The correction window's side of the scans: shows the verse and returns once the maintainer
+// closed it; false when the scan must end (the search window or the program is closing).
+class VerseReviewer {
+public:
+    virtual ~VerseReviewer() = default;
+    virtual bool review(const ReviewRequest &request) = 0;
+};
 
 class SearchModel {
 public:
@@ -100,6 +119,13 @@ public:
     void cmdDel_Click();
     void cmdExtractFixes_Click();
     void cmdQuran_Click();
+    // The comparison scan and the word scan from the sura in txtFromSora: every verse whose search
+    // form does not match its vowelled text (and has no recorded correction), or whose text holds
+    // the word, goes to the reviewer. The number of verses handed over; a start that is no sura
+    // number, or an empty word, is said and nothing is scanned.
+    int cmdCompare_Click();
+    int cmdWord_Click(const QString &word);
+    void setReviewer(VerseReviewer *reviewer) { reviewer_ = reviewer; }
 
     QString searchFile() const;
 
@@ -108,6 +134,9 @@ private:
     SearchHost &host_;
     Fixes fixes_;
     SearchResult last_;
+    VerseReviewer *reviewer_ = nullptr;
+    // Walks the verses from txtFromSora; test says whether a verse goes to the reviewer.
+    int scan(const std::function<std::optional<ReviewRequest>(int, int, const QString &, const QString &)> &test);
 };
 
 } // namespace Quran

@@ -13,6 +13,7 @@
 #include "core/windows/titlebuttons.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
+#include "quran/windows/frmfix.h"
 #include "quran/windows/printresults.h"
 
 #include <QCheckBox>
@@ -83,8 +84,9 @@ frmQuran *frmQuran::Open(Quran::QuranText &quran, Quran::SearchHost &host, const
 }
 
 frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *parent)
-    : QWidget(parent), model_(quran, host)
+    : QWidget(parent), model_(quran, host), quran_(quran), host_(host)
 {
+    model_.setReviewer(this);
     setObjectName(QStringLiteral("frmQuran"));
     setWindowTitle(QStringLiteral("Quran Searching"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // stays out of the taskbar
@@ -346,9 +348,6 @@ void frmQuran::buildPanel()
     txtWord->setObjectName(QStringLiteral("txtWord"));
     txtWord->setGeometry(twips(3120, row5, 2160, 375));
     cmdWord = button("cmdWord", twips(2040, row5, 1020, 375), QStringLiteral("كلمة"), QStringLiteral("Word"));
-    // both scans hand each verse to the correction window, which this program does not have yet
-    cmdCompare->setEnabled(false);
-    cmdWord->setEnabled(false);
     QCount = new QLabel(this);
     QCount->setObjectName(QStringLiteral("QCount"));
     QCount->setGeometry(twips(120, row5, 1860, 375));
@@ -379,6 +378,8 @@ void frmQuran::buildPanel()
     };
     connect(cmdFontM, &QPushButton::clicked, this, [fontBy] { fontBy(-1); });
     connect(cmdFontP, &QPushButton::clicked, this, [fontBy] { fontBy(1); });
+    connect(cmdCompare, &QPushButton::clicked, this, [this] { cmdCompare_Click(); });
+    connect(cmdWord, &QPushButton::clicked, this, [this] { cmdWord_Click(); });
     connect(txtFromSora, &QLineEdit::textChanged, this, [this](const QString &t) { model_.txtFromSora = t; });
 }
 
@@ -518,8 +519,51 @@ void frmQuran::imgMinimize_Click()
     setWindowState(windowState() | Qt::WindowMinimized);
 }
 
+void frmQuran::cmdCompare_Click()
+{
+    if (scanning_)
+        return;
+    scanning_ = true;
+    model_.txtFromSora = txtFromSora->text();
+    Common::RunStep("frmQuran", [this] { model_.cmdCompare_Click(); });
+    scanning_ = false;
+    showModel();
+    if (closeAfterScan_)
+        close();
+}
+
+void frmQuran::cmdWord_Click()
+{
+    if (scanning_)
+        return;
+    scanning_ = true;
+    model_.txtFromSora = txtFromSora->text();
+    const QString word = txtWord->text();
+    Common::RunStep("frmQuran", [this, word] { model_.cmdWord_Click(word); });
+    scanning_ = false;
+    showModel();
+    if (closeAfterScan_)
+        close();
+}
+
+bool frmQuran::review(const Quran::ReviewRequest &request)
+{
+    if (closeAfterScan_)
+        return false;
+    showModel();
+    return frmFix::Review(quran_, host_.holyQuran(), request) && !closeAfterScan_;
+}
+
 void frmQuran::closeEvent(QCloseEvent *e)
 {
+    if (scanning_) {
+        // the scan runs inside this window's handler: the window goes once the scan has ended
+        closeAfterScan_ = true;
+        frmFix::stop();
+        hide();
+        e->ignore();
+        return;
+    }
     if (g_quran == this)
         g_quran = nullptr;
     if (balloon_)

@@ -28,7 +28,7 @@ class QRadioButton;
 class QScrollBar;
 class QTextEdit;
 
-class frmQuran : public QWidget {
+class frmQuran : public QWidget, public Quran::VerseReviewer {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9750;
@@ -80,6 +80,10 @@ public:
     void imgMinimize_Click();
     // Shows the model's state.
     void showModel();
+    // The maintainer's scans: each verse to review goes to the correction window.
+    void cmdCompare_Click();
+    void cmdWord_Click();
+    bool review(const Quran::ReviewRequest &request) override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -95,6 +99,9 @@ private:
     void setPanel(bool open);
 
     Quran::SearchModel model_;
+    Quran::QuranText &quran_;
+    Quran::SearchHost &host_;
     bool showing_ = false;
+    bool scanning_ = false, closeAfterScan_ = false;
     QPointer<QWidget> balloon_;
 };

@@ -1,0 +1,224 @@
+#include "quran/windows/frmfix.h"
+
+#include "core/msgbox.h"
+#include "core/uistate.h"
+#include "platform/windows/twips.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+QPointer<frmFix> g_fix;
+bool g_stopped = false;
+
+QRect twips(double left, double top, double width, double height)
+{
+    return Platform::twipsRect(left, top, width, height);
+}
+
+QFont verseFont(int points)
+{
+    QFont f(QStringLiteral("Amiri"));
+    f.setPointSizeF(points == 26 ? 26.25 : points);
+    return f;
+}
+
+void setBack(QTextEdit *box, bool yellow)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, yellow ? QColor(0xFF, 0xFF, 0xC0) : QColor(Qt::white));
+    box->setPalette(p);
+}
+
+} // namespace
+
+bool frmFix::FixWindowOpen()
+{
+    return !g_fix.isNull();
+}
+
+frmFix *frmFix::instance()
+{
+    return g_fix;
+}
+
+frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget *parent)
+    : QWidget(parent), model_(quran, holyQuran, Common::CurrentInterface().OpArabic)
+{
+    setObjectName(QStringLiteral("frmFix"));
+    setWindowTitle(QStringLiteral("Verse Correction"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // a maintainer's window: English captions whatever the interface language
+    setLayoutDirection(Qt::LeftToRight);
+    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
+    g_fix = this;
+
+    const auto box = [this](const char *name, const QRect &r, const QColor &ink) {
+        auto *t = new QTextEdit(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setGeometry(r);
+        t->setFont(verseFont(26));
+        t->setLayoutDirection(Qt::RightToLeft);
+        t->document()->setDefaultTextOption(QTextOption(Qt::AlignRight | Qt::AlignAbsolute));
+        QPalette p = t->palette();
+        p.setColor(QPalette::Text, ink);
+        t->setPalette(p);
+        return t;
+    };
+    txtSearch = box("txtSearch", twips(120, 120, 9420, 3240), QColor(0, 0, 0xFF));
+    txtSearch->setReadOnly(true);
+    txtQuran = box("txtQuran", twips(120, 3480, 9420, 3720), QColor(0x80, 0x80, 0x80));
+    txtQuran->setReadOnly(true);
+
+    const auto line = [this](const char *name, const QRect &r) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setGeometry(r);
+        e->setAlignment(Qt::AlignCenter);
+        return e;
+    };
+    const int row = 7320;
+    txtSora = line("txtSora", twips(120, row, 720, 375));
+    txtAia = line("txtAia", twips(900, row, 720, 375));
+    const auto button = [this](const char *name, const QRect &r, const char *caption) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        return b;
+    };
+    cmdFix = button("cmdFix", twips(1800, row, 1080, 375), "Fix");
+    cmdFixDB = button("cmdFixDB", twips(2940, row, 1080, 375), "Fix DB");
+    cmdFixAll = button("cmdFixAll", twips(4080, row, 1080, 375), "FixALL");
+    cmdUnlock = button("cmdUnlock", twips(5520, row, 1080, 375), "Unlock");
+    cmdOriginal = button("cmdOriginal", twips(6660, row, 1080, 375), "Original");
+    cmdFontM = button("cmdFontM", twips(8100, row, 660, 375), "-");
+    cmdFontP = button("cmdFontP", twips(8820, row, 660, 375), "+");
+
+    connect(cmdFix, &QPushButton::clicked, this, [this] { cmdFix_Click(); });
+    connect(cmdFixDB, &QPushButton::clicked, this, [this] { cmdFixDB_Click(); });
+    connect(cmdFixAll, &QPushButton::clicked, this, [this] { cmdFixAll_Click(); });
+    connect(cmdUnlock, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        model_.cmdUnlock_Click();
+        showModel();
+    });
+    connect(cmdOriginal, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        model_.cmdOriginal_Click();
+        showModel();
+    });
+    connect(cmdFontM, &QPushButton::clicked, this, [this] {
+        model_.cmdFontM_Click();
+        showModel();
+    });
+    connect(cmdFontP, &QPushButton::clicked, this, [this] {
+        model_.cmdFontP_Click();
+        showModel();
+    });
+    showModel();
+}
+
+frmFix::~frmFix()
+{
+    if (g_fix == this)
+        g_fix = nullptr;
+}
+
+void frmFix::takeBoxes()
+{
+    model_.txtSora = txtSora->text();
+    model_.txtAia = txtAia->text();
+    model_.txtQuran = txtQuran->toPlainText();
+}
+
+void frmFix::showModel()
+{
+    if (txtSearch->toPlainText() != model_.txtSearch)
+        txtSearch->setPlainText(model_.txtSearch);
+    if (txtQuran->toPlainText() != model_.txtQuran)
+        txtQuran->setPlainText(model_.txtQuran);
+    txtSora->setText(model_.txtSora);
+    txtAia->setText(model_.txtAia);
+    txtQuran->setReadOnly(model_.locked);
+    QPalette p = txtQuran->palette();
+    p.setColor(QPalette::Text, model_.locked ? QColor(0x80, 0x80, 0x80) : QColor(0, 0xC0, 0));
+    txtQuran->setPalette(p);
+    setBack(txtQuran, model_.quranWritten);
+    setBack(txtSearch, model_.searchWritten);
+    txtQuran->setFont(verseFont(model_.fontSize));
+}
+
+void frmFix::said(bool ok, const QString &why)
+{
+    showModel();
+    if (!ok)
+        Common::ShowMsgBox(why, 48, QStringLiteral("Verse Correction"));
+}
+
+void frmFix::cmdFix_Click()
+{
+    takeBoxes();
+    QString why;
+    said(model_.cmdFix_Click(&why), why);
+}
+
+void frmFix::cmdFixDB_Click()
+{
+    takeBoxes();
+    QString why;
+    said(model_.cmdFixDB_Click(&why), why);
+}
+
+void frmFix::cmdFixAll_Click()
+{
+    QString why;
+    const bool ok = model_.cmdFixAll_Click(&why);
+    said(ok, why);
+    if (ok)
+        close();
+}
+
+void frmFix::closeEvent(QCloseEvent *e)
+{
+    if (g_fix == this)
+        g_fix = nullptr;
+    e->accept();
+}
+
+bool frmFix::Review(Quran::QuranText &quran, DataBase::Connection *holyQuran, const Quran::ReviewRequest &request)
+{
+    // one correction window at a time: an older one goes first
+    if (g_fix)
+        g_fix->close();
+    g_stopped = false;
+    auto *w = new frmFix(quran, holyQuran);
+    Quran::FixModel &m = w->model();
+    m.txtSora = QString::number(request.sura);
+    m.txtAia = QString::number(request.verse);
+    m.txtSearch = request.search;
+    m.txtQuran = request.text;
+    m.quranWritten = request.recorded;
+    m.locked = true;
+    w->showModel();
+    w->show();
+    w->raise();
+    QPointer<frmFix> open(w);
+    QEventLoop wait;
+    connect(w, &QObject::destroyed, &wait, &QEventLoop::quit);
+    if (open)
+        wait.exec();
+    return !g_stopped;
+}
+
+void frmFix::stop()
+{
+    g_stopped = true;
+    if (g_fix)
+        g_fix->close();
+}

@@ -1,0 +1,200 @@
+// The verse correction window and the search window's two maintainer scans that hand verses to
+// it: the scan stops at a verse, the window shows it locked, the maintainer's commands act and
+// say what is wrong in the interface language, closing the window lets the scan go on, and
+// closing the search window ends the scan. The window is pictured in both languages
+// (quran_fix_english.png, quran_fix_arabic.png in the build folder).
+#include "core/msgbox.h"
+#include "core/uistate.h"
+#include "quran/windows/frmfix.h"
+#include "quran/windows/frmquran.h"
+#include "quranfixture.h"
+#include "support/programfolder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SpyHost : Quran::SearchHost {
+    QString folder;
+    QStringList reports;
+    bool arabic() const override { return false; }
+    QString programFolder() const override { return folder; }
+    bool updatesChecked() const override { return true; }
+    bool pagePicturesOpen() const override { return false; }
+    DataBase::Connection *holyQuran() const override { return nullptr; }
+    QString suraName(const QString &stored) const override { return stored; }
+    int verseCount(int) const override { return 0; }
+    QString accessWord() const override { return {}; }
+    void openReader(int, int, bool) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    void notice(const QString &, int, int, int, const QString &) override {}
+    void report(const QString &prompt, const QString &title) override { reports << title + u':' + prompt; }
+};
+
+void setArabic(bool arabic)
+{
+    Common::InterfaceChoices c;
+    c.OpArabic = arabic;
+    c.OpEnglish = !arabic;
+    Common::setInterface(c);
+}
+
+class FrmFixTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fx.make());
+        host.folder = home.path();
+        // 2:2's search form no longer matches its text; 2:4 has a recorded correction
+        ASSERT_TRUE(fx.cn->Execute(QStringLiteral("UPDATE Quran SET Aia = 'ذلك الكتب' WHERE SoraNo = 2 AND AiaNo = 2")));
+        ASSERT_TRUE(fx.cn->Execute(QStringLiteral("UPDATE Quran SET Aia = 'other' WHERE SoraNo = 2 AND AiaNo = 4")));
+        ASSERT_TRUE(fx.cn->Execute(QStringLiteral("INSERT INTO Fixes (SoraNo, AiaNo, Aia, FixedAia) VALUES (2, 4, 'a', 'رَحْمَةٌ مصححة')")));
+    }
+    void TearDown() override { setArabic(false); }
+    TestSupport::FreshProgramFolder home;
+    QuranFixture fx;
+    Quran::QuranText quran{fx.cn.get()};
+    SpyHost host;
+};
+
+struct Seen {
+    QString sora, aia, search, text;
+    bool locked = false, yellow = false;
+};
+
+// Looks at the correction window each time it opens, then closes it (or the search window).
+void watch(QList<Seen> &seen, const std::function<void(frmFix *)> &act = {})
+{
+    QTimer::singleShot(0, [&seen, act] {
+        frmFix *f = frmFix::instance();
+        if (!f) {
+            ADD_FAILURE() << "no correction window";
+            return;
+        }
+        seen << Seen{f->txtSora->text(), f->txtAia->text(), f->txtSearch->toPlainText(), f->txtQuran->toPlainText(),
+                     f->txtQuran->isReadOnly(), f->txtQuran->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xC0)};
+        if (act)
+            act(f);
+        else
+            f->close();
+    });
+}
+
+TEST_F(FrmFixTest, TheComparisonScanStopsAtAVerseWhoseFormsDiffer)
+{
+    std::unique_ptr<frmQuran> w(new frmQuran(quran, host));
+    w->show();
+    QList<Seen> seen;
+    watch(seen);
+    w->txtFromSora->setText(QStringLiteral("2"));
+    w->cmdCompare->click();
+    // 2:4 differs too but has a recorded correction: not offered again
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].sora, QStringLiteral("2"));
+    EXPECT_EQ(seen[0].aia, QStringLiteral("2"));
+    EXPECT_EQ(seen[0].search, QStringLiteral("ذلك الكتب"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("ذَلِكَ الْكِتَابُ لَا رَيْبَ فِيهِ"));
+    EXPECT_TRUE(seen[0].locked);
+    EXPECT_FALSE(frmFix::FixWindowOpen());
+    // verses the Quran table lacks are said and passed
+    EXPECT_TRUE(host.reports.contains(QStringLiteral("Rovuzu:aIA nO fOUND 2 6")));
+
+    // a start that is no sura number is said; above 114 nothing is visited
+    for (const char *bad : {"x", "0", ""}) {
+        host.reports.clear();
+        w->txtFromSora->setText(QString::fromLatin1(bad));
+        w->cmdCompare->click();
+        ASSERT_EQ(host.reports.size(), 1) << bad;
+        EXPECT_TRUE(host.reports[0].contains(QStringLiteral("must be a sura number"))) << bad;
+    }
+    host.reports.clear();
+    w->txtFromSora->setText(QStringLiteral("115"));
+    w->cmdCompare->click();
+    EXPECT_TRUE(host.reports.isEmpty());
+}
+
+TEST_F(FrmFixTest, TheWordScanShowsARecordedCorrectionAndTheWindowsCommandsAct)
+{
+    std::unique_ptr<frmQuran> w(new frmQuran(quran, host));
+    w->show();
+    QList<Seen> seen;
+    // first stop (2:4, "رحمة"): record a correction typed into the unlocked box, rewrite the
+    // search form, then try the commands with boxes that name no verse
+    watch(seen, [&](frmFix *f) {
+        f->cmdUnlock->click();
+        EXPECT_FALSE(f->txtQuran->isReadOnly());
+        f->txtQuran->setPlainText(QStringLiteral("رَحْمَةٌ ثانية"));
+        f->cmdFix->click();
+        f->cmdFixDB->click();
+        EXPECT_EQ(f->txtSearch->toPlainText(), QStringLiteral("رحمة ثانية"));
+        EXPECT_TRUE(f->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_fix_english.png")));
+        Common::ClearRecentBoxes();
+        f->txtSora->setText(QStringLiteral("two"));
+        f->cmdFix->click();
+        EXPECT_EQ(Common::RecentBoxes().size(), 1);
+        f->close();
+    });
+    w->txtFromSora->setText(QStringLiteral("2"));
+    w->txtWord->setText(QStringLiteral(" رحمة "));
+    w->cmdWord->click();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].aia, QStringLiteral("4"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("رَحْمَةٌ مصححة"));
+    EXPECT_TRUE(seen[0].yellow);
+
+    // the window as the Arabic interface shows it: English captions, Arabic messages
+    setArabic(true);
+    {
+        Quran::QuranText none(nullptr);
+        std::unique_ptr<frmFix> g(new frmFix(none, nullptr));
+        g->setAttribute(Qt::WA_DeleteOnClose, false);
+        g->model().txtSearch = QStringLiteral("ذلك الكتب");
+        g->model().txtQuran = QStringLiteral("ذَلِكَ الْكِتَابُ لَا رَيْبَ فِيهِ");
+        g->showModel();
+        g->txtSora->setText(QStringLiteral("2"));
+        g->txtAia->setText(QStringLiteral("x"));
+        g->cmdFixDB->click();
+        g->show();
+        EXPECT_TRUE(g->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_fix_arabic.png")));
+    }
+    setArabic(false);
+    const QList<Common::ShownBox> &boxes = Common::RecentBoxes();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The sura and verse boxes"))) << boxes[0].prompt.toStdString();
+    EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("يجب"))) << boxes[1].prompt.toStdString();
+    EXPECT_EQ(Quran::Fixes(quran).Fixed(2, 4).value_or(QString()), QStringLiteral("رَحْمَةٌ ثانية"));
+    EXPECT_EQ(Quran::Fixes(quran).SearchForm(2, 4).value_or(QString()), QStringLiteral("رحمة ثانية"));
+
+    // an empty word is said, not scanned
+    host.reports.clear();
+    w->txtWord->setText(QStringLiteral("  "));
+    w->cmdWord->click();
+    ASSERT_EQ(host.reports.size(), 1);
+}
+
+TEST_F(FrmFixTest, ClosingTheSearchWindowEndsAWaitingScan)
+{
+    auto *w = new frmQuran(quran, host);
+    QPointer<frmQuran> alive(w);
+    w->show();
+    QList<Seen> seen;
+    watch(seen, [w](frmFix *) { w->imgClose_Click(); });
+    w->txtFromSora->setText(QStringLiteral("1"));
+    w->txtWord->setText(QStringLiteral("الرحمن"));
+    w->cmdWord->click();
+    EXPECT_EQ(seen.size(), 1); // 1:1 only; 1:3, 2:3 hold the word too
+    EXPECT_FALSE(frmFix::FixWindowOpen());
+    for (int i = 0; i < 3 && alive; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(alive.isNull());
+}
+
+} // namespace
