@@ -198,3 +198,73 @@ TEST_F(FrmFixTest, ClosingTheSearchWindowEndsAWaitingScan)
 }
 
 } // namespace
+
+// ---- the reader's text-check panel ---------------------------------------------------------------
+
+#include "quran/windows/textcheckpanel.h"
+#include "textfixture.h"
+
+namespace {
+
+struct FakeReader : Quran::ReaderSide {
+    Quran::CheckRange range{1, 1, 1, 3};
+    bool closing = false, ar = false;
+    QStringList moves;
+    QString qText, OText;
+    Quran::CheckRange checkRange() override { return range; }
+    int verseCount(int) override { return 3; }
+    void SetCurSora(int s, int v) override { moves << QStringLiteral("%1:%2").arg(s).arg(v); }
+    bool closePending() override { return closing; }
+    void showTexts(const QString &q, const QString &o) override
+    {
+        qText = q;
+        OText = o;
+    }
+    bool arabic() override { return ar; }
+};
+
+TEST(TextCheckPanelWindow, WaitsAtADifferenceUntilTheMaintainerActs)
+{
+    TextFixture fx;
+    ASSERT_TRUE(fx.make({{1, {QStringLiteral("بِسْمِ"), QStringLiteral("رَبِّ"), QStringLiteral("الْحَمْدُ")}}}));
+    ASSERT_TRUE(fx.holy->Execute(QStringLiteral("UPDATE Quran SET AiaRead = 'ربكم' WHERE AiaNo IN (2, 3)")));
+    Quran::QuranText quran(fx.text.get());
+    FakeReader reader;
+    TextCheckPanel panel(quran, fx.holy.get(), reader);
+    panel.show();
+    QStringList zTexts;
+    // at the first difference: picture the panel, store an edited sura; at the second: close
+    int stops = 0;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+        if (panel.zText->toPlainText().isEmpty())
+            return;
+        zTexts << panel.zText->toPlainText();
+        ++stops;
+        if (stops == 1) {
+            EXPECT_TRUE(panel.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_textcheck.png")));
+            panel.SText->setPlainText(QStringLiteral("edited"));
+            panel.Command3->click();
+        } else {
+            reader.closing = true;
+        }
+        panel.zText->clear();
+    });
+    act.start(20);
+    panel.cmdCheck->click();
+    act.stop();
+    EXPECT_EQ(zTexts, (QStringList{QStringLiteral("رب$"), QStringLiteral("ا$لحمد")}));
+    EXPECT_EQ(reader.qText, QStringLiteral("ربكم"));
+    EXPECT_EQ(fx.holySora(1), QStringLiteral("edited"));
+    EXPECT_EQ(reader.moves, (QStringList{QStringLiteral("1:1"), QStringLiteral("1:2"), QStringLiteral("1:3")}));
+    EXPECT_FALSE(panel.checking());
+
+    // "Update" with no check waiting: said, nothing stored
+    Common::ClearRecentBoxes();
+    panel.SText->setPlainText(QStringLiteral("again"));
+    panel.Command3->click();
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_EQ(fx.holySora(1), QStringLiteral("edited"));
+}
+
+} // namespace
