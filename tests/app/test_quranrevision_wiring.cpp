@@ -3,6 +3,7 @@
 // signed file left in the program folder against the key of the settings store and imports it;
 // the fixed replacements of 40:18 and 53:57 follow (the last damma of 40:18 kept). The
 // maintainer's two scans are enabled on the panel.
+#include "app/quranrevisionwiring.h"
 #include "core/database/database.h"
 #include "core/windows/mbox.h"
 #include "platform/system/codepage.h"
@@ -20,7 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +118,46 @@ TEST(QuranRevisionWiring, TheSearchWindowsLoadImportsTheSignedTextAndMendsKnownV
     EXPECT_TRUE(w->cmdCompare->isEnabled());
     EXPECT_TRUE(w->cmdWord->isEnabled());
     w->imgClose_Click();
+}
+
+// The program's download of the revised text, from a web server on 127.0.0.1: a served file
+// arrives whole; a missing one leaves no file behind.
+TEST(QuranRevisionWiring, TheRevisedTextIsFetchedOverHttp)
+{
+    QTemporaryDir site, here;
+    QFile served(site.filePath(QStringLiteral("FixQorvi.txt")));
+    ASSERT_TRUE(served.open(QIODevice::WriteOnly) && served.write("\"a (1)\"\r\n") > 0);
+    served.close();
+    QProcess server;
+    server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                              QStringLiteral("--directory"), site.path()});
+    if (!server.waitForStarted(5000))
+        GTEST_SKIP() << "python3 missing";
+    QString banner;
+    QDeadlineTimer deadline(10000);
+    while (!banner.contains(QStringLiteral(" port ")) && !deadline.hasExpired()) {
+        server.waitForReadyRead(200);
+        banner += QString::fromUtf8(server.readAllStandardOutput());
+    }
+    const QString port = QRegularExpression(QStringLiteral("port (\\d+)")).match(banner).captured(1);
+    ASSERT_FALSE(port.isEmpty()) << banner.toStdString();
+
+    DataBase::Databases databases;
+    Common::ProgramState state;
+    App::QuranRevisions revisions(databases, state);
+    revisions.downloadTimeoutMs = 10000;
+    const QString base = QStringLiteral("http://127.0.0.1:") + port;
+    const QString got = here.filePath(QStringLiteral("FixQorvi.txt"));
+    EXPECT_TRUE(revisions.download(base + QStringLiteral("/FixQorvi.txt"), got));
+    QFile f(got);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\"a (1)\"\r\n"));
+    const QString none = here.filePath(QStringLiteral("FixQorvi.txt.sig"));
+    EXPECT_FALSE(revisions.download(base + QStringLiteral("/FixQorvi.txt.sig"), none));
+    EXPECT_FALSE(QFile::exists(none));
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
