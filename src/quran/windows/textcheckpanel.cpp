@@ -94,13 +94,14 @@ void TextCheckPanel::moveTo(int sura, int verse)
 
 void TextCheckPanel::waitForMaintainer(const Quran::Mismatch &m)
 {
+    // cleared before any event runs, so that a click served while the texts are shown counts
+    ContinueCheck = false;
     SText->setPlainText(m.SText);
     txtFixed->clear();
     txtFixed->setPlainText(m.txtFixed);
     reader_.showTexts(m.qText, m.OText);
     zText->setPlainText(m.zText);
     QApplication::processEvents();
-    ContinueCheck = false;
     // the maintainer edits, continues, stores or closes the reader while the check waits here
     QPointer<TextCheckPanel> alive(this);
     while (alive && !ContinueCheck && !reader_.closePending()) {
