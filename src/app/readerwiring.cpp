@@ -48,6 +48,24 @@ DataBase::Connection *ReaderHostOfProgram::quranPic() const
     return &databases_.cnQuranPIC;
 }
 
+DataBase::Connection *ReaderHostOfProgram::books() const
+{
+    return &databases_.cnHadeeth;
+}
+
+QStringList ReaderHostOfProgram::tafsirBooks() const
+{
+    return Common::HadithBooks;
+}
+
+Quran::QuranText *ReaderHostOfProgram::quranText() const
+{
+    // bound to the Quran-text file, or to the main database without it
+    if (text_.connection() != databases_.rsQuran1.ActiveConnection)
+        text_.setConnection(databases_.rsQuran1.ActiveConnection);
+    return text_.connection() ? &text_ : nullptr;
+}
+
 QString ReaderHostOfProgram::suraName(int sura) const
 {
     if (names_.isEmpty()) {

@@ -3,6 +3,7 @@
 // Quran menu entry, by the completion-prayer menu entry, and by the search window's recite
 // command and scanned-page view; its sound through the program's one player, its notes on the
 // main window's status line.
+#include "quran/qurantext.h"
 #include "quran/reader.h"
 
 namespace Common {
@@ -47,12 +48,16 @@ public:
     void offerPack(const QString &name) override;
     void openSearch() override;
     void offerTextRevision() override;
+    DataBase::Connection *books() const override;
+    QStringList tafsirBooks() const override;
+    Quran::QuranText *quranText() const override;
 
 private:
     DataBase::Databases &databases_;
     Common::ProgramState &state_;
     SchedulerWiring &scheduler_;
     mutable QStringList names_; // the stored sura names, read once
+    mutable Quran::QuranText text_{nullptr}; // the Quran-text database the text check compares with
 };
 
 // The reader opens from the main window and the search window.

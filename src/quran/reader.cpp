@@ -144,6 +144,10 @@ void ReaderModel::Form_Load()
     ClosePending = false;
     LoadStatus = QStringLiteral("Loading Books ..");
     cmbBookEnabled = cmbPartsEnabled = true;
+    tafsir = Tafsir(host_.books());
+    tafsir.LoadBooks(host_.tafsirBooks());
+    AhkamIndex = -1;
+    rulesPage.clear();
 
     cmbParts.clear();
     const std::array<int, 60> starts = ReadHizbStarts(host_.quranPic());
@@ -247,6 +251,9 @@ void ReaderModel::opDisplay_Click(int index)
     case 0:
         SetDisplayMode(1);
         PicKeys(false);
+        // the rules view opens on the first page
+        if (AhkamIndex < 0 && pictures())
+            AhkamOP_Click(0);
         break;
     case 1:
         PictureMode = false;
@@ -849,9 +856,42 @@ bool ReaderModel::QueryUnload() const
 
 // ---- the tafsir box -----------------------------------------------------------------------------------
 
-QString ReaderModel::getText(int, int)
+QString ReaderModel::getText(int sura, int verse)
 {
-    return QString(); // no tafsir book is chosen
+    QString entry;
+    for (const Entry &e : QSoras1)
+        if (e.key == sura)
+            entry = e.text;
+    return tafsir.getText(sura, verse, entry);
+}
+
+void ReaderModel::cmbBook_Click(int index)
+{
+    QString why;
+    if (!tafsir.cmbBook_Click(index, &why))
+        host_.ask(why, 7, 0, 0, QStringLiteral("cmbBook"));
+}
+
+void ReaderModel::AhkamOP_Click(int index)
+{
+    if (!pictures() || index < 0 || index >= RuleCount)
+        return;
+    AhkamIndex = index;
+    SetDisplayMode(1);
+    QString why;
+    const std::optional<QByteArray> page = RulesPage(host_.quranPic(), index, &why);
+    // a page the database lacks shows nothing rather than the page before it
+    rulesPage = page ? WriteRulesPage(host_.programFolder(), *page, &why) : QString();
+    if (view_)
+        view_->showModel();
+}
+
+void ReaderModel::cmdRules_Click()
+{
+    if (Web)
+        SetDisplayMode(0);
+    else
+        AhkamOP_Click(0);
 }
 
 void ReaderModel::OText_DblClick()

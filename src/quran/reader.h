@@ -6,6 +6,7 @@
 // clips, pause, page follower and the completion prayer. The window shows this model and hands
 // its events here; sound, settings, boxes and the program folder come through ReaderHost.
 #include "quran/readerpage.h"
+#include "quran/tafsir.h"
 
 #include "platform/system/timerhub.h"
 
@@ -20,6 +21,8 @@ class Connection;
 }
 
 namespace Quran {
+
+class QuranText;
 
 // The first verse (sura × 1000 + verse) of each of the 60 hizbs of the standard print.
 extern const std::array<int, 60> HizbStarts;
@@ -71,6 +74,12 @@ public:
     virtual void openSearch() = 0;
     // The stored text is the unrevised one: the search window offers its revision.
     virtual void offerTextRevision() = 0;
+    // The books database with the tafsir books, and the list of those books read at start-up
+    // ("number,name" each); none where the program has no books.
+    virtual DataBase::Connection *books() const { return nullptr; }
+    virtual QStringList tafsirBooks() const { return {}; }
+    // The Quran-text database's whole-sura texts, which the text check compares with.
+    virtual QuranText *quranText() const { return nullptr; }
 };
 
 // The window, told when the model changed while a long action runs.
@@ -192,9 +201,15 @@ public:
     // False while a sound plays: the window stays.
     bool QueryUnload() const;
 
-    // ---- the tafsir box --------------------------------------------------------------------------
+    // ---- the tafsir box and the rules pages ------------------------------------------------------
+    Tafsir tafsir{nullptr};        // cmbBook, cmbTitle, HList
+    int AhkamIndex = -1;           // the rules page chosen (0 to 8), -1 none yet
+    QString rulesPage;             // the file the rules view shows ($x$.html); empty: none
     // The tafsir of a verse from the chosen book; empty while no book is chosen.
     QString getText(int sura, int verse);
+    void cmbBook_Click(int index);
+    void AhkamOP_Click(int index);
+    void cmdRules_Click();
     // Writes ot.html in the program folder and hands it to the browser.
     void OText_DblClick();
 

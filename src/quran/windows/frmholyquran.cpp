@@ -121,7 +121,7 @@ frmHolyQuran *frmHolyQuran::Open(Quran::ReaderHost &host, const Common::ProgramS
     return g_reader;
 }
 
-frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent) : QWidget(parent), model_(host)
+frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent) : QWidget(parent), model_(host), host_(host)
 {
     setObjectName(QStringLiteral("frmHolyQuran"));
     setWindowTitle(QStringLiteral("Holy Quran"));
@@ -291,8 +291,19 @@ void frmHolyQuran::build()
     }
     Web = new QTextBrowser(this);
     Web->setObjectName(QStringLiteral("Web"));
-    Web->setGeometry(QRect(260, 68, 530, 354));
+    Web->setGeometry(QRect(260, 68, 396, 354));
     Web->setVisible(false);
+    // the nine rules pages beside the browser
+    for (int i = 0; i < Quran::RuleCount; ++i) {
+        auto *o = new QRadioButton(Quran::RuleCaption(i, true), this);
+        o->setObjectName(QStringLiteral("AhkamOP_%1").arg(i));
+        o->setGeometry(QRect(660, 68 + i * 39, 130, 36));
+        o->setProperty("Tag", Quran::RuleCaption(i, false));
+        Common::SetRightToLeft(o, true);
+        o->setVisible(false);
+        AhkamOP[i] = o;
+        connect(o, &QRadioButton::clicked, this, [this, i] { run([this, i] { model_.AhkamOP_Click(i); }); });
+    }
 
     // the page keys and their labels
     HScrollSora = bar("HScrollSora", QRect(612, 428, 178, 16), 1, 114, 10);
@@ -402,6 +413,10 @@ void frmHolyQuran::build()
     cmdOthmani = button("cmdOthmani", QRect(460, hidden, 110, 26), QStringLiteral("صورة / نصوص"), QStringLiteral("Othmani"));
     cmdRules = button("cmdRules", QRect(580, hidden, 110, 26), QStringLiteral("احكام / تلاوة"), QStringLiteral("Rules"));
     chkBackground = check("chkBackground", QRect(700, hidden, 110, 26), QStringLiteral("خلفية زرقاء"), QStringLiteral("Blue Background"));
+    if (Quran::QuranText *text = host_.quranText()) {
+        checkPanel = new TextCheckPanel(*text, host_.holyQuran(), *this, this);
+        checkPanel->move(10, hidden + 36);
+    }
 
     // ---- events --------------------------------------------------------------------------------
     connect(QSoras1, &QComboBox::activated, this, [this](int i) { run([this, i] { model_.selectQSoras1(i); }); });
@@ -430,6 +445,8 @@ void frmHolyQuran::build()
     connect(cmdDoaa, &QPushButton::clicked, this, [this] { run([this] { model_.cmdDoaa_Click(); }); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { run([this] { model_.cmdSearch_Click(); }); });
     connect(cmdOthmani, &QPushButton::clicked, this, [this] { run([this] { model_.cmdOthmani_Click(); }); });
+    connect(cmdRules, &QPushButton::clicked, this, [this] { run([this] { model_.cmdRules_Click(); }); });
+    connect(cmbBook, &QComboBox::activated, this, [this](int i) { run([this, i] { model_.cmbBook_Click(i); }); });
 }
 
 void frmHolyQuran::showModel()
@@ -448,6 +465,13 @@ void frmHolyQuran::showModel()
     showItems(cmbParts, texts(m.cmbParts), m.cmbPartsIndex);
     cmbParts->setEnabled(m.cmbPartsEnabled);
     cmbBook->setEnabled(m.cmbBookEnabled);
+    {
+        const QSignalBlocker quiet(cmbBook);
+        QStringList books;
+        for (const Quran::TafsirEntry &e : m.tafsir.cmbBook)
+            books << e.text;
+        showItems(cmbBook, books, m.tafsir.book);
+    }
     CmbTimes->setCurrentIndex(m.CmbTimesIndex);
     vTimes->setValue(m.CmbTimesIndex + 1);
     chkBismila->setChecked(m.chkBismila);
@@ -466,6 +490,24 @@ void frmHolyQuran::showModel()
     curSora->setVisible(!m.qPicVisible && !m.Web);
     qText->setVisible(m.qTextVisible);
     Web->setVisible(m.Web);
+    for (int i = 0; i < Quran::RuleCount; ++i) {
+        AhkamOP[i]->setVisible(m.Web);
+        AhkamOP[i]->setAutoExclusive(false);
+        AhkamOP[i]->setChecked(m.AhkamIndex == i);
+        AhkamOP[i]->setAutoExclusive(true);
+    }
+    if (m.Web && (m.rulesPage != shownRules_ || m.AhkamIndex != shownRule_)) {
+        // every page is written to the one file: the same name may hold another page
+        shownRules_ = m.rulesPage;
+        shownRule_ = m.AhkamIndex;
+        const QUrl url = QUrl::fromLocalFile(shownRules_);
+        if (shownRules_.isEmpty())
+            Web->setHtml(QString());
+        else if (Web->source() == url)
+            Web->reload();
+        else
+            Web->setSource(url);
+    }
     if (!m.page.isNull())
         img->setPixmap(QPixmap::fromImage(m.page));
     img->move(0, m.pictureTop);
@@ -556,6 +598,39 @@ void frmHolyQuran::imgClose_Click()
     run([this] { model_.imgClose_Click(); });
 }
 
+Quran::CheckRange frmHolyQuran::checkRange()
+{
+    const Quran::ReaderModel &m = model_;
+    Quran::CheckRange r;
+    r.fromSura = m.QSoras1.value(m.QSoras1Index).key;
+    r.toSura = m.QSoras2.value(m.QSoras2Index).key;
+    r.fromVerse = m.qAia1.value(m.qAia1Index).toInt();
+    r.toVerse = m.qAia2.value(m.qAia2Index).toInt();
+    return r;
+}
+
+int frmHolyQuran::verseCount(int sura)
+{
+    return host_.verseCount(sura);
+}
+
+void frmHolyQuran::SetCurSora(int sura, int verse)
+{
+    run([this, sura, verse] { model_.SetCurSora(sura, verse); });
+}
+
+void frmHolyQuran::showTexts(const QString &qText, const QString &OText)
+{
+    model_.qText = qText;
+    model_.OText = OText;
+    showModel();
+}
+
+bool frmHolyQuran::arabic()
+{
+    return host_.arabic();
+}
+
 void frmHolyQuran::imgMinimize_Click()
 {
     setWindowState(windowState() | Qt::WindowMinimized);
@@ -563,8 +638,10 @@ void frmHolyQuran::imgMinimize_Click()
 
 void frmHolyQuran::closeEvent(QCloseEvent *e)
 {
-    // a recitation or prayer runs inside a handler of this window: it goes once that ends
-    if (model_.Reciting || model_.DoaaPlaying || !model_.QueryUnload()) {
+    // a recitation, prayer or text check runs inside a handler of this window: it goes once that ends
+    if (model_.Reciting || model_.DoaaPlaying || !model_.QueryUnload() || (checkPanel && checkPanel->checking())) {
+        if (checkPanel)
+            checkPanel->release();
         model_.imgClose_Click();
         e->ignore();
         return;

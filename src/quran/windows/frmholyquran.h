@@ -6,6 +6,7 @@
 // Arabic; every captioned control keeps its English caption in its tag. The window shows
 // Quran::ReaderModel and hands its events there.
 #include "quran/reader.h"
+#include "quran/windows/textcheckpanel.h"
 
 #include <QImage>
 #include <QWidget>
@@ -27,7 +28,7 @@ class QScrollBar;
 class QTextBrowser;
 class QTextEdit;
 
-class frmHolyQuran : public QWidget, public Quran::ReaderView {
+class frmHolyQuran : public QWidget, public Quran::ReaderView, public Quran::ReaderSide {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 12000;
@@ -55,6 +56,9 @@ public:
     QLabel *img = nullptr, *imgTitle = nullptr, *curSora = nullptr;
     QTextEdit *qText = nullptr, *OText = nullptr;
     QTextBrowser *Web = nullptr;
+    std::array<QRadioButton *, Quran::RuleCount> AhkamOP{}; // the rules pages, shown with the rules view
+    // the maintainers' text check, below the visible area (none without the Quran-text database)
+    TextCheckPanel *checkPanel = nullptr;
     std::array<QRadioButton *, 3> opDisplay{};
     QCheckBox *chkBismila = nullptr, *chkRepeat = nullptr, *chkGroupRepeat = nullptr, *chkBackground = nullptr;
     QScrollBar *vTimes = nullptr, *HScrollSora = nullptr, *HScrollAya = nullptr, *qPages = nullptr, *VScroll = nullptr;
@@ -73,6 +77,14 @@ public:
     void imgClose_Click();
     void imgMinimize_Click();
 
+    // ReaderSide: what the text check uses of the reader
+    Quran::CheckRange checkRange() override;
+    int verseCount(int sura) override;
+    void SetCurSora(int sura, int verse) override;
+    bool closePending() override { return model_.ClosePending; }
+    void showTexts(const QString &qText, const QString &OText) override;
+    bool arabic() override;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -88,6 +100,9 @@ private:
     void run(F &&step);
 
     Quran::ReaderModel model_;
+    Quran::ReaderHost &host_;
+    QString shownRules_; // the rules page the browser shows
+    int shownRule_ = -1;
     bool showing_ = false;
     QPixmap play_[2], pause_[2], stop_[2]; // normal and lit
 };
