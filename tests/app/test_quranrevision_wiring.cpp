@@ -11,6 +11,7 @@
 #include "platform/system/userstore.h"
 #include "platform/windows/modal.h"
 #include "quran/revisions.h"
+#include "quran/windows/frmholyquran.h"
 #include "quran/windows/frmquran.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSqlQuery>
@@ -118,6 +120,36 @@ TEST(QuranRevisionWiring, TheSearchWindowsLoadImportsTheSignedTextAndMendsKnownV
     EXPECT_TRUE(w->cmdCompare->isEnabled());
     EXPECT_TRUE(w->cmdWord->isEnabled());
     w->imgClose_Click();
+
+    // the reader from the main window's Read button: no tafsir book is shipped, and the text
+    // check finds the shipped reading text of sura 1 equal to the sura text it was revised to
+    QPushButton *read = program.form->buttons.value(QStringLiteral("cmdRead"));
+    ASSERT_TRUE(read && read->isEnabled());
+    read->click();
+    frmHolyQuran *reader = frmHolyQuran::instance();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->cmbBook->count(), 1);
+    ASSERT_NE(reader->checkPanel, nullptr);
+    Quran::ReaderModel &m = reader->model();
+    m.selectQSoras1(0);
+    m.selectqAia1(0);
+    m.selectQSoras2(0);
+    m.selectqAia2(6);
+    int differences = 0;
+    QTimer go;
+    QObject::connect(&go, &QTimer::timeout, [&] {
+        if (reader->checkPanel->zText->toPlainText().isEmpty())
+            return;
+        ++differences;
+        reader->checkPanel->zText->clear();
+        reader->checkPanel->cmdContinue->click();
+    });
+    go.start(20);
+    reader->checkPanel->cmdCheck->click();
+    go.stop();
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(m.CurAya, 7);
+    reader->imgClose_Click();
 }
 
 // The program's download of the revised text, from a web server on 127.0.0.1: a served file
