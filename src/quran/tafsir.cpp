@@ -143,14 +143,6 @@ QString Tafsir::getText(int sura, int verse, const QString &suraEntry)
     return text;
 }
 
-bool SingleByte(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
-
 std::optional<QByteArray> RulesPage(DataBase::Connection *pictures, int index, QString *why)
 {
     if (!pictures || !pictures->isOpen() || index < 0 || index >= RuleCount) {

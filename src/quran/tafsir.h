@@ -60,9 +60,6 @@ private:
     DataBase::Connection *books_;
 };
 
-// Whether a tafsir text is single-byte (shown left-to-right) or not (right-to-left).
-bool SingleByte(const QString &text);
-
 // The rules page of option index (0 to 8) from the page-picture database; none with the reason
 // when the database is closed or has no such page.
 std::optional<QByteArray> RulesPage(DataBase::Connection *pictures, int index, QString *why = nullptr);

@@ -470,8 +470,6 @@ TEST(TafsirBook, TheEntryOfAVerseIsTheLastThatStartsAtOrBeforeIt)
     // a book without chapters has nothing for any verse
     ASSERT_TRUE(t.cmbBook_Click(2, &why));
     EXPECT_EQ(t.getText(2, 5, QString()), NoTafsir);
-    EXPECT_TRUE(SingleByte(QStringLiteral("In the name")));
-    EXPECT_FALSE(SingleByte(NoTafsir));
 }
 
 TEST(RulesPages, TheNinthOptionShowsPageNine)
