@@ -8,6 +8,7 @@
 #include "app/librarywiring.h"
 #include "library/libraryhost.h"
 #include "app/mainwiring.h"
+#include "app/onlinewiring.h"
 #include "app/messagingwiring.h"
 #include "app/quranwiring.h"
 #include "app/readerwiring.h"
@@ -17,6 +18,8 @@
 #include "core/database/database.h"
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
+#include "online/download.h"
+#include "online/onlinehost.h"
 #include "core/uistate.h"
 #include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
@@ -33,6 +36,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireEngineReports();
     // the mirrors and the content packs: the live settings, the network, the browser
     WireMirrors(mainLoad.state());
+    // the online services: the settings' proxy and language, the download call with its window
+    WireOnline(mainLoad.state());
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends
@@ -83,6 +88,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // start here, loudly
     Common::requireMainWindowLink();
     Common::mirrorHost();
+    Online::onlineHost();
+    Online::downloadCall();
     scheduler.scheduler().neighbours();
     frmRuruz::link();
     Settings::RequireSeams();

@@ -17,6 +17,10 @@ struct ProgramState {
     bool Upgrading = false;         // an update is being installed: nothing starts to play
     bool UpdatesWindowOpen = false; // the updates window is open: nothing starts to play
     bool QuranNeedsFix = false;     // the stored Quran text is of the unrevised edition
+    // the online services
+    bool DownloadCancelled = false; // Abort or Cancel: every running download wait ends
+    bool RequiredMissing = false;   // the component wizard closed with a required row not installed
+    bool UpdatesChecked = false;    // the missing-component check has queued its rows
 
     // the automation's clients
     bool StartedByCOM = false;   // an automation client called during this run

@@ -1,0 +1,119 @@
+#pragma once
+// The download call: one file fetched from the web into its place.
+//
+// The body goes to a temporary file beside the destination ("<name>.part") and is renamed onto
+// the destination only when the server answered 200 and exactly the announced number of bytes
+// arrived; in every other case the temporary file is removed and the old destination stays as
+// it was. A reply that announces no length is never whole. A transfer that receives nothing for
+// the idle limit ends as stalled; an empty reply ends at once.
+#include "online/onlinehost.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+namespace Common {
+struct ProgramState;
+}
+
+namespace Online {
+
+enum class DownloadEnd {
+    Complete,     // 200, the announced length, renamed into place
+    HttpStatus,   // the server answered another status
+    WrongLength,  // 200, but the bytes on disk differ from the announced length (or none was announced)
+    Stalled,      // nothing arrived for the idle limit
+    Aborted,      // Abort, Cancel, or DownloadCancelled
+    NetworkError, // no reply: refused, unknown host, proxy failure
+    WriteFailed,  // the temporary file could not be written or renamed
+};
+
+struct DownloadResult {
+    bool ok = false;        // true only for Complete
+    DownloadEnd end = DownloadEnd::NetworkError;
+    int status = 0;         // the HTTP status of the reply; 0 when none came
+    qint64 received = 0;    // bytes received
+    qint64 announced = -1;  // Content-Length; -1 when the server announced none
+    QString error;          // why, for the log
+    explicit operator bool() const { return ok; }
+};
+
+// How long a transfer may go without a byte before it ends as stalled, and how often the window
+// measures the speed.
+struct DownloadLimits {
+    int idleMs = 30000;
+    int tickMs = 3000;
+};
+
+// One background transfer of url into fname (the logic behind the download window). Progress
+// comes through progress(); finished() comes once, when the result is final.
+class Transfer : public QObject {
+    Q_OBJECT
+public:
+    explicit Transfer(QObject *parent = nullptr);
+    ~Transfer() override;
+
+    // Starts the GET; false when one runs already.
+    bool start(const QString &url, const QString &fname, const Proxy &proxy, const DownloadLimits &limits = {});
+    // Ends a running transfer as Aborted (the temporary file is removed).
+    void abort();
+    bool isBusy() const;
+    const DownloadResult &result() const { return result_; }
+    qint64 bytesReceived() const { return result_.received; }
+    qint64 bytesTotal() const { return result_.announced < 0 ? 0 : result_.announced; }
+    // Milliseconds since the start.
+    qint64 elapsedMs() const { return clock_.isValid() ? clock_.elapsed() : 0; }
+
+signals:
+    void progress(qint64 received, qint64 total);
+    void finished();
+
+private:
+    void onReadyRead();
+    void onFinished();
+    void onIdleCheck();
+    void finish(DownloadEnd end, const QString &why);
+
+    std::unique_ptr<QNetworkAccessManager> manager_;
+    QPointer<QNetworkReply> reply_;
+    QString fname_;
+    QString part_;
+    std::unique_ptr<QFile> file_;
+    DownloadResult result_;
+    DownloadLimits limits_;
+    QElapsedTimer clock_;
+    QElapsedTimer sinceByte_;
+    QTimer *idle_ = nullptr;
+    bool busy_ = false;
+    bool writeFailed_ = false;
+};
+
+// Waits, serving events, until the transfer has finished or state.DownloadCancelled is set
+// (which aborts it).
+DownloadResult WaitFor(Transfer &transfer, Common::ProgramState &state);
+
+// A transfer without a window: starts, waits, returns.
+DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy,
+                             Common::ProgramState &state, const DownloadLimits &limits = {});
+
+// frmMain.HttpDownload: the program's download call, with its window. The program installs it
+// (src/app); reaching it before one is installed is a wiring fault.
+class DownloadCall {
+public:
+    virtual ~DownloadCall() = default;
+    virtual DownloadResult HttpDownload(const QString &URL, const QString &Fname) = 0;
+};
+void install(DownloadCall *call);
+DownloadCall &downloadCall();
+// The installed call: downloadCall().HttpDownload(URL, Fname).
+DownloadResult HttpDownload(const QString &URL, const QString &Fname);
+
+} // namespace Online

@@ -1,0 +1,21 @@
+#include "online/onlinehost.h"
+
+#include "core/seam.h"
+
+namespace Online {
+
+namespace {
+OnlineHost *g_host = nullptr;
+}
+
+void install(OnlineHost *host)
+{
+    g_host = host;
+}
+
+OnlineHost &onlineHost()
+{
+    return Common::RequiredSeam(g_host, "Online", "online host");
+}
+
+} // namespace Online

@@ -1,0 +1,85 @@
+#include "online/packs.h"
+
+#include "core/helpers/mirrors.h"
+#include "core/log.h"
+#include "online/download.h"
+#include "online/manifest.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Online {
+
+namespace {
+
+FetchReport report(FetchOutcome outcome, const QString &why)
+{
+    if (outcome != FetchOutcome::Installed)
+        Common::WriteLog(QStringLiteral("Fetch refused: ") + why);
+    return {outcome, why};
+}
+
+QString fileName(const QString &sitePath)
+{
+    return sitePath.mid(sitePath.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+QString UpdatesFolder()
+{
+    const QString folder = Platform::Paths::inProgram(QStringLiteral("Updates"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+FetchReport FetchVerified(const QString &site, const QString &sitePath, QString *fetched)
+{
+    if (site.isEmpty())
+        return report(FetchOutcome::NoSite, QStringLiteral("no mirror site"));
+    const QString name = fileName(sitePath);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return report(FetchOutcome::Refused, QStringLiteral("no file name in ") + sitePath);
+    QString why;
+    Manifest manifest;
+    if (FetchManifest(site, manifest, &why) != ManifestCheck::Verified)
+        return report(FetchOutcome::ManifestRefused, why);
+    if (!manifest.find(sitePath))
+        return report(FetchOutcome::Refused, sitePath + QStringLiteral(" is not in the manifest"));
+    const QString target = UpdatesFolder() + u'/' + name;
+    const DownloadResult r = HttpDownload(site + sitePath, target);
+    if (!r.ok)
+        return report(FetchOutcome::DownloadFailed, sitePath + QStringLiteral(": ") + r.error);
+    if (manifest.Verify(sitePath, target, &why) != ManifestCheck::Verified) {
+        QFile::remove(target);
+        return report(FetchOutcome::Refused, why);
+    }
+    if (fetched)
+        *fetched = target;
+    return {FetchOutcome::Installed, QString()};
+}
+
+FetchReport InstallArchive(const QString &archive, const QString &folder)
+{
+    QString why;
+    // the archive was checked against the manifest: its own hash is the one to unpack
+    const Common::PackResult r = Common::InstallPack(archive, Sha256OfFile(archive), folder, &why);
+    if (r != Common::PackResult::Extracted)
+        return report(FetchOutcome::InstallFailed, QFileInfo(archive).fileName() + QStringLiteral(": ") + why);
+    return {FetchOutcome::Installed, QString()};
+}
+
+FetchReport FetchPack(const QString &site, const QString &sitePath, const QString &folder)
+{
+    QString archive;
+    FetchReport r = FetchVerified(site, sitePath, &archive);
+    if (!r.ok())
+        return r;
+    r = InstallArchive(archive, folder);
+    QFile::remove(archive);
+    return r;
+}
+
+} // namespace Online

@@ -1,0 +1,142 @@
+// The download call's transfer against the stand-in site: success only on 200 with exactly the
+// announced length, the old file kept on every failure, no temporary file left behind.
+#include "core/programstate.h"
+#include "online/download.h"
+#include "online/http.h"
+#include "testserver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace OnlineTest;
+using Online::DownloadEnd;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Case {
+    const char *name;
+    QJsonObject reply;
+    DownloadEnd end;
+};
+
+} // namespace
+
+TEST(Download, FailuresKeepTheOldFileAndLeaveNoPart)
+{
+    TestServer server;
+    const QByteArray body(5000, 'x');
+    const QString bodyText = QString::fromLatin1(body);
+    const Case cases[] = {
+        {"one byte short of the announced length", {{"body", bodyText}, {"length", 5001}}, DownloadEnd::WrongLength},
+        {"no length announced", {{"body", bodyText}, {"no_length", true}}, DownloadEnd::WrongLength},
+        {"chunked, so no length", {{"body", bodyText}, {"chunked", true}}, DownloadEnd::WrongLength},
+        {"404 with a body", {{"status", 404}, {"body", QStringLiteral("gone")}}, DownloadEnd::HttpStatus},
+        {"404 without a body", {{"status", 404}, {"body", QString()}}, DownloadEnd::HttpStatus},
+        {"an empty 200 reply", {{"body", QString()}}, DownloadEnd::WrongLength},
+    };
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Velkaran.mp3"));
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(target, "the old file");
+        const QString path = QStringLiteral("/case%1").arg(++n);
+        server.route(path, c.reply);
+        Common::ProgramState state;
+        const Online::DownloadResult r = Online::QuietDownload(server.url(path), target, {}, state);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.end, c.end) << r.error.toStdString();
+        EXPECT_EQ(readAll(target), QByteArray("the old file"));
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    }
+}
+
+TEST(Download, WholeFileReplacesTheOldOneWithUserAgentAndProxy)
+{
+    TestServer server;
+    const QByteArray body(70000, 'a');
+    server.putFile(QStringLiteral("/Downloads/Athan.tar.gz"), body);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("sub/Athan.tar.gz"));
+    Common::ProgramState state;
+    Online::DownloadResult r = Online::QuietDownload(server.url(QStringLiteral("/Downloads/Athan.tar.gz")), target, {}, state);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.announced, body.size());
+    EXPECT_EQ(readAll(target), body);
+
+    // through the proxy: the site's name need not resolve, the proxy is asked
+    r = Online::QuietDownload(QStringLiteral("http://mirror.invalid/Downloads/Athan.tar.gz"), target,
+                              {QStringLiteral("127.0.0.1"), QString::number(server.port())}, state);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    const QStringList log = server.requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("GET /Downloads/Athan.tar.gz direct Qorvi Rovuzu"));
+    EXPECT_EQ(log[1], QStringLiteral("GET /Downloads/Athan.tar.gz proxy Qorvi Rovuzu"));
+}
+
+TEST(Download, StallEndsAtTheIdleLimitAndCancelEndsAtOnce)
+{
+    TestServer server;
+    server.route(QStringLiteral("/stall"), {{"body", QString(9000, u'z')}, {"stall_after", 100}});
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("f.bin"));
+    writeFile(target, "old");
+    Common::ProgramState state;
+    QElapsedTimer t;
+    t.start();
+    Online::DownloadResult r = Online::QuietDownload(server.url(QStringLiteral("/stall")), target, {}, state, {600, 100});
+    EXPECT_EQ(r.end, DownloadEnd::Stalled);
+    EXPECT_EQ(r.received, 100);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+
+    // DownloadCancelled ends every running wait
+    Online::Transfer transfer;
+    state.DownloadCancelled = false;
+    transfer.start(server.url(QStringLiteral("/stall")), target, {});
+    QTimer::singleShot(200, [&state] { state.DownloadCancelled = true; });
+    t.restart();
+    r = Online::WaitFor(transfer, state);
+    EXPECT_EQ(r.end, DownloadEnd::Aborted);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST(Http, BlockingGetAndPostCarryTheUserAgent)
+{
+    TestServer server;
+    server.route(QStringLiteral("/Ver.asp"), {{"body", QStringLiteral("Version=4.70")}});
+    Online::Reply r = Online::Get(server.url(QStringLiteral("/Ver.asp")), 5000, {});
+    EXPECT_TRUE(r.usable());
+    EXPECT_EQ(r.body, QByteArray("Version=4.70"));
+    server.route(QStringLiteral("/slow"), {{"body", QStringLiteral("late")}, {"delay", 3}});
+    r = Online::Get(server.url(QStringLiteral("/slow")), 300, {});
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_FALSE(r.usable());
+    r = Online::Post(server.url(QStringLiteral("/Evaluate.asp")), "a=1&b=2", 5000, {});
+    EXPECT_EQ(r.status, 404);
+    const QStringList log = server.requests();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[2], QStringLiteral("POST /Evaluate.asp direct Qorvi Rovuzu"));
+    EXPECT_EQ(log[3], QStringLiteral("BODY a=1&b=2"));
+}
