@@ -1,10 +1,15 @@
 #include "app/onlinewiring.h"
 
+#include "core/helpers/mirrors.h"
 #include "core/log.h"
 #include "core/programstate.h"
+#include "core/windows/mbox.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
 #include "online/download.h"
 #include "online/onlinehost.h"
 #include "online/windows/frmdownload.h"
+#include "online/windows/frmupdates.h"
 #include "settings/setupmodel.h"
 
 namespace App {
@@ -36,15 +41,35 @@ public:
     }
 };
 
+bool CheckMissingFiles(Common::ProgramState &state)
+{
+    return frmUpdates::CheckMissingFiles(state, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
+}
+
 } // namespace
 
-void WireOnline(Common::ProgramState &state)
+void WireOnline(MainLoad::Sequence &mainLoad)
 {
+    Common::ProgramState &state = mainLoad.state();
     static AppOnlineHost host;
     Online::install(&host);
     static AppDownloadCall call;
     call.state = &state;
     Online::install(&call);
+
+    // the start-up waits for the missing components; a required one still missing ends it
+    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state] {
+        if (CheckMissingFiles(state))
+            return true;
+        const bool arabic = Settings::live().OpArabic.Value();
+        MBoxMod::MBox(arabic ? QStringLiteral("بحاجة الى تنزيل بعض الملفات\r\n\r\nسيتم الخروج الان")
+                             : QStringLiteral("Some Files Are Still Missing\r\nWill Exit Now"),
+                      7, 1, 9, QStringLiteral("Missing Files"), -1);
+        state.Closing = true;
+        return false;
+    });
+    // the main window's Missing Files command: the same check, its answer not needed
+    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state] { CheckMissingFiles(state); });
 }
 
 } // namespace App

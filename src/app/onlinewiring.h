@@ -1,12 +1,13 @@
 #pragma once
-// The online services in the running program: the settings window's proxy and language, and
-// the download call with its window.
-namespace Common {
-struct ProgramState;
+// The online services in the running program: the settings window's proxy and language, the
+// download call with its window, the missing-component check of the start-up and of the main
+// window's Missing Files command.
+namespace MainLoad {
+class Sequence;
 }
 
 namespace App {
 
-void WireOnline(Common::ProgramState &state);
+void WireOnline(MainLoad::Sequence &mainLoad);
 
 } // namespace App

@@ -37,7 +37,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the mirrors and the content packs: the live settings, the network, the browser
     WireMirrors(mainLoad.state());
     // the online services: the settings' proxy and language, the download call with its window
-    WireOnline(mainLoad.state());
+    WireOnline(mainLoad);
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends

@@ -34,11 +34,10 @@ QString QuranHost::programFolder() const
     return Platform::Paths::programFolder();
 }
 
-// No check of missing components runs in this program: the content is installed with it, so
-// the sura list loads once the start-up has finished.
+// The sura list loads once the start-up's missing-component check has queued its rows.
 bool QuranHost::updatesChecked() const
 {
-    return state_.ProgramReady;
+    return state_.UpdatesChecked;
 }
 
 bool QuranHost::pagePicturesOpen() const

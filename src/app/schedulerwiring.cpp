@@ -3,6 +3,7 @@
 #include "app/schedulerwindowswiring.h"
 #include "core/common.h"
 #include "core/database/database.h"
+#include "core/helpers/mirrors.h"
 #include "platform/numbers/numbers.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
+#include "online/packs.h"
 #include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -528,7 +530,7 @@ private:
 
 // What the scheduler hands to the subsystems beside it: the memos and the azkar of the minute
 // block and a new day's occasion line run here, the memos' messages going on to the notifier;
-// there is no downloader for the athan pack yet (the scheduler then says so).
+// a missing athan pack is fetched from the mirror site.
 class ProgramNeighbours final : public SchedulerNeighbours {
 public:
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
@@ -543,7 +545,14 @@ public:
     }
     void PlayAzkar() override { recitation_.PlayAzkar(); }
     void ShowOccasion() override { line_.ShowOccasion(s_.display()); }
-    AthanPack DownloadAthanPack() override { return AthanPack::Unavailable; }
+    // the athan pack from the mirror site: checked against the signed manifest and unpacked by
+    // our own code, never run
+    AthanPack DownloadAthanPack() override
+    {
+        return Online::DownloadAthanPack(Common::GetMirrorSite(false), Settings::live().OpArabic.Value())
+                   ? AthanPack::Fetched
+                   : AthanPack::NotFetched;
+    }
 
 private:
     MainScheduler &s_;

@@ -2,6 +2,7 @@
 
 #include "core/helpers/mirrors.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "online/download.h"
 #include "online/manifest.h"
 #include "platform/system/paths.h"
@@ -80,6 +81,21 @@ FetchReport FetchPack(const QString &site, const QString &sitePath, const QStrin
     r = InstallArchive(archive, folder);
     QFile::remove(archive);
     return r;
+}
+
+} // namespace Online
+
+namespace Online {
+
+bool DownloadAthanPack(const QString &site, bool arabic)
+{
+    const FetchReport r = FetchPack(site, QString::fromLatin1(AthanPackPath), Platform::Paths::programFolder());
+    if (r.ok() && QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Velkaran.mp3"))))
+        return true;
+    Common::ShowMsgBox(arabic ? QStringLiteral("تعذر تنزيل ملفات الاذان، لم يتغير شيء")
+                              : QStringLiteral("The Athan files could not be downloaded; nothing was changed"),
+                       0, QStringLiteral("Athan Files"));
+    return false;
 }
 
 } // namespace Online

@@ -40,3 +40,10 @@ FetchReport InstallArchive(const QString &archive, const QString &folder);
 inline const char *const AthanPackPath = "/Downloads/Athan.zip";
 
 } // namespace Online
+
+namespace Online {
+// The settings' "download athan files" answer: the athan pack fetched, checked and unpacked into
+// the program folder. True when its recitations are in place; otherwise the user is told, in the
+// interface language, that the files could not be fetched.
+bool DownloadAthanPack(const QString &site, bool arabic);
+} // namespace Online

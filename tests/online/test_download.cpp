@@ -3,6 +3,7 @@
 #include "core/programstate.h"
 #include "online/download.h"
 #include "online/http.h"
+#include "online/progress.h"
 #include "testserver.h"
 
 #include <QElapsedTimer>
@@ -139,4 +140,19 @@ TEST(Http, BlockingGetAndPostCarryTheUserAgent)
     ASSERT_GE(log.size(), 4);
     EXPECT_EQ(log[2], QStringLiteral("POST /Evaluate.asp direct Qorvi Rovuzu"));
     EXPECT_EQ(log[3], QStringLiteral("BODY a=1&b=2"));
+}
+
+TEST(Progress, TheDisplayTexts)
+{
+    EXPECT_EQ(Online::MinutesSeconds(75), QStringLiteral("1:15"));
+    EXPECT_EQ(Online::MinutesSeconds(125), QStringLiteral("2:5"));
+    EXPECT_EQ(Online::MinutesSeconds(0), QStringLiteral("0:0"));
+    EXPECT_EQ(Online::SpeedLine(1536), QStringLiteral("1.50 KB/Sec "));
+    EXPECT_EQ(Online::SpeedLine(1024), QStringLiteral("1024.00 Byte/Sec"));
+    EXPECT_EQ(Online::SpeedLine(0.5), QStringLiteral(".50 Byte/Sec"));
+    EXPECT_EQ(Online::PercentText(1, 8), QStringLiteral("12%"));  // 12.5 to even
+    EXPECT_EQ(Online::PercentText(3, 8), QStringLiteral("38%"));  // 37.5 to even
+    EXPECT_EQ(Online::PercentText(5, 0), QString());
+    EXPECT_EQ(Online::RemainingSeconds(250, 1000, 10), 30);
+    EXPECT_EQ(Online::RemainingSeconds(0, 1000, 10), -1);
 }

@@ -25,8 +25,8 @@ QLabel *label(QWidget *parent, const QString &caption, const QString &tag, const
     auto *l = new QLabel(caption, parent);
     l->setGeometry(r);
     l->setAlignment(align);
-    if (!tag.isEmpty())
-        Common::SetControlTag(l, tag);
+    // a caption without another language's text keeps itself through the switch
+    Common::SetControlTag(l, tag.isEmpty() ? caption : tag);
     return l;
 }
 
@@ -145,13 +145,14 @@ void frmDownload::ProgressBar(qint64 V1, qint64 V2)
 void frmDownload::Timer9_Timer()
 {
     const double speed = Online::AverageSpeed(Http3.bytesReceived(), Http3.elapsedMs());
-    lblCount->setText(QString::number(Http3.bytesReceived()) + QStringLiteral(" Bytes"));
-    if (Http3.bytesTotal() != 0) {
-        Speed->setText(Online::SpeedLine(speed));
+    const QString count = QString::number(Http3.bytesReceived()) + QStringLiteral(" Bytes");
+    lblCount->setText(count);
+    Common::SetControlTag(lblCount, count);
+    const QString line = Http3.bytesTotal() != 0 ? Online::SpeedLine(speed) : Online::NumberPattern(speed);
+    Speed->setText(line);
+    Common::SetControlTag(Speed, line);
+    if (Http3.bytesTotal() != 0)
         ProgressBar(Http3.bytesReceived(), Http3.bytesTotal());
-    } else {
-        Speed->setText(Online::NumberPattern(speed));
-    }
 }
 
 void frmDownload::cmdDelMP3_Click()
