@@ -262,6 +262,7 @@ bool UpdatesModel::ensureManifest()
     QString why;
     if (FetchManifest(site, m, &why) != ManifestCheck::Verified) {
         Common::WriteLog(QStringLiteral("Updates: manifest refused: ") + why);
+        manifestRefused = why;
         return false;
     }
     manifest_ = m;

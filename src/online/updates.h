@@ -91,6 +91,9 @@ public:
     // Cancel: the running transfer is aborted, the wizard ends.
     void cmdCancel_Click();
     bool transferRunning() const { return transferRunning_; }
+    // The manifest could not vouch for the fetched files in the last install phase (why, for the
+    // log); empty when it could.
+    QString manifestRefused;
 
     // Whether the wizard must be shown: a required row, or a row not named among the first 20
     // names of "Updates/Skipped.lst" (exact comparison).

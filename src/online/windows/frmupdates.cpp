@@ -314,6 +314,10 @@ void frmUpdates::cmdNext_Click()
         Timer9->stop();
     } else {
         model.InstallPhase();
+        if (!model.manifestRefused.isEmpty())
+            MBoxMod::MBox(arabic_ ? QStringLiteral("تعذر التحقق من الملفات التي تم تنزيلها، فلم تستخدم")
+                                  : QStringLiteral("The downloaded files could not be verified and were not used"),
+                          7, 1, 9, QStringLiteral("Getting Updates"), -1);
     }
 }
 
