@@ -92,8 +92,8 @@ bool DownloadAthanPack(const QString &site, bool arabic)
     const FetchReport r = FetchPack(site, QString::fromLatin1(AthanPackPath), Platform::Paths::programFolder());
     if (r.ok() && QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Velkaran.mp3"))))
         return true;
-    Common::ShowMsgBox(arabic ? QStringLiteral("تعذر تنزيل ملفات الاذان، لم يتغير شيء")
-                              : QStringLiteral("The Athan files could not be downloaded; nothing was changed"),
+    Common::ShowMsgBox(arabic ? QStringLiteral("تعذر تنزيل ملفات الاذان")
+                              : QStringLiteral("The Athan files could not be downloaded"),
                        0, QStringLiteral("Athan Files"));
     return false;
 }
