@@ -3,6 +3,7 @@
 #include "app/settingswiring.h"
 #include "core/helpers/mirrors.h"
 #include "core/programstate.h"
+#include "online/versioncheck.h"
 #include "platform/system/internet.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
@@ -31,7 +32,7 @@ public:
     qint32 CheckSite(const QString &site) override
     {
         Settings::SetupModel &s = Settings::live();
-        return static_cast<qint32>(Settings::systemServices().checkSite(site, s.txtIP.Text(), s.txtPort.Text()));
+        return Online::CheckSite(site, Online::Proxy{s.txtIP.Text(), s.txtPort.Text()});
     }
     // unpacking a pack from the program folder takes a moment: no wait window is shown
     void showWait() override {}

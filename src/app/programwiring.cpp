@@ -10,6 +10,7 @@
 #include "app/mainwiring.h"
 #include "app/onlinewiring.h"
 #include "app/messagingwiring.h"
+#include "app/onlinecheckswiring.h"
 #include "app/quranwiring.h"
 #include "app/readerwiring.h"
 #include "app/schedulerwindowswiring.h"
@@ -21,6 +22,8 @@
 #include "online/download.h"
 #include "online/onlinehost.h"
 #include "core/uistate.h"
+#include "online/checkshost.h"
+#include "online/servertime.h"
 #include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
@@ -65,6 +68,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases);
+    // the clock and version checks, their schedule and the evaluation window
+    WireOnlineChecks(mainLoad, mainForm);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
@@ -90,6 +95,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Common::mirrorHost();
     Online::onlineHost();
     Online::downloadCall();
+    Online::checksHost();
+    Online::timeService();
     scheduler.scheduler().neighbours();
     frmRuruz::link();
     Settings::RequireSeams();

@@ -5,6 +5,7 @@
 #include "core/windows/language.h"
 #include "core/windows/mbox.h"
 #include "mainwindow/mainload.h"
+#include "online/versioncheck.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/windows/frmmain.h"
 #include "settings/windows/frmsetup.h"
@@ -57,7 +58,7 @@ public:
     }
     int checkSite(const QString &site, const QString &proxyHost, const QString &proxyPort) override
     {
-        return Settings::SetupModel::CheckSite(site, proxyHost, proxyPort);
+        return Online::CheckSite(site, Online::Proxy{proxyHost, proxyPort});
     }
     // the settings window's mirror choice and the core's service addresses are one once the
     // core's mirror checks stand; until then the settings' own choice

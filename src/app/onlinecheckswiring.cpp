@@ -1,0 +1,130 @@
+#include "app/onlinecheckswiring.h"
+
+#include "core/helpers/mirrors.h"
+#include "core/programstate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/mbox.h"
+#include "engine/citysetup/citystore.h"
+#include "mainwindow/mainrules.h"
+#include "mainwindow/windows/frmmain.h"
+#include "online/checkshost.h"
+#include "online/schedule.h"
+#include "online/servertime.h"
+#include "online/versioncheck.h"
+#include "online/windows/frmopenion.h"
+#include "platform/numbers/numbers.h"
+#include "settings/setupmodel.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace App {
+
+namespace {
+
+class AppChecksHost final : public Online::ChecksHost {
+public:
+    AppChecksHost(const Common::ProgramState &state, frmMain *f) : state_(state), f_(f) {}
+
+    bool ProgramReady() override { return state_.ProgramReady; }
+    bool AccessInternet() override { return f_ ? f_->AccessInternet() : Common::mirrorHost().AccessInternet(); }
+    QString MirrorSite() override { return Common::GetMirrorSite(false); }
+    QString ClockServer() override { return Common::ClockServer; }
+    QString VersionServer() override { return Common::VersionServer; }
+    QString FeedbackServer() override { return Common::FeedbackServer; }
+    QString txtTimeSync() override { return Settings::live().txtTimeSync.Text(); }
+    void setTxtTimeSync(const QString &text) override { Settings::live().txtTimeSync.setText(text); }
+    QString txtUpgrade() override { return Settings::live().txtUpgrade.Text(); }
+    void setTxtUpgrade(const QString &text) override { Settings::live().txtUpgrade.setText(text); }
+    bool opHijri() override { return Settings::live().opHijri.Value(); }
+    bool CityGmt(float &gmt) override
+    {
+        CitySetup::CityStore *city = CitySetup::CurrentCity();
+        if (!city)
+            return false;
+        double v = 0;
+        if (!Common::StrictNumber(city->txtGMT.Text, v))
+            return false;
+        gmt = static_cast<float>(v);
+        return true;
+    }
+    bool CitySummerOn(const QDate &date) override
+    {
+        CitySetup::CityStore *city = CitySetup::CurrentCity();
+        return city && city->IsSummerOn(date);
+    }
+    QString CurrentCountry() override { return Settings::live().cmbCountry.Text(); }
+    QString CurrentCityName() override { return Settings::live().cmbCity.Text(); }
+    int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title, int timeoutMs,
+             bool *timedOut) override
+    {
+        MBoxMod::MBoxTimedOut = false;
+        const int answer = MBoxMod::MBox(prompt, scheme, buttons, icon, title, timeoutMs);
+        if (timedOut)
+            *timedOut = MBoxMod::MBoxTimedOut;
+        return answer;
+    }
+    void ShowSettings() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
+    bool OpenUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    void OpenApp() override
+    {
+        if (f_)
+            f_->OpenApp();
+    }
+    void AdjustHijri() override { MainWindow::openers().open(QStringLiteral("AdjustHijri")); }
+    void SetTips(const QStringList &tips) override
+    {
+        if (f_)
+            f_->Tips.setTips(tips);
+    }
+
+private:
+    const Common::ProgramState &state_;
+    QPointer<frmMain> f_;
+};
+
+// One evaluation window at a time; each opening starts empty.
+void openEvaluation()
+{
+    static QPointer<frmOpenion> open;
+    if (!open)
+        open = new frmOpenion;
+    Common::ShowForm(open);
+}
+
+} // namespace
+
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
+{
+    static std::unique_ptr<AppChecksHost> host;
+    static Online::TimedatedService timeService;
+    static Online::VersionCheck version;
+    static std::unique_ptr<Online::Schedule> schedule;
+    host = std::make_unique<AppChecksHost>(mainLoad.state(), f);
+    Online::install(host.get());
+    Online::install(&timeService);
+    QPointer<frmMain> form(f);
+    static bool noRequest = false;
+    schedule = std::make_unique<Online::Schedule>(version, [form]() -> bool & {
+        return form ? form->UpgradeRequested : noRequest;
+    });
+
+    // the main window's Adjust Time and the calendar's Adj Time
+    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
+    // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
+    MainWindow::openers().set(QStringLiteral("UpgradeClick"), [] { schedule->UpgradeClick(); });
+    MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [] { version.ShowOneTimeMessage(); });
+    MainWindow::openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
+
+    // the two online timers start with the clock timers and stop when the main window goes
+    mainLoad.appendAction(MainLoad::StepId::ClockTimers, [] {
+        schedule->Start();
+        return true;
+    });
+    QObject::connect(f, &frmMain::unloaded, [] { schedule->Stop(); });
+}
+
+} // namespace App

@@ -1,0 +1,226 @@
+#include "online/servertime.h"
+
+#include "core/log.h"
+#include "core/seam.h"
+#include "engine/astronomy/summertime.h"
+#include "online/checkshost.h"
+#include "online/http.h"
+#include "online/onlinestamps.h"
+#include "platform/system/clock.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+
+#include <cstdlib>
+
+namespace Online {
+
+namespace {
+
+TimeService *g_service = nullptr;
+
+QString stamp(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+} // namespace
+
+std::optional<QString> ServerTimeText(const QString &body)
+{
+    QString text;
+    const qsizetype open = body.indexOf(u'>');
+    if (open < 0) {
+        text = body;
+    } else {
+        const qsizetype close = body.indexOf(u'<', open + 1);
+        if (close < 0)
+            return std::nullopt;
+        text = body.mid(open + 1, close - open - 1);
+    }
+    text.remove(QStringLiteral("\r\n"));
+    return text.trimmed();
+}
+
+QDateTime ReadServerTime(const QString &text, const QDate &serverToday, const QLocale &locale)
+{
+    const QString t = text.simplified();
+    if (t.isEmpty())
+        return {};
+    const auto wall = [](const QDateTime &d) {
+        return d.isValid() ? QDateTime(d.date(), d.time(), Qt::UTC) : QDateTime();
+    };
+    for (const QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        const QDateTime d = locale.toDateTime(t, f);
+        if (d.isValid())
+            return wall(d);
+    }
+    static const char *const forms[] = {
+        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy/MM/dd HH:mm:ss",
+        "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",    "d/M/yyyy H:mm:ss",   "d/M/yyyy H:mm",
+        "d.M.yyyy H:mm:ss",
+    };
+    const QLocale c = QLocale::c();
+    for (const char *form : forms) {
+        const QDateTime d = c.toDateTime(t, QString::fromLatin1(form));
+        if (d.isValid())
+            return wall(d);
+    }
+    // a time of day alone is of the server's today
+    for (const char *form : {"H:mm:ss", "h:mm:ss AP", "H:mm", "h:mm AP"}) {
+        const QTime time = c.toTime(t, QString::fromLatin1(form));
+        if (time.isValid() && serverToday.isValid())
+            return QDateTime(serverToday, time, Qt::UTC);
+    }
+    return {};
+}
+
+QDateTime ToCityTime(const QDateTime &moment, float fromGmt, float cityGmt,
+                     const std::function<bool(const QDate &)> &summerOn)
+{
+    QDateTime city = Common::ConvertZoneTime(fromGmt, cityGmt, moment);
+    if (summerOn && summerOn(city.date()))
+        city = city.addSecs(3600);
+    return city;
+}
+
+QString DifferenceText(qint64 seconds)
+{
+    const qint64 a = std::llabs(seconds);
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(seconds < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(a / 3600)
+        .arg((a / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(a % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool TimedatedService::AdjustClock(qint64 usec, QString *error)
+{
+    QDBusInterface timedate(QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+                            QStringLiteral("org.freedesktop.timedate1"), QDBusConnection::systemBus());
+    if (!timedate.isValid()) {
+        if (error)
+            *error = timedate.lastError().message();
+        return false;
+    }
+    // the consent dialogue of polkit may take the user a while
+    timedate.setTimeout(5 * 60 * 1000);
+    const QDBusMessage reply = timedate.call(QDBus::BlockWithGui, QStringLiteral("SetTime"),
+                                             QVariant::fromValue(static_cast<qlonglong>(usec)), true, true);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        if (error)
+            *error = reply.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+void install(TimeService *service)
+{
+    g_service = service;
+}
+
+TimeService &timeService()
+{
+    return Common::RequiredSeam(g_service, "Online", "time service");
+}
+
+ClockCheckResult CheckServerTime(bool force)
+{
+    ChecksHost &host = checksHost();
+    const bool arabic = onlineHost().OpArabic();
+    ClockCheckResult result;
+    Common::WriteLog(QStringLiteral("Check Server Time"));
+    const auto tell = [&](const QString &english, const QString &arabicText) {
+        host.MBox(arabic ? arabicText : english, 7, 1, 9, QStringLiteral("Upgrade"), -1);
+    };
+    const auto cannot = [&](const QString &why) {
+        tell(QStringLiteral("Cannot set date/time") + why, QStringLiteral("لايمكن ضبط الوقت") + why);
+    };
+    // asked every time: it also refreshes the online lamp
+    if (!host.AccessInternet() && !force) {
+        result.end = ClockCheckEnd::Offline;
+        return result;
+    }
+    host.MirrorSite();
+    const Reply reply = Get(host.ClockServer() + QStringLiteral("/GetTime.asp"), ServerTimeTimeout);
+    if (!reply.usable()) {
+        if (force)
+            cannot(QString());
+        Common::WriteLog(QStringLiteral("Check Server Time Exit"));
+        result.end = ClockCheckEnd::NoReply;
+        result.error = reply.error;
+        return result;
+    }
+    // a reply counts for the schedule even when it cannot be read
+    SaveStamp(QStringLiteral("CheckTime"), Platform::clock().now());
+
+    const QDateTime nowUtc = Platform::clock().now().toUTC();
+    const QDateTime wallUtc(nowUtc.date(), nowUtc.time(), Qt::UTC);
+    const QDate serverToday = wallUtc.addSecs(static_cast<qint64>(ServerGmt * 3600)).date();
+    const std::optional<QString> text = ServerTimeText(QString::fromUtf8(reply.body));
+    const QDateTime serverTime = text ? ReadServerTime(*text, serverToday) : QDateTime();
+    float gmt = 0;
+    if (!serverTime.isValid() || !host.CityGmt(gmt)) {
+        Common::WriteLog(QStringLiteral("Check Server Time Error"));
+        if (force)
+            cannot(QString());
+        result.end = ClockCheckEnd::Unreadable;
+        return result;
+    }
+    const auto summer = [&host](const QDate &d) { return host.CitySummerOn(d); };
+    try {
+        result.server = ToCityTime(serverTime, ServerGmt, gmt, summer);
+        result.computer = ToCityTime(wallUtc.addMSecs(-wallUtc.time().msec()), 0.0f, gmt, summer);
+    } catch (...) {
+        Common::WriteLog(QStringLiteral("Check Server Time Error"));
+        if (force)
+            cannot(QString());
+        result.end = ClockCheckEnd::Unreadable;
+        return result;
+    }
+    result.difference = result.computer.secsTo(result.server);
+    Common::WriteLog(QStringLiteral("Server Time %1, Computer %2").arg(stamp(result.server), stamp(result.computer)));
+
+    const QString facts = arabic
+        ? QStringLiteral("وقت الخادم: %1\r\nوقت هذا الجهاز: %2\r\nالفرق: %3")
+              .arg(stamp(result.server), stamp(result.computer), DifferenceText(result.difference))
+        : QStringLiteral("Server time: %1\r\nThis computer: %2\r\nDifference: %3")
+              .arg(stamp(result.server), stamp(result.computer), DifferenceText(result.difference));
+    const qint64 off = std::llabs(result.difference);
+    if (off < 1 || (!force && off < 60)) {
+        if (force)
+            host.MBox(facts, 7, 1, 9, QStringLiteral("Upgrade"), -1);
+        Common::WriteLog(QStringLiteral("Check Server Time Exit"));
+        result.end = ClockCheckEnd::InStep;
+        return result;
+    }
+    // a question nobody answered keeps the clock as it is
+    bool timedOut = false;
+    const int answer = host.MBox(facts + QStringLiteral("\r\n\r\n") +
+                                     (arabic ? QStringLiteral("هل تريد تصحيح ساعة الجهاز؟")
+                                             : QStringLiteral("Correct this computer's clock?")),
+                                 7, 4, 9, QStringLiteral("Adjust Time"), force ? -1 : 60000, &timedOut);
+    if (answer != 6 || timedOut) {
+        Common::WriteLog(QStringLiteral("Check Server Time Exit"));
+        result.end = ClockCheckEnd::Declined;
+        return result;
+    }
+    QString why;
+    if (!timeService().AdjustClock(result.difference * 1000000, &why)) {
+        Common::WriteLog(QStringLiteral("Check Server Time Error ") + why);
+        cannot(why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
+        result.end = ClockCheckEnd::Refused;
+        result.error = why;
+        return result;
+    }
+    if (host.opHijri())
+        host.AdjustHijri();
+    tell(QStringLiteral("Date/time updated"), QStringLiteral("تم ضبط الوقت"));
+    Common::WriteLog(QStringLiteral("Check Server Time Exit"));
+    result.end = ClockCheckEnd::Corrected;
+    return result;
+}
+
+} // namespace Online

@@ -1,0 +1,89 @@
+#pragma once
+// The clock check against the mirror's time server ("/GetTime.asp").
+//
+// The server's reply is the date and time of its zone, GMT + 2 hours without summer time. The
+// program moves it into the current city's local time and compares it with this computer's
+// clock read in the same zone. It never sets the clock from a web page by itself: it shows the
+// difference, and when the user agrees the correction goes to the system's time service, which
+// asks the user's consent itself (systemd-timedated over D-Bus, polkit).
+#include "online/onlinehost.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Online {
+
+// The time server's zone, in hours from GMT.
+inline constexpr float ServerGmt = 2.0f;
+
+// The time text of a reply: what follows the first ">" up to the next "<", CR LF pairs taken
+// out, blanks trimmed; a body without ">" from its first character. Nothing when a ">" has no
+// "<" after it.
+std::optional<QString> ServerTimeText(const QString &body);
+
+// The text read as a date and time: the locale's own short and long forms first, then the forms
+// time servers send (ISO 8601, "M/d/yyyy h:mm:ss AM", "d/M/yyyy H:mm:ss", "yyyy/MM/dd HH:mm:ss").
+// A time of day alone takes the date serverToday. Invalid when the text is none of these.
+// The result carries no zone (Qt::UTC is used as a plain wall clock).
+QDateTime ReadServerTime(const QString &text, const QDate &serverToday,
+                         const QLocale &locale = QLocale::system());
+
+// A wall-clock moment of zone fromGmt moved into the city's local time: the zone difference in
+// whole hours and minutes with the day carried, then one hour more when the city's summer rule
+// holds on the date reached.
+QDateTime ToCityTime(const QDateTime &moment, float fromGmt, float cityGmt,
+                     const std::function<bool(const QDate &)> &summerOn);
+
+// "+1:02:03" / "-0:00:05": a difference of seconds as hours, minutes and seconds.
+QString DifferenceText(qint64 seconds);
+
+// The system's time service. Setting the clock needs the user's consent, which the service asks
+// for itself; tests use a fake.
+class TimeService {
+public:
+    virtual ~TimeService() = default;
+    // Moves the system clock by usec microseconds. False with the service's reason when it
+    // refused or could not be reached.
+    virtual bool AdjustClock(qint64 usec, QString *error) = 0;
+};
+
+// systemd-timedated on the system bus: SetTime(usec, relative = true, interactive = true).
+class TimedatedService final : public TimeService {
+public:
+    bool AdjustClock(qint64 usec, QString *error) override;
+};
+
+// Installs the service (nullptr takes it away).
+void install(TimeService *service);
+// The installed service; std::logic_error when there is none.
+TimeService &timeService();
+
+// What one clock check found.
+enum class ClockCheckEnd {
+    Offline,     // not online and not forced: nothing asked
+    NoReply,     // no usable reply
+    Unreadable,  // the reply holds no date and time
+    InStep,      // the clock agrees with the server (within a second)
+    Declined,    // the difference was shown and the user kept the clock
+    Corrected,   // the time service moved the clock
+    Refused,     // the time service refused or failed
+};
+
+struct ClockCheckResult {
+    ClockCheckEnd end = ClockCheckEnd::NoReply;
+    QDateTime server;      // the server's time in the city's zone
+    QDateTime computer;    // this computer's time in the city's zone
+    qint64 difference = 0; // seconds, server minus computer
+    QString error;
+};
+
+// frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
+// every outcome; without it only a difference of a minute or more is shown (the program's
+// alarms compare minutes).
+ClockCheckResult CheckServerTime(bool force);
+
+} // namespace Online

@@ -1,0 +1,268 @@
+#include "online/windows/frmopenion.h"
+
+#include "core/busy.h"
+#include "core/msgbox.h"
+#include "core/runstep.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "core/windows/moveform.h"
+#include "online/evaluation.h"
+#include "online/onlinestamps.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+constexpr int kWidth = 470;
+constexpr int kHeight = 300;
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r, const QString &arabic, const QString &english)
+{
+    auto *l = new QLabel(arabic, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(r);
+    l->setProperty("Tag", english);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+    l->setMouseTracking(true);
+    Common::SetRightToLeft(l, true);
+    return l;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r, const QString &arabic,
+                        const QString &english)
+{
+    auto *b = new QPushButton(arabic, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(r);
+    b->setProperty("Tag", english);
+    return b;
+}
+} // namespace
+
+frmOpenion::frmOpenion(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmOpenion"));
+    setWindowTitle(QStringLiteral("Evaluate"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // not in the taskbar
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty("Tag", QStringLiteral("Arabic")); // designed in Arabic
+    setFixedSize(kWidth, kHeight);
+    setMouseTracking(true);
+    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    build();
+    Form_Load();
+    Common::ApplyUserFonts(this, true);
+    Common::InstallLanguageSwitch(this);
+}
+
+void frmOpenion::build()
+{
+    fCaption = new QLabel(QStringLiteral("Qorvi Bin Tuvek - Evaluation & Suggestions"), this);
+    fCaption->setObjectName(QStringLiteral("fCaption"));
+    fCaption->setProperty("Tag", QStringLiteral("Evaluation"));
+    fCaption->setGeometry(50, 3, kWidth - 100, 20);
+    fCaption->setAlignment(Qt::AlignCenter);
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-family:Arial;font-style:italic;font-size:11pt"));
+    fCaption->setMouseTracking(true);
+
+    title_.closeDown = Common::TitleButtonImage(true, true);
+    title_.closeUp = Common::TitleButtonImage(true, false);
+    title_.minimiseDown = Common::TitleButtonImage(false, true);
+    title_.minimiseUp = Common::TitleButtonImage(false, false);
+    const auto picture = [this](const char *n, const QRect &r, const QImage &img, const QString &tip) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(n));
+        l->setGeometry(r);
+        l->setPixmap(QPixmap::fromImage(img));
+        l->setToolTip(tip);
+        l->installEventFilter(this);
+        return l;
+    };
+    imgClose = picture("imgClose", QRect(kWidth - 25, 4, 18, 18), title_.closeUp, QStringLiteral(" Close"));
+    imgMinimize = picture("imgMinimize", QRect(kWidth - 47, 4, 18, 18), title_.minimiseUp, QStringLiteral(" Minimize"));
+    title_.close = imgClose;
+    title_.minimise = imgMinimize;
+
+    // the note and the e-mail on the right, the source, the rating and the distributor's request
+    // on the left (the Arabic design; the language switch mirrors it)
+    Label1 = makeLabel(this, "Label1", QRect(246, 30, 216, 18), QStringLiteral("ملاحظات واقتراحات"),
+                       QStringLiteral("Suggestions"));
+    txtNote = new QPlainTextEdit(this);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
+    txtNote->setGeometry(246, 50, 216, 104);
+    Label2 = makeLabel(this, "Label2", QRect(246, 158, 216, 18), QStringLiteral("البريد الالكتروني (اختياري)"),
+                       QStringLiteral("Email (Optional)"));
+    txtEmail = new QLineEdit(this);
+    txtEmail->setObjectName(QStringLiteral("txtEmail"));
+    txtEmail->setGeometry(246, 178, 216, 22);
+    Label3 = makeLabel(this, "Label3", QRect(246, 202, 216, 30), QStringLiteral(" البريد الالكتروني ضروري للرد على رسائلكم "),
+                       QStringLiteral(" Require Your Email if need Reply"));
+    Label3->setWordWrap(true);
+    Label3->setStyleSheet(QStringLiteral("color:#800000"));
+
+    cmbSource = new QComboBox(this);
+    cmbSource->setObjectName(QStringLiteral("cmbSource"));
+    cmbSource->setGeometry(8, 30, 230, 22);
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(8, 54, 230, 92);
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #B59B4C;border-radius:6px;"
+                                         "background:rgba(255,255,255,110)}"));
+    const char *const ratingsAr[] = {"البرنامج رائع جدا", "البرنامج جيد جدا ", "البرنامج جيد ولكن بحاجة لتحسينات",
+                                     "البرنامج غير جيد"};
+    const char *const ratingsEn[] = {"Excellent Program", "Very Good Program", "Good but need improvements",
+                                     "Not Good"};
+    for (int i = 0; i < 4; ++i) {
+        opEval[i] = new QRadioButton(QString::fromUtf8(ratingsAr[i]), Frame1);
+        opEval[i]->setObjectName(QStringLiteral("opEval%1").arg(i));
+        opEval[i]->setProperty("Tag", QString::fromLatin1(ratingsEn[i]));
+        opEval[i]->setGeometry(6, 4 + i * 21, 218, 20);
+        Common::SetRightToLeft(opEval[i], true);
+    }
+    opEval[0]->setChecked(true);
+    chkDistribute = new QCheckBox(QStringLiteral("اريد ان اصبح موزع في دولتي"), this);
+    chkDistribute->setObjectName(QStringLiteral("chkDistribute"));
+    chkDistribute->setProperty("Tag", QStringLiteral("I want to be Distributor"));
+    chkDistribute->setGeometry(8, 150, 230, 20);
+    chkDistribute->setStyleSheet(QStringLiteral("color:#006000"));
+    Common::SetRightToLeft(chkDistribute, true);
+    txtAddress = new QPlainTextEdit(this);
+    txtAddress->setObjectName(QStringLiteral("txtAddress"));
+    txtAddress->setGeometry(8, 172, 230, 44);
+    txtAddress->setEnabled(false);
+    txtAddress->setToolTip(QStringLiteral("Address & Telephone  العنوان والهاتف"));
+    Label4 = makeLabel(this, "Label4", QRect(8, 218, 230, 30),
+                       QStringLiteral("يرجى تعبئة العنوان ورقم الهاتف في حال الرغبة في التوزيع المجاني"),
+                       QStringLiteral(" Require Your Email if need Reply"));
+    Label4->setWordWrap(true);
+
+    cmdSendEval = makeButton(this, "cmdSendEval", QRect(318, 262, 144, 28), QStringLiteral("ارسل الان"),
+                             QStringLiteral("Send Now"));
+    cmdEvalLater = makeButton(this, "cmdEvalLater", QRect(163, 262, 144, 28), QStringLiteral(" ربما لاحقا"),
+                              QStringLiteral("Later"));
+    cmdNeverEval = makeButton(this, "cmdNeverEval", QRect(8, 262, 144, 28), QStringLiteral("لا اريد التقييم"),
+                              QStringLiteral("Never"));
+
+    connect(cmdSendEval, &QPushButton::clicked, this, [this] { cmdSendEval_Click(); });
+    connect(cmdEvalLater, &QPushButton::clicked, this, [this] { cmdEvalLater_Click(); });
+    connect(cmdNeverEval, &QPushButton::clicked, this, [this] { cmdNeverEval_Click(); });
+    connect(chkDistribute, &QCheckBox::toggled, this, [this] { chkDistribute_Click(); });
+}
+
+void frmOpenion::Form_Load()
+{
+    const bool arabic = Common::CurrentInterface().OpArabic;
+    cmbSource->clear();
+    cmbSource->addItems(Online::EvaluationSources(arabic));
+    cmbSource->setCurrentIndex(0);
+    const Qt::LayoutDirection dir = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+    txtNote->setLayoutDirection(dir);
+    cmbSource->setLayoutDirection(dir);
+    txtAddress->setLayoutDirection(dir);
+    txtEmail->setToolTip(arabic ? QStringLiteral("البريد الالكتروني مطلوب لنتمكن من الرد على استفساراتك")
+                                : QStringLiteral("Email is required to enable us reply to your messages"));
+}
+
+void frmOpenion::Form_Paint()
+{
+    if (isMinimized())
+        return;
+    Common::RunStep("frmOpenion", [this] { Common::FormPaintLanguage(this); });
+}
+
+Online::EvaluationForm frmOpenion::form() const
+{
+    Online::EvaluationForm f;
+    for (int i = 0; i < 4; ++i)
+        if (opEval[i]->isChecked()) {
+            f.rating = i;
+            break;
+        }
+    f.email = txtEmail->text();
+    f.note = txtNote->toPlainText();
+    f.source = cmbSource->currentText();
+    f.distribute = chkDistribute->isChecked();
+    f.address = txtAddress->toPlainText();
+    return f;
+}
+
+void frmOpenion::cmdSendEval_Click()
+{
+    Common::PushHourglass();
+    try {
+        Online::SendEvaluation(Online::EvaluationBody(form(), Online::CurrentFacts()));
+    } catch (const std::exception &e) {
+        // the entries stay, so that the user can send them again
+        Common::PopHourglass();
+        Common::ShowMsgBox(QStringLiteral("Error Sending Evaluation, Possible no internet connection or ") +
+                               QString::fromUtf8(e.what()),
+                           0, QString());
+        return;
+    }
+    Common::PopHourglass();
+    close();
+}
+
+void frmOpenion::cmdEvalLater_Click()
+{
+    close();
+}
+
+void frmOpenion::cmdNeverEval_Click()
+{
+    Online::SaveSetting(QStringLiteral("Openion"), QStringLiteral("4"));
+    close();
+}
+
+void frmOpenion::chkDistribute_Click()
+{
+    txtAddress->setEnabled(chkDistribute->isChecked());
+}
+
+bool frmOpenion::eventFilter(QObject *o, QEvent *e)
+{
+    if (Common::TitleButtonEvent(title_, o, e, [this] { close(); },
+                                 [this] { setWindowState(windowState() | Qt::WindowMinimized); }))
+        return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void frmOpenion::mouseMoveEvent(QMouseEvent *e)
+{
+    MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmOpenion::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        MoveForm::FormMouseMove(this, e->buttons());
+}
+
+void frmOpenion::paintEvent(QPaintEvent *)
+{
+    const Common::InterfaceChoices ui = Common::CurrentInterface();
+    const QString tag = Common::FormTag(this);
+    if ((ui.OpArabic && tag != QLatin1String("Arabic")) || (ui.OpEnglish && tag != QLatin1String("English")))
+        QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 0, height());
+    body.setColorAt(0, QColor(0xFB, 0xF6, 0xE4));
+    body.setColorAt(1, QColor(0xEC, 0xE0, 0xBA));
+    p.fillRect(rect(), body);
+    QLinearGradient bar(0, 0, 0, 24);
+    bar.setColorAt(0, QColor(0x14, 0x63, 0x42));
+    bar.setColorAt(1, QColor(0x0A, 0x3C, 0x28));
+    p.fillRect(QRect(0, 0, width(), 24), bar);
+    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}

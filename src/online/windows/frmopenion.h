@@ -1,0 +1,58 @@
+#pragma once
+// The evaluation window: a rating, a note, an e-mail address, how the user heard of the program
+// and a distributor's request, sent in one report. It keeps nothing: each opening starts empty.
+#include "core/windows/titlebuttons.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace Online {
+struct EvaluationForm;
+}
+
+class frmOpenion : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOpenion(QWidget *parent = nullptr);
+
+    QLabel *fCaption = nullptr;
+    QLabel *imgClose = nullptr, *imgMinimize = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    QPlainTextEdit *txtNote = nullptr;
+    QLineEdit *txtEmail = nullptr;
+    QComboBox *cmbSource = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QRadioButton *opEval[4] = {};
+    QCheckBox *chkDistribute = nullptr;
+    QPlainTextEdit *txtAddress = nullptr;
+    QPushButton *cmdSendEval = nullptr, *cmdEvalLater = nullptr, *cmdNeverEval = nullptr;
+
+    // Fills the source list in the interface language and sets the reading direction.
+    void Form_Load();
+    void Form_Paint();
+    // Sends the report; the window closes after the server's answer, whatever it was.
+    void cmdSendEval_Click();
+    void cmdEvalLater_Click();
+    void cmdNeverEval_Click();
+    void chkDistribute_Click();
+    // What the user entered.
+    Online::EvaluationForm form() const;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void build();
+    Common::TitleButtons title_;
+};

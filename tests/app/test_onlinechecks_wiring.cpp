@@ -1,0 +1,133 @@
+// The online checks in the started program: the main window's Adjust Time and the calendar's Adj
+// Time are enabled and run the clock check against a time server on 127.0.0.1 (the time service
+// is a fake that only notes what it was asked); the menu's Upgrade Program request is taken by
+// the program's own timer and reads the version page's markers.
+#include "startedprogram.h"
+
+#include "calendar/windows/frmcalendar.h"
+#include "core/common.h"
+#include "core/helpers/mirrors.h"
+#include "core/windows/mbox.h"
+#include "mainwindow/mainrules.h"
+#include "online/onlinestamps.h"
+#include "online/servertime.h"
+#include "online/testserver.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/windows/modal.h"
+#include "settings/setupmodel.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NotedTimeService final : public Online::TimeService {
+public:
+    bool AdjustClock(qint64 usec, QString *) override
+    {
+        asked << usec;
+        return true;
+    }
+    QList<qint64> asked;
+};
+
+// Every box the action brings is answered with its first button; their title and text noted.
+QStringList answeringFirst(const std::function<void()> &action)
+{
+    QStringList boxes;
+    Platform::setShowModalsHeadless(true);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
+        QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+        QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
+    });
+    answer.start(20);
+    action();
+    answer.stop();
+    Platform::setShowModalsHeadless(false);
+    return boxes;
+}
+
+TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
+{
+    OnlineTest::TestServer server;
+    // the services live on the mirror's own address
+    Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
+    for (const char *key : {"ClockServer", "VersionServer", "FeedbackServer"})
+        ini.write(QStringLiteral("Mirrors"), QString::fromLatin1(key), QStringLiteral("http://"));
+
+    StartedProgram p;
+    ASSERT_TRUE(p.start());
+    NotedTimeService service;
+    Online::install(&service);
+    Common::MirrorSites[0] = server.base();
+    Settings::live().cmbMirror.setListIndex(0);
+    Settings::live().cmbMirror.setItemData(0, 1); // the mirror answered before: no mirror checks
+
+    p.form->RefreshOpeners();
+    QAction *adjust = p.form->menu.value(QStringLiteral("mnAdjustTime"));
+    ASSERT_NE(adjust, nullptr);
+    ASSERT_TRUE(adjust->isEnabled());
+    EXPECT_TRUE(p.form->menu.value(QStringLiteral("mShowOTM"))->isEnabled());
+    EXPECT_TRUE(p.form->menu.value(QStringLiteral("mEvaluate"))->isEnabled());
+
+    // the server's clock 90 seconds ahead of the program's, in its zone (GMT + 2)
+    const QDateTime utc = Platform::clock().now().toUTC();
+    const QString serverTime = QDateTime(utc.date(), utc.time(), Qt::UTC)
+                                   .addSecs(2 * 3600 + 90)
+                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    server.route(QStringLiteral("/GetTime.asp"), {{QStringLiteral("body"), QStringLiteral("<b>%1</b>").arg(serverTime)}});
+    QStringList boxes = answeringFirst([&] { adjust->trigger(); });
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Adjust Time: Server time: "))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Difference: +0:01:30"))) << boxes[0].toStdString();
+    EXPECT_EQ(boxes[1], QStringLiteral("Upgrade: Date/time updated"));
+    EXPECT_EQ(service.asked, QList<qint64>{90000000});
+    EXPECT_EQ(server.requests(), QStringList{QStringLiteral("GET /GetTime.asp direct Qorvi Rovuzu")});
+
+    // the calendar's Adj Time is the same check
+    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCalendar")));
+    frmCalendar *cal = frmCalendar::instance();
+    ASSERT_NE(cal, nullptr);
+    ASSERT_TRUE(cal->cmdTime->isEnabled());
+    boxes = answeringFirst([&] { cal->cmdTime->click(); });
+    EXPECT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(service.asked.size(), 2);
+    cal->close();
+
+    // Upgrade Program: the request waits for the online timer, which reads the version page
+    QFile::remove(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
+    server.route(QStringLiteral("/Ver.asp"),
+                 {{QStringLiteral("body"), QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:0]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
+    p.form->menu.value(QStringLiteral("mnCheckUpgrade"))->trigger();
+    EXPECT_TRUE(p.form->UpgradeRequested);
+    boxes = answeringFirst([&] { Platform::TimerHub::instance().advance(1600); });
+    EXPECT_FALSE(p.form->UpgradeRequested);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Upgrade: No Updates Found")});
+    EXPECT_EQ(p.form->Tips.tips(), (QStringList{QStringLiteral("Tip one"), QStringLiteral("Tip two")}));
+    QFile tips(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
+    ASSERT_TRUE(tips.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tips.readAll(), QByteArray("Tip one\r\nTip two\r\n"));
+    EXPECT_NE(Online::Setting(QStringLiteral("CheckVersion")), QStringLiteral("0"));
+    EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp direct Qorvi Rovuzu"));
+    Online::install(static_cast<Online::TimeService *>(nullptr));
+}
+
+} // namespace
+
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
