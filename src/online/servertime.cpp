@@ -183,9 +183,11 @@ ClockCheckResult CheckServerTime(bool force)
     result.difference = result.computer.secsTo(result.server);
     Common::WriteLog(QStringLiteral("Server Time %1, Computer %2").arg(stamp(result.server), stamp(result.computer)));
 
+    // the dates and the difference read left to right inside the Arabic lines
+    const auto ltr = [](const QString &t) { return QChar(0x200E) + t; };
     const QString facts = arabic
         ? QStringLiteral("وقت الخادم: %1\r\nوقت هذا الجهاز: %2\r\nالفرق: %3")
-              .arg(stamp(result.server), stamp(result.computer), DifferenceText(result.difference))
+              .arg(ltr(stamp(result.server)), ltr(stamp(result.computer)), ltr(DifferenceText(result.difference)))
         : QStringLiteral("Server time: %1\r\nThis computer: %2\r\nDifference: %3")
               .arg(stamp(result.server), stamp(result.computer), DifferenceText(result.difference));
     const qint64 off = std::llabs(result.difference);

@@ -6,6 +6,7 @@
 #include "online/http.h"
 #include "online/onlinestamps.h"
 #include "platform/system/clock.h"
+#include "platform/system/codepage.h"
 #include "platform/system/internet.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -13,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace Online {
 
@@ -58,6 +60,14 @@ bool writeTips(const QStringList &tips)
         return false;
     }
     return true;
+}
+
+// The page is UTF-8, or the Arabic code page of older servers.
+QString pageText(const QByteArray &body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    return utf8.hasError() ? Platform::fromAnsi(body) : text;
 }
 
 } // namespace
@@ -170,7 +180,7 @@ bool VersionCheck::CheckServerVersion(bool manual)
         return false;
     host.MirrorSite();
     const Reply reply = Get(host.VersionServer() + QStringLiteral("/Ver.asp"), DefaultTimeout);
-    const QString body = QString::fromUtf8(reply.body);
+    const QString body = pageText(reply.body);
     // a page without the version is not the version page (a portal's login page, say)
     if (!reply.usable() || !body.contains(QStringLiteral("Version"))) {
         if (SettingNumber(QStringLiteral("CheckFireWall"), QStringLiteral("2")) != 5 && host.AccessInternet()) {

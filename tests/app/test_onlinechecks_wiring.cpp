@@ -42,8 +42,9 @@ public:
     QList<qint64> asked;
 };
 
-// Every box the action brings is answered with its first button; their title and text noted.
-QStringList answeringFirst(const std::function<void()> &action)
+// Every box the action brings is answered with its first button; their title and text noted,
+// and the first one grabbed to picture when one is named.
+QStringList answeringFirst(const std::function<void()> &action, const QString &picture = QString())
 {
     QStringList boxes;
     Platform::setShowModalsHeadless(true);
@@ -52,6 +53,8 @@ QStringList answeringFirst(const std::function<void()> &action)
         auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
+        if (boxes.isEmpty() && !picture.isEmpty())
+            box->grab().save(picture);
         boxes << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
         QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
         QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
@@ -92,7 +95,8 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
                                    .addSecs(2 * 3600 + 90)
                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     server.route(QStringLiteral("/GetTime.asp"), {{QStringLiteral("body"), QStringLiteral("<b>%1</b>").arg(serverTime)}});
-    QStringList boxes = answeringFirst([&] { adjust->trigger(); });
+    QStringList boxes = answeringFirst([&] { adjust->trigger(); },
+                                       QStringLiteral(ROVUZU_BUILD_DIR "/adjust-time-english.png"));
     ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Adjust Time: Server time: "))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("Difference: +0:01:30"))) << boxes[0].toStdString();
@@ -100,13 +104,17 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(service.asked, QList<qint64>{90000000});
     EXPECT_EQ(server.requests(), QStringList{QStringLiteral("GET /GetTime.asp direct Qorvi Rovuzu")});
 
-    // the calendar's Adj Time is the same check
+    // the calendar's Adj Time is the same check, here in an Arabic interface
     ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCalendar")));
     frmCalendar *cal = frmCalendar::instance();
     ASSERT_NE(cal, nullptr);
     ASSERT_TRUE(cal->cmdTime->isEnabled());
-    boxes = answeringFirst([&] { cal->cmdTime->click(); });
-    EXPECT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+    Settings::live().OpArabic.setValue(true);
+    boxes = answeringFirst([&] { cal->cmdTime->click(); }, QStringLiteral(ROVUZU_BUILD_DIR "/adjust-time-arabic.png"));
+    Settings::live().OpEnglish.setValue(true);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("الفرق: \u200E+0:01:30"))) << boxes[0].toStdString();
+    EXPECT_EQ(boxes[1], QStringLiteral("Upgrade: تم ضبط الوقت"));
     EXPECT_EQ(service.asked.size(), 2);
     cal->close();
 

@@ -5,6 +5,7 @@
 
 #include "online/onlinestamps.h"
 #include "online/versioncheck.h"
+#include "platform/system/codepage.h"
 #include "platform/system/paths.h"
 
 #include <QFile>
@@ -177,6 +178,12 @@ TEST_F(VersionFixture, TipsAreReplacedOnlyByABlockReadWhole)
     page(QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:00]\r\nEnglish:x END: Arabic:صل في الوقت END:"));
     EXPECT_FALSE(check.CheckServerVersion(false));
     EXPECT_EQ(readFile(tipsFile()), QStringLiteral("صل في الوقت\r\n").toUtf8());
+    // an older server's page in the Arabic code page reads the same
+    server.putFile(QStringLiteral("/old.txt"),
+                   Platform::toAnsi(QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:00]\r\nArabic:ذكر END:")));
+    server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("file"), QStringLiteral("old.txt")}});
+    EXPECT_FALSE(check.CheckServerVersion(false));
+    EXPECT_EQ(host.tips, QStringList{QStringLiteral("ذكر")});
     // an id of value 0 shows no page but is kept
     EXPECT_TRUE(host.opened.isEmpty());
     EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("00"));

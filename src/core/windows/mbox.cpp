@@ -248,7 +248,9 @@ void frmMBox::Setup(const QVariant &prompt, int scheme, int buttons, int icon, c
     const QImage pic = MBoxMod::IconImage(icon);
     Image1->setPixmap(pic.isNull() ? QPixmap() : QPixmap::fromImage(pic));
 
-    Label2->setText(prompt.toString());
+    // a carriage return before a line feed takes room at the end of a line, which pushes the
+    // first letter of a right-aligned Arabic line out of the label
+    Label2->setText(prompt.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const int wanted = Label2->heightForWidth(249);
     const int h = qMin(78, qMax(16, wanted));
     Label2->resize(249, h);
