@@ -11,6 +11,8 @@
 #include "mainwindow/mainrules.h"
 #include "online/onlinestamps.h"
 #include "online/servertime.h"
+#include "online/windows/frmopenion.h"
+#include "core/helpers/text.h"
 #include "online/testserver.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +136,25 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(tips.readAll(), QByteArray("Tip one\r\nTip two\r\n"));
     EXPECT_NE(Online::Setting(QStringLiteral("CheckVersion")), QStringLiteral("0"));
     EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp direct Qorvi Rovuzu"));
+
+    // Misc > Evaluate: the window of the program posts its report to the mirror's evaluation page
+    server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    p.form->menu.value(QStringLiteral("mEvaluate"))->trigger();
+    frmOpenion *evaluation = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmOpenion *>(w); e && e->isVisible())
+            evaluation = e;
+    ASSERT_NE(evaluation, nullptr);
+    evaluation->txtNote->setPlainText(QStringLiteral("Thank you"));
+    evaluation->cmdSendEval->click();
+    const QStringList requests = server.requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests[requests.size() - 2], QStringLiteral("POST /Evaluate.asp direct Qorvi Rovuzu"));
+    const QString body = requests.last();
+    EXPECT_TRUE(body.startsWith(QStringLiteral("BODY ID=("))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("&Note=Thank+you%5E%5EUserEmail%3D^^QorviVer=4.63.1828."))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(Settings::live().cmbCity.Text()))) << body.toStdString();
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
     Online::install(static_cast<Online::TimeService *>(nullptr));
 }
 
