@@ -8,7 +8,9 @@
 #include "app/librarywiring.h"
 #include "library/libraryhost.h"
 #include "app/mainwiring.h"
+#include "app/mediawiring.h"
 #include "app/onlinewiring.h"
+#include "media/mediahost.h"
 #include "app/messagingwiring.h"
 #include "app/onlinecheckswiring.h"
 #include "app/quranwiring.h"
@@ -86,6 +88,8 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireQuranWindows(databases, mainLoad.state());
     // the Quran reader from the main window's Read button, its menu entries and the search window
     WireQuranReader(databases, mainLoad.state(), scheduler);
+    // the radio and TV stations, stories, miracle pages, lectures, videos, tips and help
+    WireMedia(mainLoad, databases, scheduler.playerState());
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
     automation.wire(mainLoad, scheduler.scheduler());
@@ -102,6 +106,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     Library::libraryHost();
+    Media::RequireSeams();
     FixedTimes::host();
     mainForm->requireServices();
     return mainForm;

@@ -1,5 +1,7 @@
 #include "app/schedulerwiring.h"
 
+#include "app/mediawiring.h"
+
 #include "app/schedulerwindowswiring.h"
 #include "core/common.h"
 #include "core/database/database.h"
@@ -199,6 +201,8 @@ void WindowPlayerHost::SetPreviewCaption(const QString &button, const QString &a
         if (auto *b = w->findChild<QPushButton *>(button))
             Common::SetCaptionByLanguage(b, arabic, english);
 }
+
+void WindowPlayerHost::StopLectureStream() { StopLecture(); }
 
 bool WindowPlayerHost::OwnVolume() const { return live().chkAudio.Value() == 1; }
 

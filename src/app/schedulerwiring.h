@@ -126,6 +126,8 @@ public:
     qint32 SliderVolume() const override;
     void ProgressBar(qint32 position, float length) override;
     void ProgressBarReset() override;
+    // The athan stops the lecture browser's player while it plays.
+    void StopLectureStream() override;
 
 private:
     QPointer<frmMain> f_;

@@ -559,7 +559,7 @@ TEST_F(WiredProgram, EveryStepWithWorkToDoHasItsWorkWired)
     using S = MainLoad::StepId;
     const std::set<S> idle = {
         S::ShowMainForm, S::HideMainForm, S::CheckLanguage, S::CheckSetup,     // marks
-        S::SetupSpeechDriver, S::FirstTips, S::CheckAthanStartup,
+        S::SetupSpeechDriver, S::CheckAthanStartup,
         // no certificate is installed and no browser is given a menu entry here
         S::Certificate, S::BrowserMenu,
     };

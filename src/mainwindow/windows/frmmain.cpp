@@ -570,7 +570,11 @@ void frmMain::onMenu(const QString &name)
 void frmMain::runCommand(const QString &name)
 {
     if (name == QLatin1String("cmdHelp") || name == QLatin1String("mHelp")) {
-        Common::RunStep("frmMain", [this] { Help(); });
+        // the program's own help pages where they are wired; the older help file otherwise
+        Common::RunStep("frmMain", [this] {
+            if (!MainWindow::openers().open(QStringLiteral("Help")))
+                Help();
+        });
         return;
     }
     if (name == QLatin1String("cmdTimes")) {

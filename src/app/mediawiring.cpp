@@ -1,0 +1,216 @@
+#include "app/mediawiring.h"
+
+#include "core/database/database.h"
+#include "core/helpers/mirrors.h"
+#include "core/log.h"
+#include "core/playerstate.h"
+#include "core/programstate.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/mbox.h"
+#include "mainwindow/mainload.h"
+#include "mainwindow/mainrules.h"
+#include "media/lectures.h"
+#include "media/mediahost.h"
+#include "media/streamplayer.h"
+#include "media/windows/frmlisten.h"
+#include "media/windows/frmradio.h"
+#include "media/windows/frmstories.h"
+#include "media/windows/frmtips.h"
+#include "media/windows/frmvideo.h"
+#include "media/windows/frmweb.h"
+#include "platform/system/paths.h"
+#include "platform/system/profilefile.h"
+#include "platform/system/userstore.h"
+#include "settings/services.h"
+#include "settings/setupmodel.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace App {
+
+namespace {
+
+class ProgramMediaHost final : public Media::MediaHost {
+public:
+    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player) : state_(state), player_(player) {}
+    int box(const QString &prompt, int buttons, const QString &title, int interval) override
+    {
+        const int answer = MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title,
+                                         interval > 0 ? interval : -1);
+        // a box closed by its timer, or without a button, is no choice
+        if (MBoxMod::MBoxTimedOut || MBoxMod::MBoxButtonIndex < 0)
+            return 0;
+        return answer;
+    }
+    void openUrl(const QString &url) override { Settings::systemServices().openUrl(url); }
+    QString mirrorSite() override { return Common::GetMirrorSite(); }
+    bool accessInternet() override { return Common::mirrorHost().AccessInternet(); }
+    bool arabic() override { return Common::CurrentInterface().OpArabic; }
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        const bool started = QProcess::startDetached(program, arguments);
+        if (!started)
+            Common::WriteLog(QStringLiteral("Could not start ") + program);
+        return started;
+    }
+    void setClosing() override { state_.Closing = true; }
+    void setLecturePlaying(bool playing) override { player_.PlayingFlags[1] = playing; }
+    void open(const QString &window) override { MainWindow::openers().open(window); }
+    QString contentFolder(int index) override
+    {
+        return index >= 0 && index < 3 ? Settings::live().cmbCDs[index].Text() : QString();
+    }
+    void setContentFolder(int index, const QString &folder) override
+    {
+        if (index >= 0 && index < 3)
+            Settings::live().cmbCDs[index].setText(folder);
+    }
+    void switchToEnglish() override
+    {
+        Settings::live().OpEnglish.setValue(true);
+        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+            .write(QStringLiteral("Setup"), QStringLiteral("Language"), QStringLiteral("English"));
+    }
+
+private:
+    Common::ProgramState &state_;
+    Common::PlayerState &player_;
+};
+
+// The download call: the file at url into file, modal for the caller while the window's messages
+// run; true only for status 200 with the whole announced length. Nothing is left on failure.
+class NetworkDownloader final : public Media::Downloader {
+public:
+    bool HttpDownload(const QString &url, const QString &file) override
+    {
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Qorvi Rovuzu"));
+        request.setTransferTimeout(60000);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = net_.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reply->error() != QNetworkReply::NoError || status != 200
+            || (announced.isValid() && announced.toLongLong() != body.size())) {
+            Common::WriteLog(QStringLiteral("Download failed: ") + url + QStringLiteral(" (") + reply->errorString()
+                             + QStringLiteral(")"));
+            QFile::remove(file);
+            return false;
+        }
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+            QFile::remove(file);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QNetworkAccessManager net_;
+};
+
+// logind's PowerOff on the system bus, as an interactive request: the session may ask for
+// authorisation or refuse; running programs are never forced.
+class LogindPowerSwitch final : public Media::PowerSwitch {
+public:
+    bool powerOff() override
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
+        call << true;
+        const QDBusMessage answer = QDBusConnection::systemBus().call(call);
+        if (answer.type() == QDBusMessage::ErrorMessage) {
+            Common::WriteLog(QStringLiteral("Power off refused: ") + answer.errorMessage());
+            return false;
+        }
+        return true;
+    }
+};
+
+DataBase::Databases *g_databases = nullptr;
+
+void openAudio()
+{
+    // the lecture content found at its location: the browser; otherwise the chooser of catalogues
+    const QString location = Settings::live().cmbCDs[0].Text();
+    if (!location.isEmpty() && QFileInfo(Media::LectureProbe(location)).isFile()) {
+        frmListen::Open();
+        return;
+    }
+    auto *chooser = new frmCDs;
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    Common::ShowForm(chooser);
+}
+
+QString helpPage(bool arabic)
+{
+    return Platform::Paths::caseBlind(Platform::Paths::installedDataFolder(),
+                                      arabic ? QStringLiteral("help/Help-ar.htm") : QStringLiteral("help/Help.htm"));
+}
+
+} // namespace
+
+void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player)
+{
+    g_databases = &databases;
+    static ProgramMediaHost host(mainLoad.state(), player);
+    static NetworkDownloader downloader;
+    static LogindPowerSwitch power;
+    Media::installMediaHost(&host);
+    Media::installDownloader(&downloader);
+    Media::installPowerSwitch(&power);
+    Media::StreamPlayer::PreferGStreamer();
+
+    MainWindow::Openers &o = MainWindow::openers();
+    o.set(QStringLiteral("frmRadio"), [] { frmRadio::Open(); });
+    o.set(QStringLiteral("frmStories"), [] { frmStories::Open(g_databases ? g_databases->cnStories.db() : QSqlDatabase()); });
+    o.set(QStringLiteral("frmMiracle"), [] {
+        if (QFileInfo(frmMiracle::IndexPage()).isFile())
+            frmMiracle::Open();
+        else
+            Common::RunNeededFile(QStringLiteral("Ijaz"), true);
+    });
+    o.set(QStringLiteral("frmListen"), [] { openAudio(); });
+    o.set(QStringLiteral("frmVideo"), [] { frmVideo::Open(); });
+    o.set(QStringLiteral("frmTips"), [] { frmTips::Open(); });
+    o.set(QStringLiteral("frmArabicWinXP"), [] { frmArabicSetup::Open(); });
+    o.set(QStringLiteral("frmArabicWin2K"), [] { frmArabicSetup::Open(); });
+    o.set(QStringLiteral("frmWeb"), [] { frmWeb::Navigate(helpPage(Common::CurrentInterface().OpArabic)); });
+    o.set(QStringLiteral("Help"), [] { frmWeb::Navigate(helpPage(Common::CurrentInterface().OpArabic)); });
+
+    // the tips open by themselves once, at the first start
+    mainLoad.setAction(MainLoad::StepId::FirstTips, [] {
+        const QString shown = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"),
+                                                   QStringLiteral("0"));
+        if (shown.trimmed() != QLatin1String("1")) {
+            frmTips::Open();
+            Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"), QStringLiteral("1"));
+        }
+        return true;
+    });
+}
+
+void StopLecture()
+{
+    if (frmListen *w = frmListen::instance())
+        w->player->stop();
+}
+
+} // namespace App

@@ -1,0 +1,69 @@
+#pragma once
+// What the media windows need of the program around them: its themed box, the user's browser,
+// the mirror site and the connection check, the download call, an outside program started with
+// an argument list, and the computer's power switch. The program installs them; a window reaching
+// one before that is a wiring fault (std::logic_error).
+#include <QString>
+#include <QStringList>
+
+namespace Media {
+
+class MediaHost {
+public:
+    virtual ~MediaHost() = default;
+    // The themed box (scheme 7, icon 9) with button set `buttons`: 6 for the first button, 7 for
+    // the second, 2 for the third, 0 when the box was closed or timed out without a choice.
+    // interval: milliseconds above 0 close the box by itself.
+    virtual int box(const QString &prompt, int buttons, const QString &title, int interval = -1) = 0;
+    // Opens an outside address in the desktop's browser, a local file with its viewer.
+    virtual void openUrl(const QString &url) = 0;
+    // The base address of the mirror site in use, without a trailing "/".
+    virtual QString mirrorSite() = 0;
+    // Whether the computer is online (one attempt a week when it says it is not).
+    virtual bool accessInternet() = 0;
+    // The interface language.
+    virtual bool arabic() = 0;
+    // Starts an outside program with its arguments, never through a shell; false when it could
+    // not be started.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // The program is ending (every window's Closing check).
+    virtual void setClosing() = 0;
+    // The lecture player plays (the scheduler's playing indicator and its athan read it).
+    virtual void setLecturePlaying(bool playing) = 0;
+    // Opens another window of the program by its name ("frmAbout").
+    virtual void open(const QString &window) = 0;
+    // The content locations of the settings window (0 the lecture CD or its copy, 1 the videos
+    // folder, 2 the flash folder), as their boxes show them; setting one changes the box for this
+    // run only.
+    virtual QString contentFolder(int index) = 0;
+    virtual void setContentFolder(int index, const QString &folder) = 0;
+    // The interface becomes English, and the program starts in English from now on.
+    virtual void switchToEnglish() = 0;
+};
+void installMediaHost(MediaHost *host);
+MediaHost &mediaHost();
+
+// The download call: the file at url into file; true only when the server answered 200 and the
+// whole announced length arrived, otherwise nothing is left at file.
+class Downloader {
+public:
+    virtual ~Downloader() = default;
+    virtual bool HttpDownload(const QString &url, const QString &file) = 0;
+};
+void installDownloader(Downloader *downloader);
+Downloader &downloader();
+
+// The computer's power switch. Asks the system to power off as an ordinary request that the
+// session may refuse or ask about; never forced. False when the request was not taken.
+class PowerSwitch {
+public:
+    virtual ~PowerSwitch() = default;
+    virtual bool powerOff() = 0;
+};
+void installPowerSwitch(PowerSwitch *power);
+PowerSwitch &powerSwitch();
+
+// Every seam of the media windows is installed (the end of the program's wiring).
+void RequireSeams();
+
+} // namespace Media

@@ -1,0 +1,69 @@
+#pragma once
+// frmListen: the lecture browser. Pick a lecturer, a lecture and a part; a part that ends moves
+// on to the next, and after the last the computer may be powered off (when the user says so).
+// frmCDs: the chooser the main window shows when the lecture content is not found.
+#include "media/lectures.h"
+#include "media/windows/skin.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QListWidget;
+class QSlider;
+
+namespace Media {
+class StreamPlayer;
+}
+
+class frmListen : public Media::SkinnedWindow {
+    Q_OBJECT
+public:
+    static frmListen *Open(bool show = true);
+    static frmListen *instance();
+    explicit frmListen(QWidget *parent = nullptr);
+    ~frmListen() override;
+
+    Media::Catalogue catalogue;
+    QString location; // the lecture location (content folder 0)
+    QString stem;     // "NNN-LL-" of the chosen lecture
+
+    QListWidget *Lecturers = nullptr, *Lectures = nullptr;
+    std::array<QRadioButton *, 5> Parts{};
+    QCheckBox *ChkShutdown = nullptr;
+    QWidget *RealAudio1 = nullptr; // the player's strip
+    QPushButton *cmdPlay = nullptr, *cmdStop = nullptr;
+    QSlider *sldPosition = nullptr;
+    QLabel *lblSource = nullptr;
+    Media::StreamPlayer *player = nullptr;
+
+    void Form_Load();
+    // Shows the catalogue's lecturers and selects the first.
+    void ShowCatalogue();
+    void Lecturers_Click();
+    void Lectures_Click();
+    void Lectures_DblClick();
+    void Parts_Click(int index);
+    void RealAudio1_ClipPosition(qint64 position, qint64 length);
+    void RealAudio1_PlayState(bool stopped);
+    // The chosen part, 1-5 (0 none).
+    int chosenPart() const;
+    int enabledParts() const;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+};
+
+class frmCDs : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCDs(QWidget *parent = nullptr);
+    QLabel *Picture = nullptr, *Label1 = nullptr;
+    QRadioButton *opCD3 = nullptr, *opCD2 = nullptr;
+    QPushButton *cmdGO = nullptr, *cmdCancle = nullptr;
+    Media::Catalogue cd3;
+
+    void cmdGO_Click();
+    void cmdCancle_Click();
+};

@@ -1,0 +1,40 @@
+#pragma once
+// frmStories: the illustrated stories. Pick a story, then one of its parts; the part is written
+// as story.htm (with its pictures beside it, removed once the page has been shown) and shown.
+// The last entry, the encyclopedia, opens online pages in the desktop's browser.
+#include "media/stories.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QTextBrowser;
+
+class frmStories : public QWidget {
+    Q_OBJECT
+public:
+    static frmStories *Open(QSqlDatabase stories);
+    static frmStories *instance();
+    explicit frmStories(QSqlDatabase stories, QWidget *parent = nullptr);
+    ~frmStories() override;
+
+    Media::StoriesDb db;
+    QString HeadPicture, BackPicture, PartPicture;
+    QString page; // story.htm in the program folder
+
+    QLineEdit *txtDescription = nullptr, *txtAuther = nullptr;
+    QListWidget *lstStories = nullptr, *lstParts = nullptr;
+    QTextBrowser *webStory = nullptr;
+
+    void Form_Load();
+    void lstStories_Click();
+    void lstParts_Click();
+    // Shows a page written to disk, then removes the pictures it used.
+    void ShowPage(const QString &path);
+    void webStory_DocumentComplete();
+    QString SavePicture(const QByteArray &field, const QString &stem, int pageNumber);
+
+private:
+    QGroupBox *framed(const QString &name, const QString &arabic, const QString &english, QWidget *inside);
+};

@@ -1,0 +1,391 @@
+#include "media/windows/frmvideo.h"
+
+#include "core/runstep.h"
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "media/mediahost.h"
+#include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+QPointer<frmVideo> g_video;
+QPointer<frmWait> g_wait;
+QPointer<frmUniverse> g_universe;
+bool arabic() { return Media::mediaHost().arabic(); }
+
+void stars(QPainter &p, const QSize &size, int count, quint32 seed)
+{
+    QRandomGenerator r(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = r.bounded(size.width()), y = r.bounded(size.height());
+        const int b = 120 + int(r.bounded(136));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(b, b, qMin(255, b + 20)));
+        const double s = r.bounded(100) < 6 ? 2.2 : 1.1;
+        p.drawEllipse(QPointF(x, y), s, s);
+    }
+}
+} // namespace
+
+// ---- the chooser --------------------------------------------------------------------------------
+
+frmVideo *frmVideo::instance() { return g_video; }
+
+frmVideo *frmVideo::Open()
+{
+    if (!g_video) {
+        g_video = new frmVideo;
+        g_video->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(g_video, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+        Common::ShowForm(g_video);
+        g_video->Form_Load();
+        return g_video;
+    }
+    Common::ShowForm(g_video);
+    return g_video;
+}
+
+frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), QStringLiteral("Videos"), 470, 330, parent)
+{
+    fCaption->setText(QStringLiteral("Video"));
+    fCaption->setProperty("Tag", QStringLiteral("About"));
+    catalogue = Media::BuiltInVideos();
+    label(this, QStringLiteral("lblTitles"), QRect(262, 28, 200, 16), QStringLiteral("الاقسام"), QStringLiteral("Categories"));
+    lstTitles = new QListWidget(this);
+    lstTitles->setObjectName(QStringLiteral("lstTitles"));
+    lstTitles->setGeometry(262, 46, 200, 240);
+    lstTitles->addItems(catalogue.lstTitles);
+    label(this, QStringLiteral("lblMedias"), QRect(8, 28, 248, 16), QStringLiteral("العروض"), QStringLiteral("Items"));
+    lstMedias = new QListWidget(this);
+    lstMedias->setObjectName(QStringLiteral("lstMedias"));
+    lstMedias->setGeometry(8, 46, 248, 240);
+    for (QListWidget *l : {lstTitles, lstMedias})
+        Common::SetRightToLeft(l, true);
+    cmdSpace = button(this, QStringLiteral("cmdSpace"), QRect(318, 294, 100, 26), QStringLiteral("الفضاء"), QStringLiteral("Space"));
+    cmdPlayVideo = button(this, QStringLiteral("cmdPlayVideo"), QRect(185, 294, 100, 26), QStringLiteral("اعرض"),
+                          QStringLiteral("Show"));
+    cmdUniverse = button(this, QStringLiteral("cmdUniverse"), QRect(52, 294, 100, 26), QStringLiteral("الكون"),
+                         QStringLiteral("Universe"));
+    connect(lstTitles, &QListWidget::currentRowChanged, this, [this] { lstTitles_Click(); });
+    connect(lstMedias, &QListWidget::currentRowChanged, this, [this] { lstMedias_Click(); });
+    connect(lstMedias, &QListWidget::itemDoubleClicked, this, [this] {
+        lstMedias_Click();
+        cmdPlayVideo_Click();
+    });
+    connect(cmdPlayVideo, &QPushButton::clicked, this, [this] { cmdPlayVideo_Click(); });
+    connect(cmdSpace, &QPushButton::clicked, this, [this] { cmdSpace_Click(); });
+    connect(cmdUniverse, &QPushButton::clicked, this, [this] { cmdUniverse_Click(); });
+    Common::InstallLanguageSwitch(this);
+}
+
+Media::MediaFolders frmVideo::folders() const
+{
+    Media::MediaHost &host = Media::mediaHost();
+    return {host.contentFolder(1), host.contentFolder(2), Platform::Paths::programFolder()};
+}
+
+void frmVideo::Form_Load()
+{
+    lstTitles->setCurrentRow(0);
+    Media::MediaHost &host = Media::mediaHost();
+    if (!arabic()) {
+        cmdSpace->raise();
+        cmdPlayVideo->raise();
+        cmdUniverse->raise();
+    }
+    const QString program = Platform::Paths::programFolder();
+    if (QFileInfo(Platform::Paths::caseBlind(program, QStringLiteral("Videos/001-01-1.rm"))).isFile()) {
+        host.setContentFolder(1, program);
+        host.setContentFolder(2, program);
+    }
+    const Media::MediaFolders f = folders();
+    const bool videos = !f.videos.isEmpty()
+                        && QFileInfo(Platform::Paths::caseBlind(f.videos, QStringLiteral("Videos/001-01-1.rm"))).isFile();
+    const bool flash = !f.flash.isEmpty()
+                       && QFileInfo(Platform::Paths::caseBlind(f.flash, QStringLiteral("Flash/yarb.exe"))).isFile();
+    if (!videos || !flash)
+        host.box(arabic() ? QStringLiteral("ضع قورفي (اسطوانة-1) في السواقة (او) تاكد من سواقة ال CD في صفحة الاعدادت")
+                          : QStringLiteral("Put Qorvi (CD-1) in Driver (Or) Check CD Drive in Setup Secreen"),
+                 1, QString());
+    Common::ApplyUserFonts(this, true);
+}
+
+void frmVideo::lstTitles_Click()
+{
+    const int p = lstTitles->currentRow();
+    QSignalBlocker b(lstMedias);
+    lstMedias->clear();
+    for (const Media::MediaItem &m : Media::ItemsOf(catalogue, p)) {
+        auto *item = new QListWidgetItem(m.title, lstMedias);
+        item->setData(Qt::UserRole, m.value);
+    }
+    b.unblock();
+    if (lstMedias->count() > 0) {
+        lstMedias->setCurrentRow(0);
+        lstMedias_Click();
+    }
+}
+
+void frmVideo::lstMedias_Click()
+{
+    QListWidgetItem *item = lstMedias->currentItem();
+    if (!item)
+        return;
+    const Media::MediaItem m{item->text(), item->data(Qt::UserRole).toInt()};
+    mediaPath = Media::MediaPath(catalogue, m, lstMedias->currentRow(), folders());
+}
+
+void frmVideo::cmdPlayVideo_Click()
+{
+    if (mediaPath.isEmpty())
+        return;
+    if (Media::IsFlashProgram(mediaPath)) {
+        // the presentations are Windows programs; nothing is run here
+        Media::mediaHost().box(arabic() ? QStringLiteral("عروض الفلاش برامج لنظام ويندوز ولا يمكن تشغيلها هنا")
+                                        : QStringLiteral("Flash presentations are Windows programs and cannot run here"),
+                               0, QStringLiteral("Videos"));
+        return;
+    }
+    Media::mediaHost().openUrl(QUrl::fromLocalFile(mediaPath).toString());
+}
+
+void frmVideo::cmdSpace_Click() { frmWait::Open(); }
+void frmVideo::cmdUniverse_Click() { frmUniverse::Open(); }
+
+// ---- the Space picture --------------------------------------------------------------------------
+
+frmWait *frmWait::Open()
+{
+    if (!g_wait) {
+        g_wait = new frmWait;
+        g_wait->setAttribute(Qt::WA_DeleteOnClose);
+        Common::ApplyUserFonts(g_wait, true);
+    }
+    Common::ShowForm(g_wait);
+    return g_wait;
+}
+
+frmWait::frmWait(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmWait"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Space"));
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setFixedSize(615, 410); // 9225 x 6150 twips
+    const auto make = [this](const char *name, const QRect &r, const QString &ar, const QString &en, const QString &style) {
+        auto *l = new QLabel(ar, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setProperty("Tag", en);
+        l->setGeometry(r);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(style);
+        Common::SetRightToLeft(l, true);
+        return l;
+    };
+    Label1 = make("Label1", QRect(30, 40, 555, 110),
+                  QStringLiteral(" وَلَوْ فَتَحْنَا عَلَيْهِم بَاباً مِّنَ السَّمَاءِ فَظَلُّواْ فِيهِ يَعْرُجُونَ * لَقَالُواْ إِنَّمَا "
+                                 "سُكِّرَتْ أَبْصَارُنَا بَلْ نَحْنُ قَوْمٌ مَّسْحُورُونَ "),
+                  QStringLiteral("And even if We opened unto them a Gate of Heaven and they kept mounting through it, They "
+                                 "would say: Our sight is wrong nay but we are folk bewitched"),
+                  QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:17pt"));
+    Label3 = make("Label3", QRect(230, 152, 155, 24), QStringLiteral("الحجر 15"), QStringLiteral("Hijr 15"),
+                  QStringLiteral("color:#C8C8C8;font-size:10pt"));
+    Label4 = make("Label4", QRect(180, 190, 255, 4), QString(), QString(), QStringLiteral("background:#C02020"));
+    Label2 = make("Label2", QRect(30, 290, 555, 50), QStringLiteral("سبحان الله ، رغم ظهور الشمس ، الا ان الفضاء ظلام دامس"),
+                  QStringLiteral("Inspite of sunshine, but space is total darkness"),
+                  QStringLiteral("color:#FFFFFF;font-size:13pt;font-weight:bold"));
+    lblWait = make("lblWait", QRect(180, 352, 255, 30), QStringLiteral("Wait, Extracting Files  ... !"), QStringLiteral("Wait ... !"),
+                   QStringLiteral("color:#FFD040;font-size:12pt;font-weight:bold"));
+    lblWait->hide();
+    Timer1 = new Platform::HubTimer(QStringLiteral("frmWait.Timer1"), this);
+    Timer1->setInterval(500);
+    Timer1->onTick = [this] { Timer1_Timer(); };
+    Common::InstallLanguageSwitch(this);
+}
+
+void frmWait::Timer1_Timer() { lblWait->setVisible(!lblWait->isVisible()); }
+
+void frmWait::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0x02, 0x03, 0x0A));
+    stars(p, size(), 420, 15);
+    // the sun at the edge, bright, and the dark around it
+    QRadialGradient sun(QPointF(width() - 40, height() - 30), 120);
+    sun.setColorAt(0, QColor(255, 250, 220));
+    sun.setColorAt(0.25, QColor(255, 200, 80, 220));
+    sun.setColorAt(1, QColor(0, 0, 0, 0));
+    p.setBrush(sun);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(width() - 40, height() - 30), 120, 120);
+}
+
+// ---- the slideshow ------------------------------------------------------------------------------
+
+QImage UniverseImage(int position, const QSize &size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(QColor(0x01, 0x02, 0x08));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    stars(p, size, 150 + position * 90, quint32(position));
+    if (position <= 1) {
+        p.setBrush(QColor(255, 220, 120));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(c, 18, 18);
+        const QColor planets[] = {{170, 160, 150}, {230, 200, 140}, {80, 140, 230}, {210, 110, 70},
+                                  {220, 180, 130}, {230, 210, 160}, {150, 210, 230}, {90, 120, 230}};
+        for (int i = 0; i < 8; ++i) {
+            const double r = 40 + i * 32;
+            p.setPen(QPen(QColor(120, 120, 150, 140), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, r, r * 0.62);
+            const double a = 0.7 * i + 0.4;
+            p.setPen(Qt::NoPen);
+            p.setBrush(planets[i]);
+            p.drawEllipse(QPointF(c.x() + r * std::cos(a), c.y() + r * 0.62 * std::sin(a)), 3 + (i % 4), 3 + (i % 4));
+        }
+        return img;
+    }
+    // farther out: the stars crowd into a galaxy, then galaxies into clusters and filaments
+    QRandomGenerator r(quint32(1000 + position));
+    const int galaxies = position < 6 ? 1 : (position - 5) * 30;
+    for (int g = 0; g < galaxies; ++g) {
+        const QPointF at = galaxies == 1 ? c : QPointF(r.bounded(size.width()), r.bounded(size.height()));
+        const double radius = galaxies == 1 ? 60.0 * position : 8 + r.bounded(18.0) * 6 / position;
+        QRadialGradient glow(at, radius);
+        glow.setColorAt(0, QColor(255, 240, 210, 230));
+        glow.setColorAt(0.3, QColor(170, 150, 230, 120));
+        glow.setColorAt(1, QColor(0, 0, 0, 0));
+        p.setBrush(glow);
+        p.setPen(Qt::NoPen);
+        p.save();
+        p.translate(at);
+        p.rotate(r.bounded(180));
+        p.drawEllipse(QPointF(0, 0), radius, radius * 0.45);
+        p.restore();
+    }
+    return img;
+}
+
+frmUniverse *frmUniverse::Open()
+{
+    if (!g_universe) {
+        g_universe = new frmUniverse;
+        g_universe->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(g_universe, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+        g_universe->Form_Load();
+    }
+    Common::ShowForm(g_universe);
+    return g_universe;
+}
+
+frmUniverse::frmUniverse(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUniverse"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Universe"));
+    setProperty("Tag", QStringLiteral("Arabic"));
+    setFixedSize(769, 595); // 11535 x 8925 twips
+    imgPicture = new QLabel(this);
+    imgPicture->setObjectName(QStringLiteral("imgPicture"));
+    imgPicture->setGeometry(0, 0, 769, 569);
+    imgPicture->setScaledContents(true);
+    imgPicture->setToolTip(QStringLiteral(" "));
+    const auto make = [this](const char *name, const QRect &r, const QString &ar, const QString &en, const QString &style) {
+        auto *l = new QLabel(ar, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setProperty("Tag", en);
+        l->setGeometry(r);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(style);
+        Common::SetRightToLeft(l, true);
+        return l;
+    };
+    lblTop = make("lblTop", QRect(20, 8, 729, 40), QStringLiteral("وسع كرسيه السموات والارض ،ليس كمثله شيء ، سبحن الله عما يصفون"),
+                  QStringLiteral("His throne includeth the heavens and the earth"),
+                  QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:16pt;background:transparent"));
+    lblDesc = make("lblDesc", QRect(234, 470, 300, 30), QString(), QString(),
+                   QStringLiteral("color:#FFFFFF;font-size:14pt;font-weight:bold;background:rgba(0,0,0,120)"));
+    lblBottom = make("lblBottom", QRect(20, 506, 729, 52),
+                     QStringLiteral("ما تم مشاهدته بتلسكوب هابل من الكون بحاجة الى 14 مليار سنة  لاجتيازه بسرعة تساوي سرعة الضوء"),
+                     QStringLiteral("What Have Been Seen From Universe Using Telescope Needs 14 Billion Years Traveling in Light "
+                                    "Speed To Pass it"),
+                     QStringLiteral("color:#E0E0E0;font-size:11pt;background:transparent"));
+    const auto btn = [this](const char *name, int x, const QString &ar, const QString &en) {
+        auto *b = new QPushButton(ar, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setProperty("Tag", en);
+        b->setGeometry(x, 569, 90, 24);
+        return b;
+    };
+    cmdPrev = btn("cmdPrev", 479, QStringLiteral("السابق"), QStringLiteral("Prev"));
+    cmdAuto = btn("cmdAuto", 339, QStringLiteral("تلقائي"), QStringLiteral("Auto"));
+    cmdNext = btn("cmdNext", 199, QStringLiteral("التالي"), QStringLiteral("Next"));
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
+    connect(cmdAuto, &QPushButton::clicked, this, [this] { cmdAuto_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    Timer1 = new Platform::HubTimer(QStringLiteral("frmUniverse.Timer1"), this);
+    Timer1->setInterval(2000);
+    Timer1->onTick = [this] { Timer1_Timer(); };
+    Timer1->setEnabled(true);
+    Common::InstallLanguageSwitch(this);
+}
+
+void frmUniverse::Form_Load()
+{
+    show.position = 0;
+    Timer1_Timer();
+    Common::ApplyUserFonts(this, true);
+}
+
+void frmUniverse::Timer1_Timer()
+{
+    show.step();
+    ShowPicture();
+}
+
+void frmUniverse::cmdNext_Click()
+{
+    show.next();
+    Timer1->setEnabled(false);
+    ShowPicture();
+}
+
+void frmUniverse::cmdPrev_Click()
+{
+    show.prev();
+    Timer1->setEnabled(false);
+    ShowPicture();
+}
+
+void frmUniverse::cmdAuto_Click()
+{
+    show.autoPlay();
+    Timer1->setEnabled(true);
+}
+
+void frmUniverse::ShowPicture()
+{
+    imgPicture->setPixmap(QPixmap::fromImage(UniverseImage(show.position, imgPicture->size())));
+    const QString caption = show.caption(arabic());
+    lblDesc->setText(caption);
+    lblDesc->setProperty("Tag", caption);
+}

@@ -1,0 +1,201 @@
+#include "media/windows/frmweb.h"
+
+#include "core/uistate.h"
+#include "core/windows/formhelpers.h"
+#include "core/windows/language.h"
+#include "media/mediahost.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmWeb> g_web;
+QPointer<frmMiracle> g_miracle;
+
+// Links inside a local page stay in the viewer; outside ones go to the desktop's browser.
+void outsideLinks(QTextBrowser *b)
+{
+    b->setOpenLinks(false);
+    QObject::connect(b, &QTextBrowser::anchorClicked, b, [b](const QUrl &url) {
+        if (url.isLocalFile() || url.isRelative() || url.scheme() == QLatin1String("qrc"))
+            b->setSource(b->source().resolved(url));
+        else
+            Media::mediaHost().openUrl(url.toString());
+    });
+}
+} // namespace
+
+frmWeb *frmWeb::instance() { return g_web; }
+
+frmWeb *frmWeb::Navigate(const QString &address)
+{
+    QUrl url(address);
+    if (QFileInfo(address).isAbsolute())
+        url = QUrl::fromLocalFile(address);
+    if (!url.isLocalFile()) {
+        Media::mediaHost().openUrl(address);
+        return g_web;
+    }
+    if (!g_web) {
+        g_web = new frmWeb;
+        g_web->setAttribute(Qt::WA_DeleteOnClose);
+        Common::ApplyUserFonts(g_web, true);
+    }
+    g_web->web->setSource(url);
+    Common::ShowForm(g_web);
+    return g_web;
+}
+
+frmWeb::frmWeb(QWidget *parent) : SkinnedWindow(QStringLiteral("frmWeb"), QStringLiteral("WebView"), 627, 373, parent)
+{
+    setProperty("Tag", QVariant()); // no language of its own
+    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-family:Arial;font-weight:bold;font-size:9.75pt"));
+    web = new QTextBrowser(this);
+    web->setObjectName(QStringLiteral("web"));
+    web->setGeometry(8, 40, 609, 321);
+    outsideLinks(web);
+}
+
+// ---- miracle pages ------------------------------------------------------------------------------
+
+const std::array<const char *, 6> &frmMiracle::Pages()
+{
+    static const std::array<const char *, 6> p = {
+        "/Ijaz/Html/IndexOfQuran.htm",        "/Ijaz/Html/Video.htm",      "/Ijaz/Html/tarajem/TarajemIndex.htm",
+        "/Ijaz/Html/Scientist_All/Index.htm", "/Ijaz/Html/EnglishRef.htm", "/Ijaz/Html/ArabicRef.htm"};
+    return p;
+}
+
+QString frmMiracle::IndexPage() { return Platform::Paths::inProgram(QStringLiteral("Ijaz/Html/IndexOfQuran.htm")); }
+
+frmMiracle *frmMiracle::instance() { return g_miracle; }
+
+frmMiracle *frmMiracle::Open()
+{
+    if (!g_miracle) {
+        g_miracle = new frmMiracle;
+        g_miracle->setAttribute(Qt::WA_DeleteOnClose);
+        g_miracle->Form_Load();
+        QObject::connect(g_miracle, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+    }
+    Common::ShowForm(g_miracle);
+    return g_miracle;
+}
+
+frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMiracle"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Miracle"));
+    setProperty("Tag", QStringLiteral("Arabic"));
+    resize(701, 493); // 10515 x 7395 twips
+    auto *row = new QHBoxLayout(this);
+    fraWeb = new QGroupBox(this);
+    fraWeb->setObjectName(QStringLiteral("fraWeb"));
+    fraWeb->setProperty("Tag", QStringLiteral("Story Details"));
+    auto *wl = new QVBoxLayout(fraWeb);
+    webMiracle = new QTextBrowser(fraWeb);
+    webMiracle->setObjectName(QStringLiteral("webMiracle"));
+    outsideLinks(webMiracle);
+    wl->addWidget(webMiracle);
+    auto *side = new QVBoxLayout;
+    fraChoice = new QGroupBox(this);
+    fraChoice->setObjectName(QStringLiteral("fraChoice"));
+    auto *cl = new QVBoxLayout(fraChoice);
+    const char *const arabic[6] = {"فهرس الايات", "فهرس الافلام", "تراجم العلماء", "شهادات العلماء",
+                                   "فهرس المراجع العلمية", "فهرس المراجع الشرعية"};
+    const char *const english[6] = {"Verse Index", "Movie Index", "Scientists", "Scientists Declerations",
+                                    "Scientific Refrences", "judicial References"};
+    for (int i = 0; i < 6; ++i) {
+        opChoice[i] = new QRadioButton(QString::fromUtf8(arabic[i]), fraChoice);
+        opChoice[i]->setObjectName(QStringLiteral("opChoice%1").arg(i));
+        opChoice[i]->setProperty("Tag", QString::fromUtf8(english[i]));
+        cl->addWidget(opChoice[i]);
+        connect(opChoice[i], &QRadioButton::clicked, this, [this, i] { opChoice_Click(i); });
+    }
+    auto *nav = new QHBoxLayout;
+    cmdBack = new QPushButton(QStringLiteral("◀"), fraChoice);
+    cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    cmdBack->setProperty("Tag", QStringLiteral("◀"));
+    cmdBack->setToolTip(QStringLiteral("Back"));
+    cmdNext = new QPushButton(QStringLiteral("▶"), fraChoice);
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdNext->setProperty("Tag", QStringLiteral("▶"));
+    cmdNext->setToolTip(QStringLiteral("Next"));
+    for (QPushButton *b : {cmdBack, cmdNext})
+        b->setStyleSheet(QStringLiteral("font-size:18pt"));
+    nav->addWidget(cmdBack);
+    nav->addWidget(cmdNext);
+    cl->addLayout(nav);
+    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    fraPicture = new QGroupBox(this);
+    fraPicture->setObjectName(QStringLiteral("fraPicture"));
+    auto *pl = new QVBoxLayout(fraPicture);
+    Image1 = new QLabel(fraPicture);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    QImage img(150, 150, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient g(75, 75, 70);
+        g.setColorAt(0, QColor(0xF4, 0xE7, 0xB0));
+        g.setColorAt(1, QColor(0x14, 0x63, 0x42));
+        p.setBrush(g);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(5, 5, 140, 140));
+        p.setPen(QColor(0x0A, 0x3C, 0x28));
+        p.setFont(QFont(QStringLiteral("Amiri"), 26, QFont::Bold));
+        p.drawText(QRect(0, 0, 150, 150), Qt::AlignCenter, QStringLiteral("إعجاز"));
+    }
+    Image1->setPixmap(QPixmap::fromImage(img));
+    Image1->setAlignment(Qt::AlignCenter);
+    pl->addWidget(Image1);
+    side->addWidget(fraChoice);
+    side->addWidget(fraPicture, 1);
+    // designed in Arabic, right to left: the indexes at the right, the page at the left
+    row->addLayout(side);
+    row->addWidget(fraWeb, 1);
+    setLayoutDirection(Qt::RightToLeft);
+    Common::InstallLanguageSwitch(this);
+}
+
+frmMiracle::~frmMiracle() = default;
+
+void frmMiracle::Form_Load()
+{
+    opChoice[0]->setChecked(true);
+    opChoice_Click(0);
+    Common::ApplyUserFonts(this, true);
+}
+
+void frmMiracle::opChoice_Click(int index)
+{
+    if (index < 0 || index > 5)
+        return;
+    webMiracle->setSource(QUrl::fromLocalFile(Platform::Paths::programFolder() + QString::fromLatin1(Pages()[index])));
+}
+
+void frmMiracle::cmdBack_Click()
+{
+    if (webMiracle->isBackwardAvailable())
+        webMiracle->backward();
+}
+
+void frmMiracle::cmdNext_Click()
+{
+    if (webMiracle->isForwardAvailable())
+        webMiracle->forward();
+}

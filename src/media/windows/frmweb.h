@@ -1,0 +1,49 @@
+#pragma once
+// frmWeb: the shared page viewer (the one-time message, the hadith pages, the help pages), and
+// frmMiracle: the scientific-miracle pages of the "Ijaz" content pack with their six indexes.
+// Local pages show here; outside pages go to the desktop's browser.
+#include "media/windows/skin.h"
+
+#include <array>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QTextBrowser;
+
+class frmWeb : public Media::SkinnedWindow {
+    Q_OBJECT
+public:
+    // Shows the window (one for the program) on address: a local file path or file: URL shows
+    // here; a web address opens in the desktop's browser.
+    static frmWeb *Navigate(const QString &address);
+    static frmWeb *instance();
+    explicit frmWeb(QWidget *parent = nullptr);
+
+    QTextBrowser *web = nullptr;
+};
+
+class frmMiracle : public QWidget {
+    Q_OBJECT
+public:
+    static frmMiracle *Open();
+    static frmMiracle *instance();
+    explicit frmMiracle(QWidget *parent = nullptr);
+    ~frmMiracle() override;
+
+    // The six index pages, under the program folder.
+    static const std::array<const char *, 6> &Pages();
+    // The verse index, whose presence says the pack is installed.
+    static QString IndexPage();
+
+    QGroupBox *fraWeb = nullptr, *fraChoice = nullptr, *fraPicture = nullptr;
+    QTextBrowser *webMiracle = nullptr;
+    std::array<QRadioButton *, 6> opChoice{};
+    QPushButton *cmdBack = nullptr, *cmdNext = nullptr;
+    QLabel *Image1 = nullptr;
+
+    void Form_Load();
+    void opChoice_Click(int index);
+    void cmdBack_Click();
+    void cmdNext_Click();
+};

@@ -1,0 +1,170 @@
+// The media windows in the started program: the main window's Radio, Read, Audio, Video,
+// Miracle, Help and Tips commands open them; the tips open by themselves at the first start; the
+// station list comes from the mirror site through the program's download call, served from
+// 127.0.0.1, and a station from it plays.
+#include "../media/fixtures.h"
+#include "core/common.h"
+#include "core/helpers/mirrors.h"
+#include "media/mediahost.h"
+#include "media/streamplayer.h"
+#include "media/windows/frmlisten.h"
+#include "media/windows/frmradio.h"
+#include "media/windows/frmstories.h"
+#include "media/windows/frmtips.h"
+#include "media/windows/frmvideo.h"
+#include "media/windows/frmweb.h"
+#include "platform/system/clock.h"
+#include "platform/system/internet.h"
+#include "platform/system/paths.h"
+#include "platform/system/userstore.h"
+#include "settings/setupmodel.h"
+#include "startedprogram.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMediaPlayer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+namespace {
+
+class StartedMedia : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = new StartedProgram;
+        loaded = program->start(7);
+    }
+    static inline StartedProgram *program = nullptr;
+    static inline bool loaded = false;
+};
+
+template <typename W>
+W *shown()
+{
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<W *>(t); w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+template <typename F>
+bool waitFor(F done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void click(const char *name)
+{
+    QPushButton *b = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmMain *>(t))
+            b = f->buttons.value(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled()) << name;
+    b->click();
+}
+
+TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
+{
+    ASSERT_TRUE(loaded);
+    // the first start showed the tips, once
+    ASSERT_NE(frmTips::instance(), nullptr);
+    EXPECT_FALSE(frmTips::instance()->txtTIP->toPlainText().isEmpty());
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"), QString()), QStringLiteral("1"));
+    frmTips::instance()->close();
+    program->form->RefreshOpeners();
+
+    click("cmdRadio");
+    ASSERT_NE(frmRadio::instance(), nullptr);
+    EXPECT_TRUE(frmRadio::instance()->isVisible());
+
+    click("cmdStories");
+    ASSERT_NE(frmStories::instance(), nullptr);
+    EXPECT_TRUE(frmStories::instance()->isVisible());
+    EXPECT_GE(frmStories::instance()->lstStories->count(), 1); // the shipped stories table and the encyclopedia
+
+    // no lecture content at the lecture location: the chooser of the built-in catalogues
+    click("Command1");
+    frmCDs *chooser = shown<frmCDs>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->cmdGO_Click();
+    ASSERT_NE(frmListen::instance(), nullptr);
+    EXPECT_TRUE(frmListen::instance()->isVisible());
+    EXPECT_GE(frmListen::instance()->Lecturers->count(), 1);
+
+    click("cmdVideo");
+    ASSERT_NE(frmVideo::instance(), nullptr);
+    EXPECT_EQ(frmVideo::instance()->lstTitles->count(), 8);
+
+    // the miracle pages once their pack is in the program folder
+    click("cmdIjaz");
+    EXPECT_EQ(frmMiracle::instance(), nullptr);
+    Fixture::Write(frmMiracle::IndexPage(), "<html><body>Verse index</body></html>");
+    click("cmdIjaz");
+    ASSERT_NE(frmMiracle::instance(), nullptr);
+    EXPECT_TRUE(frmMiracle::instance()->webMiracle->toPlainText().contains(QStringLiteral("Verse index")));
+
+    click("cmdHelp");
+    ASSERT_NE(frmWeb::instance(), nullptr);
+    EXPECT_TRUE(frmWeb::instance()->isVisible());
+    EXPECT_TRUE(frmWeb::instance()->web->toPlainText().contains(QStringLiteral("prayer times")));
+
+    QAction *tips = program->form->menu.value(QStringLiteral("mTips"));
+    ASSERT_NE(tips, nullptr);
+    tips->trigger();
+    ASSERT_NE(frmTips::instance(), nullptr);
+    EXPECT_TRUE(frmTips::instance()->isVisible());
+}
+
+TEST_F(StartedMedia, TheStationListComesFromTheMirrorSiteAndAStationFromItPlays)
+{
+    ASSERT_TRUE(loaded);
+    QTemporaryDir site;
+    Fixture::Write(site.filePath(QStringLiteral("live.wav")), Fixture::Wav(3000));
+    Fixture::FileServer server(site.path());
+    ASSERT_TRUE(server.running());
+    Fixture::Write(site.filePath(QStringLiteral("RadioTV.txt")),
+                   (server.base() + QStringLiteral("/live.wav,0,LOCAL QURAN\r\nhttp://127.0.0.1:1/tv,1,TV\r\n")).toLatin1());
+
+    // the program's download call
+    const QString into = QDir(Platform::Paths::programFolder()).filePath(QStringLiteral("fetched.txt"));
+    ASSERT_TRUE(Media::downloader().HttpDownload(server.base() + QStringLiteral("/RadioTV.txt"), into));
+    EXPECT_EQ(Fixture::Read(into), Fixture::Read(site.filePath(QStringLiteral("RadioTV.txt"))));
+    EXPECT_FALSE(Media::downloader().HttpDownload(server.base() + QStringLiteral("/missing.txt"), into));
+    EXPECT_FALSE(QFileInfo::exists(into));
+
+    QString state;
+    if (!CheckiNet::isOnline(state))
+        GTEST_SKIP() << "the machine reports no network: the web update does not try offline";
+    Common::MirrorSites[0] = server.base();
+    Settings::live().cmbMirror.setListIndex(0);
+    Common::LastMirrorCheck = Platform::clock().now();
+    frmRadio *w = frmRadio::Open();
+    w->cmdDownload->click();
+    EXPECT_TRUE(w->cmdDownload->isEnabled());
+    ASSERT_EQ(w->stations.lstRadio.size(), 1);
+    EXPECT_EQ(w->stations.lstRadio[0].name, QStringLiteral("LOCAL QURAN"));
+    EXPECT_TRUE(Fixture::Read(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"))).contains("LOCAL QURAN"));
+
+    // double-clicking the station plays its stream
+    w->lstRadio->setCurrentRow(0);
+    w->lstDblClick(false);
+    ASSERT_TRUE(waitFor([&] { return w->player->playing() || w->player->player()->error(); }, 15000));
+    EXPECT_TRUE(w->player->playing()) << qPrintable(w->player->errorString());
+    EXPECT_TRUE(waitFor([&] { return w->player->player()->mediaStatus() == QMediaPlayer::BufferedMedia; }, 15000));
+    w->close();
+}
+
+} // namespace
+
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
