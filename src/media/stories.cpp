@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace Media {
@@ -149,6 +150,18 @@ QString PartPage(const QString &title, const QVariant &body, const QString &head
         l << body.toString().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     l << QStringLiteral("</span></p></Div></body></html>");
     return lines(l);
+}
+
+QString ForViewer(const QString &page)
+{
+    QStringList lines = page.split(QStringLiteral("\r\n"));
+    const qsizetype picture = lines.indexOf(QRegularExpression(QStringLiteral("^<img align=left width=200 src=.*")));
+    const qsizetype section = lines.indexOf(QStringLiteral("<div class=Section1 dir=RTL>"));
+    if (picture < 0 || section < 0 || section > picture)
+        return page;
+    const QString img = lines.takeAt(picture);
+    lines.insert(section + 1, img);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 bool WritePage(const QString &path, const QString &page, QString *error)

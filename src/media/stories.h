@@ -53,6 +53,10 @@ QString EmptyStoryPage();
 // A picture path that is empty is absent from the page.
 QString PartPage(const QString &title, const QVariant &body, const QString &head, const QString &background,
                  const QString &part);
+// The part page as the program's page viewer draws it: a picture floated beside right-to-left
+// text opens the text's section ahead of its paragraph, as the viewer drops the first line of a right-to-left
+// paragraph that holds a floated picture. The file keeps the page as written.
+QString ForViewer(const QString &page);
 // story.htm in the Arabic code page, replaced whole; false when it could not be written.
 bool WritePage(const QString &path, const QString &page, QString *error = nullptr);
 

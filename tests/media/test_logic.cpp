@@ -360,9 +360,16 @@ TEST(Stories, ThePartPagePlacesItsPictureByItsText)
     EXPECT_TRUE(withText.contains(QStringLiteral("<center><img src=\"/p/h.BMP\"></center>\r\n")));
     EXPECT_TRUE(withText.contains(QStringLiteral("<img align=left width=200 src=\"/p/part.BMP\">\r\na<br>b<br>c\r\n")));
     EXPECT_TRUE(withText.contains(QStringLiteral("<center> <font color=Blue size=6>T</font></center>")));
+    // the viewer gets the floated picture ahead of the right-to-left paragraph; the rest as written
+    const QString shown = Media::ForViewer(withText);
+    EXPECT_GT(shown.indexOf(QStringLiteral("<img align=left")), shown.indexOf(QStringLiteral("<div class=Section1")));
+    EXPECT_LT(shown.indexOf(QStringLiteral("<img align=left")), shown.indexOf(QStringLiteral("<p class=MsoNormal")));
+    EXPECT_EQ(QString(shown).remove(QStringLiteral("<img align=left width=200 src=\"/p/part.BMP\">\r\n")),
+              QString(withText).remove(QStringLiteral("<img align=left width=200 src=\"/p/part.BMP\">\r\n")));
     const QString noText = Media::PartPage(QStringLiteral("T"), QVariant(), {}, {}, QStringLiteral("/p/part.BMP"));
     EXPECT_TRUE(noText.contains(QStringLiteral("<center><img align=center src=\"/p/part.BMP\"></center>\r\n</span>")));
     EXPECT_TRUE(noText.contains(QStringLiteral("<Body bgcolor=#FEF4EB\r\n>\r\n")));
+    EXPECT_EQ(Media::ForViewer(noText), noText);
     const QString noPicture = Media::PartPage(QStringLiteral("T"), QStringLiteral("text"), {}, {}, {});
     EXPECT_FALSE(noPicture.contains(QStringLiteral("<img")));
     EXPECT_TRUE(noPicture.endsWith(QStringLiteral("text\r\n</span></p></Div></body></html>\r\n")));

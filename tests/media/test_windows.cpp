@@ -284,7 +284,7 @@ TEST_F(MediaWindows, AStoryPartShowsWithItsPicturesAndLeavesNoPictureFiles)
         EXPECT_TRUE(Media::LeftPictures(Platform::Paths::programFolder()).isEmpty());
         const QVariant picture = w->webStory->document()->resource(QTextDocument::ImageResource, QUrl(w->PartPicture));
         EXPECT_FALSE(picture.isNull()) << qPrintable(w->PartPicture);
-        EXPECT_TRUE(w->webStory->toPlainText().contains(QStringLiteral("سطر ثان")));
+        EXPECT_TRUE(w->webStory->toPlainText().contains(QStringLiteral("سطر اول\nسطر ثان")));
         grab(w, QStringLiteral("frmStories-ar.png"));
 
         // a story without parts
@@ -355,6 +355,16 @@ TEST_F(MediaWindows, TheMiraclePagesKeepTheirHistoryAndTheWebViewItsPlace)
     grab(w, QStringLiteral("frmWeb-en.png"));
     language(true);
     grab(w, QStringLiteral("frmWeb-ar.png"));
+    // the help pages that come with the program
+    const QString help = QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("help/Help-ar.htm"));
+    ASSERT_TRUE(QFileInfo::exists(help));
+    frmWeb::Navigate(help);
+    EXPECT_TRUE(w->web->toPlainText().contains(QStringLiteral("مواقيت الصلاة")));
+    grab(w, QStringLiteral("frmWeb-help-ar.png"));
+    language(false);
+    frmWeb::Navigate(QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("help/Help.htm")));
+    EXPECT_TRUE(w->web->toPlainText().contains(QStringLiteral("prayer times")));
+    grab(w, QStringLiteral("frmWeb-help-en.png"));
     w->close();
 }
 

@@ -69,7 +69,7 @@ frmListen::frmListen(QWidget *parent)
     ChkShutdown->setGeometry(8, 242, 82, 20);
     Common::SetRightToLeft(ChkShutdown, true);
 
-    RealAudio1 = new QWidget(this);
+    RealAudio1 = new Media::PlayerStrip(this);
     RealAudio1->setObjectName(QStringLiteral("RealAudio1"));
     RealAudio1->setGeometry(8, 268, 464, 64);
     RealAudio1->setToolTip(QStringLiteral(" ")); // the player keeps its place
@@ -80,6 +80,8 @@ frmListen::frmListen(QWidget *parent)
     cmdStop = new QPushButton(QStringLiteral("■"), RealAudio1);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setGeometry(40, 6, 30, 24);
+    for (QPushButton *b : {cmdPlay, cmdStop})
+        b->setProperty("Tag", b->text()); // the same glyph in either language
     sldPosition = new QSlider(Qt::Horizontal, RealAudio1);
     sldPosition->setObjectName(QStringLiteral("sldPosition"));
     sldPosition->setGeometry(78, 8, 378, 20);
@@ -179,7 +181,7 @@ void frmListen::Parts_Click(int index)
         return; // the earlier source stays
     player->autoStart = false;
     player->setURL(QUrl::fromLocalFile(file));
-    lblSource->setText(QFileInfo(file).fileName());
+    SetShown(lblSource, QFileInfo(file).fileName());
 }
 
 int frmListen::chosenPart() const
@@ -274,6 +276,8 @@ frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
     opCD2->setObjectName(QStringLiteral("opCD2"));
     opCD2->setProperty("Tag", QStringLiteral("CD2"));
     opCD2->setGeometry(260, 118, 70, 20);
+    Common::SetRightToLeft(opCD3, true);
+    Common::SetRightToLeft(opCD2, true);
     cmdGO = new QPushButton(QStringLiteral("استمر"), this);
     cmdGO->setObjectName(QStringLiteral("cmdGO"));
     cmdGO->setProperty("Tag", QStringLiteral("Go"));

@@ -86,7 +86,7 @@ frmRadio::frmRadio(QWidget *parent)
     setWindowTitle(QStringLiteral("Quran Radio"));
     fCaption->setText(QStringLiteral("Quran Radio & TV Stations"));
     fCaption->setProperty("Tag", QStringLiteral("Quran Radio"));
-    fCaption->setGeometry(150, 3, 190, 20);
+    fCaption->setGeometry(138, 3, 210, 20);
     file = Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"));
 
     Frame1 = frame(QStringLiteral("Frame1"), QRect(8, 24, 385, 226), QString(), QString());
@@ -100,13 +100,13 @@ frmRadio::frmRadio(QWidget *parent)
     lstTV = new QListWidget(Frame1);
     lstTV->setObjectName(QStringLiteral("lstTV"));
     lstTV->setGeometry(10, 24, 176, 94);
-    label(Frame1, QStringLiteral("lblName"), QRect(280, 126, 96, 20), QStringLiteral("اسم المحطة"),
+    label(Frame1, QStringLiteral("lblName"), QRect(262, 126, 114, 20), QStringLiteral("اسم المحطة"),
           QStringLiteral("Station Name"));
-    txtName = textBox(Frame1, QStringLiteral("txtName"), QRect(10, 126, 264, 20));
+    txtName = textBox(Frame1, QStringLiteral("txtName"), QRect(10, 126, 246, 20));
     txtName->setAlignment(Qt::AlignCenter);
-    label(Frame1, QStringLiteral("lblURL"), QRect(280, 150, 96, 20), QStringLiteral("رابط البث المباشر"),
+    label(Frame1, QStringLiteral("lblURL"), QRect(262, 150, 114, 20), QStringLiteral("رابط البث المباشر"),
           QStringLiteral("Live Broadcast URL"));
-    txtURL = textBox(Frame1, QStringLiteral("txtURL"), QRect(10, 150, 264, 20));
+    txtURL = textBox(Frame1, QStringLiteral("txtURL"), QRect(10, 150, 246, 20));
     txtURL->setToolTip(QStringLiteral(".")); // an address reads left to right in either language
     txtURL->setLayoutDirection(Qt::LeftToRight);
     opRadio = option(Frame1, QStringLiteral("opRadio"), QRect(296, 174, 80, 20), QStringLiteral("اذاعة"),
@@ -124,9 +124,11 @@ frmRadio::frmRadio(QWidget *parent)
 
     CmbStations = new QComboBox(this);
     CmbStations->setObjectName(QStringLiteral("CmbStations"));
-    CmbStations->setGeometry(28, 3, 118, 19);
+    CmbStations->setGeometry(28, 3, 106, 19);
+    CmbStations->setToolTip(QStringLiteral(" ")); // the title bar keeps its order in either language
+    fCaption->setToolTip(QStringLiteral(" "));
 
-    WMP = new QWidget(this);
+    WMP = new Media::PlayerStrip(this);
     WMP->setObjectName(QStringLiteral("WMP"));
     WMP->setToolTip(QStringLiteral(" ")); // the player keeps its place and direction
     WMP->setStyleSheet(QStringLiteral("#WMP{background:#101010;border:1px solid #B59B4C}"));
@@ -140,6 +142,8 @@ frmRadio::frmRadio(QWidget *parent)
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     cmdStop = new QPushButton(QStringLiteral("■"), WMP);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    for (QPushButton *b : {cmdPlay, cmdStop})
+        b->setProperty("Tag", b->text()); // the same glyph in either language
     lblState = new QLabel(WMP);
     lblState->setObjectName(QStringLiteral("lblState"));
     lblState->setStyleSheet(QStringLiteral("color:#E8E8E8"));
@@ -162,12 +166,12 @@ frmRadio::frmRadio(QWidget *parent)
     player = new Media::StreamPlayer(this);
     player->player()->setVideoOutput(video);
     connect(player->player(), &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-        lblState->setText(s == QMediaPlayer::PlayingState   ? QStringLiteral("Playing")
-                          : s == QMediaPlayer::PausedState ? QStringLiteral("Paused")
+        SetShown(lblState, s == QMediaPlayer::PlayingState  ? QStringLiteral("Playing")
+                           : s == QMediaPlayer::PausedState ? QStringLiteral("Paused")
                                                             : QStringLiteral("Stopped"));
     });
     connect(player->player(), &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &text) { lblState->setText(text); });
+            [this](QMediaPlayer::Error, const QString &text) { SetShown(lblState, text); });
     connect(cmdPlay, &QPushButton::clicked, this, [this] { player->play(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { player->stop(); });
 
@@ -280,7 +284,7 @@ void frmRadio::openStream(const QString &url, bool start)
     player->autoStart = start;
     if (!Media::IsStreamUrl(url)) {
         if (!url.trimmed().isEmpty())
-            lblState->setText(arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"));
+            SetShown(lblState, arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"));
         return;
     }
     player->setURL(QUrl(url.trimmed()));

@@ -48,6 +48,7 @@ QGroupBox *frmStories::framed(const QString &name, const QString &arabic, const 
     auto *g = new QGroupBox(arabic, this);
     g->setObjectName(name);
     g->setProperty("Tag", english);
+    Common::SetRightToLeft(g, true);
     auto *l = new QVBoxLayout(g);
     l->setContentsMargins(4, 2, 4, 4);
     l->addWidget(inside);
@@ -243,7 +244,7 @@ void frmStories::ShowPage(const QString &path)
             doc->addResource(QTextDocument::ImageResource, QUrl(picture), image);
     }
     // the page is in the Arabic code page, as it declares
-    webStory->setHtml(Platform::fromAnsi(f.readAll()));
+    webStory->setHtml(Media::ForViewer(Platform::fromAnsi(f.readAll())));
     doc->pageCount();
     webStory_DocumentComplete();
 }

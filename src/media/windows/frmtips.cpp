@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "platform/system/timerhub.h"
 
@@ -35,6 +37,15 @@ QImage bulb(int size, bool small)
     p.setFont(QFont(QStringLiteral("Amiri"), small ? size / 3 : size / 3, QFont::Bold));
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, small ? QStringLiteral("ع") : QStringLiteral("?"));
     return img;
+}
+// Right to left and right aligned, or left to right and left aligned.
+void readingDirection(QPlainTextEdit *t, bool rtl)
+{
+    t->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QTextOption o = t->document()->defaultTextOption();
+    o.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    o.setAlignment(rtl ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute);
+    t->document()->setDefaultTextOption(o);
 }
 } // namespace
 
@@ -78,7 +89,7 @@ frmTips::frmTips(QWidget *parent) : QWidget(parent)
     txtTIP->setGeometry(116, 12, 318, 176);
     txtTIP->setReadOnly(true);
     txtTIP->setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-    txtTIP->setLayoutDirection(Qt::RightToLeft);
+    readingDirection(txtTIP, true);
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::HLine);
@@ -118,7 +129,7 @@ void frmTips::Form_Load(double r1, double r2)
         cmdAbout->setText(QStringLiteral("About"));
         cmdPrev->setText(QStringLiteral("Previous"));
         cmdNext->setText(QStringLiteral("Next"));
-        txtTIP->setLayoutDirection(Qt::LeftToRight);
+        readingDirection(txtTIP, false);
         lstEng.randomStart(r1);
     }
     lstAra.randomStart(r2);

@@ -104,6 +104,7 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
     fraWeb = new QGroupBox(this);
     fraWeb->setObjectName(QStringLiteral("fraWeb"));
     fraWeb->setProperty("Tag", QStringLiteral("Story Details"));
+    Common::SetRightToLeft(fraWeb, true);
     auto *wl = new QVBoxLayout(fraWeb);
     webMiracle = new QTextBrowser(fraWeb);
     webMiracle->setObjectName(QStringLiteral("webMiracle"));
@@ -112,6 +113,7 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
     auto *side = new QVBoxLayout;
     fraChoice = new QGroupBox(this);
     fraChoice->setObjectName(QStringLiteral("fraChoice"));
+    Common::SetRightToLeft(fraChoice, true);
     auto *cl = new QVBoxLayout(fraChoice);
     const char *const arabic[6] = {"فهرس الايات", "فهرس الافلام", "تراجم العلماء", "شهادات العلماء",
                                    "فهرس المراجع العلمية", "فهرس المراجع الشرعية"};
@@ -124,12 +126,18 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
         cl->addWidget(opChoice[i]);
         connect(opChoice[i], &QRadioButton::clicked, this, [this, i] { opChoice_Click(i); });
     }
-    auto *nav = new QHBoxLayout;
-    cmdBack = new QPushButton(QStringLiteral("◀"), fraChoice);
+    // Back at the left, Next at the right, in either language
+    auto *navBox = new Media::FixedRow(fraChoice);
+    navBox->setObjectName(QStringLiteral("navBox"));
+    navBox->setToolTip(QStringLiteral("."));
+    navBox->setLayoutDirection(Qt::LeftToRight);
+    auto *nav = new QHBoxLayout(navBox);
+    nav->setContentsMargins(0, 0, 0, 0);
+    cmdBack = new QPushButton(QStringLiteral("◀"), navBox);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     cmdBack->setProperty("Tag", QStringLiteral("◀"));
     cmdBack->setToolTip(QStringLiteral("Back"));
-    cmdNext = new QPushButton(QStringLiteral("▶"), fraChoice);
+    cmdNext = new QPushButton(QStringLiteral("▶"), navBox);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
     cmdNext->setProperty("Tag", QStringLiteral("▶"));
     cmdNext->setToolTip(QStringLiteral("Next"));
@@ -137,7 +145,7 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
         b->setStyleSheet(QStringLiteral("font-size:18pt"));
     nav->addWidget(cmdBack);
     nav->addWidget(cmdNext);
-    cl->addLayout(nav);
+    cl->addWidget(navBox);
     connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
     fraPicture = new QGroupBox(this);

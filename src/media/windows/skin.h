@@ -14,6 +14,21 @@ class QRadioButton;
 
 namespace Media {
 
+// A player's own picture and controls: it moves with the language switch as one control, and
+// what it holds keeps its order and reading direction in either language.
+class PlayerStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayerStrip(QWidget *parent = nullptr) : QWidget(parent) { setAttribute(Qt::WA_StyledBackground); }
+};
+
+// A row of controls that keeps its order in either language (the miracle pages' arrows).
+class FixedRow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
 class SkinnedWindow : public QWidget {
     Q_OBJECT
 public:
