@@ -19,6 +19,7 @@
 #include "media/windows/frmtips.h"
 #include "media/windows/frmvideo.h"
 #include "media/windows/frmweb.h"
+#include "online/download.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/userstore.h"
@@ -27,15 +28,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProcess>
-#include <QSaveFile>
-#include <QTimer>
 
 namespace App {
 
@@ -88,41 +83,10 @@ private:
     Common::PlayerState &player_;
 };
 
-// The download call: the file at url into file, modal for the caller while the window's messages
-// run; true only for status 200 with the whole announced length. Nothing is left on failure.
-class NetworkDownloader final : public Media::Downloader {
+// The station list comes through the program's download call, with its window.
+class OnlineDownloader final : public Media::Downloader {
 public:
-    bool HttpDownload(const QString &url, const QString &file) override
-    {
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Qorvi Rovuzu"));
-        request.setTransferTimeout(60000);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply *reply = net_.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (reply->error() != QNetworkReply::NoError || status != 200
-            || (announced.isValid() && announced.toLongLong() != body.size())) {
-            Common::WriteLog(QStringLiteral("Download failed: ") + url + QStringLiteral(" (") + reply->errorString()
-                             + QStringLiteral(")"));
-            QFile::remove(file);
-            return false;
-        }
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
-            QFile::remove(file);
-            return false;
-        }
-        return true;
-    }
-
-private:
-    QNetworkAccessManager net_;
+    bool HttpDownload(const QString &url, const QString &file) override { return Online::HttpDownload(url, file).ok; }
 };
 
 // logind's PowerOff on the system bus, as an interactive request: the session may ask for
@@ -171,7 +135,7 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
 {
     g_databases = &databases;
     static ProgramMediaHost host(mainLoad.state(), player);
-    static NetworkDownloader downloader;
+    static OnlineDownloader downloader;
     static LogindPowerSwitch power;
     Media::installMediaHost(&host);
     Media::installDownloader(&downloader);

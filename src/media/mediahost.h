@@ -44,7 +44,7 @@ void installMediaHost(MediaHost *host);
 MediaHost &mediaHost();
 
 // The download call: the file at url into file; true only when the server answered 200 and the
-// whole announced length arrived, otherwise nothing is left at file.
+// whole announced length arrived, otherwise the file is left as it was.
 class Downloader {
 public:
     virtual ~Downloader() = default;

@@ -140,8 +140,9 @@ TEST_F(StartedMedia, TheStationListComesFromTheMirrorSiteAndAStationFromItPlays)
     const QString into = QDir(Platform::Paths::programFolder()).filePath(QStringLiteral("fetched.txt"));
     ASSERT_TRUE(Media::downloader().HttpDownload(server.base() + QStringLiteral("/RadioTV.txt"), into));
     EXPECT_EQ(Fixture::Read(into), Fixture::Read(site.filePath(QStringLiteral("RadioTV.txt"))));
+    // a failed download leaves what was there
     EXPECT_FALSE(Media::downloader().HttpDownload(server.base() + QStringLiteral("/missing.txt"), into));
-    EXPECT_FALSE(QFileInfo::exists(into));
+    EXPECT_EQ(Fixture::Read(into), Fixture::Read(site.filePath(QStringLiteral("RadioTV.txt"))));
 
     QString state;
     if (!CheckiNet::isOnline(state))
