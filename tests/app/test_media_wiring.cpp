@@ -17,6 +17,7 @@
 #include "platform/system/internet.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
+#include "scheduler/player.h"
 #include "settings/setupmodel.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"
@@ -163,6 +164,37 @@ TEST_F(StartedMedia, TheStationListComesFromTheMirrorSiteAndAStationFromItPlays)
     ASSERT_TRUE(waitFor([&] { return w->player->playing() || w->player->player()->error(); }, 15000));
     EXPECT_TRUE(w->player->playing()) << qPrintable(w->player->errorString());
     EXPECT_TRUE(waitFor([&] { return w->player->player()->mediaStatus() == QMediaPlayer::BufferedMedia; }, 15000));
+    w->close();
+}
+
+TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
+{
+    ASSERT_TRUE(loaded);
+    if (frmListen *old = frmListen::instance()) {
+        old->close();
+        QApplication::processEvents();
+    }
+    QTemporaryDir cd;
+    Fixture::Write(cd.filePath(QStringLiteral("LC_Index.DAT")), "0,Chants\r\n1,Lecturer\r\n");
+    Fixture::Write(cd.filePath(QStringLiteral("FL_Index.DAT")), "002-01-2 A lecture in two parts\r\n");
+    Fixture::Write(cd.filePath(QStringLiteral("Lectures/001-01-1.rm")), "the first CD's first lecture");
+    Fixture::Write(cd.filePath(QStringLiteral("Lectures/002-01-1.mp3")), Fixture::Wav(4000));
+    Settings::live().cmbCDs[0].setText(cd.path());
+    // the lecture content is there: the Audio button opens the browser itself
+    click("Command1");
+    frmListen *w = frmListen::instance();
+    ASSERT_NE(w, nullptr);
+    w->Lecturers->setCurrentRow(1);
+    ASSERT_EQ(w->Lectures->count(), 1);
+    EXPECT_EQ(w->enabledParts(), 2);
+    EXPECT_TRUE(w->player->URL().toLocalFile().endsWith(QStringLiteral("Lectures/002-01-1.mp3")));
+    w->Lectures_DblClick();
+    ASSERT_TRUE(waitFor([&] { return program->player.PlayingFlags[1]; }, 15000)) << qPrintable(w->player->errorString());
+    // the athan's player stops the lecture before it plays, through its host in the program
+    ASSERT_NE(frmPlayer::instance().host(), nullptr);
+    frmPlayer::instance().host()->StopLectureStream();
+    EXPECT_TRUE(waitFor([&] { return !program->player.PlayingFlags[1]; }, 5000));
+    EXPECT_TRUE(w->player->stopped());
     w->close();
 }
 
