@@ -7,13 +7,9 @@
 #include "core/programstate.h"
 #include "core/uistate.h"
 #include "core/windows/mbox.h"
+#include "online/download.h"
+#include "online/manifest.h"
 #include "platform/system/paths.h"
-
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSaveFile>
-#include <QTimer>
 
 namespace App {
 
@@ -49,29 +45,16 @@ QString QuranRevisions::mirrorSite()
 
 bool QuranRevisions::download(const QString &url, const QString &file)
 {
-    QNetworkAccessManager net;
-    QNetworkRequest request{QUrl(url)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = net.get(request);
-    QEventLoop wait;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    limit.start(downloadTimeoutMs);
-    if (!reply->isFinished())
-        wait.exec();
-    const QByteArray body = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool whole = reply->error() == QNetworkReply::NoError && status == 200
-                       && (!announced.isValid() || announced.toLongLong() == body.size());
-    reply->deleteLater();
-    if (!whole)
-        return false;
-    // the file appears whole or not at all
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(body) == body.size() && out.commit();
+    // the program's download call: its window, the proxy, and the file replaced only when whole
+    return Online::HttpDownload(url, file).ok;
+}
+
+QString QuranRevisions::publicKey()
+{
+    // the revised text is signed by the makers, as the downloads are: a key of its own in the
+    // settings store wins, else the makers' download key
+    const QString own = Quran::FixPublicKey();
+    return own.isEmpty() ? QString::fromLatin1(Online::ManifestKey().toBase64()) : own;
 }
 
 bool QuranRevisions::quranNeedsFix() const

@@ -1,6 +1,6 @@
 #pragma once
 // The stored-text revisions of the Quran search window in the running program: the program's
-// boxes, the mirror in use, the download over HTTP, the makers' key from the settings store and
+// boxes, the mirror in use, the program's download call, the makers' key and
 // the program's flag that the reader raises for an unrevised text.
 #include "quran/revisions.h"
 
@@ -23,16 +23,13 @@ public:
     void report(const QString &prompt, const QString &title) override;
     QString mirrorSite() override;
     bool download(const QString &url, const QString &file) override;
-    QString publicKey() override { return Quran::FixPublicKey(); }
+    QString publicKey() override;
     bool quranNeedsFix() const override;
     void setQuranNeedsFix(bool on) override;
     void busy(bool on) override;
 
     // Both revision steps on the search window's text, in the order its load runs them.
     void run(Quran::QuranText &quran);
-
-    // The longest a download may take before it is given up.
-    int downloadTimeoutMs = 120000;
 
 private:
     DataBase::Databases &databases_;

@@ -30,9 +30,6 @@ QString hamzaForMadda(QString text)
 {
     return text.replace(QChar(0x0622), QChar(0x0623));
 }
-
-// The makers' key that signs the revised text.
-const QString kShippedKey = QStringLiteral("zYT2k7DloEZmd4vd6fM06trzQ/FyG5GLxevBnDKpXC0=");
 } // namespace
 
 const QList<Replacement> KnownReplacements = {
@@ -42,7 +39,7 @@ const QList<Replacement> KnownReplacements = {
 
 QString FixPublicKey()
 {
-    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranFixKey"), kShippedKey);
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranFixKey"), QString()).trimmed();
 }
 
 bool VerifySigned(const QByteArray &data, const QByteArray &signature, const QString &publicKey, QString *why)
@@ -52,6 +49,8 @@ bool VerifySigned(const QByteArray &data, const QByteArray &signature, const QSt
             *why = QString::fromLatin1(reason);
         return false;
     };
+    if (publicKey.trimmed().isEmpty())
+        return fail("no makers' key is set to check it with");
     if (sodium_init() < 0)
         return fail("the signature library could not start");
     const auto key = QByteArray::fromBase64Encoding(publicKey.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

@@ -37,7 +37,8 @@ inline const QString FixFileName = QStringLiteral("FixQorvi.txt");
 inline const QString FixSignatureName = QStringLiteral("FixQorvi.txt.sig");
 
 // The makers' public key (base64 of its 32 bytes) that the revised text must be signed with:
-// the settings store's "Settings" / "QuranFixKey", the shipped key when unset.
+// the settings store's "Settings" / "QuranFixKey"; empty when unset (the program then uses the
+// makers' download key, and without one nothing is accepted).
 QString FixPublicKey();
 
 // True when signature (base64) is a valid Ed25519 signature of data under publicKey (base64).

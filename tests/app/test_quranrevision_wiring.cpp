@@ -45,15 +45,27 @@ QString soraOf(DataBase::Connection &cn, int sura)
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
+// One started program for the whole file: it installs the program's download call too.
+StartedProgram &startedProgram()
+{
+    static StartedProgram *started = new StartedProgram;
+    return *started;
+}
+
+bool programStarted()
+{
+    static const bool ok = startedProgram().start();
+    return ok;
+}
+
 } // namespace
 
 TEST(QuranRevisionWiring, TheSearchWindowsLoadImportsTheSignedTextAndMendsKnownVerses)
 {
     if (TestSupport::shippedFile(QStringLiteral("Quran.db")).isEmpty())
         GTEST_SKIP() << "content not built";
-    static StartedProgram *started = new StartedProgram;
-    StartedProgram &program = *started;
-    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(programStarted());
+    StartedProgram &program = startedProgram();
     DataBase::Connection *text = program.databases.rsQuran1.ActiveConnection;
     ASSERT_TRUE(text && text->isOpen());
 
@@ -175,10 +187,9 @@ TEST(QuranRevisionWiring, TheRevisedTextIsFetchedOverHttp)
     const QString port = QRegularExpression(QStringLiteral("port (\\d+)")).match(banner).captured(1);
     ASSERT_FALSE(port.isEmpty()) << banner.toStdString();
 
-    DataBase::Databases databases;
-    Common::ProgramState state;
-    App::QuranRevisions revisions(databases, state);
-    revisions.downloadTimeoutMs = 10000;
+    ASSERT_TRUE(programStarted());
+    StartedProgram &program = startedProgram();
+    App::QuranRevisions revisions(program.databases, program.program);
     const QString base = QStringLiteral("http://127.0.0.1:") + port;
     const QString got = here.filePath(QStringLiteral("FixQorvi.txt"));
     EXPECT_TRUE(revisions.download(base + QStringLiteral("/FixQorvi.txt"), got));

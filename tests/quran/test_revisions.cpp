@@ -158,6 +158,17 @@ TEST_F(RevisionTest, AWrongSignatureIsRefusedAndNothingChanges)
         EXPECT_TRUE(host.informed.isEmpty());
         expectUnchanged();
     }
+    // no key set: even a good signature is not taken on trust
+    const QString set = host.key;
+    host.key.clear();
+    place(data, key.sign(data));
+    host.reports.clear();
+    EXPECT_FALSE(ImportFixFile(quran, fx.holy.get(), host));
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_TRUE(host.reports[0].contains(QStringLiteral("no makers' key"))) << host.reports[0].toStdString();
+    expectUnchanged();
+    host.key = set;
+    place(data, other.sign(data));
     host.ar = true;
     host.reports.clear();
     ImportFixFile(quran, fx.holy.get(), host);
