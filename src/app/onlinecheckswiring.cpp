@@ -7,6 +7,7 @@
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
+#include "media/windows/frmweb.h"
 #include "online/checkshost.h"
 #include "online/schedule.h"
 #include "online/servertime.h"
@@ -69,6 +70,7 @@ public:
     }
     void ShowSettings() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
     bool OpenUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    void ShowWebView(const QString &address) override { frmWeb::Navigate(address); }
     void OpenApp() override
     {
         if (f_)

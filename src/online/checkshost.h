@@ -50,6 +50,9 @@ public:
     virtual void ShowSettings() = 0;
     // An outside page in the desktop's browser.
     virtual bool OpenUrl(const QString &url) = 0;
+    // frmWeb.Navigate: the program's web view window sent to address (a web page goes on to the
+    // desktop's browser from there).
+    virtual void ShowWebView(const QString &address) = 0;
     // frmMain.OpenApp: the main window shown.
     virtual void OpenApp() = 0;
     // frmCalendar.AdjustHijri without force: the online Hijri date check.

@@ -236,14 +236,17 @@ void VersionCheck::showPage()
     const QString site = host.MirrorSite();
     if (site.isEmpty())
         return;
-    host.OpenUrl(OneTimeMessagePage(site, OneTimeMessageID, onlineHost().OpArabic()));
+    host.ShowWebView(OneTimeMessagePage(site, OneTimeMessageID, onlineHost().OpArabic()));
+    pageShown_ = true;
 }
 
 void VersionCheck::ShowOneTimeMessage()
 {
+    pageShown_ = false;
     if (number(OneTimeMessageID).value_or(0) == 0)
         CheckServerVersion(false);
-    if (number(OneTimeMessageID).value_or(0) <= 0)
+    // the check has just shown a new id's page: a second showing would be a second browser tab
+    if (number(OneTimeMessageID).value_or(0) <= 0 || pageShown_)
         return;
     showPage();
 }

@@ -52,8 +52,8 @@ public:
     // is newer. A usable reply that is not newer also brings the books notice, the one-time
     // message and the tips; Tips.txt is replaced only by a tips block read whole.
     bool CheckServerVersion(bool manual);
-    // frmMain.ShowOneTimeMessage: the current one-time message in the browser (the version page
-    // is asked first when no id is known yet).
+    // frmMain.ShowOneTimeMessage: the current one-time message in the web view (the version page
+    // is asked first when no id is known yet; a page that check showed is not shown twice).
     void ShowOneTimeMessage();
     // frmMain.Upgrade: shows the main window and offers the new version; only a pressed OK (a
     // box that closed itself is a no) opens the makers' download page. True when it was opened.
@@ -65,6 +65,7 @@ public:
 
 private:
     void showPage();
+    bool pageShown_ = false;
 };
 
 // The address of one-time message id in the interface language: the page base (Rovuzu.ini

@@ -1,7 +1,8 @@
 // The online checks in the started program: the main window's Adjust Time and the calendar's Adj
 // Time are enabled and run the clock check against a time server on 127.0.0.1 (the time service
 // is a fake that only notes what it was asked); the menu's Upgrade Program request is taken by
-// the program's own timer and reads the version page's markers.
+// the program's own timer and reads the version page's markers, whose one-time message goes through
+// the program's web view window to the desktop's browser, as does the menu's Show OTM.
 #include "startedprogram.h"
 
 #include "calendar/windows/frmcalendar.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
@@ -43,6 +45,14 @@ public:
         return true;
     }
     QList<qint64> asked;
+};
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
 };
 
 // Every box the action brings is answered with its first button; their title and text noted,
@@ -122,9 +132,11 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     cal->close();
 
     // Upgrade Program: the request waits for the online timer, which reads the version page
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
     QFile::remove(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
     server.route(QStringLiteral("/Ver.asp"),
-                 {{QStringLiteral("body"), QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:0]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
+                 {{QStringLiteral("body"), QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:12]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
     p.form->menu.value(QStringLiteral("mnCheckUpgrade"))->trigger();
     EXPECT_TRUE(p.form->UpgradeRequested);
     boxes = answeringFirst([&] { Platform::TimerHub::instance().advance(1600); });
@@ -136,6 +148,15 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(tips.readAll(), QByteArray("Tip one\r\nTip two\r\n"));
     EXPECT_NE(Online::Setting(QStringLiteral("CheckVersion")), QStringLiteral("0"));
     EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp direct Qorvi Rovuzu"));
+    // the new one-time message, once; Show OTM shows it again without asking the server
+    const QUrl message(server.base() + QStringLiteral("/OTM/12E.html"));
+    EXPECT_EQ(browser.urls, QList<QUrl>{message});
+    EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("12"));
+    const qsizetype asked = server.requests().size();
+    p.form->menu.value(QStringLiteral("mShowOTM"))->trigger();
+    EXPECT_EQ(browser.urls, (QList<QUrl>{message, message}));
+    EXPECT_EQ(server.requests().size(), asked);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     // Misc > Evaluate: the window of the program posts its report to the mirror's evaluation page
     server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("OK")}});
@@ -161,3 +182,5 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
 } // namespace
 
 const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
+
+#include "test_onlinechecks_wiring.moc"

@@ -65,6 +65,7 @@ public:
     }
     void ShowSettings() override { ++settingsShown; }
     bool OpenUrl(const QString &url) override { opened << url; return true; }
+    void ShowWebView(const QString &address) override { webView << address; }
     void OpenApp() override { ++appShown; }
     void AdjustHijri() override { ++hijriChecks; }
     void SetTips(const QStringList &t) override { tips = t; }
@@ -85,6 +86,7 @@ public:
     QList<Box> boxes;
     int settingsShown = 0;
     QStringList opened;
+    QStringList webView; // addresses the web view window was sent to
     int appShown = 0;
     int hijriChecks = 0;
     QStringList tips;

@@ -137,7 +137,8 @@ TEST_F(VersionFixture, TheSameVersionBringsBooksMessageAndTips)
     EXPECT_EQ(prompts(), (QStringList{QStringLiteral("No Updates Found"), QStringLiteral("New Books Can be Added")}));
     EXPECT_EQ(host.boxes[1].timeoutMs, 10000);
     EXPECT_EQ(Online::Setting(QStringLiteral("BooksVersion")), QStringLiteral("3"));
-    EXPECT_EQ(host.opened, (QStringList{server.base(), server.base() + QStringLiteral("/OTM/12E.html")}));
+    EXPECT_EQ(host.opened, QStringList{server.base()});
+    EXPECT_EQ(host.webView, QStringList{server.base() + QStringLiteral("/OTM/12E.html")});
     EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("12"));
     EXPECT_NE(Online::Setting(QStringLiteral("CheckVersion")), QStringLiteral("0"));
     EXPECT_EQ(host.tips, (QStringList{QStringLiteral("Pray on time"), QStringLiteral("Read daily")}));
@@ -146,12 +147,14 @@ TEST_F(VersionFixture, TheSameVersionBringsBooksMessageAndTips)
     // the same id again: no page; a books notice left to time out saves nothing
     host.boxes.clear();
     host.opened.clear();
+    host.webView.clear();
     host.answers = {0};
     Online::SaveSetting(QStringLiteral("BooksVersion"), QStringLiteral("2"));
     EXPECT_FALSE(check.CheckServerVersion(false));
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("New Books Can be Added")});
     EXPECT_EQ(Online::Setting(QStringLiteral("BooksVersion")), QStringLiteral("2"));
     EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_TRUE(host.webView.isEmpty());
 }
 
 TEST_F(VersionFixture, ANewerVersionIsReportedBeforeAnythingElseIsRead)
@@ -185,7 +188,7 @@ TEST_F(VersionFixture, TipsAreReplacedOnlyByABlockReadWhole)
     EXPECT_FALSE(check.CheckServerVersion(false));
     EXPECT_EQ(host.tips, QStringList{QStringLiteral("ذكر")});
     // an id of value 0 shows no page but is kept
-    EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_TRUE(host.webView.isEmpty());
     EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("00"));
 }
 
@@ -226,10 +229,19 @@ TEST_F(VersionFixture, ShowOneTimeMessageAsksThePageFirstWhenNoIdIsKnown)
     Online::SaveSetting(QStringLiteral("OTM"), QStringLiteral("7")); // seen before
     check.ShowOneTimeMessage();
     EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(host.opened, QStringList{server.base() + QStringLiteral("/OTM/7A.html")});
+    EXPECT_EQ(host.webView, QStringList{server.base() + QStringLiteral("/OTM/7A.html")});
     check.ShowOneTimeMessage(); // the id is known now
     EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(host.opened.size(), 2);
+    EXPECT_EQ(host.webView.size(), 2);
+    EXPECT_TRUE(host.opened.isEmpty());
+
+    // a new id found by that first check: its page is shown once, not twice
+    Online::VersionCheck fresh;
+    host.webView.clear();
+    page(QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:8]"));
+    fresh.ShowOneTimeMessage();
+    EXPECT_EQ(host.webView, QStringList{server.base() + QStringLiteral("/OTM/8A.html")});
+    EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("8"));
 }
 
 TEST_F(VersionFixture, TheUpgradeNeedsAPressedOk)
