@@ -11,6 +11,7 @@
 #include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
 #include "mainwindow/mainrules.h"
+#include "media/windows/frmweb.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -86,6 +87,7 @@ public:
         return MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title);
     }
     void openUrl(const QString &url) override { QDesktopServices::openUrl(QUrl(url)); }
+    void showInWebView(const QString &file) override { frmWeb::Navigate(file); }
     QString mirrorSite() override { return Common::GetMirrorSite(); }
     bool arabic() override { return Common::CurrentInterface().OpArabic; }
     Library::Voice *voice() override

@@ -1,6 +1,6 @@
 #pragma once
 // What the dictionary and books windows need from the program around them: its themed box,
-// the user's browser, the mirror site, and a voice. The program installs it; a window reaching
+// the user's browser, its web view window, the mirror site, and a voice. The program installs it; a window reaching
 // it before that is a wiring fault (std::logic_error).
 #include <QString>
 #include <QStringList>
@@ -16,6 +16,8 @@ public:
     virtual int box(const QString &prompt, int buttons, const QString &title) = 0;
     // Opens an address (a web page or a local file) in the user's browser.
     virtual void openUrl(const QString &url) = 0;
+    // Shows a local page (full path) in the program's web view window, focused.
+    virtual void showInWebView(const QString &file) = 0;
     virtual QString mirrorSite() = 0;
     // The interface language.
     virtual bool arabic() = 0;

@@ -1,5 +1,6 @@
 // The dictionary and books windows in the started program: the main window's Dictionary and
-// Islamic Books buttons open them, and a word sent by a client (the automation's translation and
+// Islamic Books buttons open them, the books window's web window option shows its page in the
+// program's web view, and a word sent by a client (the automation's translation and
 // the request slot's "Translate:") ends in the dictionary window with its translation.
 #include "core/database/lookup.h"
 #include "core/msgbox.h"
@@ -7,7 +8,9 @@
 #include "library/windows/frmhadeeth.h"
 #include "mainwindow/automation.h"
 #include "mainwindow/windows/frmmain.h"
+#include "media/windows/frmweb.h"
 #include "startedprogram.h"
+#include "platform/system/paths.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
@@ -17,6 +20,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +67,28 @@ TEST_F(StartedLibrary, ButtonsOpenTheDictionaryAndTheBooks)
     ASSERT_NE(frmHadeeth::instance(), nullptr);
     EXPECT_TRUE(frmHadeeth::instance()->isVisible());
     // no books database is shipped: the window says where to find one
-    EXPECT_FALSE(frmHadeeth::instance()->txtHadeeth->toPlainText().isEmpty());
-    frmHadeeth::instance()->close();
+    frmHadeeth *books = frmHadeeth::instance();
+    EXPECT_FALSE(books->txtHadeeth->toPlainText().isEmpty());
+
+    // the web window option: the shown text, as a page without headings, in the web view; a
+    // second text replaces the first in the same window
+    books->opWindow[1]->setChecked(true);
+    for (const QString &text : {QStringLiteral("انما الاعمال بالنيات"), QStringLiteral("الدين النصيحة")}) {
+        books->txtHadeeth->setPlainText(text);
+        books->ShowInWebView();
+        frmWeb *web = frmWeb::instance();
+        ASSERT_NE(web, nullptr);
+        EXPECT_TRUE(web->isVisible());
+        EXPECT_EQ(web->web->source().toLocalFile(), Platform::Paths::inProgram(QStringLiteral("Hadeeth.html")));
+        EXPECT_EQ(web->web->toPlainText().trimmed(), text);
+    }
+    // the page's right-aligned Arabic paragraph stands at the right
+    const QTextBlock shown = frmWeb::instance()->web->document()->lastBlock();
+    ASSERT_TRUE(shown.layout() && shown.layout()->lineCount() > 0);
+    EXPECT_GT(shown.layout()->lineAt(0).naturalTextRect().left(), frmWeb::instance()->web->document()->textWidth() / 2);
+    frmWeb::instance()->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/frmWeb-hadeeth.png"));
+    frmWeb::instance()->close();
+    books->close();
 }
 
 TEST_F(StartedLibrary, AClientsWordShowsItsArabicTranslation)

@@ -34,10 +34,11 @@ struct RecordingHost : Library::LibraryHost {
         return answer;
     }
     void openUrl(const QString &url) override { opened << url; }
+    void showInWebView(const QString &file) override { webViews << file; }
     QString mirrorSite() override { return QStringLiteral("http://mirror.example"); }
     bool arabic() override { return arabicUi; }
     Library::Voice *voice() override { return v; }
-    QStringList boxes, opened;
+    QStringList boxes, opened, webViews;
     Library::Voice *v = nullptr;
     int answer = 6;
     bool arabicUi = false;
@@ -250,6 +251,19 @@ TEST(BooksWindow, BrowseSearchShowPageAndDelete)
     QFile::remove(QDir::current().filePath(QStringLiteral("Hadeeth.html")));
     QFile::copy(file, QDir::current().filePath(QStringLiteral("Hadeeth.html")));
     grab(w, QStringLiteral("frmHadeeth-en.png"));
+    // the web window option: the chosen text goes to the web view as a page without headings
+    EXPECT_TRUE(host.webViews.isEmpty());
+    host.opened.clear();
+    w->opWindow[1]->setChecked(true);
+    w->HList_Click(0);
+    EXPECT_EQ(host.webViews, QStringList{file});
+    page.close();
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString bare = Platform::fromAnsi(page.readAll());
+    page.close();
+    EXPECT_FALSE(bare.contains(QStringLiteral("صحيح البخاري")));
+    EXPECT_TRUE(bare.contains(QStringLiteral("&lt;b&gt;")));
+    EXPECT_TRUE(host.opened.isEmpty());
 
     // printing the result list into a PDF
     w->printFile = QDir::current().filePath(QStringLiteral("frmHadeeth-print.pdf"));

@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
 
@@ -86,7 +85,6 @@ frmHadeeth::~frmHadeeth()
 {
     if (g_window == this)
         g_window = nullptr;
-    delete webView;
 }
 
 void frmHadeeth::build()
@@ -466,19 +464,9 @@ void frmHadeeth::ShowInBrowser()
 
 void frmHadeeth::ShowInWebView()
 {
-    WriteHadeethHtml(false);
-    if (!webView) {
-        webView = new QTextBrowser;
-        webView->setObjectName(QStringLiteral("frmWeb"));
-        webView->setWindowTitle(QStringLiteral("Hadeeth"));
-        webView->resize(640, 480);
-    }
-    QString shown = txtHadeeth->toPlainText();
-    shown.replace(u'\n', QStringLiteral("\r\n"));
-    webView->setHtml(Library::HadeethPageText(shown, nullptr,
-                                              Library::MarkedWords(cmbSearch->currentIndex(), HText->text())));
-    webView->show();
-    webView->raise();
+    const QString file = WriteHadeethHtml(false);
+    if (Library::hasLibraryHost())
+        Library::libraryHost().showInWebView(file);
 }
 
 bool frmHadeeth::printLines(const QList<QPair<int, QString>> &lines)

@@ -19,7 +19,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTextBrowser;
 
 class frmHadeeth : public QWidget {
     Q_OBJECT
@@ -45,7 +44,6 @@ public:
     QListWidget *lstBooks = nullptr;
     QCheckBox *chkSort = nullptr, *chkLines = nullptr;
     std::array<QRadioButton *, 3> opWindow{};
-    QTextBrowser *webView = nullptr; // the page without headings (opWindow 1)
 
     // Where printing goes: empty for the system's default printer, else a PDF file.
     QString printFile;

@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,6 +34,25 @@ void outsideLinks(QTextBrowser *b)
             b->setSource(b->source().resolved(url));
         else
             Media::mediaHost().openUrl(url.toString());
+    });
+}
+// A page's "text-align: right" names the page's right side, but Qt reads a right alignment in a
+// right-to-left paragraph as its start, which is the left: the Arabic pages (the hadith page,
+// among others) would hang at the wrong side. Such paragraphs get the absolute side.
+void pageSides(QTextBrowser *b)
+{
+    QObject::connect(b, &QTextBrowser::sourceChanged, b, [b] {
+        QTextCursor c(b->document());
+        for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat f = block.blockFormat();
+            const Qt::Alignment side = f.alignment() & (Qt::AlignLeft | Qt::AlignRight);
+            if (f.layoutDirection() != Qt::RightToLeft || !f.hasProperty(QTextFormat::BlockAlignment) || !side
+                || (f.alignment() & Qt::AlignAbsolute))
+                continue;
+            f.setAlignment(f.alignment() | Qt::AlignAbsolute);
+            c.setPosition(block.position());
+            c.setBlockFormat(f);
+        }
     });
 }
 } // namespace
@@ -52,7 +73,11 @@ frmWeb *frmWeb::Navigate(const QString &address)
         g_web->setAttribute(Qt::WA_DeleteOnClose);
         Common::ApplyUserFonts(g_web, true);
     }
-    g_web->web->setSource(url);
+    // a caller rewrites its page under the same name (the books' Hadeeth.html): read it again
+    if (g_web->web->source() == url)
+        g_web->web->reload();
+    else
+        g_web->web->setSource(url);
     Common::ShowForm(g_web);
     return g_web;
 }
@@ -65,6 +90,7 @@ frmWeb::frmWeb(QWidget *parent) : SkinnedWindow(QStringLiteral("frmWeb"), QStrin
     web->setObjectName(QStringLiteral("web"));
     web->setGeometry(8, 40, 609, 321);
     outsideLinks(web);
+    pageSides(web);
 }
 
 // ---- miracle pages ------------------------------------------------------------------------------
@@ -109,6 +135,7 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
     webMiracle = new QTextBrowser(fraWeb);
     webMiracle->setObjectName(QStringLiteral("webMiracle"));
     outsideLinks(webMiracle);
+    pageSides(webMiracle);
     wl->addWidget(webMiracle);
     auto *side = new QVBoxLayout;
     fraChoice = new QGroupBox(this);

@@ -15,7 +15,8 @@ class frmWeb : public Media::SkinnedWindow {
     Q_OBJECT
 public:
     // Shows the window (one for the program) on address: a local file path or file: URL shows
-    // here; a web address opens in the desktop's browser.
+    // here, read anew when it is the page already shown; a web address opens in the desktop's
+    // browser.
     static frmWeb *Navigate(const QString &address);
     static frmWeb *instance();
     explicit frmWeb(QWidget *parent = nullptr);
