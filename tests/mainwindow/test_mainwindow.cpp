@@ -780,6 +780,29 @@ TEST_F(MainWindowTest, TickerMovesOnlyWhileTheWindowIsShown)
     EXPECT_EQ(form->ticker.top, top - 150);
 }
 
+namespace {
+QStringList paintWarnings;
+void keepPaintWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg && (text.contains(QLatin1String("repaint")) || text.contains(QLatin1String("QPainter"))))
+        paintWarnings << text;
+}
+} // namespace
+
+TEST_F(MainWindowTest, TheTickerDrawsItsNewTextWithoutAPaintFault)
+{
+    form->OpenApp();
+    form->SetTicker();
+    paintWarnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepPaintWarnings);
+    const QImage first = form->ScrollMsg->grab().toImage(); // a new text: drawn while its picture is made
+    QCoreApplication::processEvents();
+    const QImage again = form->ScrollMsg->grab().toImage(); // from the picture
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(paintWarnings.isEmpty()) << paintWarnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(first, again);
+}
+
 TEST_F(MainWindowTest, MuteSwitchesTheDeviceCaptionsAndCrossesAndBackAgain)
 {
     form->OpenApp(); // shown in the interface's English

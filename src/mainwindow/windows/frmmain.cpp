@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSlider>
@@ -89,7 +90,9 @@ QIcon programIcon()
 }
 
 // The ticker's text: laid out and drawn once into a picture, which each step of the strip then
-// only copies, so that the moving strip costs next to nothing while the window is shown.
+// only copies, so that the moving strip costs next to nothing while the window is shown. A widget
+// cannot draw itself into a picture while it is being painted, so a new text is painted the
+// ordinary way once and its picture made right after, outside the paint.
 class TickerLabel final : public QLabel {
 public:
     using QLabel::QLabel;
@@ -97,21 +100,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override
     {
-        if (drawing_) {
+        if (drawing_ || key() != key_) {
             QLabel::paintEvent(e);
+            if (!drawing_ && !pending_) {
+                pending_ = true;
+                QTimer::singleShot(0, this, [this] { makePicture(); });
+            }
             return;
-        }
-        const QString key = text() + QLatin1Char('|') + QString::number(width()) + QLatin1Char('x') +
-                            QString::number(height()) + QLatin1Char('|') + font().toString();
-        if (key != key_) {
-            const qreal dpr = devicePixelRatioF();
-            cache_ = QPixmap(size() * dpr);
-            cache_.setDevicePixelRatio(dpr);
-            cache_.fill(Qt::transparent);
-            drawing_ = true;
-            render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
-            drawing_ = false;
-            key_ = key;
         }
         QPainter p(this);
         p.drawPixmap(e->rect(), cache_, QRectF(QPointF(e->rect().topLeft()) * cache_.devicePixelRatio(),
@@ -119,9 +114,28 @@ protected:
     }
 
 private:
+    QString key() const
+    {
+        return text() + QLatin1Char('|') + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
+               QLatin1Char('|') + font().toString();
+    }
+    void makePicture()
+    {
+        pending_ = false;
+        const qreal dpr = devicePixelRatioF();
+        cache_ = QPixmap(size() * dpr);
+        cache_.setDevicePixelRatio(dpr);
+        cache_.fill(Qt::transparent);
+        drawing_ = true;
+        render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawing_ = false;
+        key_ = key();
+    }
+
     QPixmap cache_;
     QString key_;
     bool drawing_ = false;
+    bool pending_ = false;
 };
 
 QPixmap crossLine(const QSize &size, bool rising)
