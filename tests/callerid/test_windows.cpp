@@ -31,7 +31,7 @@ void settle()
         QApplication::processEvents();
 }
 
-QImage GrabIn(Messaging::SkinnedWindow *w, bool arabic, const char *file)
+QImage GrabIn(Common::SkinnedWindow *w, bool arabic, const char *file)
 {
     g_arabic = arabic;
     w->Form_Paint();
@@ -124,7 +124,7 @@ TEST_F(Windows, TheResponseWindowInBothLanguages)
     settle();
     GrabIn(r, true, "response_arabic.png");
     GrabIn(r, false, "response_english.png");
-    EXPECT_EQ(Messaging::SkinnedWindow::BackColorOf(r->Led), Lamp::Green);
+    EXPECT_EQ(Common::SkinnedWindow::BackColorOf(r->Led), Lamp::Green);
     EXPECT_TRUE(r->txtResponse->toPlainText().contains(QStringLiteral("OK")));
     r->close();
 }

@@ -4,7 +4,7 @@
 // shows and edits the program's one CidModel, which keeps watching the line while the window is
 // hidden or gone.
 #include "callerid/windows/frmresponse.h"
-#include "messaging/windows/skin.h"
+#include "core/windows/skinnedwindow.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ namespace CallerId {
 
 class CidModel;
 
-class frmCID : public Messaging::SkinnedWindow {
+class frmCID : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     explicit frmCID(CidModel &model, QWidget *parent = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The modem test's answer: the text the modem sent and two lamps, the verdict (green for an
 // answer holding "OK") and the state of the exchange (red while waiting, green when done).
-#include "messaging/windows/skin.h"
+#include "core/windows/skinnedwindow.h"
 
 class QPlainTextEdit;
 
@@ -9,7 +9,7 @@ namespace CallerId {
 
 class CidModel;
 
-class frmResponse : public Messaging::SkinnedWindow {
+class frmResponse : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     explicit frmResponse(CidModel &model, QWidget *parent = nullptr);

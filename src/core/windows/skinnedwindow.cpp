@@ -1,4 +1,4 @@
-#include "messaging/windows/skin.h"
+#include "core/windows/skinnedwindow.h"
 
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace Messaging {
+namespace Common {
 
 namespace {
 QColor vb(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -177,4 +177,4 @@ void SkinnedWindow::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
 }
 
-} // namespace Messaging
+} // namespace Common
