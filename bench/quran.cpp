@@ -1,11 +1,18 @@
-// The verse search over the shipped Quran text: each mode with a common word ("الله", in some
-// 1,500 verses) and a rare one ("زيتونة", in one verse), from the statement to the filled result
-// list with every hit's vowelled verse cut out of its sura. Goal: under 20 ms a search.
+// The verse search over the shipped Quran text: each mode with a common word ("الله", in 1,746
+// verses) and a rare one ("زيتونة", in one verse), from the statement to the filled result list
+// with every hit's vowelled verse cut out of its sura. Goal: under 20 ms a search.
+// Then the whole of it as the user sees it: from Enter in the search window to its result list
+// filled, laid out and painted, with the list's uniform item sizes (the window's) and without
+// them. Goal: under 50 ms for "الله".
 #include "core/database/recordset.h"
 #include "quran/search.h"
+#include "quran/windows/frmquran.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -55,11 +62,51 @@ void FirstSearch(benchmark::State &state)
 }
 BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond);
 
+// The search window's needs outside the Quran, answered quietly.
+struct BenchHost : Quran::SearchHost {
+    QString folder;
+    bool arabic() const override { return true; }
+    QString programFolder() const override { return folder; }
+    bool updatesChecked() const override { return true; }
+    bool pagePicturesOpen() const override { return false; }
+    DataBase::Connection *holyQuran() const override { return nullptr; }
+    QString suraName(const QString &stored) const override { return stored; }
+    int verseCount(int) const override { return 0; }
+    QString accessWord() const override { return {}; }
+    void openReader(int, int, bool) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    void notice(const QString &, int, int, int, const QString &) override {}
+    void report(const QString &, const QString &) override {}
+};
+
+// Enter pressed in the search window to the painted list; range(0): uniform item sizes.
+void EnterToShownList(benchmark::State &state)
+{
+    BenchHost host;
+    host.folder = g_dir->path();
+    frmQuran w(*g_quran, host);
+    w.show();
+    QApplication::processEvents();
+    w.QList->setUniformItemSizes(state.range(0) != 0);
+    w.QText->setText(QStringLiteral("الله"));
+    for (auto _ : state) {
+        emit w.QText->returnPressed();
+        QApplication::processEvents(); // the list's delayed layout and the window's repaint
+        w.QList->viewport()->repaint();
+    }
+    state.counters["verses"] = w.QList->count();
+}
+BENCHMARK(EnterToShownList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("ROVUZU_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     const QString copy = dir.filePath(QStringLiteral("Quran.db"));

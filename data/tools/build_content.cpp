@@ -12,6 +12,8 @@
 #include "core/database/recordset.h"
 #include "core/database/schema.h"
 #include "core/helpers/text.h"
+#include "quran/searchform.h"
+#include "quran_text.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -116,7 +118,9 @@ struct Output {
 // writes it ("ٱلۡعَٰلَمِينَ" as "العالمين", "ٱلصَّلَوٰةَ" as "الصلاة"), except after an alef maqsura
 // ("عَلَىٰ") and in the words that the common script too writes without it (ذلك, هذا, هؤلاء,
 // أولئك, الرحمن, إله, لكن and their forms); a hamza on the line before an alef becomes the alef
-// with madda ("ءَامَنُواْ" as "آمنوا"). So a word typed as it is usually spelt finds its verses.
+// with madda ("ءَامَنُواْ" as "آمنوا"). The print's open tanween and its tanween before a b (a
+// vowel with a small meem) are written as the common tanween, and a shadda stands before the
+// vowel written with it (quran_text.cpp; every verse is checked against its source there).
 
 bool isMark(char16_t u)
 {
@@ -167,12 +171,12 @@ QString commonWord(const QString &word)
             out += QChar(0x0627);
         } else if (u == 0x06E1) {
             out += QChar(0x0652);
-        } else if (u == 0x0656) {
-            out += QChar(0x0650);
-        } else if (u == 0x0657) {
-            out += QChar(0x064F);
-        } else if (u == 0x065E) {
-            out += QChar(0x064E);
+        } else if (u == 0x0656 || u == 0x0657 || u == 0x065E) {
+            out += QChar(openTanween(u)); // the open tanween of the print as the common tanween
+        } else if ((u == 0x06E2 || u == 0x06ED) && !out.isEmpty() && out.back() >= QChar(0x064E) && out.back() <= QChar(0x0650)) {
+            out.back() = QChar(out.back().unicode() - 3); // a vowel with the small meem is a tanween before a b
+        } else if (u == 0x06E6 && i + 1 < word.size() && word[i + 1] >= QChar(0x064B) && word[i + 1] <= QChar(0x0652)) {
+            out += QChar(0x064A); // a small yeh with its own vowel is a yeh ("ءَاتَىٰنِۦَ")
         } else if (u == 0x06E7) {
             out += QChar(0x064A); // the small high yeh stands for a yeh ("إِبۡرَٰهِـۧمَ")
         } else if (u == 0x0670) {
@@ -210,7 +214,7 @@ QString commonScript(const QString &othmani)
     for (QString &w : words)
         w = commonWord(w);
     words.removeAll(QString());
-    return words.join(u' ').normalized(QString::NormalizationForm_C);
+    return shaddaFirst(words.join(u' ').normalized(QString::NormalizationForm_C));
 }
 
 // --- places ------------------------------------------------------------------------------------
@@ -773,6 +777,7 @@ void buildQuran(const QString &data, const QString &modules, const QString &out)
     QSqlQuery tq = text.prepare(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, Aia) VALUES (?, ?, ?)"));
     QSqlQuery hs = holy.prepare(QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"));
     QSqlQuery hq = holy.prepare(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, AiaRead, AiaOthmani) VALUES (?, ?, ?, ?)"));
+    const QHash<int, QString> simple = readSimpleText(modules);
     int verses = 0;
     for (const QJsonValue &sv : suras) {
         const QJsonObject s = sv.toObject();
@@ -784,8 +789,11 @@ void buildQuran(const QString &data, const QString &modules, const QString &out)
             const int aia = v.value(QStringLiteral("id")).toInt();
             const QString othmani = v.value(QStringLiteral("text")).toString();
             const QString read = commonScript(othmani);
+            if (const QString why = vowelMismatch(othmani, read); !why.isEmpty())
+                die(QStringLiteral("verse %1:%2 does not read as its source: %3").arg(no).arg(aia).arg(why));
             whole += read + QStringLiteral(" (%1) ").arg(aia);
-            Output::run(tq, {no, aia, Common::NormalizeArabic(read)});
+            // the search form from the standard-spelling text of the same verse
+            Output::run(tq, {no, aia, Quran::SearchForm(simple.value(no * 1000 + aia))});
             Output::run(hq, {no, aia, read, othmani});
             ++verses;
         }

@@ -16,6 +16,8 @@
 #include "quran/windows/frmquran.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace App {
 
@@ -68,6 +70,16 @@ void QuranHost::openReader(int sura, int verse, bool pagePictures)
 bool QuranHost::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool QuranHost::openWordDocument(const QString &file)
+{
+    for (const char *name : {"lowriter", "libreoffice", "soffice"}) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!program.isEmpty())
+            return QProcess::startDetached(program, {QStringLiteral("--view"), file});
+    }
+    return false;
 }
 
 void QuranHost::notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title)

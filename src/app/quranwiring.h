@@ -36,6 +36,9 @@ public:
     QString accessWord() const override { return QuranAccessWord(); }
     void openReader(int sura, int verse, bool pagePictures) override;
     bool openUrl(const QUrl &url) override;
+    // LibreOffice (lowriter, libreoffice or soffice on the PATH), read-only: a Word 2003 XML file
+    // handed to the desktop's default would open as markup in a text viewer.
+    bool openWordDocument(const QString &file) override;
     void notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title) override;
     void report(const QString &prompt, const QString &title) override;
     void reviseStoredText(Quran::QuranText &quran) override { revisions_.run(quran); }

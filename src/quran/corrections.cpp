@@ -5,6 +5,7 @@
 #include "platform/numbers/numbers.h"
 #include "quran/fixes.h"
 #include "quran/qurantext.h"
+#include "quran/searchform.h"
 #include "quran/textchange.h"
 
 #include <QSqlError>
@@ -211,7 +212,7 @@ bool FixModel::cmdFixDB_Click(QString *why)
             *why = said("The Quran database is not open.", "قاعدة بيانات القرآن غير مفتوحة.");
         return false;
     }
-    const QString form = Common::NormalizeArabic(txtQuran);
+    const QString form = SearchForm(txtQuran);
     QSqlQuery q(quran_.connection()->db());
     q.prepare(QStringLiteral("UPDATE Quran SET Aia = ? WHERE SoraNo = ? AND AiaNo = ?"));
     q.addBindValue(form);

@@ -2,6 +2,8 @@
 
 #include "core/database/recordset.h"
 #include "core/helpers/text.h"
+#include "platform/system/savefile.h"
+#include "quran/searchform.h"
 #include "quran/surapage.h"
 
 #include <QDir>
@@ -114,7 +116,7 @@ bool Fixes::Export(const QString &path, QString *why)
         return false;
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile) || f.write(text.toUtf8()) < 0 || !f.commit()) {
         if (why)
             *why = QStringLiteral("%1: %2").arg(path, f.errorString());
         return false;
@@ -154,7 +156,7 @@ void ForEachVerse(int firstSura, const std::function<int(int)> &verseCount, cons
 
 bool FormsDiffer(const QString &searchForm, const QString &verseText)
 {
-    return Common::NormalizeArabic(searchForm) != Common::NormalizeArabic(verseText);
+    return SpellingKey(searchForm) != SpellingKey(verseText);
 }
 
 bool HoldsWord(const QString &verseText, const QString &word)

@@ -46,8 +46,9 @@ std::optional<int> ScanStart(const QString &typed);
 // visit returns false to stop. Suras above 114 visit nothing.
 void ForEachVerse(int firstSura, const std::function<int(int)> &verseCount, const std::function<bool(int, int)> &visit);
 
-// The comparison scan's test: the verse deserves review when its search form does not match the
-// search form of its vowelled text.
+// The comparison scan's test: the verse deserves review when the letters of its search form do
+// not match those of its vowelled text (SpellingKey: the search form is made from the common
+// spelling, the vowelled text from the Othmani print).
 bool FormsDiffer(const QString &searchForm, const QString &verseText);
 // The word scan's test: the typed word, trimmed, in the verse's search form (binary).
 bool HoldsWord(const QString &verseText, const QString &word);

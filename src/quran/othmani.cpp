@@ -1,6 +1,7 @@
 #include "quran/othmani.h"
 
 #include "core/database/recordset.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,22 +38,33 @@ QByteArray OthmaniDocument(const QString &suraName, const QStringList &verses)
                     "<w:body>\n<w:p><w:pPr><w:bidi/><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>")
               + (QStringLiteral("سورة ") + suraName).toHtmlEscaped()
               + QStringLiteral("</w:t></w:r></w:p>\n<w:p><w:pPr><w:bidi/><w:jc w:val=\"both\"/></w:pPr>\n");
+    // the run after a verse-end sign, which the marking colours with its verse
+    const QString separator = QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t> </w:t></w:r>");
     for (qsizetype i = 0; i < verses.size(); ++i) {
         QString number = QString::number(i + 1);
         for (QChar &c : number)
             c = QChar(0x0660 + (c.unicode() - u'0'));
         d += QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t>") + verses[i].toHtmlEscaped()
            + QStringLiteral(" </w:t></w:r>") + sym("F0C8") + QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t>")
-           + QChar(0xFD3F) + number + QChar(0xFD3E) + QStringLiteral(" </w:t></w:r>") + sym("F0C7") + u'\n';
+           + QChar(0xFD3F) + number + QChar(0xFD3E) + QStringLiteral(" </w:t></w:r>") + sym("F0C7") + separator + u'\n';
     }
     d += QStringLiteral("</w:p>\n<w:sectPr><w:bidi/></w:sectPr>\n</w:body>\n</w:wordDocument>\n");
     return d.toUtf8();
 }
 
+bool IsUnseparatedOthmaniFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray doc = f.readAll();
+    return doc.contains("w:cs=\"Amiri Quran\"") && doc.contains("w:char=\"F0C7\"/></w:r>\n");
+}
+
 bool EnsureOthmaniFile(DataBase::Connection *holyQuran, const QString &folder, int sura, QString *why)
 {
     const QString file = OthmaniFile(folder, sura);
-    if (QFile::exists(file))
+    if (QFile::exists(file) && !IsUnseparatedOthmaniFile(file))
         return true;
     QStringList verses;
     QString name;
@@ -75,7 +87,7 @@ bool EnsureOthmaniFile(DataBase::Connection *holyQuran, const QString &folder, i
     }
     QDir(folder).mkpath(QStringLiteral("QuranXML"));
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(OthmaniDocument(name, verses)) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(Platform::PrivateFile) || out.write(OthmaniDocument(name, verses)) < 0 || !out.commit()) {
         if (why)
             *why = QStringLiteral("%1: %2").arg(file, out.errorString());
         return false;
@@ -127,7 +139,7 @@ bool MarkOthmaniAia(const QString &folder, int sura, int verse, QString *why)
         return false;
     }
     QSaveFile out(QDir(folder).filePath(QStringLiteral("Quran.xml")));
-    if (!out.open(QIODevice::WriteOnly) || out.write(doc) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(Platform::PrivateFile) || out.write(doc) < 0 || !out.commit()) {
         if (why)
             *why = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());
         return false;

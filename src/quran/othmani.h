@@ -23,8 +23,13 @@ QString OthmaniFile(const QString &folder, int sura);
 
 // A sura's document: the title, then every verse as a black run followed by its number; hidden
 // symbols of the font "HQPB2" stand where the marking looks for a verse's marker place (F0C8) and
-// its end (F0C7).
+// its end (F0C7), and a black blank run follows each end sign, so that the marking, which colours
+// up to the first run after the end sign, stops at the verse.
 QByteArray OthmaniDocument(const QString &suraName, const QStringList &verses);
+
+// A sura document that an earlier version of the program wrote without a run after each verse-end
+// sign (its marking coloured the next verse too): it is written again.
+bool IsUnseparatedOthmaniFile(const QString &file);
 
 // Writes folder/QuranXML/NNN.xml from the HolyQuran database (Soras.SoraName, Quran.AiaOthmani in
 // verse order) unless it is there already. False with the reason when the sura has no verses in

@@ -5,6 +5,7 @@
 #include "platform/numbers/numbers.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,8 +147,11 @@ void ReaderModel::Form_Load()
     cmbBookEnabled = cmbPartsEnabled = true;
     tafsir = Tafsir(host_.books());
     tafsir.LoadBooks(host_.tafsirBooks());
+    OText = tafsir.installed() ? QString() : NoTafsirInstalled(host_.arabic());
+    OTextRightToLeft = host_.arabic();
     AhkamIndex = -1;
     rulesPage.clear();
+    rulesMissing.clear();
 
     cmbParts.clear();
     const std::array<int, 60> starts = ReadHizbStarts(host_.quranPic());
@@ -364,6 +368,8 @@ void ReaderModel::SetCurSora(int sura, int verse)
     MasterRelease(1);
 
     OText = getText(sura, verse);
+    if (OText.isEmpty() && !tafsir.installed())
+        OText = NoTafsirInstalled(host_.arabic());
     OTextRightToLeft = !CommonMethods::IsSingleByteText(OText);
     show();
 }
@@ -384,7 +390,7 @@ void ReaderModel::ShowPage(int pageNo)
     shownPage_ = pageNo;
     QDir().mkpath(picFolder());
     QSaveFile f(QDir(picFolder()).filePath(QString::number(pageNo) + QStringLiteral(".gif")));
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
+    if (f.open(QIODevice::WriteOnly) && f.setPermissions(Platform::PrivateFile) && f.write(bytes) == bytes.size())
         f.commit();
 }
 
@@ -401,7 +407,7 @@ void ReaderModel::ShowSoraTitle(int sura)
     title = QImage::fromData(bytes);
     QDir().mkpath(picFolder());
     QSaveFile f(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")));
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
+    if (f.open(QIODevice::WriteOnly) && f.setPermissions(Platform::PrivateFile) && f.write(bytes) == bytes.size())
         f.commit();
 }
 
@@ -882,6 +888,7 @@ void ReaderModel::AhkamOP_Click(int index)
     const std::optional<QByteArray> page = RulesPage(host_.quranPic(), index, &why);
     // a page the database lacks shows nothing rather than the page before it
     rulesPage = page ? WriteRulesPage(host_.programFolder(), *page, &why) : QString();
+    rulesMissing = page ? QString() : NoRulesInstalled(host_.arabic());
     if (view_)
         view_->showModel();
 }
@@ -899,7 +906,7 @@ void ReaderModel::OText_DblClick()
     const QString file = QDir(host_.programFolder()).filePath(QStringLiteral("ot.html"));
     QSaveFile f(file);
     const QByteArray page = TafsirPage(OText, OTextRightToLeft);
-    if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile) || f.write(page) != page.size() || !f.commit())
         return;
     host_.openUrl(QUrl::fromLocalFile(file).toString());
 }

@@ -205,6 +205,7 @@ public:
     Tafsir tafsir{nullptr};        // cmbBook, cmbTitle, HList
     int AhkamIndex = -1;           // the rules page chosen (0 to 8), -1 none yet
     QString rulesPage;             // the file the rules view shows ($x$.html); empty: none
+    QString rulesMissing;          // what the rules view says when the page is not installed
     // The tafsir of a verse from the chosen book; empty while no book is chosen.
     QString getText(int sura, int verse);
     void cmbBook_Click(int index);

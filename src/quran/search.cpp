@@ -2,6 +2,8 @@
 
 #include "core/database/recordset.h"
 #include "platform/numbers/numbers.h"
+#include "platform/system/savefile.h"
+#include "quran/searchform.h"
 
 #include <QSaveFile>
 #include <QSqlError>
@@ -90,13 +92,20 @@ QString EntryText(const QString &suraName, int verse, const QString &verseText)
 SearchResult SearchQuran(QuranText &quran, const QString &text, SearchMode mode, int sura)
 {
     SearchResult r;
-    const QString kept = TrimBlanks(text);
+    // the typed text in the search form of the stored verses: what people type finds them
+    const QString typed = SearchForm(text);
+    const QString kept = TrimBlanks(typed);
     if (!quran.isOpen()) {
         r.failed = true;
         r.error = QStringLiteral("The Quran database is not open");
         return r;
     }
-    const SearchCondition c = BuildCondition(text, mode);
+    if (kept.size() > MaxSearchLength
+        || ((mode == SearchMode::AllWords || mode == SearchMode::AnyWord) && kept.count(u' ') >= MaxSearchWords)) {
+        r.tooLong = true;
+        return r;
+    }
+    const SearchCondition c = BuildCondition(typed, mode);
     QString sql = QStringLiteral("SELECT SoraNo, AiaNo, Aia FROM Quran WHERE ( ") + c.sql + QStringLiteral(" )");
     if (sura > 0)
         sql += QStringLiteral(" AND SoraNo = ?");
@@ -139,7 +148,7 @@ QString SearchFileText(const QString &typed, const SearchResult &result)
 bool WriteSearchFile(const QString &path, const QString &typed, const SearchResult &result, QString *why)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile)) {
         if (why)
             *why = f.errorString();
         return false;

@@ -10,6 +10,12 @@
 
 namespace Quran {
 
+// The most words one search matches one by one ("All Words", "Any Word") and the longest text
+// searched (the longest verse is shorter): a text beyond them (a pasted page) is refused with a
+// word to the user rather than run as a statement SQLite refuses.
+inline constexpr int MaxSearchWords = 100;
+inline constexpr int MaxSearchLength = 2000;
+
 enum class SearchMode { Normal = 0, Exact = 1, AllWords = 2, AnyWord = 3, StartWord = 4, EndWord = 5 };
 
 // The six captions in list order, in the interface language.
@@ -24,6 +30,7 @@ struct SearchResult {
     QList<SearchEntry> entries;
     qint32 occurrences = 0;
     bool failed = false;  // the statement could not run
+    bool tooLong = false; // beyond MaxSearchWords or MaxSearchLength: nothing was searched
     QString error;
     qint32 verses() const { return static_cast<qint32>(entries.size()); }
     // The maintainer panel's caption of the counts.
@@ -44,7 +51,8 @@ qint32 CountOccurrences(const QString &haystack, const QString &needle);
 // One entry's text as the result list shows it.
 QString EntryText(const QString &suraName, int verse, const QString &verseText);
 
-// Runs one search. sura > 0 limits it to that sura (the range box unchecked).
+// Runs one search of the typed text in its search form (SearchForm). sura > 0 limits it to that
+// sura (the range box unchecked).
 SearchResult SearchQuran(QuranText &quran, const QString &text, SearchMode mode, int sura = 0);
 
 // The results file: the typed text, the counts, a rule and one numbered line per entry, CR LF.

@@ -1,5 +1,6 @@
 #include "quran/searchmodel.h"
 
+#include "platform/system/savefile.h"
 #include "platform/system/userstore.h"
 #include "quran/othmani.h"
 #include "quran/surapage.h"
@@ -121,8 +122,14 @@ bool SearchModel::cmdSearchQuran_Click(const QString &text)
     QCount = last_.countCaption();
     if (last_.failed)
         host_.report(said(host_, "The search could not run.", "تعذر تنفيذ البحث.", last_.error), QStringLiteral("Search Quran"));
+    else if (last_.tooLong)
+        host_.notice(host_.arabic() ? QStringLiteral("نص البحث طويل: اكتب كلمة او جزءا من آية (%1 كلمة على الاكثر)").arg(MaxSearchWords)
+                                    : QStringLiteral("The search text is too long: type a word or a part of a verse (at most %1 words).")
+                                          .arg(MaxSearchWords),
+                     7, 1, 9, host_.arabic() ? QStringLiteral("بحث في القرآن") : QStringLiteral("Search the Quran"));
     else if (last_.entries.isEmpty())
-        host_.notice(QStringLiteral("لم يتم ايجاد نص مطابق"), 7, 1, 9, QStringLiteral("بحث في القرآن"));
+        host_.notice(host_.arabic() ? QStringLiteral("لم يتم ايجاد نص مطابق") : QStringLiteral("No matching text was found."),
+                     7, 1, 9, host_.arabic() ? QStringLiteral("بحث في القرآن") : QStringLiteral("Search the Quran"));
     if (chkFile) {
         QString why;
         if (!WriteSearchFile(searchFile(), text, last_, &why))
@@ -156,12 +163,12 @@ void SearchModel::QList_DblClick()
             return;
         }
         const QString copy = dir.filePath(QStringLiteral("Quran%1.xml").arg(key));
-        if (!QFile::copy(dir.filePath(QStringLiteral("Quran.xml")), copy)) {
+        if (!QFile::copy(dir.filePath(QStringLiteral("Quran.xml")), copy) || !QFile::setPermissions(copy, Platform::PrivateFile)) {
             host_.report(said(host_, "The marked sura could not be copied.", "تعذر نسخ السورة المعلمة.", copy),
                          QStringLiteral("Qlist DBCLK"));
             return;
         }
-        host_.openUrl(QUrl::fromLocalFile(copy));
+        showOthmani(copy);
         return;
     }
     case DisplayMode::Html: {
@@ -201,7 +208,7 @@ void SearchModel::cmdViewQuran_Click()
                          QStringLiteral("Othmani"));
             return;
         }
-        host_.openUrl(QUrl::fromLocalFile(file));
+        showOthmani(file);
         return;
     }
     case DisplayMode::Html: {
@@ -214,6 +221,20 @@ void SearchModel::cmdViewQuran_Click()
         return;
     }
     }
+}
+
+void SearchModel::showOthmani(const QString &file)
+{
+    if (host_.openWordDocument(file))
+        return;
+    host_.report(said(host_,
+                      "No word processor that shows the Othmani characters is installed. Install LibreOffice Writer "
+                      "(the package libreoffice-writer) to see the sura in Othmani characters, or choose "
+                      "\"Windows Characters\" or \"Scanned Images\".",
+                      "لا يوجد على الجهاز معالج نصوص يعرض الرسم العثماني. ثبت LibreOffice Writer (الحزمة libreoffice-writer) "
+                      "لعرض السورة بالرسم العثماني، او اختر \"بالرسم العادي\" او \"صورة المصحف\".",
+                      file),
+                 QStringLiteral("Othmani"));
 }
 
 void SearchModel::cmdPlay_Click()

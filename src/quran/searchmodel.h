@@ -38,6 +38,9 @@ public:
     virtual void openReader(int sura, int verse, bool pagePictures) = 0;
     // Hands a file or page to the desktop (browser, document viewer, text editor).
     virtual bool openUrl(const QUrl &url) = 0;
+    // Opens an Othmani sura document (Word 2003 XML) in a word processor that shows it; false when
+    // the desktop has none (a text viewer would show its markup).
+    virtual bool openWordDocument(const QString &file) { return openUrl(QUrl::fromLocalFile(file)); }
     // The program's themed box (scheme, button set, icon) and the plain report box.
     virtual void notice(const QString &prompt, int scheme, int buttons, int icon, const QString &title) = 0;
     virtual void report(const QString &prompt, const QString &title) = 0;
@@ -130,6 +133,8 @@ public:
     QString searchFile() const;
 
 private:
+    // Shows an Othmani document, or tells the user that nothing on the desktop can.
+    void showOthmani(const QString &file);
     QuranText &quran_;
     SearchHost &host_;
     Fixes fixes_;

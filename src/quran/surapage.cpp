@@ -1,6 +1,7 @@
 #include "quran/surapage.h"
 
 #include "core/database/recordset.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ SuraPageResult ViewSora(QuranText &quran, int sura, qint32 first, qint32 last, b
     QSaveFile out(r.file);
     QString crlf = page;
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(crlf.toUtf8()) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(Platform::PrivateFile) || out.write(crlf.toUtf8()) < 0 || !out.commit()) {
         r.error = QStringLiteral("%1: %2").arg(r.file, out.errorString());
         return r;
     }
@@ -120,7 +121,7 @@ SuraPageResult ViewSora(QuranText &quran, int sura, qint32 first, qint32 last, b
                 continue;
             }
             QSaveFile pic(dir.filePath(QStringLiteral("index_files/") + name));
-            if (!pic.open(QIODevice::WriteOnly) || pic.write(q.value(1).toByteArray()) < 0 || !pic.commit())
+            if (!pic.open(QIODevice::WriteOnly) || !pic.setPermissions(Platform::PrivateFile) || pic.write(q.value(1).toByteArray()) < 0 || !pic.commit())
                 r.skippedPictures << name;
         }
     }

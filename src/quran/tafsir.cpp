@@ -2,6 +2,7 @@
 
 #include "core/database/recordset.h"
 #include "core/helpers/text.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -31,6 +32,23 @@ QString RuleCaption(int index, bool arabic)
     if (index < 0 || index >= RuleCount)
         return {};
     return QString::fromUtf8(kRules[index][arabic ? 0 : 1]);
+}
+
+QString NoTafsirInstalled(bool arabic)
+{
+    return arabic ? QStringLiteral("لا يوجد تفسير مثبت. لاضافة تفسير ضع قاعدة بيانات الكتب Hadeeth.db التي تحمل كتب "
+                                   "التفسير في مجلد البرنامج، كما يشرح ملف README.")
+                  : QStringLiteral("No tafsir is installed. To add one, put a books database (Hadeeth.db) that holds "
+                                   "the tafsir books in the program folder, as the README explains.");
+}
+
+QString NoRulesInstalled(bool arabic)
+{
+    return arabic ? QStringLiteral("صفحات احكام التلاوة غير مثبتة. لاضافتها ضع في مجلد البرنامج قاعدة بيانات صور المصحف "
+                                   "QuranPic.db التي تحملها (الجدول Ahkam)، كما يشرح ملف README.")
+                  : QStringLiteral("The recitation-rules pages are not installed. To add them, put a page-picture "
+                                   "database (QuranPic.db) that holds them (table Ahkam) in the program folder, as the "
+                                   "README explains.");
 }
 
 bool Tafsir::booksOpen() const
@@ -165,7 +183,7 @@ std::optional<QByteArray> RulesPage(DataBase::Connection *pictures, int index, Q
 QString WriteRulesPage(const QString &folder, const QByteArray &page, QString *why)
 {
     QSaveFile f(QDir(folder).filePath(QStringLiteral("$x$.html")));
-    if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile) || f.write(page) != page.size() || !f.commit()) {
         if (why)
             *why = f.errorString();
         return {};

@@ -21,6 +21,11 @@ namespace Quran {
 inline const QString NoBook = QStringLiteral("بدون");
 inline const QString NoTafsir = QStringLiteral("النص غير موجود");
 
+// What the reader shows, in the interface language, where no tafsir book or no recitation-rules
+// page is installed (the README says how to add them).
+QString NoTafsirInstalled(bool arabic);
+QString NoRulesInstalled(bool arabic);
+
 // The rules pages' option captions, index 0 to 8 (page ID = index + 1).
 QString RuleCaption(int index, bool arabic);
 inline constexpr int RuleCount = 9;
@@ -55,6 +60,8 @@ public:
     QString getText(int sura, int verse, const QString &suraEntry);
 
     bool booksOpen() const;
+    // A tafsir book can be chosen: the books database is open and lists one.
+    bool installed() const { return booksOpen() && cmbBook.size() > 1; }
 
 private:
     DataBase::Connection *books_;

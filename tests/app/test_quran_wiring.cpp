@@ -5,6 +5,7 @@
 #include "app/quranwiring.h"
 #include "core/database/soratable.h"
 #include "core/helpers/text.h"
+#include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
@@ -24,6 +25,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,17 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     EXPECT_TRUE(w->QList->item(0)->text().startsWith(QStringLiteral(" ( الفاتحة - 1 ) - ")))
         << w->QList->item(0)->text().toStdString();
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_search_english.png")));
+    // typed as people write it: with the blank after "يا" and without hamza
+    for (const QString &typed : {QStringLiteral("يا ايها الذين امنوا"), QStringLiteral("ياأيها الذين آمنوا")}) {
+        w->QText->setText(typed);
+        w->cmdSearchQuran->click();
+        settle();
+        EXPECT_EQ(w->QList->count(), 89) << typed.toStdString();
+    }
+    w->QText->setText(QStringLiteral("الرحمن الرحيم"));
+    w->cmdSearchQuran->click();
+    settle();
+    ASSERT_EQ(w->QList->count(), found);
 
     // double-click on a verse with the sura page chosen: the page marks it and opens at it
     w->opDisplay[0]->click();
@@ -120,16 +134,45 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     EXPECT_TRUE(html.contains(QStringLiteral("<Font color=red>")));
     EXPECT_EQ(QFileInfo(page).absolutePath(), QFileInfo(Platform::Paths::programFolder()).absoluteFilePath());
 
-    // the Othmani view: the sura's document written from the HolyQuran database, marked and handed
-    // to the desktop under the verse's key
+    // the Othmani view: the sura's document written from the HolyQuran database, marked and opened
+    // read-only in the word processor under the verse's key
+    QTemporaryDir bin;
+    const QString args = bin.filePath(QStringLiteral("args"));
+    {
+        QFile writer(bin.filePath(QStringLiteral("lowriter")));
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write("#!/bin/sh\necho \"$@\" > \"" + QFile::encodeName(args) + "\"\n");
+        writer.close();
+        writer.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
     w->opDisplay[1]->click();
     w->QList->setCurrentRow(2); // 2:163
     w->QList_DblClick();
-    ASSERT_EQ(catcher.urls.size(), 2);
-    EXPECT_TRUE(catcher.urls[1].toLocalFile().endsWith(QStringLiteral("/Quran2163.xml")));
-    QFile marked(catcher.urls[1].toLocalFile());
+    for (int i = 0; i < 100 && !QFile::exists(args); ++i)
+        QThread::msleep(50);
+    QFile opened(args);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(opened.readAll()).trimmed();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("--view ")) && line.endsWith(QStringLiteral("/Quran2163.xml"))) << line.toStdString();
+    QFile marked(line.mid(7));
     ASSERT_TRUE(marked.open(QIODevice::ReadOnly));
     EXPECT_TRUE(marked.readAll().contains("FF0000"));
+    // without a word processor the user is told, in the interface language; nothing goes to a
+    // text viewer
+    QStringList boxes;
+    Common::setMsgBoxHandler([&boxes](const QString &prompt, int, const QString &) {
+        boxes << prompt;
+        return 1;
+    });
+    qputenv("PATH", QFile::encodeName(bin.path() + QStringLiteral("/none")));
+    w->QList_DblClick();
+    qputenv("PATH", path);
+    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No word processor that shows the Othmani characters"))) << boxes[0].toStdString();
+    EXPECT_EQ(catcher.urls.size(), 1);
     w->opDisplay[0]->click();
 
     // recite: the reader opens with its start pickers on the verse

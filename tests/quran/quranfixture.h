@@ -4,6 +4,7 @@
 #include "core/database/recordset.h"
 #include "core/database/schema.h"
 #include "core/helpers/text.h"
+#include "quran/searchform.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -41,7 +42,7 @@ struct QuranFixture {
                 QString plain = all[i][v];
                 plain.remove(QStringLiteral("{س}"));
                 if (!cn->Execute(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, Aia) VALUES (?, ?, ?)"),
-                                 {suraNo(i), v + 1, Common::NormalizeArabic(plain)}))
+                                 {suraNo(i), v + 1, Quran::SearchForm(plain)}))
                     return false;
             }
             if (!cn->Execute(QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),

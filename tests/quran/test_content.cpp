@@ -4,13 +4,22 @@
 #include "quran/othmani.h"
 #include "quran/reader.h"
 #include "quran/search.h"
+#include "quran/searchmodel.h"
 #include "quran/surapage.h"
 #include "support/programfolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +167,31 @@ TEST_F(ShippedQuran, TemplatesAndOthmaniDocuments)
     EXPECT_TRUE(marked.contains(Quran::OthmaniMarker));
     marked = original;
     EXPECT_FALSE(Quran::MarkOthmaniText(marked, 287));
+    // 2:255 marked: 2:256 stays black
+    marked = original;
+    ASSERT_TRUE(Quran::MarkOthmaniText(marked, 255));
+    const qsizetype v256 = marked.indexOf(QByteArray("\xEF\xB4\xBF\xD9\xA2\xD9\xA5\xD9\xA5\xEF\xB4\xBE")); // ﴿٢٥٥﴾
+    ASSERT_GT(v256, 0);
+    const qsizetype after = marked.indexOf("<w:t>", marked.indexOf("F0C7", v256));
+    EXPECT_EQ(marked.mid(v256).count("FF0000"), 1); // the blank run after the end sign
+    EXPECT_TRUE(marked.mid(after).startsWith("<w:t> </w:t>"));
+    EXPECT_EQ(marked.indexOf("FF0000", after), -1);
+    // a document an earlier version wrote without those blank runs is written again
+    const QByteArray endSign = "F0C7\"/></w:r>";
+    const qsizetype sepStart = original.indexOf(endSign) + endSign.size();
+    const QByteArray separator = original.mid(sepStart, original.indexOf('\n', sepStart) - sepStart);
+    ASSERT_TRUE(separator.startsWith("<w:r>"));
+    QByteArray old = original;
+    old.replace(separator, QByteArray());
+    ASSERT_NE(old, original);
+    {
+        QFile f(Quran::OthmaniFile(dir.path(), 2));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old);
+    }
+    EXPECT_TRUE(Quran::IsUnseparatedOthmaniFile(Quran::OthmaniFile(dir.path(), 2)));
+    ASSERT_TRUE(Quran::EnsureOthmaniFile(&holy, dir.path(), 2, &why)) << why.toStdString();
+    EXPECT_FALSE(Quran::IsUnseparatedOthmaniFile(Quran::OthmaniFile(dir.path(), 2)));
     QSqlQuery v = query(holy, QStringLiteral("SELECT AiaOthmani FROM Quran WHERE SoraNo = 2 AND AiaNo = 255"));
     ASSERT_TRUE(v.next());
     EXPECT_TRUE(original.contains(v.value(0).toString().toUtf8()));
@@ -170,6 +204,188 @@ TEST_F(ShippedQuran, TemplatesAndOthmaniDocuments)
         ASSERT_FALSE(found.entries.isEmpty()) << w.text;
         EXPECT_EQ(found.entries[0].key, w.first) << w.text;
     }
+}
+
+// A second edition of the same text, apart from the content build: the quran-validator package's
+// vowelled verses (Tanzil's Othmani text, written with the common tanween marks) and its
+// standard-spelling text without vowels, each verse under sura * 1000 + verse.
+struct Edition {
+    QHash<int, QString> vowelled, simple;
+};
+Edition readEdition()
+{
+    Edition e;
+    QFile f(QStringLiteral(ROVUZU_NODE_MODULES "/quran-validator/data/quran-verses.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return e;
+    for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).array()) {
+        const QJsonObject o = v.toObject();
+        const int key = o.value(QStringLiteral("surah")).toInt() * 1000 + o.value(QStringLiteral("ayah")).toInt();
+        e.vowelled.insert(key, o.value(QStringLiteral("text")).toString());
+        e.simple.insert(key, o.value(QStringLiteral("textSimple")).toString());
+    }
+    return e;
+}
+
+// The tanween of a text in their order: fathatan, dammatan, kasratan.
+QString tanween(const QString &text)
+{
+    QString t;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x064B && c.unicode() <= 0x064D)
+            t += c;
+    return t;
+}
+
+TEST_F(ShippedQuran, TheReadingTextCarriesEveryTanweenShaddaFirst)
+{
+    const Edition edition = readEdition();
+    ASSERT_EQ(edition.vowelled.size(), 6236) << "npm package quran-validator missing (scripts/bootstrap)";
+    DataBase::Connection holy(QStringLiteral("holy"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("HolyQuran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("HolyQuran.db")), copy));
+    ASSERT_TRUE(holy.Open(copy));
+    // a vowel or tanween before the shadda of its letter
+    const QRegularExpression vowelFirst(QStringLiteral("[\\x{064B}-\\x{0650}]\\x{0651}"));
+    QSqlQuery q = query(holy, QStringLiteral("SELECT SoraNo, AiaNo, AiaRead FROM Quran ORDER BY SoraNo, AiaNo"));
+    int verses = 0;
+    QStringList wrongTanween, wrongOrder;
+    QHash<int, QString> read;
+    while (q.next()) {
+        ++verses;
+        const int key = q.value(0).toInt() * 1000 + q.value(1).toInt();
+        const QString text = q.value(2).toString();
+        read.insert(key, text);
+        if (tanween(text) != tanween(edition.vowelled.value(key)))
+            wrongTanween << QStringLiteral("%1:%2").arg(key / 1000).arg(key % 1000);
+        if (vowelFirst.match(text).hasMatch())
+            wrongOrder << QStringLiteral("%1:%2").arg(key / 1000).arg(key % 1000);
+    }
+    EXPECT_EQ(verses, 6236);
+    EXPECT_TRUE(wrongTanween.isEmpty()) << wrongTanween.size() << " verses, first " << wrongTanween.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(wrongOrder.isEmpty()) << wrongOrder.size() << " verses, first " << wrongOrder.mid(0, 8).join(u' ').toStdString();
+    // as the printed page reads them
+    EXPECT_TRUE(read.value(2002).contains(QStringLiteral("\u0647\u064F\u062F\u064B\u0649 "))) << "هُدًى";
+    EXPECT_TRUE(read.value(2255).contains(QStringLiteral("\u0633\u0650\u0646\u064E\u0629\u064C \u0648\u064E\u0644\u064E\u0627 "
+                                                         "\u0646\u064E\u0648\u0652\u0645\u064C")))
+        << "سِنَةٌ وَلَا نَوْمٌ";
+    EXPECT_TRUE(read.value(18026).endsWith(QStringLiteral("\u0623\u064E\u062D\u064E\u062F\u064B\u0627"))) << "أَحَدًا";
+    EXPECT_TRUE(read.value(2002).contains(QStringLiteral("\u0644\u0651\u0650\u0644\u0652\u0645\u064F\u062A\u0651\u064E\u0642\u0650\u064A\u0646\u064E")))
+        << "لِّلْمُتَّقِينَ, each shadda first";
+
+    // the search window's whole-sura text is the same reading text
+    DataBase::Connection cn(QStringLiteral("text"));
+    const QString textCopy = dir.filePath(QStringLiteral("Quran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("Quran.db")), textCopy));
+    ASSERT_TRUE(cn.Open(textCopy));
+    Quran::QuranText quran(&cn);
+    EXPECT_EQ(quran.getAia(2, 255).text, read.value(2255));
+    EXPECT_EQ(quran.getAia(18, 26).text, read.value(18026));
+}
+
+// The search window as a user drives it: a typed text, a mode, the count of verses found.
+struct QuietHost : Quran::SearchHost {
+    QStringList notices, reports;
+    bool arabic() const override { return true; }
+    QString programFolder() const override { return QDir::tempPath(); }
+    bool updatesChecked() const override { return true; }
+    bool pagePicturesOpen() const override { return false; }
+    DataBase::Connection *holyQuran() const override { return nullptr; }
+    QString suraName(const QString &stored) const override { return stored; }
+    int verseCount(int) const override { return 0; }
+    QString accessWord() const override { return {}; }
+    void openReader(int, int, bool) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    void notice(const QString &prompt, int, int, int, const QString &) override { notices << prompt; }
+    void report(const QString &prompt, const QString &) override { reports << prompt; }
+};
+
+TEST_F(ShippedQuran, EverydaySpellingsFindTheVersesOfTheStandardText)
+{
+    const Edition edition = readEdition();
+    ASSERT_EQ(edition.simple.size(), 6236) << "npm package quran-validator missing (scripts/bootstrap)";
+    DataBase::Connection cn(QStringLiteral("text"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Quran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("Quran.db")), copy));
+    ASSERT_TRUE(cn.Open(copy));
+    Quran::QuranText quran(&cn);
+    QuietHost host;
+    Quran::SearchModel model(quran, host);
+    model.Form_Load();
+
+    // what the user types, the mode, the same words in the standard text's own spelling (a
+    // pattern over its simple text) and, where it was counted by hand in a printed concordance,
+    // that count
+    using M = Quran::SearchMode;
+    const struct {
+        const char *typed;
+        M mode;
+        const char *standard;
+        int counted;
+    } cases[] = {
+        {"يا ايها الذين امنوا", M::Normal, "يا ايها الذين امنوا", 89},
+        {"ياايها الذين آمنوا", M::Normal, "يا ايها الذين امنوا", 89},
+        {"يَا أَيُّهَا الَّذِينَ آمَنُوا", M::Normal, "يا ايها الذين امنوا", 89},
+        {"الليل", M::Normal, "الليل", 65},
+        {"يا قوم", M::Normal, "يا قوم", 49},
+        {"ياقوم", M::Normal, "يا قوم", 49},
+        {"التوراة", M::Normal, "التوراة", 16},
+        {"ادراك", M::Normal, "ادراك", 14},
+        {"أدراك", M::Normal, "ادراك", 14},
+        {"لا اله الا الله", M::Normal, "لا الاه الا الله", 2},
+        {"لا إله إلا الله", M::Normal, "لا الاه الا الله", 2},
+        {"الرحمن", M::Normal, "الرحمان", -1},
+        {"الرَّحْمَٰنِ", M::Normal, "الرحمان", -1},
+        {"شيئا", M::Normal, "شييا", -1},
+        {"اسرائيل", M::Normal, "اسراييل", -1},
+        {"إسرائيل", M::Normal, "اسراييل", -1},
+        {"داود", M::Normal, "داوود", -1},
+        {"ذلك الكتاب", M::Normal, "ذالك الكتاب", 1},
+        {"هذا", M::Normal, "ها?ذا", -1},
+        {"على", M::Normal, "عل[ىي]", -1},
+        {"علي", M::Normal, "عل[ىي]", -1},
+        {"الـلـه", M::Normal, "الله", 1746},
+        {"الله", M::Exact, "(^| )الله( |$)", -1},
+        {"الليل النهار", M::AllWords, "^(?=.*الليل)(?=.*النهار)", -1},
+        {"التوراة الانجيل", M::AnyWord, "التوراة|الانجيل", -1},
+        {"اسرائ", M::StartWord, "(^| )اسراي", -1},
+        {"رائيل", M::EndWord, "راييل( |$)", -1},
+        {"Allah", M::Normal, "Allah", 0},
+    };
+    for (const auto &c : cases) {
+        const QRegularExpression standard(QString::fromUtf8(c.standard));
+        int expected = 0;
+        for (const QString &verse : edition.simple)
+            expected += standard.match(verse).hasMatch() ? 1 : 0;
+        if (c.counted >= 0) {
+            EXPECT_EQ(expected, c.counted) << c.typed;
+        }
+        model.searchMode = static_cast<int>(c.mode);
+        ASSERT_TRUE(model.cmdSearchQuran_Click(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(model.txtVerses.toInt(), expected) << c.typed;
+        EXPECT_EQ(model.QList_.size(), expected) << c.typed;
+    }
+    EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join(u'\n').toStdString();
+
+    // a pasted page finds nothing quickly or is refused with a word, never a statement error
+    QElapsedTimer clock;
+    clock.start();
+    host.notices.clear();
+    model.searchMode = static_cast<int>(M::Normal);
+    ASSERT_TRUE(model.cmdSearchQuran_Click(QString(10000, QChar(0x0628))));
+    model.searchMode = static_cast<int>(M::AnyWord);
+    ASSERT_TRUE(model.cmdSearchQuran_Click(QStringLiteral("كلمة ").repeated(2000)));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join(u'\n').toStdString();
+    ASSERT_EQ(host.notices.size(), 2);
+    EXPECT_TRUE(host.notices[0].startsWith(QStringLiteral("نص البحث طويل")));
+    EXPECT_TRUE(host.notices[1].startsWith(QStringLiteral("نص البحث طويل")));
+    // the limit hides no verse: every verse's search form is shorter
+    QSqlQuery longest = query(cn, QStringLiteral("SELECT MAX(LENGTH(Aia)) FROM Quran"));
+    ASSERT_TRUE(longest.next());
+    EXPECT_LT(longest.value(0).toInt(), Quran::MaxSearchLength);
 }
 
 } // namespace

@@ -27,7 +27,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
+
+// The file's access bits.
+int mode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
 
 struct SpyHost : Quran::SearchHost {
     QString folder;
@@ -51,7 +62,15 @@ struct SpyHost : Quran::SearchHost {
         urls << url;
         return true;
     }
-    void notice(const QString &prompt, int, int, int, const QString &title) override { notices << title + u':' + prompt; }
+    void notice(const QString &prompt, int, int, int, const QString &title) override
+    {
+        notices << title + u':' + prompt;
+        if (onNotice)
+            onNotice();
+    }
+    std::function<void()> onNotice;
+    bool wordProcessor = true;
+    bool openWordDocument(const QString &file) override { return wordProcessor && openUrl(QUrl::fromLocalFile(file)); }
     void report(const QString &prompt, const QString &title) override { reports << title + u':' + prompt; }
 };
 
@@ -120,11 +139,16 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
     EXPECT_EQ(w->txtVerses->text(), QStringLiteral("1"));
     EXPECT_EQ(w->txtTimes->text(), QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("Search.txt"))));
-    // nothing found: the message, both counters 0
+    // nothing found: the message, in the interface language, over an emptied list, both counters 0
+    int listedAtNotice = -1;
+    host.onNotice = [&] { listedAtNotice = w->QList->count(); };
     w->QText->setText(QStringLiteral("زززز"));
     w->cmdSearchQuran->click();
     EXPECT_EQ(w->QList->count(), 0);
-    EXPECT_EQ(host.notices.value(0), QStringLiteral("بحث في القرآن:لم يتم ايجاد نص مطابق"));
+    EXPECT_EQ(listedAtNotice, 0);
+    EXPECT_EQ(w->txtVerses->text(), QStringLiteral("0"));
+    EXPECT_EQ(host.notices.value(0), QStringLiteral("Search the Quran:No matching text was found."));
+    host.onNotice = nullptr;
     // blanks only: nothing happens
     host.notices.clear();
     w->QText->setText(QStringLiteral("   "));
@@ -160,6 +184,17 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
     ASSERT_EQ(host.urls.size(), 1);
     EXPECT_EQ(host.urls[0].toLocalFile(), home.filePath(QStringLiteral("Quran2003.xml")));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Quran1001.xml"))));
+    EXPECT_EQ(mode(home.filePath(QStringLiteral("Quran2003.xml"))), 0600);
+    EXPECT_EQ(mode(home.filePath(QStringLiteral("Quran.xml"))), 0600);
+    // a desktop without a word processor shows no markup: the user is told what to install
+    host.wordProcessor = false;
+    w->QList_DblClick();
+    EXPECT_EQ(host.urls.size(), 1);
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_TRUE(host.reports[0].startsWith(QStringLiteral("Othmani:No word processor that shows the Othmani characters")))
+        << host.reports[0].toStdString();
+    host.reports.clear();
+    host.wordProcessor = true;
 
     // the sura page opened at the verse
     w->opDisplay[0]->click();
@@ -169,6 +204,8 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
     ASSERT_EQ(host.urls.size(), 2);
     EXPECT_EQ(host.urls[1].toLocalFile(), home.filePath(QStringLiteral("Quran.html")));
     EXPECT_EQ(host.urls[1].fragment(), QStringLiteral("FoundAia"));
+    EXPECT_EQ(mode(home.filePath(QStringLiteral("Quran.html"))), 0600);
+    EXPECT_EQ(mode(home.filePath(QStringLiteral("Search.txt"))), 0600);
 
     // the scanned pages: only with the page-picture database
     w->opDisplay[2]->click();

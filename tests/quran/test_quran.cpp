@@ -5,6 +5,7 @@
 #include "quran/othmani.h"
 #include "quran/qurantext.h"
 #include "quran/search.h"
+#include "quran/searchform.h"
 #include "quran/surapage.h"
 #include "quranfixture.h"
 
@@ -86,8 +87,11 @@ TEST_F(QuranTest, SixModes)
         // "+" binds the words into a phrase; the search form holds no "+"
         {SearchMode::AllWords, "لا+ريب", {"2002"}, 0},
         {SearchMode::Normal, "لا+ريب", {"2002"}, 0},
-        // typed with diacritics: the search form has none
-        {SearchMode::Normal, "الرَّحْمَنِ", {}, 0},
+        // typed with diacritics, or with the tatweel: folded as the search form is
+        {SearchMode::Normal, "الرَّحْمَنِ", {"1001", "1003", "2003"}, 3},
+        {SearchMode::Normal, "الـرحـمـن", {"1001", "1003", "2003"}, 3},
+        // the alef maqsura typed as a yeh
+        {SearchMode::Exact, "علي", {"2005"}, 1},
         // the maddah over another letter is no longer in the search form
         {SearchMode::Exact, "اولئك", {"2005"}, 1},
         // an apostrophe is searched like any text
@@ -99,6 +103,33 @@ TEST_F(QuranTest, SixModes)
         EXPECT_EQ(keys(r), c.keys) << c.text;
         EXPECT_EQ(r.occurrences, c.occurrences) << c.text;
     }
+}
+
+TEST(SearchForm, EverydaySpellingsFoldIntoOne)
+{
+    const struct {
+        const char *text, *form;
+    } cases[] = {
+        {"الرَّحْمَٰنِ", "الرحمن"},       {"ٱلرَّحۡمَٰنِ", "الرحمن"},       {"الرحمان", "الرحمن"},
+        {"للرحمان", "للرحمن"},           {"يا أيها الذين آمنوا", "ياايها الذين امنوا"},
+        {"يَٰٓأَيُّهَا", "ياايها"},           {"ويا قوم", "وياقوم"},            {"يا", "يا"},
+        {"لا الاه الا الله", "لا اله الا الله"}, {"والاهكم", "والهكم"},        {"الاهلة", "الاهلة"},
+        {"افبهاذا", "افبهذا"},           {"كذالك", "كذلك"},               {"اولائك", "اوليك"},
+        {"أولئك", "اوليك"},              {"هؤلاء", "هولاء"},              {"هاؤلاء", "هولاء"},
+        {"ولاكن", "ولكن"},               {"داوود", "داود"},               {"شيئا", "شييا"},
+        {"إسرائيل", "اسراييل"},          {"على موسى", "علي موسي"},        {"الـلـه", "الله"},
+        {"  الحمد.لله  ", "الحمد لله"},  {"it's", "it's"},
+        // typed in the Othmani spelling
+        {"ٱلۡعَٰلَمِينَ", "العالمين"},       {"ٱلصَّلَوٰةَ", "الصلاة"},          {"عَلَىٰ", "علي"},
+        {"ذَٰلِكَ", "ذلك"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SearchForm(QString::fromUtf8(c.text)), QString::fromUtf8(c.form)) << c.text;
+    // the comparison scan passes over spellings the two texts write differently, not over words
+    EXPECT_FALSE(FormsDiffer(QStringLiteral("واختلاف الليل والنهار"), QStringLiteral("وَٱخۡتِلَٰفِ ٱلَّيۡلِ وَٱلنَّهَارِ")));
+    EXPECT_FALSE(FormsDiffer(QStringLiteral("وما ادراك"), QStringLiteral("وَمَآ أَدۡرَىٰكَ")));
+    EXPECT_TRUE(FormsDiffer(QStringLiteral("والله يقبض ويبسط"), QStringLiteral("وَٱللَّهُ يَقۡبِضُ وَيَبۡصُۜطُ")));
+    EXPECT_TRUE(FormsDiffer(QStringLiteral("رب العالمين"), QStringLiteral("رَبِّ ٱلۡعَٰلَمِينَ ٱلرَّحۡمَٰنِ")));
 }
 
 TEST_F(QuranTest, EntriesCarryTheVowelledVerseAndOneSuraLimitsTheSearch)
@@ -250,6 +281,28 @@ TEST(OthmaniMarking, ColoursTheVerseAndPlacesTheMarker)
     doc = "<w:r><w:t>a</w:t></w:r><w:r><w:sym w:font=\"HQPB2\" w:char=\"F0C7\"/></w:r>";
     ASSERT_TRUE(MarkOthmaniText(doc, 1));
     EXPECT_TRUE(doc.startsWith("<w:r><w:t>a</w:t>" + OthmaniMarker + "</w:r>"));
+}
+
+TEST(OthmaniMarking, TheProgramsOwnDocumentMarksExactlyTheChosenVerse)
+{
+    const QStringList verses = {QStringLiteral("الاولى"), QStringLiteral("الثانية"), QStringLiteral("الثالثة")};
+    // the colour of the run that holds the text
+    const auto colour = [](const QByteArray &doc, const QString &text) {
+        const qsizetype at = doc.indexOf("<w:t>" + text.toUtf8());
+        const qsizetype c = doc.lastIndexOf("w:color w:val=\"", at);
+        return doc.mid(c + 15, 6);
+    };
+    for (int v = 1; v <= 3; ++v) {
+        QByteArray doc = OthmaniDocument(QStringLiteral("البقرة"), verses);
+        ASSERT_TRUE(MarkOthmaniText(doc, v));
+        for (int other = 1; other <= 3; ++other)
+            EXPECT_EQ(colour(doc, verses[other - 1]), other == v ? "FF0000" : "000000") << v << " " << other;
+        // the verse's number turns red with it
+        QString number = QString::number(v);
+        number[0] = QChar(0x0660 + v);
+        EXPECT_EQ(colour(doc, QString(QChar(0xFD3F)) + number), "FF0000") << v;
+        EXPECT_TRUE(doc.contains(OthmaniMarker));
+    }
 }
 
 TEST(OthmaniMarking, FileWithoutItsSuraWritesNothing)

@@ -121,6 +121,34 @@ TEST_F(ReaderAidsTest, TheTafsirFollowsTheBookAndTheRulesViewShowsTheChosenPage)
     EXPECT_TRUE(w->AhkamOP[0]->isChecked());
 }
 
+TEST_F(ReaderAidsTest, WithoutTafsirOrRulesContentTheReaderSaysSoInItsLanguage)
+{
+    host.bookList.clear();
+    ASSERT_TRUE(reader.pic->Execute(QStringLiteral("DELETE FROM Ahkam")));
+    for (const bool arabic : {false, true}) {
+        setArabic(arabic);
+        host.isArabic = arabic;
+        std::unique_ptr<frmHolyQuran> w(new frmHolyQuran(host));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->cmbBook->count(), 1);
+        EXPECT_EQ(w->OText->toPlainText(), Quran::NoTafsirInstalled(arabic));
+        w->model().SetCurSora(2, 4);
+        w->showModel();
+        EXPECT_EQ(w->OText->toPlainText(), Quran::NoTafsirInstalled(arabic));
+        w->opDisplay[0]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w->Web->toPlainText().trimmed(), Quran::NoRulesInstalled(arabic));
+        w->AhkamOP[4]->click();
+        EXPECT_EQ(w->Web->toPlainText().trimmed(), Quran::NoRulesInstalled(arabic));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_reader_no_content_%1.png")
+                                       .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
+    }
+    EXPECT_TRUE(Quran::NoTafsirInstalled(false).contains(QStringLiteral("README")));
+    EXPECT_TRUE(Quran::NoTafsirInstalled(true).contains(QStringLiteral("التفسير")));
+}
+
 TEST_F(ReaderAidsTest, TheRulesPagesInArabic)
 {
     setArabic(true);

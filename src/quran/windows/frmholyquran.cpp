@@ -496,13 +496,17 @@ void frmHolyQuran::showModel()
         AhkamOP[i]->setChecked(m.AhkamIndex == i);
         AhkamOP[i]->setAutoExclusive(true);
     }
-    if (m.Web && (m.rulesPage != shownRules_ || m.AhkamIndex != shownRule_)) {
+    if (m.Web && (m.rulesPage != shownRules_ || m.AhkamIndex != shownRule_ || m.rulesMissing != shownMissing_)) {
         // every page is written to the one file: the same name may hold another page
         shownRules_ = m.rulesPage;
         shownRule_ = m.AhkamIndex;
+        shownMissing_ = m.rulesMissing;
         const QUrl url = QUrl::fromLocalFile(shownRules_);
         if (shownRules_.isEmpty())
-            Web->setHtml(QString());
+            Web->setHtml(m.rulesMissing.isEmpty()
+                             ? QString()
+                             : QStringLiteral("<p dir=\"%1\" style=\"font-size:14pt; margin:24px\">%2</p>")
+                                   .arg(arabic ? QStringLiteral("rtl") : QStringLiteral("ltr"), m.rulesMissing.toHtmlEscaped()));
         else if (Web->source() == url)
             Web->reload();
         else

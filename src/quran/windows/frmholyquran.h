@@ -102,6 +102,7 @@ private:
     Quran::ReaderModel model_;
     Quran::ReaderHost &host_;
     QString shownRules_; // the rules page the browser shows
+    QString shownMissing_; // or the word that no rules page is installed
     int shownRule_ = -1;
     bool showing_ = false;
     QPixmap play_[2], pause_[2], stop_[2]; // normal and lit

@@ -232,6 +232,8 @@ void frmQuran::build()
     listFont.setPointSize(13);
     QList->setFont(listFont);
     QList->setWordWrap(false);
+    // one line an entry: the list lays out 1,700 results at once instead of measuring each
+    QList->setUniformItemSizes(true);
 
     lblVerses = label("lblVerses", twips(7440, 4830, 2190, 345), QStringLiteral("نتيجة البحث ( عدد الآيات )"),
                       QStringLiteral("Search Results ( Verses )"));
@@ -423,12 +425,14 @@ void frmQuran::showModel()
         opDisplay[i]->setChecked(model_.opDisplay == i);
     chkRange->setChecked(model_.chkRange);
 
+    QList->setUpdatesEnabled(false);
     QList->clear();
     for (const auto &e : model_.QList_) {
         auto *item = new QListWidgetItem(e.text, QList);
         item->setData(Qt::UserRole, e.key);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
     }
+    QList->setUpdatesEnabled(true);
     if (model_.selected >= 0)
         QList->setCurrentRow(model_.selected);
     txtVerses->setText(model_.txtVerses);
@@ -450,6 +454,13 @@ void frmQuran::cmdSearchQuran_Click()
     if (!model_.enabled)
         return;
     model_.searchMode = std::max(cmbSearch->currentIndex(), 0);
+    // the last search's results go before this one's box can say it found nothing
+    if (!Quran::TrimBlanks(QText->text()).isEmpty()) {
+        QList->clear();
+        txtVerses->setText(QStringLiteral("0"));
+        txtTimes->setText(QStringLiteral("0"));
+        QCount->clear();
+    }
     Common::PushHourglass();
     Common::RunStep("frmQuran", [this] { model_.cmdSearchQuran_Click(QText->text()); });
     Common::PopHourglass();
