@@ -328,7 +328,7 @@ QString Write(QSqlDatabase db, const QList<Row> &rows)
     for (const QString &sql : Library::DictionaryIndexes())
         if (!make.exec(sql))
             return make.lastError().text() + QStringLiteral(" (") + sql + u')';
-    if (!qp.prepare(QStringLiteral("INSERT INTO ArabicParts (Part, ID) VALUES (?, ?)")))
+    if (!qp.prepare(QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES (?, ?, ?)")))
         return qp.lastError().text();
     // Each Arabic row is linked to one English row and back; a link is stored combined with the
     // row's own ID (ID XOR the other row's ID), which the dictionary's link decoding undoes.
@@ -357,6 +357,7 @@ QString Write(QSqlDatabase db, const QList<Row> &rows)
         for (const QString &p : std::as_const(stored)) {
             qp.addBindValue(p);
             qp.addBindValue(a);
+            qp.addBindValue(double(a ^ e));
             if (!qp.exec())
                 return qp.lastError().text();
         }

@@ -116,8 +116,8 @@ QString PlainTerm(const QString &text)
 QStringList DictionaryIndexes()
 {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, "
-                           "PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE)")};
+                           "ptr REAL NOT NULL, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)")};
 }
 
 bool WordBefore(const QString &a, const QString &b)
@@ -294,21 +294,23 @@ void DictionaryEngine::runQuery()
     QVariantList params;
     const QString like = likeEscaped(curWord_);
     if (index_ == ArabicToEnglish && arabicParts_) {
-        // Only the rows with a word that begins with the term list anything: the table of the
-        // entries' words finds them by a range of its index instead of reading every row.
-        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE ID IN "
-                             "(SELECT ID FROM ArabicParts WHERE Part >= ? AND Part < ?) ORDER BY ID");
+        // The table of the entries' words gives the words that begin with the term and their
+        // rows by a range of its index, without reading or cutting any other row: the same
+        // words, in the same rows, as a row that contains the term cut into its words.
+        sql = QStringLiteral("SELECT Part, ptr, ID FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID");
         params << plainWord_ << rangeEnd(plainWord_);
     } else if (index_ == ArabicToEnglish) {
         sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ESCAPE '\\' ORDER BY ID");
         params << QString(u'%' + likeEscaped(plainWord_) + u'%');
     } else if (index_ == EnglishToArabic && free_) {
-        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ? ESCAPE '\\'");
+        // read from the index of the words, which holds all three and lists them in order
+        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ? ESCAPE '\\' "
+                             "ORDER BY txtEng COLLATE NOCASE");
         params << QString(u'%' + like + u'%');
     } else if (index_ == EnglishToArabic) {
         // the words that begin with the term whatever their case: a range of the English index
         sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng COLLATE NOCASE >= ? "
-                             "AND txtEng COLLATE NOCASE < ?");
+                             "AND txtEng COLLATE NOCASE < ? ORDER BY txtEng COLLATE NOCASE");
         params << curWord_ << rangeEnd(curWord_);
     } else if (free_) {
         sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? AND wIndex LIKE ? ESCAPE '\\'");
@@ -353,8 +355,7 @@ void DictionaryEngine::addResultWord(QList<Found> &found, QHash<QString, qsizety
         }
         at.insert(t, found.size());
     }
-    const QString shown = index_ >= 2 ? text : t;
-    found.append({shown, k, shown.toCaseFolded()});
+    found.append({index_ >= 2 ? text : t, k});
 }
 
 void DictionaryEngine::addUserWord(QList<Found> &found, QHash<QString, qsizetype> &at) const
@@ -388,7 +389,11 @@ bool DictionaryEngine::search(const QString &term)
     for (const Row &r : std::as_const(lastRows_)) {
         if (!matches(r.text))
             continue;
-        if (index_ == ArabicToEnglish) {
+        if (index_ == ArabicToEnglish && arabicParts_) {
+            // a word of the entry (the rows of a narrowed term still begin with the first one)
+            if (r.text.startsWith(plainWord_))
+                addResultWord(found, at, r.text, r.key);
+        } else if (index_ == ArabicToEnglish) {
             for (const QString &part : SplitWords(r.text).split(u','))
                 if (part.trimmed().startsWith(plainWord_))
                     addResultWord(found, at, part, r.key);
@@ -398,11 +403,24 @@ bool DictionaryEngine::search(const QString &term)
     }
     if (!book)
         addUserWord(found, at);
-    // the list's order (WordBefore), equal words in order of arrival
-    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        const int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : a.word < b.word;
-    });
+    // the list's order (WordBefore), equal words in order of arrival; the English words come
+    // from their index in that order already
+    const auto before = [](const Found &a, const Found &b) { return WordBefore(a.word, b.word); };
+    if (!std::is_sorted(found.begin(), found.end(), before)) {
+        std::vector<std::pair<QString, qsizetype>> order;
+        order.reserve(found.size());
+        for (qsizetype i = 0; i < found.size(); ++i)
+            order.emplace_back(found[i].word.toCaseFolded(), i);
+        std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+            const int c = a.first.compare(b.first);
+            return c != 0 ? c < 0 : found[a.second].word < found[b.second].word;
+        });
+        QList<Found> sorted;
+        sorted.reserve(found.size());
+        for (const auto &o : order)
+            sorted.append(std::move(found[o.second]));
+        found = std::move(sorted);
+    }
     words_.reserve(found.size());
     keys_.reserve(found.size());
     for (const Found &f : std::as_const(found)) {

@@ -19,8 +19,8 @@ QStringList WordParts(const QString &text);
 // tatweel. The alef forms stay as typed.
 QString PlainTerm(const QString &text);
 // The statements that make the look-up tables of a stories database beside its word tables:
-// the words of every Arabic entry (ArabicParts, searched by their beginning) and the English
-// words whatever their case.
+// the words of every Arabic entry with its row and link (ArabicParts, searched by their
+// beginning) and the English words whatever their case.
 QStringList DictionaryIndexes();
 // The order of the word list: case-blind first, then exact, so that equal words sit together
 // and the halving search below finds them. True when a sorts before b.
@@ -108,7 +108,6 @@ private:
     struct Found {
         QString word;
         QString keys;
-        QString folded; // the word case-folded, to sort without folding it again
     };
     void addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text, qint32 key) const;
     void addUserWord(QList<Found> &found, QHash<QString, qsizetype> &at) const;

@@ -103,8 +103,8 @@ TEST_F(DictionarySearch, ArabicWordsMergeTheirKeysFromEveryRowAndTheUsersTable)
     // the shipped table of the entries' words gives the same words and keys
     for (const QString &sql : Library::DictionaryIndexes())
         Fixture::exec(s.db, sql);
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('الكتب', 1), ('كتب', 1), ('كتب', 3), "
-                                       "('مجلد', 3), ('قلم', 5)"));
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('الكتب', 1, 13), ('كتب', 1, 13), "
+                                       "('كتب', 3, 43), ('مجلد', 3, 43), ('قلم', 5, 9)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
     ASSERT_TRUE(indexed.search(QStringLiteral("كتب")));
@@ -166,8 +166,8 @@ TEST_F(DictionarySearch, TwoLetterArabicTermsFindTheirWordsAndNarrow)
     s.arabic(1, QStringLiteral("حب، الحب"), 2);
     s.arabic(3, QStringLiteral("حبيب، الحبيب"), 4);
     s.arabic(5, QStringLiteral("حبة"), 6);
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('حب', 1), ('الحب', 1), ('حبيب', 3), "
-                                       "('الحبيب', 3), ('حبة', 5)"));
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('حب', 1, 3), ('الحب', 1, 3), "
+                                       "('حبيب', 3, 7), ('الحبيب', 3, 7), ('حبة', 5, 3)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
     const struct {
