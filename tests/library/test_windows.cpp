@@ -220,6 +220,7 @@ TEST(DictionaryWindow, TypingAnArabicWordListsWordsAtEveryStepOverTheShippedTabl
         EXPECT_TRUE(w->cmdSearch->isEnabled());
         EXPECT_EQ(w->lstSearch->count(), 0);
     }
+    w->cmbDictionary->setCurrentIndex(1); // the saved choice of a first start, for the tests after
     delete w;
 }
 
