@@ -3,12 +3,15 @@
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 
 namespace Library {
 
@@ -283,6 +286,36 @@ bool DictionaryEngine::matches(const QString &text) const
     }
 }
 
+bool DictionaryEngine::readStraight(const QString &sql, const QVariantList &params)
+{
+    // A broad term lists thousands of rows: read straight from SQLite, the generic driver layer
+    // costs as much as the query. Without the handle the driver reads them.
+    const QVariant handle = stories_.driver() ? stories_.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!h)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        return true; // a query that fails lists nothing from its table
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QByteArray v = params.at(i).toString().toUtf8();
+        sqlite3_bind_text(st, int(i) + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Row r;
+        r.text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                   sqlite3_column_bytes(st, 0));
+        double link = sqlite3_column_double(st, 1);
+        r.key = CommonMethods::DecodeLink(link, sqlite3_column_int(st, 2));
+        lastRows_.append(r);
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
 void DictionaryEngine::runQuery()
 {
     lastRows_.clear();
@@ -320,6 +353,8 @@ void DictionaryEngine::runQuery()
                              "AND (wIndex LIKE ? ESCAPE '\\' OR wIndex LIKE ? ESCAPE '\\')");
         params << bookNo_ << QString(like + u'%') << QString(u'-' + like + u'%');
     }
+    if (!book && readStraight(sql, params))
+        return;
     if (!q.prepare(sql))
         return; // a query that fails lists nothing from its table
     for (const QVariant &p : params)

@@ -105,6 +105,7 @@ private:
     };
     bool matches(const QString &text) const;
     void runQuery();
+    bool readStraight(const QString &sql, const QVariantList &params);
     struct Found {
         QString word;
         QString keys;
