@@ -415,14 +415,17 @@ bool DictionaryEngine::search(const QString &term)
     }
     curWord_ = t;
     plainWord_ = PlainTerm(t);
-    if (queryWord_.isEmpty() || !curWord_.startsWith(queryWord_, Qt::CaseSensitive)) {
+    // a fresh query's rows meet the condition already; narrowing filters the last query's rows
+    const bool fresh = queryWord_.isEmpty() || !curWord_.startsWith(queryWord_, Qt::CaseSensitive);
+    if (fresh) {
         runQuery();
         queryWord_ = curWord_;
     }
     QList<Found> found;
+    found.reserve(lastRows_.size());
     QHash<QString, qsizetype> at;
     for (const Row &r : std::as_const(lastRows_)) {
-        if (!matches(r.text))
+        if (!fresh && !matches(r.text))
             continue;
         if (index_ == ArabicToEnglish && arabicParts_) {
             // a word of the entry (the rows of a narrowed term still begin with the first one)
