@@ -1,6 +1,8 @@
 // Speed of a dictionary look-up over the shipped word tables (Stories.db, built from FreeDict):
 // the query of a new term, its word list and the meanings of its first word, in each direction;
-// and one step of narrowing while the term grows. Goal: under 10 ms a look-up.
+// the broad first terms that list thousands of words (the common beginning "الم", a two-letter
+// term, "Search Similar" with "in"); and one step of narrowing while the term grows. Goal: under
+// 10 ms a look-up.
 #include "library/dictionaryengine.h"
 
 #include <QCoreApplication>
@@ -14,9 +16,10 @@ namespace {
 
 QSqlDatabase g_stories;
 
-void lookUp(benchmark::State &state, int direction, const QString &term)
+void lookUp(benchmark::State &state, int direction, const QString &term, bool similar = false)
 {
     Library::DictionaryEngine e(g_stories, QSqlDatabase());
+    e.setFreeSearch(similar);
     qint64 words = 0;
     for (auto _ : state) {
         e.setDictionary(direction); // forgets the last query: every round queries the table
@@ -31,6 +34,14 @@ void lookUp(benchmark::State &state, int direction, const QString &term)
 void EnglishToArabic(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("book")); }
 void ArabicToEnglish(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("كتاب")); }
 
+void ArabicBroadTerm(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("الم")); }
+void ArabicTwoLetters(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("حب")); }
+void EnglishTwoLetters(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("co")); }
+void EnglishSimilar(benchmark::State &state)
+{
+    lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("in"), true);
+}
+
 void NarrowingStep(benchmark::State &state)
 {
     Library::DictionaryEngine e(g_stories, QSqlDatabase());
@@ -44,6 +55,10 @@ void NarrowingStep(benchmark::State &state)
 
 BENCHMARK(EnglishToArabic)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArabicToEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArabicBroadTerm)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArabicTwoLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnglishTwoLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnglishSimilar)->Unit(benchmark::kMillisecond);
 BENCHMARK(NarrowingStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "core/helpers/text.h"
 #include "quran/searchform.h"
 #include "quran_text.h"
+#include "dictionary_content.h"
+#include "library/dictionaryengine.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -860,10 +862,7 @@ qint64 b64(const QString &s)
     return v;
 }
 
-struct Entry {
-    QString head;
-    QStringList senses;
-};
+using DictionaryContent::Entry;
 
 // A dictd database: index lines "word TAB offset TAB length" into the text of the entries.
 QList<Entry> readDictd(const QString &base)
@@ -900,44 +899,16 @@ QList<Entry> readDictd(const QString &base)
 
 void buildDictionary(const QString &dictd, const QString &out)
 {
-    const QList<Entry> araEng = readDictd(dictd + QStringLiteral("/freedict-ara-eng"));
-    const QList<Entry> engAra = readDictd(dictd + QStringLiteral("/freedict-eng-ara"));
+    const QList<DictionaryContent::Row> rows = DictionaryContent::Merge(
+        readDictd(dictd + QStringLiteral("/freedict-ara-eng")), readDictd(dictd + QStringLiteral("/freedict-eng-ara")));
     Output db(out, QStringLiteral("Stories.db"), Kind::Stories);
     if (!DataBase::Schema::upgradeStories(db.cn))
         die(db.cn.LastError().description);
-    QSqlQuery qa = db.prepare(QStringLiteral("INSERT INTO ArabicWords (ID, txtAra, ptr) VALUES (?, ?, ?)"));
-    QSqlQuery qe = db.prepare(QStringLiteral("INSERT INTO EnglishWords (ID, txtEng, ptr) VALUES (?, ?, ?)"));
-    // Each Arabic row is linked to one English row and back; a link is stored combined with
-    // the row's own ID (ID XOR the other row's ID), which the dictionary's link decoding undoes.
-    qint64 id = 0;
-    auto pair = [&](const QString &arabic, const QString &english) {
-        const qint64 a = ++id, e = ++id;
-        // stored as the program's first start would leave them: alef without hamza
-        QString plain = arabic;
-        plain.replace(u'أ', u'ا').replace(u'إ', u'ا');
-        Output::run(qa, {a, plain, double(a ^ e)});
-        Output::run(qe, {e, english, double(e ^ a)});
-    };
-    for (const Entry &en : araEng)
-        for (const QString &s : en.senses)
-            pair(en.head, s);
-    for (const Entry &en : engAra)
-        pair(en.senses.join(QStringLiteral("، ")), en.head);
-    // Look-ups without reading the whole table: English words by their start whatever the case,
-    // Arabic words by any part of them (a trigram index, kept in step with the table).
-    db.exec(QStringLiteral("CREATE INDEX EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE)"));
-    db.exec(QStringLiteral("CREATE VIRTUAL TABLE ArabicSearch USING fts5(txtAra, content='ArabicWords', "
-                           "content_rowid='ID', tokenize='trigram')"));
-    db.exec(QStringLiteral("INSERT INTO ArabicSearch(ArabicSearch) VALUES('rebuild')"));
-    db.exec(QStringLiteral("CREATE TRIGGER ArabicSearchInsert AFTER INSERT ON ArabicWords BEGIN "
-                           "INSERT INTO ArabicSearch(rowid, txtAra) VALUES (new.ID, new.txtAra); END"));
-    db.exec(QStringLiteral("CREATE TRIGGER ArabicSearchDelete AFTER DELETE ON ArabicWords BEGIN "
-                           "INSERT INTO ArabicSearch(ArabicSearch, rowid, txtAra) VALUES ('delete', old.ID, old.txtAra); END"));
-    db.exec(QStringLiteral("CREATE TRIGGER ArabicSearchUpdate AFTER UPDATE ON ArabicWords BEGIN "
-                           "INSERT INTO ArabicSearch(ArabicSearch, rowid, txtAra) VALUES ('delete', old.ID, old.txtAra); "
-                           "INSERT INTO ArabicSearch(rowid, txtAra) VALUES (new.ID, new.txtAra); END"));
+    const QString failed = DictionaryContent::Write(db.cn.db(), rows);
+    if (!failed.isEmpty())
+        die(failed);
     db.finish();
-    std::printf("Stories.db: %lld word pairs\n", static_cast<long long>(id / 2));
+    std::printf("Stories.db: %lld English words\n", static_cast<long long>(rows.size()));
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 
 namespace Library {
 
@@ -49,13 +52,20 @@ bool likeAt(const QString &t, qsizetype ti, const QString &p, qsizetype pi)
     return ti == t.size();
 }
 
-QStringList uniqueParts(const QString &text)
+// A term inside a LIKE pattern stands for itself: its "%" and "_" are no wildcards.
+QString likeEscaped(const QString &term)
 {
-    QStringList out;
-    for (const QString &part : SplitWords(text).split(u','))
-        if (!part.trimmed().isEmpty())
-            out << part.trimmed();
-    return out;
+    QString t = term;
+    t.replace(u'\\', QStringLiteral("\\\\"));
+    t.replace(u'%', QStringLiteral("\\%"));
+    t.replace(u'_', QStringLiteral("\\_"));
+    return t;
+}
+
+// The end of the range of the texts that begin with term (in the database's order of texts).
+QString rangeEnd(const QString &term)
+{
+    return term + QChar(QChar::highSurrogate(0x10FFFF)) + QChar(QChar::lowSurrogate(0x10FFFF));
 }
 
 } // namespace
@@ -82,6 +92,35 @@ QString SplitWords(const QString &text)
     while (e > b && t[e - 1] == u' ')
         --e;
     return t.mid(b, e - b);
+}
+
+QStringList WordParts(const QString &text)
+{
+    QStringList out;
+    for (const QString &part : SplitWords(text).split(u','))
+        if (!part.trimmed().isEmpty())
+            out << part.trimmed();
+    return out;
+}
+
+QString PlainTerm(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        // tanween, short vowels, shadda, sukun, dagger alef, tatweel
+        if (!((u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640))
+            out += c;
+    }
+    return out;
+}
+
+QStringList DictionaryIndexes()
+{
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, "
+                           "ptr REAL NOT NULL, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)")};
 }
 
 bool WordBefore(const QString &a, const QString &b)
@@ -180,7 +219,7 @@ DictionaryEngine::DictionaryEngine(QSqlDatabase stories, QSqlDatabase books)
 {
     if (storiesOpen()) {
         QSqlQuery q(stories_);
-        arabicIndex_ = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ArabicSearch'")) && q.next();
+        arabicParts_ = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ArabicParts'")) && q.next();
     }
 }
 
@@ -234,15 +273,47 @@ void DictionaryEngine::clearResults()
 
 bool DictionaryEngine::matches(const QString &text) const
 {
+    // the conditions of the queries below, the term taken as it stands
     switch (index_) {
     case ArabicToEnglish:
-        return Like(text, u'%' + curWord_ + u'%');
+        return text.contains(plainWord_);
     case EnglishToArabic:
-        return free_ ? Like(text, u'%' + curWord_ + u'%') : Like(text, curWord_ + u'%');
+        return free_ ? text.contains(curWord_, Qt::CaseInsensitive) : text.startsWith(curWord_, Qt::CaseInsensitive);
     default:
-        return free_ ? Like(text, u'%' + curWord_ + u'%')
-                     : Like(text, curWord_ + u'%') || Like(text, u'-' + curWord_ + u'%');
+        return free_ ? text.contains(curWord_, Qt::CaseInsensitive)
+                     : text.startsWith(curWord_, Qt::CaseInsensitive)
+                || text.startsWith(u'-' + curWord_, Qt::CaseInsensitive);
     }
+}
+
+bool DictionaryEngine::readStraight(const QString &sql, const QVariantList &params)
+{
+    // A broad term lists thousands of rows: read straight from SQLite, the generic driver layer
+    // costs as much as the query. Without the handle the driver reads them.
+    const QVariant handle = stories_.driver() ? stories_.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!h)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        return true; // a query that fails lists nothing from its table
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QByteArray v = params.at(i).toString().toUtf8();
+        sqlite3_bind_text(st, int(i) + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Row r;
+        r.text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                   sqlite3_column_bytes(st, 0));
+        double link = sqlite3_column_double(st, 1);
+        r.key = CommonMethods::DecodeLink(link, sqlite3_column_int(st, 2));
+        lastRows_.append(r);
+    }
+    sqlite3_finalize(st);
+    return true;
 }
 
 void DictionaryEngine::runQuery()
@@ -254,24 +325,36 @@ void DictionaryEngine::runQuery()
     q.setForwardOnly(true);
     QString sql;
     QVariantList params;
-    if (index_ == ArabicToEnglish && arabicIndex_) {
-        // the same condition answered by the trigram index instead of reading every row
-        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE ID IN "
-                             "(SELECT rowid FROM ArabicSearch WHERE ArabicSearch.txtAra LIKE ?) ORDER BY ID");
-        params << QString(u'%' + curWord_ + u'%');
+    const QString like = likeEscaped(curWord_);
+    if (index_ == ArabicToEnglish && arabicParts_) {
+        // The table of the entries' words gives the words that begin with the term and their
+        // rows by a range of its index, without reading or cutting any other row: the same
+        // words, in the same rows, as a row that contains the term cut into its words.
+        sql = QStringLiteral("SELECT Part, ptr, ID FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID");
+        params << plainWord_ << rangeEnd(plainWord_);
     } else if (index_ == ArabicToEnglish) {
-        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ORDER BY ID");
-        params << QString(u'%' + curWord_ + u'%');
+        sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ESCAPE '\\' ORDER BY ID");
+        params << QString(u'%' + likeEscaped(plainWord_) + u'%');
+    } else if (index_ == EnglishToArabic && free_) {
+        // read from the index of the words, which holds all three and lists them in order
+        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ? ESCAPE '\\' "
+                             "ORDER BY txtEng COLLATE NOCASE");
+        params << QString(u'%' + like + u'%');
     } else if (index_ == EnglishToArabic) {
-        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ?");
-        params << QString(free_ ? u'%' + curWord_ + u'%' : curWord_ + u'%');
+        // the words that begin with the term whatever their case: a range of the English index
+        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng COLLATE NOCASE >= ? "
+                             "AND txtEng COLLATE NOCASE < ? ORDER BY txtEng COLLATE NOCASE");
+        params << curWord_ << rangeEnd(curWord_);
     } else if (free_) {
-        sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? AND wIndex LIKE ?");
-        params << bookNo_ << QString(u'%' + curWord_ + u'%');
+        sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? AND wIndex LIKE ? ESCAPE '\\'");
+        params << bookNo_ << QString(u'%' + like + u'%');
     } else {
-        sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? AND (wIndex LIKE ? OR wIndex LIKE ?)");
-        params << bookNo_ << QString(curWord_ + u'%') << QString(u'-' + curWord_ + u'%');
+        sql = QStringLiteral("SELECT wIndex, BookNo FROM Hadeeths WHERE BookNo = ? "
+                             "AND (wIndex LIKE ? ESCAPE '\\' OR wIndex LIKE ? ESCAPE '\\')");
+        params << bookNo_ << QString(like + u'%') << QString(u'-' + like + u'%');
     }
+    if (!book && readStraight(sql, params))
+        return;
     if (!q.prepare(sql))
         return; // a query that fails lists nothing from its table
     for (const QVariant &p : params)
@@ -291,35 +374,34 @@ void DictionaryEngine::runQuery()
     }
 }
 
-void DictionaryEngine::addResultWord(const QString &text, qint32 key)
+void DictionaryEngine::addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text,
+                                     qint32 key) const
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return;
     const QString k = QString::number(key);
     if (index_ == ArabicToEnglish) {
-        const int p = BinarySearch(words_, t);
-        if (p >= 0) {
-            keys_[p] += u',' + k;
+        // one entry for each word, with the keys of every row that holds it in order of arrival
+        const auto it = at.constFind(t);
+        if (it != at.constEnd()) {
+            found[*it].keys += u',' + k;
             return;
         }
+        at.insert(t, found.size());
     }
-    const QString shown = index_ >= 2 ? text : t;
-    const auto at = std::upper_bound(words_.begin(), words_.end(), shown, WordBefore);
-    const qsizetype i = at - words_.begin();
-    words_.insert(i, shown);
-    keys_.insert(i, k);
+    found.append({index_ >= 2 ? text : t, k});
 }
 
-void DictionaryEngine::addUserWord()
+void DictionaryEngine::addUserWord(QList<Found> &found, QHash<QString, qsizetype> &at) const
 {
     QSqlQuery q(stories_);
     const bool arabic = index_ == ArabicToEnglish;
-    q.prepare(arabic ? QStringLiteral("SELECT ArabicWord, ID FROM UserDic WHERE ArabicWord LIKE ? LIMIT 1")
-                     : QStringLiteral("SELECT EnglishWord, ID FROM UserDic WHERE EnglishWord LIKE ? LIMIT 1"));
-    q.addBindValue(QString(u'%' + curWord_ + u'%'));
+    q.prepare(arabic ? QStringLiteral("SELECT ArabicWord, ID FROM UserDic WHERE ArabicWord LIKE ? ESCAPE '\\' LIMIT 1")
+                     : QStringLiteral("SELECT EnglishWord, ID FROM UserDic WHERE EnglishWord LIKE ? ESCAPE '\\' LIMIT 1"));
+    q.addBindValue(QString(u'%' + likeEscaped(curWord_) + u'%'));
     if (q.exec() && q.next())
-        addResultWord(q.value(0).toString(), -q.value(1).toInt());
+        addResultWord(found, at, q.value(0).toString(), -q.value(1).toInt());
 }
 
 bool DictionaryEngine::search(const QString &term)
@@ -332,23 +414,57 @@ bool DictionaryEngine::search(const QString &term)
         return false;
     }
     curWord_ = t;
-    if (queryWord_.isEmpty() || !curWord_.startsWith(queryWord_, Qt::CaseSensitive)) {
+    plainWord_ = PlainTerm(t);
+    // a fresh query's rows meet the condition already; narrowing filters the last query's rows
+    const bool fresh = queryWord_.isEmpty() || !curWord_.startsWith(queryWord_, Qt::CaseSensitive);
+    if (fresh) {
         runQuery();
         queryWord_ = curWord_;
     }
+    QList<Found> found;
+    found.reserve(lastRows_.size());
+    QHash<QString, qsizetype> at;
     for (const Row &r : std::as_const(lastRows_)) {
-        if (!matches(r.text))
+        if (!fresh && !matches(r.text))
             continue;
-        if (index_ == ArabicToEnglish) {
+        if (index_ == ArabicToEnglish && arabicParts_) {
+            // a word of the entry (the rows of a narrowed term still begin with the first one)
+            if (r.text.startsWith(plainWord_))
+                addResultWord(found, at, r.text, r.key);
+        } else if (index_ == ArabicToEnglish) {
             for (const QString &part : SplitWords(r.text).split(u','))
-                if (part.trimmed().startsWith(curWord_))
-                    addResultWord(part, r.key);
+                if (part.trimmed().startsWith(plainWord_))
+                    addResultWord(found, at, part, r.key);
         } else {
-            addResultWord(r.text, r.key);
+            addResultWord(found, at, r.text, r.key);
         }
     }
     if (!book)
-        addUserWord();
+        addUserWord(found, at);
+    // the list's order (WordBefore), equal words in order of arrival; the English words come
+    // from their index in that order already
+    const auto before = [](const Found &a, const Found &b) { return WordBefore(a.word, b.word); };
+    if (!std::is_sorted(found.begin(), found.end(), before)) {
+        std::vector<std::pair<QString, qsizetype>> order;
+        order.reserve(found.size());
+        for (qsizetype i = 0; i < found.size(); ++i)
+            order.emplace_back(found[i].word.toCaseFolded(), i);
+        std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+            const int c = a.first.compare(b.first);
+            return c != 0 ? c < 0 : found[a.second].word < found[b.second].word;
+        });
+        QList<Found> sorted;
+        sorted.reserve(found.size());
+        for (const auto &o : order)
+            sorted.append(std::move(found[o.second]));
+        found = std::move(sorted);
+    }
+    words_.reserve(found.size());
+    keys_.reserve(found.size());
+    for (const Found &f : std::as_const(found)) {
+        words_ << f.word;
+        keys_ << f.keys;
+    }
     return true;
 }
 
@@ -371,7 +487,7 @@ QStringList DictionaryEngine::meanings(int i) const
                               : QStringLiteral("SELECT txtAra FROM ArabicWords WHERE ID = ?"));
             q.addBindValue(key < 0 ? -key : key);
             if (q.exec() && q.next())
-                out << (key < 0 ? QStringList{q.value(0).toString()} : uniqueParts(q.value(0).toString()));
+                out << (key < 0 ? QStringList{q.value(0).toString()} : WordParts(q.value(0).toString()));
         }
     }
     return out;

@@ -3,6 +3,7 @@
 // stories database, and the dictionary books (801 and up) of the books database. The engine
 // holds what the window lists (the found words and, parallel to them, their keys) and the state
 // that lets a growing term narrow the last query's rows instead of querying again.
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -12,6 +13,15 @@ namespace Library {
 
 // A stored Arabic entry with its separators reduced to single commas (the parts are its words).
 QString SplitWords(const QString &text);
+// The trimmed, non-empty words of a stored Arabic entry (its SplitWords parts).
+QStringList WordParts(const QString &text);
+// An Arabic term as the built-in words are stored: without vowel marks, shadda, tanween or
+// tatweel. The alef forms stay as typed.
+QString PlainTerm(const QString &text);
+// The statements that make the look-up tables of a stories database beside its word tables:
+// the words of every Arabic entry with its row and link (ArabicParts, searched by their
+// beginning) and the English words whatever their case.
+QStringList DictionaryIndexes();
 // The order of the word list: case-blind first, then exact, so that equal words sit together
 // and the halving search below finds them. True when a sorts before b.
 bool WordBefore(const QString &a, const QString &b);
@@ -95,15 +105,21 @@ private:
     };
     bool matches(const QString &text) const;
     void runQuery();
-    void addResultWord(const QString &text, qint32 key);
-    void addUserWord();
+    bool readStraight(const QString &sql, const QVariantList &params);
+    struct Found {
+        QString word;
+        QString keys;
+    };
+    void addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text, qint32 key) const;
+    void addUserWord(QList<Found> &found, QHash<QString, qsizetype> &at) const;
 
     QSqlDatabase stories_, books_;
     int index_ = EnglishToArabic;
     int bookNo_ = 0;
     bool free_ = false;
-    bool arabicIndex_ = false; // the shipped trigram index of the Arabic words
+    bool arabicParts_ = false; // the shipped table of the Arabic entries' words
     QString curWord_, queryWord_;
+    QString plainWord_; // curWord_ as the built-in Arabic words are stored
     QList<Row> lastRows_; // the whole result of the last query, filtered by narrowing
     QStringList words_, keys_;
     int queries_ = 0;

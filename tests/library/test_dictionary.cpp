@@ -100,13 +100,15 @@ TEST_F(DictionarySearch, ArabicWordsMergeTheirKeysFromEveryRowAndTheUsersTable)
     EXPECT_EQ(e.words(), QStringList{QStringLiteral("كتب")});
     EXPECT_EQ(e.keys(), QStringList{QStringLiteral("12,40,-3")});
     EXPECT_EQ(e.meanings(0), (QStringList{QStringLiteral("book"), QStringLiteral("volume"), QStringLiteral("books (mine)")}));
-    // the shipped trigram index gives the same words and keys
-    Fixture::exec(s.db, QStringLiteral("CREATE VIRTUAL TABLE ArabicSearch USING fts5(txtAra, content='ArabicWords', "
-                                       "content_rowid='ID', tokenize='trigram')"));
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicSearch(ArabicSearch) VALUES('rebuild')"));
+    // the shipped table of the entries' words gives the same words and keys
+    for (const QString &sql : Library::DictionaryIndexes())
+        Fixture::exec(s.db, sql);
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('الكتب', 1, 13), ('كتب', 1, 13), "
+                                       "('كتب', 3, 43), ('مجلد', 3, 43), ('قلم', 5, 9)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
     ASSERT_TRUE(indexed.search(QStringLiteral("كتب")));
+    EXPECT_EQ(indexed.words(), QStringList{QStringLiteral("كتب")});
     EXPECT_EQ(indexed.keys(), QStringList{QStringLiteral("12,40,-3")});
     // a user word that went away adds no meaning
     Fixture::exec(s.db, QStringLiteral("DELETE FROM UserDic"));
@@ -152,6 +154,55 @@ TEST_F(DictionarySearch, AGrowingTermNarrowsTheLastQueryAndAnotherTermQueriesAga
     e.setFreeSearch(false);
     e.search(QStringLiteral("bo"));
     EXPECT_EQ(e.queriesRun(), 5);
+}
+
+TEST_F(DictionarySearch, TwoLetterArabicTermsFindTheirWordsAndNarrow)
+{
+    for (const QString &sql : Library::DictionaryIndexes())
+        Fixture::exec(s.db, sql);
+    s.english(2, QStringLiteral("love"), 1);
+    s.english(4, QStringLiteral("darling"), 3);
+    s.english(6, QStringLiteral("grain"), 5);
+    s.arabic(1, QStringLiteral("حب، الحب"), 2);
+    s.arabic(3, QStringLiteral("حبيب، الحبيب"), 4);
+    s.arabic(5, QStringLiteral("حبة"), 6);
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('حب', 1, 3), ('الحب', 1, 3), "
+                                       "('حبيب', 3, 7), ('الحبيب', 3, 7), ('حبة', 5, 3)"));
+    DictionaryEngine indexed{s.db, b.db};
+    indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
+    const struct {
+        const char *term;
+        QStringList words;
+        int queries;
+    } steps[] = {
+        {"حب", {QStringLiteral("حب"), QStringLiteral("حبة"), QStringLiteral("حبيب")}, 1},
+        {"حبي", {QStringLiteral("حبيب")}, 1},
+        {"حبيب", {QStringLiteral("حبيب")}, 1},
+        {"حب", {QStringLiteral("حب"), QStringLiteral("حبة"), QStringLiteral("حبيب")}, 1},
+        // vowel marks typed in the term do not hide the plain words; a typed hamza stays
+        {"حُبّ", {QStringLiteral("حب"), QStringLiteral("حبة"), QStringLiteral("حبيب")}, 2},
+        {"أحب", {}, 3},
+        {"ال", {QStringLiteral("الحب"), QStringLiteral("الحبيب")}, 4},
+    };
+    for (const auto &st : steps) {
+        ASSERT_TRUE(indexed.search(QString::fromUtf8(st.term)));
+        EXPECT_EQ(indexed.words(), st.words) << st.term;
+        EXPECT_EQ(indexed.queriesRun(), st.queries) << st.term;
+    }
+    // the term is text, never a pattern: "%" and "_" find only themselves, and a long term is
+    // answered at once
+    for (const QString &t : {QStringLiteral("%%"), QStringLiteral("__"), QString(10000, u'%'),
+                             QString(5000, u'ح') + QStringLiteral("book%_")}) {
+        ASSERT_TRUE(indexed.search(t));
+        EXPECT_TRUE(indexed.words().isEmpty());
+        e.setDictionary(DictionaryEngine::EnglishToArabic);
+        e.setFreeSearch(true);
+        ASSERT_TRUE(e.search(t));
+        EXPECT_TRUE(e.words().isEmpty());
+        e.setFreeSearch(false);
+        ASSERT_TRUE(e.search(t));
+        EXPECT_TRUE(e.words().isEmpty());
+    }
 }
 
 TEST_F(DictionarySearch, RefusedTerms)

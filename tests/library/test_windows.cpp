@@ -25,14 +25,19 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 struct RecordingHost : Library::LibraryHost {
     int box(const QString &prompt, int, const QString &title) override
     {
         boxes << title + QStringLiteral(": ") + prompt;
+        if (duringBox)
+            duringBox();
         return answer;
     }
+    std::function<void()> duringBox;
     void openUrl(const QString &url) override { opened << url; }
     void showInWebView(const QString &file) override { webViews << file; }
     QString mirrorSite() override { return QStringLiteral("http://mirror.example"); }
@@ -161,6 +166,7 @@ TEST(DictionaryWindow, UsersDictionaryEditorAndVerbs)
 
     w->opMode[1]->setChecked(true);
     ASSERT_EQ(w->lvVerbs->topLevelItemCount(), 1);
+    EXPECT_FALSE(w->lblNoVerbs->isVisibleTo(w));
     // the online lookup pins English to Arabic and locks the dictionary and the modes
     w->chkOnline->setChecked(true);
     EXPECT_EQ(w->cmbDictionary->currentIndex(), 1);
@@ -169,6 +175,100 @@ TEST(DictionaryWindow, UsersDictionaryEditorAndVerbs)
     w->chkOnline->setChecked(false);
     EXPECT_TRUE(w->cmbDictionary->isEnabled());
     delete w;
+}
+
+TEST(DictionaryWindow, TypingAnArabicWordListsWordsAtEveryStepOverTheShippedTables)
+{
+    host.arabicUi = false;
+    QSqlDatabase stories = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shipped-stories"));
+    stories.setDatabaseName(qEnvironmentVariable("ROVUZU_DATA") + QStringLiteral("/Stories.db"));
+    stories.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    ASSERT_TRUE(stories.open());
+    auto *w = new frmDictionary(stories, QSqlDatabase());
+    w->Form_Load();
+    w->cmbDictionary->setCurrentIndex(0);
+    w->chkSearchMode->setChecked(false); // search while typing
+    int queries = w->engine.queriesRun();
+    // a one-letter term lists nothing; from two letters on every step lists words, the first of
+    // them with its meanings, and the growing term narrows the first query
+    const QString word = QStringLiteral("حبيب");
+    for (int n = 1; n <= word.size(); ++n) {
+        w->txtSearch->setText(word.left(n));
+        if (n == 1) {
+            EXPECT_EQ(w->lstSearch->count(), 0);
+            continue;
+        }
+        EXPECT_GT(w->lstSearch->count(), 0) << n;
+        EXPECT_GT(w->lstResults->count(), 0) << n;
+        for (int i = 0; i < w->lstSearch->count(); ++i)
+            ASSERT_TRUE(w->lstSearch->item(i)->text().startsWith(word.left(n)));
+        EXPECT_EQ(w->Frame2->title(), QStringLiteral("Words [ %1 ] ").arg(w->lstSearch->count()));
+    }
+    EXPECT_EQ(w->engine.queriesRun(), queries + 1);
+    // the Search command on a two-letter term, then on the whole word
+    w->chkSearchMode->setChecked(true);
+    for (const QString &t : {QStringLiteral("قل"), QStringLiteral("قلب")}) {
+        w->txtSearch->setText(t);
+        w->cmdSearch_Click();
+        ASSERT_GT(w->lstSearch->count(), 0) << qPrintable(t);
+    }
+    EXPECT_EQ(w->lstSearch->item(0)->text(), QStringLiteral("قلب"));
+    // bad input: empty, very long, Latin and Arabic mixed
+    for (const QString &t : {QString(), QString(10000, u'ب'), QStringLiteral("book كتاب")}) {
+        w->txtSearch->setText(t);
+        w->cmdSearch_Click();
+        EXPECT_TRUE(w->cmdSearch->isEnabled());
+        EXPECT_EQ(w->lstSearch->count(), 0);
+    }
+    w->cmbDictionary->setCurrentIndex(1); // the saved choice of a first start, for the tests after
+    delete w;
+}
+
+TEST(DictionaryWindow, ItsQuestionIsNotCoveredByTheWindowKeptOnTop)
+{
+    host.arabicUi = false;
+    DictionaryData d;
+    auto *w = new frmDictionary(d.s.db, d.b.db);
+    w->Form_Load();
+    // as a translation request leaves it
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w->show();
+    w->chkMode->setChecked(true);
+    w->txtWord->setText(QStringLiteral("باب"));
+    bool coveredWhileAsked = true;
+    host.duringBox = [&] { coveredWhileAsked = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    host.answer = 7;
+    w->cmdDelete_Click();
+    EXPECT_FALSE(coveredWhileAsked);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // and back on top after
+    EXPECT_TRUE(w->isVisible());
+    coveredWhileAsked = true;
+    w->cmdIndex_Click();
+    EXPECT_FALSE(coveredWhileAsked);
+    EXPECT_EQ(host.boxes.last().left(9), QStringLiteral("Indexing:"));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    host.duringBox = nullptr;
+    host.answer = 6;
+    delete w;
+}
+
+TEST(DictionaryWindow, AnEmptyVerbsTableIsSaidInTheInterfaceLanguage)
+{
+    for (const bool arabic : {false, true}) {
+        host.arabicUi = arabic;
+        DictionaryData d;
+        auto *w = new frmDictionary(d.s.db, d.b.db);
+        w->Form_Load();
+        w->opMode[1]->setChecked(true);
+        EXPECT_EQ(w->lvVerbs->topLevelItemCount(), 0);
+        EXPECT_TRUE(w->lblNoVerbs->isVisibleTo(w));
+        EXPECT_EQ(w->lblNoVerbs->text(), arabic ? QStringLiteral("لا توجد افعال في القاموس المثبت")
+                                                : QStringLiteral("The installed dictionary holds no verbs"));
+        if (arabic)
+            grab(w, QStringLiteral("frmDictionary-verbs-ar.png"));
+        delete w;
+    }
+    host.arabicUi = false;
 }
 
 TEST(DictionaryWindow, ArabicInterface)

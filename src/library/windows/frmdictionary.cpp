@@ -174,6 +174,7 @@ void frmDictionary::build()
     lstSearch = new QListWidget(Frame2);
     lstSearch->setObjectName(QStringLiteral("lstSearch"));
     lstSearch->setToolTip(QStringLiteral("Double-Click to copy"));
+    lstSearch->setUniformItemSizes(true); // thousands of words list at once
     (new QVBoxLayout(Frame2))->addWidget(lstSearch);
     Frame3 = bilingual(new QGroupBox(page), QStringLiteral("معاني الكلمات"), QStringLiteral("Meanings"));
     auto *f3 = new QVBoxLayout(Frame3);
@@ -198,7 +199,15 @@ void frmDictionary::build()
     lvVerbs->setRootIsDecorated(false);
     lvVerbs->setHeaderLabels({QStringLiteral("Present"), QStringLiteral("Past"), QStringLiteral("Past Part"),
                               QStringLiteral("Arabic")});
-    (new QVBoxLayout(Frame4))->addWidget(lvVerbs);
+    lblNoVerbs = bilingual(new QLabel(Frame4), QStringLiteral("لا توجد افعال في القاموس المثبت"),
+                           QStringLiteral("The installed dictionary holds no verbs"));
+    lblNoVerbs->setObjectName(QStringLiteral("lblNoVerbs"));
+    lblNoVerbs->setAlignment(Qt::AlignCenter);
+    lblNoVerbs->setWordWrap(true);
+    lblNoVerbs->hide();
+    auto *f4 = new QVBoxLayout(Frame4);
+    f4->addWidget(lblNoVerbs);
+    f4->addWidget(lvVerbs);
     middle->addWidget(Frame4);
     Frame7 = bilingual(new QGroupBox(middle), QStringLiteral("عبر الانترنت"), QStringLiteral("Online"));
     web = new QTextBrowser(Frame7);
@@ -535,7 +544,7 @@ void frmDictionary::cmdSearch_Click()
         const QString prompt = host.arabic()
             ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
             : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
-        if (host.box(prompt, 4, QString()) == 6)
+        if (ask(prompt, QString()) == 6)
             host.openUrl(host.mirrorSite() + QStringLiteral("/Downloads/Stories.exe"));
     }
     QApplication::restoreOverrideCursor();
@@ -650,7 +659,7 @@ void frmDictionary::cmbDictionary_Click()
         const QString prompt = host.arabic()
             ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
             : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
-        if (host.box(prompt, 4, QString()) == 6)
+        if (ask(prompt, QString()) == 6)
             host.openUrl(host.mirrorSite() + QStringLiteral("/Downloads/Stories.exe"));
     }
 }
@@ -678,6 +687,13 @@ void frmDictionary::opMode_Click()
     if (lvVerbs->topLevelItemCount() == 0)
         for (const Library::Verb &v : engine.verbs())
             lvVerbs->addTopLevelItem(new QTreeWidgetItem({v.present, v.past, v.pastParticiple, v.arabic}));
+    showVerbsNotice();
+}
+
+void frmDictionary::showVerbsNotice()
+{
+    // an empty grid would look broken: the view says that no verbs are installed
+    lblNoVerbs->setVisible(lvVerbs->topLevelItemCount() == 0);
 }
 
 void frmDictionary::cmdUpdate_Click()
@@ -690,8 +706,8 @@ void frmDictionary::cmdDelete_Click()
 {
     if (Library::hasLibraryHost()) {
         Library::LibraryHost &host = Library::libraryHost();
-        if (host.box(host.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"), 4,
-                     QStringLiteral("Delete Entry")) == 6)
+        if (ask(host.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
+                QStringLiteral("Delete Entry")) == 6)
             engine.userDelete(txtWord->text());
     }
     txtWord->clear();
@@ -700,13 +716,33 @@ void frmDictionary::cmdDelete_Click()
 void frmDictionary::cmdIndex_Click()
 {
     if (!Library::hasLibraryHost()
-        || Library::libraryHost().box(QStringLiteral("هل تريد اعادة فهرسة القواميس, ربما لا ضرورة لذلك خصوصا ان كانت نسخة قورفي حديثة؟"),
-                                      4, QStringLiteral("Indexing")) != 6)
+        || ask(QStringLiteral("هل تريد اعادة فهرسة القواميس, ربما لا ضرورة لذلك خصوصا ان كانت نسخة قورفي حديثة؟"),
+               QStringLiteral("Indexing")) != 6)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     engine.reindexBooks();
     engine.clearQueryWord();
     QApplication::restoreOverrideCursor();
+}
+
+int frmDictionary::ask(const QString &prompt, const QString &title)
+{
+    // Kept on top after a translation request, the window would cover its own question and
+    // leave it deaf: it leaves the top band while the question is open and comes back to it
+    // after, with the keyboard.
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();
+    }
+    const int answer = Library::libraryHost().box(prompt, 4, title);
+    if (onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        show();
+        raise();
+        activateWindow();
+    }
+    return answer;
 }
 
 void frmDictionary::txtResults_DblClick()

@@ -56,6 +56,7 @@ public:
     QListWidget *lstSearch = nullptr, *lstResults = nullptr;
     QPlainTextEdit *txtResults = nullptr, *txtMeaning = nullptr;
     QTreeWidget *lvVerbs = nullptr;
+    QLabel *lblNoVerbs = nullptr; // shown instead of an empty verbs list
     QTextBrowser *web = nullptr;
     QStackedWidget *middle = nullptr, *bottom = nullptr;
     QTimer *Timer3 = nullptr;
@@ -78,6 +79,8 @@ public:
     void cmdDelete_Click();
     void cmdIndex_Click();
     void txtResults_DblClick();
+    // The dictionary's Yes / No question (the host's box), in front of the window: 6 for Yes.
+    int ask(const QString &prompt, const QString &title);
     void applyLanguage();
     // The character speaks (and shows it when Show Speaker is ticked).
     void speak(const QString &text);
@@ -92,6 +95,7 @@ private:
     void build();
     void showMeaningsCaption();
     void showWordsCaption();
+    void showVerbsNotice();
     bool searching_ = false;
     QNetworkAccessManager *net_ = nullptr;
 };

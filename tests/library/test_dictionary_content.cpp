@@ -1,0 +1,220 @@
+// The dictionary's word tables: how the content build merges its two sources (plain Arabic
+// words, the article, transliterations, the order of meanings) on small entries, and common
+// words looked up both ways in the shipped tables, each against the meanings a reader expects.
+#include "dictionary_content.h"
+#include "library/dictionaryengine.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using DictionaryContent::Entry;
+using Library::DictionaryEngine;
+
+TEST(DictionaryContent, ArabicWordsAreStoredPlainAndWithoutTheArticle)
+{
+    using DictionaryContent::PlainArabic;
+    using DictionaryContent::WithoutArticle;
+    EXPECT_EQ(PlainArabic(QStringLiteral("جيّد")), QStringLiteral("جيد"));
+    EXPECT_EQ(PlainArabic(QStringLiteral("كِتَابٌ")), QStringLiteral("كتاب"));
+    EXPECT_EQ(PlainArabic(QStringLiteral("الإمرأة")), QStringLiteral("الامراة"));
+    EXPECT_EQ(PlainArabic(QStringLiteral("أحمد  ـــ")), QStringLiteral("احمد"));
+    EXPECT_EQ(PlainArabic(QStringLiteral("آلة")), QStringLiteral("آلة")); // madda is a letter of its own
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الكتاب")), QStringLiteral("كتاب"));
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الأمّ")), QStringLiteral("ام"));
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الليل")), QStringLiteral("ليل"));
+    // not an article: hamza on the alef, a name, a relative pronoun, a phrase, too short a rest
+    EXPECT_EQ(WithoutArticle(QStringLiteral("ألم")), QString());
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الله")), QString());
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الذي")), QString());
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الكتاب الكبير")), QString());
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الم")), QString());
+}
+
+TEST(DictionaryContent, TransliterationsAreToldFromTranslations)
+{
+    using DictionaryContent::IsTransliteration;
+    EXPECT_TRUE(IsTransliteration(QStringLiteral("بيت"), QStringLiteral("Bett")));
+    EXPECT_TRUE(IsTransliteration(QStringLiteral("بيت"), QStringLiteral("Pete")));
+    EXPECT_TRUE(IsTransliteration(QStringLiteral("بينس"), QStringLiteral("Pince")));
+    EXPECT_TRUE(IsTransliteration(QStringLiteral("محمد"), QStringLiteral("Muhammad")));
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("بيت"), QStringLiteral("House")));
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("القطن"), QStringLiteral("Cotton"))); // the article stays
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("ام"), QStringLiteral("Ma")));         // one sound proves nothing
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("سكر"), QStringLiteral("Sugar")));
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("جيد"), QStringLiteral("Good")));
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("قط"), QStringLiteral("Cat")));
+}
+
+TEST(DictionaryContent, BothSourcesMergeIntoOneRowForEachEnglishWord)
+{
+    const QList<Entry> arabicEnglish{
+        {QStringLiteral("الكتاب"), {QStringLiteral("Book")}},
+        {QStringLiteral("بيت"), {QStringLiteral("Bett"), QStringLiteral("Pete")}},
+        {QStringLiteral("البيت"), {QStringLiteral("Home")}},
+        {QStringLiteral("ولّد"), {QStringLiteral("Generate")}},
+        {QStringLiteral("جيّد"), {QStringLiteral("Good")}},
+    };
+    const QList<Entry> englishArabic{
+        {QStringLiteral("Book"), {QStringLiteral("الكتاب")}},
+        {QStringLiteral("Books"), {QStringLiteral("الكتب")}},
+        {QStringLiteral("Generates"), {QStringLiteral("يولد")}},
+        {QStringLiteral("Boy"), {QStringLiteral("الولد")}},
+        {QStringLiteral("Good"), {QStringLiteral("جيد")}},
+        {QStringLiteral("good"), {QStringLiteral("جيّد")}},
+    };
+    const QList<DictionaryContent::Row> rows = DictionaryContent::Merge(arabicEnglish, englishArabic);
+    QHash<QString, QStringList> byEnglish;
+    QStringList order;
+    for (const auto &r : rows) {
+        EXPECT_FALSE(byEnglish.contains(r.english.toLower())) << qPrintable(r.english);
+        byEnglish.insert(r.english.toLower(), r.arabic);
+        order << r.english.toLower();
+    }
+    // the pair both sources give is stored once, the bare word first
+    EXPECT_EQ(byEnglish.value(QStringLiteral("book")), (QStringList{QStringLiteral("كتاب"), QStringLiteral("الكتاب")}));
+    // "جيد" and "جيّد" are one word; "good" and "Good" one English word
+    EXPECT_EQ(byEnglish.value(QStringLiteral("good")), QStringList{QStringLiteral("جيد")});
+    // transliterations are gone
+    EXPECT_FALSE(byEnglish.contains(QStringLiteral("bett")));
+    EXPECT_FALSE(byEnglish.contains(QStringLiteral("pete")));
+    EXPECT_EQ(byEnglish.value(QStringLiteral("home")), (QStringList{QStringLiteral("بيت"), QStringLiteral("البيت")}));
+    // "ولد" typed bare means the boy before the verb spelt with shadda; a plural comes after its word
+    EXPECT_LT(order.indexOf(QStringLiteral("boy")), order.indexOf(QStringLiteral("generate")));
+    EXPECT_LT(order.indexOf(QStringLiteral("book")), order.indexOf(QStringLiteral("books")));
+}
+
+namespace {
+
+QSqlDatabase shippedStories()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QUuid::createUuid().toString());
+    db.setDatabaseName(qEnvironmentVariable("ROVUZU_DATA") + QStringLiteral("/Stories.db"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    db.open();
+    return db;
+}
+
+// The first three meanings of the listed word equal to word (case aside); empty when not listed.
+QStringList firstMeanings(DictionaryEngine &e, const QString &word, QStringList *all = nullptr)
+{
+    if (!e.search(word))
+        return {};
+    for (int i = 0; i < e.words().size(); ++i)
+        if (e.words()[i].compare(word, Qt::CaseInsensitive) == 0) {
+            const QStringList m = e.meanings(i);
+            if (all)
+                *all = m;
+            return m.mid(0, 3);
+        }
+    return {};
+}
+
+bool anyOf(const QStringList &meanings, const QString &expected)
+{
+    for (const QString &want : expected.split(u'/'))
+        for (const QString &m : meanings)
+            if (m.compare(want, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// Common words and their usual meanings, as a reader of both languages knows them ("a/b": either).
+TEST(ShippedDictionary, CommonWordsGiveTheirUsualMeaningFirst)
+{
+    QSqlDatabase db = shippedStories();
+    ASSERT_TRUE(db.isOpen()) << "Stories.db is built with the content";
+    DictionaryEngine e(db, QSqlDatabase());
+
+    const char *arabicEnglish[][2] = {
+        {"كتاب", "book"},      {"ماء", "water"},        {"بيت", "house/home"},     {"شمس", "sun"},
+        {"قلب", "heart"},      {"باب", "door"},         {"مسجد", "mosque"},        {"سماء", "sky/heaven"},
+        {"ولد", "boy/child/son"}, {"شجرة", "tree"},     {"قمر", "moon"},           {"ارض", "earth/land/ground"},
+        {"نار", "fire"},       {"يد", "hand"},          {"عين", "eye"},            {"رجل", "man"},
+        {"امراة", "woman"},    {"طفل", "child/baby/kid"}, {"ام", "mother/mom/mum/ma/mama/mummy"},
+        {"اب", "father/dad/daddy/papa"}, {"اخ", "brother"}, {"اخت", "sister"},   {"بنت", "girl/daughter"},
+        {"سيارة", "car/automobile/auto"}, {"مدينة", "city/town"}, {"قرية", "village"}, {"بحر", "sea"},
+        {"نهر", "river"},      {"جبل", "mountain/mount"}, {"خبز", "bread"},        {"لحم", "meat/flesh"},
+        {"حليب", "milk"},      {"قلم", "pen/pencil"},   {"مدرسة", "school"},       {"طريق", "road/way/path"},
+        {"يوم", "day"},        {"ليل", "night"},        {"كلب", "dog"},            {"حصان", "horse"},
+        {"سمك", "fish"},       {"طائر", "bird"},        {"كبير", "big/large/great"}, {"صغير", "small/little"},
+        {"جديد", "new"},       {"جميل", "beautiful/pretty"}, {"حب", "love"},       {"سلام", "peace"},
+        {"نجم", "star"},       {"مطر", "rain"},         {"ريح", "wind"},           {"كرسي", "chair"},
+        {"نافذة", "window"},   {"غرفة", "room/chamber"}, {"سنة", "year"},          {"شهر", "month"},
+        {"صديق", "friend/buddy/pal"}, {"ملك", "king"},  {"زهرة", "flower/blossom/bloom"}, {"جيد", "good/fine"},
+    };
+    const char *englishArabic[][2] = {
+        {"book", "كتاب"},      {"water", "ماء"},        {"house", "بيت/منزل/دار"}, {"sun", "شمس"},
+        {"moon", "قمر"},       {"heart", "قلب"},        {"door", "باب"},           {"mosque", "مسجد/جامع"},
+        {"sky", "سماء"},       {"boy", "ولد/صبي"},      {"tree", "شجرة"},          {"fire", "نار"},
+        {"hand", "يد"},        {"eye", "عين"},          {"man", "رجل"},            {"woman", "امراة/مراة"},
+        {"child", "طفل"},      {"mother", "ام/والدة"},  {"father", "اب/والد"},     {"brother", "اخ"},
+        {"sister", "اخت"},     {"girl", "بنت/فتاة"},    {"car", "سيارة"},          {"city", "مدينة"},
+        {"village", "قرية"},   {"sea", "بحر"},          {"river", "نهر"},          {"mountain", "جبل"},
+        {"bread", "خبز"},      {"meat", "لحم"},         {"milk", "حليب/لبن"},      {"pen", "قلم"},
+        {"school", "مدرسة"},   {"road", "طريق"},        {"day", "يوم"},            {"night", "ليل/ليلة"},
+        {"dog", "كلب"},        {"cat", "قط/قطة"},       {"horse", "حصان"},         {"fish", "سمك/سمكة"},
+        {"bird", "طائر/طير"},  {"big", "كبير"},         {"small", "صغير"},         {"new", "جديد"},
+        {"beautiful", "جميل"}, {"love", "حب"},          {"peace", "سلام"},         {"star", "نجم/نجمة"},
+        {"rain", "مطر"},       {"wind", "ريح/رياح"},    {"chair", "كرسي"},         {"window", "نافذة/شباك"},
+        {"room", "غرفة"},      {"year", "سنة/عام"},     {"month", "شهر"},          {"week", "اسبوع"},
+        {"friend", "صديق"},    {"king", "ملك"},         {"sugar", "سكر"},          {"apple", "تفاحة/تفاح"},
+        {"flower", "زهرة/وردة"}, {"good", "جيد"},
+    };
+    struct Direction {
+        int dictionary;
+        const char *(*pairs)[2];
+        size_t count;
+    } directions[] = {
+        {DictionaryEngine::ArabicToEnglish, arabicEnglish, std::size(arabicEnglish)},
+        {DictionaryEngine::EnglishToArabic, englishArabic, std::size(englishArabic)},
+    };
+    for (const Direction &d : directions) {
+        EXPECT_GE(d.count, 40u);
+        e.setDictionary(d.dictionary);
+        int right = 0;
+        for (size_t i = 0; i < d.count; ++i) {
+            const QString word = QString::fromUtf8(d.pairs[i][0]);
+            QStringList all;
+            const QStringList first = firstMeanings(e, word, &all);
+            EXPECT_TRUE(anyOf(first, QString::fromUtf8(d.pairs[i][1])))
+                << qPrintable(word) << " -> " << qPrintable(first.join(QStringLiteral(" | ")));
+            right += anyOf(first, QString::fromUtf8(d.pairs[i][1])) ? 1 : 0;
+            // no meaning listed twice
+            EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size())
+                << qPrintable(word) << " -> " << qPrintable(all.join(QStringLiteral(" | ")));
+        }
+        EXPECT_EQ(right, int(d.count));
+    }
+}
+
+TEST(ShippedDictionary, EveryWordAndEveryPairIsStoredOnce)
+{
+    QSqlDatabase db = shippedStories();
+    ASSERT_TRUE(db.isOpen());
+    QSqlQuery q(db);
+    // one row for each English word, whatever its case
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT lower(txtEng)) FROM EnglishWords")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    // the Arabic side is stored plain: no vowel marks, shadda, tanween, tatweel or hamza on the alef
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT txtAra FROM ArabicWords")));
+    int marked = 0, rows = 0, repeated = 0;
+    static const QRegularExpression marks(QStringLiteral("[\\x{064B}-\\x{0652}\\x{0640}\\x{0670}أإ]"));
+    while (q.next()) {
+        ++rows;
+        const QString t = q.value(0).toString();
+        marked += t.contains(marks) ? 1 : 0;
+        const QStringList parts = Library::WordParts(t);
+        repeated += QSet<QString>(parts.begin(), parts.end()).size() != parts.size() ? 1 : 0;
+    }
+    EXPECT_GT(rows, 50000);
+    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(repeated, 0);
+}
