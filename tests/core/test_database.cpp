@@ -371,6 +371,93 @@ TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
     EXPECT_EQ(row(city.arg(99)), QStringLiteral("1|0|0|") + loc("4:1:0W,39:52:0N,15:0E").remove(u'\''));
 }
 
+TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSummerRule)
+{
+    const auto loc = [](const char *plain) {
+        return Security::EncryptString(QString::fromLatin1(plain), Security::LocationKey());
+    };
+    const QString country = QStringLiteral(
+        "INSERT INTO Countries (ID, Country, GMT, SummerEnabled, summerstart, summerend, SumFromMethod, SumToMethod, "
+        "TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, Shafi, CalcMethod) VALUES "
+        "(1, 'United States', -5, -1, '2000-03-09', '2000-11-02', 6, 5, 18, 0, 18, 0, -1, 1)");
+    const QString city = QStringLiteral(
+        "INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, AutoRef, ForceRef, "
+        "dbTimeDiff, SummerEnabled) VALUES (?, 1, ?, ?, 0, -1, ?, 0, -1, -1, 0, 0)");
+    // today's content, installed: Seattle on Pacific time, Phoenix on Mountain time without summer
+    ProgramFolder installed;
+    installed.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("installed"));
+        ASSERT_TRUE(cn.Open(installed.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        ASSERT_TRUE(cn.Execute(country));
+        for (const QVariantList &row : QList<QVariantList>{
+                 {1, "Seattle", loc("122:19:57W,47:36:22N,120:0W"), -8},
+                 {2, "Phoenix", loc("112:4:26W,33:26:54N,105:0W"), -7},
+                 {3, "Yakima", loc("120:30:21W,46:36:8N,120:0W"), -8},
+                 {4, "Boise", loc("116:12:9W,43:36:48N,105:0W"), -7}})
+            ASSERT_TRUE(cn.Execute(city, row));
+        ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE Cities SET SummerEnabled = 0, summerstart = '2000-04-02', "
+                                              "summerend = '2000-11-01', SumFromMethod = 0, SumToMethod = 0 WHERE ID = 2")));
+        cn.Close();
+    }
+    const QByteArray before = qgetenv("ROVUZU_DATA");
+    qputenv("ROVUZU_DATA", installed.home.toUtf8());
+
+    // a folder of level 7: Seattle and Phoenix as that content shipped them (Seattle on the
+    // nearest zone's Mountain time), Yakima saved by the user (its Arabic name), a city of the
+    // user's own on the wrong clock, Boise unchanged
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("older"));
+        ASSERT_TRUE(cn.Open(pf.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        ASSERT_TRUE(cn.Execute(country));
+        for (const QVariantList &row : QList<QVariantList>{
+                 {1, "Seattle", loc("122:19:57W,47:36:22N,105:0W"), -7},
+                 {2, "Phoenix", loc("112:4:26W,33:26:54N,105:0W"), -7},
+                 {3, "Yakima", loc("120:30:21W,46:36:8N,105:0W"), -7},
+                 {4, "Boise", loc("116:12:9W,43:36:48N,105:0W"), -7},
+                 {99, "Tacoma", loc("122:26:40W,47:15:11N,105:0W"), -7}})
+            ASSERT_TRUE(cn.Execute(city, row));
+        ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE Cities SET ArabicCity = 'ياكيما' WHERE ID = 3")));
+        // the columns of level 8 are not there yet in a folder of level 7
+        for (const char *column : {"summerstart", "summerend", "SumFromMethod", "SumToMethod"})
+            ASSERT_TRUE(cn.Execute(QStringLiteral("ALTER TABLE Cities DROP COLUMN %1").arg(QLatin1String(column))));
+        ASSERT_TRUE(cn.Execute(QStringLiteral("PRAGMA user_version = 7")));
+        cn.Close();
+    }
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"), QStringLiteral("7"));
+    int16_t step = -1;
+    const bool opened = db.OpenDatabases(step);
+    qputenv("ROVUZU_DATA", before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(db.cnDozade.userVersion(), 8);
+
+    QSqlQuery q(db.cnDozade.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID, GMT, Location, SummerEnabled, SumFromMethod, summerstart FROM Cities "
+                                      "ORDER BY ID")));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(q.value(0).toString(), q.value(1).toString(),
+                         Security::DecryptString(q.value(2).toString(), Security::LocationKey()).section(u',', 2),
+                         q.value(3).toString(), q.value(4).isNull() ? QStringLiteral("-") : q.value(4).toString(),
+                         q.value(5).toString());
+    EXPECT_EQ(rows, (QStringList{
+                        "1 -8 120:0W 0 - ",                 // today's zone
+                        "2 -7 105:0W 0 0 2000-04-02",       // its own rule: no summer time
+                        "3 -7 105:0W 0 - ",                 // saved by the user: kept
+                        "4 -7 105:0W 0 - ",                 // nothing to mend
+                        "99 -7 105:0W 0 - ",                // the user's own
+                    }));
+    // the countries stay as they were
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT GMT, SumFromMethod, summerstart FROM Countries")) && q.next());
+    EXPECT_EQ(q.value(0).toDouble(), -5);
+    EXPECT_EQ(q.value(1).toInt(), 6);
+}
+
 TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)
 {
     ProgramFolder pf;

@@ -229,6 +229,61 @@ TEST_F(AutoSetupTest, EqualCandidatesGoToTheLaterOneAndAMissingTimeNeverWins)
     EXPECT_FALSE(r.hanafi) << "equal Asr errors choose Shafi";
 }
 
+TEST(AutoSetupShipped, TheProgramsOwnTimesKeepAHalfHourMeridianAndTheCountryRow)
+{
+    if (CityFixture::Env::shippedDatabase().isEmpty())
+        GTEST_SKIP() << "the content is not built";
+    CityFixture::Env env(true);
+    ASSERT_TRUE(env.shipped());
+    struct Case {
+        const char *country, *city, *meridian;
+    } cases[] = {
+        {"India", "New Delhi", "82:30"}, {"Iran", "Tehran", "52:30"},      {"Afghanistan", "Kabul", "67:30"},
+        {"Nepal", "Kathmandu", "86:15"}, {"Australia", "Adelaide", "142:30"},
+    };
+    for (const Case &c : cases) {
+        env.country = QString::fromLatin1(c.country);
+        env.city = QString::fromLatin1(c.city);
+        CityStore city;
+        city.frmSource = 1;
+        ASSERT_EQ(city.RefreshDB(), LoadResult::Loaded) << c.city;
+        EngineTimes engine{city, {}, 0};
+        env.host.readDatabase_ = [&] { engine.compute(); };
+        env.host.getT_ = [&](int i) { return engine.shown[i]; };
+        ASSERT_EQ(city.txtRefDeg.Text + u':' + city.txtRefMin.Text, QString::fromLatin1(c.meridian)) << c.city;
+        engine.compute();
+        TypedTimes typed;
+        for (int i = 0; i < 6; ++i)
+            typed[i] = engine.shown[i];
+        QSqlQuery q(env.db);
+        auto countryValues = [&] {
+            q.exec(QStringLiteral("SELECT CalcMethod, Shafi, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
+                                  "SummerEnabled, summerstart, summerend FROM Countries WHERE Country = '%1'")
+                       .arg(env.country));
+            QStringList v;
+            if (q.next())
+                for (int i = 0; i < 9; ++i)
+                    v << q.value(i).toString();
+            return v;
+        };
+        const QStringList before = countryValues();
+
+        env.answer = 6;  // "Agree !"
+        const AutoFitResult r = RunAutoFit(city, env.host, typed);
+        ASSERT_EQ(r.outcome, AutoFitResult::Kept) << c.city;
+        EXPECT_EQ(QStringLiteral("%1:%2").arg(r.ref).arg(r.refMinutes), QString::fromLatin1(c.meridian)) << c.city;
+        engine.compute();
+        for (int i = 0; i < 6; ++i) {
+            const std::optional<float> apart = MinutesApart(typed[i], engine.shown[i]);
+            ASSERT_TRUE(apart.has_value()) << c.city << " " << i;
+            EXPECT_LE(*apart, 1.0f) << c.city << " time " << i << ": " << typed[i].toStdString() << " became "
+                                    << engine.shown[i].toStdString();
+        }
+        // the country's row, which every other city of the country reads, holds what it held
+        EXPECT_EQ(countryValues(), before) << c.city;
+    }
+}
+
 TEST_F(AutoSetupTest, ACityWithoutAPlaceIsNotFitted)
 {
     env.city = QStringLiteral("Zarqa"); // no location text

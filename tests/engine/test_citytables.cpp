@@ -304,6 +304,51 @@ TEST(CitySave, SavedCityLoadsBackTheSame)
     EXPECT_EQ(again.txtGMT.Text, "1");
 }
 
+TEST(CitySave, ACityWithItsOwnSummerRuleKeepsItOnItsRowAndNewCitiesFollowTheCountry)
+{
+    Env env;
+    for (const char *column : {"summerstart TEXT", "summerend TEXT", "SumFromMethod INTEGER", "SumToMethod INTEGER"})
+        CityFixture::exec(env.db, QStringLiteral("ALTER TABLE Cities ADD COLUMN %1").arg(QLatin1String(column)));
+    // the Canaries follow Spain's rule; Madrid here keeps none (as Phoenix in the US)
+    CityFixture::exec(env.db, "UPDATE Cities SET SummerEnabled = 0, summerstart = '2000-04-02', summerend = '2000-11-01', "
+                              "SumFromMethod = 0, SumToMethod = 0 WHERE ID = 12");
+    CityStore s;
+    s.frmSource = 1;
+    env.country = "Spain";
+    env.city = "Madrid";
+    ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
+    EXPECT_TRUE(s.hasOwnSummerRule());
+    EXPECT_EQ(s.chkSumEna.Value, 0);
+    EXPECT_FALSE(s.IsSummerOn(QDate(2025, 7, 15)));
+    EXPECT_EQ(s.txtSumDay1.Text + "/" + s.txtSUMMon1.Text, "2/4");
+
+    // saving it writes its rule to its own row; the country keeps its rule, and takes the method
+    s.chkSumEna.setValue(1);
+    s.cmbMethod.setListIndex(2);
+    ASSERT_TRUE(s.Apply());
+    EXPECT_EQ(value(env.db, "SELECT SummerEnabled FROM Cities WHERE ID=12").toInt(), -1);
+    EXPECT_EQ(value(env.db, "SELECT summerstart || ' ' || SumFromMethod FROM Countries WHERE ID=3").toString(),
+              "2000-03-26 8");
+    EXPECT_EQ(value(env.db, "SELECT CalcMethod FROM Countries WHERE ID=3").toInt(), 2);
+
+    // a city the user makes (the settings window's New: a new ID, the window cleared) follows its
+    // country's rule
+    s.ID = 99;
+    s.cmdClear_Click();
+    EXPECT_FALSE(s.hasOwnSummerRule());
+    s.txtCity.setText("Toledo");
+    for (TextBox *b : {&s.txtLODeg, &s.txtLOMin, &s.txtLOSec, &s.txtLADeg, &s.txtLAMin, &s.txtLASec})
+        b->setText("1");
+    s.chkSumEna.setValue(1);
+    ASSERT_TRUE(s.Apply());
+    EXPECT_TRUE(value(env.db, "SELECT SumFromMethod FROM Cities WHERE City='Toledo'").isNull());
+    CityStore toledo;
+    toledo.frmSource = 4;
+    ASSERT_EQ(toledo.LoadCity("Spain", "Toledo"), LoadResult::Loaded);
+    EXPECT_FALSE(toledo.hasOwnSummerRule());
+    EXPECT_EQ(toledo.chkSumEna.Value, 1);
+}
+
 TEST(CitySave, NewRenamedAndRenumberedCities)
 {
     Env env;

@@ -135,7 +135,7 @@ TEST_F(PrayerTimes, AltitudeLowersTheHorizon)
     EXPECT_EQ(times[Maghrib], times[Zuhr]);
 }
 
-TEST_F(PrayerTimes, SummerFlagAddsAnHourAndLosesAnIshaAtMidnight)
+TEST_F(PrayerTimes, SummerFlagAddsAnHourAndKeepsAnIshaPastMidnight)
 {
     run(amman, midsummer, 18, 0, 17, 0);
     const DayTimes winter = times;
@@ -145,15 +145,19 @@ TEST_F(PrayerTimes, SummerFlagAddsAnHourAndLosesAnIshaAtMidnight)
 
 
     // At 46° N far west of its meridian Isha at 17° comes at 23:15; the summer hour pushes it
-    // past midnight, where it is lost.
+    // past midnight, where it is still the night's Isha: 00:15, found. So is one a day's
+    // rounding puts at 00:00 itself.
     const Place west{2, 0, 0, false, 46, 0, 0, false, 15, 0, false, 0};
     EXPECT_EQ(run(west, midsummer, 18, 0, 17, 0, false), 0);
     EXPECT_EQ(times[Isha], QTime(23, 15));
-    EXPECT_EQ(run(west, midsummer, 18, 0, 17, 0, true), NoIsha);
+    EXPECT_EQ(run(west, midsummer, 18, 0, 17, 0, true), 0);
+    EXPECT_EQ(times[Isha], QTime(0, 15));
+    const Place earlier{5, 45, 0, false, 46, 0, 0, false, 15, 0, false, 0};  // 15 minutes earlier
+    EXPECT_EQ(run(earlier, midsummer, 18, 0, 17, 0, true), 0);
     EXPECT_EQ(times[Isha], QTime(0, 0));
 }
 
-TEST_F(PrayerTimes, IshaAtOrAfterMidnightCountsAsMissing)
+TEST_F(PrayerTimes, MissingIshaLeftAtZuhrIsFlagged)
 {
     // A 40° Isha angle is never reached in Amman's midsummer: Isha stays at Zuhr (11:38), which
     // is read as 00:38 and flagged; with the summer hour Zuhr is 12:38 and the same happens.

@@ -1,6 +1,9 @@
-// Every shipped city on its own clock: Zuhr, read through the city store as the program reads a
-// city, falls within three minutes of the sun's crossing of the city's meridian on the city's
-// civil clock (its tzdata zone, summer time included), in January and in July.
+// Every shipped city on its real clock: Zuhr, read through the city store as the program reads a
+// city, falls within three minutes of the sun's crossing of the city's meridian on the civil
+// clock (summer time included) of the zone that a boundary lookup of its own gives for the city's
+// coordinates (@photostructure/tz-lookup, not the package the content build uses), on a winter
+// and a summer day of each hemisphere. Cities whose summer days follow the nearest form of the
+// city window's rules rather than tzdata's are listed.
 #include "calcreports.h"
 #include "citystore_fixture.h"
 
@@ -8,6 +11,8 @@
 #include "engine/citysetup/citystore.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <cmath>
@@ -28,32 +33,91 @@ double solarNoonUtc(const QDate &date, double lon)
     return 720 - 4 * lon - eqt;
 }
 
-struct ZoneLine {
-    QString country, city, zone;
+// How far from a place the lookup's other zones count as a border the place may lie on either
+// side of: the two packages' polygons differ by a few kilometres, and the coarser one by more.
+constexpr int kBorderKm = 50;
+
+struct City {
+    QString country, name;
+    double lat = 0, lon = 0;
+    QTime zuhr[4];          // on each of the dates
+    QString rule;           // the stored summer rule, as the store holds it
+    QString zone;           // the lookup's zone
+    QStringList nearZones;  // other zones within kBorderKm
 };
 
-QList<ZoneLine> shippedZones()
+// The zones of the places, one run of the boundary lookup over all of them (of `lookup`, the
+// second package, unless named).
+bool lookUpZones(QList<City> &cities, QString &error, const QString &lookup = QString())
 {
-    QList<ZoneLine> out;
-    QFile f(QFileInfo(Env::shippedDatabase()).dir().filePath(QStringLiteral("CityZones.txt")));
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QStringList c = QString::fromUtf8(raw).split(u'\t');
-        if (c.size() == 4 && !c[0].startsWith(u'#'))
-            out.append({c[1], c[2], c[3]});
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("places.tsv")));
+    if (!in.open(QIODevice::WriteOnly)) {
+        error = in.errorString();
+        return false;
     }
-    return out;
+    for (const City &c : cities)
+        in.write(QStringLiteral("%1\t%2\n").arg(c.lat, 0, 'f', 6).arg(c.lon, 0, 'f', 6).toUtf8());
+    in.close();
+    const QString out = dir.filePath(QStringLiteral("zones.txt"));
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral(ROVUZU_TEST_FIXTURES "/../engine/boundary-zones.js"),
+                                        QString::fromLocal8Bit(qgetenv("ROVUZU_NODE_MODULES")),
+                                        QString::number(kBorderKm), in.fileName(), out, lookup});
+    if (!node.waitForFinished(120000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0) {
+        error = QStringLiteral("node: ") + node.errorString() + QString::fromLocal8Bit(node.readAllStandardError());
+        return false;
+    }
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.size() < cities.size()) {
+        error = QStringLiteral("%1 zones for %2 places").arg(lines.size()).arg(cities.size());
+        return false;
+    }
+    for (qsizetype i = 0; i < cities.size(); ++i) {
+        const QStringList f = QString::fromUtf8(lines[i]).split(u'\t');
+        cities[i].zone = f.value(0).trimmed();
+        cities[i].nearZones = f.value(1).split(u',', Qt::SkipEmptyParts);
+    }
+    return true;
+}
+
+// A day is a summer day of the zone when its clock is ahead of the lowest offset it keeps in the
+// year at some point of the day (the city window's rules count the day of each change as summer).
+QList<bool> zoneSummerDays(const QTimeZone &tz, int year)
+{
+    const int lowest = std::min(tz.offsetFromUtc(QDateTime(QDate(year, 1, 15), QTime(12, 0), Qt::UTC)),
+                                tz.offsetFromUtc(QDateTime(QDate(year, 7, 15), QTime(12, 0), Qt::UTC)));
+    QList<bool> days;
+    for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
+        bool summer = false;
+        for (const QTime t : {QTime(0, 30), QTime(12, 0)})
+            summer = summer || tz.offsetFromUtc(QDateTime(d, t, tz)) > lowest;
+        days << summer;
+    }
+    return days;
+}
+
+// Minutes between the computed Zuhr and the sun's crossing of the longitude on the zone's clock.
+double offNoon(const QTime &zuhr, const QDate &d, double lon, const QTimeZone &tz)
+{
+    const double utc = solarNoonUtc(d, lon);
+    const QDateTime at(d, QTime(0, 0), Qt::UTC);
+    const double civil = utc + tz.offsetFromUtc(at.addSecs(qint64(utc * 60))) / 60.0;
+    double diff = zuhr.msecsSinceStartOfDay() / 60000.0 - civil;
+    return diff - 1440 * std::round(diff / 1440);
 }
 
 } // namespace
 
-TEST(ShippedClocks, ZuhrIsSolarNoonOnEveryCitysClock)
+TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
 {
     if (Env::shippedDatabase().isEmpty())
         GTEST_SKIP() << "the content is not built";
-    const QList<ZoneLine> zones = shippedZones();
-    ASSERT_GT(zones.size(), 20000) << "CityZones.txt beside the shipped databases";
     Env env(true);
     ASSERT_TRUE(env.shipped());
     Common::QuietBoxes quiet;
@@ -62,53 +126,141 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnEveryCitysClock)
     s.frmSource = 4;
     s.answersRequests = true;
 
-    const QDate dates[] = {QDate(2026, 1, 15), QDate(2026, 7, 15)};
-    int checked = 0, noZuhr = 0;
-    QStringList wrong, ruleDiffers;
-    QHash<QString, QTimeZone> tzs;
-    for (const ZoneLine &z : zones) {
-        ASSERT_EQ(s.LoadCity(z.country, z.city), LoadResult::Loaded) << z.country.toStdString() << "/" << z.city.toStdString();
-        const Common::CityParams p = s.params();
-        ASSERT_TRUE(p.unreadable.isEmpty()) << p.unreadable.toStdString();
-        const double lon = (p.lonDeg + p.lonMin / 60.0 + p.lonSec / 3600.0) * (p.lonWest ? -1 : 1);
-        if (!tzs.contains(z.zone))
-            tzs.insert(z.zone, QTimeZone(z.zone.toUtf8()));
-        const QTimeZone &tz = tzs[z.zone];
-        ASSERT_TRUE(tz.isValid()) << z.zone.toStdString();
-        for (const QDate &d : dates) {
-            Common::DayTimes t {};
-            std::int16_t status = 0;
-            ASSERT_TRUE(s.CalcDayTimes(d, t, status));
-            const QTime zuhr = t[Common::Prayer::Zuhr];
-            if (!zuhr.isValid()) {
-                ++noZuhr;  // a polar day or night without Asr: the engine reports the day failed
-                continue;
-            }
-            ++checked;
-            const double utc = solarNoonUtc(d, lon);
-            const QDateTime at(d, QTime(0, 0), Qt::UTC);
-            const double civil = utc + tz.offsetFromUtc(at.addSecs(qint64(utc * 60))) / 60.0;
-            double diff = zuhr.msecsSinceStartOfDay() / 60000.0 - civil;
-            diff -= 1440 * std::round(diff / 1440);
-            const QString where = QStringLiteral("%1 / %2 (%3) %4: %5 min")
-                                      .arg(z.country, z.city, z.zone, d.toString(Qt::ISODate))
-                                      .arg(diff, 0, 'f', 1);
-            if (std::fabs(diff) <= 3)
-                continue;
-            // the country's summer rule (its capital's) where the city's own zone keeps another
-            if (std::fabs(std::fabs(diff) - 60) <= 3)
-                ruleDiffers << where;
-            else
-                wrong << where;
+    // January and July: winter and summer in each hemisphere, in two years
+    const QDate dates[4] = {QDate(2025, 1, 15), QDate(2025, 7, 15), QDate(2026, 6, 21), QDate(2026, 12, 17)};
+    QList<City> cities;
+    {
+        QSqlQuery q(env.db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Countries.Country, Cities.City FROM Cities JOIN Countries "
+                                          "ON Countries.ID = Cities.CountryID ORDER BY Cities.ID")));
+        while (q.next()) {
+            City c;
+            c.country = q.value(0).toString();
+            c.name = q.value(1).toString();
+            cities << c;
         }
     }
+    ASSERT_GT(cities.size(), 20000);
+    // each city read as the program reads it; the summer days of each distinct stored rule
+    QHash<QString, QList<bool>> ruleDays;
+    for (City &c : cities) {
+        ASSERT_EQ(s.LoadCity(c.country, c.name), LoadResult::Loaded) << c.country.toStdString() << "/" << c.name.toStdString();
+        const Common::CityParams p = s.params();
+        ASSERT_TRUE(p.unreadable.isEmpty()) << p.unreadable.toStdString();
+        c.lon = (p.lonDeg + p.lonMin / 60.0 + p.lonSec / 3600.0) * (p.lonWest ? -1 : 1);
+        c.lat = (p.latDeg + p.latMin / 60.0 + p.latSec / 3600.0) * (p.latSouth ? -1 : 1);
+        for (int i = 0; i < 4; ++i) {
+            Common::DayTimes t {};
+            std::int16_t status = 0;
+            ASSERT_TRUE(s.CalcDayTimes(dates[i], t, status));
+            c.zuhr[i] = t[Common::Prayer::Zuhr];
+        }
+        const Common::CityTexts r = s.texts();
+        c.rule = QStringList{QString::number(r.chkSumEna), r.txtSUMMon1, r.txtSUMMon2, QString::number(r.cmbSumFrom),
+                             QString::number(r.cmbSumTo), r.cmbSumFrom > 0 ? QString() : r.txtSumDay1,
+                             r.cmbSumTo > 0 ? QString() : r.txtSUMDay2}
+                     .join(u'|');
+        if (!ruleDays.contains(c.rule)) {
+            QList<bool> days;
+            for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1))
+                days << s.IsSummerOn(d);
+            ruleDays.insert(c.rule, days);
+        }
+    }
+    QString error;
+    ASSERT_TRUE(lookUpZones(cities, error)) << error.toStdString();
+
+    int checked = 0, noZuhr = 0;
+    QStringList wrong, atSea;
+    QList<City> disputed;
+    QMap<QString, QStringList> onBorder;       // the neighbouring zone whose clock the city keeps
+    QMap<QString, QStringList> onNearestRule;  // zone and days off -> cities
+    QHash<QString, QTimeZone> tzs;
+    QHash<QString, QList<bool>> zoneDays;
+    auto zone = [&](const QString &name) -> const QTimeZone & {
+        if (!tzs.contains(name))
+            tzs.insert(name, QTimeZone(name.toUtf8()));
+        return tzs[name];
+    };
+    for (const City &c : std::as_const(cities)) {
+        if (c.zone.isEmpty() || c.zone.startsWith(QLatin1String("Etc/"))) {
+            atSea << QStringLiteral("%1 / %2 (%3, %4): %5").arg(c.country, c.name).arg(c.lat).arg(c.lon).arg(c.zone);
+            continue;
+        }
+        const QTimeZone &tz = zone(c.zone);
+        ASSERT_TRUE(tz.isValid()) << c.zone.toStdString();
+        // the clock the city keeps on every date: its lookup zone's, or near a border a neighbour's
+        auto keeps = [&](const QTimeZone &z) {
+            for (int i = 0; i < 4; ++i)
+                if (c.zuhr[i].isValid() && std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, z)) > 3)
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < 4; ++i)
+            c.zuhr[i].isValid() ? ++checked : ++noZuhr;  // no Zuhr: a polar day without Asr
+        QString kept = keeps(tz) ? c.zone : QString();
+        for (const QString &n : c.nearZones)
+            if (kept.isEmpty() && zone(n).isValid() && keeps(zone(n))) {
+                kept = n;
+                onBorder[c.zone + QStringLiteral(" / ") + n] << c.country + u'/' + c.name;
+            }
+        if (kept.isEmpty()) {
+            disputed << c;
+            continue;
+        }
+        if (!zoneDays.contains(kept))
+            zoneDays.insert(kept, zoneSummerDays(zone(kept), 2025));
+        const QList<bool> &want = zoneDays[kept], &have = ruleDays[c.rule];
+        int off = 0;
+        for (qsizetype d = 0; d < want.size(); ++d)
+            off += want[d] != have[d];
+        if (off > 0)
+            onNearestRule[QStringLiteral("%1, %2 day(s) of 2025").arg(kept).arg(off)] << c.country + u'/' + c.name;
+    }
+    // Where the second lookup finds no zone of the city's clock even across a border, the city is
+    // on another clock, unless the two packages' polygons themselves disagree about the place:
+    // those are named with both zones, and the city must keep the first package's.
+    QList<City> first = disputed;
+    ASSERT_TRUE(disputed.isEmpty() || lookUpZones(first, error, QStringLiteral("geo-tz"))) << error.toStdString();
+    QMap<QString, QStringList> disagree;
+    for (qsizetype k = 0; k < disputed.size(); ++k) {
+        const City &c = disputed[k];
+        const QTimeZone &tz = zone(c.zone);
+        bool keepsFirst = !first[k].zone.isEmpty() && first[k].zone != c.zone && zone(first[k].zone).isValid();
+        for (int i = 0; keepsFirst && i < 4; ++i)
+            keepsFirst = !c.zuhr[i].isValid() || std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, zone(first[k].zone))) <= 3;
+        if (keepsFirst) {
+            disagree[c.zone + QStringLiteral(" / ") + first[k].zone] << c.country + u'/' + c.name;
+            continue;
+        }
+        {
+            for (int i = 0; i < 4; ++i)
+                if (c.zuhr[i].isValid())
+                    wrong << QStringLiteral("%1 / %2 (%3) %4: %5 min")
+                                 .arg(c.country, c.name, c.zone, dates[i].toString(Qt::ISODate))
+                                 .arg(offNoon(c.zuhr[i], dates[i], c.lon, tz), 0, 'f', 1);
+        }
+    }
+    auto list = [](const QMap<QString, QStringList> &groups) {
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            std::cout << "  " << it.key().toStdString() << ": " << it.value().size() << " cities ("
+                      << it.value().mid(0, 4).join(QStringLiteral(", ")).toStdString()
+                      << (it.value().size() > 4 ? ", ..." : "") << ")\n";
+    };
     std::cout << checked << " city-days checked, " << noZuhr << " without Zuhr (no Asr that day)\n";
-    std::cout << ruleDiffers.size() << " city-days an hour off: the country's summer rule is not the city's zone's\n";
-    for (const QString &r : std::as_const(ruleDiffers))
-        std::cout << "  " << r.toStdString() << "\n";
+    std::cout << atSea.size() << " cities the boundary lookup puts at sea:\n";
+    for (const QString &a : std::as_const(atSea))
+        std::cout << "  " << a.toStdString() << "\n";
+    std::cout << "Cities within " << kBorderKm << " km of a zone border, on the clock of the zone across it "
+              << "(the lookup's zone / the one the city keeps):\n";
+    list(onBorder);
+    std::cout << "Cities the two boundary packages put in different zones, farther than " << kBorderKm
+              << " km from a border of the second (its zone / the first's, which the city keeps):\n";
+    list(disagree);
+    std::cout << "Cities on the nearest form of their zone's summer rule (the days it differs from tzdata's):\n";
+    list(onNearestRule);
     for (const QString &w : std::as_const(wrong))
         ADD_FAILURE() << w.toStdString();
-    // the countries that follow their capital are a small part of the world's cities
-    EXPECT_LT(ruleDiffers.size(), checked / 50);
-    EXPECT_GT(checked, 2 * zones.size() - 200);
+    EXPECT_GT(checked, 4 * cities.size() - 400);
+    EXPECT_LT(atSea.size(), 20);
 }

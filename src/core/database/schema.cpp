@@ -44,6 +44,16 @@ const Column kUpgradeColumns[] = {
     {"Countries", "AreaCodes", "TEXT"},
 };
 
+// Level 8: a city's own summer rule, for a city whose zone keeps another rule than its
+// country's row. Empty (Null) on every city that follows its country; set, they win over the
+// country's columns of the same names (the city's SummerEnabled is then read with them).
+const Column kCityRuleColumns[] = {
+    {"Cities", "summerstart", "TEXT"},
+    {"Cities", "summerend", "TEXT"},
+    {"Cities", "SumFromMethod", "INTEGER"},
+    {"Cities", "SumToMethod", "INTEGER"},
+};
+
 const char *kPhoneBook =
     "CREATE TABLE PhoneBook (ID INTEGER CONSTRAINT PH_PK PRIMARY KEY AUTOINCREMENT, "
     "PhoneNo TEXT NOT NULL, Name TEXT NOT NULL, PhoneInfo INTEGER NOT NULL)";
@@ -257,24 +267,83 @@ bool mendClocks(Connection &cn)
     return true;
 }
 
+// The reference meridian today's content pairs with a city's standard offset: 15 degrees an hour,
+// fractions kept, and beyond 180 degrees counted from the other side.
+QString contentReference(double gmt)
+{
+    long minutes = std::lround(std::fabs(gmt) * 15 * 60);
+    bool west = gmt < 0;
+    if (minutes > 180 * 60) {
+        minutes = 360 * 60 - minutes;
+        west = !west;
+    }
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60) + QLatin1Char(west ? 'W' : 'E');
+}
+
+// Level 8, with the current content attached as "shipped": every city still as the content of
+// level 7 (or the mending above) left it takes the zone the time-zone boundaries give it (its
+// offset and meridian) and its own summer rule. A city is still as shipped when its clock flags,
+// altitude, place and fixed minutes are the content's, it has no Arabic name and no rule of its
+// own, and its meridian is the one the content pairs with its offset; a city the user added or
+// saved differs in one of them and keeps what it has.
+bool mendZones(Connection &cn)
+{
+    QSqlQuery q(cn.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "SELECT c.ID, c.GMT, c.Location, s.GMT, s.Location, s.SummerEnabled, s.summerstart, s.summerend, "
+            "s.SumFromMethod, s.SumToMethod "
+            "FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
+            "WHERE c.AutoRef IS s.AutoRef AND c.ForceRef IS s.ForceRef AND c.AutoGMT IS s.AutoGMT "
+            "AND c.Altitude IS s.Altitude AND c.AltitudeMeter IS s.AltitudeMeter "
+            "AND COALESCE(c.dbTimeDiff, 0) = 0 AND COALESCE(c.FFajer, 0) = 0 AND COALESCE(c.FIsha, 0) = 0 "
+            "AND COALESCE(c.ArabicCity, '') = '' AND c.SumFromMethod IS NULL "
+            "AND (c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location OR s.SumFromMethod IS NOT NULL)"))) {
+        cn.keepError(DbError{0, q.lastError().text()});
+        return false;
+    }
+    const QString key = Security::LocationKey();
+    QList<QVariantList> mend;
+    while (q.next()) {
+        if (q.value(1).isNull())
+            continue;
+        const QStringList mine = Security::DecryptString(q.value(2).toString(), key).split(QLatin1Char(','));
+        const QStringList shipped = Security::DecryptString(q.value(4).toString(), key).split(QLatin1Char(','));
+        if (mine.size() != 3 || shipped.size() != 3 || mine[0] != shipped[0] || mine[1] != shipped[1]
+            || mine[2] != contentReference(q.value(1).toDouble()))
+            continue;
+        mend.append({q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(8), q.value(9), q.value(0)});
+    }
+    q.finish();
+    for (const QVariantList &row : mend)
+        if (!cn.Execute(QStringLiteral("UPDATE Cities SET GMT = ?, Location = ?, SummerEnabled = ?, summerstart = ?, "
+                                       "summerend = ?, SumFromMethod = ?, SumToMethod = ? WHERE ID = ?"),
+                        row))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool upgradeMain(Connection &cn, const QString &shippedContent)
 {
     if (cn.userVersion() > MainLevel)
         return false;
-    // the earlier content is mended once, on the way to the level that brought today's clocks
-    const bool mend = cn.userVersion() < 7 && !shippedContent.isEmpty() && cn.hasTable(QStringLiteral("Countries"))
+    // the earlier content is mended once, on the way to each level that brought new clocks
+    const int from = cn.userVersion();
+    const bool mend = from < MainLevel && !shippedContent.isEmpty() && cn.hasTable(QStringLiteral("Countries"))
                       && cn.hasTable(QStringLiteral("Cities"))
                       && cn.Execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedContent});
-    // the shipped file is read only when it holds the current content
-    bool current = false;
+    // the shipped file is read only when it holds the content of that level
+    int shippedLevel = 0;
     if (mend) {
         QSqlQuery v(cn.db());
-        current = v.exec(QStringLiteral("PRAGMA shipped.user_version")) && v.next() && v.value(0).toInt() >= 7;
+        if (v.exec(QStringLiteral("PRAGMA shipped.user_version")) && v.next())
+            shippedLevel = v.value(0).toInt();
     }
     const bool ok = inTransaction(cn, [&] {
-        if (!addColumns(cn, kUpgradeColumns, std::size(kUpgradeColumns)))
+        if (!addColumns(cn, kUpgradeColumns, std::size(kUpgradeColumns))
+            || !addColumns(cn, kCityRuleColumns, std::size(kCityRuleColumns)))
             return false;
         // GMT of the cities was once a whole number; a REAL-declared column is not needed in
         // SQLite, whose INTEGER columns keep 5.5 as 5.5.
@@ -289,7 +358,9 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
         }
         if (!createIndexes(cn, Kind::Main))
             return false;
-        if (current && !mendClocks(cn))
+        if (from < 7 && shippedLevel >= 7 && !mendClocks(cn))
+            return false;
+        if (shippedLevel >= 8 && !mendZones(cn))
             return false;
         return cn.setUserVersion(MainLevel);
     });

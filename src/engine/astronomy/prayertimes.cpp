@@ -33,6 +33,19 @@ inline int hourAngle(double altitudeSine, double sinDecl, double sinLat, double 
 
 inline QTime fromMinutes(int m) { return QTime(m / 60, m % 60); }
 
+// The clock time of an Isha whose hour angle was found: it is the time it is also past midnight
+// (an Isha at 24:27 is 00:27).
+inline int wrappedMinutes(double x, bool summer)
+{
+    if (!std::isfinite(x) || std::fabs(x) > 48)
+        return 0;
+    int h = static_cast<int>(std::floor(x));
+    int m = static_cast<int>(Common::RoundHalfEven((x - h) * 60));
+    if (summer)
+        h += 1;
+    return (((h * 60 + m) % 1440) + 1440) % 1440;
+}
+
 // Whole seconds of a number of minutes; false when they do not fit a day's arithmetic.
 inline bool minutesToSeconds(double minutes, int &secs)
 {
@@ -112,20 +125,26 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
 
     const int fajer = hoursToMinutes(Z - HF, summer);
     times[0] = fromMinutes(fajer);
-    if (fajer == 0)
-        HF = 0; // a Fajer the day cannot express counts as missing
+    // A Fajer the day cannot express (before its midnight) counts as missing; one found at
+    // 00:00 itself is a time like any other.
+    if (fajer == 0 && !(HF != 0 && Z - HF + (summer ? 1 : 0) >= -1.0 / 120))
+        HF = 0;
     times[1] = fromMinutes(hoursToMinutes(Z - H0, summer));
     times[2] = fromMinutes(hoursToMinutes(Z, summer));
     times[3] = fromMinutes(hoursToMinutes(Z + A[0], summer));
     times[4] = fromMinutes(hoursToMinutes(Z + A[1], summer));
     times[5] = fromMinutes(hoursToMinutes(Z + H0, summer));
-    times[6] = fromMinutes(hoursToMinutes(Z + HI, summer));
-    // An Isha in the hour 12 can only be a missing Isha left at Zuhr: it is read as the first hour
-    // after midnight, and then counts as missing below.
-    if (times[6].hour() == 12)
-        times[6] = QTime(0, times[6].minute(), times[6].second());
-    if (times[6] == QTime(0, 0))
-        HI = 0;
+    // A found Isha past midnight is shown as its clock time; only a missing one (left at Zuhr) is
+    // read as the first hour after midnight.
+    if (HI != 0) {
+        times[6] = fromMinutes(wrappedMinutes(Z + HI, summer));
+    } else {
+        times[6] = fromMinutes(hoursToMinutes(Z + HI, summer));
+        // An Isha in the hour 12 can only be a missing Isha left at Zuhr: it is read as the first
+        // hour after midnight.
+        if (times[6].hour() == 12)
+            times[6] = QTime(0, times[6].minute(), times[6].second());
+    }
 
     // Region 4: fixed minutes; a failure only shows in the status.
     int secs;

@@ -50,7 +50,7 @@ void attempt(F &&f)
 struct Saved {
     bool table = false;
     int chkRef = 0, chkOverride = 0;
-    QString refDeg, altitude;
+    QString refDeg, refMin, altitude;
     int method = -1;
     bool hanafi = false, shafi = true;
     QString tw[4];
@@ -149,6 +149,7 @@ AutoFitResult RunAutoFit(CityStore &city, AutoSetupHost &host, const TypedTimes 
     saved.chkRef = city.chkRef.Value;
     saved.chkOverride = city.chkOverride.Value;
     saved.refDeg = city.txtRefDeg.Text;
+    saved.refMin = city.txtRefMin.Text;
     saved.altitude = city.txtAltitude.Text;
     saved.method = city.cmbMethod.ListIndex;
     saved.hanafi = city.OpHanafi.Value;
@@ -173,12 +174,21 @@ AutoFitResult RunAutoFit(CityStore &city, AutoSetupHost &host, const TypedTimes 
     attempt([&] { host.setDataSourceTable(false); });
 
     // 1. reference meridian (outer) and altitude (inner) against Sunrise and Maghrib; equal sums
-    // go to the later candidate
+    // go to the later candidate. The meridians are whole hours of offset apart and keep the
+    // part of an hour the city's own meridian has (82° 30' of UTC+5:30 tries 7° 30', 22° 30' ...
+    // 172° 30'), so a half-hour or 45-minute zone stays one.
+    const int ownMinutes = static_cast<int>(std::lround((BoxNumber(city.txtRefDeg.Text) * 60
+                                                         + BoxNumber(city.txtRefMin.Text))));
+    const int fraction = ((ownMinutes % (15 * 60)) + 15 * 60) % (15 * 60);
+    auto setMeridian = [&](int minutes) {
+        city.txtRefDeg.setText(QString::number(minutes / 60));
+        city.txtRefMin.setText(QString::number(minutes % 60));
+    };
     float bestA = kStartBest, bestB = kStartBest;
     int bestRef = 0, bestAlt = 0;
-    for (int ref = 0; ref <= 180; ref += 15) {
+    for (int ref = fraction; ref <= 180 * 60; ref += 15 * 60) {
         for (int alt = 0; alt <= 1200; alt += 100) {
-            city.txtRefDeg.setText(QString::number(ref));
+            setMeridian(ref);
             city.txtAltitude.setText(QString::number(alt));
             recompute();
             const float eS = errorOf(typed[5], computed(5));
@@ -191,38 +201,45 @@ AutoFitResult RunAutoFit(CityStore &city, AutoSetupHost &host, const TypedTimes 
             }
         }
     }
-    city.txtRefDeg.setText(QString::number(bestRef));
+    setMeridian(bestRef);
     city.txtAltitude.setText(QString::number(bestAlt));
 
-    // 2. the method against Fajer and Isha
+    // 2. the method against Fajer and Isha; equal sums go to the later method, except that the
+    // city's own method stays when none fits better (saving writes it to the country's row)
     bestA = bestB = kStartBest;
     int bestMethod = 0;
+    float ownSum = -1;
     for (int m = 0; m < MethodCount; ++m) {
         city.cmbMethod.setListIndex(m);
         recompute();
         const float eF = errorOf(typed[0], computed(0));
         const float eI = errorOf(typed[4], computed(4));
+        if (m == saved.method)
+            ownSum = eF + eI;
         if (bestA + bestB >= eF + eI) {
             bestA = eF;
             bestB = eI;
             bestMethod = m;
         }
     }
+    if (ownSum >= 0 && ownSum <= bestA + bestB)
+        bestMethod = saved.method;
     city.cmbMethod.setListIndex(bestMethod);
 
-    // 3. the Asr school; equal errors choose Shafi
+    // 3. the Asr school; equal errors keep the city's own (Shafi when it has none)
     city.OpHanafi.setValue(true);
     recompute();
     const float eH = errorOf(typed[2], computed(2));
     city.opShafi.setValue(true);
     recompute();
     const float eSh = errorOf(typed[2], computed(2));
-    if (eH < eSh)
+    if (eH < eSh || (eH == eSh && saved.hanafi))
         city.OpHanafi.setValue(true);
     else
         city.opShafi.setValue(true);
 
-    result.ref = bestRef;
+    result.ref = bestRef / 60;
+    result.refMinutes = bestRef % 60;
     result.altitude = bestAlt;
     result.method = bestMethod;
     result.hanafi = city.OpHanafi.Value;
@@ -241,6 +258,7 @@ AutoFitResult RunAutoFit(CityStore &city, AutoSetupHost &host, const TypedTimes 
         city.chkOverride.setValue(saved.chkOverride);
         city.cmbMethod.setListIndex(saved.method);
         city.txtRefDeg.setText(saved.refDeg);
+        city.txtRefMin.setText(saved.refMin);
         if (saved.hanafi)
             city.OpHanafi.setValue(true);
         else if (saved.shafi)

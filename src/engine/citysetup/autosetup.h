@@ -68,7 +68,7 @@ struct AutoFitResult {
         Kept,      // the user agreed and the city was saved
         Restored,  // the user declined (or the save failed): the city is as it was
     } outcome = Refused;
-    int ref = 0, altitude = 0, method = -1;
+    int ref = 0, refMinutes = 0, altitude = 0, method = -1;
     bool hanafi = false;
     int recomputations = 0;
 };

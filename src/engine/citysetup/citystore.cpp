@@ -325,6 +325,7 @@ void CityStore::cmdClear_Click()
     cmbLongitude.setListIndex(cmbLongitude.ListCount() > 0 ? 0 : -1);
     cmbLatitude.setListIndex(cmbLatitude.ListCount() > 0 ? 0 : -1);
     chkSumEna.setValue(0);
+    ownSummer_ = false;  // a city the user makes keeps its country's summer rule
     txtAltitude.setText(QStringLiteral("0"));
     txtTimeDiff.setText(QStringLiteral("0"));
     if (OpGMTAuto.Value)

@@ -149,6 +149,9 @@ public:
 
     // The Cities.ID of the row loaded last (0: none).
     std::int32_t loadedCityID() const { return loadedCityID_; }
+    // The city loaded last keeps a summer rule of its own (its zone's, not its country's): the
+    // window shows it and saving writes it to the city's row, never to the country's.
+    bool hasOwnSummerRule() const { return ownSummer_; }
 
 signals:
     // Values changed by an operation of the store (the window shows them again).
@@ -172,6 +175,7 @@ private:
     std::int32_t loadedCountryID_ = 0;
     bool fixedNames_ = false;
     bool standIn_ = false;
+    bool ownSummer_ = false;
     class Rules;
     Rules *rules_ = nullptr;
     QString fixedCountry_, fixedCity_;

@@ -165,6 +165,7 @@ LoadResult CityStore::RefreshDB()
         return lastLoad_ = LoadResult::Skipped;
     loadedCityID_ = 0;
     loadedCountryID_ = 0;
+    ownSummer_ = false;
     QString country, city;
     if (fixedNames_) {
         country = fixedCountry_;
@@ -260,6 +261,9 @@ LoadResult CityStore::RefreshDB()
     if (cities.rows.isEmpty())
         return notFound(LoadResult::CityNotFound);
     QSqlRecord r = cities.rows[0];
+    // the summer rule is the country's, unless the city keeps one of its own
+    const bool ownSummer = !isNull(col(r, QStringLiteral("SumFromMethod")));
+    const QSqlRecord &summer = ownSummer ? r : c;
     try {
         if (standard) {
             setCol(r, QStringLiteral("ForceRef"), yesNo(true));
@@ -287,7 +291,7 @@ LoadResult CityStore::RefreshDB()
         const QVariant method = need(either(QStringLiteral("CalcMethod")));
         if (!cmbMethod.setListIndex(method.toInt()))
             throw LoadFailure{QStringLiteral("Invalid property value")};
-        const QVariant from = col(c, QStringLiteral("SumFromMethod")), to = col(c, QStringLiteral("SumToMethod"));
+        const QVariant from = col(summer, QStringLiteral("SumFromMethod")), to = col(summer, QStringLiteral("SumToMethod"));
         if (!cmbSumFrom.setListIndex(isNull(from) ? 0 : from.toInt())
             || !cmbSumTo.setListIndex(isNull(to) ? 0 : to.toInt()))
             throw LoadFailure{QStringLiteral("Invalid property value")};
@@ -355,9 +359,9 @@ LoadResult CityStore::RefreshDB()
         notify();
         return lastLoad_ = LoadResult::Failed;
     }
-    chkSumEna.setValue(isTrue(col(c, QStringLiteral("SummerEnabled"))) ? 1 : 0);
+    chkSumEna.setValue(isTrue(col(summer, QStringLiteral("SummerEnabled"))) ? 1 : 0);
     auto dayMonth = [&](const QString &name, TextBox &day, TextBox &month) {
-        const auto d = dateOf(col(c, name));
+        const auto d = dateOf(col(summer, name));
         day.setText(d ? QString::number(d->day()) : QStringLiteral("0"));
         month.setText(d ? QString::number(d->month()) : QStringLiteral("0"));
     };
@@ -365,6 +369,7 @@ LoadResult CityStore::RefreshDB()
     dayMonth(QStringLiteral("summerend"), txtSUMDay2, txtSUMMon2);
     loadedCityID_ = col(r, QStringLiteral("ID")).toInt();
     loadedCountryID_ = countryId.toInt();
+    ownSummer_ = ownSummer;
     finish();
     notify();
     return lastLoad_ = LoadResult::Loaded;
@@ -532,15 +537,29 @@ bool CityStore::Apply()
                   error);
         rowId = newId;
     }
-    if (ok)
+    // a city with a summer rule of its own keeps it on its row; the others share their country's
+    const QVariantList summer{yesNo(chkSumEna.Value == 1), start.toString(Qt::ISODate), end.toString(Qt::ISODate),
+                              std::max(0, cmbSumFrom.ListIndex), std::max(0, cmbSumTo.ListIndex)};
+    if (ok && ownSummer_)
+        ok = exec(db,
+                  QStringLiteral("UPDATE Cities SET SummerEnabled = ?, summerstart = ?, summerend = ?, "
+                                 "SumFromMethod = ?, SumToMethod = ? WHERE ID = ?"),
+                  QVariantList(summer) << rowId, error);
+    if (ok && ownSummer_)
+        ok = exec(db,
+                  QStringLiteral("UPDATE Countries SET TwilightDeg1 = ?, TwilightMin1 = ?, TwilightDeg2 = ?, "
+                                 "TwilightMin2 = ?, Shafi = ?, CalcMethod = ? WHERE ID = ?"),
+                  {int16(txtTwilightDeg1), int16(txtTwilightMin1), int16(txtTwilightDeg2), int16(txtTwilightMin2),
+                   yesNo(opShafi.Value), cmbMethod.ListIndex, countryId},
+                  error);
+    else if (ok)
         ok = exec(db,
                   QStringLiteral("UPDATE Countries SET SummerEnabled = ?, summerstart = ?, summerend = ?, "
-                                 "TwilightDeg1 = ?, TwilightMin1 = ?, TwilightDeg2 = ?, TwilightMin2 = ?, "
-                                 "Shafi = ?, CalcMethod = ?, SumFromMethod = ?, SumToMethod = ? WHERE ID = ?"),
-                  {yesNo(chkSumEna.Value == 1), start.toString(Qt::ISODate), end.toString(Qt::ISODate),
-                   int16(txtTwilightDeg1), int16(txtTwilightMin1), int16(txtTwilightDeg2), int16(txtTwilightMin2),
-                   yesNo(opShafi.Value), cmbMethod.ListIndex, std::max(0, cmbSumFrom.ListIndex),
-                   std::max(0, cmbSumTo.ListIndex), countryId},
+                                 "SumFromMethod = ?, SumToMethod = ?, TwilightDeg1 = ?, TwilightMin1 = ?, "
+                                 "TwilightDeg2 = ?, TwilightMin2 = ?, Shafi = ?, CalcMethod = ? WHERE ID = ?"),
+                  QVariantList(summer) << int16(txtTwilightDeg1) << int16(txtTwilightMin1) << int16(txtTwilightDeg2)
+                                       << int16(txtTwilightMin2) << yesNo(opShafi.Value) << cmbMethod.ListIndex
+                                       << countryId,
                   error);
     if (ok && !wdb.commit()) {
         ok = false;
