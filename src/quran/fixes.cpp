@@ -3,10 +3,10 @@
 #include "core/database/recordset.h"
 #include "core/helpers/text.h"
 #include "quran/surapage.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -113,10 +113,9 @@ bool Fixes::Export(const QString &path, QString *why)
             *why = err;
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    if (!Platform::saveWhole(path, text.toUtf8(), &err)) {
         if (why)
-            *why = QStringLiteral("%1: %2").arg(path, f.errorString());
+            *why = QStringLiteral("%1: %2").arg(path, err);
         return false;
     }
     return true;

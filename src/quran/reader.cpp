@@ -5,10 +5,10 @@
 #include "platform/numbers/numbers.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -383,9 +383,7 @@ void ReaderModel::ShowPage(int pageNo)
     page = plainPage_;
     shownPage_ = pageNo;
     QDir().mkpath(picFolder());
-    QSaveFile f(QDir(picFolder()).filePath(QString::number(pageNo) + QStringLiteral(".gif")));
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
-        f.commit();
+    Platform::saveWhole(QDir(picFolder()).filePath(QString::number(pageNo) + QStringLiteral(".gif")), bytes);
 }
 
 void ReaderModel::ShowSoraTitle(int sura)
@@ -400,9 +398,7 @@ void ReaderModel::ShowSoraTitle(int sura)
     const QByteArray bytes = rs.Fields(QStringLiteral("SoraName")).toByteArray();
     title = QImage::fromData(bytes);
     QDir().mkpath(picFolder());
-    QSaveFile f(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")));
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
-        f.commit();
+    Platform::saveWhole(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")), bytes);
 }
 
 void ReaderModel::HighlightAya(const VersePlace &p)
@@ -756,13 +752,9 @@ void ReaderModel::playVerse(int s, int v)
         return;
     }
     const QString ca = QDir(host_.programFolder()).filePath(QStringLiteral("ca.mp3"));
-    {
-        QFile f(ca);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sound) != sound.size()) {
-            f.close();
-            QFile::remove(ca);
-            return; // still held by the player: this verse is not heard
-        }
+    if (!Platform::saveWhole(ca, sound)) {
+        QFile::remove(ca);
+        return; // still held by the player: this verse is not heard
     }
     if (host_.PlayerBusy())
         host_.setPlayStopped(true); // another sound took the player meanwhile
@@ -897,9 +889,7 @@ void ReaderModel::cmdRules_Click()
 void ReaderModel::OText_DblClick()
 {
     const QString file = QDir(host_.programFolder()).filePath(QStringLiteral("ot.html"));
-    QSaveFile f(file);
-    const QByteArray page = TafsirPage(OText, OTextRightToLeft);
-    if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.commit())
+    if (!Platform::saveWholeReported(file, TafsirPage(OText, OTextRightToLeft)))
         return;
     host_.openUrl(QUrl::fromLocalFile(file).toString());
 }

@@ -3,6 +3,7 @@
 #include "platform/system/userstore.h"
 #include "quran/othmani.h"
 #include "quran/surapage.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,7 @@ void SearchModel::QList_DblClick()
             return;
         }
         const QString copy = dir.filePath(QStringLiteral("Quran%1.xml").arg(key));
-        if (!QFile::copy(dir.filePath(QStringLiteral("Quran.xml")), copy)) {
+        if (!Platform::copyWhole(dir.filePath(QStringLiteral("Quran.xml")), copy)) {
             host_.report(said(host_, "The marked sura could not be copied.", "تعذر نسخ السورة المعلمة.", copy),
                          QStringLiteral("Qlist DBCLK"));
             return;
