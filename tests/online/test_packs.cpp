@@ -76,8 +76,11 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
     EXPECT_EQ(fetch().outcome, FetchOutcome::ManifestRefused);
     EXPECT_EQ(host.downloads, 0);
 
-    // the served file differs from the manifest's line: downloaded, refused, deleted
-    site.listOnly(QStringLiteral("/Downloads/Athan.zip"), makeArchive({{QStringLiteral("Velkaran.mp3"), "other"}}));
+    // the served file differs from the manifest's line (its length the same, so that all of it
+    // comes): downloaded, refused, deleted
+    QByteArray altered = pack;
+    altered[altered.size() / 2] = char(altered[altered.size() / 2] ^ 1);
+    site.listOnly(QStringLiteral("/Downloads/Athan.zip"), altered);
     EXPECT_EQ(fetch().outcome, FetchOutcome::Refused);
     EXPECT_EQ(host.downloads, 1);
 
