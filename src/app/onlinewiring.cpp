@@ -31,11 +31,13 @@ public:
 class AppDownloadCall final : public Online::DownloadCall {
 public:
     Common::ProgramState *state = nullptr;
-    Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname) override
+    Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) override
     {
         Common::WriteLog(QStringLiteral("Downloading ") + URL + u' ' + Fname);
         frmDownload window(*state);
-        const Online::DownloadResult r = window.HttpDownload(URL, Fname, Online::onlineHost().proxy());
+        Online::DownloadLimits limits;
+        limits.maxBytes = maxBytes;
+        const Online::DownloadResult r = window.HttpDownload(URL, Fname, Online::onlineHost().proxy(), limits);
         Common::WriteLog(QStringLiteral("Download Exit"));
         return r;
     }

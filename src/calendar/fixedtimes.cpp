@@ -301,13 +301,16 @@ bool ReadTextFile(const QString &path, QList<Day> &days, ImportError &error)
         if (field.trimmed().isEmpty())
             continue;
         Day d;
-        if (!ReadDayLine(field, d)) {
+        const bool read = ReadDayLine(field, d);
+        // a day the calendar has not (0, 231, 30 February) is refused as a line that cannot be read
+        if (!read || d.month < 1 || d.month > 12 || d.day < 1 || d.day > FillMonthLength(d.month)) {
             QString rest = field;
             rest.replace(u'.', u':');
             error.line = fieldLine;
             error.day = leadingNumber(NextToken(rest));
             error.month = leadingNumber(NextToken(rest));
-            error.reason = QStringLiteral("Line %1 cannot be read").arg(fieldLine);
+            error.reason = read ? QStringLiteral("Line %1: no such day").arg(fieldLine)
+                                : QStringLiteral("Line %1 cannot be read").arg(fieldLine);
             days.clear();
             return false;
         }
@@ -375,7 +378,7 @@ bool ReadWorkbook(const QString &path, QList<Day> &days, ImportError &error)
         error.line = r + 1;
         error.day = d.day;
         error.month = d.month;
-        if (d.day < 1 || d.day > 31 || d.month < 1 || d.month > 12) {
+        if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > FillMonthLength(d.month)) {
             error.reason = QStringLiteral("Row %1: no such day").arg(r + 1);
             days.clear();
             return false;

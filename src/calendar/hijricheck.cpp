@@ -235,18 +235,27 @@ FetchedPage FetchPage(const QString &url, const QString &proxy, int timeoutMs)
     QPointer<QNetworkReply> reply = manager.get(request);
     // a bounded wait in real time: the reply comes over a real socket even while a test runs
     // the program's timers in virtual time
+    // the page is a few hundred bytes: a reply longer than the cap is no page
+    constexpr qint64 pageCap = 256 * 1024;
+    bool tooLarge = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+            if (received > pageCap || total > pageCap) {
+                tooLarge = true;
+                loop.quit();
+            }
+        });
         limit.start(timeoutMs + 500);
         loop.exec();
     }
     if (!reply)
         return page;
-    if (!reply->isFinished()) {
+    if (!reply->isFinished() || tooLarge || reply->bytesAvailable() > pageCap) {
         reply->abort();
         reply->deleteLater();
         return page;

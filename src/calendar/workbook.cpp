@@ -1,5 +1,7 @@
 #include "calendar/workbook.h"
 
+#include "platform/system/savefile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <freexl.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,6 +23,17 @@
 namespace Workbook {
 
 namespace {
+
+QString tooLarge(const QString &sheetName, qint64 row, qint64 column)
+{
+    return QStringLiteral("The sheet %1 is larger than an import takes (row %2, column %3; at most %4 rows and %5 "
+                          "columns)")
+        .arg(sheetName)
+        .arg(row)
+        .arg(column)
+        .arg(MaxRows)
+        .arg(MaxColumns);
+}
 
 // An Excel 97-2003 workbook is an OLE2 compound file; an .xlsx one a zip archive.
 enum class Kind { Unknown, Biff, Xlsx };
@@ -60,6 +74,10 @@ bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString
         if (freexl_select_active_worksheet(handle, i) != FREEXL_OK
             || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
             error = QStringLiteral("The sheet cannot be read: ") + sheetName;
+            return false;
+        }
+        if (rows > unsigned(MaxRows) || columns > MaxColumns) {
+            error = tooLarge(sheetName, rows, columns);
             return false;
         }
         for (unsigned int r = 0; r < rows; ++r) {
@@ -127,17 +145,6 @@ bool readZipParts(const QString &path, const QStringList &wanted, QHash<QString,
     return rc == ARCHIVE_EOF;
 }
 
-// "AB12" -> column 27 (zero-based).
-int columnOf(QStringView ref)
-{
-    int col = 0;
-    for (QChar ch : ref) {
-        if (!ch.isLetter())
-            break;
-        col = col * 26 + (ch.toUpper().unicode() - 'A' + 1);
-    }
-    return col - 1;
-}
 
 QString innerText(QXmlStreamReader &x, QStringView endTag)
 {
@@ -195,18 +202,29 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
         if (x.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (x.name() == QLatin1String("row")) {
-            const int r = x.attributes().value(QLatin1String("r")).toInt() - 1;
-            while (out.rows.size() < (r >= 0 ? r + 1 : out.rows.size() + 1))
+            // the row's own number, checked before any row is made for it
+            bool numbered = false;
+            const qint64 r = x.attributes().value(QLatin1String("r")).toLongLong(&numbered);
+            const qint64 wanted = numbered && r >= 1 ? r : out.rows.size() + 1;
+            if (wanted > MaxRows || (!numbered && !x.attributes().value(QLatin1String("r")).isEmpty())) {
+                error = tooLarge(sheetName, numbered ? r : wanted, 0);
+                return false;
+            }
+            while (out.rows.size() < wanted)
                 out.rows << Row();
             continue;
         }
         if (x.name() != QLatin1String("c") || out.rows.isEmpty())
             continue;
         const QString type = x.attributes().value(QLatin1String("t")).toString();
-        int col = columnOf(x.attributes().value(QLatin1String("r")));
+        int col = ColumnOf(x.attributes().value(QLatin1String("r")));
         Row &row = out.rows.last();
         if (col < 0)
             col = int(row.size());
+        if (col >= MaxColumns) {
+            error = tooLarge(sheetName, out.rows.size(), qint64(col) + 1);
+            return false;
+        }
         QString value;
         bool inline_ = false;
         while (!x.atEnd()) {
@@ -242,6 +260,19 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
 
 } // namespace
 
+int ColumnOf(QStringView ref)
+{
+    int col = 0;
+    for (QChar ch : ref) {
+        const char16_t u = ch.toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            break;
+        // past the limit the count stops: no number of letters can overflow it
+        col = std::min(col * 26 + (u - u'A' + 1), MaxColumns + 1);
+    }
+    return col - 1;
+}
+
 bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error)
 {
     out = Sheet{};
@@ -273,8 +304,9 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
                 QString &error)
 {
     const QFileInfo info(path);
-    // a fresh name beside the target: the rename that replaces it stays on one file system
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    // the library writes a scratch copy; the target is replaced by the checked save once the
+    // copy is known whole
+    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rovuzu-sheet-XXXXXX.xlsx"));
     if (!temp.open()) {
         error = QStringLiteral("Cannot write in the folder of ") + info.fileName();
         return false;
@@ -312,12 +344,18 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
                 + QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
-    if (std::rename(tempName.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp.fileName());
-        error = QStringLiteral("Cannot replace ") + info.fileName();
+    QFile scratch(temp.fileName());
+    const QByteArray bytes = scratch.open(QIODevice::ReadOnly) ? scratch.readAll() : QByteArray();
+    // a zip archive ends with its directory's last record (22 bytes, no comment written)
+    if (bytes.size() < 22 || !bytes.right(22).startsWith("PK\x05\x06")) {
+        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": the workbook is incomplete");
         return false;
     }
-    temp.setAutoRemove(false);
+    QString why;
+    if (!Platform::saveWhole(info.absoluteFilePath(), bytes, &why)) {
+        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ") + why;
+        return false;
+    }
     return true;
 }
 

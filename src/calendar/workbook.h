@@ -16,9 +16,20 @@ struct Sheet {
     QList<Row> rows;
 };
 
+// The most an import takes: a year of days is 366 rows, and Excel 97 sheets end at column IV.
+// A sheet that reaches past them (a row 300000000, a cell ZZZZZZ1) is refused before anything is
+// made for it.
+inline constexpr int MaxRows = 5000;
+inline constexpr int MaxColumns = 256;
+
 // Reads the named sheet of an .xls (BIFF) or .xlsx workbook, told apart by their contents, not
-// their names. False with a reason when the file is missing, unreadable or has no such sheet.
+// their names. False with a reason when the file is missing, unreadable, has no such sheet or a
+// sheet larger than MaxRows by MaxColumns.
 bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error);
+
+// "AB12" -> 27 (zero-based); -1 without letters; a column past MaxColumns gives MaxColumns,
+// however many letters follow.
+int ColumnOf(QStringView ref);
 
 // The text of a cell as the importers read it: a whole number without decimals, any other number
 // with the fewest digits that give it back (4.3, 16.05), a text as it stands.

@@ -6,6 +6,7 @@
 #include "platform/numbers/numbers.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
+#include "platform/system/savefile.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -247,11 +248,9 @@ void CidModel::NewCall(const QString &numberIn, const QString &nameIn)
     AddToCallerList(callLine);
     const QString balloonText = CallerCountry.isEmpty() ? lineText : CallerCountry + QStringLiteral("\r\n") + lineText;
     host_.balloon(QStringLiteral("Qorvi Rovuzu - New Call مكالمة جديدة"), balloonText);
-    QFile log(logFile());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        log.write((callLine + QStringLiteral("\r\n")).toUtf8());
-        log.close();
-    }
+    QString why;
+    if (!Platform::appendWhole(logFile(), (callLine + QStringLiteral("\r\n")).toUtf8(), &why))
+        Platform::reportWriteFailure(logFile(), why);
     Common::WriteLog(QStringLiteral("New Call ") + shown);
 }
 

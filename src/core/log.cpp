@@ -4,6 +4,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
+#include "platform/system/savefile.h"
 
 #include <QFile>
 
@@ -29,13 +30,9 @@ void WriteLog(const QString &text)
     if (!g_switches || !g_switches->LoggingOn)
         return;
     // opened and closed for every line, so the log is whole up to a crash
-    QFile f(logFilePath());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
-                             + text + QStringLiteral("\r\n");
-        f.write(line.toUtf8());
-        f.close();
-    }
+    const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
+                         + text + QStringLiteral("\r\n");
+    Platform::appendWhole(logFilePath(), line.toUtf8());
     Platform::TimerHub::instance().doEvents();
 }
 

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 
 namespace Common {
 
@@ -52,6 +54,12 @@ StartResult Main(const QStringList &args, StartupHost &host)
                                         {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l")});
     Platform::removeLeftoverTemporaries(Platform::Paths::userStoreFolder(),
                                         {QStringLiteral("*.ini"), QStringLiteral("secrets")});
+    // a download that a crash cut short left its ".part" file; nothing downloads yet
+    const int parts = Platform::removeLeftoverParts(Platform::Paths::programFolder());
+    // a folder left by an older version may still be open to others: the phone book, memos and
+    // settings are the owner's alone
+    const int tightened = Platform::makePrivate(Platform::Paths::programFolder())
+                        + Platform::makePrivate(Platform::Paths::userStoreFolder());
     // a file that cannot be saved is told in the interface language, once until it saves again
     Platform::setWriteFailureSink([](const QString &path, const QString &reason) {
         ShowMsgBox(Platform::writeFailureText(path, reason, CurrentInterface().OpArabic), 0,
@@ -62,6 +70,13 @@ StartResult Main(const QStringList &args, StartupHost &host)
     installLog(&state);
     AlwaysOnTop = false;
     WriteLog(QStringLiteral("Starting"));
+    if (tightened > 0) {
+        const QString line = QStringLiteral("Made the program's folders private (owner only): %1 modes changed").arg(tightened);
+        WriteLog(line);
+        std::fprintf(stderr, "rovuzu: %s\n", qPrintable(line));
+    }
+    if (parts > 0)
+        WriteLog(QStringLiteral("Removed %1 unfinished downloads").arg(parts));
     // the system wrappers log through the debug log and report through the report box
     Platform::setLogSink([](const QString &text) { WriteLog(text); });
     Platform::setReportSink([](const QString &prompt, const QString &title) { ShowMsgBox(prompt, 0, title); });

@@ -2,10 +2,10 @@
 
 #include "core/helpers/dates.h"
 #include "platform/numbers/numbers.h"
+#include "platform/system/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -340,11 +340,10 @@ bool saveWhole(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    // the desktop reads its entries and icons as any other user's program would: not private
+    return Platform::saveWholeReported(path, bytes, nullptr,
+                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther);
 }
 } // namespace
 

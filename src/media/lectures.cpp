@@ -15,12 +15,14 @@ namespace Media {
 namespace {
 int number(const QString &s)
 {
-    // digits up to the first other character; none is 0
+    // digits up to the first other character; none is 0. A number longer than any list stops
+    // growing at a million, so that no row of an index can overflow it.
+    constexpr int most = 1000000;
     int n = 0;
     for (QChar c : s) {
         if (!c.isDigit() || c.unicode() > 127)
             break;
-        n = n * 10 + (c.unicode() - '0');
+        n = std::min(n * 10 + (c.unicode() - '0'), most);
     }
     return n;
 }

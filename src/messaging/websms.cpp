@@ -56,9 +56,18 @@ bool WebSms::post(const QString &url, const QByteArray &body, int &status, QByte
     request.setTransferTimeout(timeoutMs_);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> r = manager_->post(request, body);
-    const bool finished = WaitNetwork([&r] { return !r || r->isFinished(); }, timeoutMs_ + 1000);
+    // the service answers a short page: a longer one is cut off, never kept whole in memory
+    constexpr qint64 replyCap = 256 * 1024;
+    const bool finished =
+        WaitNetwork([&r] { return !r || r->isFinished() || r->bytesAvailable() > replyCap; }, timeoutMs_ + 1000);
     if (!r)
         return false;
+    if (r->bytesAvailable() > replyCap) {
+        r->abort();
+        r->deleteLater();
+        error_ = QStringLiteral("the SMS service's reply is longer than %1 bytes").arg(replyCap);
+        return false;
+    }
     if (!finished) {
         r->abort();
         r->deleteLater();

@@ -42,8 +42,9 @@ bool Transfer::start(const QString &url, const QString &fname, const Proxy &prox
     clock_.start();
     sinceByte_.start();
     const QString folder = QFileInfo(fname).absolutePath();
-    file_ = std::make_unique<QFile>(part_);
-    if (fname.isEmpty() || !QDir().mkpath(folder) || !file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    cap_ = limits_.maxBytes >= 0 ? std::min(limits_.maxBytes, DownloadCap) : DownloadCap;
+    file_ = std::make_unique<Platform::GrowingFile>(part_);
+    if (fname.isEmpty() || !QDir().mkpath(folder) || !file_->open()) {
         finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_);
         return true;
     }
@@ -57,6 +58,11 @@ bool Transfer::start(const QString &url, const QString &fname, const Proxy &prox
         if (len.isValid())
             result_.announced = len.toLongLong();
         result_.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (result_.announced > cap_) {
+            finish(DownloadEnd::TooLarge,
+                   QStringLiteral("%1 bytes announced, more than the limit of %2").arg(result_.announced).arg(cap_));
+            return;
+        }
         emit progress(result_.received, bytesTotal());
     });
     idle_ = new QTimer(this);
@@ -81,12 +87,17 @@ void Transfer::onReadyRead()
 {
     if (!busy_ || !reply_)
         return;
-    const QByteArray chunk = reply_->readAll();
+    // never more than one byte past the limit is read: that byte is enough to tell the reply is too long
+    const QByteArray chunk = reply_->read(std::max<qint64>(cap_ - result_.received + 1, 1));
     if (chunk.isEmpty())
         return;
-    if (!writeFailed_ && file_->write(chunk) != chunk.size())
-        writeFailed_ = true;
     result_.received += chunk.size();
+    if (result_.received > cap_) {
+        finish(DownloadEnd::TooLarge, QStringLiteral("more than the limit of %1 bytes arrived").arg(cap_));
+        return;
+    }
+    if (!writeFailed_ && !file_->write(chunk))
+        writeFailed_ = true;
     sinceByte_.restart();
     emit progress(result_.received, bytesTotal());
 }
@@ -101,7 +112,10 @@ void Transfer::onFinished()
 {
     if (!busy_ || !reply_)
         return;
-    onReadyRead();
+    while (busy_ && reply_ && reply_->bytesAvailable() > 0)
+        onReadyRead();
+    if (!busy_ || !reply_)
+        return;
     result_.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant len = reply_->header(QNetworkRequest::ContentLengthHeader);
     if (len.isValid())
@@ -110,8 +124,8 @@ void Transfer::onFinished()
         finish(DownloadEnd::NetworkError, reply_->errorString());
         return;
     }
-    if (!file_->flush() || writeFailed_) {
-        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_);
+    if (writeFailed_ || !file_->finish()) {
+        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write %1: %2").arg(part_, file_->error()));
         return;
     }
     file_->close();
@@ -164,9 +178,10 @@ void Transfer::finish(DownloadEnd end, const QString &why)
         r->deleteLater();
     }
     if (file_) {
-        file_->close();
-        if (!result_.ok)
-            QFile::remove(part_);
+        if (result_.ok)
+            file_->close();
+        else
+            file_->discard();
         file_.reset();
     }
     emit finished();
@@ -209,9 +224,9 @@ DownloadCall &downloadCall()
     return Common::RequiredSeam(g_call, "Online", "download call");
 }
 
-DownloadResult HttpDownload(const QString &URL, const QString &Fname)
+DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes)
 {
-    return downloadCall().HttpDownload(URL, Fname);
+    return downloadCall().HttpDownload(URL, Fname, maxBytes);
 }
 
 } // namespace Online

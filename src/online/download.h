@@ -5,8 +5,12 @@
 // the destination only when the server answered 200 and exactly the announced number of bytes
 // arrived; in every other case the temporary file is removed and the old destination stays as
 // it was. A reply that announces no length is never whole. A transfer that receives nothing for
-// the idle limit ends as stalled; an empty reply ends at once.
+// the idle limit ends as stalled; an empty reply ends at once. No reply may grow past its limit
+// (the manifest's length where the caller knows it, else DownloadCap): one that announces more or
+// sends more is cut off there, and nothing beyond the limit reaches the disk.
 #include "online/onlinehost.h"
+
+#include "platform/system/savefile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +38,12 @@ enum class DownloadEnd {
     Aborted,      // Abort, Cancel, or DownloadCancelled
     NetworkError, // no reply: refused, unknown host, proxy failure
     WriteFailed,  // the temporary file could not be written or renamed
+    TooLarge,     // the reply announced or sent more than the transfer's limit
 };
+
+// The largest file any download may be when the caller knows no length for it (the content
+// packs are a few tens of MB).
+inline constexpr qint64 DownloadCap = qint64(512) * 1024 * 1024;
 
 struct DownloadResult {
     bool ok = false;        // true only for Complete
@@ -51,6 +60,7 @@ struct DownloadResult {
 struct DownloadLimits {
     int idleMs = 30000;
     int tickMs = 3000;
+    qint64 maxBytes = -1; // the file's known length (a manifest line); -1: DownloadCap
 };
 
 // One background transfer of url into fname (the logic behind the download window). Progress
@@ -86,7 +96,8 @@ private:
     QPointer<QNetworkReply> reply_;
     QString fname_;
     QString part_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<Platform::GrowingFile> file_;
+    qint64 cap_ = DownloadCap;
     DownloadResult result_;
     DownloadLimits limits_;
     QElapsedTimer clock_;
@@ -109,11 +120,12 @@ DownloadResult QuietDownload(const QString &url, const QString &fname, const Pro
 class DownloadCall {
 public:
     virtual ~DownloadCall() = default;
-    virtual DownloadResult HttpDownload(const QString &URL, const QString &Fname) = 0;
+    // maxBytes: the file's known length, -1 when none is known (the transfer's cap then holds)
+    virtual DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) = 0;
 };
 void install(DownloadCall *call);
 DownloadCall &downloadCall();
-// The installed call: downloadCall().HttpDownload(URL, Fname).
-DownloadResult HttpDownload(const QString &URL, const QString &Fname);
+// The installed call: downloadCall().HttpDownload(URL, Fname, maxBytes).
+DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes = -1);
 
 } // namespace Online

@@ -52,20 +52,34 @@ Reply run(const std::function<QNetworkReply *(QNetworkAccessManager &)> &send, i
     limit.setSingleShot(true);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (received > PageLimit || total > PageLimit) {
+            out.tooLarge = true;
+            loop.quit();
+        }
+    });
     limit.start(timeoutMs > 0 ? timeoutMs : DefaultTimeout);
     if (!reply->isFinished())
         loop.exec();
-    if (!reply->isFinished()) {
+    if (out.tooLarge) {
+        reply->abort();
+    } else if (!reply->isFinished()) {
         out.timedOut = true;
         reply->abort();
     }
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!out.timedOut)
+    if (!out.timedOut && !out.tooLarge)
         out.body = reply->readAll();
+    if (out.body.size() > PageLimit) {
+        out.tooLarge = true;
+        out.body.clear();
+    }
     if (reply->error() != QNetworkReply::NoError && out.status == 0)
         out.error = reply->errorString();
     if (out.timedOut)
         out.error = QStringLiteral("time-out");
+    if (out.tooLarge)
+        out.error = QStringLiteral("the reply is longer than %1 bytes").arg(PageLimit);
     return out;
 }
 

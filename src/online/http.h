@@ -19,10 +19,15 @@ inline constexpr int MirrorTimingTimeout = 10000;
 inline constexpr int ServerTimeTimeout = 60000;
 inline constexpr int DefaultTimeout = 90000;
 
+// The most a page read into memory may hold (the version, clock and Hijri pages are a few hundred
+// bytes): a longer reply is cut off there and is no reply.
+inline constexpr qint64 PageLimit = 256 * 1024;
+
 struct Reply {
     int status = 0;        // HTTP status; 0 when no reply came
     QByteArray body;       // the reply's body as it came
     bool timedOut = false; // the time-out passed before the reply was whole
+    bool tooLarge = false; // the reply was longer than PageLimit; its body is dropped
     QString error;         // the network's reason when there was no usable reply
     bool usable() const { return status == 200 && !body.isEmpty(); }
 };

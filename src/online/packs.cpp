@@ -47,10 +47,12 @@ FetchReport FetchVerified(const QString &site, const QString &sitePath, QString 
     Manifest manifest;
     if (FetchManifest(site, manifest, &why) != ManifestCheck::Verified)
         return report(FetchOutcome::ManifestRefused, why);
-    if (!manifest.find(sitePath))
+    const ManifestEntry *entry = manifest.find(sitePath);
+    if (!entry)
         return report(FetchOutcome::Refused, sitePath + QStringLiteral(" is not in the manifest"));
     const QString target = UpdatesFolder() + u'/' + name;
-    const DownloadResult r = HttpDownload(site + sitePath, target);
+    // the manifest's length is the most the site may send
+    const DownloadResult r = HttpDownload(site + sitePath, target, entry->size);
     if (!r.ok)
         return report(FetchOutcome::DownloadFailed, sitePath + QStringLiteral(": ") + r.error);
     if (manifest.Verify(sitePath, target, &why) != ManifestCheck::Verified) {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -191,7 +190,11 @@ bool UpdatesModel::fetch(int row)
     const QString tmp = UpdatesFolder() + QStringLiteral("/Download.tmp");
     Common::WriteLog(QStringLiteral("Download Updates ") + rows[row].source + u' ' + tmp);
     state_.DownloadCancelled = false;
-    Http3.start(rows[row].source, tmp, {ProxyHost, ProxyPort}, limits);
+    DownloadLimits rowLimits = limits;
+    if (manifest_)
+        if (const ManifestEntry *e = manifest_->find(rows[row].sitePath))
+            rowLimits.maxBytes = e->size; // the manifest's length is the most the site may send
+    Http3.start(rows[row].source, tmp, {ProxyHost, ProxyPort}, rowLimits);
     const DownloadResult r = WaitFor(Http3, state_);
     Common::WriteLog(QStringLiteral("Download Updates  Exit ") + rows[row].source + u' ' + tmp);
     transferRunning_ = false;
@@ -288,8 +291,8 @@ void UpdatesModel::InstallPhase()
     nextEnabled = false;
     emit changed();
     const QString updates = UpdatesFolder();
-    QSaveFile skipped(SkippedFile());
-    skipped.open(QIODevice::WriteOnly);
+    Platform::SaveStream skipped(SkippedFile());
+    skipped.open();
     for (ComponentRow &r : rows) {
         const QString file = updates + u'/' + r.name;
         if (r.icon == IconReady && verify(r, file)) {
@@ -314,9 +317,8 @@ void UpdatesModel::InstallPhase()
         if (r.icon != IconInstalled && !chkRemind)
             skipped.write(r.name.toUtf8() + "\r\n");
     }
-    QString why;
-    if (!Platform::finishSave(skipped, &why))
-        Common::WriteLog(QStringLiteral("Updates: Skipped.lst not written: ") + why);
+    if (!skipped.commit())
+        Common::WriteLog(QStringLiteral("Updates: Skipped.lst not written: ") + skipped.error());
     cmdNext = QStringLiteral("Finish");
     nextEnabled = true;
     emit changed();

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -115,10 +114,9 @@ bool Fixes::Export(const QString &path, QString *why)
             *why = err;
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    if (!Platform::saveWhole(path, text.toUtf8(), &err)) {
         if (why)
-            *why = QStringLiteral("%1: %2").arg(path, f.errorString());
+            *why = QStringLiteral("%1: %2").arg(path, err);
         return false;
     }
     return true;

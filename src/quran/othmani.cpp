@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace Quran {
@@ -14,6 +13,17 @@ namespace {
 QByteArray needle(const char *prefix, const char *code)
 {
     return QByteArray(prefix) + "font=\"HQPB2\" " + prefix + "char=\"" + code;
+}
+
+// A cached sura is used again only when it is whole: a save cut short by a full disk in an older
+// version left files that end in the middle of a tag.
+bool wholeDocument(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 64)
+        return false;
+    f.seek(f.size() - 64);
+    return f.read(64).trimmed().endsWith("</w:wordDocument>");
 }
 } // namespace
 
@@ -64,7 +74,7 @@ bool IsUnseparatedOthmaniFile(const QString &file)
 bool EnsureOthmaniFile(DataBase::Connection *holyQuran, const QString &folder, int sura, QString *why)
 {
     const QString file = OthmaniFile(folder, sura);
-    if (QFile::exists(file) && !IsUnseparatedOthmaniFile(file))
+    if (wholeDocument(file) && !IsUnseparatedOthmaniFile(file))
         return true;
     QStringList verses;
     QString name;
@@ -86,10 +96,10 @@ bool EnsureOthmaniFile(DataBase::Connection *holyQuran, const QString &folder, i
         return false;
     }
     QDir(folder).mkpath(QStringLiteral("QuranXML"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(Platform::PrivateFile) || out.write(OthmaniDocument(name, verses)) < 0 || !out.commit()) {
+    QString err;
+    if (!Platform::saveWhole(file, OthmaniDocument(name, verses), &err)) {
         if (why)
-            *why = QStringLiteral("%1: %2").arg(file, out.errorString());
+            *why = QStringLiteral("%1: %2").arg(file, err);
         return false;
     }
     return true;
@@ -138,10 +148,11 @@ bool MarkOthmaniAia(const QString &folder, int sura, int verse, QString *why)
             *why = QStringLiteral("%1: no verse %2").arg(in.fileName()).arg(verse);
         return false;
     }
-    QSaveFile out(QDir(folder).filePath(QStringLiteral("Quran.xml")));
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(Platform::PrivateFile) || out.write(doc) < 0 || !out.commit()) {
+    const QString marked = QDir(folder).filePath(QStringLiteral("Quran.xml"));
+    QString err;
+    if (!Platform::saveWhole(marked, doc, &err)) {
         if (why)
-            *why = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());
+            *why = QStringLiteral("%1: %2").arg(marked, err);
         return false;
     }
     return true;

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -389,9 +388,7 @@ void ReaderModel::ShowPage(int pageNo)
     page = plainPage_;
     shownPage_ = pageNo;
     QDir().mkpath(picFolder());
-    QSaveFile f(QDir(picFolder()).filePath(QString::number(pageNo) + QStringLiteral(".gif")));
-    if (f.open(QIODevice::WriteOnly) && f.setPermissions(Platform::PrivateFile) && f.write(bytes) == bytes.size())
-        f.commit();
+    Platform::saveWhole(QDir(picFolder()).filePath(QString::number(pageNo) + QStringLiteral(".gif")), bytes);
 }
 
 void ReaderModel::ShowSoraTitle(int sura)
@@ -406,9 +403,7 @@ void ReaderModel::ShowSoraTitle(int sura)
     const QByteArray bytes = rs.Fields(QStringLiteral("SoraName")).toByteArray();
     title = QImage::fromData(bytes);
     QDir().mkpath(picFolder());
-    QSaveFile f(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")));
-    if (f.open(QIODevice::WriteOnly) && f.setPermissions(Platform::PrivateFile) && f.write(bytes) == bytes.size())
-        f.commit();
+    Platform::saveWhole(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")), bytes);
 }
 
 void ReaderModel::HighlightAya(const VersePlace &p)
@@ -762,13 +757,9 @@ void ReaderModel::playVerse(int s, int v)
         return;
     }
     const QString ca = QDir(host_.programFolder()).filePath(QStringLiteral("ca.mp3"));
-    {
-        QFile f(ca);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sound) != sound.size()) {
-            f.close();
-            QFile::remove(ca);
-            return; // still held by the player: this verse is not heard
-        }
+    if (!Platform::saveWhole(ca, sound)) {
+        QFile::remove(ca);
+        return; // still held by the player: this verse is not heard
     }
     if (host_.PlayerBusy())
         host_.setPlayStopped(true); // another sound took the player meanwhile
@@ -904,9 +895,7 @@ void ReaderModel::cmdRules_Click()
 void ReaderModel::OText_DblClick()
 {
     const QString file = QDir(host_.programFolder()).filePath(QStringLiteral("ot.html"));
-    QSaveFile f(file);
-    const QByteArray page = TafsirPage(OText, OTextRightToLeft);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile) || f.write(page) != page.size() || !f.commit())
+    if (!Platform::saveWholeReported(file, TafsirPage(OText, OTextRightToLeft)))
         return;
     host_.openUrl(QUrl::fromLocalFile(file).toString());
 }

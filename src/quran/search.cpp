@@ -5,7 +5,6 @@
 #include "platform/system/savefile.h"
 #include "quran/searchform.h"
 
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -147,21 +146,9 @@ QString SearchFileText(const QString &typed, const SearchResult &result)
 
 bool WriteSearchFile(const QString &path, const QString &typed, const SearchResult &result, QString *why)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile)) {
-        if (why)
-            *why = f.errorString();
-        return false;
-    }
     // UTF-8: the desktop's text viewer reads it so, and the vowelled text has marks that the
     // Arabic code page cannot hold
-    f.write(SearchFileText(typed, result).toUtf8());
-    if (!f.commit()) {
-        if (why)
-            *why = f.errorString();
-        return false;
-    }
-    return true;
+    return Platform::saveWhole(path, SearchFileText(typed, result).toUtf8(), why);
 }
 
 QList<PrintLine> PrintLines(const QString &typed, const QList<SearchEntry> &entries)

@@ -163,7 +163,7 @@ void SearchModel::QList_DblClick()
             return;
         }
         const QString copy = dir.filePath(QStringLiteral("Quran%1.xml").arg(key));
-        if (!QFile::copy(dir.filePath(QStringLiteral("Quran.xml")), copy) || !QFile::setPermissions(copy, Platform::PrivateFile)) {
+        if (!Platform::copyWhole(dir.filePath(QStringLiteral("Quran.xml")), copy)) {
             host_.report(said(host_, "The marked sura could not be copied.", "تعذر نسخ السورة المعلمة.", copy),
                          QStringLiteral("Qlist DBCLK"));
             return;

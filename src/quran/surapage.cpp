@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace Quran {
@@ -99,11 +98,11 @@ SuraPageResult ViewSora(QuranText &quran, int sura, qint32 first, qint32 last, b
         r.anchor = QStringLiteral("#FoundAia");
 
     r.file = QDir(folder).filePath(QStringLiteral("Quran.html"));
-    QSaveFile out(r.file);
     QString crlf = page;
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(Platform::PrivateFile) || out.write(crlf.toUtf8()) < 0 || !out.commit()) {
-        r.error = QStringLiteral("%1: %2").arg(r.file, out.errorString());
+    QString err;
+    if (!Platform::saveWhole(r.file, crlf.toUtf8(), &err)) {
+        r.error = QStringLiteral("%1: %2").arg(r.file, err);
         return r;
     }
     r.ok = true;
@@ -120,8 +119,7 @@ SuraPageResult ViewSora(QuranText &quran, int sura, qint32 first, qint32 last, b
                 r.skippedPictures << name;
                 continue;
             }
-            QSaveFile pic(dir.filePath(QStringLiteral("index_files/") + name));
-            if (!pic.open(QIODevice::WriteOnly) || !pic.setPermissions(Platform::PrivateFile) || pic.write(q.value(1).toByteArray()) < 0 || !pic.commit())
+            if (!Platform::saveWhole(dir.filePath(QStringLiteral("index_files/") + name), q.value(1).toByteArray()))
                 r.skippedPictures << name;
         }
     }

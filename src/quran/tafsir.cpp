@@ -5,7 +5,6 @@
 #include "platform/system/savefile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -182,13 +181,10 @@ std::optional<QByteArray> RulesPage(DataBase::Connection *pictures, int index, Q
 
 QString WriteRulesPage(const QString &folder, const QByteArray &page, QString *why)
 {
-    QSaveFile f(QDir(folder).filePath(QStringLiteral("$x$.html")));
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(Platform::PrivateFile) || f.write(page) != page.size() || !f.commit()) {
-        if (why)
-            *why = f.errorString();
+    const QString file = QDir(folder).filePath(QStringLiteral("$x$.html"));
+    if (!Platform::saveWhole(file, page, why))
         return {};
-    }
-    return f.fileName();
+    return file;
 }
 
 } // namespace Quran

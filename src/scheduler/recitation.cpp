@@ -8,6 +8,7 @@
 #include "platform/system/userstore.h"
 #include "scheduler/dates.h"
 #include "scheduler/mainscheduler.h"
+#include "platform/system/savefile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -182,10 +183,7 @@ void PrayerRecitation::PlayRandomQuran()
             if (stopped())
                 return;
             const QByteArray mp3 = verses_.recording(s, a);
-            QFile f(cap);
-            const bool written = !mp3.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                                 f.write(mp3) == mp3.size();
-            f.close();
+            const bool written = !mp3.isEmpty() && Platform::saveWhole(cap, mp3);
             if (!written) {
                 note(QStringLiteral("لا يوجد تسجيل للآية %1:%2").arg(s).arg(a),
                      QStringLiteral("No recording of verse %1:%2").arg(s).arg(a));

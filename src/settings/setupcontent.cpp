@@ -5,6 +5,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "settings/services.h"
+#include "platform/system/savefile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -140,9 +141,8 @@ bool SetupModel::CopyFolder(const QString &src, const QString &dest)
             if (!QDir().mkpath(to))
                 return false;
         } else {
-            if (QFileInfo::exists(to) && !QFile::remove(to))
-                return false;
-            if (!QFile::copy(path, to))
+            // the old copy stays until a whole new one replaces it
+            if (!Platform::copyWhole(path, to))
                 return false;
         }
     }
@@ -178,8 +178,7 @@ void SetupModel::CopyContent(int index, const QString &destinationAnswer)
                     if (!QFileInfo(from).isFile())
                         continue;
                     const QString to = QDir(destination).filePath(QString::fromLatin1(cat));
-                    QFile::remove(to);
-                    QFile::copy(from, to);
+                    Platform::copyWhole(from, to);
                 }
             }
             c.setText(destination);

@@ -5,12 +5,19 @@
 #include "engine/citysetup/citystore.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "mainwindow/mainrules.h"
+#include "platform/system/savefile.h"
+#include "quran/othmani.h"
+#include "quran/windows/frmquran.h"
 #include "settings/setupmodel.h"
 #include "startedprogram.h"
 
 #include "../filesizelimit.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
@@ -61,13 +68,14 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 }
 
 // While it lives, the disk is full: on the tmpfs a filler takes every free byte, elsewhere no
-// file may grow.
+// file may grow. With room given, that much stays free (elsewhere: a file may grow to that size),
+// so that a long write is cut short in its middle.
 class FullDisk {
 public:
-    FullDisk()
+    explicit FullDisk(qint64 room = 0)
     {
         if (!g_tmpfs) {
-            limit_ = std::make_unique<FileSizeLimit>(0);
+            limit_ = std::make_unique<FileSizeLimit>(rlim_t(room));
             return;
         }
         QFile f(g_disk + QStringLiteral("/filler"));
@@ -78,6 +86,8 @@ public:
         f.write(QByteArray(1, 'f')); // the last bytes of a block
         while (f.write(QByteArray(1, 'f')) == 1) {
         }
+        if (room > 0)
+            f.resize(std::max<qint64>(0, f.size() - room));
     }
     ~FullDisk() { QFile::remove(g_disk + QStringLiteral("/filler")); }
 
@@ -205,6 +215,48 @@ TEST(FullDisk, FirstStartSeedingStopsWithTheFolderNamedAndLeavesWhatIsThere)
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QString::fromUtf8("مجلد البرنامج")));
         EXPECT_EQ(readFile(fresh + "/Rovuzu.ini"), QByteArray("[Setup]\nLanguage=Arabic\nCity=Mine\n"));
     }
+}
+
+TEST(FullDisk, AnOthmaniSuraCutShortIsNeverKeptAndIsWrittenWholeOnceThereIsRoom)
+{
+    ASSERT_NE(program, nullptr);
+    // through the program's own Quran window: Othmani characters, sura 2, "the whole sura"
+    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmQuran")));
+    frmQuran *w = frmQuran::instance();
+    ASSERT_NE(w, nullptr);
+    w->opDisplay[1]->click();
+    w->QSoras->setCurrentIndex(1); // sura 2, the longest document (about 250 KB)
+    ASSERT_EQ(w->model().QSoras.value(w->model().suraIndex).key, 2);
+    const QString file = Quran::OthmaniFile(home(), 2);
+    QDir(home()).mkpath(QStringLiteral("QuranXML"));
+    // what an older version left when the disk filled: the first 128 KB, cut in the middle of a tag
+    QByteArray cut = Quran::OthmaniDocument(QStringLiteral("البقرة"), QStringList(300, QStringLiteral("بسم الله")));
+    cut.truncate(131072);
+    ASSERT_TRUE(Platform::saveWhole(file, cut));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Common::ClearRecentBoxes();
+        {
+            FullDisk nearlyFull(64 * 1024); // room for a part of the sura, not for all of it
+            w->cmdViewQuran->click();
+        }
+        EXPECT_EQ(readFile(file), cut) << "the old file stays as it was";
+        EXPECT_TRUE(toldAbout(QString(), QStringLiteral("Othmani"))) << boxes().toStdString();
+        for (const QString &f : QDir(home() + "/QuranXML").entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(f == QLatin1String("002.xml")) << "a temporary file was left: " << f.toStdString();
+    }
+
+    // with room again the sura is written from the database, whole
+    Common::ClearRecentBoxes();
+    w->cmdViewQuran->click();
+    EXPECT_FALSE(toldAbout(QString(), QStringLiteral("Othmani"))) << boxes().toStdString();
+    const QByteArray whole = readFile(file);
+    EXPECT_GT(whole.size(), 200000);
+    EXPECT_TRUE(whole.trimmed().endsWith("</w:wordDocument>"));
+    QSqlQuery q(program->databases.cnHolyQuran.db());
+    ASSERT_TRUE(q.exec("SELECT AiaOthmani FROM Quran WHERE SoraNo = 2 AND AiaNo = 286") && q.next());
+    EXPECT_TRUE(whole.contains(q.value(0).toString().toHtmlEscaped().toUtf8()));
+    w->close();
 }
 
 int main(int argc, char **argv)

@@ -162,14 +162,13 @@ TEST(FixedTimesText, ReadsTheFileAndNamesTheLineThatStopsIt)
                                  "1 1 4:30 6:01 11:52 14:50 17:13 18:33, 2 1 4:31 6:02 11:53 14:51 17:14 18:34\r\n"
                                  "\r\n"
                                  "\"3 1 4:32 6:03 11:53 14:52 17:15 18:35\"\r\n"
-                                 "0 13 16:30 6:03 11:53 14:52 17:15 18:35\r\n");
+                                 "4 1 16:30 6:03 11:53 14:52 17:15 18:35\r\n");
     ASSERT_TRUE(FixedTimes::ReadTextFile(good, days, error)) << error.reason.toStdString();
     ASSERT_EQ(days.size(), 4);
     EXPECT_EQ(days[1].day, 2);
     EXPECT_EQ(days[1].times[5], QStringLiteral("06:02"));
     EXPECT_EQ(days[2].times[0], QStringLiteral("04:32"));
-    // stored under the numbers given, the afternoon time as it stands
-    EXPECT_EQ(days[3].month, 13);
+    // the afternoon time as it stands
     EXPECT_EQ(days[3].times[0], QStringLiteral("16:30"));
 
     const QString bad = db.file(QStringLiteral("bad.txt"),

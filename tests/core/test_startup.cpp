@@ -6,6 +6,7 @@
 #include "core/windows/formhelpers.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
 #include "core/windows/frmstartup.h"
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,8 @@ TEST(StartupSwitches, CrashFlagValues)
 TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    Platform::makePrivate(home.path()); // a folder this version made: no modes to change
+    Platform::makePrivate(home.filePath(".config"));
     QString flagDuringLoad;
     FakeStart hooks;
     hooks.loadMainWindow_ = [&] {
@@ -167,6 +172,40 @@ TEST_F(Startup, LeftoversOfCutSavesGoAndFailedSavesAreTold)
     EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains("Vadoro- Dedid Urade.ini"));
     EXPECT_EQ(crashed(), "1"); // the flag of the start stays whole
     Common::setInterface({false, true, false, false});
+}
+
+TEST_F(Startup, AnOlderFolderOpenToOthersIsMadePrivateAndADownloadCutShortGoes)
+{
+    const auto mode = [](const QString &p) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const QStringList files = {"Rovuzu.db", "Rovuzu.ini", "Debug.txt", "SQL/HolyQuran.db", ".config/secrets"};
+    for (const QString &f : files) {
+        QDir().mkpath(QFileInfo(home.filePath(f)).absolutePath());
+        QFile(home.filePath(f)).open(QIODevice::Append);
+        ::chmod(QFile::encodeName(home.filePath(f)).constData(), 0644);
+    }
+    QDir().mkpath(home.filePath("Updates"));
+    QFile(home.filePath("Updates/Athan.zip.part")).open(QIODevice::WriteOnly);
+    for (const char *d : {"", "/SQL", "/.config", "/Updates"})
+        ::chmod(QFile::encodeName(home.path() + d).constData(), 0755);
+
+    FakeStart hooks;
+    ASSERT_EQ(Common::Main({}, hooks), Common::StartResult::Started);
+    for (const char *d : {"", "/SQL", "/.config", "/Updates"})
+        EXPECT_EQ(mode(home.path() + d), 0700u) << d;
+    for (const QString &f : files)
+        EXPECT_EQ(mode(home.filePath(f)), 0600u) << f.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath("Updates/Athan.zip.part")));
+    const QStringList once = logLines().filter("private");
+    ASSERT_EQ(once.size(), 1) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(once[0].contains("modes changed"));
+
+    // the next start finds nothing to change and says nothing
+    FakeStart again;
+    ASSERT_EQ(Common::Main({}, again), Common::StartResult::Started);
+    EXPECT_EQ(logLines().filter("private").size(), 1);
 }
 
 TEST_F(Startup, ASecondInstanceWritesNothing)

@@ -20,10 +20,10 @@ struct QuietHost final : Online::OnlineHost, Online::DownloadCall {
     }
     Online::Proxy proxy() override { return {}; }
     bool OpArabic() override { return arabic; }
-    Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname) override
+    Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) override
     {
         ++downloads;
-        return Online::QuietDownload(URL, Fname, {}, state, {2000, 100});
+        return Online::QuietDownload(URL, Fname, {}, state, {2000, 100, maxBytes});
     }
     Common::ProgramState state;
     bool arabic = false;

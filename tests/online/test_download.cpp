@@ -123,6 +123,52 @@ TEST(Download, StallEndsAtTheIdleLimitAndCancelEndsAtOnce)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
 }
 
+TEST(Download, AReplyLongerThanItsLimitIsCutOffThereAndTheOldFileStays)
+{
+    TestServer server;
+    const QString block(5000, u'y'); // sent 400 times over: 2 MB
+    const struct {
+        const char *name;
+        QJsonObject reply;
+    } cases[] = {
+        {"more than the manifest's length, no length announced", {{"body", block}, {"repeat", 400}, {"no_length", true}}},
+        {"chunked, more than the manifest's length", {{"body", block}, {"repeat", 400}, {"chunked", true}}},
+        {"announces more than the manifest's length", {{"body", block}, {"repeat", 400}}},
+    };
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Athan.zip"));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(target, "the old file");
+        const QString path = QStringLiteral("/long%1").arg(++n);
+        server.route(path, c.reply);
+        Common::ProgramState state;
+        Online::DownloadLimits limits;
+        limits.maxBytes = 5000;
+        const Online::DownloadResult r = Online::QuietDownload(server.url(path), target, {}, state, limits);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.end, DownloadEnd::TooLarge) << r.error.toStdString();
+        EXPECT_LE(r.received, 5001) << "nothing past the limit is taken";
+        EXPECT_EQ(readAll(target), QByteArray("the old file"));
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    }
+    // without a known length the cap holds
+    EXPECT_GE(Online::DownloadCap, qint64(64) * 1024 * 1024);
+    server.route(QStringLiteral("/huge"), {{"body", block}, {"length", QString::number(Online::DownloadCap + 1)}});
+    Common::ProgramState state;
+    const Online::DownloadResult r = Online::QuietDownload(server.url(QStringLiteral("/huge")), target, {}, state);
+    EXPECT_EQ(r.end, DownloadEnd::TooLarge) << r.error.toStdString();
+    EXPECT_EQ(readAll(target), QByteArray("the old file"));
+
+    // a page read into memory stops at its cap and is no reply
+    server.route(QStringLiteral("/Ver.asp"), {{"body", block}, {"repeat", 400}, {"no_length", true}});
+    const Online::Reply page = Online::Get(server.url(QStringLiteral("/Ver.asp")), 5000, {});
+    EXPECT_TRUE(page.tooLarge);
+    EXPECT_FALSE(page.usable());
+    EXPECT_TRUE(page.body.isEmpty());
+}
+
 TEST(Http, BlockingGetAndPostCarryTheUserAgent)
 {
     TestServer server;

@@ -76,10 +76,24 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
     EXPECT_EQ(fetch().outcome, FetchOutcome::ManifestRefused);
     EXPECT_EQ(host.downloads, 0);
 
-    // the served file differs from the manifest's line: downloaded, refused, deleted
-    site.listOnly(QStringLiteral("/Downloads/Athan.zip"), makeArchive({{QStringLiteral("Velkaran.mp3"), "other"}}));
+    // the served file differs from the manifest's line (its length the same, so that all of it
+    // comes): downloaded, refused, deleted
+    QByteArray altered = pack;
+    altered[altered.size() / 2] = char(altered[altered.size() / 2] ^ 1);
+    site.listOnly(QStringLiteral("/Downloads/Athan.zip"), altered);
     EXPECT_EQ(fetch().outcome, FetchOutcome::Refused);
     EXPECT_EQ(host.downloads, 1);
+
+    // the site sends more than the manifest's length: cut off at the length, the old file stays
+    site.listOnly(QStringLiteral("/Downloads/Athan.zip"), pack);
+    site.server.route(QStringLiteral("/Downloads/Athan.zip"),
+                      {{"body", QString(4096, u'z')}, {"repeat", 512}, {"no_length", true}});
+    const Online::FetchReport tooLong = fetch();
+    EXPECT_EQ(tooLong.outcome, FetchOutcome::DownloadFailed);
+    EXPECT_TRUE(tooLong.why.contains(QStringLiteral("limit of %1 bytes").arg(pack.size()))) << tooLong.why.toStdString();
+    EXPECT_EQ(readAll(inProgram("Velkaran.mp3")), QByteArray("old recitation"));
+    EXPECT_TRUE(QDir(Online::UpdatesFolder()).entryList(QDir::Files).isEmpty());
+    site.server.unroute(QStringLiteral("/Downloads/Athan.zip"));
 
     // a pack that reaches out of the folder, links or device files: listed and signed, still refused
     const QList<QList<ArchiveEntry>> unsafe = {

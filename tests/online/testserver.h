@@ -60,6 +60,14 @@ public:
         if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(routes_).toJson()) < 0)
             throw std::runtime_error("cannot write the routes");
     }
+    // Drops the scripted reply of path (the served files answer again).
+    void unroute(const QString &path)
+    {
+        routes_.remove(path);
+        QFile f(dir_.filePath(QStringLiteral("routes.json")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(routes_).toJson()) < 0)
+            throw std::runtime_error("cannot write the routes");
+    }
     // The requests so far, one "<METHOD> <path> <proxy|direct> <user agent>" each (a POST adds
     // "BODY <body>").
     QStringList requests() const

@@ -178,6 +178,7 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     for (int v = 1; v <= 5; ++v)
         doc.write("<w:r><w:rPr><w:color w:val=\"000000\"/></w:rPr><w:t>v</w:t></w:r><w:r><w:sym w:font=\"HQPB2\" w:char=\"F0C7\"/></w:r>");
+    doc.write("\n</w:body>\n</w:wordDocument>\n"); // whole, so it is used as it stands
     doc.close();
     QFile::copy(Quran::OthmaniFile(home.path(), 2), home.filePath(QStringLiteral("Quran1001.xml"))); // an old copy
     w->QList_DblClick();

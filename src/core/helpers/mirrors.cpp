@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <archive.h>
@@ -283,9 +282,10 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
         }
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             return fail(PackResult::WriteFailed, QStringLiteral("cannot make the folder of ") + target);
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            return fail(PackResult::WriteFailed, QStringLiteral("cannot write ") + target);
+        // content only: nothing unpacked is ever made executable, and the program folder is private
+        Platform::SaveStream out(target);
+        if (!out.open())
+            return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, out.error()));
         const void *buf = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
@@ -294,21 +294,18 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
         while ((d = archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
             if (offset > written) { // a sparse gap
                 const QByteArray gap(static_cast<qsizetype>(offset - written), '\0');
-                if (out.write(gap) != gap.size())
-                    return fail(PackResult::WriteFailed, QStringLiteral("cannot write ") + target);
+                if (!out.write(gap))
+                    return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, out.error()));
                 written = offset;
             }
-            if (out.write(static_cast<const char *>(buf), static_cast<qint64>(size)) != static_cast<qint64>(size))
-                return fail(PackResult::WriteFailed, QStringLiteral("cannot write ") + target);
+            if (!out.write(static_cast<const char *>(buf), static_cast<qint64>(size)))
+                return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, out.error()));
             written += static_cast<qint64>(size);
         }
         if (d != ARCHIVE_EOF)
             return fail(PackResult::Unreadable, QString::fromLocal8Bit(archive_error_string(a.get())));
-        // content only: nothing unpacked is ever made executable, and the program folder is private
-        out.setPermissions(Platform::PrivateFile);
-        QString why;
-        if (!Platform::finishSave(out, &why))
-            return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, why));
+        if (!out.commit())
+            return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, out.error()));
     }
     if (r != ARCHIVE_EOF)
         return fail(PackResult::Unreadable, QString::fromLocal8Bit(archive_error_string(a.get())));

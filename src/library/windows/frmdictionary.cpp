@@ -5,6 +5,7 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
+#include "platform/system/savefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -748,11 +748,8 @@ int frmDictionary::ask(const QString &prompt, const QString &title)
 void frmDictionary::txtResults_DblClick()
 {
     const QString file = Platform::Paths::inProgram(QStringLiteral("ot.html"));
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(Library::MeaningPage(txtResults->toPlainText().replace(u'\n', QStringLiteral("\r\n"))));
-    if (f.commit() && Library::hasLibraryHost())
+    if (Platform::saveWholeReported(file, Library::MeaningPage(txtResults->toPlainText().replace(u'\n', QStringLiteral("\r\n"))))
+        && Library::hasLibraryHost())
         Library::libraryHost().openUrl(QUrl::fromLocalFile(file).toString());
 }
 

@@ -3,6 +3,7 @@
 #include "library/libraryhost.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
+#include "platform/system/savefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
@@ -446,12 +446,8 @@ QString frmHadeeth::WriteHadeethHtml(bool withHeadings)
     QString shown = txtHadeeth->toPlainText();
     shown.replace(u'\n', QStringLiteral("\r\n"));
     const QString file = Platform::Paths::inProgram(QStringLiteral("Hadeeth.html"));
-    QSaveFile f(file);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(Library::HadeethPage(shown, withHeadings ? &h : nullptr,
-                                     Library::MarkedWords(cmbSearch->currentIndex(), HText->text())));
-        f.commit();
-    }
+    Platform::saveWholeReported(file, Library::HadeethPage(shown, withHeadings ? &h : nullptr,
+                                                           Library::MarkedWords(cmbSearch->currentIndex(), HText->text())));
     return file;
 }
 

@@ -8,8 +8,8 @@
 #include "media/mediahost.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
-#include "platform/system/savefile.h"
 #include "platform/windows/pictures.h"
+#include "platform/system/savefile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -192,9 +192,7 @@ QString frmStories::SavePicture(const QByteArray &field, const QString &stem, in
         name = QStringLiteral("Image.") + QString::fromLatin1(format).left(3).toUpper();
     }
     const QString path = Media::PictureFile(Platform::Paths::programFolder(), stem, pageNumber, name);
-    QFile::remove(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size())
+    if (!Platform::saveWhole(path, image))
         return {};
     return path;
 }

@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -106,33 +105,10 @@ bool copyTree(const QString &src, const QString &dst)
 // so a copy that fails halfway leaves the old file as it was.
 bool copyFileSafely(const QString &src, const QString &dst)
 {
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
     const QFileInfo di(dst);
     if (di.isDir() && !di.isSymLink())
         return false;
-    QTemporaryFile tmp(di.absolutePath() + QStringLiteral("/.") + di.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        return false;
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (tmp.write(buffer.constData(), n) != n)
-            return false;
-    }
-    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
-        return false;
-    tmp.setPermissions(in.permissions());
-    tmp.close();
-    if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(dst).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
+    return Platform::copyWhole(src, dst, nullptr, QFileInfo(src).permissions());
 }
 
 // The path as it will be once made: the existing part with its links resolved, the rest as given.

@@ -3,6 +3,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/codepage.h"
 #include "platform/system/report.h"
+#include "platform/system/savefile.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -161,25 +161,8 @@ bool ReplaceFileAtReboot(const QString &source, const QString &destination, bool
                     QFile::encodeName(di.absoluteFilePath()).constData()) == 0)
         return true;
     // another file system: copy beside the destination first, then rename
-    QTemporaryFile tmp(di.absolutePath() + QStringLiteral("/.replace-XXXXXX"));
-    tmp.setAutoRemove(true);
-    QFile in(source);
-    if (!tmp.open() || !in.open(QIODevice::ReadOnly))
+    if (!Platform::copyWhole(source, di.absoluteFilePath(), nullptr, si.permissions()))
         return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 16);
-        if (block.isEmpty() || tmp.write(block) != block.size())
-            return false;
-    }
-    tmp.setPermissions(in.permissions());
-    if (!tmp.flush())
-        return false;
-    tmp.close();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
-                    QFile::encodeName(di.absoluteFilePath()).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    in.close();
     QFile::remove(source);
     return true;
 }

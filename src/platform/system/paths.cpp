@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #ifndef ROVUZU_DATA_DIR
@@ -26,25 +25,6 @@ QString clean(const QString &p)
     return QDir::cleanPath(QDir(p).absolutePath());
 }
 
-bool copyChecked(const QString &from, const QString &to)
-{
-    QFile in(from);
-    QSaveFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    if (!out.setPermissions(PrivateFile)) {
-        out.cancelWriting();
-        return finishSave(out);
-    }
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 16);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            break;
-        }
-    }
-    return finishSave(out);
-}
 } // namespace
 
 void reset()
@@ -143,7 +123,7 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
     SeedResult r;
     QDir dir;
     // the folder holds the phone book, memos and settings: the owner's alone (the XDG rule for
-    // private data); a folder the user made beforehand keeps the mode it was given
+    // private data); a folder that was there already is made private at start-up (makePrivate)
     const bool existed = QFileInfo(programFolder).isDir();
     if (!dir.mkpath(programFolder)
         || (!existed && !QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
@@ -178,7 +158,7 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
         // copied beside and renamed only when every byte is written: a half-copied file (a full
         // disk, a crash) never takes the real name
         QFile::remove(to + QStringLiteral(".part")); // what earlier versions left
-        if (copyChecked(from, to)) {
+        if (copyWhole(from, to)) {
             ++r.copied;
         } else {
             // a full disk: what was copied stays, the missing rest is copied at the next start

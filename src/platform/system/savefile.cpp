@@ -3,13 +3,17 @@
 #include "platform/system/report.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -24,6 +28,9 @@ QString keyOf(const QString &path)
 }
 } // namespace
 
+namespace {
+// Checks the writer's state, flushes and syncs, then commits; on any failure cancels so that the
+// old file stays.
 bool finishSave(QSaveFile &f, QString *error)
 {
     QString why;
@@ -49,26 +56,239 @@ bool finishSave(QSaveFile &f, QString *error)
         *error = why;
     return false;
 }
+} // namespace
 
-bool saveWhole(const QString &path, const QByteArray &data, QString *error, QFileDevice::Permissions permissions)
+namespace {
+// Writes all of size bytes. Qt hands back a short count without an error when the disk fills
+// in the middle of a write; the next write of the rest then fails with the system's reason.
+bool writeAll(QFileDevice &f, const char *data, qint64 size, QString *why)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+    while (size > 0) {
+        const qint64 n = f.write(data, size);
+        if (n <= 0) {
+            *why = f.error() != QFileDevice::NoError ? f.errorString() : QString::fromLocal8Bit(std::strerror(ENOSPC));
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+} // namespace
+
+SaveStream::SaveStream(const QString &path, QFileDevice::Permissions permissions)
+    : path_(path), permissions_(permissions)
+{
+}
+
+SaveStream::~SaveStream()
+{
+    cancel();
+}
+
+void SaveStream::fail(const QString &why)
+{
+    if (!failed_)
+        error_ = why;
+    failed_ = true;
+    if (file_ && file_->isOpen()) {
+        file_->cancelWriting();
+        file_->commit(); // drops the temporary file now
+    }
+    file_.reset();
+}
+
+bool SaveStream::open()
+{
+    failed_ = false;
+    error_.clear();
+    file_ = std::make_unique<QSaveFile>(path_);
+    if (!file_->open(QIODevice::WriteOnly)) {
+        fail(file_->errorString());
         return false;
     }
     // the mode is set before anything private is written
-    if (permissions && !f.setPermissions(permissions)) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        f.commit();
+    if (permissions_ && !file_->setPermissions(permissions_)) {
+        fail(file_->errorString());
         return false;
     }
-    if (f.write(data) != data.size() && f.error() == QFileDevice::NoError)
-        f.cancelWriting();
-    return finishSave(f, error);
+    return true;
+}
+
+bool SaveStream::write(const char *data, qint64 size)
+{
+    if (failed_ || !file_)
+        return false;
+    QString why;
+    if (!writeAll(*file_, data, size, &why)) {
+        fail(why);
+        return false;
+    }
+    return true;
+}
+
+bool SaveStream::commit()
+{
+    if (failed_ || !file_) {
+        if (!failed_)
+            error_ = QStringLiteral("not open");
+        return false;
+    }
+    QString why;
+    const bool ok = finishSave(*file_, &why);
+    file_.reset();
+    if (!ok) {
+        failed_ = true;
+        error_ = why;
+    }
+    return ok;
+}
+
+void SaveStream::cancel()
+{
+    if (file_ && file_->isOpen()) {
+        file_->cancelWriting();
+        file_->commit();
+    }
+    file_.reset();
+}
+
+GrowingFile::GrowingFile(const QString &path, QFileDevice::Permissions permissions)
+    : path_(path), permissions_(permissions)
+{
+}
+
+GrowingFile::~GrowingFile()
+{
+    close();
+}
+
+bool GrowingFile::open(bool append)
+{
+    failed_ = false;
+    error_.clear();
+    file_ = std::make_unique<QFile>(path_);
+    const bool existed = file_->exists();
+    // unbuffered: every write reaches the system at once, so its failure is seen where it happens
+    if (!file_->open(QIODevice::Unbuffered | (append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+        || (!existed && permissions_ && !file_->setPermissions(permissions_))) {
+        error_ = file_->errorString();
+        failed_ = true;
+        file_.reset();
+        return false;
+    }
+    size_ = file_->size();
+    return true;
+}
+
+bool GrowingFile::write(const char *data, qint64 size)
+{
+    if (failed_ || !file_)
+        return false;
+    QString why;
+    if (!writeAll(*file_, data, size, &why)) {
+        error_ = why;
+        failed_ = true;
+        // a piece is there whole or not at all
+        file_->resize(size_);
+        return false;
+    }
+    size_ += size;
+    return true;
+}
+
+bool GrowingFile::finish()
+{
+    if (failed_ || !file_)
+        return false;
+    if (::fsync(file_->handle()) != 0) {
+        error_ = file_->error() != QFileDevice::NoError ? file_->errorString() : QString::fromLocal8Bit(std::strerror(errno));
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void GrowingFile::close()
+{
+    if (file_)
+        file_->close();
+    file_.reset();
+}
+
+void GrowingFile::discard()
+{
+    close();
+    QFile::remove(path_);
+}
+
+bool appendWhole(const QString &path, const QByteArray &data, QString *error, QFileDevice::Permissions permissions)
+{
+    GrowingFile f(path, permissions);
+    if (f.open(true) && f.write(data)) {
+        f.close();
+        return true;
+    }
+    if (error)
+        *error = f.error();
+    return false;
+}
+
+bool saveWhole(const QString &path, const QByteArray &data, QString *error, QFileDevice::Permissions permissions)
+{
+    SaveStream f(path, permissions);
+    if (f.open() && f.write(data) && f.commit())
+        return true;
+    if (error)
+        *error = f.error();
+    return false;
+}
+
+bool saveWholeReported(const QString &path, const QByteArray &data, QString *error,
+                       QFileDevice::Permissions permissions)
+{
+    QString why;
+    if (saveWhole(path, data, &why, permissions)) {
+        noteWriteSucceeded(path);
+        return true;
+    }
+    reportWriteFailure(path, why);
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool copyWhole(const QString &from, const QString &to, QString *error, QFileDevice::Permissions permissions)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    SaveStream out(to, permissions);
+    if (!out.open()) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
+    // read to the end the system reports, not to the size it announces (files under /proc say 0)
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0) {
+            if (error)
+                *error = in.errorString();
+            return false;
+        }
+        if (n == 0 || !out.write(block.constData(), n))
+            break;
+    }
+    if (out.commit())
+        return true;
+    if (error)
+        *error = out.error();
+    return false;
 }
 
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names)
@@ -86,6 +306,41 @@ int removeLeftoverTemporaries(const QString &folder, const QStringList &names)
         if (leftover.match(n).hasMatch() && QFile::remove(dir.filePath(n)))
             ++removed;
     return removed;
+}
+
+int removeLeftoverParts(const QString &folder)
+{
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (QFile::remove(it.next()))
+            ++removed;
+    return removed;
+}
+
+int makePrivate(const QString &folder)
+{
+    int changed = 0;
+    const auto fix = [&changed](const QString &path, bool dir) {
+        struct stat st;
+        const QByteArray p = QFile::encodeName(path);
+        if (::lstat(p.constData(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
+            return;
+        const mode_t wanted = dir ? 0700 : 0600;
+        if ((st.st_mode & 07777) != wanted && ::chmod(p.constData(), wanted) == 0)
+            ++changed;
+    };
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    fix(folder, true);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        fix(path, it.fileInfo().isDir());
+    }
+    return changed;
 }
 
 QString writeFailureText(const QString &path, const QString &reason, bool arabic)

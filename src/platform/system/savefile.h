@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QFile;
 class QSaveFile;
 
 namespace Platform {
@@ -23,16 +25,95 @@ inline constexpr QFileDevice::Permissions PrivateFile = QFileDevice::ReadOwner |
 bool saveWhole(const QString &path, const QByteArray &data, QString *error = nullptr,
                QFileDevice::Permissions permissions = PrivateFile);
 
-// For writers that stream into a QSaveFile of their own: checks the writer's state, flushes and
-// syncs, then commits; on any failure cancels so that the old file stays. The caller must have
-// checked the size returned by each write() (or left the error to f.error()).
-bool finishSave(QSaveFile &f, QString *error = nullptr);
+// saveWhole, and a failure reported to the user (once until the file saves again).
+bool saveWholeReported(const QString &path, const QByteArray &data, QString *error = nullptr,
+                       QFileDevice::Permissions permissions = PrivateFile);
+
+// Copies from onto to the same way: to is replaced only by a whole copy.
+bool copyWhole(const QString &from, const QString &to, QString *error = nullptr,
+               QFileDevice::Permissions permissions = PrivateFile);
+
+// A whole-file save written piece by piece (unpacked archives, long lists). Each write either
+// puts all its bytes into the temporary file or fails the save: a short write (a nearly full
+// disk) is retried once for the rest, and the second attempt tells the system's reason. After a
+// failure further writes do nothing, and commit() fails, keeping the old file. A save neither
+// committed nor cancelled is dropped with its owner.
+class SaveStream {
+public:
+    explicit SaveStream(const QString &path, QFileDevice::Permissions permissions = PrivateFile);
+    ~SaveStream();
+    SaveStream(const SaveStream &) = delete;
+    SaveStream &operator=(const SaveStream &) = delete;
+
+    bool open();
+    bool write(const char *data, qint64 size);
+    bool write(const QByteArray &data) { return write(data.constData(), data.size()); }
+    // Checks, flushes, syncs and renames onto the path. False keeps the old file.
+    bool commit();
+    void cancel();
+    bool failed() const { return failed_; }
+    const QString &error() const { return error_; }
+    const QString &path() const { return path_; }
+
+private:
+    void fail(const QString &why);
+    QString path_;
+    QFileDevice::Permissions permissions_;
+    std::unique_ptr<QSaveFile> file_;
+    QString error_;
+    bool failed_ = false;
+};
+
+// A file filled in place by a stream of unknown end (a download's ".part" file, a log). Every
+// write is whole or fails; nothing beyond limit bytes is written (limit < 0: no limit).
+class GrowingFile {
+public:
+    explicit GrowingFile(const QString &path, QFileDevice::Permissions permissions = PrivateFile);
+    ~GrowingFile();
+    GrowingFile(const GrowingFile &) = delete;
+    GrowingFile &operator=(const GrowingFile &) = delete;
+
+    // Truncates unless append is set.
+    bool open(bool append = false);
+    bool write(const char *data, qint64 size);
+    bool write(const QByteArray &data) { return write(data.constData(), data.size()); }
+    // Flushes and syncs; false when anything written failed.
+    bool finish();
+    void close();
+    // finish()es nothing: closes and deletes the file.
+    void discard();
+    qint64 size() const { return size_; }
+    bool failed() const { return failed_; }
+    const QString &error() const { return error_; }
+
+private:
+    QString path_;
+    QFileDevice::Permissions permissions_;
+    std::unique_ptr<QFile> file_;
+    qint64 size_ = 0;
+    QString error_;
+    bool failed_ = false;
+};
+
+// Appends data whole to path (a log line). False when not all of it was written; what a short
+// write put there is cut off again, so a log never ends in half a line.
+bool appendWhole(const QString &path, const QByteArray &data, QString *error = nullptr,
+                 QFileDevice::Permissions permissions = PrivateFile);
 
 // Temporary files that a save cut short by a crash left in folder ("Rovuzu.ini.Ab12Cd"): removed.
 // names are the saved files' names, case-blind, wildcards allowed ("*.ini"); only a name followed
 // by the six letters and digits of a temporary file goes. Call it only while no other instance
 // can be saving.
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names);
+
+// The ".part" files that downloads cut short by a crash left in folder or its subfolders:
+// removed (at start-up, before any download can run). Returns how many went.
+int removeLeftoverParts(const QString &folder);
+
+// The folder, its subfolders and every file in them made the owner's alone (0700 / 0600), as a
+// folder left by an older version may still be open to others. Links are left as they are.
+// Returns how many modes were changed.
+int makePrivate(const QString &folder);
 
 // The user is told of a failed save in the interface language. The core installs the sink at
 // start-up; it shows the message. reportWriteFailure tells once for a file until a save of that

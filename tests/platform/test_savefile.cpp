@@ -1,0 +1,137 @@
+// The checked save under a disk that fills in the middle of a write: Qt hands back a short count
+// without an error there, so every way of writing must notice it, keep the old file and say why.
+#include "platform/system/savefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../filesizelimit.h"
+
+namespace {
+QByteArray readAll(const QString &p)
+{
+    QFile f(p);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+void writeAll(const QString &p, const QByteArray &b)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(b), b.size());
+}
+mode_t modeOf(const QString &p)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+} // namespace
+
+TEST(SaveFile, AWriteCutShortFailsKeepsTheOldFileAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("002.xml");
+    const QString source = dir.filePath("source.bin");
+    const QByteArray big(200000, 'n');
+    writeAll(source, big);
+    struct Way {
+        const char *name;
+        std::function<bool(QString *)> save;
+    };
+    const Way ways[] = {
+        {"saveWhole", [&](QString *why) { return Platform::saveWhole(target, big, why); }},
+        {"SaveStream in pieces",
+         [&](QString *why) {
+             Platform::SaveStream s(target);
+             bool ok = s.open();
+             for (int i = 0; ok && i < 20; ++i)
+                 ok = s.write(big.mid(i * 10000, 10000));
+             ok = s.commit() && ok;
+             *why = s.error();
+             return ok;
+         }},
+        {"copyWhole", [&](QString *why) { return Platform::copyWhole(source, target, why); }},
+    };
+    for (const Way &w : ways) {
+        SCOPED_TRACE(w.name);
+        writeAll(target, "the old file");
+        QString why;
+        {
+            FileSizeLimit limit(147456); // the disk takes the first 144 KB of the new file
+            EXPECT_FALSE(w.save(&why));
+        }
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(readAll(target), QByteArray("the old file"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"002.xml", "source.bin"}));
+        // with room the same save goes through, whole and owner-only
+        why.clear();
+        EXPECT_TRUE(w.save(&why)) << why.toStdString();
+        EXPECT_EQ(readAll(target), big);
+        EXPECT_EQ(modeOf(target), mode_t(0600));
+    }
+}
+
+TEST(SaveFile, AppendedLinesAreWholeOrNotThere)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("Debug.txt");
+    ASSERT_TRUE(Platform::appendWhole(log, "2024/06/03 09:00:00 Starting\r\n"));
+    const QByteArray before = readAll(log);
+    {
+        FileSizeLimit limit(before.size() + 10);
+        QString why;
+        EXPECT_FALSE(Platform::appendWhole(log, "2024/06/03 09:00:01 a line longer than the room left\r\n", &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    EXPECT_EQ(readAll(log), before);
+
+    // a growing file stops at the failed piece and keeps what came before it whole
+    Platform::GrowingFile part(dir.filePath("Athan.zip.part"));
+    ASSERT_TRUE(part.open());
+    ASSERT_TRUE(part.write(QByteArray(4096, 'a')));
+    {
+        FileSizeLimit limit(6000);
+        EXPECT_FALSE(part.write(QByteArray(4096, 'b')));
+    }
+    EXPECT_FALSE(part.write("more"));
+    EXPECT_FALSE(part.finish());
+    part.discard();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Athan.zip.part")));
+}
+
+TEST(SaveFile, AnOlderFolderIsMadeTheOwnersAloneAndLeftoverPartsGo)
+{
+    QTemporaryDir outside;
+    const QString shared = outside.filePath("shared.txt");
+    writeAll(shared, "not ours");
+    ::chmod(QFile::encodeName(shared).constData(), 0644);
+
+    QTemporaryDir dir;
+    const QString home = dir.filePath("rovuzu");
+    QDir().mkpath(home + "/Updates");
+    for (const char *f : {"Rovuzu.db", "Rovuzu.ini", "Debug.txt", "Updates/Athan.zip.part", "Updates/notes.partial"})
+        writeAll(home + "/" + f, "x");
+    ASSERT_EQ(::symlink(QFile::encodeName(shared).constData(), QFile::encodeName(home + "/link").constData()), 0);
+    for (const char *f : {"Rovuzu.db", "Rovuzu.ini", "Debug.txt", "Updates/Athan.zip.part", "Updates/notes.partial"})
+        ::chmod(QFile::encodeName(home + "/" + f).constData(), 0644);
+    ::chmod(QFile::encodeName(home + "/Updates").constData(), 0755);
+    ::chmod(QFile::encodeName(home).constData(), 0755);
+
+    EXPECT_EQ(Platform::removeLeftoverParts(home), 1);
+    EXPECT_FALSE(QFile::exists(home + "/Updates/Athan.zip.part"));
+    EXPECT_TRUE(QFile::exists(home + "/Updates/notes.partial"));
+
+    EXPECT_EQ(Platform::makePrivate(home), 6);
+    EXPECT_EQ(modeOf(home), mode_t(0700));
+    EXPECT_EQ(modeOf(home + "/Updates"), mode_t(0700));
+    for (const char *f : {"Rovuzu.db", "Rovuzu.ini", "Debug.txt", "Updates/notes.partial"})
+        EXPECT_EQ(modeOf(home + "/" + f), mode_t(0600)) << f;
+    EXPECT_EQ(modeOf(shared), mode_t(0644)) << "a link is not followed out of the folder";
+    EXPECT_EQ(Platform::makePrivate(home), 0) << "the second start changes nothing";
+}
