@@ -246,9 +246,21 @@ TEST(FullDisk, AnOthmaniSuraCutShortIsNeverKeptAndIsWrittenWholeOnceThereIsRoom)
             EXPECT_TRUE(f == QLatin1String("002.xml")) << "a temporary file was left: " << f.toStdString();
     }
 
-    // with room again the sura is written from the database, whole
+    // with room again the sura is written from the database, whole, and handed to the word
+    // processor (a stand-in that does nothing, so that a missing viewer is not what is told)
+    QTemporaryDir bin;
+    {
+        QFile writer(bin.filePath(QStringLiteral("lowriter")));
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write("#!/bin/sh\nexit 0\n");
+        writer.close();
+        writer.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
     Common::ClearRecentBoxes();
     w->cmdViewQuran->click();
+    qputenv("PATH", path);
     EXPECT_FALSE(toldAbout(QString(), QStringLiteral("Othmani"))) << boxes().toStdString();
     const QByteArray whole = readFile(file);
     EXPECT_GT(whole.size(), 200000);
