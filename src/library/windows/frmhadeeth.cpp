@@ -1,5 +1,7 @@
 #include "library/windows/frmhadeeth.h"
 
+#include "core/helpers/notinstalled.h"
+
 #include "library/libraryhost.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
@@ -233,9 +235,8 @@ void frmHadeeth::Form_Load()
 {
     loading_ = true;
     visibleList = 0;
-    HCount->setText(arabicUi() ? QStringLiteral("\\Extra Books and \\ScreenSaver")
-                                     + QStringLiteral("ضع اسطوانة قورفي 1 في السواقة وانظر في مجلدات ")
-                               : QStringLiteral("Put Qorvi CD1 in Drive and Look into \\Extra Books and \\ScreenSaver Folders"));
+    // no disc serves the books: the count line names what is missing, or stays empty
+    HCount->setText(library.isOpen() ? QString() : Common::NotInstalledShort(Common::Missing::Books, arabicUi()));
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
         message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
                 QStringLiteral("Screen resolution must be at least 800 x 600"),
@@ -250,10 +251,12 @@ void frmHadeeth::Form_Load()
         cmbTypes_Click();
     else
         cmbTypes->setCurrentIndex(0);
-    if (!library.isOpen())
-        txtHadeeth->setPlainText(arabicUi()
-                                     ? QStringLiteral("موسوعة الكتب الاسلامية موجودة على موقع قورفي على الانترنت، يمكن تنزيلها من هناك")
-                                     : QStringLiteral("Islamic Books can be downloaded form Qorvi site on the internet"));
+    if (!library.isOpen()) {
+        txtHadeeth->setPlainText(Common::NotInstalledText(Common::Missing::Books, arabicUi()));
+        // nothing to search or print until a books database is installed
+        for (QWidget *w : std::initializer_list<QWidget *>{HText, cmdSearch, cmdPrint, cmdPrintText})
+            w->setEnabled(false);
+    }
     loading_ = false;
 }
 
@@ -353,13 +356,8 @@ void frmHadeeth::addHits(const QList<Library::Hit> &hits)
 void frmHadeeth::cmdSearch_Click()
 {
     if (!library.isOpen()) {
-        if (Library::hasLibraryHost()) {
-            Library::LibraryHost &host = Library::libraryHost();
-            const QString prompt = arabicUi() ? QStringLiteral("يرجى الحصول على ملف الحديث من موقع قورفي\r\nهل تريد تنزيله الان ؟")
-                                              : QStringLiteral("Please get the books file from the Qorvi site\r\nDownload it now?");
-            if (host.box(prompt, 4, QStringLiteral("Hadeeth")) == 6)
-                host.openUrl(host.mirrorSite());
-        }
+        message(Common::NotInstalledText(Common::Missing::Books, true), Common::NotInstalledText(Common::Missing::Books, false),
+                QStringLiteral("Hadeeth"));
         return;
     }
     ClearDisplay();
