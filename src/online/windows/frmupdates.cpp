@@ -61,8 +61,9 @@ const char *const MsgEnglish =
     "signed list vouches for it. A pack put in the program folder by hand is checked the same way (see \"Adding "
     "content\" in the README).";
 const char *const MsgArabic =
-    "اضغط مفتاح \"تالي\" لتنزيل الملفات المختارة من الموقع: لا يستخدم ملف الا اذا شهدت له القائمة الموقعة للموقع. "
-    "والملف الذي يوضع يدويا في مجلد البرنامج يفحص بالطريقة نفسها (انظر قسم \"Adding content\" في ملف README).";
+    "اضغط مفتاح «تالي» لتنزيل الملفات المختارة من الموقع: لا يستخدم ملف الا اذا شهدت له القائمة الموقعة للموقع. "
+    "والملف الذي يوضع يدويا في مجلد البرنامج يفحص بالطريقة نفسها (انظر قسم «\u2066Adding\u00A0content\u2069» في ملف "
+    "\u2066README\u2069).";
 
 } // namespace
 
