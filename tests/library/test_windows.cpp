@@ -38,6 +38,10 @@ struct RecordingHost : Library::LibraryHost {
     QString mirrorSite() override { return QStringLiteral("http://mirror.example"); }
     bool arabic() override { return arabicUi; }
     Library::Voice *voice() override { return v; }
+    QString booksNotInstalled(bool brief) override
+    {
+        return brief ? QStringLiteral("No books database") : QStringLiteral("No books database; see the README");
+    }
     QStringList boxes, opened, webViews;
     Library::Voice *v = nullptr;
     int answer = 6;

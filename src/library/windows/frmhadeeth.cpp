@@ -1,7 +1,5 @@
 #include "library/windows/frmhadeeth.h"
 
-#include "core/helpers/notinstalled.h"
-
 #include "library/libraryhost.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
@@ -236,7 +234,8 @@ void frmHadeeth::Form_Load()
     loading_ = true;
     visibleList = 0;
     // no disc serves the books: the count line names what is missing, or stays empty
-    HCount->setText(library.isOpen() ? QString() : Common::NotInstalledShort(Common::Missing::Books, arabicUi()));
+    HCount->setText(library.isOpen() || !Library::hasLibraryHost() ? QString()
+                                                                    : Library::libraryHost().booksNotInstalled(true));
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
         message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
                 QStringLiteral("Screen resolution must be at least 800 x 600"),
@@ -252,7 +251,8 @@ void frmHadeeth::Form_Load()
     else
         cmbTypes->setCurrentIndex(0);
     if (!library.isOpen()) {
-        txtHadeeth->setPlainText(Common::NotInstalledText(Common::Missing::Books, arabicUi()));
+        if (Library::hasLibraryHost())
+            txtHadeeth->setPlainText(Library::libraryHost().booksNotInstalled(false));
         // nothing to search or print until a books database is installed
         for (QWidget *w : std::initializer_list<QWidget *>{HText, cmdSearch, cmdPrint, cmdPrintText})
             w->setEnabled(false);
@@ -356,8 +356,8 @@ void frmHadeeth::addHits(const QList<Library::Hit> &hits)
 void frmHadeeth::cmdSearch_Click()
 {
     if (!library.isOpen()) {
-        message(Common::NotInstalledText(Common::Missing::Books, true), Common::NotInstalledText(Common::Missing::Books, false),
-                QStringLiteral("Hadeeth"));
+        if (Library::hasLibraryHost())
+            Library::libraryHost().box(Library::libraryHost().booksNotInstalled(false), 1, QStringLiteral("Hadeeth"));
         return;
     }
     ClearDisplay();
