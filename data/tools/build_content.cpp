@@ -8,6 +8,7 @@
 //                page, from the page renderer's cache (rovuzu-render-pages)
 //   Stories.db   the Arabic-English and English-Arabic dictionary tables
 // Same inputs give the same files: every table is written in a fixed order.
+#include "calling_codes.h"
 #include "core/cipher.h"
 #include "core/database/recordset.h"
 #include "core/database/schema.h"
@@ -723,6 +724,13 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
                          end.toString(Qt::ISODate), clock.summer ? clock.start.kind : 0,
                          clock.summer ? clock.end.kind : 0, m.fDeg, m.fMin, m.iDeg, m.iMin, method});
     }
+
+    // the countries' international dialling codes (npm countries-list)
+    const QHash<QString, int> calling = ReadCallingCodes(modules);
+    QSqlQuery qcode = db.prepare(QStringLiteral("UPDATE Countries SET CountryCode = ? WHERE ID = ?"));
+    for (auto it = countryId.cbegin(); it != countryId.cend(); ++it)
+        if (const QString iso = nameCode.value(it.key(), IsoOfStandardName(it.key())); calling.contains(iso))
+            Output::run(qcode, {calling.value(iso), it.value()});
 
     // Asr by the Shafii reckoning (shadow factor 1, stored as -1 for true), as most published
     // timetables reckon it; the city window switches a place to the Hanafi reckoning. The clock

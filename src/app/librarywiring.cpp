@@ -1,5 +1,6 @@
 #include "app/librarywiring.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/common.h"
 #include "core/database/database.h"
 #include "core/database/lookup.h"
@@ -90,6 +91,11 @@ public:
     void showInWebView(const QString &file) override { frmWeb::Navigate(file); }
     QString mirrorSite() override { return Common::GetMirrorSite(); }
     bool arabic() override { return Common::CurrentInterface().OpArabic; }
+    QString booksNotInstalled(bool brief) override
+    {
+        return brief ? Common::NotInstalledShort(Common::Missing::Books, arabic())
+                     : Common::NotInstalledText(Common::Missing::Books, arabic());
+    }
     Library::Voice *voice() override
     {
 #ifdef ROVUZU_HAVE_SPEECH

@@ -20,6 +20,8 @@
 #include "media/windows/frmvideo.h"
 #include "media/windows/frmweb.h"
 #include "online/download.h"
+#include "online/manifest.h"
+#include "online/packs.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/userstore.h"
@@ -83,10 +85,33 @@ private:
     Common::PlayerState &player_;
 };
 
-// The station list comes through the program's download call, with its window.
+// The station list comes through the program's download call, with its window, and is used only
+// when the mirror's signed manifest vouches for it.
 class OnlineDownloader final : public Media::Downloader {
 public:
-    bool HttpDownload(const QString &url, const QString &file) override { return Online::HttpDownload(url, file).ok; }
+    bool hasKey() override { return !Online::ManifestKey().isEmpty(); }
+    Result FetchSigned(const QString &sitePath, const QString &file) override
+    {
+        QString fetched;
+        const Online::FetchReport r = Online::FetchVerified(Common::GetMirrorSite(false), sitePath, &fetched);
+        switch (r.outcome) {
+        case Online::FetchOutcome::Installed:
+            break;
+        case Online::FetchOutcome::NoKey:
+            return Result::NoKey;
+        case Online::FetchOutcome::Refused:
+        case Online::FetchOutcome::ManifestRefused: // no signed list that holds: nothing vouches for it
+            return Result::Refused;
+        default:
+            return Result::Failed;
+        }
+        QFile::remove(file);
+        if (!QFile::rename(fetched, file)) {
+            QFile::remove(fetched);
+            return Result::Failed;
+        }
+        return Result::Fetched;
+    }
 };
 
 // logind's PowerOff on the system bus, as an interactive request: the session may ask for
@@ -146,10 +171,11 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
     o.set(QStringLiteral("frmRadio"), [] { frmRadio::Open(); });
     o.set(QStringLiteral("frmStories"), [] { frmStories::Open(g_databases ? g_databases->cnStories.db() : QSqlDatabase()); });
     o.set(QStringLiteral("frmMiracle"), [] {
-        if (QFileInfo(frmMiracle::IndexPage()).isFile())
-            frmMiracle::Open();
-        else
-            Common::RunNeededFile(QStringLiteral("Ijaz"), true);
+        // a pack left in the program folder is checked and unpacked first; without the pages the
+        // window says that they are not installed
+        if (!QFileInfo(frmMiracle::IndexPage()).isFile())
+            Common::RunNeededFile(QStringLiteral("Ijaz"), false);
+        frmMiracle::Open();
     });
     o.set(QStringLiteral("frmListen"), [] { openAudio(); });
     o.set(QStringLiteral("frmVideo"), [] { frmVideo::Open(); });

@@ -23,6 +23,9 @@ public:
     virtual bool arabic() = 0;
     // The speaking character's voice; nullptr where speech is not built in.
     virtual Voice *voice() = 0;
+    // What the books window says without a books database, in the interface language: the first
+    // sentence alone (brief) or with where the README tells how to add one.
+    virtual QString booksNotInstalled(bool brief) = 0;
 };
 void installLibraryHost(LibraryHost *host);
 LibraryHost &libraryHost();

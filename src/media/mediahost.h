@@ -43,12 +43,21 @@ public:
 void installMediaHost(MediaHost *host);
 MediaHost &mediaHost();
 
-// The download call: the file at url into file; true only when the server answered 200 and the
-// whole announced length arrived, otherwise the file is left as it was.
+// Files of the mirror site (the station list), fetched with the program's download call and used
+// only when the site's signed manifest vouches for them.
 class Downloader {
 public:
+    enum class Result {
+        Fetched,  // the checked file is at file
+        NoKey,    // this installation has no download key: no request was sent
+        Failed,   // no site, no manifest, or the transfer failed: file is as it was
+        Refused,  // the file is not in the manifest or differs from its line: not used
+    };
     virtual ~Downloader() = default;
-    virtual bool HttpDownload(const QString &url, const QString &file) = 0;
+    // Whether this installation has the key that downloads are checked with.
+    virtual bool hasKey() = 0;
+    // sitePath ("/RadioTV.txt") from the mirror site in use into file.
+    virtual Result FetchSigned(const QString &sitePath, const QString &file) = 0;
 };
 void installDownloader(Downloader *downloader);
 Downloader &downloader();

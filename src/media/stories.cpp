@@ -104,15 +104,6 @@ QString lines(const QStringList &l) { return l.join(QStringLiteral("\r\n")) + QS
 const QString DQ = QStringLiteral("\"");
 } // namespace
 
-QString DownloadPage(const QString &mirrorSite)
-{
-    return lines({QStringLiteral("<html><Body bgcolor=#FEF4EB>"),
-                  QStringLiteral("<center> <font color=green size=4> <a href=") + DQ + mirrorSite
-                      + QStringLiteral("/Downloads/Stories.Exe") + DQ
-                      + QStringLiteral("> Click Here to Download Needed Files Now </font></center>"),
-                  QStringLiteral("</body></html>")});
-}
-
 QString EmptyStoryPage()
 {
     return lines({QStringLiteral("<html><Body bgcolor=#FEF4EB>"),

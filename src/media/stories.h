@@ -48,7 +48,6 @@ QStringList LeftPictures(const QString &folder);
 void DeleteLeftPictures(const QString &folder);
 
 // The pages, lines ended by CR LF.
-QString DownloadPage(const QString &mirrorSite);
 QString EmptyStoryPage();
 // A picture path that is empty is absent from the page.
 QString PartPage(const QString &title, const QVariant &body, const QString &head, const QString &background,

@@ -1,6 +1,7 @@
 #include "online/packs.h"
 
 #include "core/helpers/mirrors.h"
+#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "online/download.h"
@@ -45,7 +46,10 @@ FetchReport FetchVerified(const QString &site, const QString &sitePath, QString 
         return report(FetchOutcome::Refused, QStringLiteral("no file name in ") + sitePath);
     QString why;
     Manifest manifest;
-    if (FetchManifest(site, manifest, &why) != ManifestCheck::Verified)
+    const ManifestCheck check = FetchManifest(site, manifest, &why); // no request without a key
+    if (check == ManifestCheck::NoKey)
+        return report(FetchOutcome::NoKey, why);
+    if (check != ManifestCheck::Verified)
         return report(FetchOutcome::ManifestRefused, why);
     const ManifestEntry *entry = manifest.find(sitePath);
     if (!entry)
@@ -91,6 +95,11 @@ namespace Online {
 
 bool DownloadAthanPack(const QString &site, bool arabic)
 {
+    if (ManifestKey().isEmpty()) {
+        Common::WriteLog(QStringLiteral("Athan pack: no download key, nothing fetched"));
+        Common::ShowMsgBox(Common::NoDownloadKeyText(arabic), 48, QStringLiteral("Athan Files"));
+        return false;
+    }
     const FetchReport r = FetchPack(site, QString::fromLatin1(AthanPackPath), Platform::Paths::programFolder());
     if (r.ok() && QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Velkaran.mp3"))))
         return true;

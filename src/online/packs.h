@@ -10,6 +10,7 @@ namespace Online {
 enum class FetchOutcome {
     Installed,       // fetched, verified, put in place
     NoSite,          // no mirror site to fetch from
+    NoKey,           // this installation has no download key: no request was sent
     ManifestRefused, // the manifest could not be fetched or its signature does not hold
     DownloadFailed,  // the download call failed (status, length, stall, abort)
     Refused,         // the file is not listed or differs from its line: deleted, not used
@@ -44,6 +45,7 @@ inline const char *const AthanPackPath = "/Downloads/Athan.zip";
 namespace Online {
 // The settings' "download athan files" answer: the athan pack fetched, checked and unpacked into
 // the program folder. True when its recitations are in place; otherwise the user is told, in the
-// interface language, that the files could not be fetched.
+// interface language, that this installation has no download key (before any request), or that
+// the files could not be fetched.
 bool DownloadAthanPack(const QString &site, bool arabic);
 } // namespace Online

@@ -2,6 +2,8 @@
 
 #include "platform/numbers/numbers.h"
 
+#include <QUrl>
+
 #include <cmath>
 
 namespace Online {
@@ -51,6 +53,29 @@ double AverageSpeed(qint64 received, qint64 elapsedMs)
     if (elapsedMs <= 0)
         return 0;
     return static_cast<double>(received) / (static_cast<double>(elapsedMs) / 1000.0);
+}
+
+QString ElapsedText(qint64 elapsedMs)
+{
+    return MinutesSeconds(elapsedMs / 1000);
+}
+
+QString LeftText(qint64 received, qint64 total, qint64 elapsedMs)
+{
+    if (total <= 0 || received <= 0)
+        return QStringLiteral("--");
+    return MinutesSeconds(RemainingSeconds(received, total, static_cast<double>(elapsedMs) / 1000.0));
+}
+
+QString DownloadNotice(const QString &url, bool arabic)
+{
+    QString name = QUrl(url).fileName();
+    if (name.isEmpty())
+        name = url;
+    // the file's name keeps its own order inside the Arabic sentence
+    return arabic ? QStringLiteral("جار تنزيل %1. لا يستخدم قبل فحصه، ولا يشغل اي ملف منزل.").arg(QChar(0x2066) + name + QChar(0x2069))
+                  : QStringLiteral("Downloading %1. It is used only once it has been checked; nothing downloaded is ever run.")
+                        .arg(name);
 }
 
 } // namespace Online

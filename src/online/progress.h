@@ -19,5 +19,11 @@ qint64 RemainingSeconds(qint64 received, qint64 total, double elapsedSeconds);
 QString SpeedLine(double bytesPerSecond);
 // The average speed since the start; 0 before a millisecond has passed.
 double AverageSpeed(qint64 received, qint64 elapsedMs);
+// The time displays, read live once a second while a transfer runs: the elapsed time, and the time
+// left ("--" while it cannot be told: no announced length, or nothing received yet).
+QString ElapsedText(qint64 elapsedMs);
+QString LeftText(qint64 received, qint64 total, qint64 elapsedMs);
+// The download window's notice for a file being fetched from url, in the interface language.
+QString DownloadNotice(const QString &url, bool arabic);
 
 } // namespace Online

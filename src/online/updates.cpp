@@ -205,6 +205,13 @@ bool UpdatesModel::fetch(int row)
 
 void UpdatesModel::DownloadPhase()
 {
+    // nothing fetched could be checked without the makers' key: no request at all
+    noKey = ManifestKey().isEmpty();
+    if (noKey) {
+        Common::WriteLog(QStringLiteral("Updates: no download key, nothing fetched"));
+        emit changed();
+        return;
+    }
     const QString updates = UpdatesFolder();
     nextEnabled = false;
     checkAllVisible = false;

@@ -85,8 +85,10 @@ public:
     void cmdCheckAll_Click();
     bool anyChecked() const;
     bool anyUnchecked() const;
-    // The three phases, run by cmdNext after its questions.
+    // The three phases, run by cmdNext after its questions. Without the download key nothing is
+    // fetched: DownloadPhase sends no request, sets noKey and leaves every row as it was.
     void DownloadPhase();
+    bool noKey = false;
     void InstallPhase();
     // Cancel: the running transfer is aborted, the wizard ends.
     void cmdCancel_Click();

@@ -38,6 +38,18 @@ QByteArray SqlVerseAudio::recording(int sura, int verse)
     return q.value(0).toByteArray();
 }
 
+bool SqlVerseAudio::hasRecordings()
+{
+    if (hasRecordings_ >= 0)
+        return hasRecordings_ == 1;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM Quran WHERE length(AiaMP3) > 0 LIMIT 1")))
+        return false; // unreadable now: asked again next time
+    hasRecordings_ = q.next() ? 1 : 0;
+    return hasRecordings_ == 1;
+}
+
 // ---- the recitation -----------------------------------------------------------------------------
 
 PrayerRecitation::PrayerRecitation(MainScheduler &scheduler, SchedulerSound &sound, RecitationHost &host,
@@ -144,8 +156,16 @@ void PrayerRecitation::CheckQuran()
             if (sound_.PlayerBusy() || s_.QuranCutOff)
                 continue;
             if (verses_.isOpen() && host_.chkQuran()) {
-                PlayRandomQuran();
-                continue;
+                if (verses_.hasRecordings()) {
+                    PlayRandomQuran();
+                    continue;
+                }
+                // "whole Quran" without any recording installed: the play list serves instead
+                if (!toldNoRecordings_) {
+                    toldNoRecordings_ = true;
+                    note(QStringLiteral("لا توجد تسجيلات للآيات مثبتة، تقرأ قائمة التشغيل بدلا منها"),
+                         QStringLiteral("No verse recordings are installed: the play list is read instead"));
+                }
             }
             if (!list.isEmpty()) {
                 host_.selectQuranListItem(s_.QuranListIndex - 1);
@@ -185,8 +205,12 @@ void PrayerRecitation::PlayRandomQuran()
             const QByteArray mp3 = verses_.recording(s, a);
             const bool written = !mp3.isEmpty() && Platform::saveWhole(cap, mp3);
             if (!written) {
-                note(QStringLiteral("لا يوجد تسجيل للآية %1:%2").arg(s).arg(a),
-                     QStringLiteral("No recording of verse %1:%2").arg(s).arg(a));
+                // each missing verse is named once, not at every pass
+                if (!toldMissing_.contains(s * 1000 + a)) {
+                    toldMissing_.insert(s * 1000 + a);
+                    note(QStringLiteral("لا يوجد تسجيل للآية %1:%2").arg(s).arg(a),
+                         QStringLiteral("No recording of verse %1:%2").arg(s).arg(a));
+                }
                 // a database without recordings ends the recitation rather than asking forever
                 if (++failures >= MaxFailedVerses)
                     return;

@@ -5,11 +5,15 @@
 // of a recitation less than 15 seconds before the prayer with a closing sound. Continuous reading
 // recites at any time of day. Two 5-second timers and the scheduler's minute block drive it.
 //
+// Without any verse recording installed, "whole Quran" reads the play list instead, and says so on
+// the status line once; a verse without a recording is named there once, not at every tick.
+//
 // Made beside the main scheduler, whose state (the day's times, the silent window, the cut-off
 // flag, the countdown) it shares; Start() in the main window's load, after the scheduler's timers.
 #include "platform/system/timerhub.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +51,8 @@ public:
     virtual int verseCount(int sura) const = 0; // 1-114
     // The verse's recording; empty when it has none or cannot be read.
     virtual QByteArray recording(int sura, int verse) = 0;
+    // Whether any verse has a recording at all (the shipped database has none).
+    virtual bool hasRecordings() = 0;
 };
 
 // The verse table `Quran` (SoraNo, AiaNo, AiaMP3) on an open Qt SQL connection, the verse counts
@@ -57,9 +63,12 @@ public:
     bool isOpen() const override;
     int verseCount(int sura) const override;
     QByteArray recording(int sura, int verse) override;
+    // Asked of the database once; recordings are not added while the program runs.
+    bool hasRecordings() override;
 
 private:
     QString connection_;
+    int hasRecordings_ = -1; // not asked yet
 };
 
 class PrayerRecitation {
@@ -96,6 +105,8 @@ private:
     // prayer has no time today.
     bool left(int prayer, const QString &interval, int &out) const;
     void note(const QString &arabic, const QString &english);
+    bool toldNoRecordings_ = false;
+    QSet<int> toldMissing_; // sura x 1000 + verse, named on the status line already
 
     MainScheduler &s_;
     SchedulerSound &sound_;

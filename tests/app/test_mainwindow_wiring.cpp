@@ -77,7 +77,7 @@ TEST_F(StartedMainWindow, OptionsPointsOutACityGmtThatDiffersFromTheSystemsZone)
     }
 }
 
-TEST_F(StartedMainWindow, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThem)
+TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarIsOnWithoutThem)
 {
     ASSERT_TRUE(loaded);
     form->RefreshOpeners();
@@ -100,7 +100,7 @@ TEST_F(StartedMainWindow, OptionsOffersTheAzkarSoundsOnlyWhenAzkarIsOnWithoutThe
         options->click();
         int offers = 0;
         for (const Common::ShownBox &b : Common::RecentBoxes())
-            offers += b.prompt.contains(QStringLiteral("Athkar")) ? 1 : 0;
+            offers += b.prompt.contains(QStringLiteral("Azkar")) ? 1 : 0; // "not installed (the folder Azkar ...)"
         EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
     }
     Settings::live().txtAzkar.setText(QStringLiteral("0"));

@@ -1,8 +1,11 @@
 // The media windows in the started program: the main window's Radio, Read, Audio, Video,
 // Miracle, Help and Tips commands open them; the tips open by themselves at the first start; the
 // station list comes from the mirror site through the program's download call, served from
-// 127.0.0.1, and a station from it plays.
+// 127.0.0.1, only when the site's signed manifest vouches for it, and a station from it plays.
 #include "../media/fixtures.h"
+#include "../online/signedsite.h"
+#include "core/helpers/notinstalled.h"
+#include "core/log.h"
 #include "core/common.h"
 #include "core/helpers/mirrors.h"
 #include "media/mediahost.h"
@@ -25,6 +28,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
@@ -107,9 +112,12 @@ TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
     ASSERT_NE(frmVideo::instance(), nullptr);
     EXPECT_EQ(frmVideo::instance()->lstTitles->count(), 8);
 
-    // the miracle pages once their pack is in the program folder
+    // the miracle pages: a notice without them, the pages once they are in the program folder
     click("cmdIjaz");
-    EXPECT_EQ(frmMiracle::instance(), nullptr);
+    ASSERT_NE(frmMiracle::instance(), nullptr);
+    EXPECT_FALSE(frmMiracle::instance()->fraChoice->isEnabled());
+    frmMiracle::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Fixture::Write(frmMiracle::IndexPage(), "<html><body>Verse index</body></html>");
     click("cmdIjaz");
     ASSERT_NE(frmMiracle::instance(), nullptr);
@@ -127,36 +135,62 @@ TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
     EXPECT_TRUE(frmTips::instance()->isVisible());
 }
 
-TEST_F(StartedMedia, TheStationListComesFromTheMirrorSiteAndAStationFromItPlays)
+TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAndAStationFromItPlays)
 {
     ASSERT_TRUE(loaded);
-    QTemporaryDir site;
-    Fixture::Write(site.filePath(QStringLiteral("live.wav")), Fixture::Wav(3000));
-    Fixture::FileServer server(site.path());
+    QTemporaryDir streams;
+    Fixture::Write(streams.filePath(QStringLiteral("live.wav")), Fixture::Wav(3000));
+    Fixture::FileServer server(streams.path());
     ASSERT_TRUE(server.running());
-    Fixture::Write(site.filePath(QStringLiteral("RadioTV.txt")),
-                   (server.base() + QStringLiteral("/live.wav,0,LOCAL QURAN\r\nhttp://127.0.0.1:1/tv,1,TV\r\n")).toLatin1());
+    OnlineTest::SignedSite site; // the mirror; this installation does not trust its key yet
+    const QByteArray list =
+        (server.base() + QStringLiteral("/live.wav,0,LOCAL QURAN\r\nhttp://127.0.0.1:1/tv,1,TV\r\n")).toLatin1();
+    site.server.putFile(QStringLiteral("/RadioTV.txt"), list);
+    Common::MirrorSites[0] = site.server.base();
+    Settings::live().cmbMirror.setListIndex(0);
+    Common::LastMirrorCheck = Platform::clock().now();
+    // the boxes the window shows are logged
+    program->program.LoggingOn = true;
+    Common::installLog(&program->program);
+    const auto logged = [] { return QString::fromUtf8(Fixture::Read(Common::logFilePath())); };
+    const auto stationsFile = [] { return Fixture::Read(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"))); };
+    frmRadio *w = frmRadio::Open();
+    const qsizetype stations = w->stations.lstRadio.size() + w->stations.lstTV.size();
 
-    // the program's download call
-    const QString into = QDir(Platform::Paths::programFolder()).filePath(QStringLiteral("fetched.txt"));
-    ASSERT_TRUE(Media::downloader().HttpDownload(server.base() + QStringLiteral("/RadioTV.txt"), into));
-    EXPECT_EQ(Fixture::Read(into), Fixture::Read(site.filePath(QStringLiteral("RadioTV.txt"))));
-    // a failed download leaves what was there
-    EXPECT_FALSE(Media::downloader().HttpDownload(server.base() + QStringLiteral("/missing.txt"), into));
-    EXPECT_EQ(Fixture::Read(into), Fixture::Read(site.filePath(QStringLiteral("RadioTV.txt"))));
+    // without the download key: no request reaches the site, and the box names the missing key
+    w->cmdDownload->click();
+    EXPECT_TRUE(site.server.requests().isEmpty()) << qPrintable(site.server.requests().join(u'\n'));
+    EXPECT_TRUE(logged().contains(Common::NoDownloadKeyText(true)) || logged().contains(Common::NoDownloadKeyText(false)))
+        << qPrintable(logged().right(600));
+    EXPECT_TRUE(w->cmdDownload->isEnabled());
 
     QString state;
     if (!CheckiNet::isOnline(state))
         GTEST_SKIP() << "the machine reports no network: the web update does not try offline";
-    Common::MirrorSites[0] = server.base();
-    Settings::live().cmbMirror.setListIndex(0);
-    Common::LastMirrorCheck = Platform::clock().now();
-    frmRadio *w = frmRadio::Open();
+    // the key trusted, the list served but not in the signed manifest: refused, nothing merged
+    site.trustKey();
+    site.publish(QStringLiteral("/Other.txt"), "another file");
+    w->cmdDownload->click();
+    EXPECT_FALSE(site.server.requests().filter(QStringLiteral("GET /Rovuzu.manifest ")).isEmpty());
+    EXPECT_TRUE(logged().contains(QStringLiteral("not vouched for")) || logged().contains(QStringLiteral("غير موقعة")))
+        << qPrintable(logged().right(600));
+    EXPECT_EQ(w->stations.lstRadio.size() + w->stations.lstTV.size(), stations);
+    EXPECT_FALSE(stationsFile().contains("LOCAL QURAN"));
+    // a manifest signed by another key vouches for nothing
+    site.publish(QStringLiteral("/RadioTV.txt"), list);
+    site.signWithStrangerKey();
+    w->cmdDownload->click();
+    EXPECT_FALSE(stationsFile().contains("LOCAL QURAN"));
+
+    // listed and signed: merged, through the program's download call
+    site.publish(QStringLiteral("/RadioTV.txt"), list);
     w->cmdDownload->click();
     EXPECT_TRUE(w->cmdDownload->isEnabled());
+    EXPECT_FALSE(site.server.requests().filter(QStringLiteral("GET /RadioTV.txt direct Qorvi Rovuzu")).isEmpty());
     ASSERT_EQ(w->stations.lstRadio.size(), 1);
     EXPECT_EQ(w->stations.lstRadio[0].name, QStringLiteral("LOCAL QURAN"));
-    EXPECT_TRUE(Fixture::Read(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"))).contains("LOCAL QURAN"));
+    EXPECT_TRUE(stationsFile().contains("LOCAL QURAN"));
+    EXPECT_FALSE(w->lblNotInstalled->isVisible());
 
     // double-clicking the station plays its stream
     w->lstRadio->setCurrentRow(0);

@@ -28,6 +28,7 @@
 #include "scheduler/dates.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/recitation.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
@@ -205,9 +206,18 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     EXPECT_EQ(s.AthanTurn, 3);
     EXPECT_EQ(s.AthanFajerTurn, 0);
     EXPECT_EQ(s.QuranListIndex, 7);
-    // the whole-Quran option stays on: its database is open
+    // the whole-Quran option stays on: its database is open, and holds no verse recording, so
+    // Quran before prayer reads the play list
     EXPECT_TRUE(databases->cnHolyQuran.isOpen());
     EXPECT_EQ(Settings::live().chkQuran.Value(), 1);
+    EXPECT_FALSE(SqlVerseAudio(databases->cnHolyQuran.name()).hasRecordings());
+    {
+        // one recording is enough for the verse-by-verse recitation
+        QSqlQuery q(QSqlDatabase::database(databases->cnHolyQuran.name(), false));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Quran SET AiaMP3 = x'494433' WHERE SoraNo = 1 AND AiaNo = 1")));
+        EXPECT_TRUE(SqlVerseAudio(databases->cnHolyQuran.name()).hasRecordings());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Quran SET AiaMP3 = NULL WHERE SoraNo = 1 AND AiaNo = 1")));
+    }
     // the sura table and the system's name on the settings window
     EXPECT_EQ(Common::SoraAyatCount[0], 7);
     EXPECT_EQ(Common::SoraAyatCount[113], 6);

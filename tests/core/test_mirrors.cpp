@@ -1,4 +1,5 @@
 #include "core/helpers/mirrors.h"
+#include "core/helpers/notinstalled.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
@@ -333,30 +334,32 @@ TEST_F(Packs, ChecksumAndListAreRequired)
     EXPECT_EQ(InstallPack(inHome("Ijaz.tar"), gsum, home.path()), PackResult::Unreadable);
 }
 
-TEST_F(Packs, MissingPackOffersTheDownload)
+TEST_F(Packs, AMissingPackIsSaidNotInstalledAndNothingIsOpened)
 {
     list({{QByteArray(64, 'a'), QStringLiteral("Ijaz.tar")}});
     QStringList opened;
     int azkarOff = 0;
     host->open = [&](const QString &u) { opened << u; return true; };
     host->azkarOff = [&] { ++azkarOff; };
-    // without the offer flag nothing is asked
+    // without the offer flag nothing is said
     RunNeededFile(QStringLiteral("Ijaz"), false);
     EXPECT_TRUE(RecentBoxes().isEmpty());
 
+    // with it: what is missing and where the README says how to add it; no question, no site,
+    // no advice to run anything
     setMsgBoxHandler([](const QString &, int, const QString &) { return 6; });
     RunNeededFile(QStringLiteral("Ijaz"), true);
     ASSERT_EQ(RecentBoxes().size(), 1);
-    EXPECT_TRUE(RecentBoxes()[0].prompt.startsWith(QStringLiteral("Some Files are needed, do you want to Download  < Ijaz.tar > ")));
-    EXPECT_EQ(RecentBoxes()[0].style, 4);
-    EXPECT_EQ(opened, QStringList{MirrorSites[0] + QStringLiteral("/#Ijaz")});
-
-    setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
-    RunNeededFile(QStringLiteral("Ijaz"), true);
+    EXPECT_EQ(RecentBoxes()[0].prompt, NotInstalledText(Missing::Miracle, false));
+    EXPECT_TRUE(RecentBoxes()[0].prompt.contains(QStringLiteral("Adding content")));
+    EXPECT_FALSE(RecentBoxes()[0].prompt.contains(QStringLiteral("run"), Qt::CaseInsensitive));
+    EXPECT_EQ(RecentBoxes()[0].style & 0x0F, 0); // OK alone
     EXPECT_EQ(azkarOff, 0);
+    // the azkar cannot play without their recordings: switched off
     RunNeededFile(QStringLiteral("aTHkar"), true);
     EXPECT_EQ(azkarOff, 1);
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(RecentBoxes().last().prompt.startsWith(QStringLiteral("The azkar recordings are not installed")));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 } // namespace

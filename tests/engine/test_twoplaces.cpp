@@ -180,4 +180,31 @@ TEST_F(TwoPlacesTest, EachClockShowsItsPlacesCivilTime)
               QDateTime(QDate(2024, 1, 11), QTime(1, 30)));
 }
 
+// The shipped countries carry their international dialling codes: checked against the ITU's
+// published list of country codes (E.164 assignments), not against the package they come from.
+TEST(ShippedCountries, CarryTheirInternationalDiallingCodes)
+{
+    if (CityFixture::Env::shippedDatabase().isEmpty())
+        GTEST_SKIP() << "the content is not built";
+    CityFixture::Env env(true);
+    ASSERT_TRUE(env.shipped());
+    CityStore s1, s2;
+    TwoPlaces places{s1, s2};
+    places.Form_Load();
+    const struct {
+        const char *country;
+        const char *shown;
+    } published[] = {{"Saudi Arabia", "966"}, {"Egypt", "20"}, {"UK", "44"}, {"US", "1"},     {"Pakistan", "92"},
+                     {"Indonesia", "62"},     {"Morocco", "212"}, {"Turkey", "90"}, {"Malaysia", "60"}, {"Canada", "1"}};
+    for (const auto &p : published) {
+        places.setCountry(0, QString::fromLatin1(p.country));
+        EXPECT_EQ(places.cCode[0].english, QStringLiteral("Country Code ( %1 )").arg(QLatin1String(p.shown))) << p.country;
+    }
+    // nearly every shipped country has one
+    QSqlQuery q(env.db);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), COUNT(CountryCode) FROM Countries"));
+    ASSERT_TRUE(q.next());
+    EXPECT_GE(q.value(1).toInt(), q.value(0).toInt() * 9 / 10) << q.value(0).toInt() << " countries";
+}
+
 } // namespace

@@ -43,6 +43,10 @@ struct RecordingHost : Library::LibraryHost {
     QString mirrorSite() override { return QStringLiteral("http://mirror.example"); }
     bool arabic() override { return arabicUi; }
     Library::Voice *voice() override { return v; }
+    QString booksNotInstalled(bool brief) override
+    {
+        return brief ? QStringLiteral("No books database") : QStringLiteral("No books database; see the README");
+    }
     QStringList boxes, opened, webViews;
     Library::Voice *v = nullptr;
     int answer = 6;
@@ -397,10 +401,14 @@ TEST(BooksWindow, ArabicInterfaceAndNoDatabase)
     none->Form_Load();
     EXPECT_EQ(none->lstBooks->count(), 1);
     EXPECT_EQ(none->cmbBook->count(), 0);
-    EXPECT_TRUE(none->txtHadeeth->toPlainText().startsWith(QStringLiteral("موسوعة الكتب")));
-    host.answer = 7;
-    none->cmdSearch_Click();
-    EXPECT_TRUE(host.boxes.last().startsWith(QStringLiteral("Hadeeth: يرجى")));
+    // no books database: the window says so, offers no search, and points at no site
+    EXPECT_EQ(none->txtHadeeth->toPlainText(), host.booksNotInstalled(false));
+    EXPECT_EQ(none->HCount->text(), host.booksNotInstalled(true));
+    EXPECT_FALSE(none->cmdSearch->isEnabled());
+    host.opened.clear();
+    none->cmdSearch_Click(); // Enter in the search box
+    EXPECT_EQ(host.boxes.last(), QStringLiteral("Hadeeth: ") + host.booksNotInstalled(false));
+    EXPECT_TRUE(host.opened.isEmpty());
     delete none;
     host.arabicUi = false;
     host.answer = 6;

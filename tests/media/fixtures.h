@@ -54,18 +54,27 @@ struct RecordingHost : Media::MediaHost {
     bool online = true, arabicUi = false, closing = false, lecturePlaying = false, english = false;
 };
 
-// Serves a reply for every address; nothing (a failed download) for the others.
+// Serves a checked reply for every site path in replies; a path in refused is on the site but not
+// vouched for; any other fails. Without a key it is asked nothing.
 struct FakeDownloader : Media::Downloader {
-    bool HttpDownload(const QString &url, const QString &file) override
+    bool hasKey() override { return key; }
+    Result FetchSigned(const QString &sitePath, const QString &file) override
     {
-        asked << url;
-        if (!replies.contains(url))
-            return false;
+        asked << sitePath;
+        if (!key)
+            return Result::NoKey;
+        if (refused.contains(sitePath))
+            return Result::Refused;
+        if (!replies.contains(sitePath))
+            return Result::Failed;
         QFile f(file);
-        return f.open(QIODevice::WriteOnly) && f.write(replies[url]) == replies[url].size();
+        return f.open(QIODevice::WriteOnly) && f.write(replies[sitePath]) == replies[sitePath].size() ? Result::Fetched
+                                                                                                     : Result::Failed;
     }
     QMap<QString, QByteArray> replies;
+    QStringList refused;
     QStringList asked;
+    bool key = true;
 };
 
 struct FakePower : Media::PowerSwitch {

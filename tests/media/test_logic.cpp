@@ -380,7 +380,6 @@ TEST(Stories, ThePartPagePlacesItsPictureByItsText)
     const QByteArray bytes = Fixture::Read(page);
     EXPECT_EQ(bytes, Platform::toAnsi(Media::EmptyStoryPage()));
     EXPECT_TRUE(bytes.contains("\xE1\xC7 \xED\xE6\xCC\xCF")); // "لا يوجد" in windows-1256
-    EXPECT_TRUE(Media::DownloadPage(QStringLiteral("http://m")).contains(QStringLiteral("<a href=\"http://m/Downloads/Stories.Exe\">")));
 }
 
 TEST(Stories, TheDatabaseListsNamedStoriesAndTitledParts)

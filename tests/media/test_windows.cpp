@@ -102,11 +102,11 @@ TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
     ASSERT_EQ(w->lstRadio->count(), 1);
 
     // the web update: the mirror's list is merged; a line with a program for an address is left out
-    downloads.replies[host.site + QStringLiteral("/RadioTV.txt")] =
+    downloads.replies[QStringLiteral("/RadioTV.txt")] =
         Platform::toAnsi(QStringLiteral("http://s/quran2,0,HOLY QURAN\r\nrtsp://s/tv,1,قناة\r\n/usr/bin/xterm,0,EVIL\r\n"));
     w->cmdDownload->click();
     EXPECT_TRUE(w->cmdDownload->isEnabled());
-    EXPECT_EQ(downloads.asked.last(), host.site + QStringLiteral("/RadioTV.txt"));
+    EXPECT_EQ(downloads.asked.last(), QStringLiteral("/RadioTV.txt"));
     EXPECT_EQ(Fixture::Read(programFile(QStringLiteral("RadioTV.txt"))),
               Platform::toAnsi(QStringLiteral("http://s/quran2,0,HOLY QURAN\r\nrtsp://s/tv,1,قناة\r\n")));
     EXPECT_EQ(w->CmbStations->count(), 1);
@@ -121,6 +121,27 @@ TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
     ASSERT_EQ(host.boxes.size(), 1);
     EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("could not be downloaded")));
     EXPECT_EQ(w->lstRadio->count() + w->lstTV->count(), 2);
+
+    // a list on the site that the signed manifest does not vouch for is refused whole
+    host.boxes.clear();
+    downloads.replies[QStringLiteral("/RadioTV.txt")] = "http://s/unsigned,0,UNSIGNED\r\n";
+    downloads.refused << QStringLiteral("/RadioTV.txt");
+    w->cmdDownload->click();
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("not vouched for"))) << qPrintable(host.boxes[0]);
+    EXPECT_FALSE(Fixture::Read(programFile(QStringLiteral("RadioTV.txt"))).contains("UNSIGNED"));
+    EXPECT_EQ(w->lstRadio->count() + w->lstTV->count(), 2);
+    // without the download key nothing is asked of the site, and the box names the missing key
+    host.boxes.clear();
+    downloads.asked.clear();
+    downloads.key = false;
+    w->cmdDownload->click();
+    EXPECT_TRUE(downloads.asked.isEmpty());
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("no download key"))) << qPrintable(host.boxes[0]);
+    EXPECT_TRUE(w->cmdDownload->isEnabled());
+    downloads.key = true;
+    downloads.refused.clear();
 
     // changing a selected station asks first; No keeps it
     w->lstRadio->setCurrentRow(0);
@@ -291,23 +312,29 @@ TEST_F(MediaWindows, AStoryPartShowsWithItsPicturesAndLeavesNoPictureFiles)
         w->lstStories->setCurrentRow(1);
         EXPECT_EQ(w->lstParts->count(), 0);
         EXPECT_TRUE(w->webStory->toPlainText().contains(QStringLiteral("لا يوجد قصص مسجلة")));
-        // the encyclopedia in English opens the Arabic edition at once
+        // the encyclopedia in English lists its pages; moving through them opens nothing, a click
+        // on "Arabic" opens the Arabic edition
         language(false);
         w->lstStories->setCurrentRow(2);
         ASSERT_EQ(w->lstParts->count(), 3);
         EXPECT_EQ(w->lstParts->item(0)->text(), QStringLiteral("Arabic"));
         EXPECT_EQ(w->lstParts->item(2)->text(), QStringLiteral("Translate"));
-        EXPECT_EQ(host.opened.value(0), QStringLiteral("https://ar.wikipedia.org/"));
+        w->lstParts->setCurrentRow(1);
+        EXPECT_TRUE(host.opened.isEmpty());
+        emit w->lstParts->itemClicked(w->lstParts->item(0));
+        EXPECT_EQ(host.opened, QStringList{QStringLiteral("https://ar.wikipedia.org/")});
         w->lstStories->setCurrentRow(0);
         grab(w, QStringLiteral("frmStories-en.png"));
         w->close();
         QApplication::processEvents();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("stories-window"));
-    // without the database only the download page shows
+    // without the database: the page says no stories are installed, and nothing opens by itself
+    host.opened.clear();
     frmStories *w = frmStories::Open(QSqlDatabase());
-    EXPECT_EQ(w->lstStories->count(), 0);
-    EXPECT_TRUE(w->webStory->toPlainText().contains(QStringLiteral("Click Here to Download")));
+    EXPECT_EQ(w->lstStories->count(), 1); // the encyclopedia
+    EXPECT_TRUE(w->webStory->toPlainText().contains(QStringLiteral("No stories are installed")));
+    EXPECT_TRUE(host.opened.isEmpty());
     w->close();
 }
 
@@ -383,7 +410,10 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     w->lstTitles->setCurrentRow(1);
     w->lstTitles->setCurrentRow(0);
     ASSERT_EQ(w->lstMedias->count(), 1);
-    w->cmdPlayVideo->click();
+    EXPECT_FALSE(w->lblNotInstalled->isVisible());
+    // a flash presentation is not offered; a double click on it says why
+    EXPECT_FALSE(w->cmdPlayVideo->isEnabled());
+    w->cmdPlayVideo_Click();
     ASSERT_EQ(host.boxes.size(), 1);
     EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("cannot run here")));
     EXPECT_TRUE(host.opened.isEmpty());
@@ -429,14 +459,16 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     w->close();
     QApplication::processEvents();
 
-    // without the content the user is told where to put it; the window opens all the same
+    // without the content the window says so under the titles, asks for no disc and offers no Show
     language(false);
     host.folders[1].clear();
     host.folders[2].clear();
     host.boxes.clear();
     frmVideo *again = frmVideo::Open();
-    ASSERT_EQ(host.boxes.size(), 1);
-    EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("Put Qorvi (CD-1) in Driver")));
+    EXPECT_TRUE(host.boxes.isEmpty());
+    EXPECT_TRUE(again->lblNotInstalled->isVisible());
+    EXPECT_TRUE(again->lblNotInstalled->text().startsWith(QStringLiteral("No videos are installed")));
+    EXPECT_FALSE(again->cmdPlayVideo->isEnabled());
     EXPECT_TRUE(again->isVisible());
     again->close();
 }

@@ -1,5 +1,6 @@
 // Downloads are used only after the signed manifest vouches for them; packs are unpacked by our
 // own code into the program folder and nothing else.
+#include "core/msgbox.h"
 #include "online/manifest.h"
 #include "online/packs.h"
 #include "platform/system/paths.h"
@@ -66,10 +67,16 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
                                  Platform::Paths::programFolder());
     };
 
-    // no key: nothing is even downloaded
+    // no key: no request at all, not even for the manifest; the athan answer says why
     site.publish(QStringLiteral("/Downloads/Athan.zip"), pack);
-    EXPECT_EQ(fetch().outcome, FetchOutcome::ManifestRefused);
+    EXPECT_EQ(fetch().outcome, FetchOutcome::NoKey);
+    Common::ClearRecentBoxes();
+    EXPECT_FALSE(Online::DownloadAthanPack(site.server.base(), false));
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains(QStringLiteral("no download key")));
+    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains(QStringLiteral("ManifestKey")));
     EXPECT_EQ(host.downloads, 0);
+    EXPECT_TRUE(site.server.requests().isEmpty()) << site.server.requests().join(u'\n').toStdString();
 
     site.trustKey();
     site.signWithStrangerKey();

@@ -222,6 +222,27 @@ TEST(MissingFiles, TheWizardFetchesChecksAndInstallsWhatTheManifestVouchesFor)
     EXPECT_FALSE(state.RequiredMissing);
 }
 
+TEST(MissingFiles, WithoutTheDownloadKeyTheWizardSaysSoAndFetchesNothing)
+{
+    TestSupport::FreshProgramFolder folder;
+    QuietHost host;
+    SignedSite site; // its key is not trusted: this installation has none
+    allPresentBut({QStringLiteral("a.mp3")});
+    site.publish(QStringLiteral("/a.mp3"), "the a sound");
+    Common::ProgramState state;
+    frmUpdates w(state, false);
+    EXPECT_TRUE(w.lblMsg->text().contains(QStringLiteral("no download key"))) << w.lblMsg->text().toStdString();
+    w.model.QueueMissingFiles(site.server.base());
+    ASSERT_EQ(w.model.rows.size(), 1);
+    w.model.DownloadPhase();
+    EXPECT_TRUE(w.model.noKey);
+    EXPECT_EQ(w.model.rows[0].icon, Online::IconQueued);
+    EXPECT_EQ(w.model.cmdNext, QStringLiteral("Next"));
+    EXPECT_EQ(host.downloads, 0);
+    EXPECT_TRUE(site.server.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(Platform::Paths::programFolder() + QStringLiteral("/a.mp3")));
+}
+
 TEST(MissingFiles, CancelClosesTheWizardAndARequiredRowStaysMissing)
 {
     TestSupport::FreshProgramFolder folder;
@@ -258,7 +279,19 @@ TEST(DownloadWindow, PicturedMidTransferInBothLanguages)
         setLanguage(arabic);
         Common::ProgramState state;
         frmDownload w(state);
+        // the times run on while nothing arrives: read once, then again two seconds later
+        QString elapsedBefore, leftBefore;
         QTimer::singleShot(1500, &w, [&] {
+            elapsedBefore = w.ElapsedTime->text();
+            leftBefore = w.LeftTime->text();
+        });
+        QTimer::singleShot(3500, &w, [&] {
+            EXPECT_NE(w.ElapsedTime->text(), elapsedBefore);
+            EXPECT_NE(w.LeftTime->text(), leftBefore);
+            EXPECT_NE(w.LeftTime->text(), QStringLiteral("--"));
+            // the notice names the file, and no program or new version
+            EXPECT_TRUE(w.Label3->text().contains(QStringLiteral("Athan.zip"))) << w.Label3->text().toStdString();
+            EXPECT_FALSE(w.Label3->text().contains(QStringLiteral("Version")));
             w.Timer9_Timer();
             EXPECT_EQ(w.pBarCap->text(), QStringLiteral("25%"));
             EXPECT_EQ(w.lblCount->text(), QStringLiteral("10000 Bytes"));

@@ -39,8 +39,10 @@ struct FakeVerses : VerseAudio {
     std::function<int(int)> counts = [](int) { return 7; };
     std::function<QByteArray(int, int)> audio = [](int, int) { return QByteArray("ID3"); };
     QList<std::pair<int, int>> asked;
+    bool recorded = true; // some verse has a recording
     bool isOpen() const override { return open; }
     int verseCount(int sura) const override { return counts(sura); }
+    bool hasRecordings() override { return recorded; }
     QByteArray recording(int sura, int verse) override
     {
         asked.append({sura, verse});

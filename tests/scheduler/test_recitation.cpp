@@ -84,6 +84,45 @@ TEST_F(Recitation, PlayListBeforeZuhrThenTheCutOffAndTheClosingSound)
               QString::number(scheduler->QuranListIndex));
 }
 
+TEST_F(Recitation, WholeQuranWithoutAnyRecordingReadsThePlayListAndSaysSoOnce)
+{
+    host.Quran = true; // "Use whole Quran", as shipped
+    verses.recorded = false;
+    verses.audio = [](int, int) { return QByteArray(); };
+    host.List = {"/q/one.mp3", "/q/two.mp3"};
+    Platform::SaveSetting(Platform::AppName, "Settings", "Quran", "0");
+    setNow(today(12, 15));
+    recitation->Start();
+    runUntil(today(12, 31));
+    // the list plays through the ten minutes before Zuhr, not the intro alone
+    EXPECT_EQ(sound.of("A.mp3").size(), 1);
+    EXPECT_GE(sound.of("one.mp3").size() + sound.of("two.mp3").size(), 9);
+    EXPECT_TRUE(verses.asked.isEmpty());
+    EXPECT_EQ(sound.of("s.mp3").size(), 1);
+    // the status line said it once in the window of many ticks
+    int told = 0;
+    for (const auto &c : display.of("status")) {
+        EXPECT_FALSE(c.text.startsWith("No recording of verse")) << qPrintable(c.text);
+        told += c.text.startsWith("No verse recordings are installed") ? 1 : 0;
+    }
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(Recitation, AVerseWithoutARecordingIsNamedOnTheStatusLineOnce)
+{
+    recitation->Rnd = [] { return 0.0; }; // sura 1
+    verses.counts = [](int s) { return s == 1 ? 2 : 0; };
+    verses.audio = [](int, int v) { return v == 2 ? QByteArray("ID3") : QByteArray(); };
+    sound.lengthMs["cap.mp3"] = 1000;
+    for (int pass = 0; pass < 3; ++pass)
+        recitation->PlayRandomQuran();
+    int named = 0;
+    for (const auto &c : display.of("status"))
+        named += c.text == "No recording of verse 1:1" ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(sound.of("cap.mp3").size(), 3);
+}
+
 TEST_F(Recitation, TheListWrapsToItsFirstItemAndKeepsThePlace)
 {
     host.List = {"/q/1.mp3", "/q/2.mp3", "/q/3.mp3", "/q/4.mp3"};

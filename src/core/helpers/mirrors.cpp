@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/helpers/dates.h"
+#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/seam.h"
 #include "core/msgbox.h"
@@ -331,22 +332,14 @@ void RunNeededFile(const QString &name, bool offer)
         else
             log(QStringLiteral("Pack ") + entry->file + QStringLiteral(" refused: ") + why);
     } else if (offer) {
-        const QString file = entry ? entry->file : name + QStringLiteral(".zip");
-        QString q;
-        if (CurrentInterface().OpArabic)
-            q = QStringLiteral(" ، تنزيل الملف الان من موقع قورفي؟ او من اسطوانة قورفي رقم1 ") + QStringLiteral("  < ")
-                + file + QStringLiteral(" > بحاجة الى تنزيل ملف") + QStringLiteral("\r\n\r\n")
-                + QStringLiteral("ملاحظة : يجب تنفيذ البرنامج بعد تنزيله");
-        else
-            q = QStringLiteral("Some Files are needed, do you want to Download  < ") + file
-                + QStringLiteral(" > from Qorvi-Bin-Tuvek Site? or from Qorvi CD1") + QStringLiteral("\r\n\r\n")
-                + QStringLiteral("Note : You have to run the file after downloading it");
-        if (ShowMsgBox(q, 4, QString()) == 6) {
-            const QUrl url(GetMirrorSite(false) + QStringLiteral("/#") + name);
-            host.openUrl(url.toString());
-        } else if (name.toUpper() == QLatin1String("ATHKAR")) {
+        // the user is told what is missing and where the README says how to add it; no browser is
+        // opened and nothing is fetched or run from here
+        const bool arabic = CurrentInterface().OpArabic;
+        const QString notice = NotInstalledPackText(name, arabic);
+        log(QStringLiteral("Not installed: ") + name);
+        ShowMsgBox(notice, 64, arabic ? QStringLiteral("ملفات غير مثبتة") : QStringLiteral("Not Installed"));
+        if (name.toUpper() == QLatin1String("ATHKAR"))
             host.switchOffAzkar();
-        }
     }
     host.hideWait();
 }

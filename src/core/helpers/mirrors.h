@@ -89,7 +89,8 @@ PackResult InstallPack(const QString &archive, const QByteArray &sha256, const Q
                        QString *error = nullptr);
 
 // Unpacks the pack named name (its file name without extension, case-blind) when it is in the
-// program folder; otherwise, with offer, asks whether to fetch it from the mirror site.
+// program folder; otherwise, with offer, says that its content is not installed and where the
+// README tells how to add it (an "Athkar" pack missing switches the azkar off).
 void RunNeededFile(const QString &name, bool offer);
 
 } // namespace Common

@@ -233,9 +233,9 @@ void frmHadeeth::Form_Load()
 {
     loading_ = true;
     visibleList = 0;
-    HCount->setText(arabicUi() ? QStringLiteral("\\Extra Books and \\ScreenSaver")
-                                     + QStringLiteral("ضع اسطوانة قورفي 1 في السواقة وانظر في مجلدات ")
-                               : QStringLiteral("Put Qorvi CD1 in Drive and Look into \\Extra Books and \\ScreenSaver Folders"));
+    // no disc serves the books: the count line names what is missing, or stays empty
+    HCount->setText(library.isOpen() || !Library::hasLibraryHost() ? QString()
+                                                                    : Library::libraryHost().booksNotInstalled(true));
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
         message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
                 QStringLiteral("Screen resolution must be at least 800 x 600"),
@@ -250,10 +250,13 @@ void frmHadeeth::Form_Load()
         cmbTypes_Click();
     else
         cmbTypes->setCurrentIndex(0);
-    if (!library.isOpen())
-        txtHadeeth->setPlainText(arabicUi()
-                                     ? QStringLiteral("موسوعة الكتب الاسلامية موجودة على موقع قورفي على الانترنت، يمكن تنزيلها من هناك")
-                                     : QStringLiteral("Islamic Books can be downloaded form Qorvi site on the internet"));
+    if (!library.isOpen()) {
+        if (Library::hasLibraryHost())
+            txtHadeeth->setPlainText(Library::libraryHost().booksNotInstalled(false));
+        // nothing to search or print until a books database is installed
+        for (QWidget *w : std::initializer_list<QWidget *>{HText, cmdSearch, cmdPrint, cmdPrintText})
+            w->setEnabled(false);
+    }
     loading_ = false;
 }
 
@@ -353,13 +356,8 @@ void frmHadeeth::addHits(const QList<Library::Hit> &hits)
 void frmHadeeth::cmdSearch_Click()
 {
     if (!library.isOpen()) {
-        if (Library::hasLibraryHost()) {
-            Library::LibraryHost &host = Library::libraryHost();
-            const QString prompt = arabicUi() ? QStringLiteral("يرجى الحصول على ملف الحديث من موقع قورفي\r\nهل تريد تنزيله الان ؟")
-                                              : QStringLiteral("Please get the books file from the Qorvi site\r\nDownload it now?");
-            if (host.box(prompt, 4, QStringLiteral("Hadeeth")) == 6)
-                host.openUrl(host.mirrorSite());
-        }
+        if (Library::hasLibraryHost())
+            Library::libraryHost().box(Library::libraryHost().booksNotInstalled(false), 1, QStringLiteral("Hadeeth"));
         return;
     }
     ClearDisplay();

@@ -1,5 +1,6 @@
 #include "media/windows/frmlisten.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
@@ -177,8 +178,11 @@ void frmListen::Lectures_DblClick() { player->play(); }
 void frmListen::Parts_Click(int index)
 {
     const QString file = Media::PartFile(location, stem, index + 1);
-    if (file.isEmpty())
-        return; // the earlier source stays
+    if (file.isEmpty()) {
+        // the earlier source stays; the line says this one is not there
+        SetShown(lblSource, arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة") : QStringLiteral("No recording of this lecture is installed"));
+        return;
+    }
     player->autoStart = false;
     player->setURL(QUrl::fromLocalFile(file));
     SetShown(lblSource, QFileInfo(file).fileName());
@@ -234,7 +238,7 @@ void frmListen::closeEvent(QCloseEvent *e)
 frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCDs"));
-    setWindowTitle(QStringLiteral("CD is not in Drive"));
+    setWindowTitle(QStringLiteral("Lectures"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setProperty("Tag", QStringLiteral("Arabic"));
     setFixedSize(430, 190);
@@ -257,12 +261,11 @@ frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
         p.drawEllipse(QRectF(22, 22, 12, 12));
     }
     Picture->setPixmap(QPixmap::fromImage(disc));
-    Label1 = new QLabel(QStringLiteral("لم يتم العثور على اي من الاسطوانات (الثانية،الثالثة) في السواقة، يمكنكم الان وضع "
-                                       "الاسطوانة في السواقة ثم الضغط على مفتاح استمر، او تفقد مسار السواقة الصحيح في صفحة الخيارات"),
-                        this);
+    // no disc or site serves the lectures: the chooser says what is missing, and offers the
+    // built-in lists of titles
+    Label1 = new QLabel(Common::NotInstalledText(Common::Missing::Lectures, true), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setProperty("Tag", QStringLiteral("Could not find any CD in drive, you can review CD Path in Options windw, "
-                                              "or put CD in drive and Press GO"));
+    Label1->setProperty("Tag", Common::NotInstalledText(Common::Missing::Lectures, false));
     Label1->setWordWrap(true);
     Label1->setGeometry(12, 10, 340, 100);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);

@@ -1,5 +1,6 @@
 #include "media/windows/frmradio.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/runstep.h"
 #include "core/windows/formhelpers.h"
@@ -100,6 +101,13 @@ frmRadio::frmRadio(QWidget *parent)
     lstTV = new QListWidget(Frame1);
     lstTV->setObjectName(QStringLiteral("lstTV"));
     lstTV->setGeometry(10, 24, 176, 94);
+    // in place of the two empty lists: no station is installed
+    lblNotInstalled = label(Frame1, QStringLiteral("lblNotInstalled"), QRect(10, 24, 366, 94),
+                            Common::NotInstalledText(Common::Missing::Stations, true),
+                            Common::NotInstalledText(Common::Missing::Stations, false), Qt::AlignCenter);
+    lblNotInstalled->setWordWrap(true);
+    lblNotInstalled->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
+    lblNotInstalled->hide();
     label(Frame1, QStringLiteral("lblName"), QRect(262, 126, 114, 20), QStringLiteral("اسم المحطة"),
           QStringLiteral("Station Name"));
     txtName = textBox(Frame1, QStringLiteral("txtName"), QRect(10, 126, 246, 20));
@@ -247,6 +255,10 @@ void frmRadio::showLists()
     const QString tipColour = palette().color(QPalette::ToolTipBase).name();
     lstTV->setStyleSheet(tip.arg(stations.opTV ? tipColour : QStringLiteral("white")));
     lstRadio->setStyleSheet(tip.arg(stations.opTV ? QStringLiteral("white") : tipColour));
+    const bool none = stations.lstRadio.isEmpty() && stations.lstTV.isEmpty();
+    lblNotInstalled->setVisible(none);
+    lstRadio->setVisible(!none);
+    lstTV->setVisible(!none);
 }
 
 void frmRadio::showBoxes()
@@ -406,18 +418,27 @@ void frmRadio::cmdDownload_Click()
         cmdDownload->setEnabled(true);
         Common::WriteLog(QStringLiteral("Download Radio Exit"));
     };
-    const QString url = host.mirrorSite() + QStringLiteral("/RadioTV.txt");
+    // nothing is fetched that could not be checked: without the key, no request at all
+    Media::Downloader &downloads = Media::downloader();
+    if (!downloads.hasKey())
+        return done(Common::NoDownloadKeyText(true), Common::NoDownloadKeyText(false));
     if (!host.accessInternet())
         return done(QStringLiteral("لا يوجد اتصال بشبكة الانترنت"), QStringLiteral("There is no connection to the internet"));
     const QString temp = file + QStringLiteral(".download");
     QFile::remove(temp);
     QByteArray bytes;
-    if (Media::downloader().HttpDownload(url, temp)) {
+    const Media::Downloader::Result fetched = downloads.FetchSigned(QStringLiteral("/RadioTV.txt"), temp);
+    if (fetched == Media::Downloader::Result::Fetched) {
         QFile f(temp);
         if (f.open(QIODevice::ReadOnly))
             bytes = f.readAll();
     }
     QFile::remove(temp);
+    if (fetched == Media::Downloader::Result::NoKey)
+        return done(Common::NoDownloadKeyText(true), Common::NoDownloadKeyText(false));
+    if (fetched == Media::Downloader::Result::Refused)
+        return done(QStringLiteral("قائمة المحطات على الموقع غير موقعة او لا تطابق القائمة الموقعة، فلم تستخدم"),
+                    QStringLiteral("The station list on the site is not vouched for by its signed list, so it was not used"));
     if (bytes.isEmpty())
         return done(QStringLiteral("تعذر تنزيل قائمة المحطات من الموقع"),
                     QStringLiteral("The station list could not be downloaded from the site"));

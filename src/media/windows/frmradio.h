@@ -41,6 +41,7 @@ public:
     QVideoWidget *video = nullptr;
     QPushButton *cmdPlay = nullptr, *cmdStop = nullptr;
     QLabel *lblState = nullptr;
+    QLabel *lblNotInstalled = nullptr; // shown in place of the lists when there is no station
     QLabel *Image1 = nullptr;      // hands the stream to the outside player
     QLabel *imgWindow = nullptr;   // shows or hides the station panel
     Platform::HubTimer *Timer1 = nullptr;

@@ -1,5 +1,6 @@
 #include "media/windows/frmstories.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -100,6 +102,9 @@ frmStories::frmStories(QSqlDatabase stories, QWidget *parent) : QWidget(parent),
 
     connect(lstStories, &QListWidget::currentRowChanged, this, [this] { lstStories_Click(); });
     connect(lstParts, &QListWidget::currentRowChanged, this, [this] { lstParts_Click(); });
+    // the encyclopedia's parts are pages of the browser: opened only when the user asks for one
+    connect(lstParts, &QListWidget::itemClicked, this, &frmStories::OpenEncyclopediaPart);
+    connect(lstParts, &QListWidget::itemActivated, this, &frmStories::OpenEncyclopediaPart);
     Common::InstallLanguageSwitch(this);
 }
 
@@ -108,26 +113,33 @@ frmStories::~frmStories() = default;
 void frmStories::Form_Load()
 {
     Common::RunStep("frmStories", [this] {
-        if (!db.isOpen()) {
-            HeadPicture.clear();
-            BackPicture.clear();
-            PartPicture.clear();
-            Media::WritePage(page, Media::DownloadPage(Media::mediaHost().mirrorSite()));
-            ShowPage(page);
-            return;
-        }
         QSignalBlocker b(lstStories);
         lstStories->clear();
-        for (const Media::StoryRow &s : db.stories()) {
+        const QList<Media::StoryRow> stories = db.isOpen() ? db.stories() : QList<Media::StoryRow>();
+        for (const Media::StoryRow &s : stories) {
             auto *item = new QListWidgetItem(s.name, lstStories);
             item->setData(Qt::UserRole, s.id);
         }
         auto *item = new QListWidgetItem(Media::EncyclopediaName(arabic()), lstStories);
         item->setData(Qt::UserRole, -1);
         b.unblock();
-        lstStories->setCurrentRow(0);
+        if (stories.isEmpty()) {
+            // nothing to read: the page says so, and the encyclopedia waits for the user's choice
+            // (it opens in the browser)
+            ShowNotInstalled();
+        } else {
+            lstStories->setCurrentRow(0);
+        }
         Common::ApplyUserFonts(this, true);
     });
+}
+
+void frmStories::ShowNotInstalled()
+{
+    HeadPicture.clear();
+    BackPicture.clear();
+    PartPicture.clear();
+    webStory->setHtml(Common::NotInstalledPage(Common::Missing::Stories, arabic()));
 }
 
 void frmStories::lstStories_Click()
@@ -147,8 +159,7 @@ void frmStories::lstStories_Click()
             item->setData(Qt::UserRole, e.value);
         }
         txtDescription->setText(Media::EncyclopediaDescription(ar));
-        b.unblock();
-        lstParts->setCurrentRow(0);
+        // a part opens the browser: only when the user picks it
         return;
     }
     Media::StoryRow story;
@@ -174,6 +185,18 @@ void frmStories::lstStories_Click()
     }
     b.unblock();
     lstParts->setCurrentRow(0);
+}
+
+void frmStories::OpenEncyclopediaPart(QListWidgetItem *chosen)
+{
+    const int value = chosen ? chosen->data(Qt::UserRole).toInt() : 0;
+    if (value >= 0 || openingPart_)
+        return;
+    openingPart_ = true; // a click that also activates opens one page
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Media::mediaHost().openUrl(Media::EncyclopediaAddress(chosen->text(), value));
+    QApplication::restoreOverrideCursor();
+    QTimer::singleShot(0, this, [this] { openingPart_ = false; });
 }
 
 QString frmStories::SavePicture(const QByteArray &field, const QString &stem, int pageNumber)
@@ -204,12 +227,9 @@ void frmStories::lstParts_Click()
     if (!chosen || !story)
         return;
     const int value = chosen->data(Qt::UserRole).toInt();
-    if (value < 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Media::mediaHost().openUrl(Media::EncyclopediaAddress(chosen->text(), value));
-        QApplication::restoreOverrideCursor();
-        return;
-    }
+    if (value < 0)
+        return; // an encyclopedia part opens only when clicked or activated
+
     const int pageNumber = Media::PageNumber(lstStories->currentRow(), lstParts->currentRow());
     QFile::remove(page);
     const int storyId = story->data(Qt::UserRole).toInt();

@@ -1,7 +1,8 @@
 #pragma once
 // frmStories: the illustrated stories. Pick a story, then one of its parts; the part is written
 // as story.htm (with its pictures beside it, removed once the page has been shown) and shown.
-// The last entry, the encyclopedia, opens online pages in the desktop's browser.
+// The last entry, the encyclopedia, lists online pages that a click opens in the desktop's browser.
+// Without stories the page says they are not installed.
 #include "media/stories.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QTextBrowser;
 
 class frmStories : public QWidget {
@@ -30,11 +32,16 @@ public:
     void Form_Load();
     void lstStories_Click();
     void lstParts_Click();
+    // The notice that no stories are installed, in the page.
+    void ShowNotInstalled();
+    // An encyclopedia part the user clicked or activated: its page in the browser.
+    void OpenEncyclopediaPart(QListWidgetItem *chosen);
     // Shows a page written to disk, then removes the pictures it used.
     void ShowPage(const QString &path);
     void webStory_DocumentComplete();
     QString SavePicture(const QByteArray &field, const QString &stem, int pageNumber);
 
 private:
+    bool openingPart_ = false;
     QGroupBox *framed(const QString &name, const QString &arabic, const QString &english, QWidget *inside);
 };

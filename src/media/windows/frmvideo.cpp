@@ -1,5 +1,6 @@
 #include "media/windows/frmvideo.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
@@ -74,6 +75,13 @@ frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), 
     lstMedias->setGeometry(8, 46, 248, 240);
     for (QListWidget *l : {lstTitles, lstMedias})
         Common::SetRightToLeft(l, true);
+    // below the items when no video is installed
+    lblNotInstalled = label(this, QStringLiteral("lblNotInstalled"), QRect(8, 222, 248, 64),
+                            Common::NotInstalledText(Common::Missing::Videos, true),
+                            Common::NotInstalledText(Common::Missing::Videos, false), Qt::AlignCenter);
+    lblNotInstalled->setWordWrap(true);
+    lblNotInstalled->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
+    lblNotInstalled->hide();
     cmdSpace = button(this, QStringLiteral("cmdSpace"), QRect(318, 294, 100, 26), QStringLiteral("الفضاء"), QStringLiteral("Space"));
     cmdPlayVideo = button(this, QStringLiteral("cmdPlayVideo"), QRect(185, 294, 100, 26), QStringLiteral("اعرض"),
                           QStringLiteral("Show"));
@@ -114,12 +122,11 @@ void frmVideo::Form_Load()
     const Media::MediaFolders f = folders();
     const bool videos = !f.videos.isEmpty()
                         && QFileInfo(Platform::Paths::caseBlind(f.videos, QStringLiteral("Videos/001-01-1.rm"))).isFile();
-    const bool flash = !f.flash.isEmpty()
-                       && QFileInfo(Platform::Paths::caseBlind(f.flash, QStringLiteral("Flash/yarb.exe"))).isFile();
-    if (!videos || !flash)
-        host.box(arabic() ? QStringLiteral("ضع قورفي (اسطوانة-1) في السواقة (او) تاكد من سواقة ال CD في صفحة الاعدادت")
-                          : QStringLiteral("Put Qorvi (CD-1) in Driver (Or) Check CD Drive in Setup Secreen"),
-                 1, QString());
+    // no disc serves the videos (and the flash presentations are Windows programs): the window
+    // says so under the titles instead of asking for a disc
+    lblNotInstalled->setVisible(!videos);
+    lstMedias->resize(lstMedias->width(), videos ? 240 : 170);
+    lstMedias_Click();
     Common::ApplyUserFonts(this, true);
 }
 
@@ -141,11 +148,18 @@ void frmVideo::lstTitles_Click()
 
 void frmVideo::lstMedias_Click()
 {
+    // Show is offered only for a video that is there and can play here
     QListWidgetItem *item = lstMedias->currentItem();
-    if (!item)
-        return;
-    const Media::MediaItem m{item->text(), item->data(Qt::UserRole).toInt()};
-    mediaPath = Media::MediaPath(catalogue, m, lstMedias->currentRow(), folders());
+    if (item) {
+        const Media::MediaItem m{item->text(), item->data(Qt::UserRole).toInt()};
+        mediaPath = Media::MediaPath(catalogue, m, lstMedias->currentRow(), folders());
+    }
+    cmdPlayVideo->setEnabled(playable());
+}
+
+bool frmVideo::playable() const
+{
+    return !mediaPath.isEmpty() && QFileInfo(mediaPath).isFile() && !Media::IsFlashProgram(mediaPath);
 }
 
 void frmVideo::cmdPlayVideo_Click()
@@ -159,6 +173,8 @@ void frmVideo::cmdPlayVideo_Click()
                                0, QStringLiteral("Videos"));
         return;
     }
+    if (!QFileInfo(mediaPath).isFile())
+        return; // nothing to hand to the viewer
     Media::mediaHost().openUrl(QUrl::fromLocalFile(mediaPath).toString());
 }
 

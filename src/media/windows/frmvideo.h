@@ -4,6 +4,7 @@
 #include "media/videos.h"
 #include "media/windows/skin.h"
 
+class QLabel;
 class QListWidget;
 
 namespace Platform {
@@ -22,11 +23,14 @@ public:
 
     QPushButton *cmdSpace = nullptr, *cmdPlayVideo = nullptr, *cmdUniverse = nullptr;
     QListWidget *lstTitles = nullptr, *lstMedias = nullptr;
+    QLabel *lblNotInstalled = nullptr; // under the items when no video is installed
 
     void Form_Load();
     void lstTitles_Click();
     void lstMedias_Click();
     void cmdPlayVideo_Click();
+    // The chosen item is there and can play here.
+    bool playable() const;
     void cmdSpace_Click();
     void cmdUniverse_Click();
     Media::MediaFolders folders() const;

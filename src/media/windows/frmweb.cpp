@@ -1,5 +1,6 @@
 #include "media/windows/frmweb.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -211,8 +212,14 @@ frmMiracle::~frmMiracle() = default;
 
 void frmMiracle::Form_Load()
 {
-    opChoice[0]->setChecked(true);
-    opChoice_Click(0);
+    if (QFileInfo(IndexPage()).isFile()) {
+        opChoice[0]->setChecked(true);
+        opChoice_Click(0);
+    } else {
+        // the indexes lead nowhere without the pages
+        fraChoice->setEnabled(false);
+        webMiracle->setHtml(Common::NotInstalledPage(Common::Missing::Miracle, Media::mediaHost().arabic()));
+    }
     Common::ApplyUserFonts(this, true);
 }
 

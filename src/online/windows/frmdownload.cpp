@@ -81,10 +81,8 @@ frmDownload::frmDownload(Common::ProgramState &state, QWidget *parent)
                    Qt::AlignRight | Qt::AlignVCenter);
     LeftTime = label(Frame1, QStringLiteral("00:00"), QString(), QRect(80, 80, 66, 20), Qt::AlignRight | Qt::AlignVCenter);
 
-    Label3 = label(this,
-                   QStringLiteral("Qorvi Loader And Program Are being downloaded, once ready Qorvi New Version Will "
-                                  "Be Activated"),
-                   QString(), QRect(12, 168, w - 130, 60));
+    // what is being fetched: set by each call
+    Label3 = label(this, QString(), QString(), QRect(12, 168, w - 130, 60));
     Label3->setWordWrap(true);
     Label3->setStyleSheet(QStringLiteral("color: #8B0000;"));
     cmdDelMP3 = new QPushButton(QStringLiteral("اقطع"), this);
@@ -95,6 +93,10 @@ frmDownload::frmDownload(Common::ProgramState &state, QWidget *parent)
     Timer9 = new QTimer(this);
     Timer9->setInterval(3000);
     connect(Timer9, &QTimer::timeout, this, &frmDownload::Timer9_Timer);
+    // the time displays run live, whether bytes arrive or not
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmDownload::ShowTimes);
     // the bar and the percent follow each arrival; the speed and the count the watch tick
     connect(&Http3, &Online::Transfer::progress, this, [this](qint64 received, qint64 total) {
         if (total > 0)
@@ -131,15 +133,18 @@ void frmDownload::ProgressBar(qint64 V1, qint64 V2)
     const QString percent = Online::PercentText(V1, V2);
     pBarCap->setText(percent);
     Common::SetControlTag(pBarCap, percent);
-    const double elapsed = static_cast<double>(Http3.elapsedMs()) / 1000.0;
-    const QString e = Online::MinutesSeconds(static_cast<qint64>(elapsed));
+    ShowTimes();
+}
+
+void frmDownload::ShowTimes()
+{
+    const qint64 ms = Http3.elapsedMs();
+    const QString e = Online::ElapsedText(ms);
     ElapsedTime->setText(e);
     Common::SetControlTag(ElapsedTime, e);
-    if (V1 != 0) {
-        const QString left = Online::MinutesSeconds(Online::RemainingSeconds(V1, V2, elapsed));
-        LeftTime->setText(left);
-        Common::SetControlTag(LeftTime, left);
-    }
+    const QString left = Online::LeftText(Http3.bytesReceived(), Http3.bytesTotal(), ms);
+    LeftTime->setText(left);
+    Common::SetControlTag(LeftTime, left);
 }
 
 void frmDownload::Timer9_Timer()
@@ -172,12 +177,16 @@ Online::DownloadResult frmDownload::HttpDownload(const QString &URL, const QStri
                                                  const Online::DownloadLimits &limits)
 {
     Common::WriteLog(QStringLiteral("HTTPdownlod ") + URL + u' ' + Fname);
+    Common::SetCaptionByLanguage(Label3, Online::DownloadNotice(URL, true), Online::DownloadNotice(URL, false));
     Common::ShowForm(this);
     state_.DownloadCancelled = false;
     Http3.start(URL, Fname, proxy, limits);
     Timer9->setInterval(limits.tickMs);
     Timer9->start();
+    ShowTimes();
+    Timer1->start();
     const Online::DownloadResult r = Online::WaitFor(Http3, state_);
+    Timer1->stop();
     Timer9->stop();
     Timer9_Timer();
     hide();

@@ -30,6 +30,8 @@ public:
     void ProgressBarReset();
     // The watch tick: speed and byte count, then the progress display.
     void Timer9_Timer();
+    // Elapsed and Left, live (the once-a-second tick and every arrival).
+    void ShowTimes();
     void cmdDelMP3_Click();
 
     QFrame *Frame1 = nullptr;
@@ -47,6 +49,7 @@ public:
     QLabel *Label6 = nullptr;
     QLabel *Label3 = nullptr;
     QTimer *Timer9 = nullptr;
+    QTimer *Timer1 = nullptr; // the live time displays
     Online::Transfer Http3;
 
 protected:

@@ -1,9 +1,11 @@
 #include "online/windows/frmupdates.h"
 
 #include "core/helpers/mirrors.h"
+#include "core/helpers/notinstalled.h"
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/mbox.h"
+#include "online/manifest.h"
 #include "online/progress.h"
 #include "core/log.h"
 #include "platform/windows/modal.h"
@@ -55,12 +57,13 @@ QIcon stateIcon(int icon)
 }
 
 const char *const MsgEnglish =
-    "(1) You can download and install the files manually by clicking \"Get it via web\" button. OR (2) You can "
-    "download CD1 which has all features included. OR (3) press \"Next\" to continue downloading required features "
-    "now.";
+    "Press \"Next\" to download the checked files from the mirror site: each one is used only when the site's "
+    "signed list vouches for it. A pack put in the program folder by hand is checked the same way (see \"Adding "
+    "content\" in the README).";
 const char *const MsgArabic =
-    "1 -يمكن تحميل وتنصيب الملفات يدويا بالضغط على مفتاح \"تنزيل يدوي\" أو 2- تحميل الاسطوانة رقم1 والتي تحوي كامل "
-    "الميزات أو 3- الضغط على مفتاح تالي ليتم تحميل الميزات المطلوبة الان";
+    "اضغط مفتاح «تالي» لتنزيل الملفات المختارة من الموقع: لا يستخدم ملف الا اذا شهدت له القائمة الموقعة للموقع. "
+    "والملف الذي يوضع يدويا في مجلد البرنامج يفحص بالطريقة نفسها (انظر قسم «\u2066Adding\u00A0content\u2069» في ملف "
+    "\u2066README\u2069).";
 
 } // namespace
 
@@ -153,7 +156,10 @@ frmUpdates::frmUpdates(Common::ProgramState &state, bool arabic, QWidget *parent
     // the list lies over the displays until the download phase shortens it
     lv->raise();
 
-    lblMsg = new QLabel(QString::fromUtf8(arabic ? MsgArabic : MsgEnglish), this);
+    // without the makers' key the message says so at once: Next would fetch nothing
+    lblMsg = new QLabel(Online::ManifestKey().isEmpty() ? Common::NoDownloadKeyShort(arabic)
+                                                        : QString::fromUtf8(arabic ? MsgArabic : MsgEnglish),
+                        this);
     lblMsg->setFrameShape(QFrame::Box);
     lblMsg->setWordWrap(true);
     lblMsg->setGeometry(left, lv->y() + px(4455) - 100 + 6, listW, 64);
@@ -195,6 +201,13 @@ frmUpdates::frmUpdates(Common::ProgramState &state, bool arabic, QWidget *parent
         const double speed = Online::AverageSpeed(model.Http3.bytesReceived(), model.Http3.elapsedMs());
         lblCount->setText(QString::number(model.Http3.bytesReceived()) + QStringLiteral(" Bytes"));
         Speed->setText(model.Http3.bytesTotal() ? Online::SpeedLine(speed) : Online::NumberPattern(speed));
+    });
+    // the time displays run live while a row is fetched, whether bytes arrive or not
+    Timer1s = new QTimer(this);
+    Timer1s->setInterval(1000);
+    connect(Timer1s, &QTimer::timeout, this, [this] {
+        if (model.transferRunning())
+            ShowTimes();
     });
     connect(&model, &Online::UpdatesModel::changed, this, &frmUpdates::Refresh);
     connect(&model, &Online::UpdatesModel::progress, this, &frmUpdates::ProgressBar);
@@ -276,10 +289,14 @@ void frmUpdates::ProgressBar(qint64 V1, qint64 V2)
     const double part = std::clamp(static_cast<double>(V1) / static_cast<double>(V2), 0.0, 1.0);
     Shape3->resize(static_cast<int>(part * pBarF->width()), Shape3->height());
     pBarCap->setText(Online::PercentText(V1, V2));
-    const double elapsed = static_cast<double>(model.Http3.elapsedMs()) / 1000.0;
-    ElapsedTime->setText(Online::MinutesSeconds(static_cast<qint64>(elapsed)));
-    if (V1 != 0)
-        LeftTime->setText(Online::MinutesSeconds(Online::RemainingSeconds(V1, V2, elapsed)));
+    ShowTimes();
+}
+
+void frmUpdates::ShowTimes()
+{
+    const qint64 ms = model.Http3.elapsedMs();
+    ElapsedTime->setText(Online::ElapsedText(ms));
+    LeftTime->setText(Online::LeftText(model.Http3.bytesReceived(), model.Http3.bytesTotal(), ms));
 }
 
 void frmUpdates::cmdNext_Click()
@@ -310,8 +327,12 @@ void frmUpdates::cmdNext_Click()
     }
     if (caption == QLatin1String("Next") && model.anyChecked()) {
         Timer9->start();
+        Timer1s->start();
         model.DownloadPhase();
+        Timer1s->stop();
         Timer9->stop();
+        if (model.noKey)
+            MBoxMod::MBox(Common::NoDownloadKeyText(arabic_), 7, 1, 9, QStringLiteral("Getting Updates"), -1);
     } else {
         model.InstallPhase();
         if (!model.manifestRefused.isEmpty())

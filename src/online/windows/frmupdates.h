@@ -44,12 +44,15 @@ public:
     QLabel *pBarCap = nullptr, *ElapsedTime = nullptr, *LeftTime = nullptr, *Speed = nullptr, *lblCount = nullptr;
     QGroupBox *timeFrame = nullptr, *speedFrame = nullptr;
     QTimer *Timer1 = nullptr, *Timer9 = nullptr;
+    QTimer *Timer1s = nullptr; // the live time displays
 
     void cmdNext_Click();
     void cmdCancel_Click();
     void cmdManual_Click();
     void ProgressBar(qint64 V1, qint64 V2);
     void ProgressBarReset();
+    // Elapsed and Left of the row being fetched, live.
+    void ShowTimes();
     // Shows the model in the list and the buttons.
     void Refresh();
 

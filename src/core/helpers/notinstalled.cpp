@@ -1,0 +1,116 @@
+#include "core/helpers/notinstalled.h"
+
+#include <QStringList>
+
+namespace Common {
+
+namespace {
+
+struct Wording {
+    const char *arabic;
+    const char *english;
+};
+
+Wording wording(Missing what)
+{
+    switch (what) {
+    case Missing::Stories:
+        return {"لا توجد قصص مثبتة: جدول القصص الذي يأتي مع البرنامج فارغ.",
+                "No stories are installed: the stories table that comes with the program is empty."};
+    case Missing::Books:
+        return {"لا توجد قاعدة بيانات للكتب مثبتة، فلا يوجد ما يتصفح او يبحث فيه.",
+                "No books database is installed, so there is nothing to browse or search."};
+    case Missing::Miracle:
+        return {"صفحات الاعجاز العلمي غير مثبتة (المجلد \u2066Ijaz\u2069 في مجلد البرنامج).",
+                "The scientific miracle pages are not installed (the folder Ijaz in the program folder)."};
+    case Missing::Stations:
+        return {"لا توجد محطات اذاعة او تلفزيون مثبتة. يمكنك اضافة محطة بنفسك بمفتاح محطة جديدة.",
+                "No radio or TV stations are installed. You can add a station yourself with New Station."};
+    case Missing::Lectures:
+        return {"لا توجد تسجيلات محاضرات مثبتة: قوائم الاسطوانتين الثانية والثالثة تعرض العناوين فقط.",
+                "No lecture recordings are installed: the lists of CD2 and CD3 show the titles only."};
+    case Missing::Videos:
+        return {"لا توجد عروض فيديو مثبتة: القائمة تعرض العناوين فقط.",
+                "No videos are installed: the list shows the titles only."};
+    case Missing::Azkar:
+        return {"تسجيلات الاذكار غير مثبتة (المجلد \u2066Azkar\u2069 في مجلد البرنامج)، فلن تسمع الاذكار.",
+                "The azkar recordings are not installed (the folder Azkar in the program folder), so no azkar will play."};
+    case Missing::Supplications:
+        return {"تسجيلات الادعية غير مثبتة.", "The supplication recordings are not installed."};
+    }
+    return {"", ""};
+}
+
+// Latin words inside an Arabic sentence keep their own order (a left-to-right isolate); a section
+// name of the README is kept on one line.
+QString ltr(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+QString readmeLine(bool arabic)
+{
+    return arabic ? QStringLiteral("يشرح ملف %1 في قسم «%2» كيف تضاف.").arg(ltr(QStringLiteral("README")),
+                                                                         ltr(QStringLiteral("Adding\u00A0content")))
+                  : QStringLiteral("The README, under \"Adding content\", says how to add them.");
+}
+
+} // namespace
+
+QString NotInstalledShort(Missing what, bool arabic)
+{
+    const Wording w = wording(what);
+    return QString::fromUtf8(arabic ? w.arabic : w.english);
+}
+
+QString NotInstalledText(Missing what, bool arabic)
+{
+    return NotInstalledShort(what, arabic) + u' ' + readmeLine(arabic);
+}
+
+QString NotInstalledPage(Missing what, bool arabic)
+{
+    const QString dir = arabic ? QStringLiteral("rtl") : QStringLiteral("ltr");
+    return QStringLiteral("<html><body bgcolor=#FEF4EB><p dir=%1 align=center><font color=green size=4>%2</font></p>"
+                          "<p dir=%1 align=center>%3</p></body></html>")
+        .arg(dir, NotInstalledShort(what, arabic).toHtmlEscaped(), readmeLine(arabic).toHtmlEscaped());
+}
+
+QString NotInstalledPackText(const QString &pack, bool arabic)
+{
+    const auto is = [&](const char *name) { return pack.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Ijaz"))
+        return NotInstalledText(Missing::Miracle, arabic);
+    if (is("Athkar"))
+        return NotInstalledText(Missing::Azkar, arabic);
+    if (is("Doaa"))
+        return NotInstalledText(Missing::Supplications, arabic);
+    return (arabic ? QStringLiteral("ملفات %1 غير مثبتة.").arg(ltr(pack)) : QStringLiteral("The files of %1 are not installed.").arg(pack))
+           + u' ' + readmeLine(arabic);
+}
+
+QString NoDownloadKeyText(bool arabic)
+{
+    if (arabic)
+        return QStringLiteral("لا يوجد في هذا التثبيت مفتاح للتنزيل، فلا يمكن تنزيل شيء: بدون المفتاح العام للصانعين لا يمكن "
+                              "التحقق مما ينزل. يوضع المفتاح في الملف %1 في القسم %2 تحت %3 او في ملف البيانات %4، كما "
+                              "يشرح ملف %5 في قسم «%6». لم يرسل اي طلب.")
+            .arg(ltr(QStringLiteral("Rovuzu.ini")), ltr(QStringLiteral("[Online]")), ltr(QStringLiteral("ManifestKey")),
+                 ltr(QStringLiteral("manifest.pub")), ltr(QStringLiteral("README")),
+                 ltr(QStringLiteral("Downloads and the missing components")));
+    return QStringLiteral("This installation has no download key, so nothing can be downloaded: without the makers' "
+                          "public key nothing fetched could be checked. The key goes in Rovuzu.ini, section [Online], "
+                          "\"ManifestKey\", or in the data file manifest.pub, as the README says under \"Downloads and "
+                          "the missing components\". No request was sent.");
+}
+
+QString NoDownloadKeyShort(bool arabic)
+{
+    if (arabic)
+        return QStringLiteral("لا يوجد في هذا التثبيت مفتاح للتنزيل، فلا يمكن تنزيل شيء (انظر قسم «%1» في ملف %2).")
+            .arg(ltr(QStringLiteral("Downloads and the missing components")), ltr(QStringLiteral("README")));
+    return QStringLiteral("This installation has no download key, so nothing can be downloaded (see \"Downloads and the "
+                          "missing components\" in the README).");
+}
+
+} // namespace Common
