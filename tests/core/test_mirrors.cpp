@@ -1,7 +1,10 @@
+#include "core/helpers/bidi.h"
 #include "core/helpers/mirrors.h"
+#include "core/helpers/sitenotice.h"
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
+#include "core/uistate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -345,11 +348,28 @@ TEST_F(Packs, MissingPackOffersTheDownload)
     EXPECT_TRUE(RecentBoxes().isEmpty());
 
     setMsgBoxHandler([](const QString &, int, const QString &) { return 6; });
+    host->check = [](const QString &) { return 80; };
     RunNeededFile(QStringLiteral("Ijaz"), true);
     ASSERT_EQ(RecentBoxes().size(), 1);
     EXPECT_TRUE(RecentBoxes()[0].prompt.startsWith(QStringLiteral("Some Files are needed, do you want to Download  < Ijaz.tar > ")));
     EXPECT_EQ(RecentBoxes()[0].style, 4);
     EXPECT_EQ(opened, QStringList{MirrorSites[0] + QStringLiteral("/#Ijaz")});
+
+    // the site does not answer: Yes says so in the interface language and opens nothing
+    host->check = [](const QString &) { return -1; };
+    for (const bool arabic : {false, true}) {
+        setInterface({arabic, !arabic, false, false});
+        ClearRecentBoxes();
+        RunNeededFile(QStringLiteral("Ijaz"), true);
+        ASSERT_EQ(RecentBoxes().size(), 2);
+        EXPECT_EQ(RecentBoxes()[1].prompt, SiteUnreachableText(arabic));
+        if (arabic) { // the question reads in order: its first word first, the file name fenced off
+            EXPECT_TRUE(RecentBoxes()[0].prompt.startsWith(QStringLiteral("بحاجة الى تنزيل ملف ") + IsolateLtr(QStringLiteral("< Ijaz.tar >"))))
+                << RecentBoxes()[0].prompt.toStdString();
+        }
+    }
+    setInterface({});
+    EXPECT_EQ(opened.size(), 1);
 
     setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
     RunNeededFile(QStringLiteral("Ijaz"), true);

@@ -95,11 +95,16 @@ bool RealDisplay::start(bool withTray)
 
 QString RealDisplay::xdotool(const QStringList &args, int timeoutMs) const
 {
+    return run(QStringLiteral("xdotool"), args, timeoutMs).trimmed();
+}
+
+QString RealDisplay::run(const QString &tool, const QStringList &args, int timeoutMs) const
+{
     QProcess p;
     p.setProcessEnvironment(envFor(display_));
-    p.start(QStringLiteral("xdotool"), args);
+    p.start(tool, args);
     p.waitForFinished(timeoutMs);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
 QString RealDisplay::activeWindowName() const

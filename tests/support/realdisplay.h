@@ -28,6 +28,8 @@ public:
 
     // xdotool with these arguments on this display; its standard output.
     QString xdotool(const QStringList &args, int timeoutMs = 10000) const;
+    // Another X tool (xwininfo, xprop) on this display; its standard output.
+    QString run(const QString &tool, const QStringList &args, int timeoutMs = 10000) const;
     // The title of the window that has the focus, as the window manager says.
     QString activeWindowName() const;
     // Whole-screen picture into a PNG file.

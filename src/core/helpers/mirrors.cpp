@@ -1,6 +1,8 @@
 #include "core/helpers/mirrors.h"
 
 #include "core/common.h"
+#include "core/helpers/bidi.h"
+#include "core/helpers/sitenotice.h"
 #include "core/helpers/dates.h"
 #include "core/log.h"
 #include "core/seam.h"
@@ -337,16 +339,21 @@ void RunNeededFile(const QString &name, bool offer)
         const QString file = entry ? entry->file : name + QStringLiteral(".zip");
         QString q;
         if (CurrentInterface().OpArabic)
-            q = QStringLiteral(" ، تنزيل الملف الان من موقع قورفي؟ او من اسطوانة قورفي رقم1 ") + QStringLiteral("  < ")
-                + file + QStringLiteral(" > بحاجة الى تنزيل ملف") + QStringLiteral("\r\n\r\n")
+            // in reading order, the file name fenced off as a left-to-right part
+            q = QStringLiteral("بحاجة الى تنزيل ملف ") + IsolateLtr(QStringLiteral("< ") + file + QStringLiteral(" >"))
+                + QStringLiteral(" ، تنزيل الملف الان من موقع قورفي؟ او من اسطوانة قورفي رقم1") + QStringLiteral("\r\n\r\n")
                 + QStringLiteral("ملاحظة : يجب تنفيذ البرنامج بعد تنزيله");
         else
             q = QStringLiteral("Some Files are needed, do you want to Download  < ") + file
                 + QStringLiteral(" > from Qorvi-Bin-Tuvek Site? or from Qorvi CD1") + QStringLiteral("\r\n\r\n")
                 + QStringLiteral("Note : You have to run the file after downloading it");
         if (ShowMsgBox(q, 4, QString()) == 6) {
-            const QUrl url(GetMirrorSite(false) + QStringLiteral("/#") + name);
-            host.openUrl(url.toString());
+            // the page opens only from a site that answers; otherwise the user is told
+            const QString site = GetMirrorSite(false);
+            if (site.isEmpty() || host.CheckSite(site) < 0)
+                ShowMsgBox(SiteUnreachableText(CurrentInterface().OpArabic), 48, name);
+            else
+                host.openUrl(QUrl(site + QStringLiteral("/#") + name).toString());
         } else if (name.toUpper() == QLatin1String("ATHKAR")) {
             host.switchOffAzkar();
         }

@@ -1,6 +1,7 @@
 #include "library/windows/frmhadeeth.h"
 
 #include "library/libraryhost.h"
+#include "core/helpers/bidi.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
 
@@ -233,8 +234,8 @@ void frmHadeeth::Form_Load()
 {
     loading_ = true;
     visibleList = 0;
-    HCount->setText(arabicUi() ? QStringLiteral("\\Extra Books and \\ScreenSaver")
-                                     + QStringLiteral("ضع اسطوانة قورفي 1 في السواقة وانظر في مجلدات ")
+    HCount->setText(arabicUi() ? QStringLiteral("ضع اسطوانة قورفي 1 في السواقة وانظر في مجلدات ")
+                                     + Common::IsolateLtr(QStringLiteral("\\Extra Books and \\ScreenSaver"))
                                : QStringLiteral("Put Qorvi CD1 in Drive and Look into \\Extra Books and \\ScreenSaver Folders"));
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
         message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
