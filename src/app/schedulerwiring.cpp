@@ -123,11 +123,16 @@ CITY_TEXT(txtFajer)
 CITY_TEXT(txtIsha)
 CITY_TEXT(txtTimeDiff)
 CITY_TEXT(txtCity)
-CITY_TEXT(txtArabicCity)
 
 CITY_TEXT(txtRefDeg)
 CITY_TEXT(txtRefMin)
 #undef CITY_TEXT
+
+QString StoreCity::txtArabicCity() const
+{
+    // the name the Arabic lines show: never the name box's prompt
+    return fromStore([](CitySetup::CityStore &s) { return s.ArabicCityName(); }, QString());
+}
 
 // The store reads its city itself, with the engine's one reader; without a store there is no
 // city (empty boxes, which read as no place rather than as latitude and longitude 0).
@@ -380,6 +385,22 @@ void MainDisplay::setVisible(bool on)
 QString MainDisplay::fCaption() const { return f_ ? f_->fCaption->text() : QString(); }
 
 int MainDisplay::openBalloon(const QString &caller, const QString &title, const QString &body)
+{
+    // A memo's or the day's occasion's note is a tray balloon: where no tray shows it, it goes to
+    // the desktop's notices, and only where there are none to the balloon window of its own.
+    if (caller == QLatin1String("Notes") && !mSystray::TrayHostPresent()) {
+        const int handle = nextBalloon_++;
+        const std::weak_ptr<int> alive = alive_;
+        mSystray::NoticeWithoutTray(title, body, mSystray::NIIF_INFO, icon(2), [this, alive, caller, title, body] {
+            if (!alive.expired() && f_)
+                openBalloonWindow(caller, title, body);
+        });
+        return handle;
+    }
+    return openBalloonWindow(caller, title, body);
+}
+
+int MainDisplay::openBalloonWindow(const QString &caller, const QString &title, const QString &body)
 {
     auto *b = new frmBalloon;
     b->setAttribute(Qt::WA_DeleteOnClose);

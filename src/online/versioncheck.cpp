@@ -1,5 +1,6 @@
 #include "online/versioncheck.h"
 
+#include "core/helpers/sitenotice.h"
 #include "core/common.h"
 #include "core/log.h"
 #include "online/checkshost.h"
@@ -188,6 +189,9 @@ bool VersionCheck::CheckServerVersion(bool manual)
             if (host.MBox(connectionHint(arabic), 7, 4, 9, QStringLiteral("Internet Connection"), 10000, &timedOut) == 6
                 && !timedOut)
                 host.ShowSettings();
+        } else if (manual) {
+            // the user asked: an unreachable site is said, not passed over
+            host.MBox(Common::SiteUnreachableText(arabic), 7, 0, 9, QStringLiteral("Upgrade"), -1);
         }
         SaveSetting(QStringLiteral("CheckFireWall"), QStringLiteral("5"));
         return exit(false);

@@ -1,5 +1,6 @@
 // The main window's clock: the one-second clock text and date line, the two-second scheduler
 // loop with its once-a-minute block, and the rotating status line.
+#include "core/helpers/bidi.h"
 #include "scheduler/mainscheduler.h"
 
 #include "core/common.h"
@@ -253,7 +254,8 @@ void MainScheduler::Timer10_Timer()
             break;
         }
         default:
-            CurSettings.Caption = QStringLiteral("Qibla = ") + QiblaD;
+            CurSettings.Caption = arabic ? QStringLiteral("القبلة = ") + Common::IsolateLtr(QiblaD)
+                                         : QStringLiteral("Qibla = ") + QiblaD;
             break;
         }
         display_->showStatus(CurSettings);

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
+#include "core/uistate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -348,6 +349,7 @@ TEST_F(Packs, AMissingPackIsSaidNotInstalledAndNothingIsOpened)
     // with it: what is missing and where the README says how to add it; no question, no site,
     // no advice to run anything
     setMsgBoxHandler([](const QString &, int, const QString &) { return 6; });
+    host->check = [](const QString &) { return 80; };
     RunNeededFile(QStringLiteral("Ijaz"), true);
     ASSERT_EQ(RecentBoxes().size(), 1);
     EXPECT_EQ(RecentBoxes()[0].prompt, NotInstalledText(Missing::Miracle, false));

@@ -3,6 +3,7 @@
 #include "checksfake.h"
 #include "testserver.h"
 
+#include "core/helpers/sitenotice.h"
 #include "online/onlinestamps.h"
 #include "online/versioncheck.h"
 #include "platform/system/codepage.h"
@@ -212,8 +213,15 @@ TEST_F(VersionFixture, NoReplyGivesTheConnectionHintOnce)
         EXPECT_EQ(host.settingsShown, 1);
         EXPECT_EQ(Online::Setting(QStringLiteral("CheckFireWall")), QStringLiteral("5"));
         EXPECT_EQ(Online::Setting(QStringLiteral("CheckVersion")), QStringLiteral("0"));
+        // the hint never again; a check the user asked for still says that the site did not answer
         EXPECT_FALSE(check.CheckServerVersion(true));
-        EXPECT_EQ(host.boxes.size(), 1); // never again
+        ASSERT_EQ(host.boxes.size(), 2);
+        EXPECT_EQ(host.boxes[1].title, QStringLiteral("Upgrade"));
+        EXPECT_EQ(host.boxes[1].prompt, Common::SiteUnreachableText(false));
+        EXPECT_EQ(host.settingsShown, 1);
+        // a check of its own (not asked for) stays silent
+        EXPECT_FALSE(check.CheckServerVersion(false));
+        EXPECT_EQ(host.boxes.size(), 2);
     }
     // offline and not asked for: the server is not asked
     host.online = false;

@@ -136,6 +136,7 @@ frmMBox::frmMBox(QWidget *parent)
     setWindowTitle(QStringLiteral("Message"));
     setProperty("Tag", QStringLiteral("English"));
     setModal(true);
+    setFocusPolicy(Qt::StrongFocus);
     resize(kWidth, kHeight);
     surface_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
     surface_.fill(Platform::vbColor(0xA0C0C0)); // design back colour
@@ -351,9 +352,45 @@ void frmMBox::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     move(screen() ? screen()->availableGeometry().center() - rect().center() : pos());
     Form_Activate();
+    // a frameless box gets no focus from some window managers by itself: ask for it, so that
+    // the keyboard answers the box and not the window behind it
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+int frmMBox::CancelButton() const
+{
+    // the last button shown: Cancel of a three-button set, the "No" of a pair, or the one button
+    for (int i = 2; i > 0; --i)
+        if (But1[i]->isVisibleTo(this) && !Label1[i]->text().isEmpty())
+            return i;
+    return 0;
+}
+
+void frmMBox::Choose(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    MBoxMod::MBoxButtonIndex = index;
+    done(0);
 }
 
 void frmMBox::keyPressEvent(QKeyEvent *e)
 {
-    e->ignore(); // the box has no keyboard shortcuts, Escape included
+    // Enter answers as the first (default) button; Escape as the cancelling one
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (e->modifiers() & ~Qt::KeypadModifier)
+            break;
+        Choose(0);
+        return;
+    case Qt::Key_Escape:
+        Choose(CancelButton());
+        return;
+    default:
+        break;
+    }
+    e->ignore();
 }

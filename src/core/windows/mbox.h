@@ -1,6 +1,8 @@
 #pragma once
 // The program's own skinned message box. MBoxMod::MBox shows it modally and answers 6 (first
 // button), 7 (second button, closed without a choice, or timed out) or 2 (third button).
+// The box takes the keyboard focus: Enter answers as the first button, Escape as the last
+// button shown (Cancel of a three-button set, the "No" of a pair, the one button of a single).
 //
 // On the automation path (Common::QuietBoxes active) and on a headless platform no window is
 // put up: the box is logged and answered 7, the answer of a box closed without a choice.
@@ -68,6 +70,10 @@ public:
     void FormPaint();
     void Form_Activate();
     void Timer1_Timer();
+    // The button Escape answers with: the last one shown.
+    int CancelButton() const;
+    // Answers as the button of that index would and closes the box.
+    void Choose(int index);
 
     QImage &surface() { return surface_; }
     QColor lightColor() const { return light_; }

@@ -28,25 +28,48 @@ QPoint KeepOnScreen(const QRect &win, const QSize &screen)
 
 namespace {
 
-// Follows the mouse where the window system has no move of its own (offscreen, some X11 setups).
+// A drag begins only once the pointer has moved with the left button held: the window system's
+// own move started on the press itself would, after a quick click, be started after the button
+// was already up, and the window would follow the pointer until the next click. Where the window
+// system has no move of its own (offscreen, some X11 setups), the window follows the mouse here.
 class Dragger : public QObject {
 public:
     QPointer<QWidget> w;
-    QPoint grab;
+    QPoint pressedAt, grab;
+    bool following = false;
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (!w) {
-            deleteLater();
+            finish();
             return false;
         }
         if (e->type() == QEvent::MouseMove) {
-            w->move(QCursor::pos() - grab);
+            const QPoint at = QCursor::pos();
+            if (!following) {
+                if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+                    finish(); // the release went elsewhere
+                    return false;
+                }
+                if ((at - pressedAt).manhattanLength() < QApplication::startDragDistance())
+                    return false;
+                if (QWindow *h = w->windowHandle(); h && h->startSystemMove()) {
+                    finish(); // the window system moves it from here to the release
+                    return false;
+                }
+                following = true;
+            }
+            w->move(at - grab);
         } else if (e->type() == QEvent::MouseButtonRelease) {
-            qApp->removeEventFilter(this);
-            deleteLater();
-            active = nullptr;
+            finish();
         }
         return false;
+    }
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+        if (active == this)
+            active = nullptr;
     }
     static inline Dragger *active = nullptr;
 };
@@ -60,16 +83,13 @@ bool Dragging()
 
 void DragForm(QWidget *w)
 {
-    if (!w)
+    if (!w || Dragger::active)
         return;
     QWidget *top = w->window();
-    if (QWindow *h = top->windowHandle(); h && h->startSystemMove())
-        return;
-    if (Dragger::active)
-        return;
     auto *d = new Dragger;
     d->w = top;
-    d->grab = QCursor::pos() - top->pos();
+    d->pressedAt = QCursor::pos();
+    d->grab = d->pressedAt - top->pos();
     Dragger::active = d;
     qApp->installEventFilter(d);
 }

@@ -15,7 +15,8 @@ namespace MoveForm {
 QPoint KeepOnScreen(const QRect &windowTwips, const QSize &screenTwips);
 
 // Moves the window with the mouse until the button is released (the window system's own move
-// where it offers one).
+// where it offers one), once the pointer has moved by the drag distance with the button held;
+// a click without a move moves nothing.
 void DragForm(QWidget *w);
 bool Dragging();
 

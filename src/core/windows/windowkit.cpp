@@ -5,11 +5,17 @@
 #include "core/msgbox.h"
 #include "core/programstate.h"
 #include "core/uistate.h"
+#include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"
 #include "platform/windows/modal.h"
+#include "platform/windows/systray.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace Common {
 
@@ -55,6 +61,28 @@ int standardBox(const QString &prompt, int style, const QString &title)
     return sets[set].codes[chosen];
 }
 
+// The note window of a balloon that neither a tray nor the desktop's notification service shows:
+// one at a time (a newer note takes its place), at the bottom right of the screen as the memos'
+// balloons stand, closing by itself after a minute.
+void showNote(const QString &title, const QString &text)
+{
+    static QPointer<frmBalloon> note;
+    if (!Platform::canShowModal())
+        return;
+    if (note)
+        note->close();
+    note = new frmBalloon;
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->Caller = QStringLiteral("Notes");
+    note->SetBalloon(title, text);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        note->move(s.right() + 1 - note->width() - 10, s.bottom() + 1 - int(note->height() * 1.25));
+    }
+    QTimer::singleShot(60000, note, &QWidget::close);
+    ShowForm(note);
+}
+
 } // namespace
 
 void InstallWindowKit(const ProgramState &state)
@@ -62,6 +90,7 @@ void InstallWindowKit(const ProgramState &state)
     setShowState(&state);
     setMsgBoxHandler(standardBox);
     setPointerDisplay(&widgetPointerDisplay());
+    mSystray::setNoteWindow(showNote);
     Platform::setWindowLog([](const QString &text) {
         WriteLog(text);
     });

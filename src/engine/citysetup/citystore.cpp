@@ -70,6 +70,18 @@ QString kArabicCityPromptText()
     return QStringLiteral(" - ادخل اسم المدينة بالعربية - خيارات المدينة");
 }
 
+bool IsArabicCityPlaceholder(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == kArabicCityPromptText().trimmed() || t == QStringLiteral("اسم المدينة")
+           || t == kArabicCityPromptText().trimmed().remove(0, 1).trimmed();
+}
+
+QString CityStore::ArabicCityName() const
+{
+    return IsArabicCityPlaceholder(txtArabicCity.Text) ? txtCity.Text.trimmed() : txtArabicCity.Text.trimmed();
+}
+
 QString MethodText(int index, bool english)
 {
     if (index < 0 || index >= MethodCount)

@@ -29,6 +29,9 @@ QString MethodText(int index, bool english);
 
 // The prompt an empty Arabic name box shows.
 QString kArabicCityPromptText();
+// True for a text the Arabic name box shows in place of a name (its prompt, the cleared box's
+// "اسم المدينة"), blanks around it ignored: such a text is never a city's name.
+bool IsArabicCityPlaceholder(const QString &text);
 
 // What the last load did.
 enum class LoadResult {
@@ -54,6 +57,8 @@ public:
     // The store.
     Label LCountry;
     TextBox txtCity, txtArabicCity;
+    // The city's name in the Arabic interface: its Arabic name, or its own name where it has none.
+    QString ArabicCityName() const;
     TextBox txtLODeg, txtLOMin, txtLOSec;
     ComboBox cmbLongitude;
     TextBox txtLADeg, txtLAMin, txtLASec;

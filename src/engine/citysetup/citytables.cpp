@@ -271,8 +271,9 @@ LoadResult CityStore::RefreshDB()
             setCol(r, QStringLiteral("AutoGMT"), yesNo(false));
         }
         txtCity.setText(col(r, QStringLiteral("City")).toString());
+        // a prompt stored as the name by an earlier apply counts as no name
         txtArabicCity.setText(col(r, QStringLiteral("ArabicCity")).toString().trimmed());
-        if (txtArabicCity.Text.isEmpty())
+        if (IsArabicCityPlaceholder(txtArabicCity.Text))
             txtArabicCity.setText(kArabicCityPromptText());
 
         auto either = [&](const QString &name) {
@@ -530,7 +531,8 @@ bool CityStore::Apply()
                   QStringLiteral("UPDATE Cities SET ID = ?, CountryID = ?, ArabicCity = ?, City = ?, AutoRef = ?, "
                                  "Altitude = ?, AltitudeMeter = ?, AutoGMT = ?, GMT = ?, ForceRef = ?, Location = ?, "
                                  "dbTimeDiff = ?, FFajer = ?, FIsha = ?, Shafi = ? WHERE ID = ?"),
-                  {newId, countryId, txtArabicCity.Text.trimmed(), txtCity.Text, yesNo(chkRef.Value == 0),
+                  {newId, countryId,
+                   IsArabicCityPlaceholder(txtArabicCity.Text) ? QStringLiteral("") : txtArabicCity.Text.trimmed(), txtCity.Text, yesNo(chkRef.Value == 0),
                    txtAltitude.Text.trimmed().toDouble(), yesNo(opMeter.Value), yesNo(OpGMTAuto.Value),
                    BoxNumber(txtGMT.Text), yesNo(chkForceRef.Value == 1), location, BoxNumber(txtTimeDiff.Text),
                    int16(txtFajer), int16(txtIsha), yesNo(opShafi.Value), rowId},

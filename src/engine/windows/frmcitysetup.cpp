@@ -1,6 +1,7 @@
 #include "engine/windows/frmcitysetup.h"
 
 #include "core/common.h"
+#include "core/helpers/bidi.h"
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "core/programstate.h"
@@ -175,6 +176,8 @@ void frmCitySetup::build()
     cmbRef = list(this, 340, 180, 70);
     chkRef = captioned<QCheckBox>(this, "تلقائي", "Automatic", 380, 208, 110, 22);
     chkForceRef = captioned<QCheckBox>(this, "فرض قيمة GMT للمرجعية", "Reference from GMT", 300, 232, 190, 22);
+    // an Arabic caption with a Latin word: read right to left as a whole in either direction
+    chkForceRef->setText(Common::IsolateRtl(chkForceRef->text()));
     label(this, "الارتفاع", "Altitude", 500, 260, 90);
     txtAltitude = box(this, 440, 260, 50);
     opMeter = captioned<QRadioButton>(this, "متر", "Meter", 370, 260, 65, 22);
@@ -191,7 +194,14 @@ void frmCitySetup::build()
     txtWinGMT = box(this, 445, 344, 45);
     txtWinGMT->setReadOnly(true);
     LZone = new QLabel(this);
-    LZone->setGeometry(300, 344, 140, 22);
+    // a zone's long name ("Coordinated Universal Time") takes two lines rather than being cut
+    LZone->setGeometry(300, 340, 140, 30);
+    LZone->setWordWrap(true);
+    {
+        QFont f = LZone->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        LZone->setFont(f);
+    }
     label(this, "حسب الطول", "By Longitude", 500, 372, 90);
     txtAutoGMT = box(this, 445, 372, 45);
     txtAutoGMT->setReadOnly(true);

@@ -657,10 +657,11 @@ void frmMain::PlaceTrayIcon()
 {
     timesHost().updateTimeLeft();
     TrayTipTime = Platform::clock().now();
+    // the balloon tells of the icon's menu: without a tray there is no icon to tell of
     mSystray::SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
                           TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة") +
                               QStringLiteral("\r\nRight-Click for the MENU"),
-                          mSystray::NIIF_INFO, 23, 5000);
+                          mSystray::NIIF_INFO, mSystray::TrayHostPresent() ? 23 : 23 & ~mSystray::NIF_INFO, 5000);
 }
 
 void frmMain::RemoveTrayIcon()
@@ -776,15 +777,30 @@ void frmMain::checkTip()
     const int index = Tips.next(random01 ? random01() : 0.0);
     if (index < 0)
         return;
+    const QString title = Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
+                                                              : QStringLiteral("Tips");
+    const QString tip = Tips.tips().at(index);
+    if (!mSystray::TrayHostPresent()) {
+        // no tray to stand by: the desktop's notices, else the tip's own balloon
+        QPointer<frmMain> self = this;
+        mSystray::NoticeWithoutTray(title, tip, mSystray::NIIF_INFO, windowIcon(), [self, title, tip] {
+            if (self)
+                self->showTipBalloon(title, tip);
+        });
+        return;
+    }
+    showTipBalloon(title, tip);
+}
+
+void frmMain::showTipBalloon(const QString &title, const QString &tip)
+{
     Common::RunStep("frmMain", [&] {
         if (!TipBalloon) {
             TipBalloon = new frmBalloon;
             TipBalloon->setAttribute(Qt::WA_DeleteOnClose, false);
         }
         TipBalloon->Caller = QStringLiteral("Tips");
-        TipBalloon->SetBalloon(Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
-                                                                   : QStringLiteral("Tips"),
-                               Tips.tips().at(index));
+        TipBalloon->SetBalloon(title, tip);
         const QRect screen = TipBalloon->screen() ? TipBalloon->screen()->geometry() : QRect(0, 0, 1024, 768);
         TipBalloon->move(screen.width() - TipBalloon->width() - px(150),
                          screen.height() - static_cast<int>(1.25 * TipBalloon->height()));
@@ -994,8 +1010,10 @@ void frmMain::OpenApp()
         TrayTipTime = Platform::clock().now();
     });
     Common::RunStep("frmMain", [&] {
+        // the time left by the icon; the window itself shows it where there is no tray
         mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
-                              mSystray::NIIF_WARNING, 21, 5000);
+                              mSystray::NIIF_WARNING, mSystray::TrayHostPresent() ? 21 : 21 & ~mSystray::NIF_INFO,
+                              5000);
     });
     Common::RunStep("frmMain", [&] { checkTip(); });
     Common::RunStep("frmMain", [&] {
@@ -1172,7 +1190,9 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
     if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
                                  [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
         return true;
-    if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+    if (o == Occasions && e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+        return true; // a link: its press starts no drag of the window
+    } else if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
         runCommand(QStringLiteral("Occasions"));
         return true;
     } else if (o == Image1 && e->type() == QEvent::MouseMove) {
@@ -1270,7 +1290,10 @@ void frmMain::cmdLang_Click()
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         Common::RunStep("frmMain", [w] {
-            if (w->isVisible() && !qobject_cast<QMenu *>(w)) {
+            // the tray icon's window lives in the desktop's tray: hidden once, it leaves the
+            // tray for good
+            if (w->isVisible() && !qobject_cast<QMenu *>(w) && !w->inherits("QSystemTrayIconSys") &&
+                w->windowType() != Qt::ToolTip) {
                 w->hide();
                 w->show();
             }

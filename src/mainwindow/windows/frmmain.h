@@ -131,6 +131,8 @@ public:
     void OpenApp();
     // The next tip of the day (start-up, OpenApp and the tip balloon's Next), from TIPS.txt.
     void checkTip();
+    // The tip's own balloon at the bottom right of the screen.
+    void showTipBalloon(const QString &title, const QString &tip);
     // Whether a tip can be shown now (the show-tips setting on and tips loaded).
     bool hasTips() const;
     // TIPS.txt into the tips list, once per run.

@@ -1,10 +1,14 @@
 #include "platform/windows/systray.h"
 
+#include "platform/system/desktopnotice.h"
 #include "platform/system/timerhub.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,6 +26,7 @@ QPointer<QSystemTrayIcon> g_icon;
 // What the icon shows, kept across calls that change only part of it, for a re-add.
 QIcon g_lastIcon;
 QString g_lastTip;
+NoteWindow g_noteWindow;
 
 Platform::HubTimer &timer()
 {
@@ -45,10 +50,28 @@ Platform::HubTimer &retryTimer()
     return *g_retry;
 }
 
+// A balloon waits for its icon to have a place on the screen (a fresh icon has none until the
+// tray embedded it), so that it stands by the icon and not at the corner of the screen.
+void showBalloonByIcon(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon,
+                       int timeout, int triesLeft)
+{
+    if (!g_icon)
+        return;
+    if (g_icon->geometry().topLeft().isNull() && triesLeft > 0) {
+        QTimer::singleShot(100, g_icon, [=] { showBalloonByIcon(title, text, icon, timeout, triesLeft - 1); });
+        return;
+    }
+    g_icon->showMessage(title, text, icon, timeout);
+}
+
 bool qtShell(int message, const TrayIconData &d)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        const QString text = FieldText(d.szInfo);
+        if (message != NIM_DELETE && (d.uFlags & NIF_INFO) && !text.isEmpty())
+            NoticeWithoutTray(FieldText(d.szInfoTitle), text, int(d.dwInfoFlags), g_lastIcon);
         return false;
+    }
     if (message == NIM_DELETE) {
         if (!g_icon)
             return false;
@@ -65,10 +88,21 @@ bool qtShell(int message, const TrayIconData &d)
     }
     if (message == NIM_ADD && !g_icon) {
         g_icon = new QSystemTrayIcon;
-        QObject::connect(g_icon, &QSystemTrayIcon::activated, events(), [](QSystemTrayIcon::ActivationReason r) {
+        // A click's own message waits out the double-click time: the first click of a double
+        // click would otherwise open the menu, which takes the second click for itself.
+        auto *pendingClick = new QTimer(g_icon);
+        pendingClick->setSingleShot(true);
+        QObject::connect(pendingClick, &QTimer::timeout, events(), [] { emit events()->iconMessage(0x202); });
+        QObject::connect(g_icon, &QSystemTrayIcon::activated, events(), [pendingClick](QSystemTrayIcon::ActivationReason r) {
             switch (r) {
-            case QSystemTrayIcon::Trigger: emit events()->iconMessage(0x202); break;
-            case QSystemTrayIcon::DoubleClick: emit events()->iconMessage(0x203); break;
+            case QSystemTrayIcon::Trigger:
+                if (!pendingClick->isActive())
+                    pendingClick->start(QApplication::doubleClickInterval());
+                break;
+            case QSystemTrayIcon::DoubleClick:
+                pendingClick->stop();
+                emit events()->iconMessage(0x203);
+                break;
             case QSystemTrayIcon::Context: emit events()->iconMessage(0x205); break;
             case QSystemTrayIcon::MiddleClick: emit events()->iconMessage(0x208); break;
             default: break;
@@ -91,7 +125,7 @@ bool qtShell(int message, const TrayIconData &d)
                 : d.dwInfoFlags == NIIF_WARNING ? QSystemTrayIcon::Warning
                 : d.dwInfoFlags == NIIF_ERROR   ? QSystemTrayIcon::Critical
                                                 : QSystemTrayIcon::NoIcon;
-            g_icon->showMessage(FieldText(d.szInfoTitle), text, icon, d.uTimeout > 0 ? int(d.uTimeout) : 5000);
+            showBalloonByIcon(FieldText(d.szInfoTitle), text, icon, d.uTimeout > 0 ? int(d.uTimeout) : 5000, 30);
         }
     }
     return true;
@@ -120,6 +154,39 @@ void retryAdd()
 }
 
 } // namespace
+
+bool TrayHostPresent()
+{
+    return g_shell ? true : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
+                       std::function<void()> fallback)
+{
+    Platform::DesktopNotice n;
+    n.title = title;
+    n.text = text;
+    n.iconName = balloonIcon == NIIF_INFO      ? QStringLiteral("dialog-information")
+                 : balloonIcon == NIIF_WARNING ? QStringLiteral("dialog-warning")
+                 : balloonIcon == NIIF_ERROR   ? QStringLiteral("dialog-error")
+                                               : QString();
+    const QIcon shown = icon.isNull() ? QGuiApplication::windowIcon() : icon;
+    if (!shown.isNull())
+        n.picture = shown.pixmap(48, 48).toImage();
+    Platform::NotifyDesktop(n, [title, text, fallback = std::move(fallback)](bool taken) {
+        if (taken)
+            return;
+        if (fallback)
+            fallback();
+        else if (g_noteWindow)
+            g_noteWindow(title, text);
+    });
+}
+
+void setNoteWindow(NoteWindow window)
+{
+    g_noteWindow = std::move(window);
+}
 
 TrayEvents *events()
 {

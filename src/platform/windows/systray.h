@@ -64,6 +64,19 @@ QString FitField(const QString &text, int width);
 // True while an add waits for a tray to appear.
 bool WaitingForTray();
 
+// Where no tray host runs (GNOME's default desktop has none), a balloon goes to the desktop's
+// notification service, and where there is none either, to the program's own note window near
+// the corner of the screen (installed by the window kit).
+// True when a tray shows the icon: the desktop's, or a shell a test put in its place.
+bool TrayHostPresent();
+// A notice that no tray shows: to the desktop's notification service with the program's icon;
+// when the service is missing or refuses, fallback runs, or without one the note window shows it.
+// balloonIcon: NIIF_NONE, NIIF_INFO, NIIF_WARNING or NIIF_ERROR.
+void NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
+                       std::function<void()> fallback = {});
+using NoteWindow = std::function<void(const QString &title, const QString &text)>;
+void setNoteWindow(NoteWindow window);
+
 using Shell = std::function<bool(int message, const TrayIconData &record)>;
 // nullptr goes back to the QSystemTrayIcon shell.
 void setShell(Shell shell);

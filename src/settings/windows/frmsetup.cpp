@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -38,6 +39,27 @@
 using namespace Settings;
 
 namespace {
+
+// File paths read left to right in both interfaces: the Arabic interface's mirroring turns every
+// control right to left, which would put a path's first slash at its end.
+class KeepLeftToRight final : public QObject {
+public:
+    using QObject::QObject;
+    static void on(QWidget *w)
+    {
+        w->setLayoutDirection(Qt::LeftToRight);
+        w->installEventFilter(new KeepLeftToRight(w));
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutDirectionChange) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->layoutDirection() != Qt::LeftToRight)
+                w->setLayoutDirection(Qt::LeftToRight);
+        }
+        return false;
+    }
+};
 
 // Design language is Arabic: the caption shows the Arabic text, the tag keeps the English one.
 template <typename W>
@@ -298,7 +320,7 @@ void frmSetup::build()
     auto *qL = new QGridLayout(quran);
     auto *QuranList = named(new QListWidget, "QuranList");
     QuranList->setMaximumHeight(60);
-    QuranList->setLayoutDirection(Qt::LeftToRight);
+    KeepLeftToRight::on(QuranList);
     bind(QuranList, m_.QuranList);
     auto *cmdAddMp3 = button("cmdAddMp3", QStringLiteral("اضافة"), QStringLiteral("Add"));
     auto *cmdDelMP3 = button("cmdDelMP3", QStringLiteral("حذف"), QStringLiteral("Remove"));
@@ -530,7 +552,7 @@ void frmSetup::build()
     const char *kinds[3] = {"Lectures", "Videos", "Flash"};
     for (int i = 0; i < 3; ++i) {
         auto *c = named(new QComboBox, QStringLiteral("cmbCDs_%1").arg(i).toLatin1().constData());
-        c->setLayoutDirection(Qt::LeftToRight);
+        KeepLeftToRight::on(c);
         bind(c, m_.cmbCDs[i]);
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i] { m_.RememberCDPath(i); });
         auto *pick = named(new QPushButton(QStringLiteral("---")), QStringLiteral("cmdCDs_%1").arg(i).toLatin1().constData());

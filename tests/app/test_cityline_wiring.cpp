@@ -1,0 +1,99 @@
+// The Arabic lines of a shipped city in the started program: the shipped cities carry no Arabic
+// name, so the main window's city line and the time-left text name the city by its own name, never
+// by the prompt the city window's Arabic name box shows; applying the city window stores no prompt
+// as the name, and a prompt an earlier version stored counts as no name. The Qibla line reads in
+// Arabic with its bearing kept left to right.
+#include "startedprogram.h"
+
+#include "support/programfolder.h"
+#include "support/testmain.h"
+#include "core/helpers/bidi.h"
+#include "engine/citysetup/citystore.h"
+#include "settings/setupmodel.h"
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
+
+// The status line's texts over one turn of its four steps.
+QStringList statusTurn(StartedProgram &p)
+{
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        p.scheduler->scheduler().Timer10_Timer();
+        seen << p.form->CurSettings->text();
+    }
+    return seen;
+}
+
+QVariant storedArabicName(qint64 cityId)
+{
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("cnDozade")));
+    if (!q.prepare(QStringLiteral("SELECT ArabicCity FROM Cities WHERE ID = ?")))
+        return QStringLiteral("<no query>");
+    q.addBindValue(cityId);
+    return q.exec() && q.next() ? q.value(0) : QVariant(QStringLiteral("<no row>"));
+}
+
+} // namespace
+
+TEST(CityLineWiring, AShippedCityWithoutAnArabicNameShowsItsOwnName)
+{
+    StartedProgram p;
+    ASSERT_TRUE(p.start());
+    CitySetup::CityStore *city = CitySetup::CurrentCity();
+    ASSERT_NE(city, nullptr);
+    const QString name = city->txtCity.Text.trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    const QString prompt = CitySetup::kArabicCityPromptText();
+    ASSERT_EQ(city->txtArabicCity.Text, prompt) << "the shipped city was expected without an Arabic name";
+
+    Settings::live().OpArabic.setValue(true);
+    Settings::live().OpEnglish.setValue(false);
+    p.form->OpenApp();
+    const QStringList lines = statusTurn(p);
+    EXPECT_TRUE(lines.contains(name)) << lines.join(u'|').toStdString();
+    for (const QString &l : lines)
+        EXPECT_FALSE(l.contains(QStringLiteral("ادخل اسم المدينة"))) << l.toStdString();
+    bool qibla = false;
+    for (const QString &l : lines)
+        if (l.startsWith(QStringLiteral("القبلة = "))) {
+            qibla = true;
+            EXPECT_EQ(l, QStringLiteral("القبلة = ") + Common::IsolateLtr(p.scheduler->scheduler().QiblaD));
+        }
+    EXPECT_TRUE(qibla) << lines.join(u'|').toStdString();
+    p.scheduler->scheduler().UpdateTimeLeft();
+    EXPECT_TRUE(p.scheduler->scheduler().CountdownText.endsWith(QStringLiteral(" حسب توقيت مدينة ") + name))
+        << p.scheduler->scheduler().CountdownText.toStdString();
+
+    // applying the city as shown stores no prompt; an Arabic name typed in is kept
+    ASSERT_TRUE(city->cmdApply_Click());
+    const qint64 id = city->ID > 0 ? city->ID : 0;
+    QSqlQuery find(QSqlDatabase::database(QStringLiteral("cnDozade")));
+    ASSERT_TRUE(find.prepare(QStringLiteral("SELECT ID FROM Cities WHERE City = ?")));
+    find.addBindValue(city->txtCity.Text);
+    ASSERT_TRUE(find.exec() && find.next());
+    const qint64 row = id > 0 ? id : find.value(0).toLongLong();
+    EXPECT_EQ(storedArabicName(row).toString(), QString());
+
+    // a prompt stored by an earlier version is no name: the load shows the prompt in the box again,
+    // the lines show the city's own name
+    QSqlQuery damage(QSqlDatabase::database(QStringLiteral("cnDozade")));
+    ASSERT_TRUE(damage.prepare(QStringLiteral("UPDATE Cities SET ArabicCity = ? WHERE ID = ?")));
+    damage.addBindValue(prompt);
+    damage.addBindValue(row);
+    ASSERT_TRUE(damage.exec());
+    city->RefreshDB();
+    EXPECT_EQ(city->txtArabicCity.Text, prompt);
+    EXPECT_EQ(city->ArabicCityName(), name);
+    city->txtArabicCity.setText(QStringLiteral("بومباي"));
+    ASSERT_TRUE(city->cmdApply_Click());
+    EXPECT_EQ(storedArabicName(row).toString(), QStringLiteral("بومباي"));
+    EXPECT_EQ(city->ArabicCityName(), QStringLiteral("بومباي"));
+}
