@@ -36,6 +36,7 @@ QString FailureText(const QString &english, bool arabic)
         {"The device refused the message: (.*)", "رفض الجهاز الرسالة: \\1"},
         {"The device did not give the message's reference\\.", "لم يعط الجهاز رقم الرسالة."},
         {"The modem stopped answering\\.", "توقف المودم عن الرد."},
+        {"The modem went away: the device hung up", "انقطع المودم: فُصل الجهاز أو أُغلق"},
         {"The modem went away: (.*)", "انقطع المودم: \\1"},
         {"The modem is busy sending another message\\.", "المودم مشغول بإرسال رسالة أخرى."},
         {"The device did not answer\\.", "لم يرد الجهاز."},

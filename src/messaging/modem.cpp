@@ -75,7 +75,8 @@ clsSMS::clsSMS(QObject *parent) : QObject(parent)
         if (!port_.isOpen() ||
             (e != QSerialPort::ResourceError && e != QSerialPort::ReadError && e != QSerialPort::WriteError))
             return;
-        lose(port_.errorString());
+        // the system's words for it ("Resource temporarily unavailable") would mislead
+        lose(u"the device hung up"_s);
     });
     // Not every device says so through the port's errors (a pseudo-terminal whose other end
     // closed, once the control lines were refused, reads as quiet): the descriptor is asked

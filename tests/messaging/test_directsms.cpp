@@ -296,6 +296,8 @@ TEST_F(DeadModemTest, AnUnpluggedIdleModemIsNoticedTheWebAccountTakesOverAndReco
 {
     modem.hangUp();
     ASSERT_TRUE(waitFor([&] { return !direct.smsOK; }, 3000)) << "an unplugged modem still shows as connected";
+    EXPECT_EQ(direct.LastError, QStringLiteral("The modem went away: the device hung up"));
+    EXPECT_EQ(FailureText(direct.LastError, true), QStringLiteral("انقطع المودم: فُصل الجهاز أو أُغلق"));
     n.QueueTest(1, QStringLiteral("after the unplugging"));
     n.Timer2_Timer();
     expectDeadAndWebTaken("after the unplugging");
