@@ -71,22 +71,23 @@ clsSMS::clsSMS(QObject *parent) : QObject(parent)
     // a device unplugged (or a modem switched off that takes its port with it, or a closed
     // pseudo-terminal, which reads as an error or an end) ends the connection at once rather
     // than leaving every wait to its time-out
+    // A read or write error is taken for the device's end only when the descriptor says it
+    // hung up: a read that merely found nothing (EAGAIN) is reported as an error too.
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         if (!port_.isOpen() ||
             (e != QSerialPort::ResourceError && e != QSerialPort::ReadError && e != QSerialPort::WriteError))
             return;
-        // the system's words for it ("Resource temporarily unavailable") would mislead
-        lose(u"the device hung up"_s);
+        if (hungUp())
+            lose(u"the device hung up"_s); // the system's words ("Resource temporarily unavailable") would mislead
+        else
+            port_.clearError();
     });
     // Not every device says so through the port's errors (a pseudo-terminal whose other end
     // closed, once the control lines were refused, reads as quiet): the descriptor is asked
     // directly, also while a command waits for its answer.
     hangupCheck_.setInterval(250);
     connect(&hangupCheck_, &QTimer::timeout, this, [this] {
-        if (!port_.isOpen() || port_.handle() < 0)
-            return;
-        pollfd p{int(port_.handle()), 0, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        if (hungUp())
             lose(u"the device hung up"_s);
     });
     concatRef_ = std::uint8_t(QRandomGenerator::global()->bounded(256));
@@ -322,6 +323,14 @@ void clsSMS::smsClose()
     hangupCheck_.stop();
     if (port_.isOpen())
         port_.close();
+}
+
+bool clsSMS::hungUp()
+{
+    if (!port_.isOpen() || port_.handle() < 0)
+        return false;
+    pollfd p{int(port_.handle()), 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 void clsSMS::lose(const QString &why)

@@ -144,6 +144,8 @@ private:
     // The reply's "+CMS ERROR: n" or "+CME ERROR: n" line, or a null text.
     QString errorLine() const;
     void lose(const QString &why);
+    // The descriptor reports that the device hung up or failed.
+    bool hungUp();
 
     QSerialPort port_;
     QTimer timer_;
