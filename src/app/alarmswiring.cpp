@@ -97,17 +97,12 @@ bool LiveRecitationHost::UpdatesWindowOpen() const
     return Common::RequiredSeam(program, "recitation", "program state", "given").UpdatesWindowOpen;
 }
 
-void HandOverToNotifier(Outbox::Store &outbox)
+void HandOverToNotifier(Outbox::Store &)
 {
-    Messaging::Notifier *notifier = ProgramNotifier();
-    if (!notifier)
-        return;
-    for (const Outbox::Kind kind : {Outbox::Kind::SMS, Outbox::Kind::Email}) {
-        QStringList &queue = kind == Outbox::Kind::SMS ? notifier->qSMS : notifier->qEmail;
-        for (const Outbox::Item &item : outbox.pending(kind))
-            if (outbox.remove(item.id)) // never twice, even when the outbox cannot be written
-                queue.append(item.message);
-    }
+    // the rows stay in the outbox until the notifier has sent them, so a message the program
+    // ends with is sent after the next start
+    if (Messaging::Notifier *notifier = ProgramNotifier())
+        notifier->TakeOutbox();
 }
 
 } // namespace App

@@ -55,8 +55,8 @@ private:
     Common::PlayerState &player_;
 };
 
-// The notifier (loaded for the whole run) takes the SMS and e-mail the memos left in the outbox,
-// each leaving the outbox as it joins the notifier's queue; without the notifier they wait.
+// The notifier (loaded for the whole run) takes the SMS and e-mail the memos left in the outbox
+// into its queues; each stays in the outbox until it is sent. Without the notifier they wait.
 void HandOverToNotifier(Outbox::Store &outbox);
 
 } // namespace App

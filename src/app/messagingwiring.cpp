@@ -116,10 +116,12 @@ public:
     }
     QString defaultSmsService() override { return Common::GetMirrorSite(false); }
     void report(const QString &title, const QString &text) override { Common::ShowMsgBox(text, 16, title); }
+    Outbox::Store *outbox() override { return &outbox_; }
 
 private:
     const Common::ProgramState &program_;
     CitySetup::CityStore store_;
+    Outbox::Store outbox_{QStringLiteral("cnDozade")}; // the main database's table
     QPointer<frmCitySetup> cityWindow_;
 };
 

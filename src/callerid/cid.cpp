@@ -29,6 +29,12 @@ void Put(const QString &section, const QString &key, const QString &value)
     Platform::SaveSetting(Platform::AppName, section, key, value); // a failing write is skipped
 }
 
+// A message in the interface language.
+QString Say(bool arabic, const char *ar, const char *en)
+{
+    return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+
 QString Stamp()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
@@ -195,12 +201,24 @@ void CidModel::setEnabled(bool on)
 void CidModel::SetMonitoring()
 {
     if (chkCID) {
-        if (Interface == 1)
+        const bool arabic = host_.arabic();
+        if (Interface == 1) {
             StartModem();
-        else if (Interface == 0)
-            StartTAPI();
-        else if (!StartCAPI())
+        } else if (Interface == 0) {
+            if (cboLineSel.isEmpty()) {
+                // nothing of the kind on this computer: Enable would watch nothing
+                host_.report(QString(), Say(arabic, "لا يوجد خط هاتف (TAPI) للمراقبة على هذا الجهاز. اختر \"مباشر\" ومخرج الموديم.",
+                                            "There is no telephony (TAPI) line to watch on this computer. "
+                                            "Choose \"Direct\" and the modem's port."));
+                setEnabled(false);
+            } else {
+                StartTAPI();
+            }
+        } else if (!StartCAPI()) {
+            host_.report(QString(), Say(arabic, "لا يستجيب محول ISDN (CAPI) على هذا الجهاز.",
+                                        "No ISDN adapter (CAPI) answers on this computer."));
             setEnabled(false);
+        }
     } else {
         if (Interface == 1)
             StopModem();
@@ -357,8 +375,11 @@ bool CidModel::StartModem()
     const QString path = comDevice();
     if (!openPort(path)) {
         SetLed(LedLineOK, 0);
-        const QString why = path.isEmpty() ? QStringLiteral("no serial device") : port_.errorString();
-        host_.report(QString(), QString::number(int(port_.error())) + QStringLiteral(":") + why);
+        const bool arabic = host_.arabic();
+        host_.report(QString(), path.isEmpty() ? Say(arabic, "اختر مخرج الموديم اولا.", "Choose the modem's port first.")
+                                               : Say(arabic, "تعذر فتح مخرج الموديم %1: %2",
+                                                     "The modem's port %1 cannot be opened: %2")
+                                                     .arg(path, port_.errorString()));
         setEnabled(false);
         emit changed();
         return false;
@@ -400,13 +421,22 @@ void CidModel::onPortError(QSerialPort::SerialPortError e)
     if (opening_)
         return; // an opening that failed is reported by its caller
     // the device is gone or broken: the line is not watched any longer, and the window says so
-    Common::WriteLog(QStringLiteral("CID serial error ") + port_.errorString());
-    QMetaObject::invokeMethod(this, [this] {
+    const QString why = port_.errorString();
+    Common::WriteLog(QStringLiteral("CID serial error ") + why);
+    QMetaObject::invokeMethod(this, [this, why] {
+        const QString device = comDevice(); // the controls are locked while the line is watched
         closePort();
         port_.clearError();
         SetLed(LedLineOK, 0);
-        if (Interface == 1)
+        // said once: the errors that follow find Enable off already
+        if (Interface == 1 && chkCID) {
             setEnabled(false);
+            const bool arabic = host_.arabic();
+            host_.balloon(Say(arabic, "كاشف الرقم", "Caller ID"),
+                          Say(arabic, "توقف الموديم على %1 عن العمل (%2)، ولم يعد الخط مراقبا.",
+                              "The modem on %1 stopped working (%2); the line is no longer watched.")
+                              .arg(device, why));
+        }
         emit changed();
     }, Qt::QueuedConnection);
 }
@@ -444,7 +474,7 @@ bool CidModel::waitForAnswer()
 void CidModel::cmdCheckModem_Click()
 {
     if (!port_.isOpen()) {
-        host_.report(QString(), QStringLiteral("يجب تفعيل المراقبة اولا"));
+        host_.report(QString(), Say(host_.arabic(), "يجب تفعيل المراقبة اولا", "Enable the watching first"));
         return;
     }
     RxBuffer.clear();
@@ -466,11 +496,16 @@ void CidModel::cmdCheckAll_Click()
 {
     emit busyChanged(true);
     setEnabled(false);
-    Interface = 0;
+    // what the user chose stays unless a modem that answers is found
+    const QStringList keptEntries = cmbCOMEntries;
+    const int keptCOM = cmbCOM;
+    const QString keptDevice = comDevice();
+    const QString keptCommand = cmbCID;
     cmbCOMEntries = host_.serialDevices();
+    if (!keptDevice.isEmpty() && !cmbCOMEntries.contains(keptDevice))
+        cmbCOMEntries << keptDevice; // a device typed by the user is tried too
     for (int c = 0; c < cmbCOMEntries.size(); ++c) {
         cmbCOM = c;
-        SaveOptions();
         closePort();
         if (!openPort(cmbCOMEntries[c]))
             continue;
@@ -483,17 +518,16 @@ void CidModel::cmdCheckAll_Click()
                     closePort();
                     Interface = 1;
                 } else {
+                    Interface = 0;
                     cboLineSel_Click(getModemName());
                 }
-                setEnabled(true);
                 SaveOptions();
+                setEnabled(true);
                 emit changed();
                 return;
             }
-            if (i < CidCommands.size()) {
+            if (i < CidCommands.size())
                 cmbCID = CidCommands[i];
-                SaveOptions();
-            }
             ++i;
             if (i > CidCommands.size() || ResponseText.isEmpty()) {
                 closePort();
@@ -501,8 +535,16 @@ void CidModel::cmdCheckAll_Click()
             }
         }
     }
+    cmbCOMEntries = keptEntries;
+    cmbCOM = keptCOM;
+    cmbCID = keptCommand;
+    SaveOptions();
     emit busyChanged(false);
     emit changed();
+    const bool arabic = host_.arabic();
+    host_.report(QString(), Say(arabic, "لم يجد الاعداد التلقائي موديما يستجيب لأمر كاشف الرقم. بقي المخرج والأمر كما كانا.",
+                                "Auto Setup found no modem that answers a caller-ID command. "
+                                "The port and the command are left as they were."));
 }
 
 int CidModel::getModemName()
@@ -624,6 +666,7 @@ void CidModel::cmdCheckTAPI_Click()
 {
     const QString line = cboLineSelIndex >= 0 && cboLineSelIndex < cboLineSel.size() ? cboLineSel[cboLineSelIndex].name : QString();
     ModemSetupAsk ask;
+    ask.arabic = host_.arabic();
     ask.yesNo = [this](const QString &p) { return host_.askYesNo(p); };
     ask.notice = [this](const QString &p) { host_.report(QString(), p); };
     // the keys are those of the newer family of systems, the one the program describes itself as

@@ -49,14 +49,17 @@ void SetupModemCallerID(const QString &lineName, const QString &command, int pla
     }
     if (driverKey.isEmpty()) {
         if (ask.notice)
-            ask.notice(QStringLiteral("لم يتم ايجاد تعريفات الموديم"));
+            ask.notice(ask.arabic ? QStringLiteral("لم يتم ايجاد تعريفات الموديم")
+                                  : QStringLiteral("The modem's driver settings were not found"));
         return;
     }
     const QString enableKey = driverKey + QStringLiteral("\\EnableCallerID");
+    const bool exists = KeyExists(HKEY_LOCAL_MACHINE, enableKey);
     const QString prompt =
-        KeyExists(HKEY_LOCAL_MACHINE, enableKey)
-            ? QStringLiteral("تعريف تفعيل كاشف الرقم موجود، هل تريد تحديثه ؟ انتبه، يجب فحص امر تفعيل الموديم اولا ")
-            : QStringLiteral("تعريف تفعيل كاشف الرقم غير موجود ، تصحيح التعريفات ؟ انتبه، يجب فحص امر تفعيل الموديم اولا ");
+        ask.arabic ? (exists ? QStringLiteral("تعريف تفعيل كاشف الرقم موجود، هل تريد تحديثه ؟ انتبه، يجب فحص امر تفعيل الموديم اولا ")
+                             : QStringLiteral("تعريف تفعيل كاشف الرقم غير موجود ، تصحيح التعريفات ؟ انتبه، يجب فحص امر تفعيل الموديم اولا "))
+                   : (exists ? QStringLiteral("The caller ID enable setting exists. Update it? Note: check the modem's enable command first.")
+                             : QStringLiteral("The caller ID enable setting is missing. Correct the settings? Note: check the modem's enable command first."));
     if (ask.yesNo && ask.yesNo(prompt)) {
         CreateKey(HKEY_LOCAL_MACHINE, enableKey);
         WriteValue(HKEY_LOCAL_MACHINE, enableKey, QStringLiteral("1"), command + QStringLiteral("<cr>"), REG_SZ);

@@ -13,6 +13,8 @@ struct ModemSetupAsk {
     std::function<bool(const QString &prompt)> yesNo;
     // A notice with OK.
     std::function<void(const QString &prompt)> notice;
+    // The interface language of the question and the notice.
+    bool arabic = false;
 };
 
 // platformId: 1 the older family of modem keys, any other value the newer.

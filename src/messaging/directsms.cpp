@@ -14,7 +14,50 @@ QString Read(Platform::ProfileFile &ini, const char *key, const QString &def)
 }
 } // namespace
 
-DirectSms::DirectSms(QObject *parent) : QObject(parent) {}
+DirectSms::DirectSms(QObject *parent) : QObject(parent)
+{
+    // an idle modem is asked now and then whether it is still there, so a dead one shows in
+    // the window and the notifier takes the web account before a message waits for it
+    watch_.setInterval(10000);
+    connect(&watch_, &QTimer::timeout, this, [this] {
+        if (smsOK && !busy_)
+            check();
+    });
+    connect(&Modem, &clsSMS::deviceLost, this, [this](const QString &why) { lost(why); });
+}
+
+void DirectSms::setWatch(int intervalMs, int answerMs)
+{
+    watch_.setInterval(intervalMs);
+    answerMs_ = answerMs;
+}
+
+void DirectSms::lost(const QString &why)
+{
+    if (!smsOK && !Modem.isOpen())
+        return;
+    watch_.stop();
+    Modem.smsClose();
+    smsOK = false;
+    chkConnect = false; // the stored "Auto Connect" stays as the user chose it
+    ledConnected = Red;
+    LastError = why;
+    emit changed();
+}
+
+bool DirectSms::check()
+{
+    if (!smsOK)
+        return false;
+    busy_ = true;
+    bool there = Modem.smsCheck(answerMs_);
+    if (!there && Modem.isOpen())
+        there = Modem.smsCheck(answerMs_);
+    busy_ = false;
+    if (!there)
+        lost(Modem.LastError.isEmpty() ? QStringLiteral("The modem stopped answering.") : Modem.LastError);
+    return there;
+}
 
 QString DirectSms::profilePath() const
 {
@@ -71,6 +114,7 @@ void DirectSms::chkConnect_Click(bool checked)
         if (opened) {
             ledConnected = Green;
             smsOK = true;
+            watch_.start();
         } else {
             LastError = cmbComPort.isEmpty() ? QStringLiteral("no device chosen")
                         : timeout == 0      ? QStringLiteral("the time-out must be 1 to 32767 milliseconds")
@@ -80,6 +124,7 @@ void DirectSms::chkConnect_Click(bool checked)
             ledConnected = Red;
         }
     } else {
+        watch_.stop();
         Modem.smsClose();
         ledConnected = Red;
         smsOK = false;
@@ -88,29 +133,51 @@ void DirectSms::chkConnect_Click(bool checked)
     emit changed();
 }
 
-bool DirectSms::cmdSendSMS_Click()
+bool DirectSms::sendNow(const QString &number, const QString &text, bool report, bool now)
 {
     if (!smsOK)
         return false;
+    if (busy_) {
+        // the driver waits for one reply at a time: a second message now would take the
+        // first one's prompt and replies
+        LastError = QStringLiteral("The modem is busy sending another message.");
+        emit changed();
+        return false;
+    }
+    busy_ = true;
     Status = Yellow;
+    LastError.clear();
     emit changed();
-    const bool sent = Modem.smsSend(txtGSMNo, txtSMSBody, DReport, 0, QString(), 170, chkSend);
-    if (sent) {
-        Status = Green;
-        txtSMSBody.clear();
-    } else {
-        Status = Red;
-        LastError = Modem.LastError;
+    const bool sent = Modem.smsSend(number, text, report, 0, QString(), 170, now);
+    const bool silent = !sent && Modem.TimedOut() && Modem.isOpen();
+    const QString why = Modem.LastError;
+    busy_ = false;
+    Status = sent ? Green : Red;
+    if (sent)
+        LastError.clear(); // a refusal of another send meanwhile is over too
+    if (!sent) {
+        LastError = why;
+        // a modem that let the message time out may have died meanwhile; then that is the news
+        if (silent)
+            check();
     }
     emit changed();
     return sent;
 }
 
+bool DirectSms::cmdSendSMS_Click()
+{
+    const bool sent = sendNow(txtGSMNo, txtSMSBody, DReport, chkSend);
+    if (sent) {
+        txtSMSBody.clear();
+        emit changed();
+    }
+    return sent;
+}
+
 bool DirectSms::Send(const QString &number, const QString &text)
 {
-    txtGSMNo = number;
-    txtSMSBody = text;
-    return cmdSendSMS_Click();
+    return sendNow(number, text, DReport, true);
 }
 
 bool DirectSms::cmdApply_Click()

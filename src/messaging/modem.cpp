@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QRandomGenerator>
 
+#include <poll.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -66,14 +68,27 @@ clsSMS::clsSMS(QObject *parent) : QObject(parent)
     timer_.setInterval(timings_.quietPeriod);
     connect(&timer_, &QTimer::timeout, this, &clsSMS::onTimer);
     connect(&port_, &QSerialPort::readyRead, this, &clsSMS::onReadyRead);
-    // a device unplugged (or a modem switched off that takes its port with it) ends the
-    // connection at once rather than leaving every wait to its time-out
+    // a device unplugged (or a modem switched off that takes its port with it, or a closed
+    // pseudo-terminal, which reads as an error or an end) ends the connection at once rather
+    // than leaving every wait to its time-out
+    // A read or write error is taken for the device's end only when the descriptor says it
+    // hung up: a read that merely found nothing (EAGAIN) is reported as an error too.
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e != QSerialPort::ResourceError || !port_.isOpen())
+        if (!port_.isOpen() ||
+            (e != QSerialPort::ResourceError && e != QSerialPort::ReadError && e != QSerialPort::WriteError))
             return;
-        LastError = port_.errorString();
-        timer_.stop();
-        port_.close();
+        if (hungUp())
+            lose(u"the device hung up"_s); // the system's words ("Resource temporarily unavailable") would mislead
+        else
+            port_.clearError();
+    });
+    // Not every device says so through the port's errors (a pseudo-terminal whose other end
+    // closed, once the control lines were refused, reads as quiet): the descriptor is asked
+    // directly, also while a command waits for its answer.
+    hangupCheck_.setInterval(250);
+    connect(&hangupCheck_, &QTimer::timeout, this, [this] {
+        if (hungUp())
+            lose(u"the device hung up"_s);
     });
     concatRef_ = std::uint8_t(QRandomGenerator::global()->bounded(256));
 }
@@ -81,6 +96,7 @@ clsSMS::clsSMS(QObject *parent) : QObject(parent)
 clsSMS::~clsSMS()
 {
     timer_.stop();
+    hangupCheck_.stop();
     if (port_.isOpen())
         port_.close();
 }
@@ -290,6 +306,7 @@ bool clsSMS::smsOpen(const QString &device, const QString &settings, int timeout
         port_.close();
         return false;
     }
+    hangupCheck_.start();
     SendCommand(u"AT+CMGF=0\r\n"_s);
     WaitFor(u"OK"_s);
     SendCommand(u"AT+CNMI=2,1,2,1,0\r\n"_s);
@@ -302,8 +319,51 @@ bool clsSMS::smsOpen(const QString &device, const QString &settings, int timeout
 
 void clsSMS::smsClose()
 {
+    timer_.stop();
+    hangupCheck_.stop();
     if (port_.isOpen())
         port_.close();
+}
+
+bool clsSMS::hungUp()
+{
+    if (!port_.isOpen() || port_.handle() < 0)
+        return false;
+    pollfd p{int(port_.handle()), 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+void clsSMS::lose(const QString &why)
+{
+    LastError = u"The modem went away: %1"_s.arg(why.isEmpty() ? u"the device was closed"_s : why);
+    timer_.stop();
+    hangupCheck_.stop();
+    port_.close();
+    emit deviceLost(LastError);
+}
+
+bool clsSMS::smsCheck(int timeoutMs)
+{
+    if (!port_.isOpen()) {
+        LastError = u"The device is not open."_s;
+        return false;
+    }
+    SendCommand(u"AT\r\n"_s, timeoutMs);
+    if (WaitFor(u"OK"_s))
+        return true;
+    if (port_.isOpen())
+        LastError = u"The modem stopped answering."_s;
+    return false;
+}
+
+QString clsSMS::errorLine() const
+{
+    for (const QString &l : replyLines(buffer_, true)) {
+        const QString t = l.trimmed();
+        if (t.startsWith(u"+CMS ERROR") || t.startsWith(u"+CME ERROR"))
+            return t;
+    }
+    return QString();
 }
 
 bool clsSMS::smsSend(const QString &smsMobile, const QString &smsMessage, bool DeliveryReport, int msgType,
@@ -330,12 +390,18 @@ bool clsSMS::smsSend(const QString &smsMobile, const QString &smsMessage, bool D
     for (const MyGSMGeneral::SubmitPart &part : parts) {
         SendCommand((SendNow ? u"AT+CMGS="_s : u"AT+CMGW="_s) + QString::number(part.tpduLength) + u"\r\n"_s);
         if (!WaitFor(u">"_s)) {
-            LastError = u"The device did not ask for the message."_s;
+            const QString code = errorLine();
+            LastError = !code.isEmpty()     ? u"The device refused the message: "_s + code
+                        : !port_.isOpen() ? LastError
+                                          : u"The device did not ask for the message."_s;
             return false;
         }
         SendCommand(part.pdu + kCtrlZ);
         if (!WaitFor(u"OK"_s)) {
-            LastError = u"The device did not take the message."_s;
+            const QString code = errorLine();
+            LastError = !code.isEmpty()     ? u"The device refused the message: "_s + code
+                        : !port_.isOpen() ? LastError
+                                          : u"The device did not take the message."_s;
             return false;
         }
         const qsizetype p = buffer_.indexOf(tag);

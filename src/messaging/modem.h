@@ -74,6 +74,9 @@ public:
     bool smsOpen(const QString &device, const QString &settings, int timeout);
     void smsClose();
     bool isOpen() const { return port_.isOpen(); }
+    // Asks the device whether it is there ("AT"); false when it stays silent for timeoutMs or
+    // is gone. A device gone closes the connection (deviceLost).
+    bool smsCheck(int timeoutMs);
 
     // Sends (SendNow) or stores the message; a text longer than one message goes as the parts of
     // a concatenated message, each acknowledged with its reference (LastSentID: the last part's).
@@ -126,6 +129,9 @@ signals:
     void smsReceived(int index, const QString &store);
     void DeliveryReport(qint32 reference);
     void smsSent(qint32 reference);
+    // The device went away (unplugged, switched off, its pseudo-terminal closed): the
+    // connection is closed and why is in LastError.
+    void deviceLost(const QString &why);
 
 private:
     void onReadyRead();
@@ -135,9 +141,15 @@ private:
     void pause(int ms);
     // The text between tag and the next line end, or a null text.
     static QString fieldLine(const QString &reply, QStringView tag);
+    // The reply's "+CMS ERROR: n" or "+CME ERROR: n" line, or a null text.
+    QString errorLine() const;
+    void lose(const QString &why);
+    // The descriptor reports that the device hung up or failed.
+    bool hungUp();
 
     QSerialPort port_;
     QTimer timer_;
+    QTimer hangupCheck_; // while open: whether the device is still there
     Timings timings_;
     int commandTimeout_ = 15000;
     QString buffer_;

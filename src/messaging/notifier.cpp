@@ -1,9 +1,11 @@
 #include "messaging/notifier.h"
 
 #include "core/helpers/dates.h"
+#include "core/log.h"
 #include "platform/numbers/numbers.h"
 #include "engine/astronomy/qibla.h"
 #include "messaging/directsms.h"
+#include "messaging/failuretext.h"
 #include "platform/devices/password.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -34,7 +36,7 @@ Notifier::Notifier(NotifierHost &host, QObject *parent) : QObject(parent), host_
 {
     Timer1.setInterval(1000);
     Timer1.onTick = [this] { Timer1_Timer(); };
-    Timer2.setInterval(30000);
+    Timer2.setInterval(PumpInterval);
     Timer2.onTick = [this] { Timer2_Timer(); };
 }
 
@@ -180,7 +182,9 @@ void Notifier::Form_Load()
     }
     Loading = false;
     GetCityTimes(false);
+    TakeOutbox();
     Timer1.setEnabled(true);
+    Timer2.setInterval(qSMS.isEmpty() && qEmail.isEmpty() ? PumpInterval : FirstPumpDelay);
     Timer2.setEnabled(true);
     emit changed();
 }
@@ -349,35 +353,89 @@ QString Notifier::DailyText() const
            RT[3] + QStringLiteral(" Isha ") + RT[4] + QStringLiteral(" Qibla ") + Qibla;
 }
 
+QList<qint64> &Notifier::ids(bool sms)
+{
+    // a queue changed without its rows (the tests fill them directly) holds no rows there
+    QList<qint64> &list = sms ? idSMS_ : idEmail_;
+    list.resize((sms ? qSMS : qEmail).size(), 0);
+    return list;
+}
+
+void Notifier::enqueue(bool sms, const QString &text)
+{
+    QList<qint64> &rows = ids(sms);
+    qint64 id = 0;
+    if (Outbox::Store *box = host_.outbox()) {
+        if (!box->add(sms ? Outbox::Kind::SMS : Outbox::Kind::Email, text, Platform::clock().now(), &id)) {
+            id = 0;
+            Common::WriteLog(QStringLiteral("Email/SMS: a message could not be kept in the outbox: ") + box->error());
+        }
+    }
+    (sms ? qSMS : qEmail).append(text);
+    rows.append(id);
+}
+
+void Notifier::dequeue(bool sms, int at)
+{
+    QList<qint64> &rows = ids(sms);
+    if (at < 0 || at >= rows.size())
+        return;
+    const qint64 id = rows.takeAt(at);
+    (sms ? qSMS : qEmail).removeAt(at);
+    Outbox::Store *box = host_.outbox();
+    if (id > 0 && box && !box->remove(id))
+        Common::WriteLog(QStringLiteral("Email/SMS: a sent message could not leave the outbox: ") + box->error());
+}
+
+void Notifier::TakeOutbox()
+{
+    Outbox::Store *box = host_.outbox();
+    if (!box)
+        return;
+    bool added = false;
+    for (const bool sms : {true, false}) {
+        QList<qint64> &rows = ids(sms);
+        for (const Outbox::Item &item : box->pending(sms ? Outbox::Kind::SMS : Outbox::Kind::Email)) {
+            if (rows.contains(item.id))
+                continue;
+            (sms ? qSMS : qEmail).append(item.message);
+            rows.append(item.id);
+            added = true;
+        }
+    }
+    if (added)
+        emit changed();
+}
+
 void Notifier::QueueMessage(const QString &kind)
 {
     const bool prayer = !kind.startsWith(QLatin1Char('*'));
     if (prayer && opSMS == 1)
-        qSMS.append(PrayerText(kind));
+        enqueue(true, PrayerText(kind));
     else if (kind == QLatin1String("*SMS") && opSMS == 2)
-        qSMS.append(DailyText());
+        enqueue(true, DailyText());
     if (prayer && opEmail == 1)
-        qEmail.append(PrayerText(kind));
+        enqueue(false, PrayerText(kind));
     else if (kind == QLatin1String("*Email") && opEmail == 2)
-        qEmail.append(DailyText());
+        enqueue(false, DailyText());
     emit changed();
 }
 
 void Notifier::qSendSMS(const QString &text)
 {
-    qSMS.append(text + QStringLiteral(" Qibla ") + Qibla);
+    enqueue(true, text + QStringLiteral(" Qibla ") + Qibla);
     emit changed();
 }
 
 void Notifier::qSendEmail(const QString &text)
 {
-    qEmail.append(text + QStringLiteral(" Qibla ") + Qibla);
+    enqueue(false, text + QStringLiteral(" Qibla ") + Qibla);
     emit changed();
 }
 
 void Notifier::QueueTest(int target, const QString &text)
 {
-    (target == 1 ? qSMS : qEmail).append(text);
+    enqueue(target == 1, text);
     emit changed();
 }
 
@@ -389,8 +447,13 @@ void Notifier::txtMobile_LostFocus()
 
 void Notifier::cmdDelMsgs_Click()
 {
-    qSMS.clear();
-    qEmail.clear();
+    // what the memos left meanwhile goes too: the user cleared what the window showed and more
+    TakeOutbox();
+    for (const bool sms : {true, false})
+        while (!(sms ? qSMS : qEmail).isEmpty())
+            dequeue(sms, 0);
+    SMSFailure.clear();
+    EmailFailure.clear();
     emit changed();
 }
 
@@ -402,12 +465,13 @@ void Notifier::Timer2_Timer()
     }
     if (pumping_)
         return;
+    if (Timer2.interval() < PumpInterval)
+        Timer2.setInterval(PumpInterval); // the first pass after the load was an early one
     pumping_ = true;
     // The modem needs no web account: with it connected the web user name and password are not
     // asked for (they are never overwritten for its sake either).
     const bool modem = direct_ && direct_->smsOK;
-    if (!qSMS.isEmpty() && !txtMobile.trimmed().isEmpty() &&
-        (modem || (!txtUser.trimmed().isEmpty() && !txtPass.trimmed().isEmpty()))) {
+    if (!qSMS.isEmpty() && !txtMobile.trimmed().isEmpty() && (modem || webAccount())) {
         int i = 0;
         while (i < qSMS.size() && !host_.closing()) {
             const QString item = qSMS[i];
@@ -415,7 +479,7 @@ void Notifier::Timer2_Timer()
                 // the queue may have changed while the send waited: remove this very item
                 const int at = i < qSMS.size() && qSMS[i] == item ? i : int(qSMS.indexOf(item));
                 if (at >= 0)
-                    qSMS.removeAt(at);
+                    dequeue(true, at);
             } else {
                 ++i;
             }
@@ -429,7 +493,7 @@ void Notifier::Timer2_Timer()
             if (SendEmail(item)) {
                 const int at = i < qEmail.size() && qEmail[i] == item ? i : int(qEmail.indexOf(item));
                 if (at >= 0)
-                    qEmail.removeAt(at);
+                    dequeue(false, at);
             } else {
                 ++i;
             }
@@ -444,11 +508,33 @@ QString Notifier::stamp() const
     return Platform::clock().now().toString(QStringLiteral(" yyyy-MM-dd HH:mm:ss"));
 }
 
+bool Notifier::webAccount() const
+{
+    return !txtUser.trimmed().isEmpty() && !txtPass.trimmed().isEmpty();
+}
+
+void Notifier::failed(bool sms, const QString &english)
+{
+    const QString text = FailureText(english, host_.arabic());
+    (sms ? SMSFailure : EmailFailure) = text;
+    (sms ? sSMS : sEmail) = Red;
+    Common::WriteLog((sms ? QStringLiteral("SMS not sent: ") : QStringLiteral("Email not sent: ")) + english);
+}
+
 bool Notifier::SendSMS(const QString &text)
 {
     try {
-        if (direct_ && direct_->smsOK)
-            return direct_->Send(txtMobile.trimmed(), text);
+        if (direct_ && direct_->smsOK) {
+            if (direct_->Send(txtMobile.trimmed(), text)) {
+                SMSFailure.clear();
+                return true;
+            }
+            failed(true, direct_->LastError);
+            // a modem that is still there refused this message; one that went away during the
+            // send leaves it to the web account, when there is one
+            if (direct_->smsOK || !webAccount())
+                return false;
+        }
         sSMS = Yellow;
         emit changed();
         WebSmsRequest r;
@@ -459,16 +545,21 @@ bool Notifier::SendSMS(const QString &text)
         r.text = text;
         r.proxyHost = host_.proxyHost();
         r.proxyPort = host_.proxyPort();
-        if (r.number.isEmpty() || text.trimmed().isEmpty() || !web_.send(r)) {
-            sSMS = Red;
+        if (r.number.isEmpty() || text.trimmed().isEmpty()) {
+            failed(true, r.number.isEmpty() ? QStringLiteral("no mobile number") : QStringLiteral("an empty message"));
+            return false;
+        }
+        if (!web_.send(r)) {
+            failed(true, web_.errorString());
             return false;
         }
         LastSMS = stamp();
         Platform::ProfileFile(profilePath()).write(Section, QStringLiteral("Last SMS"), LastSMS);
         sSMS = Green;
+        SMSFailure.clear();
         return true;
-    } catch (const std::exception &) {
-        sSMS = Red;
+    } catch (const std::exception &e) {
+        failed(true, QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -484,15 +575,16 @@ bool Notifier::SendEmail(const QString &text)
         m.subject = QStringLiteral("Qorvi - Rovuzu Times");
         m.text = text;
         if (!smtp_.send(txtSMTP, m)) {
-            sEmail = Red;
+            failed(false, smtp_.errorString());
             return false;
         }
         LastEmail = stamp();
         Platform::ProfileFile(profilePath()).write(Section, QStringLiteral("Last Email"), LastEmail);
         sEmail = Green;
+        EmailFailure.clear();
         return true;
-    } catch (const std::exception &) {
-        sEmail = Red;
+    } catch (const std::exception &e) {
+        failed(false, QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -4,6 +4,7 @@
 // 5) with that city's times and Qibla computed on the program's one road to the engine, the
 // city's clock, the two outgoing queues and their 30-second pump, and the two senders. It runs
 // whether its window is shown or not; the window only shows and edits it.
+#include "core/database/outbox.h"
 #include "engine/astronomy/cityparams.h"
 #include "messaging/smtp.h"
 #include "messaging/websms.h"
@@ -55,6 +56,9 @@ public:
     virtual QString defaultSmsService() = 0;
     // A failure the user must see: a box with the title (interface language already chosen).
     virtual void report(const QString &title, const QString &text) = 0;
+    // The table the queues are kept in, so that a queued message survives the end of the
+    // program; null keeps them in memory only.
+    virtual Outbox::Store *outbox() { return nullptr; }
 };
 
 class Notifier : public QObject {
@@ -90,7 +94,11 @@ public:
     QString QiblaDir;
     QString CityTime;              // the city minute last handled, "HH:mm"
     QString CurrentTime, CurrentDate;
-    QStringList qSMS, qEmail;      // the outgoing queues, oldest first
+    // The outgoing queues, oldest first. Each message is also a row of the outbox until it is
+    // sent or cleared; change them only through the members below.
+    QStringList qSMS, qEmail;
+    // Why the last send of each queue failed, in the interface language (empty after a send).
+    QString SMSFailure, EmailFailure;
     bool Loading = false;
 
     QString country() const;
@@ -99,6 +107,9 @@ public:
 
     Platform::HubTimer Timer1{QStringLiteral("frmEmailSMS.Timer1")}; // city clock, 1 s
     Platform::HubTimer Timer2{QStringLiteral("frmEmailSMS.Timer2")}; // pump, 30 s
+    static constexpr int PumpInterval = 30000;
+    // Messages left waiting by the last run go out this soon after the load.
+    static constexpr int FirstPumpDelay = 3000;
 
     // ---- behaviour ---------------------------------------------------------------------------
     // Reads [Messages], lists the countries, selects the city, computes its times and starts the
@@ -122,7 +133,11 @@ public:
     void qSendEmail(const QString &text);
     // The test window's text, unchanged: target 1 the SMS queue, any other the e-mail queue.
     void QueueTest(int target, const QString &text);
+    // Takes the messages waiting in the outbox that the queues do not hold yet (left by the last
+    // run, or added by the memos), oldest first.
+    void TakeOutbox();
     void txtMobile_LostFocus();
+    // Clears both queues and their outbox rows.
     void cmdDelMsgs_Click();
     // The notifier's city in the city window.
     void cmdCity_Click() { host_.showCity(); }
@@ -148,12 +163,18 @@ signals:
 private:
     QString profilePath() const;
     QString stamp() const;
+    void enqueue(bool sms, const QString &text);
+    void dequeue(bool sms, int at);
+    QList<qint64> &ids(bool sms);
+    void failed(bool sms, const QString &english);
+    bool webAccount() const;
     bool pumping_ = false;
     NotifierHost &host_;
     DirectSms *direct_ = nullptr;
     WebSms web_;
     SmtpClient smtp_;
     std::array<QTime, 6> times_{}; // shown order
+    QList<qint64> idSMS_, idEmail_; // the outbox row of each queued message (0: none)
 };
 
 } // namespace Messaging

@@ -252,8 +252,17 @@ bool SmtpClient::send(const QString &server, const MailMessage &m)
     if (me.isEmpty() || me.contains(' '))
         me = "localhost";
     QByteArray features;
-    if (!command("EHLO " + me, 2, &features)) {
-        return false;
+    socket_->write("EHLO " + me + "\r\n");
+    int code = 0;
+    if (!readReply(features, code))
+        return fail(QStringLiteral("no answer to EHLO"));
+    if (code / 100 == 5) {
+        // a server that does not know EHLO gets HELO, and then offers no extensions
+        features.clear();
+        if (!command("HELO " + me, 2))
+            return false;
+    } else if (code / 100 != 2) {
+        return fail(QStringLiteral("the server refused EHLO: %1").arg(QString::fromUtf8(features).trimmed()));
     }
     const bool offersTls = features.toUpper().contains("STARTTLS");
     if (offersTls && QSslSocket::supportsSsl()) {
@@ -291,7 +300,6 @@ bool SmtpClient::send(const QString &server, const MailMessage &m)
     // the message is taken; a server that does not say goodbye costs nothing
     socket_->write("QUIT\r\n");
     QByteArray bye;
-    int code = 0;
     const int keep = timeoutMs_;
     timeoutMs_ = qMin(timeoutMs_, 2000);
     readReply(bye, code);

@@ -8,6 +8,7 @@
 // (memo_balloon.png).
 #include "startedprogram.h"
 
+#include "app/alarmswiring.h"
 #include "app/messagingwiring.h"
 #include "core/common.h"
 #include "messaging/notifier.h"
@@ -90,11 +91,14 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
             EXPECT_TRUE(b->grab().toImage().save(QStringLiteral(ROVUZU_BUILD_DIR "/memo_balloon.png")));
         }
     EXPECT_EQ(memoBalloons, 1);
-    // the SMS went through the outbox to the notifier's queue
-    EXPECT_TRUE(p.scheduler->outbox().pending(Outbox::Kind::SMS).isEmpty());
+    // the SMS went to the notifier's queue, and stays in the outbox until it is sent
+    ASSERT_EQ(p.scheduler->outbox().pending(Outbox::Kind::SMS).size(), 1);
     ASSERT_NE(App::ProgramNotifier(), nullptr);
     EXPECT_EQ(App::ProgramNotifier()->qSMS, QStringList{QStringLiteral("Call the family")});
     EXPECT_TRUE(App::ProgramNotifier()->qEmail.isEmpty());
+    // a later hand-over does not take it twice
+    App::HandOverToNotifier(p.scheduler->outbox());
+    EXPECT_EQ(App::ProgramNotifier()->qSMS.size(), 1);
     QSqlQuery rows(QSqlDatabase::database(QStringLiteral("cnDozade")));
     ASSERT_TRUE(rows.exec(QStringLiteral("SELECT mDate, Done FROM Memos WHERE Note = 'Call the family' ORDER BY mDate")));
     QStringList got;

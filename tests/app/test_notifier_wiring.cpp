@@ -1,6 +1,8 @@
 // The notifier in the started program: the main window's Message button opens it, it shows the
-// same times as the main window for the same city, and a day's times leave by e-mail and by the
-// web SMS service to local peers, from its own timers. The notifier, the Direct SMS and the
+// same times as the main window for the same city (its city window asks nothing of a user who
+// only looks), a day's times leave by e-mail and by the web SMS service to local peers, from its
+// own timers, and a modem unplugged under the Direct SMS window shows there while the web
+// account takes the notifier's SMS. The notifier, the Direct SMS and the
 // test-message windows are grabbed in English and Arabic (notifier_*.png, directsms_*.png,
 // sendtest_*.png in the build folder).
 #include "app/messagingwiring.h"
@@ -14,6 +16,8 @@
 #include "messaging/windows/frmemailsms.h"
 #include "messaging/windows/frmsend.h"
 #include "../messaging/peers.h"
+#include "../messaging/scriptedmodem.h"
+#include "core/msgbox.h"
 #include "platform/devices/password.h"
 #include "settings/setupmodel.h"
 #include "startedprogram.h"
@@ -26,6 +30,7 @@
 #include <QRadioButton>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -130,13 +135,22 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     Settings::live().OpArabic.setValue(false);
     Settings::live().OpEnglish.setValue(true);
 
-    // the City button shows the notifier's own city in a city window
+    // the City button shows the notifier's own city in a city window, and looking at it asks
+    // nothing, neither at the opening nor at the closing
+    QStringList asked;
+    Common::setMsgBoxHandler([&asked](const QString &prompt, int, const QString &title) {
+        asked << title + QStringLiteral(": ") + prompt;
+        return 7;
+    });
     w->cmdCity->click();
     settle();
     auto *city = TopLevel<frmCitySetup>();
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->store.txtCity.Text, n->city());
-    city->close();
+    city->imgClose_Click();
+    settle();
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(QLatin1Char('\n')));
+    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     w->imgClose_Click();
 }
 
@@ -204,6 +218,72 @@ TEST_F(StartedNotifier, TheDaysTimesReachTheLocalMailServerAndWebSmsServiceFromI
     EXPECT_EQ(n->sEmail, Messaging::Notifier::Green);
     n->opEmail = 0;
     n->opSMS = 0;
+}
+
+TEST_F(StartedNotifier, AnUnpluggedModemShowsInTheDirectSmsWindowAndTheWebAccountTakesOver)
+{
+    ASSERT_TRUE(loaded);
+    Messaging::Notifier *n = App::ProgramNotifier();
+    Messaging::DirectSms *d = App::ProgramDirectSms();
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(d, nullptr);
+    ScriptedModem modem;
+    ASSERT_TRUE(modem.ok());
+    answerOpening(modem);
+    modem.replies.insert("AT", "\r\nOK\r\n");
+    clsSMS::Timings fast;
+    fast.athTimeout = 300;
+    fast.quietPeriod = 80;
+    fast.breakOn = 5;
+    fast.breakOff = 1;
+    d->Modem.setTimings(fast);
+    d->setWatch(100, 150);
+
+    // connected through the Direct SMS window the notifier opens
+    program->form->buttons.value(QStringLiteral("cmdSMSEmail"))->click();
+    settle();
+    auto *w = TopLevel<Messaging::frmEmailSMS>();
+    ASSERT_NE(w, nullptr);
+    w->cmdDirect->click();
+    settle();
+    auto *direct = TopLevel<Messaging::frmDirectSMS>();
+    ASSERT_NE(direct, nullptr);
+    direct->cmbComPort->setText(modem.path());
+    emit direct->cmbComPort->textEdited(modem.path());
+    direct->txtSmsTimeout->setText(QStringLiteral("300"));
+    emit direct->txtSmsTimeout->textEdited(QStringLiteral("300"));
+    direct->chkConnect->click();
+    settle();
+    ASSERT_TRUE(d->smsOK) << qPrintable(d->LastError);
+    EXPECT_TRUE(direct->chkConnect->isChecked());
+    EXPECT_EQ(Messaging::SkinnedWindow::BackColorOf(direct->ledConnected), Messaging::DirectSms::Green);
+
+    modem.hangUp();
+    for (int i = 0; i < 300 && d->smsOK; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
+    EXPECT_FALSE(d->smsOK);
+    EXPECT_FALSE(direct->chkConnect->isChecked());
+    EXPECT_FALSE(direct->cmdSendSMS->isEnabled());
+    EXPECT_EQ(Messaging::SkinnedWindow::BackColorOf(direct->ledConnected), Messaging::DirectSms::Red);
+    EXPECT_TRUE(direct->lblError->text().startsWith(QLatin1String("The modem went away"))) << qPrintable(direct->lblError->text());
+
+    // the notifier's SMS go by the web account now
+    Peer web(QStringLiteral("web"));
+    ASSERT_NE(web.port(), 0);
+    n->webSms().setTimeout(10000);
+    n->txtMobile = QStringLiteral("962790000000");
+    n->txtUser = QStringLiteral("ali");
+    n->txtPass = QStringLiteral("pw");
+    n->txtService = QStringLiteral("http://127.0.0.1:%1").arg(web.port());
+    n->QueueTest(1, QStringLiteral("after the modem"));
+    n->Timer2_Timer();
+    EXPECT_TRUE(n->qSMS.isEmpty());
+    ASSERT_EQ(web.received().size(), 2);
+    EXPECT_EQ(web.received()[1][QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString(),
+              QStringLiteral("after the modem"));
+    direct->close();
+    w->imgClose_Click();
 }
 
 } // namespace

@@ -390,13 +390,13 @@ TEST(TapiLine, NoTelephonyOnThisSystemLeavesTheLampRedAndTheListEmpty)
     EXPECT_EQ(model.LedTapiOk, Lamp::Red);
     EXPECT_TRUE(model.cboLineSel.isEmpty());
     model.Interface = 0;
-    model.chkCID_Click(true); // nothing to open: the controls lock, no lamp, no message
-    EXPECT_TRUE(model.chkCID);
-    EXPECT_TRUE(host.reports.isEmpty());
-    model.cmdConfigDlg_Click();
+    model.chkCID_Click(true); // nothing to watch: refused, and the user is told why
+    EXPECT_FALSE(model.chkCID);
     ASSERT_EQ(host.reports.size(), 1);
-    EXPECT_TRUE(host.reports[0].endsWith(QStringLiteral("Operation Unavailable")));
-    model.chkCID_Click(false);
+    EXPECT_TRUE(host.reports[0].contains(QLatin1String("no telephony (TAPI) line"))) << qPrintable(host.reports[0]);
+    model.cmdConfigDlg_Click();
+    ASSERT_EQ(host.reports.size(), 2);
+    EXPECT_TRUE(host.reports[1].endsWith(QStringLiteral("Operation Unavailable")));
 }
 
 // ---- the modem driver's caller-ID entries --------------------------------------------------------
@@ -419,6 +419,7 @@ TEST(ModemDriverSetup, TheEnableCommandAndTheResponsesAreWrittenOnce)
     QStringList asked;
     bool yes = true;
     ModemSetupAsk ask;
+    ask.arabic = true;
     ask.yesNo = [&](const QString &p) { asked << p; return yes; };
     ask.notice = [&](const QString &p) { asked << p; };
 
@@ -444,6 +445,13 @@ TEST(ModemDriverSetup, TheEnableCommandAndTheResponsesAreWrittenOnce)
     SetupModemCallerID(QStringLiteral("ISDN Line"), QStringLiteral("AT+VCID=1"), 2, ask);
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[2], QStringLiteral("لم يتم ايجاد تعريفات الموديم"));
+    // and in the English interface, in English
+    ask.arabic = false;
+    SetupModemCallerID(QStringLiteral("ISDN Line"), QStringLiteral("AT+VCID=1"), 2, ask);
+    SetupModemCallerID(QStringLiteral("Voice Modem"), QStringLiteral("AT+VCID=1"), 2, ask);
+    ASSERT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked[3], QStringLiteral("The modem's driver settings were not found"));
+    EXPECT_TRUE(asked[4].startsWith(QLatin1String("The caller ID enable setting exists."))) << qPrintable(asked[4]);
 }
 
 TEST(TapiLine, TheWindowTriesAnOlderVersionWhenTheFirstInitialisationFails)

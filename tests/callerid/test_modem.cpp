@@ -109,9 +109,13 @@ TEST_F(DirectModem, ACallReportedInPiecesIsNamedListedAndLogged)
 
 TEST_F(DirectModem, CheckModemShowsTheAnswer)
 {
-    model.cmdCheckModem_Click(); // the port is closed
-    ASSERT_EQ(host.reports.size(), 1);
-    EXPECT_EQ(host.reports[0], QStringLiteral("|يجب تفعيل المراقبة اولا"));
+    model.cmdCheckModem_Click(); // the port is closed: said in the interface language
+    host.arabicUi = true;
+    model.cmdCheckModem_Click();
+    host.arabicUi = false;
+    ASSERT_EQ(host.reports.size(), 2);
+    EXPECT_EQ(host.reports[0], QStringLiteral("|Enable the watching first"));
+    EXPECT_EQ(host.reports[1], QStringLiteral("|يجب تفعيل المراقبة اولا"));
     EXPECT_TRUE(modem.received.isEmpty());
 
     modem.replies.insert("AT#CCID=1", "AT#CCID=1\r\r\nOK\r\n");
@@ -155,15 +159,60 @@ TEST_F(DirectModem, AutoSetupFindsThePortAndTheCommandAndWatchesThroughIt)
     EXPECT_EQ(get("Enabled"), QStringLiteral("1"));
     model.chkCID_Click(false);
 
-    // a modem that never answers gets one try and the setup ends quietly, Enable off
+    // a modem that never answers gets one try; the user is told, Enable is off, and the port
+    // and the command the user typed stay, as does the direct interface
     modem.replies.clear();
     modem.answer = [](const QByteArray &) { return QByteArray(); };
     modem.received.clear();
     model.timings.waitRounds = 5;
+    model.cmbCOMEntries << QStringLiteral("/dev/ttyTyped0");
+    model.cmbCOM = int(model.cmbCOMEntries.size()) - 1;
+    model.cmbCID = QStringLiteral("AT+MINE=1");
+    model.SaveOptions();
+    host.reports.clear();
     model.cmdCheckAll_Click();
     EXPECT_EQ(modem.received.size(), 1);
     EXPECT_FALSE(model.chkCID);
     EXPECT_FALSE(model.portOpen());
+    EXPECT_EQ(model.comDevice(), QStringLiteral("/dev/ttyTyped0"));
+    EXPECT_EQ(model.cmbCID, QStringLiteral("AT+MINE=1"));
+    EXPECT_EQ(model.Interface, 1);
+    EXPECT_EQ(get("COM Device"), QStringLiteral("/dev/ttyTyped0"));
+    EXPECT_EQ(get("AT"), QStringLiteral("AT+MINE=1"));
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("Interface"), QString()),
+              QStringLiteral("1"));
+    EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_TRUE(host.reports[0].contains(QLatin1String("Auto Setup found no modem"))) << qPrintable(host.reports[0]);
+    host.arabicUi = true;
+    model.cmdCheckAll_Click();
+    ASSERT_EQ(host.reports.size(), 2);
+    EXPECT_TRUE(host.reports[1].contains(QStringLiteral("لم يجد الاعداد التلقائي"))) << qPrintable(host.reports[1]);
+}
+
+TEST_F(DirectModem, EnableWithNothingToWatchIsRefusedWithAMessage)
+{
+    struct Case {
+        int interface;
+        QStringList devices;
+        const char *said;
+    };
+    const Case cases[] = {
+        {0, {}, "There is no telephony (TAPI) line to watch"}, // no telephony on this computer
+        {1, {}, "Choose the modem's port first."},
+        {1, {QStringLiteral("/nonexistent/ttyS9")}, "The modem's port /nonexistent/ttyS9 cannot be opened"},
+    };
+    for (const Case &c : cases) {
+        host.reports.clear();
+        model.Interface = c.interface;
+        model.cmbCOMEntries = c.devices;
+        model.cmbCOM = 0;
+        model.chkCID_Click(true);
+        EXPECT_FALSE(model.chkCID) << c.said;
+        EXPECT_EQ(get("Enabled"), QStringLiteral("0")) << c.said;
+        ASSERT_EQ(host.reports.size(), 1) << c.said;
+        EXPECT_TRUE(host.reports[0].contains(QLatin1String(c.said))) << qPrintable(host.reports[0]);
+    }
 }
 
 TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
@@ -183,11 +232,17 @@ TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
     model.cmbCOMEntries = {gone->path()};
     model.chkCID_Click(true);
     ASSERT_TRUE(model.chkCID);
+    const QString path = gone->path();
     gone.reset();
     ASSERT_TRUE(waitUntil([&] { return !model.chkCID; }));
     EXPECT_FALSE(model.portOpen());
     EXPECT_EQ(model.LedLineOK, Lamp::Red);
     EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+    // the user is told once, in a balloon, however many errors the device gave
+    pump(200);
+    ASSERT_EQ(host.balloons.size(), 1);
+    EXPECT_EQ(host.balloons[0].title, QStringLiteral("Caller ID"));
+    EXPECT_TRUE(host.balloons[0].text.startsWith(QStringLiteral("The modem on ") + path)) << qPrintable(host.balloons[0].text);
 }
 
 TEST_F(DirectModem, AutoSetupChoosesTheTelephonyLineTheModemNamesItself)

@@ -1,11 +1,13 @@
 // The caller-ID window and the modem test's response window, shown on a model with a listed
 // call, switched between the interface languages and grabbed (callerid_*.png, response_*.png in
-// the build folder); the phone-book commands through the window's own controls.
+// the build folder); the phone-book commands, a failed automatic setup and a modem unplugged
+// while watched, through the window's own controls.
 #include "callerid/windows/frmcid.h"
 #include "callerid/windows/frmresponse.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "fakehost.h"
+#include "../messaging/scriptedmodem.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -127,4 +130,53 @@ TEST_F(Windows, TheResponseWindowInBothLanguages)
     EXPECT_EQ(Common::SkinnedWindow::BackColorOf(r->Led), Lamp::Green);
     EXPECT_TRUE(r->txtResponse->toPlainText().contains(QStringLiteral("OK")));
     r->close();
+}
+
+TEST_F(Windows, AFailedAutoSetupAndADyingModemAreToldThroughTheWindow)
+{
+    model.timings.portSettle = 30;
+    model.timings.waitRounds = 5;
+    auto modem = std::make_unique<ScriptedModem>();
+    ASSERT_TRUE(modem->ok());
+    modem->answer = [](const QByteArray &) { return QByteArray(); }; // a modem that says nothing
+    host.devices = {modem->path()};
+    auto *w = new frmCID(model);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    Common::ShowForm(w);
+    settle();
+
+    // the user's own device and command, on the direct interface
+    w->opModem->click();
+    w->cmbCOM->setEditText(QStringLiteral("/dev/ttyTyped0"));
+    emit w->cmbCOM->lineEdit()->editingFinished();
+    w->cmbCID->setEditText(QStringLiteral("AT+MINE=1"));
+    host.reports.clear();
+    w->cmdCheckAll->click();
+    settle();
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_TRUE(host.reports[0].contains(QLatin1String("Auto Setup found no modem"))) << qPrintable(host.reports[0]);
+    EXPECT_EQ(w->cmbCOM->currentText(), QStringLiteral("/dev/ttyTyped0"));
+    EXPECT_EQ(w->cmbCID->currentText(), QStringLiteral("AT+MINE=1"));
+    EXPECT_TRUE(w->opModem->isChecked());
+    EXPECT_FALSE(w->chkCID->isChecked());
+
+    // the modem's own device, watched, then unplugged: one balloon, the window shows it
+    w->cmbCOM->setEditText(modem->path());
+    emit w->cmbCOM->lineEdit()->editingFinished();
+    w->chkCID->click();
+    settle();
+    ASSERT_TRUE(w->chkCID->isChecked()) << qPrintable(host.reports.join(QLatin1Char('\n')));
+    EXPECT_EQ(Common::SkinnedWindow::BackColorOf(w->LedLineOK), Lamp::Green);
+    modem.reset();
+    for (int i = 0; i < 300 && w->chkCID->isChecked(); ++i) {
+        QThread::msleep(10);
+        settle();
+    }
+    for (int i = 0; i < 20; ++i)
+        settle();
+    EXPECT_FALSE(w->chkCID->isChecked());
+    EXPECT_EQ(Common::SkinnedWindow::BackColorOf(w->LedLineOK), Lamp::Red);
+    ASSERT_EQ(host.balloons.size(), 1);
+    EXPECT_EQ(host.balloons[0].title, QStringLiteral("Caller ID"));
+    w->close();
 }

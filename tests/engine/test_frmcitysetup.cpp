@@ -141,6 +141,41 @@ TEST(CityWindow, CloseAsksThenSavesOrDiscards)
     EXPECT_EQ(w.store.txtAltitude.Text, "700");
 }
 
+TEST(CityWindow, ACityOnlyLookedAtAsksNothingAndAChangeIsCheckedAtTheClose)
+{
+    Env env;
+    env.country = "Spain";
+    env.city = "Madrid";
+    useLanguage(false);
+    // opened and closed: no question at all
+    env.boxes.clear();
+    frmCitySetup w(5);
+    Common::ShowForm(&w);
+    settle();
+    w.imgClose_Click();
+    EXPECT_TRUE(env.boxes.isEmpty()) << env.boxes.join(" / ").toStdString();
+    EXPECT_FALSE(w.isVisible());
+
+    // a reference meridian turned to the other side is asked about, then the saving
+    Common::ShowForm(&w);
+    settle();
+    const int other = w.store.cmbRef.ListIndex == 0 ? 1 : 0;
+    w.cmbRef->setCurrentIndex(other);
+    emit w.cmbRef->activated(other);
+    env.answer = 7;
+    w.imgClose_Click();
+    ASSERT_EQ(env.boxes.size(), 2) << env.boxes.join(" / ").toStdString();
+    EXPECT_TRUE(env.boxes[0].contains("East/West Differs")) << env.boxes[0].toStdString();
+    EXPECT_EQ(env.boxes[1], "Settings: Apply settings?");
+
+    // shown again, looked at, closed: nothing asked again
+    env.boxes.clear();
+    Common::ShowForm(&w);
+    settle();
+    w.imgClose_Click();
+    EXPECT_TRUE(env.boxes.isEmpty()) << env.boxes.join(" / ").toStdString();
+}
+
 TEST(CityWindow, SmallReactions)
 {
     Env env;

@@ -2,6 +2,7 @@
 """Local peers for the notifier's tests, on 127.0.0.1 only.
 
   peers.py smtp OUTDIR [CERT KEY]   an SMTP server (STARTTLS offered when a certificate is given)
+  peers.py smtp-helo OUTDIR         an SMTP server of the old kind: EHLO is answered 502
   peers.py web OUTDIR               a web SMS service
 
 Each prints "PORT <n>" once it listens and writes what it receives into OUTDIR as JSON files
@@ -35,7 +36,7 @@ def save(outdir, record):
     os.replace(path + ".tmp", path)
 
 
-def smtp(outdir, cert=None, key=None):
+def smtp(outdir, cert=None, key=None, helo_only=False):
     from aiosmtpd.controller import Controller
     from aiosmtpd.smtp import SMTP
 
@@ -65,9 +66,14 @@ def smtp(outdir, cert=None, key=None):
         tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         tls.load_cert_chain(cert, key)
 
+    class OldSMTP(SMTP):
+        async def smtp_EHLO(self, hostname):
+            await self.push("502 Command not implemented")
+
     class Ctl(Controller):
         def factory(self):
-            return SMTP(self.handler, tls_context=tls, require_starttls=False, decode_data=False)
+            kind = OldSMTP if helo_only else SMTP
+            return kind(self.handler, tls_context=tls, require_starttls=False, decode_data=False)
 
     import socket
     probe = socket.socket()
@@ -125,5 +131,7 @@ def web(outdir):
 if __name__ == "__main__":
     if sys.argv[1] == "smtp":
         smtp(sys.argv[2], *(sys.argv[3:5] if len(sys.argv) >= 5 else []))
+    elif sys.argv[1] == "smtp-helo":
+        smtp(sys.argv[2], helo_only=True)
     else:
         web(sys.argv[2])

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,6 +31,9 @@ public:
         cfmakeraw(&t);
         tcsetattr(slave_, TCSANOW, &t);
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        // a program the test starts (a peer) must not hold the modem's end open
+        for (int fd : {master_, slave_})
+            fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
         notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read);
         QObject::connect(notifier_, &QSocketNotifier::activated, [this] { onRead(); });
     }
@@ -72,6 +76,21 @@ public:
     QList<QByteArray> pdus;
 
     int count(const QByteArray &command) const { return int(received.count(command)); }
+
+    // The "> " prompt comes this late (a slow modem).
+    int promptDelayMs = 0;
+
+    // The modem is unplugged: its side of the pseudo-terminal closes.
+    void hangUp()
+    {
+        delete notifier_;
+        notifier_ = nullptr;
+        for (int *fd : {&master_, &slave_})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+    }
 
 private:
     void onRead()
@@ -119,7 +138,13 @@ private:
             reply = "\r\n> ";
         if (reply.endsWith("> "))
             inPdu_ = true;
-        send(reply);
+        if (reply.endsWith("> ") && promptDelayMs > 0)
+            QTimer::singleShot(promptDelayMs, [this, reply] {
+                if (master_ >= 0)
+                    send(reply);
+            });
+        else
+            send(reply);
     }
 
     int master_ = -1;

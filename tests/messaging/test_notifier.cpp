@@ -1,5 +1,6 @@
 // The notifier's engine on a city of its own: the city's clock, the times it shows, the queues a
-// day fills, the pump against real peers, and its settings with the password kept apart.
+// day fills, the pump against real peers, the queues kept in the outbox from one run to the
+// next, and its settings with the password kept apart.
 #include "core/helpers/dates.h"
 #include "messaging/notifier.h"
 #include "peers.h"
@@ -10,6 +11,9 @@
 #include "platform/system/timerhub.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,8 @@ public:
     }
     QString defaultSmsService() override { return {}; }
     void report(const QString &title, const QString &text) override { reports << title + QLatin1Char('|') + text; }
+    Outbox::Store *box = nullptr;
+    Outbox::Store *outbox() override { return box; }
 };
 
 class NotifierTest : public ::testing::Test {
@@ -284,6 +290,77 @@ TEST_F(NotifierTest, ThePumpSendsEachTextOnceAndKeepsOnlyTheFailedOnes)
     n.Timer2_Timer();
     EXPECT_EQ(n.qSMS.size(), 1);
     EXPECT_EQ(web.received().size(), before);
+}
+
+TEST_F(NotifierTest, QueuedMessagesOutliveTheNotifierAndEachLeavesOnce)
+{
+    Platform::TimerHub::instance().useVirtualTime(nullptr); // the peers answer in real time
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outbox-test"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("main.db")));
+        ASSERT_TRUE(db.open());
+    }
+    Outbox::Store box(QStringLiteral("outbox-test"));
+    host.box = &box;
+    ASSERT_TRUE(box.add(Outbox::Kind::SMS, QStringLiteral("from a memo"), clock.now()));
+    {
+        Notifier n(host);
+        n.Form_Load();
+        n.Stop();
+        EXPECT_EQ(n.qSMS, QStringList{QStringLiteral("from a memo")});
+        n.QueueTest(1, QStringLiteral("sms test"));
+        n.QueueTest(2, QStringLiteral("mail test"));
+        EXPECT_EQ(box.pending(Outbox::Kind::SMS).size(), 2);
+        EXPECT_EQ(box.pending(Outbox::Kind::Email).size(), 1);
+    } // the program ends here with nothing sent, as after a kill
+
+    Peer web(QStringLiteral("web"));
+    Peer mail(QStringLiteral("smtp"));
+    ASSERT_NE(web.port(), 0);
+    ASSERT_NE(mail.port(), 0);
+    Notifier n(host);
+    n.Form_Load();
+    EXPECT_EQ(n.Timer2.interval(), Notifier::FirstPumpDelay); // what waits goes soon after the start
+    n.Stop();
+    EXPECT_EQ(n.qSMS, (QStringList{QStringLiteral("from a memo"), QStringLiteral("sms test")}));
+    EXPECT_EQ(n.qEmail, QStringList{QStringLiteral("mail test")});
+    n.TakeOutbox(); // a second look takes nothing twice
+    EXPECT_EQ(n.qSMS.size(), 2);
+
+    n.webSms().setTimeout(10000);
+    n.smtp().setTimeout(10000);
+    n.txtService = QStringLiteral("http://127.0.0.1:%1").arg(web.port());
+    n.txtMobile = QStringLiteral("962790000000");
+    n.txtUser = QStringLiteral("ali");
+    n.txtPass = QStringLiteral("pw");
+    n.txtEmail = QStringLiteral("you@example.org");
+    n.txtSMTP = mail.address();
+    n.Timer2_Timer();
+    n.Timer2_Timer();
+    EXPECT_EQ(n.Timer2.interval(), Notifier::PumpInterval);
+    QStringList texts;
+    for (const QJsonObject &o : web.received())
+        if (o[QStringLiteral("path")].toString().startsWith(QLatin1String("/default2.asp")))
+            texts << o[QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("from a memo"), QStringLiteral("sms test")}));
+    ASSERT_EQ(mail.received().size(), 1);
+    EXPECT_TRUE(box.pending(Outbox::Kind::SMS).isEmpty());
+    EXPECT_TRUE(box.pending(Outbox::Kind::Email).isEmpty());
+
+    // a failure is told in the window's words and the message waits in the outbox
+    n.txtSMTP = QStringLiteral("127.0.0.1:1");
+    n.QueueTest(2, QStringLiteral("no server"));
+    n.Timer2_Timer();
+    EXPECT_EQ(n.EmailFailure, QStringLiteral("Cannot reach 127.0.0.1:1"));
+    EXPECT_EQ(box.pending(Outbox::Kind::Email).size(), 1);
+    // what the user clears leaves the outbox too, the memos' waiting ones included
+    ASSERT_TRUE(box.add(Outbox::Kind::SMS, QStringLiteral("another memo"), clock.now()));
+    n.cmdDelMsgs_Click();
+    EXPECT_TRUE(n.qSMS.isEmpty() && n.qEmail.isEmpty());
+    EXPECT_TRUE(box.pending(Outbox::Kind::SMS).isEmpty());
+    EXPECT_TRUE(box.pending(Outbox::Kind::Email).isEmpty());
+    EXPECT_TRUE(n.EmailFailure.isEmpty());
 }
 
 } // namespace

@@ -56,6 +56,19 @@ TEST(Smtp, ARefusedRecipientClosesTheConnectionAndTheNextSendWorks)
     ASSERT_EQ(server.received().size(), 1);
 }
 
+TEST(Smtp, AServerThatRefusesEhloIsGreetedWithHelo)
+{
+    Peer server(QStringLiteral("smtp-helo"));
+    ASSERT_NE(server.port(), 0);
+    SmtpClient client;
+    client.setTimeout(10000);
+    ASSERT_TRUE(client.send(server.address(), Mail(QStringLiteral("you@example.org"), QStringLiteral("old server"))))
+        << qPrintable(client.errorString());
+    ASSERT_EQ(server.received().size(), 1);
+    EXPECT_EQ(server.received()[0][QStringLiteral("body")].toString().trimmed(), QStringLiteral("old server"));
+    EXPECT_FALSE(server.received()[0][QStringLiteral("tls")].toBool());
+}
+
 TEST(Smtp, BadInputFailsWithoutSending)
 {
     SmtpClient client;

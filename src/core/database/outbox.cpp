@@ -26,7 +26,7 @@ bool Store::ensureTable()
     return true;
 }
 
-bool Store::add(Kind kind, const QString &message, const QDateTime &queued)
+bool Store::add(Kind kind, const QString &message, const QDateTime &queued, qint64 *id)
 {
     if (!ensureTable())
         return false;
@@ -39,6 +39,8 @@ bool Store::add(Kind kind, const QString &message, const QDateTime &queued)
         error_ = q.lastError().text();
         return false;
     }
+    if (id)
+        *id = q.lastInsertId().toLongLong();
     return true;
 }
 

@@ -27,9 +27,9 @@ public:
     // connectionName: the open QSqlDatabase connection of the main database.
     explicit Store(QString connectionName) : connection_(std::move(connectionName)) {}
 
-    // Adds one message, unchanged, after those waiting. False (with error()) when it could not
-    // be kept.
-    bool add(Kind kind, const QString &message, const QDateTime &queued);
+    // Adds one message, unchanged, after those waiting; *id gets its row's ID. False (with
+    // error()) when it could not be kept.
+    bool add(Kind kind, const QString &message, const QDateTime &queued, qint64 *id = nullptr);
     // The waiting messages of a kind, oldest first.
     QList<Item> pending(Kind kind) const;
     // A message sent: it leaves the store.

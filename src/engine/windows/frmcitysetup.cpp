@@ -258,6 +258,7 @@ void frmCitySetup::bind()
 {
     auto edit = [this](QLineEdit *w, TextBox &b) {
         connect(w, &QLineEdit::textEdited, this, [this, &b](const QString &t) {
+            edited_ = true;
             b.setText(t);
             showStore();
         });
@@ -287,12 +288,14 @@ void frmCitySetup::bind()
     edit(txtChars, store.txtChars);
     // A key typed into the GMT box makes the GMT a typed one.
     connect(txtGMT, &QLineEdit::textEdited, this, [this](const QString &t) {
+        edited_ = true;
         store.OpGMTManual.setValue(true);
         store.txtGMT.setText(t);
         showStore();
     });
     auto pick = [this](QComboBox *w, ComboBox &c) {
         connect(w, QOverload<int>::of(&QComboBox::activated), this, [this, &c](int i) {
+            edited_ = true;
             c.setListIndex(i);
             showStore();
         });
@@ -306,6 +309,7 @@ void frmCitySetup::bind()
     pick(cmbLoc, store.cmbLoc);
     auto check = [this](QCheckBox *w, CheckBox &c) {
         connect(w, &QCheckBox::clicked, this, [this, &c](bool on) {
+            edited_ = true;
             c.setValue(on ? 1 : 0);
             showStore();
         });
@@ -316,6 +320,7 @@ void frmCitySetup::bind()
     check(chkSumEna, store.chkSumEna);
     auto option = [this](QRadioButton *w, OptionButton &o) {
         connect(w, &QRadioButton::clicked, this, [this, &o] {
+            edited_ = true;
             o.setValue(true);
             showStore();
         });
@@ -332,13 +337,13 @@ void frmCitySetup::bind()
             showStore();
         });
     };
-    button(cmdCalcGMT, [this] { store.cmdCalcGMT_Click(); });
-    button(cmdGetGMT, [this] { store.cmdGetGMT_Click(); });
-    button(cmdActualGMT, [this] { store.cmdActualGMT_Click(); });
+    button(cmdCalcGMT, [this] { edited_ = true, store.cmdCalcGMT_Click(); });
+    button(cmdGetGMT, [this] { edited_ = true, store.cmdGetGMT_Click(); });
+    button(cmdActualGMT, [this] { edited_ = true, store.cmdActualGMT_Click(); });
     button(cmdFind, [this] { store.cmdFind_Click(); });
-    button(cmdApply, [this] { store.cmdApply_Click(); });
-    button(cmdClear, [this] { store.cmdClear_Click(); });
-    button(cmdFix, [this] { store.cmdFix_Click(); });
+    button(cmdApply, [this] { store.cmdApply_Click(), edited_ = false; });
+    button(cmdClear, [this] { edited_ = true, store.cmdClear_Click(); });
+    button(cmdFix, [this] { edited_ = true, store.cmdFix_Click(); });
     button(cmdWrongTimes, [this] { cmdWrongTimes_Click(); });
 }
 
@@ -405,7 +410,8 @@ void frmCitySetup::Form_Load()
     CityUnloadSource = -1;
     Common::ShowStatus(QStringLiteral("City Refresh DB"));
     store.RefreshDB();
-    store.checkValidity();
+    // a city only looked at is asked nothing: the checks come with the user's own changes
+    edited_ = false;
     Common::ApplyUserFonts(this, true);
     showStore();
 }
@@ -439,9 +445,13 @@ void frmCitySetup::Form_Resize()
 
 void frmCitySetup::imgClose_Click()
 {
-    const QString ask = HostArabic() ? U("حفظ التعديلات؟") : QStringLiteral("Apply settings?");
-    if (HostMBox(ask, 7, 4, 9, QStringLiteral("Settings")) == 6)
-        store.cmdApply_Click();
+    if (edited_) {
+        store.checkValidity();
+        const QString ask = HostArabic() ? U("حفظ التعديلات؟") : QStringLiteral("Apply settings?");
+        if (HostMBox(ask, 7, 4, 9, QStringLiteral("Settings")) == 6)
+            store.cmdApply_Click();
+    }
+    edited_ = false;
     store.RefreshDB();
     Common::HideForm(this);
 }

@@ -83,4 +83,5 @@ private:
     QPixmap buttonPicture(bool close, bool pressed) const;
     bool paintQueued_ = false;
     bool showing_ = false;
+    bool edited_ = false; // the user changed something since the window showed its city
 };

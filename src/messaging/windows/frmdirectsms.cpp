@@ -3,6 +3,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "messaging/directsms.h"
+#include "messaging/failuretext.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -76,6 +77,13 @@ void frmDirectSMS::build()
     connect(cmdSendSMS, &QPushButton::clicked, this, [this] {
         takeBoxes();
         model_.cmdSendSMS_Click();
+    });    // what the user types is the model's at once: a refresh while the modem works (the
+    // notifier's send, a lost connection) must not put back older text
+    for (QLineEdit *box : {cmbComPort, txtComSettings, txtSmsTimeout, txtSMSRetries, txtSMSCenter, txtGSMNo})
+        connect(box, &QLineEdit::textEdited, this, [this] { takeBoxes(); });
+    connect(txtSMSBody, &QPlainTextEdit::textChanged, this, [this] {
+        if (!refreshing_)
+            model_.txtSMSBody = txtSMSBody->toPlainText();
     });
 }
 
@@ -94,12 +102,17 @@ void frmDirectSMS::takeBoxes()
 
 void frmDirectSMS::Refresh()
 {
-    cmbComPort->setText(model_.cmbComPort);
-    txtComSettings->setText(model_.txtComSettings);
-    txtSmsTimeout->setText(model_.txtSmsTimeout);
-    txtSMSRetries->setText(model_.txtSMSRetries);
-    txtSMSCenter->setText(model_.txtSMSCenter);
-    txtGSMNo->setText(model_.txtGSMNo);
+    refreshing_ = true;
+    const auto setBox = [](QLineEdit *box, const QString &text) {
+        if (box->text() != text)
+            box->setText(text);
+    };
+    setBox(cmbComPort, model_.cmbComPort);
+    setBox(txtComSettings, model_.txtComSettings);
+    setBox(txtSmsTimeout, model_.txtSmsTimeout);
+    setBox(txtSMSRetries, model_.txtSMSRetries);
+    setBox(txtSMSCenter, model_.txtSMSCenter);
+    setBox(txtGSMNo, model_.txtGSMNo);
     if (txtSMSBody->toPlainText() != model_.txtSMSBody)
         txtSMSBody->setPlainText(model_.txtSMSBody);
     DReport->setChecked(model_.DReport);
@@ -108,7 +121,10 @@ void frmDirectSMS::Refresh()
     cmdSendSMS->setEnabled(model_.smsOK);
     SetBackColor(ledConnected, model_.ledConnected);
     SetBackColor(Status, model_.Status);
-    SetShown(lblError, model_.LastError);
+    SetShown(lblError, model_.LastError.isEmpty()
+                           ? QString()
+                           : FailureText(model_.LastError, property("Tag").toString() == QLatin1String("Arabic")));
+    refreshing_ = false;
 }
 
 void frmDirectSMS::imgClose_Click()

@@ -35,6 +35,7 @@ private:
     void build();
     void takeBoxes();
     DirectSms &model_;
+    bool refreshing_ = false;
 };
 
 } // namespace Messaging

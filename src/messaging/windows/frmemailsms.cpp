@@ -129,10 +129,18 @@ void frmEmailSMS::build()
     cmdDelMsgs = button(this, QStringLiteral("cmdDelMsgs"), QRect(8, 270, 88, 24), QStringLiteral("الغاء رسائل"), QStringLiteral("Del Msgs"));
     qSMS = new QListWidget(this);
     qSMS->setObjectName(QStringLiteral("qSMS"));
-    qSMS->setGeometry(QRect(272, 302, 260, 58));
+    qSMS->setGeometry(QRect(272, 302, 260, 42));
     qEmail = new QListWidget(this);
     qEmail->setObjectName(QStringLiteral("qEmail"));
-    qEmail->setGeometry(QRect(8, 302, 260, 58));
+    qEmail->setGeometry(QRect(8, 302, 260, 42));
+    lblSMSFailure = label(this, QStringLiteral("lblSMSFailure"), QRect(272, 345, 260, 17), QString(), QString());
+    lblEmailFailure = label(this, QStringLiteral("lblEmailFailure"), QRect(8, 345, 260, 17), QString(), QString());
+    for (QLabel *l : {lblSMSFailure, lblEmailFailure}) {
+        l->setStyleSheet(QStringLiteral("color:#B00000"));
+        QFont f = l->font();
+        f.setPointSizeF(7.5);
+        l->setFont(f);
+    }
 
     // ---- editing the model ----
     connect(cmbCountry1, &QComboBox::activated, this, [this](int i) {
@@ -231,6 +239,10 @@ void frmEmailSMS::Refresh()
     };
     list(qSMS, model_.qSMS);
     list(qEmail, model_.qEmail);
+    SetShown(lblSMSFailure, model_.SMSFailure);
+    SetShown(lblEmailFailure, model_.EmailFailure);
+    lblSMSFailure->setToolTip(model_.SMSFailure);
+    lblEmailFailure->setToolTip(model_.EmailFailure);
     // waiting messages bring the queues into view
     if (!model_.qSMS.isEmpty() || !model_.qEmail.isEmpty())
         setFixedHeight(QueueHeight);

@@ -40,6 +40,7 @@ public:
     QGroupBox *Frame4 = nullptr;
     QLabel *sSMS = nullptr, *sEmail = nullptr, *LastSMS = nullptr, *LastEmail = nullptr;
     QListWidget *qSMS = nullptr, *qEmail = nullptr;
+    QLabel *lblSMSFailure = nullptr, *lblEmailFailure = nullptr; // why each queue's last send failed
 
     // What the buttons open; set by the program.
     std::function<void(int target)> openTest;
