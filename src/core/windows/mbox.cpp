@@ -75,7 +75,8 @@ int MBox(const QVariant &prompt, int scheme, int buttons, int icon, const QStrin
          const QVariant &interval)
 {
     const QString shownTitle = title.isNull() ? QStringLiteral("Rovuzu") : title;
-    if (Common::QuietBoxes::active() || !Platform::canShowModal()) {
+    // nothing waits for the user inside the scheduler's minute pass either: the athan goes on
+    if (Common::QuietBoxes::active() || Common::NoteBoxes::active() || !Platform::canShowModal()) {
         MBoxButtonIndex = -1;
         MBoxTimedOut = false;
         Common::WriteLog(QStringLiteral("MBox [%1] %2 (answered 7 without a user)")

@@ -8,6 +8,7 @@
 #include "core/windows/formhelpers.h"
 #include "platform/windows/modal.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,10 +58,41 @@ int standardBox(const QString &prompt, int style, const QString &title)
 
 } // namespace
 
+void ShowNoteBox(const QString &prompt, int style, const QString &title)
+{
+    if (!Platform::canShowModal())
+        return;
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Rovuzu") : title;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *open = qobject_cast<QMessageBox *>(w);
+        if (open && open->property("note").toBool() && open->isVisible() && open->windowTitle() == shownTitle &&
+            open->text() == prompt) {
+            open->raise();
+            return;
+        }
+    }
+    auto *box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setProperty("note", true);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(shownTitle);
+    box->setText(prompt);
+    switch (style & 0xF0) {
+    case 16: box->setIcon(QMessageBox::Critical); break;
+    case 32: box->setIcon(QMessageBox::Question); break;
+    case 48: box->setIcon(QMessageBox::Warning); break;
+    case 64: box->setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    box->setStandardButtons(QMessageBox::Ok);
+    box->show();
+}
+
 void InstallWindowKit(const ProgramState &state)
 {
     setShowState(&state);
     setMsgBoxHandler(standardBox);
+    setNoteHandler(ShowNoteBox);
     setPointerDisplay(&widgetPointerDisplay());
     Platform::setWindowLog([](const QString &text) {
         WriteLog(text);
