@@ -254,11 +254,21 @@ int main(int argc, char **argv)
     ref.setPixelSize(int(RefSize));
     ref.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF refMetrics(ref);
+    // a word's width is the room its ink takes, not only its advance: a letter may reach past
+    // the advance on either side, and the first and last words of a line stand at the page's
+    // edges, where such ink would be cut off
     QHash<QString, qreal> widths;
+    QHash<QString, qreal> beyondRight; // ink right of the advance, at the reference size
     for (const Verse &v : verses)
         for (const QString &w : v.words)
-            if (!widths.contains(w))
-                widths.insert(w, refMetrics.horizontalAdvance(w));
+            if (!widths.contains(w)) {
+                const qreal advance = refMetrics.horizontalAdvance(w);
+                const QRectF ink = refMetrics.boundingRect(w);
+                const qreal left = std::max<qreal>(0, -ink.left());
+                const qreal right = std::max<qreal>(0, ink.right() - advance);
+                widths.insert(w, advance + left + right);
+                beyondRight.insert(w, right);
+            }
     const qreal space = refMetrics.horizontalAdvance(u' ') * 1.6;
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
@@ -336,7 +346,9 @@ int main(int argc, char **argv)
             qreal right = TextWidth;
             for (const Item &it : line.items) {
                 const qreal w = it.width * scale;
-                p.drawText(QPointF(right - w, baseline), it.word);
+                // the ink ends at `right`: the advance stops short of it by the ink beyond it
+                const qreal origin = right - beyondRight.value(it.word) * scale - fm.horizontalAdvance(it.word);
+                p.drawText(QPointF(origin, baseline), it.word);
                 auto &pl = place[it.verseIndex];
                 if (pl[0] == 0) {
                     pl[0] = li + 1;
