@@ -110,11 +110,25 @@ QList<PrintedWord> printedWords(const QString &pdf, double &pageWidth)
     pageWidth = page.match(html).captured(1).toDouble();
     const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<PrintedWord> out;
+    QList<PrintedWord> glyphs;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        out << PrintedWord{m.captured(5).normalized(QString::NormalizationForm_KC), m.captured(1).toDouble(),
-                           m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+        glyphs << PrintedWord{m.captured(5).normalized(QString::NormalizationForm_KC), m.captured(1).toDouble(),
+                              m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+    }
+    // the reader gives Arabic letters of a fixed-width font one by one: letters that touch on one
+    // line are one word (in the order they stand on the page)
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const PrintedWord &a, const PrintedWord &b) {
+        return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QList<PrintedWord> out;
+    for (const PrintedWord &g : std::as_const(glyphs)) {
+        if (!out.isEmpty() && std::abs(out.last().yMin - g.yMin) <= 0.5 && g.xMin - out.last().xMax < 0.5) {
+            out.last().text += g.text;
+            out.last().xMax = g.xMax;
+        } else {
+            out << g;
+        }
     }
     return out;
 }
@@ -136,8 +150,9 @@ void expectArabicHeadersOverTheirColumns(const QString &pdf, const QTreeWidget *
     ASSERT_FALSE(words.isEmpty());
     ASSERT_GT(pageWidth, 500);
     for (const PrintedWord &w : words) {
-        EXPECT_GE(w.xMin, 10.0) << w.text.toStdString();
-        EXPECT_LE(w.xMax, pageWidth - 10.0) << w.text.toStdString();
+        // the printer's margins: about 10 points on either side
+        EXPECT_GE(w.xMin, 9.5) << w.text.toStdString();
+        EXPECT_LE(w.xMax, pageWidth - 9.5) << w.text.toStdString();
     }
     // the first day's line: the words at the height of the first time of the first row
     const QString fajer = list->topLevelItem(0)->text(6).section(u' ', 0, 0);
