@@ -120,8 +120,9 @@ QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow
     const int footerLine = 2 + int(rows.size()) + 2;
     const QString footer =
         country + QStringLiteral("   /   ") + city + QStringLiteral("    -    ") + monthName + QStringLiteral(" / ") + year;
-    if (arabic)
-        out << PrintCell{footerLine, 0, std::max(tableWidth, int(footer.size())), footer, true};
+    if (arabic) // read from the right: country, city, month, year, whatever the script of each
+        out << PrintCell{footerLine, 0, std::max(tableWidth, int(footer.size())),
+                         QChar(0x202B) + footer + QChar(0x202C), true};
     else
         out << PrintCell{footerLine, 26, int(footer.size()), footer, false};
     return out;
