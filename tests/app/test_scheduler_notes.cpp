@@ -73,7 +73,8 @@ QList<QMessageBox *> openNotes()
 
 TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
 {
-    Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    // Makkah, the first start's city: Zuhr comes a little after noon
+    Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(11, 55))};
     auto *sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
     Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
     Platform::TimerHub::instance().useVirtualTime(&clock);
@@ -112,7 +113,8 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     ASSERT_TRUE(zuhr.isValid());
     const QDate today = clock.now().date();
     const QDateTime athan(today, zuhr);
-    ASSERT_LT(clock.now().secsTo(athan), 24 * 3600);
+    ASSERT_GT(clock.now().secsTo(athan), 5 * 60);
+    ASSERT_LT(clock.now().secsTo(athan), 60 * 60);
     addMemo(athan.addSecs(-120), QStringLiteral("Switch off"), true);
     addMemo(athan.addSecs(-60), QStringLiteral("Water the garden"), false);
 
