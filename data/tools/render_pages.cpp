@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -37,6 +38,8 @@ namespace {
 constexpr int LineHeight = 60;
 constexpr int Lines = 15;
 constexpr int TextWidth = 510;
+// room kept free at either end of a line: antialiased ink never touches the picture's edges
+constexpr qreal EdgeRoom = 3;
 constexpr int PageWidth = 512;
 constexpr int PageHeight = Lines * LineHeight;
 
@@ -120,7 +123,7 @@ bool setLines(const QList<const Verse *> &verses, const QHash<QString, qreal> &w
         for (const QString &w : v.words) {
             const qreal wd = widths.value(w) * scale;
             const qreal need = cur.items.isEmpty() ? wd : used + space * scale + wd;
-            if (!cur.items.isEmpty() && need > TextWidth) {
+            if (!cur.items.isEmpty() && need > TextWidth - 2 * EdgeRoom) {
                 lines << cur;
                 cur = Line{};
                 used = 0;
@@ -254,11 +257,24 @@ int main(int argc, char **argv)
     ref.setPixelSize(int(RefSize));
     ref.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF refMetrics(ref);
+    // a word's width is the room its ink takes, not only its advance: a letter may reach past
+    // the advance on either side, and the first and last words of a line stand at the page's
+    // edges, where such ink would be cut off
     QHash<QString, qreal> widths;
+    QHash<QString, qreal> beyondRight; // ink right of the advance, at the reference size
     for (const Verse &v : verses)
         for (const QString &w : v.words)
-            if (!widths.contains(w))
-                widths.insert(w, refMetrics.horizontalAdvance(w));
+            if (!widths.contains(w)) {
+                const qreal advance = refMetrics.horizontalAdvance(w);
+                // the outline of the word as shaped, its marks included
+                QPainterPath outline;
+                outline.addText(0, 0, ref, w);
+                const QRectF ink = outline.boundingRect();
+                const qreal left = std::max<qreal>(0, -ink.left());
+                const qreal right = std::max<qreal>(0, ink.right() - advance);
+                widths.insert(w, advance + left + right);
+                beyondRight.insert(w, right);
+            }
     const qreal space = refMetrics.horizontalAdvance(u' ') * 1.6;
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
@@ -332,11 +348,13 @@ int main(int argc, char **argv)
             qreal gap = space * scale;
             const bool last = li == lines.size() - 1;
             if (gaps > 0 && !last)
-                gap = std::max(gap, (TextWidth - natural) / gaps);
-            qreal right = TextWidth;
+                gap = std::max(gap, (TextWidth - 2 * EdgeRoom - natural) / gaps);
+            qreal right = TextWidth - EdgeRoom;
             for (const Item &it : line.items) {
                 const qreal w = it.width * scale;
-                p.drawText(QPointF(right - w, baseline), it.word);
+                // the ink ends at `right`: the advance stops short of it by the ink beyond it
+                const qreal origin = right - beyondRight.value(it.word) * scale - fm.horizontalAdvance(it.word);
+                p.drawText(QPointF(origin, baseline), it.word);
                 auto &pl = place[it.verseIndex];
                 if (pl[0] == 0) {
                     pl[0] = li + 1;

@@ -3,6 +3,7 @@
 #include "app/messagingwiring.h"
 #include "core/common.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "core/seam.h"
 #include "platform/system/locale.h"
 #include "scheduler/schedulerio.h"
@@ -57,6 +58,17 @@ bool ProgramMemoActions::cityPromptsRunning() const
 void ProgramMemoActions::log(const QString &text)
 {
     Common::WriteLog(text);
+}
+
+void ProgramMemoActions::actionFailed(const QString &text)
+{
+    // raised inside the scheduler's minute pass, where a box is a note that does not wait
+    Common::ShowMsgBox(text, 48, arabic() ? QStringLiteral("التذكير") : QStringLiteral("Memo"));
+}
+
+bool ProgramMemoActions::arabic() const
+{
+    return Settings::live().OpArabic.Value() != 0;
 }
 
 QString LiveRecitationHost::txtAzkar() const { return Settings::live().txtAzkar.Text(); }

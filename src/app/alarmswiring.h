@@ -29,6 +29,8 @@ public:
     void endProgram() override;
     bool cityPromptsRunning() const override;
     void log(const QString &text) override;
+    void actionFailed(const QString &text) override;
+    bool arabic() const override;
 };
 
 class LiveRecitationHost final : public RecitationHost {

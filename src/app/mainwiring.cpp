@@ -167,16 +167,17 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [f] {
         Settings::live().chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
     });
-    // azkar reminders on and off: only the live setting changes
+    // azkar reminders on and off: only the live setting changes. The setting says which: the
+    // menu has flipped its check mark before this runs, so the mark cannot tell
     MainWindow::openers().set(QStringLiteral("Azkar"), [f] {
         QAction *a = f->menu.value(QStringLiteral("mAzkar"));
-        if (a->isChecked()) {
+        const bool on = Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0;
+        if (on) {
             Settings::live().txtAzkar.setText(QStringLiteral("0"));
-            a->setChecked(false);
         } else {
             Settings::live().txtAzkar.setText(QString::number(f->AzkarMinutes));
-            a->setChecked(true);
         }
+        a->setChecked(!on);
     });
 
     // the window's own commands of the menu, the mute button and the speakers

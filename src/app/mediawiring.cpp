@@ -178,6 +178,7 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
         frmMiracle::Open();
     });
     o.set(QStringLiteral("frmListen"), [] { openAudio(); });
+    o.set(QStringLiteral("frmListenBrowser"), [] { frmListen::Open(); });
     o.set(QStringLiteral("frmVideo"), [] { frmVideo::Open(); });
     o.set(QStringLiteral("frmTips"), [] { frmTips::Open(); });
     o.set(QStringLiteral("frmArabicWinXP"), [] { frmArabicSetup::Open(); });

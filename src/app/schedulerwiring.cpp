@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 namespace App {
@@ -295,9 +296,15 @@ void MainDisplay::showDate(const Label &lDate)
         return;
     Common::SetCaption(f_->lDate, lDate.Caption);
     Common::SetControlTag(f_->lDate, lDate.Tag);
-    // the skin's white, or the colour of a failure reported on the line
-    f_->lDate->setStyleSheet(QStringLiteral("color:%1")
-                                 .arg(lDate.ForeColor == 0 ? QStringLiteral("#FFFFFF") : bgr(lDate.ForeColor).name()));
+    // the skin's white, or the colour of a failure reported on the line, made light enough to
+    // read on the dark skin ("IsSummer Error!" comes in a dark red)
+    QColor colour(Qt::white);
+    if (lDate.ForeColor != 0) {
+        colour = bgr(lDate.ForeColor);
+        if (colour.lightnessF() < 0.7)
+            colour = QColor::fromHslF(std::max(colour.hslHueF(), 0.0f), colour.hslSaturationF(), 0.75f);
+    }
+    f_->lDate->setStyleSheet(QStringLiteral("color:%1").arg(colour.name()));
 }
 
 void MainDisplay::showStatus(const Label &CurSettings)

@@ -5,14 +5,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace TimetableOutput {
 
 double ExportNumber(const QString &cell)
 {
     static const QRegularExpression form(QStringLiteral("(\\d{1,2}):(\\d{2})\\s*(am|pm)?"),
                                          QRegularExpression::CaseInsensitiveOption);
-    if (cell.trimmed().startsWith(QLatin1String("00")))
-        return 0;
+    // the first hour after midnight is listed in its 24-hour form ("00:30"): 0.3, not 0
     const QRegularExpressionMatch m = form.match(cell);
     if (!m.hasMatch())
         return 0;
@@ -76,20 +77,13 @@ bool ExportWorkbook(const QString &templatePath, const QString &outPath, const Q
         set(r, col[0], 0);
         set(r, col[1], 0);
     }
-    return Workbook::WriteSheet(outPath, QStringLiteral("Import"), sheet, QStringLiteral("0.00"), error);
+    // the times as HH.mm with two decimals; Day and month as the whole numbers they are
+    return Workbook::WriteSheet(outPath, QStringLiteral("Import"), sheet, QStringLiteral("0.00"), error,
+                                {col[0], col[1]});
 }
 
-namespace {
-
-QString padRight(const QString &text, int width)
-{
-    return text.size() >= width ? text : text + QString(width - text.size(), u' ');
-}
-
-} // namespace
-
-QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
-                       const QString &country, const QString &city, const QString &monthName, const QString &year)
+QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
+                            const QString &country, const QString &city, const QString &monthName, const QString &year)
 {
     const int n = int(headers.size());
     const auto cell = [&rows](int row, int d) { return d == 0 ? rows[row].Text : rows[row].SubItems.at(d); };
@@ -99,26 +93,64 @@ QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &ro
         for (int r = 0; r < rows.size(); ++r)
             w[d] = std::max(w[d], int(cell(r, d).size()));
     }
-    QString header = QStringLiteral("  ") + padRight(headers.value(0), w.value(0)) + QStringLiteral("  ");
-    for (int d = 1; d < n; ++d) {
-        if (w[d] == 0)
-            continue;
+    // the first character of each column's cells, five blanks apart; Arabic from the right
+    QList<int> order;
+    for (int d = 0; d < n; ++d)
+        if (d == 0 || w[d] != 0)
+            order << d;
+    if (arabic)
+        std::reverse(order.begin(), order.end());
+    QList<int> at(n, 0);
+    int x = 0;
+    for (int d : std::as_const(order)) {
+        at[d] = x;
+        x += w[d] + 5;
+    }
+    const int tableWidth = std::max(0, x - 5);
+
+    QList<PrintCell> out;
+    for (int d : std::as_const(order)) {
         if (arabic)
-            header = padRight(headers[d], w[d]) + QString(5, u' ') + header + u' ';
-        else
-            header = header + QString(4, u' ') + padRight(headers[d], w[d]) + u' ';
+            out << PrintCell{0, at[d], w[d], headers[d], true};
+        else // the date's header two characters in, the others three right of their cells
+            out << PrintCell{0, d == 0 ? 2 : at[d] + 3, w[d], headers[d], false};
+        for (int r = 0; r < rows.size(); ++r)
+            out << PrintCell{2 + r, at[d], w[d], cell(r, d), arabic};
     }
-    QStringList lines{header, QString()};
-    for (int r = 0; r < rows.size(); ++r) {
-        QString line = padRight(cell(r, 0), w.value(0));
-        for (int d = 1; d < n; ++d)
-            if (w[d] != 0)
-                line += QString(5, u' ') + padRight(cell(r, d), w[d]);
-        lines << line;
+    const int footerLine = 2 + int(rows.size()) + 2;
+    const QString footer =
+        country + QStringLiteral("   /   ") + city + QStringLiteral("    -    ") + monthName + QStringLiteral(" / ") + year;
+    if (arabic) // read from the right: country, city, month, year, whatever the script of each
+        out << PrintCell{footerLine, 0, std::max(tableWidth, int(footer.size())),
+                         QChar(0x202B) + footer + QChar(0x202C), true};
+    else
+        out << PrintCell{footerLine, 26, int(footer.size()), footer, false};
+    return out;
+}
+
+QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
+                       const QString &country, const QString &city, const QString &monthName, const QString &year)
+{
+    const QList<PrintCell> cells = PrintCells(headers, rows, arabic, country, city, monthName, year);
+    QStringList lines;
+    for (const PrintCell &c : cells) {
+        while (lines.size() <= c.line)
+            lines << QString();
+        QString &line = lines[c.line];
+        const int from = c.alignRight ? c.start + c.width - int(c.text.size()) : c.start;
+        if (line.size() < from)
+            line += QString(from - line.size(), u' ');
+        line = line.left(from) + c.text + line.mid(from + c.text.size());
     }
-    lines << QString() << QString();
-    lines << QString(26, u' ') + country + QStringLiteral("   /   ") + city + QStringLiteral("    -    ") + monthName
-                 + QStringLiteral(" / ") + year;
+    // the English header line is padded through its last column, as the rows are
+    if (!arabic && !lines.isEmpty()) {
+        int end = 0;
+        for (const PrintCell &c : cells)
+            if (c.line == 0)
+                end = std::max(end, c.start + c.width + 1);
+        if (lines[0].size() < end)
+            lines[0] += QString(end - lines[0].size(), u' ');
+    }
     return lines;
 }
 

@@ -11,8 +11,8 @@
 namespace TimetableOutput {
 
 // A listed time as the workbook holds it: the 24-hour HH.mm number, so that the workbook reads
-// back as the same times ("06:10 pm" is 18.1, "12:05 am" 0.05). A marked time counts as the
-// time it shows; a text that is no time (the raw "00..." text) is 0.
+// back as the same times ("06:10 pm" is 18.1, "12:05 am" and the listed "00:05" 0.05). A marked
+// time counts as the time it shows; a text that is no time is 0.
 double ExportNumber(const QString &cell);
 
 // Writes Times.xls (outPath) from the listed rows: the template's sheet "Import" with its columns
@@ -21,9 +21,28 @@ double ExportNumber(const QString &cell);
 bool ExportWorkbook(const QString &templatePath, const QString &outPath, const QList<TimetableRow> &rows,
                     int month, QString &error);
 
-// The printed page's lines: the header line, an empty line, a line per row, two empty lines and
-// the footer. headers: the list's 7 column headers in the window's language; the columns are
-// padded to their widest text, never cut. Arabic: the header line holds the columns in reverse.
+// One text of the printed page, placed on the grid of a fixed-width font: its line, its first
+// character and the characters it spans. A right-aligned text ends at the span's last character
+// (Arabic headers and cells stand at their column's right edge).
+struct PrintCell {
+    int line = 0;
+    int start = 0;
+    int width = 0;
+    QString text;
+    bool alignRight = false;
+};
+
+// The printed page: the header line, an empty line, a line per row, two empty lines and the
+// footer. headers: the list's 7 column headers in the window's language; the columns are padded
+// to their widest text, never cut, and every header stands over its own column. English: the
+// date first, each header from the second on three characters right of its column's cells.
+// Arabic: the columns from right to left (the date at the right edge), each text right-aligned
+// in its column. The texts are drawn one by one, so that no line's bidirectional reordering can
+// move a header off its column.
+QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
+                            const QString &country, const QString &city, const QString &monthName, const QString &year);
+
+// The same page as plain lines of text, each cell at its place (for a fixed-width reading).
 QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
                        const QString &country, const QString &city, const QString &monthName, const QString &year);
 

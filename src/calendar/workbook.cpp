@@ -301,7 +301,7 @@ QString CellText(const QVariant &cell)
 }
 
 bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &sheet, const QString &numberFormat,
-                QString &error)
+                QString &error, const QList<int> &wholeColumns)
 {
     const QFileInfo info(path);
     // the library writes a scratch copy; the target is replaced by the checked save once the
@@ -331,7 +331,8 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
         for (int c = 0; ok && c < row.size(); ++c) {
             const QVariant &cell = row[c];
             if (cell.typeId() == QMetaType::Double)
-                ok = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.toDouble(), numbers) == LXW_NO_ERROR;
+                ok = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.toDouble(),
+                                            wholeColumns.contains(c) ? nullptr : numbers) == LXW_NO_ERROR;
             else if (!cell.isNull() && !cell.toString().isEmpty())
                 ok = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.toString().toUtf8().constData(),
                                             nullptr) == LXW_NO_ERROR;

@@ -37,8 +37,9 @@ QString CellText(const QVariant &cell);
 
 // Writes one sheet as an .xlsx workbook to path, replacing the file only once it is complete:
 // a failed write leaves the old file as it was. Number cells get the format numberFormat (the
-// workbook's own syntax, e.g. "0.00"); empty: general.
+// workbook's own syntax, e.g. "0.00"; empty: general), except those of the columns listed in
+// wholeColumns (0-based), which keep the general format and show a whole number as one.
 bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &sheet, const QString &numberFormat,
-                QString &error);
+                QString &error, const QList<int> &wholeColumns = {});
 
 } // namespace Workbook

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/log.h"
+#include "platform/system/timerhub.h"
 
 #include <QList>
 
@@ -9,7 +10,13 @@ namespace Common {
 
 namespace {
 MsgBoxHandler g_handler;
+NoteHandler g_noteHandler;
 int g_quiet = 0;
+// the hub's event nesting at which each live NoteBoxes scope began: a box raised by an event that
+// a wait inside the scope let through (the user's own click during the athan) still asks
+QList<int> g_noteLevels;
+
+int eventNesting() { return Platform::TimerHub::instance().eventNesting(); }
 QList<ShownBox> g_recent;
 } // namespace
 
@@ -33,12 +40,18 @@ int DefaultMsgBoxAnswer(int style)
 int ShowMsgBox(const QString &prompt, int style, const QString &title)
 {
     int answer;
-    if (g_handler && g_quiet == 0)
-        answer = g_handler(prompt, style, title);
-    else
+    const bool note = NoteBoxes::active();
+    if (note) {
         answer = DefaultMsgBoxAnswer(style);
+        if (g_noteHandler && g_quiet == 0)
+            g_noteHandler(prompt, style, title);
+    } else if (g_handler && g_quiet == 0) {
+        answer = g_handler(prompt, style, title);
+    } else {
+        answer = DefaultMsgBoxAnswer(style);
+    }
     WriteLog(QStringLiteral("MsgBox [%1] %2").arg(title, QString(prompt).replace(u'\n', u' ')));
-    g_recent.append({prompt, style, title, answer});
+    g_recent.append({prompt, style, title, answer, note});
     if (g_recent.size() > 50)
         g_recent.removeFirst();
     return answer;
@@ -52,6 +65,15 @@ void setMsgBoxHandler(MsgBoxHandler handler)
 QuietBoxes::QuietBoxes() { ++g_quiet; }
 QuietBoxes::~QuietBoxes() { --g_quiet; }
 bool QuietBoxes::active() { return g_quiet > 0; }
+
+NoteBoxes::NoteBoxes() { g_noteLevels.append(eventNesting()); }
+NoteBoxes::~NoteBoxes() { g_noteLevels.removeLast(); }
+bool NoteBoxes::active() { return g_noteLevels.contains(eventNesting()); }
+
+void setNoteHandler(NoteHandler handler)
+{
+    g_noteHandler = std::move(handler);
+}
 
 const QList<ShownBox> &RecentBoxes() { return g_recent; }
 void ClearRecentBoxes() { g_recent.clear(); }

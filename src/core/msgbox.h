@@ -32,12 +32,30 @@ public:
     static bool active();
 };
 
+// While a scope of this kind is alive (the scheduler's once-a-minute pass), no box may wait for
+// the user: each is logged, put up as a note that does not block (through the note handler) and
+// answered at once with its default button, so that the pass goes on to the next memo, the azkar
+// and the athan. A box raised by an event that a wait inside the pass lets through (the user's
+// own click while the athan sounds) is not the pass's and asks as usual.
+class NoteBoxes {
+public:
+    NoteBoxes();
+    ~NoteBoxes();
+    NoteBoxes(const NoteBoxes &) = delete;
+    NoteBoxes &operator=(const NoteBoxes &) = delete;
+    static bool active();
+};
+
+using NoteHandler = std::function<void(const QString &prompt, int style, const QString &title)>;
+void setNoteHandler(NoteHandler handler);
+
 // Every box shown or answered, newest last (diagnostics and tests).
 struct ShownBox {
     QString prompt;
     int style;
     QString title;
     int answer;
+    bool note = false; // shown as a note that did not wait
 };
 const QList<ShownBox> &RecentBoxes();
 void ClearRecentBoxes();

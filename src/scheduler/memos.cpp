@@ -97,7 +97,8 @@ void MemoScheduler::CheckMemos()
         if (actions_.powerOff()) {
             actions_.endProgram();
         } else {
-            actions_.log(QStringLiteral("Memo shutdown: the power-off was refused"));
+            failed(QStringLiteral("Memo shutdown: the power-off was refused"),
+                   QStringLiteral("تذكير إيقاف التشغيل: رُفض طلب إطفاء الحاسوب"));
         }
     }
 }
@@ -141,7 +142,7 @@ bool MemoScheduler::pass(const QString &lower, const QString &upper, const QDate
         }
     }
     for (const Memo &m : std::as_const(due))
-        runMemo(m, now, start);
+        runMemo(m, now, start, !showErrors);
     return true;
 }
 
@@ -175,7 +176,17 @@ bool MemoScheduler::markDone(const Memo &m, const QDateTime &next)
     return db.commit();
 }
 
-void MemoScheduler::runMemo(const Memo &m, const QDateTime &now, const QDateTime &start)
+void MemoScheduler::failed(const QString &english, const QString &arabic)
+{
+    actions_.log(english);
+    try {
+        actions_.actionFailed(actions_.arabic() ? arabic : english);
+    } catch (...) {
+        // the note is a courtesy; the memo's other actions still run
+    }
+}
+
+void MemoScheduler::runMemo(const Memo &m, const QDateTime &now, const QDateTime &start, bool hijri)
 {
     MemoTable::DateParts p;
     QDateTime due;
@@ -214,28 +225,35 @@ void MemoScheduler::runMemo(const Memo &m, const QDateTime &now, const QDateTime
 
     if (yes(m.Notify)) {
         try {
-            const QLocale locale = QLocale::system();
-            actions_.showBalloon(locale.toString(acting.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                                     acting.time().toString(QStringLiteral("HH:mm:ss")),
-                                 note);
+            // a Hijri memo's date holds Hijri numbers: its month is named in the Hijri calendar
+            const QString day =
+                hijri ? QString::number(acting.date().day()) + QLatin1Char(' ') +
+                            Sched::HijriMonthName(acting.date().month(), actions_.arabic()) + QLatin1Char(' ') +
+                            QString::number(acting.date().year())
+                      : QLocale::system().toString(acting.date(), QLocale::ShortFormat);
+            actions_.showBalloon(day + QLatin1Char(' ') + acting.time().toString(QStringLiteral("HH:mm:ss")), note);
             if (yes(m.Sound))
                 actions_.beep();
         } catch (const std::exception &e) {
-            actions_.log(QStringLiteral("Memo balloon: ") + QString::fromUtf8(e.what()));
+            failed(QStringLiteral("Memo balloon: ") + QString::fromUtf8(e.what()),
+                   QStringLiteral("تعذر عرض نافذة التذكير: ") + QString::fromUtf8(e.what()));
         }
     }
     const QDateTime queued = Platform::clock().now();
     if (yes(m.SMS) && !outbox_.add(Outbox::Kind::SMS, note, queued))
-        actions_.log(QStringLiteral("Memo SMS not queued: ") + outbox_.error());
+        failed(QStringLiteral("Memo SMS not queued: ") + outbox_.error(),
+               QStringLiteral("لم تُحفظ رسالة التذكير القصيرة للإرسال: ") + outbox_.error());
     if (yes(m.Email) && !outbox_.add(Outbox::Kind::Email, note, queued))
-        actions_.log(QStringLiteral("Memo e-mail not queued: ") + outbox_.error());
+        failed(QStringLiteral("Memo e-mail not queued: ") + outbox_.error(),
+               QStringLiteral("لم تُحفظ رسالة التذكير بالبريد الإلكتروني للإرسال: ") + outbox_.error());
     const QString program = m.Program.toString().trimmed();
     if (!program.isEmpty()) {
         // the command line is split into the program and its arguments; no shell reads it
         QStringList words = QProcess::splitCommand(program);
         const QString file = words.isEmpty() ? QString() : words.takeFirst();
         if (file.isEmpty() || !actions_.startProgram(file, words))
-            actions_.log(QStringLiteral("Memo program could not be started: ") + program);
+            failed(QStringLiteral("Memo program could not be started: ") + program,
+                   QStringLiteral("تعذر تشغيل برنامج التذكير: ") + program);
     }
     if (yes(m.Shutdown)) {
         if (late)

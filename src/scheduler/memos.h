@@ -39,6 +39,11 @@ public:
     // The start-up's city checks are running: no memo pass meanwhile.
     virtual bool cityPromptsRunning() const { return false; }
     virtual void log(const QString &text) { (void)text; }
+    // A memo's action failed: shown to the user as a note that does not wait (the text in the
+    // interface language), after the log line.
+    virtual void actionFailed(const QString &text) { (void)text; }
+    // The interface language is Arabic (balloon titles and failure notes).
+    virtual bool arabic() const { return false; }
 };
 
 class MemoScheduler {
@@ -68,7 +73,9 @@ private:
     // in the pass's own calendar. False when the rows could not be read.
     bool pass(const QString &lower, const QString &upper, const QDateTime &now, const QDateTime &start,
               bool showErrors);
-    void runMemo(const Memo &m, const QDateTime &now, const QDateTime &start);
+    void runMemo(const Memo &m, const QDateTime &now, const QDateTime &start, bool hijri);
+    // Logs a failed action and shows it to the user.
+    void failed(const QString &english, const QString &arabic);
     bool markDone(const Memo &m, const QDateTime &next);
 
     QString connection_;

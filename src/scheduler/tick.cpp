@@ -117,6 +117,8 @@ void MainScheduler::Timer2_Timer()
 
 void MainScheduler::Timer1_Timer()
 {
+    // no box raised by the pass may hold up the memos, the azkar or the athan after it
+    const Common::NoteBoxes notes;
     // 1. the playing lamp
     timer1Step([this] {
         PlayingLamp = sound_.PlayingFlags(0) || sound_.PlayingFlags(1);

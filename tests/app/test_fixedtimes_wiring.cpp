@@ -47,6 +47,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +91,103 @@ QStringList answeringFirst(const std::function<void()> &action)
     answer.stop();
     Platform::setShowModalsHeadless(false);
     return boxes;
+}
+
+// The words of a printed PDF with their boxes, as pdftotext -bbox reads them back; pageWidth is
+// the first page's width in points.
+struct PrintedWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+    double centre() const { return (xMin + xMax) / 2; }
+};
+QList<PrintedWord> printedWords(const QString &pdf, double &pageWidth)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\""));
+    pageWidth = page.match(html).captured(1).toDouble();
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PrintedWord> glyphs;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        glyphs << PrintedWord{m.captured(5).normalized(QString::NormalizationForm_KC), m.captured(1).toDouble(),
+                              m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+    }
+    // the reader gives Arabic letters of a fixed-width font one by one: letters that touch on one
+    // line are one word (in the order they stand on the page)
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const PrintedWord &a, const PrintedWord &b) {
+        return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QList<PrintedWord> out;
+    for (const PrintedWord &g : std::as_const(glyphs)) {
+        if (!out.isEmpty() && std::abs(out.last().yMin - g.yMin) <= 0.5 && g.xMin - out.last().xMax < 0.5) {
+            out.last().text += g.text;
+            out.last().xMax = g.xMax;
+        } else {
+            out << g;
+        }
+    }
+    return out;
+}
+
+// An Arabic word as the PDF gives it back: its letters' base forms, in either order.
+bool sameWord(const QString &printed, const QString &word)
+{
+    QString reversed = printed;
+    std::reverse(reversed.begin(), reversed.end());
+    return printed == word || reversed == word;
+}
+
+// The printed Arabic timetable: every header over its own column (nearest to its own column's
+// cells of the first day, of all columns), and every word inside the page's margins.
+void expectArabicHeadersOverTheirColumns(const QString &pdf, const QTreeWidget *list)
+{
+    double pageWidth = 0;
+    const QList<PrintedWord> words = printedWords(pdf, pageWidth);
+    ASSERT_FALSE(words.isEmpty());
+    ASSERT_GT(pageWidth, 500);
+    for (const PrintedWord &w : words) {
+        // the printer's margins: about 10 points on either side
+        EXPECT_GE(w.xMin, 9.5) << w.text.toStdString();
+        EXPECT_LE(w.xMax, pageWidth - 9.5) << w.text.toStdString();
+    }
+    // the first day's line: the words at the height of the first time of the first row
+    const QString fajer = list->topLevelItem(0)->text(6).section(u' ', 0, 0);
+    const PrintedWord *first = nullptr;
+    for (const PrintedWord &w : words)
+        if (w.text == fajer && !first)
+            first = &w;
+    ASSERT_NE(first, nullptr) << fajer.toStdString();
+    QList<std::pair<int, double>> cellCentres; // list column, centre of its time on the first day
+    for (int c = 1; c < 7; ++c) {
+        const QString t = list->topLevelItem(0)->text(c).section(u' ', 0, 0);
+        bool found = false;
+        for (const PrintedWord &w : words)
+            if (w.text == t && std::abs(w.yMin - first->yMin) < 1.0) {
+                cellCentres << std::pair{c, w.centre()};
+                found = true;
+            }
+        EXPECT_TRUE(found) << t.toStdString();
+    }
+    for (int c = 1; c < 7; ++c) {
+        const QString header = list->headerItem()->text(c);
+        const PrintedWord *h = nullptr;
+        for (const PrintedWord &w : words)
+            if (sameWord(w.text, header) && w.yMax < first->yMin && !h)
+                h = &w;
+        ASSERT_NE(h, nullptr) << header.toStdString();
+        int nearest = -1;
+        double best = 1e9;
+        for (const auto &[column, centre] : cellCentres)
+            if (std::abs(centre - h->centre()) < best) {
+                best = std::abs(centre - h->centre());
+                nearest = column;
+            }
+        EXPECT_EQ(nearest, c) << header.toStdString();
+    }
 }
 
 class FixedTimesProgram : public ::testing::Test {
@@ -166,6 +266,45 @@ protected:
     static inline Desktop desktop;
     static inline QStringList reports;
 };
+
+TEST_F(FixedTimesProgram, TheShippedTemplatesOpenForEditingAndAMissingOneIsNamed)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    // both templates come with the program: their headings, no days yet
+    const QString xls = Platform::Paths::inProgram(QStringLiteral("Database.xls"));
+    const QString txt = Platform::Paths::inProgram(QStringLiteral("Database.txt"));
+    QList<FixedTimes::Day> days;
+    FixedTimes::ImportError error;
+    ASSERT_TRUE(FixedTimes::ReadWorkbook(xls, days, error)) << error.reason.toStdString();
+    EXPECT_TRUE(days.isEmpty());
+    ASSERT_TRUE(FixedTimes::ReadTextFile(txt, days, error)) << error.reason.toStdString();
+    EXPECT_TRUE(days.isEmpty());
+
+    frmDB *w = openEditor();
+    ASSERT_NE(w, nullptr);
+    desktop.opened.clear();
+    reports.clear();
+    const QStringList note = answeringFirst([&] { w->cmdEditExcel->click(); });
+    EXPECT_TRUE(note.value(0).startsWith(QStringLiteral("Seperater between HH and mm is (.)"))) << note.join(u'|').toStdString();
+    answeringFirst([&] { w->cmdEditFile->click(); });
+    EXPECT_EQ(desktop.opened, (QStringList{xls, txt}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+
+    // a template the user deleted is named, with the folder it belongs in, and nothing opens
+    for (const QString &name : {QStringLiteral("Database.xls"), QStringLiteral("Database.txt")}) {
+        const QString path = Platform::Paths::inProgram(name);
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".kept")));
+        desktop.opened.clear();
+        reports.clear();
+        const QStringList boxes =
+            answeringFirst([&] { (name.endsWith(QLatin1String("xls")) ? w->cmdEditExcel : w->cmdEditFile)->click(); });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(desktop.opened.isEmpty());
+        EXPECT_EQ(reports, QStringList{QStringLiteral("Edit: The file ") + name +
+                                       QStringLiteral(" is missing from the program folder:\r\n") + path});
+        ASSERT_TRUE(QFile::rename(path + QStringLiteral(".kept"), path));
+    }
+}
 
 TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesADay)
 {
@@ -304,6 +443,51 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
                      QStringLiteral("-"), QStringLiteral("April"), QStringLiteral("/"), QStringLiteral("2026")}));
     Settings::live().OpDB.setValue(false);
     Settings::live().OpCalc.setValue(true);
+}
+
+TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    Settings::live().OpArabic.setValue(true);
+    Settings::live().OpEnglish.setValue(false);
+    form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
+    settle();
+    frmList *w = frmList::instance();
+    ASSERT_NE(w, nullptr);
+    w->Form_Paint();
+    ASSERT_EQ(w->pList->headerItem()->text(6), QStringLiteral("الفجر"));
+    for (const bool hijri : {false, true}) {
+        Settings::live().opHijri.setValue(hijri);
+        w->FillMonthNames();
+        ASSERT_GE(w->pList->topLevelItemCount(), 28);
+        const QString pdf = QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-print-arabic%1.pdf")
+                                .arg(hijri ? QStringLiteral("-hijri") : QString());
+        QFile::remove(pdf);
+        w->printFile = pdf;
+        reports.clear();
+        w->cmdPrint->click();
+        EXPECT_EQ(reports.value(0), QStringLiteral(": Printed Successfully"));
+        expectArabicHeadersOverTheirColumns(pdf, w->pList);
+
+        // read as lines: the header line first, then each day with its times from Fajer on the left
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QStringList printed = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
+        QStringList day1;
+        for (int c = 6; c >= 1; --c)
+            day1 << QRegularExpression::escape(w->pList->topLevelItem(0)->text(c)).replace(QStringLiteral("\\ "),
+                                                                                        QStringLiteral("\\s+"));
+        const QRegularExpression row(QStringLiteral("^\\s*") + day1.join(QStringLiteral("\\s+")));
+        bool found = false;
+        for (const QString &l : printed)
+            found = found || row.match(l).hasMatch();
+        EXPECT_TRUE(found) << (hijri ? "Hijri" : "Gregorian");
+    }
+    Settings::live().opHijri.setValue(false);
+    Settings::live().OpArabic.setValue(false);
+    Settings::live().OpEnglish.setValue(true);
+    w->FillMonthNames();
 }
 
 TEST_F(FixedTimesProgram, TheEditorInBothLanguages)

@@ -8,6 +8,8 @@
 #include "core/windows/balloon.h"
 #include "mainwindow/windows/frmabout.h"
 #include "mainwindow/windows/linklabel.h"
+#include "media/windows/frmlisten.h"
+#include <QListWidget>
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
 #include "engine/citysetup/cityhost.h"
@@ -139,6 +141,37 @@ TEST_F(StartedMainWindow, MuteOnTopAndAboutAreReachableFromTheMenu)
     EXPECT_EQ(about->Label1->address, Settings::live().MirrorSite());
     EXPECT_FALSE(about->Label1->address.isEmpty());
     about->imgClose_Click();
+}
+
+TEST_F(StartedMainWindow, ListenAzkarTogglesAndListenAudioOpensTheLectureBrowser)
+{
+    ASSERT_TRUE(loaded);
+    form->RefreshOpeners();
+    QAction *azkar = form->menu.value(QStringLiteral("mAzkar"));
+    ASSERT_NE(azkar, nullptr);
+    ASSERT_TRUE(azkar->isEnabled());
+    Settings::live().txtAzkar.setText(QStringLiteral("10"));
+    form->AzkarMinutes = 10;
+    azkar->setChecked(true);
+    // the menu flips its mark before the command runs: each choice still changes the state once
+    for (const bool on : {false, true, false}) {
+        azkar->trigger();
+        EXPECT_EQ(azkar->isChecked(), on);
+        EXPECT_EQ(Settings::live().txtAzkar.Text(), on ? QStringLiteral("10") : QStringLiteral("0"));
+    }
+
+    // Audio: the lecture browser at once, without the chooser of the lecture CD
+    QAction *audio = form->menu.value(QStringLiteral("mLectures"));
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->isEnabled());
+    audio->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(frmListen::instance(), nullptr);
+    EXPECT_TRUE(frmListen::instance()->isVisible());
+    EXPECT_GE(frmListen::instance()->Lecturers->count(), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmCDs *>(w) && w->isVisible()) << "the lecture-CD chooser";
+    frmListen::instance()->close();
 }
 
 TEST_F(StartedMainWindow, ThePlayerFeedsTheProgressBarWhileASoundPlays)

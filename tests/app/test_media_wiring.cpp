@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMediaPlayer>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -198,6 +199,61 @@ TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAn
     ASSERT_TRUE(waitFor([&] { return w->player->playing() || w->player->player()->error(); }, 15000));
     EXPECT_TRUE(w->player->playing()) << qPrintable(w->player->errorString());
     EXPECT_TRUE(waitFor([&] { return w->player->player()->mediaStatus() == QMediaPlayer::BufferedMedia; }, 15000));
+    w->close();
+}
+
+// A double-click as the mouse makes it on a list's item: press, release (a click), the second
+// press as a double-click, release.
+void doubleClickItem(QListWidget *list, int row)
+{
+    QWidget *view = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    const QPointF p(at);
+    const QPointF g(view->mapToGlobal(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent e(type, p, g, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    }
+}
+
+TEST_F(StartedMedia, ADoubleClickOnAStationPlaysItAndATVStationHidesThePanel)
+{
+    ASSERT_TRUE(loaded);
+    QTemporaryDir site;
+    Fixture::Write(site.filePath(QStringLiteral("radio.wav")), Fixture::Wav(3000));
+    Fixture::Write(site.filePath(QStringLiteral("tv.wav")), Fixture::Wav(3000));
+    Fixture::FileServer server(site.path());
+    ASSERT_TRUE(server.running());
+    if (frmRadio *old = frmRadio::instance()) {
+        old->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Fixture::Write(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt")),
+                   (server.base() + QStringLiteral("/radio.wav,0,First radio\r\n") + server.base() +
+                    QStringLiteral("/radio.wav,0,Second radio\r\n") + server.base() + QStringLiteral("/tv.wav,1,A TV\r\n"))
+                       .toLatin1());
+    program->form->RefreshOpeners();
+    click("cmdRadio");
+    frmRadio *w = frmRadio::instance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->lstRadio->count(), 2);
+    QApplication::processEvents();
+
+    doubleClickItem(w->lstRadio, 1);
+    EXPECT_EQ(w->lstRadio->currentRow(), 1);
+    EXPECT_TRUE(w->player->autoStart);
+    EXPECT_EQ(w->player->URL(), QUrl(server.base() + QStringLiteral("/radio.wav")));
+    ASSERT_TRUE(waitFor([&] { return w->player->playing() || w->player->player()->error(); }, 15000));
+    EXPECT_TRUE(w->player->playing()) << qPrintable(w->player->errorString());
+
+    // a TV station: it plays, and the lists give way to the picture
+    ASSERT_TRUE(w->panelShown());
+    doubleClickItem(w->lstTV, 0);
+    EXPECT_TRUE(w->player->autoStart);
+    EXPECT_EQ(w->player->URL(), QUrl(server.base() + QStringLiteral("/tv.wav")));
+    EXPECT_FALSE(w->panelShown());
     w->close();
 }
 

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -225,7 +226,12 @@ TEST_F(StartedProgram, ASummerRuleThatNamesNoDayIsReportedOnTheDateLine)
     city->txtSUMMon1.setText(QStringLiteral("4"));
     scheduler->scheduler().readDatabase();
     EXPECT_EQ(form->lDate->text(), QStringLiteral("IsSummer Error!"));
-    EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#c00000"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();
+    // in red, light enough to read on the dark green skin (the reported dark red is not)
+    const QColor shown(form->lDate->styleSheet().section(u':', 1).trimmed());
+    ASSERT_TRUE(shown.isValid()) << form->lDate->styleSheet().toStdString();
+    EXPECT_EQ(shown.hslHue(), 0);
+    EXPECT_GT(shown.hslSaturation(), 128);
+    EXPECT_GE(shown.lightnessF(), 0.7);
     // the next date line puts the date back in the skin's colour
     Settings::currentCity().refreshCity();
     scheduler->scheduler().SetupDate();

@@ -6,12 +6,19 @@
 #include "calendar/workbook.h"
 #include "core/database/recordset.h"
 #include "core/database/schema.h"
+#include "core/helpers/dates.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <archive.h>
+#include <archive_entry.h>
 
 namespace {
 
@@ -256,6 +263,94 @@ TEST(FixedTimesWorkbook, AnExportedMonthReadsBackAsTheSameTimes)
     EXPECT_EQ(days[0].month, 4);
 }
 
+// The xlsx's cell styles of one row, by column letter ("" for the general format).
+namespace {
+QMap<QString, QString> cellStyles(const QString &xlsx, int row)
+{
+    QMap<QString, QString> out;
+    archive *a = archive_read_new();
+    archive_read_support_format_zip(a);
+    if (archive_read_open_filename(a, QFile::encodeName(xlsx).constData(), 10240) != ARCHIVE_OK) {
+        archive_read_free(a);
+        return out;
+    }
+    archive_entry *e = nullptr;
+    while (archive_read_next_header(a, &e) == ARCHIVE_OK) {
+        if (QString::fromUtf8(archive_entry_pathname(e)) != QLatin1String("xl/worksheets/sheet1.xml")) {
+            archive_read_data_skip(a);
+            continue;
+        }
+        QByteArray xml;
+        char buf[8192];
+        for (la_ssize_t n; (n = archive_read_data(a, buf, sizeof buf)) > 0;)
+            xml.append(buf, n);
+        QXmlStreamReader r(xml);
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("c"))
+                continue;
+            static const QRegularExpression cellRef(QStringLiteral("^([A-Z]+)(\\d+)$"));
+            const auto m = cellRef.match(r.attributes().value(QLatin1String("r")).toString());
+            if (m.hasMatch() && m.captured(2).toInt() == row)
+                out[m.captured(1)] = r.attributes().value(QLatin1String("s")).toString();
+        }
+    }
+    archive_read_free(a);
+    return out;
+}
+} // namespace
+
+TEST(FixedTimesWorkbook, EveryMinuteOfTheDayReadsBackAfterTheExport)
+{
+    Db db;
+    const QString out = db.dir.filePath(QStringLiteral("Times.xls"));
+    // the listed cells as the timetable window shows them: 12-hour texts, the first hour after
+    // midnight in its 24-hour form; each export carries 30 days of six times
+    QStringList all;
+    for (int m = 0; m < 24 * 60; ++m)
+        all << QTime(m / 60, m % 60).toString(QStringLiteral("HH:mm"));
+    // the minutes that went wrong first, then the whole day
+    const QStringList first = {"00:00", "00:05", "00:30", "00:59", "12:00", "23:59"};
+    all = first + all;
+    static constexpr int cellOf[6] = {6, 4, 3, 2, 1, 5}; // Fajer, Zuhr, Asr, Maghrib, Isha, Sunrise
+    for (int from = 0; from < all.size(); from += 30 * 6) {
+        QList<TimetableRow> rows;
+        QList<FixedTimes::Times> want;
+        for (int d = 0; d < 30; ++d) {
+            TimetableRow r;
+            r.Text = QString::number(d + 1);
+            FixedTimes::Times t;
+            for (int i = 0; i < 6; ++i) {
+                const QString hhmm = all[(from + d * 6 + i) % all.size()];
+                bool ok = false;
+                r.SubItems[cellOf[i]] = Common::FormatTime12(hhmm, false, &ok);
+                ASSERT_TRUE(ok);
+                t[i] = hhmm;
+            }
+            rows << r;
+            want << t;
+        }
+        QString why;
+        ASSERT_TRUE(TimetableOutput::ExportWorkbook(QString(), out, rows, 7, why)) << why.toStdString();
+        QList<FixedTimes::Day> days;
+        FixedTimes::ImportError error;
+        ASSERT_TRUE(FixedTimes::ReadWorkbook(out, days, error)) << error.reason.toStdString();
+        ASSERT_EQ(days.size(), 30);
+        for (int d = 0; d < 30; ++d) {
+            EXPECT_EQ(days[d].day, d + 1);
+            EXPECT_EQ(days[d].month, 7);
+            EXPECT_EQ(days[d].times, want[d]) << "day " << d + 1 << " from " << all[from].toStdString();
+        }
+    }
+
+    // Day and month are shown as whole numbers, the times with their two decimals
+    const QMap<QString, QString> styles = cellStyles(out, 2);
+    ASSERT_EQ(styles.size(), 8) << QStringList(styles.keys()).join(u' ').toStdString();
+    EXPECT_EQ(styles.value(QStringLiteral("A")), QString()); // Day
+    EXPECT_EQ(styles.value(QStringLiteral("B")), QString()); // month
+    for (const char *c : {"C", "D", "E", "F", "G", "H"})
+        EXPECT_NE(styles.value(QString::fromLatin1(c)), QString()) << c;
+}
+
 TEST(FixedTimesWorkbook, ABadRowNamesItsDayAndStopsTheImport)
 {
     Db db;
@@ -282,7 +377,7 @@ TEST(FixedTimesWorkbook, ABadRowNamesItsDayAndStopsTheImport)
     EXPECT_FALSE(FixedTimes::ReadWorkbook(db.file(QStringLiteral("junk.xls"), "not a workbook"), days, error));
 }
 
-TEST(TimetablePrint, LinesPadEveryColumnAndReverseTheArabicHeader)
+TEST(TimetablePrint, LinesPadEveryColumnAndPutEveryHeaderOverItsColumn)
 {
     TimetableRow r1, r2;
     r1.Text = QStringLiteral("1 Mon");
@@ -307,9 +402,44 @@ TEST(TimetablePrint, LinesPadEveryColumnAndReverseTheArabicHeader)
     EXPECT_EQ(en[0].indexOf(QStringLiteral("Isha")) - en[2].indexOf(QStringLiteral("07:10")), 3);
     EXPECT_EQ(en[6], QString(26, u' ') + QStringLiteral("Egypt   /   Cairo    -    April / 2026"));
 
-    const QStringList ar = TimetableOutput::PrintLines(headers, {r1, r2}, true, QStringLiteral("Egypt"),
-                                                       QStringLiteral("Cairo"), QStringLiteral("April"), QStringLiteral("2026"));
-    EXPECT_TRUE(ar[0].startsWith(QStringLiteral("Fajer  "))) << ar[0].toStdString();
-    EXPECT_TRUE(ar[0].endsWith(QStringLiteral("  Date       ") + QString(6, u' '))) << ar[0].toStdString();
-    EXPECT_EQ(ar[2], en[2]); // the rows keep the list's order
+    // Arabic: the columns from the right, the date at the right edge, each header over its own
+    // column and right-aligned in it, as the cells are
+    const QStringList arHeaders = {QStringLiteral("التاريخ"), QStringLiteral("العشاء"), QStringLiteral("المغرب"),
+                                   QStringLiteral("العصر"), QStringLiteral("الظهر"), QStringLiteral("الشروق"),
+                                   QStringLiteral("الفجر")};
+    const QList<TimetableOutput::PrintCell> cells = TimetableOutput::PrintCells(
+        arHeaders, {r1, r2}, true, QStringLiteral("مصر"), QStringLiteral("القاهرة"), QStringLiteral("أبريل"),
+        QStringLiteral("2026"));
+    QMap<int, QList<TimetableOutput::PrintCell>> byStart;
+    for (const TimetableOutput::PrintCell &c : cells)
+        if (c.line != 6)
+            byStart[c.start] << c;
+    ASSERT_EQ(byStart.size(), 7);
+    const QStringList leftToRight = {QStringLiteral("الفجر"), QStringLiteral("الشروق"), QStringLiteral("الظهر"),
+                                     QStringLiteral("العصر"), QStringLiteral("المغرب"), QStringLiteral("العشاء"),
+                                     QStringLiteral("التاريخ")};
+    const QStringList firstRow = {QStringLiteral("04:35 am"), QStringLiteral("06:01 am"), QStringLiteral("12:05 pm"),
+                                  QStringLiteral("X 03:20 pm X"), QStringLiteral("05:40 pm"), QStringLiteral("07:10 pm"),
+                                  QStringLiteral("1 Mon")};
+    int i = 0;
+    for (const QList<TimetableOutput::PrintCell> &column : std::as_const(byStart)) {
+        ASSERT_EQ(column.size(), 3); // the header and the two rows, one span
+        EXPECT_EQ(column[0].line, 0);
+        EXPECT_EQ(column[0].text, leftToRight[i]);
+        EXPECT_EQ(column[1].text, firstRow[i]);
+        for (const TimetableOutput::PrintCell &c : column) {
+            EXPECT_TRUE(c.alignRight);
+            EXPECT_EQ(c.width, column[0].width);
+        }
+        ++i;
+    }
+    const QStringList ar = TimetableOutput::PrintLines(arHeaders, {r1, r2}, true, QStringLiteral("مصر"),
+                                                       QStringLiteral("القاهرة"), QStringLiteral("أبريل"),
+                                                       QStringLiteral("2026"));
+    ASSERT_EQ(ar.size(), 7);
+    EXPECT_TRUE(ar[2].startsWith(QStringLiteral("04:35 am     06:01 am"))) << ar[2].toStdString();
+    EXPECT_TRUE(ar[2].endsWith(QStringLiteral("07:10 pm         1 Mon"))) << ar[2].toStdString();
+    // each header ends where its column's cells end
+    EXPECT_EQ(ar[0].indexOf(QStringLiteral("الفجر")) + 5, ar[2].indexOf(QStringLiteral("04:35 am")) + 8);
+    EXPECT_EQ(ar[0].indexOf(QStringLiteral("التاريخ")) + 7, ar[2].size());
 }

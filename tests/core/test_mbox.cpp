@@ -118,19 +118,73 @@ TEST(MBox, SchemeGradientFrameAndEdges)
     EXPECT_EQ(px(flat.box.But1[0]->image(), 0, 0), px(flat.box.But1[0]->image(), 75, 17));
 }
 
-TEST(MBox, PromptIsCutAtSeventyEightPixelsAndCentred)
+TEST(MBox, ALongPromptMakesTheBoxTallerAndStaysCentred)
 {
     QString longText;
     for (int i = 0; i < 40; ++i)
         longText += QStringLiteral("A rather long line of prompt text ");
     Prepared big(7, 0, 9, longText);
-    EXPECT_EQ(big.box.Label2->height(), 78);
+    // every line shows: the box grows, the buttons move down under the text
+    EXPECT_EQ(big.box.Label2->height(), big.box.Label2->heightForWidth(big.box.Label2->width()));
+    EXPECT_GT(big.box.Label2->height(), 78);
     EXPECT_EQ(big.box.Label2->y(), 29);
-    EXPECT_EQ(big.box.Label2->width(), 249);
+    EXPECT_EQ(big.box.height(), 146 + big.box.Label2->height() - 78);
+    EXPECT_EQ(big.box.But1[0]->y(), 117 + big.box.Label2->height() - 78);
+    EXPECT_EQ(big.box.surface().height(), big.box.height());
     Prepared small(7, 0, 9, QStringLiteral("Short"));
     const int h = small.box.Label2->height();
     EXPECT_LT(h, 78);
+    EXPECT_EQ(small.box.height(), 146);
     EXPECT_NEAR(small.box.Label2->y(), 68 - h / 2.0, 0.5);
+    // no icon: the design's full width
+    Prepared plain(7, 0, 0, QStringLiteral("Short"));
+    EXPECT_EQ(plain.box.Label2->width(), 249);
+}
+
+TEST(MBox, TheIconNeverCoversThePromptInEitherLanguage)
+{
+    // the program's prompts that came out hidden under the icon, some of the longest, and texts
+    // of every length from one word to many lines
+    QStringList prompts = {
+        QStringLiteral("Hijri Date is 1 - 9 - 1447 , Difference is 1 Day(s), Fix it ?"),
+        QStringLiteral("التاريخ الهجري 1 - 9 - 1447 والفرق 1\r\n ايام ، تصحيح ؟ "),
+        QStringLiteral("Are You Sure You Want To Update Times Manually?"),
+        QStringLiteral("هل تريد تعديل اوقات الصلاة يدويا؟"),
+        QStringLiteral("Are You Sure?\r\nImport Database from file\r\nDatabase.xls"),
+        QStringLiteral("هل انت متاكد؟\r\nتريد انشاء قاعدة بيانات من ملف\r\nDatabase.txt"),
+        QStringLiteral("Enter Time as HH.mm Considering Day is 24 Hours and using Winter Time"),
+        QStringLiteral("ادخل الوقت على صيغة  HH:mm معتبرا اليوم 24 ساعة وبالتوقيت الشتوي"),
+        QStringLiteral("Do you want to download Athan Files?"),
+        QStringLiteral("تم ضبط اعداد المدينة للوضع القياسي ، يرجى مراجعة اعدادت المدينة"),
+    };
+    QString words;
+    for (int i = 1; i <= 60; i += 3) {
+        words.clear();
+        for (int w = 0; w < i; ++w)
+            words += (w % 2 ? QStringLiteral("Times ") : QStringLiteral("الصلاة "));
+        prompts << words.trimmed();
+    }
+    for (const bool arabic : {false, true}) {
+        for (const QString &prompt : std::as_const(prompts)) {
+            for (const int icon : {1, 4, 8, 9, 10}) {
+                Prepared p(7, 4, icon, prompt, arabic);
+                const QRect text = p.box.Label2->geometry();
+                const QRect image = p.box.Image1->geometry();
+                const std::string what = (arabic ? "Arabic: " : "English: ") + prompt.toStdString();
+                ASSERT_FALSE(p.box.Image1->pixmap().isNull());
+                EXPECT_FALSE(text.intersects(image)) << what << " icon " << icon;
+                // all of it inside the box, between the title bar and the buttons, and tall
+                // enough for every line
+                EXPECT_TRUE(p.box.rect().contains(text)) << what;
+                EXPECT_GT(text.top(), p.box.Pic1->geometry().bottom()) << what;
+                EXPECT_LT(text.bottom(), p.box.But1[0]->y()) << what;
+                EXPECT_GE(text.height(), p.box.Label2->heightForWidth(text.width())) << what;
+                // the icon lies inside the box on the side the language puts it
+                EXPECT_TRUE(p.box.rect().contains(image)) << what;
+                EXPECT_EQ(image.center().x() < text.center().x(), arabic) << what;
+            }
+        }
+    }
 }
 
 TEST(MBox, IconsByNumber)

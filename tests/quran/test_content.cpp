@@ -96,6 +96,34 @@ TEST_F(ShippedQuran, PagePicturesAndEveryVersePlace)
     EXPECT_EQ(q.value(1).toInt(), 286);
 }
 
+TEST_F(ShippedQuran, EveryPageKeepsItsWordsInsideThePicture)
+{
+    // a word whose ink reached past the picture's edge would be cut there: the outermost
+    // columns of every page hold paper only
+    DataBase::Connection cn(QStringLiteral("edges"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("QuranPic.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("QuranPic.db")), copy));
+    ASSERT_TRUE(cn.Open(copy));
+    QSqlQuery q = query(cn, QStringLiteral("SELECT PageNo, PagePic FROM Quran ORDER BY PageNo"));
+    int pages = 0;
+    QStringList inked;
+    while (q.next()) {
+        ++pages;
+        const QImage img = QImage::fromData(q.value(1).toByteArray(), "GIF").convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(img.isNull());
+        for (const int x : {0, img.width() - 1}) {
+            int dark = 0;
+            for (int y = 0; y < img.height(); ++y)
+                dark += qGray(img.pixel(x, y)) < 0xC0;
+            if (dark > 0)
+                inked << QStringLiteral("page %1 column %2").arg(q.value(0).toInt()).arg(x);
+        }
+    }
+    EXPECT_EQ(pages, 604);
+    EXPECT_TRUE(inked.isEmpty()) << inked.size() << " " << inked.mid(0, 10).join(u", ").toStdString();
+}
+
 TEST_F(ShippedQuran, EveryVerseKnowsItsJuzAndHizb)
 {
     DataBase::Connection cn(QStringLiteral("pic"));

@@ -104,6 +104,10 @@ struct RecordingMemoActions : MemoActions {
     void endProgram() override { ++programEnds; }
     bool cityPromptsRunning() const override { return cityPrompts; }
     void log(const QString &text) override { logs << text; }
+    QStringList failures; // the notes shown for failed actions
+    bool arabicNotes = false;
+    void actionFailed(const QString &text) override { failures << text; }
+    bool arabic() const override { return arabicNotes; }
 
     QStringList bodies() const
     {

@@ -132,6 +132,9 @@ TEST_F(Memos, ProgramsStartWithArgumentsAndNoShellAndAFailureStillMarksDone)
     EXPECT_EQ(outbox.pending(Outbox::Kind::SMS).size(), 1);
     EXPECT_EQ(db.rows("run"), QStringList{"2024-03-19 09:00:00 1"}); // done all the same
     EXPECT_TRUE(actions.logs.join('\n').contains("could not be started"));
+    // and shown to the user as a note
+    ASSERT_EQ(actions.failures.size(), 1);
+    EXPECT_TRUE(actions.failures[0].startsWith("Memo program could not be started: ")) << actions.failures[0].toStdString();
     clock.advance(60000);
     m->CheckMemos();
     EXPECT_EQ(actions.programs.size(), 1);
@@ -152,6 +155,7 @@ TEST_F(Memos, ShutdownOnceAfterBothPassesNeverForLateMemosNorEndingWhenRefused)
     m->CheckMemos();
     EXPECT_EQ(actions.powerOffs, 1); // two memos, one power-off
     EXPECT_EQ(actions.programEnds, 0); // refused: the program goes on
+    EXPECT_EQ(actions.failures, QStringList{"Memo shutdown: the power-off was refused"}); // and says so
 
     db.add("2024-03-19 22:01:00", "off 3", {{"Shutdown", 1}});
     actions.powerOffAccepted = true;
@@ -209,6 +213,10 @@ TEST_F(Memos, OldRowsAndHijriRowsAndTheCityChecks)
     actions.cityPrompts = false;
     m->CheckMemos();
     EXPECT_EQ(actions.bodies(), (QStringList{"old row", "hijri"}));
+    // the Hijri memo's balloon names its Hijri month
+    ASSERT_EQ(hm, 9);
+    EXPECT_EQ(actions.balloons.value(1),
+              QString::number(hd) + QStringLiteral(" Ramadan 1445 09:00:00|hijri"));
     EXPECT_TRUE(outbox.pending(Outbox::Kind::SMS).isEmpty());
     EXPECT_TRUE(actions.programs.isEmpty());
     EXPECT_EQ(db.rows("old row"), QStringList{"2024-03-19 09:00:00 1"});

@@ -19,6 +19,7 @@
 #include "platform/system/paths.h"
 #include "platform/windows/twips.h"
 
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -349,6 +350,19 @@ void frmDB::cmdImport_Click()
 
 void frmDB::editNote(bool excel)
 {
+    const QString name = excel ? QStringLiteral("Database.xls") : QStringLiteral("Database.txt");
+    const QString path = Platform::Paths::inProgram(name);
+    if (!QFileInfo(path).isFile()) {
+        // nothing to open: the user is told which file to put back, and where
+        if (arabic())
+            Common::ShowMsgBox(QStringLiteral("الملف ") + name + QStringLiteral(" غير موجود في مجلد البرنامج:\r\n") + path,
+                               48, QStringLiteral("تحرير"));
+        else
+            Common::ShowMsgBox(QStringLiteral("The file ") + name + QStringLiteral(" is missing from the program folder:\r\n") +
+                                   path,
+                               48, QStringLiteral("Edit"));
+        return;
+    }
     const QString sep = excel ? QStringLiteral(".") : QStringLiteral(":");
     const QString form = excel ? QStringLiteral("HH.mm") : QStringLiteral("HH:mm");
     if (arabic())
@@ -358,8 +372,7 @@ void frmDB::editNote(bool excel)
         MBoxMod::MBox(QStringLiteral("Enter Time as ") + form
                           + QStringLiteral(" Considering Day is 24 Hours and using Winter Time"),
                       7, 1, 0, QStringLiteral("Seperater between HH and mm is (") + sep + QStringLiteral(")"));
-    FixedTimes::host().openFile(Platform::Paths::inProgram(excel ? QStringLiteral("Database.xls")
-                                                                 : QStringLiteral("Database.txt")));
+    FixedTimes::host().openFile(path);
 }
 
 void frmDB::cmdEditExcel_Click()

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -419,9 +420,10 @@ void frmList::cmdPrint_Click()
     QStringList headers;
     for (int i = 0; i < pList->columnCount(); ++i)
         headers << pList->headerItem()->text(i);
-    const QStringList lines =
-        TimetableOutput::PrintLines(headers, list_->pList, settingsNow().OpArabic, list_->cmbCountry1.Text(),
-                                    list_->cmbCity1.Text(), list_->Combo1.Text(), list_->txtYear);
+    const bool arabic = settingsNow().OpArabic;
+    const QList<TimetableOutput::PrintCell> cells =
+        TimetableOutput::PrintCells(headers, list_->pList, arabic, list_->cmbCountry1.Text(), list_->cmbCity1.Text(),
+                                    list_->Combo1.Text(), list_->txtYear);
     QString error;
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -445,14 +447,38 @@ void frmList::cmdPrint_Click()
             p.setFont(mono);
             const QFontMetrics fm(p.font(), &printer);
             const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-            int y = fm.ascent();
-            for (const QString &line : lines) {
-                if (y + fm.descent() > page.height()) {
+            // each text at its place on the fixed-width grid, drawn on its own: a header never
+            // leaves its column, whatever the direction of its words; a page too narrow for the
+            // table gets it smaller, inside the margins
+            const qreal cw = fm.horizontalAdvance(QLatin1Char('0'));
+            QList<TimetableOutput::PrintCell> byLine = cells;
+            std::stable_sort(byLine.begin(), byLine.end(),
+                             [](const auto &a, const auto &b) { return a.line < b.line; });
+            // where each text begins as the font draws it (a text of another script than the
+            // fixed-width font's may be wider than its characters on the grid)
+            const auto leftOf = [&](const TimetableOutput::PrintCell &c) {
+                return c.alignRight ? (c.start + c.width) * cw - fm.horizontalAdvance(c.text) : c.start * cw;
+            };
+            qreal minLeft = 0, maxRight = 0;
+            for (const TimetableOutput::PrintCell &c : byLine) {
+                minLeft = std::min(minLeft, leftOf(c));
+                maxRight = std::max(maxRight, leftOf(c) + fm.horizontalAdvance(c.text));
+            }
+            const qreal wide = maxRight - minLeft;
+            const qreal scale = wide > page.width() ? page.width() / wide : 1.0;
+            p.scale(scale, scale);
+            const qreal pageHeight = page.height() / scale;
+            // English from the left margin, Arabic against the right one
+            const qreal shift = arabic ? page.width() / scale - maxRight : -minLeft;
+            int firstLine = 0;
+            for (const TimetableOutput::PrintCell &c : std::as_const(byLine)) {
+                qreal y = (c.line - firstLine) * fm.lineSpacing() + fm.ascent();
+                if (y + fm.descent() > pageHeight) {
                     printer.newPage();
+                    firstLine = c.line;
                     y = fm.ascent();
                 }
-                p.drawText(0, y, line);
-                y += fm.lineSpacing();
+                p.drawText(QPointF(shift + leftOf(c), y), c.text);
             }
             if (!p.end())
                 error = QStringLiteral("The document could not be finished");

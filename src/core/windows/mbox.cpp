@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MBoxMod {
@@ -75,7 +76,8 @@ int MBox(const QVariant &prompt, int scheme, int buttons, int icon, const QStrin
          const QVariant &interval)
 {
     const QString shownTitle = title.isNull() ? QStringLiteral("Rovuzu") : title;
-    if (Common::QuietBoxes::active() || !Platform::canShowModal()) {
+    // nothing waits for the user inside the scheduler's minute pass either: the athan goes on
+    if (Common::QuietBoxes::active() || Common::NoteBoxes::active() || !Platform::canShowModal()) {
         MBoxButtonIndex = -1;
         MBoxTimedOut = false;
         Common::WriteLog(QStringLiteral("MBox [%1] %2 (answered 7 without a user)")
@@ -106,6 +108,10 @@ int MBox(const QVariant &prompt, int scheme, int buttons, int icon, const QStrin
 namespace {
 constexpr int kWidth = 307, kHeight = 146; // 4605 x 2190 twips
 constexpr int kButtonW = 76, kButtonH = 18, kButtonTop = 117;
+// the prompt's place in the design: from x 9, at most 249 wide and 78 high; the icon at 248, 48
+constexpr int kTextLeft = 9, kTextWidth = 249, kTextRoom = 78, kIconLeft = 248, kIconGap = 8;
+// a prompt taller than the room makes the box taller, up to this much
+constexpr int kMaxGrowth = 480;
 
 QLabel *designLabel(QWidget *parent, const char *face, bool bold)
 {
@@ -181,12 +187,23 @@ void frmMBox::Form_Load()
 void frmMBox::Setup(const QVariant &prompt, int scheme, int buttons, int icon, const QString &title,
                     const QVariant &interval)
 {
-    resize(kWidth, kHeight);
+    // the prompt beside the icon, never under it: with an icon the text ends short of it; the
+    // lines are measured first, and a prompt taller than the design's room makes the box taller
+    // (buttons lower) so that every line shows
+    const QImage pic = MBoxMod::IconImage(icon);
+    Image1->setPixmap(pic.isNull() ? QPixmap() : QPixmap::fromImage(pic));
+    // a carriage return before a line feed takes room at the end of a line, which pushes the
+    // first letter of a right-aligned Arabic line out of the label
+    Label2->setText(prompt.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const int textW = pic.isNull() ? kTextWidth : kIconLeft - kIconGap - kTextLeft;
+    const int wanted = Label2->heightForWidth(textW);
+    const int growth = std::clamp(wanted - kTextRoom, 0, kMaxGrowth);
+    buttonTop_ = kButtonTop + growth;
+    resize(kWidth, kHeight + growth);
+    surface_ = QImage(kWidth, kHeight + growth, QImage::Format_RGB32);
     const int innerW = width(), innerH = height();
     Label3->move(Label3->x(), 2);
     Pic1->setGeometry(3, 3, innerW - 6, 18);
-    Label2->setText(QString());
-    Label2->setGeometry(9, 27, 249, 16);
 
     MBoxMod::Scheme s{0xA0C0C0, {0, 0}, {0, 0}, {0, 0}, 0, 0, 0, 0};
     const bool known = MBoxMod::SchemeOf(scheme, s);
@@ -231,7 +248,7 @@ void frmMBox::Setup(const QVariant &prompt, int scheme, int buttons, int icon, c
     But1[2]->hide();
     const double w = But1[0]->width(), c = innerW / 2.0;
     for (auto *btn : But1)
-        btn->move(btn->x(), kButtonTop);
+        btn->move(btn->x(), buttonTop_);
     if (Label1[1]->text().isEmpty() && Label1[2]->text().isEmpty()) {
         Common::SetControlLeft(But1[0], c - w / 2);
     } else if (Label1[2]->text().isEmpty()) {
@@ -246,17 +263,9 @@ void frmMBox::Setup(const QVariant &prompt, int scheme, int buttons, int icon, c
         But1[2]->show();
     }
 
-    const QImage pic = MBoxMod::IconImage(icon);
-    Image1->setPixmap(pic.isNull() ? QPixmap() : QPixmap::fromImage(pic));
-
-    // a carriage return before a line feed takes room at the end of a line, which pushes the
-    // first letter of a right-aligned Arabic line out of the label
-    Label2->setText(prompt.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const int wanted = Label2->heightForWidth(249);
-    const int h = qMin(78, qMax(16, wanted));
-    Label2->resize(249, h);
+    const int h = std::clamp(wanted, 16, kTextRoom + growth);
     const double top = innerH / 2.0 - h / 2.0 - 5;
-    Label2->move(Label2->x(), int(std::nearbyint(top)));
+    Label2->setGeometry(kTextLeft, int(std::nearbyint(top)), textW, h);
 
     Label3->setText(title);
     bool ok = false;
@@ -329,11 +338,11 @@ bool frmMBox::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::MouseButtonPress) {
         drawButton(index, true);
         Common::SetControlLeft(b, Common::ControlLeft(b) + 1);
-        b->move(b->x(), kButtonTop + 1);
+        b->move(b->x(), buttonTop_ + 1);
     } else {
         drawButton(index, false);
         Common::SetControlLeft(b, Common::ControlLeft(b) - 1);
-        b->move(b->x(), kButtonTop);
+        b->move(b->x(), buttonTop_);
         MBoxMod::MBoxButtonIndex = index;
         if (onCaption)
             done(0);

@@ -89,4 +89,5 @@ private:
     void drawButton(int i, bool pressed);
     QImage surface_;
     QColor light_, dark_;
+    int buttonTop_ = 117; // the buttons' row: lower in a box made taller for a long prompt
 };

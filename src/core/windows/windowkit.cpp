@@ -10,6 +10,7 @@
 #include "platform/windows/modal.h"
 #include "platform/windows/systray.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -85,10 +86,41 @@ void showNote(const QString &title, const QString &text)
 
 } // namespace
 
+void ShowNoteBox(const QString &prompt, int style, const QString &title)
+{
+    if (!Platform::canShowModal())
+        return;
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Rovuzu") : title;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *open = qobject_cast<QMessageBox *>(w);
+        if (open && open->property("note").toBool() && open->isVisible() && open->windowTitle() == shownTitle &&
+            open->text() == prompt) {
+            open->raise();
+            return;
+        }
+    }
+    auto *box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setProperty("note", true);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(shownTitle);
+    box->setText(prompt);
+    switch (style & 0xF0) {
+    case 16: box->setIcon(QMessageBox::Critical); break;
+    case 32: box->setIcon(QMessageBox::Question); break;
+    case 48: box->setIcon(QMessageBox::Warning); break;
+    case 64: box->setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    box->setStandardButtons(QMessageBox::Ok);
+    box->show();
+}
+
 void InstallWindowKit(const ProgramState &state)
 {
     setShowState(&state);
     setMsgBoxHandler(standardBox);
+    setNoteHandler(ShowNoteBox);
     setPointerDisplay(&widgetPointerDisplay());
     mSystray::setNoteWindow(showNote);
     Platform::setWindowLog([](const QString &text) {

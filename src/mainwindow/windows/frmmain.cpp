@@ -176,7 +176,8 @@ const QHash<QString, QString> &Targets()
         {u"cmdHadeeth"_s, u"frmHadeeth"_s}, {u"mnHaddeth"_s, u"frmHadeeth"_s},
         {u"cmdIjaz"_s, u"frmMiracle"_s}, {u"mVIjaz"_s, u"frmMiracle"_s}, {u"mLIjaz"_s, u"frmMiracle"_s},
         {u"cmdVideo"_s, u"frmVideo"_s}, {u"mVideo"_s, u"frmVideo"_s},
-        {u"Command1"_s, u"frmListen"_s}, {u"mLectures"_s, u"frmListen"_s},
+        // the button tests for the lecture content first; the menu entry opens the browser as it is
+        {u"Command1"_s, u"frmListen"_s}, {u"mLectures"_s, u"frmListenBrowser"_s},
         {u"cmdQuran"_s, u"frmQuran"_s}, {u"mSearchQuran"_s, u"frmQuran"_s},
         {u"cmdRead"_s, u"frmHolyQuran"_s}, {u"mHolyQuran"_s, u"frmHolyQuran"_s},
         {u"cmdRadio"_s, u"frmRadio"_s}, {u"mRadio"_s, u"frmRadio"_s},
@@ -439,7 +440,9 @@ void frmMain::build()
     Slider1->setRange(1, 60);
     Slider1->setValue(5);
     Slider1->setGeometry(twipsRect(4400, 4150, 2000, 300));
-    Slider1->setToolTip(QStringLiteral("."));
+    // it reads left to right in both languages (fewer seconds on the left); its tooltip follows
+    // the language (Form_Paint)
+    Common::SetRightToLeft(Slider1, false);
 
     cmdLang = new QPushButton(QStringLiteral("English"), this);
     cmdLang->setObjectName(QStringLiteral("cmdLang"));
@@ -1255,6 +1258,7 @@ void frmMain::Form_Paint()
     }
     sVolume->setToolTip(lang.OpArabic ? QStringLiteral("مستوى الصوت خلال الاذان والقرآن")
                                       : QStringLiteral("Volume Level During Athan/Quran"));
+    Slider1->setToolTip(lang.OpArabic ? QStringLiteral("مدة عرض الصورة") : QStringLiteral("Seconds Per Picture"));
     SetMenuCaptions();
 }
 

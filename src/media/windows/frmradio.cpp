@@ -231,12 +231,20 @@ void frmRadio::Form_Load()
 
 void frmRadio::showLists()
 {
+    // a list is made again only when its stations changed: a click selects a station and shows
+    // the lists, and a list made again under the mouse would turn the second click of a
+    // double-click into a first one
     const auto fill = [](QListWidget *w, const QList<Media::StationEntry> &l, int sel) {
         QSignalBlocker b(w);
-        w->clear();
-        for (const Media::StationEntry &e : l) {
-            auto *item = new QListWidgetItem(e.name, w);
-            item->setData(Qt::UserRole, e.slot);
+        bool same = w->count() == l.size();
+        for (int i = 0; same && i < l.size(); ++i)
+            same = w->item(i)->text() == l[i].name && w->item(i)->data(Qt::UserRole) == QVariant(l[i].slot);
+        if (!same) {
+            w->clear();
+            for (const Media::StationEntry &e : l) {
+                auto *item = new QListWidgetItem(e.name, w);
+                item->setData(Qt::UserRole, e.slot);
+            }
         }
         w->setCurrentRow(sel);
     };
@@ -253,8 +261,12 @@ void frmRadio::showLists()
     opRadio->setChecked(!stations.opTV);
     const QString tip = QStringLiteral("QListWidget{background:%1}");
     const QString tipColour = palette().color(QPalette::ToolTipBase).name();
-    lstTV->setStyleSheet(tip.arg(stations.opTV ? tipColour : QStringLiteral("white")));
-    lstRadio->setStyleSheet(tip.arg(stations.opTV ? QStringLiteral("white") : tipColour));
+    const auto colour = [](QListWidget *w, const QString &sheet) {
+        if (w->styleSheet() != sheet)
+            w->setStyleSheet(sheet);
+    };
+    colour(lstTV, tip.arg(stations.opTV ? tipColour : QStringLiteral("white")));
+    colour(lstRadio, tip.arg(stations.opTV ? QStringLiteral("white") : tipColour));
     const bool none = stations.lstRadio.isEmpty() && stations.lstTV.isEmpty();
     lblNotInstalled->setVisible(none);
     lstRadio->setVisible(!none);

@@ -93,12 +93,20 @@ void TimerHub::useVirtualTime(VirtualClock *clock)
 
 void TimerHub::doEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance())
+        return;
+    ++nesting_;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --nesting_;
 }
 
 void TimerHub::advance(qint64 ms)
 {
+    ++nesting_;
+    struct Leave {
+        int &n;
+        ~Leave() { --n; }
+    } leave{nesting_};
     if (!virtual_) {
         if (!QCoreApplication::instance())
             return;

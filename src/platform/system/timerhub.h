@@ -64,6 +64,10 @@ public:
 
     // Lets queued events run once.
     void doEvents();
+    // How many of the hub's event rounds (doEvents, advance, pause) are running inside one
+    // another: code that runs while a wait lets events through sees a higher number than the
+    // code that waits.
+    int eventNesting() const { return nesting_; }
     // One round of the program's waits: sleep stepMs while events and timers run.
     void pause(int stepMs = 10);
     // Waits until done() or until limitMs has passed (negative: no limit, 0: one check),
@@ -80,6 +84,7 @@ private:
     VirtualClock *virtual_ = nullptr;
     quint64 nextOrder_ = 0;
     int depth_ = 0;
+    int nesting_ = 0;
 };
 
 } // namespace Platform
