@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -178,6 +179,9 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
             if (auto *c = qobject_cast<frmCitySetup *>(w); c && c->isVisible())
                 city = c;
         ASSERT_NE(city, nullptr);
+        // a city only looked at is asked nothing: the question comes after the user's own edit
+        // (the same altitude typed again), and Escape leaves the city as it was
+        emit city->txtAltitude->textEdited(city->txtAltitude->text());
         settle();
         const QString focused = pressOnBox([&] { city->imgClose_Click(); }, "Escape",
                                            QStringLiteral(ROVUZU_BUILD_DIR "/desktop-box-%1.png").arg(lang));
