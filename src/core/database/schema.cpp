@@ -209,6 +209,15 @@ QString shippedReference(double gmt)
     return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60) + QLatin1Char(gmt < 0 ? 'W' : 'E');
 }
 
+// A city's stored place (the ciphered "longitude,latitude,meridian") is still the shipped one:
+// the same longitude and latitude, and the meridian the content paired with the city's offset.
+bool atShippedPlace(const QString &mine, const QString &shipped, const QString &reference, const QString &key)
+{
+    const QStringList m = Security::DecryptString(mine, key).split(QLatin1Char(','));
+    const QStringList s = Security::DecryptString(shipped, key).split(QLatin1Char(','));
+    return m.size() == 3 && s.size() == 3 && m[0] == s[0] && m[1] == s[1] && m[2] == reference;
+}
+
 // With the current content attached as "shipped", inside the upgrade's transaction.
 bool mendClocks(Connection &cn)
 {
@@ -251,10 +260,7 @@ bool mendClocks(Connection &cn)
     while (q.next()) {
         if (q.value(1).isNull())
             continue;
-        const QStringList mine = Security::DecryptString(q.value(2).toString(), key).split(QLatin1Char(','));
-        const QStringList shipped = Security::DecryptString(q.value(4).toString(), key).split(QLatin1Char(','));
-        if (mine.size() != 3 || shipped.size() != 3 || mine[0] != shipped[0] || mine[1] != shipped[1]
-            || mine[2] != shippedReference(q.value(1).toDouble()))
+        if (!atShippedPlace(q.value(2).toString(), q.value(4).toString(), shippedReference(q.value(1).toDouble()), key))
             continue;
         mend.append({q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(0)});
     }
@@ -307,10 +313,7 @@ bool mendZones(Connection &cn)
     while (q.next()) {
         if (q.value(1).isNull())
             continue;
-        const QStringList mine = Security::DecryptString(q.value(2).toString(), key).split(QLatin1Char(','));
-        const QStringList shipped = Security::DecryptString(q.value(4).toString(), key).split(QLatin1Char(','));
-        if (mine.size() != 3 || shipped.size() != 3 || mine[0] != shipped[0] || mine[1] != shipped[1]
-            || mine[2] != contentReference(q.value(1).toDouble()))
+        if (!atShippedPlace(q.value(2).toString(), q.value(4).toString(), contentReference(q.value(1).toDouble()), key))
             continue;
         mend.append({q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(8), q.value(9), q.value(0)});
     }
