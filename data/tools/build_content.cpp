@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
@@ -672,10 +673,29 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
             }
         return best->name;
     };
-    // a country keeps the clock of its capital, else of its most populous place
+    // a country keeps the clock of its capital, else of its most populous place. A place whose
+    // zone tzdata lists for other countries only, while it lists zones of this country, is on a
+    // neighbour's clock (East Jerusalem, the capital given for Palestine, on Israel's): the
+    // country's own places keep its row.
+    QHash<QString, QStringList> zoneCountries;
+    QSet<QString> listedCountries;
+    for (const Zone &z : zones) {
+        zoneCountries.insert(z.name, z.countries);
+        for (const QString &c : z.countries)
+            listedCountries.insert(c);
+    }
+    auto ownClock = [&](const Place &p) {
+        const QString zone = boundary.value(p.id);
+        return !zoneCountries.contains(zone) || zoneCountries.value(zone).contains(p.country)
+               || !listedCountries.contains(p.country);
+    };
     QHash<QString, QString> countryZone;
     for (const Place &p : places)
-        if (p.featureCode == u"PPLC" && !countryZone.contains(codeName.value(p.country)) && boundary.contains(p.id))
+        if (p.featureCode == u"PPLC" && !countryZone.contains(codeName.value(p.country)) && boundary.contains(p.id)
+            && ownClock(p))
+            countryZone.insert(codeName.value(p.country), boundary.value(p.id));
+    for (const Place &p : places)
+        if (!countryZone.contains(codeName.value(p.country)) && boundary.contains(p.id) && ownClock(p))
             countryZone.insert(codeName.value(p.country), boundary.value(p.id));
     for (const Place &p : places)
         if (!countryZone.contains(codeName.value(p.country)) && boundary.contains(p.id))

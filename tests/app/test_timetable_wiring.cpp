@@ -239,6 +239,71 @@ TEST_F(StartedProgram, ASummerRuleThatNamesNoDayIsReportedOnTheDateLine)
     EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#ffffff"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();
 }
 
+// A city the user makes (the settings' "Add City", the city window's boxes, "Actual GMT",
+// summer time ticked, saved) takes its country's offset and summer rule: its Zuhr is the sun's
+// crossing on tzdata's clock of the place, in summer and in winter and on the days around the
+// change. Kosovo keeps Belgrade's clock; a Palestinian town the rule of Gaza and Hebron, whose
+// summer begins on the last Saturday of March (Israel's on the Friday before).
+TEST_F(StartedProgram, ACityTheUserMakesKeepsItsCountrysClock)
+{
+    ASSERT_TRUE(loaded);
+    struct Example {
+        const char *country, *shipped, *city;
+        const char *lon, *lat;
+        double longitude;
+        const char *zone;
+        QList<QDate> dates;
+    };
+    const Example examples[] = {
+        {"Kosovo", "Pristina", "Gadime e Ulet", "21 12 0", "42 28 0", 21.2, "Europe/Belgrade",
+         {QDate(2026, 1, 15), QDate(2026, 7, 15), QDate(2026, 3, 28), QDate(2026, 3, 30), QDate(2026, 10, 26)}},
+        {"Palestine", "Nablus", "Salfit", "35 10 48", "32 5 0", 35.18, "Asia/Hebron",
+         {QDate(2026, 1, 15), QDate(2026, 7, 15), QDate(2026, 3, 27), QDate(2026, 3, 30), QDate(2026, 11, 2)}},
+    };
+    Settings::SetupModel &live = Settings::live();
+    Times times(automation->program(), program);
+    for (const Example &e : examples) {
+        SCOPED_TRACE(e.country);
+        live.cmbCountry.setText(QString::fromLatin1(e.country));
+        live.cmbCountry_Click();
+        live.cmbCity.setText(QString::fromLatin1(e.shipped));
+        ASSERT_EQ(live.cmbCity.Text(), QString::fromLatin1(e.shipped));
+        Settings::currentCity().refreshCity();
+        live.cmdNew_Click();
+        CitySetup::CityStore *city = CitySetup::CurrentCity();
+        ASSERT_NE(city, nullptr);
+        ASSERT_EQ(city->txtCity.Text, QStringLiteral("CityName"));
+        ASSERT_EQ(city->LCountry.Caption, QString::fromLatin1(e.country));
+        city->txtCity.setText(QString::fromLatin1(e.city));
+        const QStringList lon = QString::fromLatin1(e.lon).split(u' '), lat = QString::fromLatin1(e.lat).split(u' ');
+        city->txtLODeg.setText(lon[0]);
+        city->txtLOMin.setText(lon[1]);
+        city->txtLOSec.setText(lon[2]);
+        city->cmbLongitude.setListIndex(0);
+        city->txtLADeg.setText(lat[0]);
+        city->txtLAMin.setText(lat[1]);
+        city->txtLASec.setText(lat[2]);
+        city->cmbLatitude.setListIndex(0);
+        city->cmdActualGMT_Click();
+        city->chkRef.setValue(1);       // the meridian derived ...
+        city->chkForceRef.setValue(1);  // ... from that offset
+        city->chkSumEna.setValue(1);
+        ASSERT_TRUE(city->cmdApply_Click());
+        settle();
+        for (const QDate &d : e.dates) {
+            const QStringList f =
+                times.getTimes(QString::fromLatin1(e.country), QString::fromLatin1(e.city), d).split(u',');
+            ASSERT_GE(f.size(), 7) << f.join(u',').toStdString();
+            EXPECT_NEAR(minutesOf(f[2]), civilNoon(d, e.longitude, e.zone), 3)
+                << d.toString(Qt::ISODate).toStdString() << ": " << f.join(u',').toStdString();
+        }
+    }
+    live.cmbCountry.setText(QStringLiteral("Saudi Arabia"));
+    live.cmbCountry_Click();
+    live.cmbCity.setText(QStringLiteral("Makkah"));
+    Settings::currentCity().refreshCity();
+}
+
 // Runs last: the program's end unloads the open timetable with its city window.
 TEST_F(StartedProgram, TheProgramsEndUnloadsTheOpenTimetable)
 {

@@ -433,7 +433,7 @@ TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSumm
     const bool opened = db.OpenDatabases(step);
     qputenv("ROVUZU_DATA", before);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(db.cnDozade.userVersion(), 8);
+    EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
 
     QSqlQuery q(db.cnDozade.db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID, GMT, Location, SummerEnabled, SumFromMethod, summerstart FROM Cities "
@@ -456,6 +456,103 @@ TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSumm
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT GMT, SumFromMethod, summerstart FROM Countries")) && q.next());
     EXPECT_EQ(q.value(0).toDouble(), -5);
     EXPECT_EQ(q.value(1).toInt(), 6);
+}
+
+// Two country rows whose shipped clock was mended after it shipped: a folder of level 7 or 8
+// still holding the earlier values gets today's; a row the user changed and the other countries
+// keep theirs.
+TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
+{
+    const QString country = QStringLiteral(
+        "INSERT INTO Countries (ID, Country, GMT, SummerEnabled, summerstart, summerend, SumFromMethod, SumToMethod, "
+        "TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, Shafi, CalcMethod) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 18, 0, 17, 0, -1, ?)");
+    using Row = QVariantList;
+    // today's content, installed: its values as tzdata has them (checked against tzdata by the
+    // program's own clocks in the app tests)
+    ProgramFolder installed;
+    installed.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("installed"));
+        ASSERT_TRUE(cn.Open(installed.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        for (const Row &r : {Row{1, "Kosovo", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+                             Row{2, "Palestine", 2, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+                             Row{3, "Serbia", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+                             Row{4, "Israel", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1}})
+            ASSERT_TRUE(cn.Execute(country, r));
+        cn.Close();
+    }
+    struct Case {
+        int level;
+        QList<Row> rows;  // the folder's countries
+        QStringList after;
+    } cases[] = {
+        // level 7: Kosovo on the earlier UTC+2, Palestine already on today's rule
+        {7,
+         {Row{1, "Kosovo", 2, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+          Row{2, "Palestine", 2, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+          Row{3, "Serbia", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+          Row{4, "Israel", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1}},
+         {"1|-1|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|1",
+          "1|-1|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-26|2000-10-26|0|8|1"}},
+        // level 8: Palestine on Israel's rule; Kosovo's summer turned off by the user (its city
+        // saved), Serbia on a rule of the user's
+        {8,
+         {Row{1, "Kosovo", 2, 0, "2000-03-30", "2000-10-26", 8, 8, 1},
+          Row{2, "Palestine", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1},
+          Row{3, "Serbia", 1, -1, "2000-03-26", "2000-10-26", 0, 8, 1},
+          Row{4, "Israel", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1}},
+         {"2|0|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|1",
+          "1|-1|2000-03-26|2000-10-26|0|8|1", "2|-1|2000-03-26|2000-10-26|0|8|1"}},
+        // level 8, the user's method on Palestine: the clock is mended, the method kept
+        {8,
+         {Row{1, "Kosovo", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
+          Row{2, "Palestine", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 4}},
+         {"1|-1|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|4"}},
+    };
+    const QByteArray before = qgetenv("ROVUZU_DATA");
+    qputenv("ROVUZU_DATA", installed.home.toUtf8());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        closeEverything(db);
+        ProgramFolder pf;
+        pf.makeDb(MainFile(), Kind::Main, {});
+        {
+            Connection cn(QStringLiteral("older"));
+            ASSERT_TRUE(cn.Open(pf.path(MainFile())));
+            ASSERT_TRUE(Schema::upgradeMain(cn));
+            for (const Row &r : c.rows)
+                ASSERT_TRUE(cn.Execute(country, r));
+            for (const char *column : {"summerstart", "summerend", "SumFromMethod", "SumToMethod"}) {
+                if (c.level < 8) {
+                    ASSERT_TRUE(
+                        cn.Execute(QStringLiteral("ALTER TABLE Cities DROP COLUMN %1").arg(QLatin1String(column))));
+                }
+            }
+            ASSERT_TRUE(cn.Execute(QStringLiteral("PRAGMA user_version = %1").arg(c.level)));
+            cn.Close();
+        }
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"),
+                              QString::number(c.level));
+        int16_t step = -1;
+        ASSERT_TRUE(db.OpenDatabases(step));
+        EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
+        QSqlQuery q(db.cnDozade.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT GMT, SummerEnabled, summerstart, summerend, SumFromMethod, "
+                                          "SumToMethod, CalcMethod FROM Countries ORDER BY ID")));
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                        .arg(q.value(0).toDouble())
+                        .arg(q.value(1).toInt())
+                        .arg(q.value(2).toString(), q.value(3).toString())
+                        .arg(q.value(4).toInt())
+                        .arg(q.value(5).toInt())
+                        .arg(q.value(6).toInt());
+        EXPECT_EQ(rows, c.after);
+    }
+    qputenv("ROVUZU_DATA", before);
 }
 
 TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)

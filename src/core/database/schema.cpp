@@ -326,6 +326,41 @@ bool mendZones(Connection &cn)
     return true;
 }
 
+// Country rows whose shipped clock was mended after it shipped, with the values the earlier
+// content gave them. They matter for the cities a user makes there, which follow their country.
+struct EarlierCountryClock {
+    const char *country;
+    double gmt;
+    int summerEnabled;
+    const char *start, *end;
+    int from, to;
+};
+const EarlierCountryClock kEarlierCountryClocks[] = {
+    // on Sofia's clock, the nearest zone's, until the boundaries put it on Belgrade's (level 7)
+    {"Kosovo", 2, -1, "2000-03-30", "2000-10-26", 8, 8},
+    // on the rule of East Jerusalem's zone, a neighbour's, instead of Gaza's and Hebron's (level 8)
+    {"Palestine", 2, -1, "2000-03-26", "2000-10-26", 0, 8},
+};
+
+// Level 9, with the current content attached as "shipped": such a country row takes the content's
+// standard offset and summer rule while it still holds all the earlier values; a row the user
+// has changed keeps what it has.
+bool mendCountries(Connection &cn)
+{
+    for (const EarlierCountryClock &e : kEarlierCountryClocks)
+        if (!cn.Execute(QStringLiteral(
+                            "UPDATE Countries AS c SET GMT = s.GMT, SummerEnabled = s.SummerEnabled, "
+                            "summerstart = s.summerstart, summerend = s.summerend, SumFromMethod = s.SumFromMethod, "
+                            "SumToMethod = s.SumToMethod FROM shipped.Countries AS s "
+                            "WHERE s.Country = c.Country AND s.GMT IS NOT NULL AND c.Country = ? AND c.GMT = ? "
+                            "AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
+                            "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
+                        {QString::fromLatin1(e.country), e.gmt, e.summerEnabled, QString::fromLatin1(e.start),
+                         QString::fromLatin1(e.end), e.from, e.to}))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool upgradeMain(Connection &cn, const QString &shippedContent)
@@ -364,6 +399,8 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
         if (from < 7 && shippedLevel >= 7 && !mendClocks(cn))
             return false;
         if (shippedLevel >= 8 && !mendZones(cn))
+            return false;
+        if (shippedLevel >= 9 && !mendCountries(cn))
             return false;
         return cn.setUserVersion(MainLevel);
     });

@@ -12,7 +12,7 @@ class Connection;
 namespace DataBase::Schema {
 
 // Level of the main database after the upgrade (the value of "FixDBTables").
-inline constexpr int MainLevel = 8;
+inline constexpr int MainLevel = 9;
 // Level of the content databases this program knows.
 inline constexpr int ContentLevel = 1;
 
@@ -31,7 +31,8 @@ bool create(Connection &cn, Kind kind);
 // never dropped. False when a step failed (the whole upgrade is then undone).
 // `shippedContent` names the installed location database: a file seeded from an earlier one gets
 // the current clocks where the user has not set them (countries without a standard offset, cities
-// still as they were shipped: their zone's offset and meridian and their own summer rule). Without
+// still as they were shipped: their zone's offset and meridian and their own summer rule; countries
+// whose clock still holds the values an earlier content gave it). Without
 // it (or when it cannot be read) that step is left out.
 bool upgradeMain(Connection &cn, const QString &shippedContent = {});
 // The user dictionary of the stories database.
