@@ -362,6 +362,36 @@ QString Write(QSqlDatabase db, const QList<Row> &rows)
                 return qp.lastError().text();
         }
     }
+
+    // Each letter pair of the English words with the words that hold it, in the order "Search
+    // Similar" lists them (the database's case-blind order, then link and row): a two-letter term
+    // reads one range of it instead of every word.
+    QSqlQuery all(db), pair(db), size(db);
+    all.setForwardOnly(true);
+    if (!all.exec(QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords ORDER BY txtEng COLLATE NOCASE, ptr, ID"))
+        || !pair.prepare(QStringLiteral("INSERT INTO EnglishPairs (Pair, Ord, txtEng, ptr, ID) VALUES (?, ?, ?, ?, ?)"))
+        || !size.prepare(QStringLiteral("INSERT INTO EnglishPairSizes (Pair, Words) VALUES (?, ?)")))
+        return all.lastError().text() + pair.lastError().text() + size.lastError().text();
+    QHash<QString, qint64> words;
+    for (qint64 ord = 0; all.next(); ++ord) {
+        const QString text = all.value(0).toString();
+        for (const QString &p : Library::EnglishPairs(text)) {
+            pair.addBindValue(p);
+            pair.addBindValue(ord);
+            pair.addBindValue(text);
+            pair.addBindValue(all.value(1));
+            pair.addBindValue(all.value(2));
+            if (!pair.exec())
+                return pair.lastError().text();
+            ++words[p];
+        }
+    }
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        size.addBindValue(it.key());
+        size.addBindValue(it.value());
+        if (!size.exec())
+            return size.lastError().text();
+    }
     return {};
 }
 

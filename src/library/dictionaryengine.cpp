@@ -120,7 +120,26 @@ QStringList DictionaryIndexes()
 {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, "
                            "ptr REAL NOT NULL, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)")};
+            QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, "
+                           "txtEng TEXT, ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairSizes (Pair TEXT NOT NULL PRIMARY KEY, "
+                           "Words INTEGER NOT NULL) WITHOUT ROWID")};
+}
+
+QStringList EnglishPairs(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < folded.size(); ++i) {
+        const QString pair = folded.mid(i, 2);
+        if (!out.contains(pair))
+            out << pair;
+    }
+    return out;
 }
 
 bool WordBefore(const QString &a, const QString &b)
@@ -220,6 +239,9 @@ DictionaryEngine::DictionaryEngine(QSqlDatabase stories, QSqlDatabase books)
     if (storiesOpen()) {
         QSqlQuery q(stories_);
         arabicParts_ = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ArabicParts'")) && q.next();
+        englishPairs_ = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                              "AND name IN ('EnglishPairs', 'EnglishPairSizes')"))
+                        && q.next() && q.value(0).toInt() == 2;
     }
 }
 
@@ -335,10 +357,16 @@ void DictionaryEngine::runQuery()
     } else if (index_ == ArabicToEnglish) {
         sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ESCAPE '\\' ORDER BY ID");
         params << QString(u'%' + likeEscaped(plainWord_) + u'%');
+    } else if (index_ == EnglishToArabic && free_ && englishPairs_) {
+        // The words that hold the term's rarest letter pair, in the list's order: a range of that
+        // table, the few that hold the pair but not the term left out by the same condition.
+        sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishPairs WHERE Pair = ? AND txtEng LIKE ? ESCAPE '\\' "
+                             "ORDER BY Ord");
+        params << rarestPair(curWord_) << QString(u'%' + like + u'%');
     } else if (index_ == EnglishToArabic && free_) {
         // read from the index of the words, which holds all three and lists them in order
         sql = QStringLiteral("SELECT txtEng, ptr, ID FROM EnglishWords WHERE txtEng LIKE ? ESCAPE '\\' "
-                             "ORDER BY txtEng COLLATE NOCASE");
+                             "ORDER BY txtEng COLLATE NOCASE, ptr, ID");
         params << QString(u'%' + like + u'%');
     } else if (index_ == EnglishToArabic) {
         // the words that begin with the term whatever their case: a range of the English index
@@ -372,6 +400,26 @@ void DictionaryEngine::runQuery()
         }
         lastRows_.append(r);
     }
+}
+
+// The pair of the term held by the fewest English words (one no word holds lists nothing). A
+// long term is judged by its first pairs: any of them finds every word that holds the term.
+QString DictionaryEngine::rarestPair(const QString &term) const
+{
+    const QStringList pairs = EnglishPairs(term.left(17));
+    QSqlQuery q(stories_);
+    q.prepare(QStringLiteral("SELECT Words FROM EnglishPairSizes WHERE Pair = ?"));
+    QString best;
+    qint64 fewest = -1;
+    for (qsizetype i = 0; i < pairs.size() && fewest != 0; ++i) {
+        q.addBindValue(pairs[i]);
+        const qint64 words = q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+        if (fewest < 0 || words < fewest) {
+            fewest = words;
+            best = pairs[i];
+        }
+    }
+    return best;
 }
 
 void DictionaryEngine::addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text,

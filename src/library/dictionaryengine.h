@@ -22,6 +22,11 @@ QString PlainTerm(const QString &text);
 // the words of every Arabic entry with its row and link (ArabicParts, searched by their
 // beginning) and the English words whatever their case.
 QStringList DictionaryIndexes();
+// The neighbouring pairs of characters of an English word or term, each once, with ASCII letters
+// in lower case (the database's LIKE is blind to their case only): a word that contains a term,
+// as LIKE finds it, holds every pair of the term. The shipped table EnglishPairs lists each pair
+// with the English words that hold it, in the list's order, and EnglishPairSizes how many.
+QStringList EnglishPairs(const QString &text);
 // The order of the word list: case-blind first, then exact, so that equal words sit together
 // and the halving search below finds them. True when a sorts before b.
 bool WordBefore(const QString &a, const QString &b);
@@ -106,6 +111,7 @@ private:
     bool matches(const QString &text) const;
     void runQuery();
     bool readStraight(const QString &sql, const QVariantList &params);
+    QString rarestPair(const QString &term) const;
     struct Found {
         QString word;
         QString keys;
@@ -118,6 +124,7 @@ private:
     int bookNo_ = 0;
     bool free_ = false;
     bool arabicParts_ = false; // the shipped table of the Arabic entries' words
+    bool englishPairs_ = false; // the shipped tables of the English words' letter pairs
     QString curWord_, queryWord_;
     QString plainWord_; // curWord_ as the built-in Arabic words are stored
     QList<Row> lastRows_; // the whole result of the last query, filtered by narrowing

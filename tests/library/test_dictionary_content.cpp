@@ -4,10 +4,13 @@
 #include "dictionary_content.h"
 #include "library/dictionaryengine.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -217,4 +220,70 @@ TEST(ShippedDictionary, EveryWordAndEveryPairIsStoredOnce)
     EXPECT_GT(rows, 50000);
     EXPECT_EQ(marked, 0);
     EXPECT_EQ(repeated, 0);
+}
+
+// "Search Similar" reads the table of the English words' letter pairs: the same words with the
+// same keys in the same order as the scan of every word that a stories database without that
+// table gets, for short terms, wildcards typed as text, Arabic, mixed case and narrowing.
+TEST(ShippedDictionary, SearchSimilarByLetterPairsListsWhatTheScanOfEveryWordLists)
+{
+    QSqlDatabase shipped = shippedStories();
+    ASSERT_TRUE(shipped.isOpen());
+    QTemporaryDir dir;
+    const auto copy = [&](const QString &name, const QStringList &changes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(shipped.databaseName(), path));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QUuid::createUuid().toString());
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &sql : changes)
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+        return db;
+    };
+    // an earlier Stories.db, without the pairs
+    QSqlDatabase older = copy(QStringLiteral("older.db"), {QStringLiteral("DROP TABLE EnglishPairs"),
+                                                           QStringLiteral("DROP TABLE EnglishPairSizes")});
+    DictionaryEngine pairs{shipped, QSqlDatabase()}, scan{older, QSqlDatabase()};
+    struct Case {
+        const char *term;
+        int atLeast;  // words listed
+    } cases[] = {
+        {"in", 10000}, {"IN", 10000}, {"iN", 10000}, {"co", 3000}, {"qu", 300}, {"zz", 10}, {"ing", 3000},
+        {"tion", 1000}, {"Book", 20}, {"ookl", 1}, {"xq", 0}, {"%", 0}, {"%%", 0}, {"a%", 0}, {"_a", 0},
+        {"a_b", 0}, {"'s", 0}, {"-b", 1}, {"A-", 2}, {"d h", 1}, {"\\", 0}, {"é", 0}, {"É", 0}, {"كت", 0},
+        {"aب", 0},
+        {"  in  ", 10000}, {"e", 0},
+    };
+    for (const Case &c : cases) {
+        const QString term = QString::fromUtf8(c.term);
+        SCOPED_TRACE(c.term);
+        for (DictionaryEngine *e : {&pairs, &scan}) {
+            e->setDictionary(DictionaryEngine::EnglishToArabic);
+            e->setFreeSearch(true);
+        }
+        EXPECT_EQ(pairs.search(term), scan.search(term));
+        EXPECT_EQ(pairs.words(), scan.words());
+        EXPECT_EQ(pairs.keys(), scan.keys());
+        EXPECT_GE(pairs.words().size(), c.atLeast);
+        if (!pairs.words().isEmpty()) {
+            EXPECT_EQ(pairs.meanings(0), scan.meanings(0));
+        }
+    }
+    // a term that grows narrows the list read from the pairs as it narrows the scanned one
+    for (const char *term : {"in", "ink", "inkw", "ing"}) {
+        SCOPED_TRACE(term);
+        ASSERT_TRUE(pairs.search(QString::fromLatin1(term)));
+        ASSERT_TRUE(scan.search(QString::fromLatin1(term)));
+        EXPECT_EQ(pairs.words(), scan.words());
+        EXPECT_EQ(pairs.keys(), scan.keys());
+    }
+    // and the list does come from the pairs: without the words table they still list "in"
+    QSqlDatabase pairsOnly = copy(QStringLiteral("pairs.db"), {QStringLiteral("DELETE FROM EnglishWords")});
+    DictionaryEngine fromPairs{pairsOnly, QSqlDatabase()};
+    fromPairs.setDictionary(DictionaryEngine::EnglishToArabic);
+    fromPairs.setFreeSearch(true);
+    ASSERT_TRUE(fromPairs.search(QStringLiteral("in")));
+    scan.search(QStringLiteral("in"));
+    EXPECT_EQ(fromPairs.words(), scan.words());
 }
