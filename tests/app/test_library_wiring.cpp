@@ -15,12 +15,15 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextLayout>
@@ -116,6 +119,40 @@ TEST_F(StartedLibrary, AClientsWordShowsItsArabicTranslation)
     EXPECT_EQ(w->cmbDictionary->currentIndex(), 0);
     EXPECT_GT(w->lstResults->count(), 0);
     EXPECT_TRUE(DataBase::QueuedLookups().isEmpty());
+}
+
+// "Search Similar" with a two-letter term in the started program's dictionary window: every
+// English word of the folder's dictionary that holds it, whatever its case, in the list's order.
+TEST_F(StartedLibrary, SearchSimilarListsEveryEnglishWordThatHoldsTheTerm)
+{
+    ASSERT_TRUE(loaded);
+    program->form->RefreshOpeners();
+    program->form->buttons.value(QStringLiteral("cmdDictionary"))->click();
+    frmDictionary *w = frmDictionary::instance();
+    ASSERT_NE(w, nullptr);
+    w->cmbDictionary->setCurrentIndex(1);
+    w->chkFreeSearch->setChecked(true);
+    w->txtSearch->setText(QStringLiteral("In"));
+    w->cmdSearch->click();
+    QStringList shown;
+    for (int i = 0; i < w->lstSearch->count(); ++i)
+        shown << w->lstSearch->item(i)->text();
+
+    QStringList expected;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("similar-check"));
+        db.setDatabaseName(Platform::Paths::inProgram(QStringLiteral("Stories.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT txtEng FROM EnglishWords WHERE instr(lower(txtEng), 'in') > 0 "
+                                          "ORDER BY lower(txtEng), ptr, ID")));
+        while (q.next())
+            expected << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("similar-check"));
+    EXPECT_GT(expected.size(), 10000);
+    EXPECT_EQ(shown, expected);
+    w->chkFreeSearch->setChecked(false);
 }
 
 } // namespace
