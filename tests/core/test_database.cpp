@@ -468,6 +468,12 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
         "TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, Shafi, CalcMethod) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 18, 0, 17, 0, -1, ?)");
     using Row = QVariantList;
+    // a city as the content of levels 7 and 8 shipped it: on its country's rule
+    const QString jerusalem =
+        QStringLiteral("INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, "
+                       "AutoRef, ForceRef, dbTimeDiff, SummerEnabled) VALUES (1, 2, 'East Jerusalem', '%1', 0, -1, 2, "
+                       "0, -1, -1, 0, 0)")
+            .arg(Security::EncryptString(QStringLiteral("35:13:59E,31:46:59N,30:0E"), Security::LocationKey()));
     // today's content, installed: its values as tzdata has them (checked against tzdata by the
     // program's own clocks in the app tests)
     ProgramFolder installed;
@@ -481,6 +487,10 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
                              Row{3, "Serbia", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
                              Row{4, "Israel", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1}})
             ASSERT_TRUE(cn.Execute(country, r));
+        ASSERT_TRUE(cn.Execute(jerusalem));
+        // East Jerusalem keeps Israel's rule as its own once its country's row is Gaza's
+        ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE Cities SET SummerEnabled = -1, summerstart = '2000-03-26', "
+                                              "summerend = '2000-10-26', SumFromMethod = 0, SumToMethod = 8")));
         cn.Close();
     }
     struct Case {
@@ -524,6 +534,7 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
             ASSERT_TRUE(Schema::upgradeMain(cn));
             for (const Row &r : c.rows)
                 ASSERT_TRUE(cn.Execute(country, r));
+            ASSERT_TRUE(cn.Execute(jerusalem));
             for (const char *column : {"summerstart", "summerend", "SumFromMethod", "SumToMethod"}) {
                 if (c.level < 8) {
                     ASSERT_TRUE(
@@ -551,6 +562,9 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
                         .arg(q.value(5).toInt())
                         .arg(q.value(6).toInt());
         EXPECT_EQ(rows, c.after);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT SummerEnabled, summerstart, SumFromMethod FROM Cities")) && q.next());
+        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(q.value(0).toInt()).arg(q.value(1).toString()).arg(q.value(2).toString()),
+                  QStringLiteral("-1|2000-03-26|0"));
     }
     qputenv("ROVUZU_DATA", before);
 }
