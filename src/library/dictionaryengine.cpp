@@ -413,13 +413,15 @@ QString DictionaryEngine::rarestPair(const QString &term) const
     qint64 fewest = -1;
     for (qsizetype i = 0; i < pairs.size() && fewest != 0; ++i) {
         q.addBindValue(pairs[i]);
-        const qint64 words = q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+        if (!q.exec())
+            continue; // a size that cannot be read: another pair finds the words
+        const qint64 words = q.next() ? q.value(0).toLongLong() : 0;
         if (fewest < 0 || words < fewest) {
             fewest = words;
             best = pairs[i];
         }
     }
-    return best;
+    return best.isEmpty() && !pairs.isEmpty() ? pairs.first() : best;
 }
 
 void DictionaryEngine::addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text,
