@@ -184,7 +184,7 @@ bool UpdatesModel::MustShow() const
     return false;
 }
 
-bool UpdatesModel::fetch(int row)
+DownloadResult UpdatesModel::fetch(int row)
 {
     transferRunning_ = true;
     const QString tmp = UpdatesFolder() + QStringLiteral("/Download.tmp");
@@ -198,9 +198,13 @@ bool UpdatesModel::fetch(int row)
     const DownloadResult r = WaitFor(Http3, state_);
     Common::WriteLog(QStringLiteral("Download Updates  Exit ") + rows[row].source + u' ' + tmp);
     transferRunning_ = false;
-    if (!r.ok)
-        return false;
-    return renameOnto(tmp, UpdatesFolder() + u'/' + rows[row].name);
+    if (r.ok && !renameOnto(tmp, UpdatesFolder() + u'/' + rows[row].name)) {
+        DownloadResult failed = r;
+        failed.ok = false;
+        failed.end = DownloadEnd::WriteFailed;
+        return failed;
+    }
+    return r;
 }
 
 void UpdatesModel::DownloadPhase()
@@ -217,6 +221,7 @@ void UpdatesModel::DownloadPhase()
     checkAllVisible = false;
     rowsProgressVisible = true;
     rowsHandled = 0;
+    siteUnreachable = false;
     emit changed();
     bool cancelled = false;
     for (int i = 0; i < rows.size(); ++i) {
@@ -234,7 +239,11 @@ void UpdatesModel::DownloadPhase()
                     r.icon = IconReady;
             } else if (QFileInfo(inUpdates).isFile()) {
                 r.icon = IconReady;
-            } else if (fetch(i)) {
+            } else if (siteUnreachable) {
+                // the same site for every row: not asked again once it did not answer
+                r.icon = IconFailed;
+                r.size = QStringLiteral("Error");
+            } else if (const DownloadResult got = fetch(i); got.ok) {
                 rows[i].icon = IconReady;
                 rows[i].size = QStringLiteral("Finished");
             } else {
@@ -243,6 +252,8 @@ void UpdatesModel::DownloadPhase()
                 if (state_.DownloadCancelled) {
                     cmdNext = QStringLiteral("Finish");
                     cancelled = true;
+                } else if (got.end == DownloadEnd::NetworkError || got.end == DownloadEnd::Stalled) {
+                    siteUnreachable = true;
                 }
             }
         }
@@ -270,9 +281,10 @@ bool UpdatesModel::ensureManifest()
         }
     Manifest m;
     QString why;
-    if (FetchManifest(site, m, &why) != ManifestCheck::Verified) {
+    if (const ManifestCheck got = FetchManifest(site, m, &why); got != ManifestCheck::Verified) {
         Common::WriteLog(QStringLiteral("Updates: manifest refused: ") + why);
         manifestRefused = why;
+        siteUnreachable = got == ManifestCheck::Unreachable;
         return false;
     }
     manifest_ = m;
@@ -295,6 +307,7 @@ bool UpdatesModel::verify(ComponentRow &row, const QString &file)
 
 void UpdatesModel::InstallPhase()
 {
+    siteUnreachable = false;
     nextEnabled = false;
     emit changed();
     const QString updates = UpdatesFolder();

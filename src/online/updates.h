@@ -89,6 +89,9 @@ public:
     // fetched: DownloadPhase sends no request, sets noKey and leaves every row as it was.
     void DownloadPhase();
     bool noKey = false;
+    // The site could not be reached in the last download phase (refused, unknown host, or no byte
+    // within the idle limit): the rows after that one are not tried, the window says so.
+    bool siteUnreachable = false;
     void InstallPhase();
     // Cancel: the running transfer is aborted, the wizard ends.
     void cmdCancel_Click();
@@ -110,7 +113,8 @@ signals:
     void progress(qint64 received, qint64 total);
 
 private:
-    bool fetch(int row);
+    // One row from the site into "Updates"; how it ended.
+    DownloadResult fetch(int row);
     bool ensureManifest();
     bool verify(ComponentRow &row, const QString &file);
     Common::ProgramState &state_;

@@ -7,7 +7,8 @@
 //   click the main window does not follow the pointer;
 // - the city window's "Apply settings?" box, opened on closing the window, answers Escape with No.
 // Whole-screen pictures are left in the build folder: desktop-main-<language>.png,
-// desktop-menu-<language>.png, desktop-box-<language>.png and desktop-settings-<language>.png.
+// desktop-menu-<language>.png, desktop-city-<language>.png, desktop-box-<language>.png and
+// desktop-settings-<language>.png.
 #include "startedprogram.h"
 
 #include "calendar/windows/frmevents.h"
@@ -20,6 +21,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,6 +181,13 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
             if (auto *c = qobject_cast<frmCitySetup *>(w); c && c->isVisible())
                 city = c;
         ASSERT_NE(city, nullptr);
+        // the longest method name, picked as the user would once the window has settled (its
+        // first resize reloads the city), pictured whole on the real display
+        settle(1500);
+        city->cmbMethod->setCurrentIndex(2);
+        emit city->cmbMethod->activated(2);
+        settle();
+        g_display->screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/desktop-city-%1.png").arg(lang));
         // a city only looked at is asked nothing: the question comes after the user's own edit
         // (the same altitude typed again), and Escape leaves the city as it was
         emit city->txtAltitude->textEdited(city->txtAltitude->text());

@@ -1,5 +1,6 @@
 #include "citystore_fixture.h"
 
+#include "core/helpers/bidi.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "engine/windows/frmcitysetup.h"
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include <iostream>
 
@@ -222,4 +226,131 @@ TEST(CityWindow, SmallReactions)
     priv.store.frmSource = 4;
     EXPECT_EQ(priv.store.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
     EXPECT_EQ(priv.txtCity->text(), "Madrid");
+}
+
+namespace {
+
+QString shown(QString text)
+{
+    for (const char16_t mark : {Common::kLri, Common::kRli, Common::kPdi})
+        text.remove(QChar(mark));
+    return text.remove(QLatin1Char('&'));
+}
+
+// The width a control gives its one line of text, as the style lays the control out.
+int textRoom(QWidget *c)
+{
+    QStyle *st = c->style();
+    if (auto *b = qobject_cast<QComboBox *>(c)) {
+        QStyleOptionComboBox o;
+        o.initFrom(b);
+        o.editable = b->isEditable();
+        o.frame = b->hasFrame();
+        o.subControls = QStyle::SC_All;
+        // the label's own inset within the edit field (as the common style draws it)
+        return st->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, b).width() - 2;
+    }
+    if (auto *b = qobject_cast<QCheckBox *>(c)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        return st->subElementRect(QStyle::SE_CheckBoxContents, &o, b).width();
+    }
+    if (auto *b = qobject_cast<QRadioButton *>(c)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        return st->subElementRect(QStyle::SE_RadioButtonContents, &o, b).width();
+    }
+    if (auto *b = qobject_cast<QPushButton *>(c)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        return st->subElementRect(QStyle::SE_PushButtonContents, &o, b).width();
+    }
+    auto *l = qobject_cast<QLabel *>(c);
+    return l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+}
+
+// Every text the control can show that does not fit: "name: text (needs/has px)".
+QStringList cutTexts(QWidget *c)
+{
+    QStringList texts;
+    if (auto *b = qobject_cast<QComboBox *>(c)) {
+        for (int i = 0; i < b->count(); ++i)
+            texts << b->itemText(i);
+    } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+        texts << b->text();
+    } else if (auto *l = qobject_cast<QLabel *>(c); l && l->pixmap().isNull()) {
+        texts << l->text();
+    }
+    QStringList cut;
+    const QFontMetrics fm(c->font());
+    const int room = textRoom(c);
+    for (const QString &t : texts) {
+        const QString s = shown(t);
+        if (s.trimmed().isEmpty())
+            continue;
+        auto *l = qobject_cast<QLabel *>(c);
+        if (l && l->wordWrap()) {
+            const QRect r = l->contentsRect();
+            const int h = fm.boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap | l->alignment(), s).height();
+            if (h > r.height())
+                cut << QStringLiteral("%1: %2 (%3 px high, has %4)").arg(c->objectName(), s).arg(h).arg(r.height());
+            continue;
+        }
+        const int need = fm.horizontalAdvance(s);
+        if (need > room)
+            cut << QStringLiteral("%1: %2 (needs %3 px, has %4)").arg(c->objectName(), s).arg(need).arg(room);
+    }
+    return cut;
+}
+
+} // namespace
+
+// Every fixed name the window can show (methods and their regions, the summer rules, the sides,
+// the schools, every caption) is whole in both languages, measured with the window's own font
+// and style.
+TEST(CityWindow, NoNameIsCutInEitherLanguage)
+{
+    Env env;
+    env.country = "Saudi Arabia";
+    env.city = "Makkah";
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic ? "Arabic" : "English");
+        useLanguage(arabic);
+        env.arabic = arabic;
+        frmCitySetup w(1);
+        Common::ShowForm(&w);
+        settle();
+        ASSERT_EQ(w.property("Tag").toString(), arabic ? "Arabic" : "English");
+        ASSERT_EQ(w.cmbMethod->count(), MethodCount);
+        QStringList cut;
+        for (QWidget *c : w.findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(&w) || c->inherits("QLineEdit") || c->parentWidget() != &w)
+                continue;
+            for (const QString &s : cutTexts(c))
+                cut << (c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) + s : s);
+        }
+        for (int m = 0; m < MethodCount; ++m) {
+            w.store.cmbMethod.setListIndex(m);
+            w.showStore();
+            cut << cutTexts(w.lblCalcRegion);
+        }
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        w.store.cmbMethod.setListIndex(2); // the longest name, pictured
+        w.showStore();
+        // and no control covers another
+        QList<QWidget *> shownControls;
+        for (QWidget *c : w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(&w))
+                shownControls << c;
+        for (int i = 0; i < shownControls.size(); ++i)
+            for (int j = i + 1; j < shownControls.size(); ++j)
+                EXPECT_FALSE(shownControls[i]->geometry().intersects(shownControls[j]->geometry()))
+                    << shown(shownControls[i]->property("text").toString()).toStdString() << " / "
+                    << shown(shownControls[j]->property("text").toString()).toStdString();
+        grabTo(w, arabic ? "citysetup-names-arabic.png" : "citysetup-names-english.png");
+    }
+    useLanguage(false);
 }

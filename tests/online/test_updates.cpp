@@ -1,7 +1,9 @@
 // The missing-component check and its wizard: when the wizard shows, and a run through its
 // three steps against the signed stand-in site; the windows pictured in both languages
 // (online_updates_*.png, online_download_*.png in the build folder).
+#include "core/helpers/sitenotice.h"
 #include "core/programstate.h"
+#include "core/windows/mbox.h"
 #include "core/uistate.h"
 #include "online/packs.h"
 #include "online/updates.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -307,4 +311,97 @@ TEST(DownloadWindow, PicturedMidTransferInBothLanguages)
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Athan.zip"))));
     }
     setLanguage(false);
+}
+
+// A site that refuses the connection and one that takes it and never answers: Next tries the first
+// row only, then the wizard says, in the interface language, that the site cannot be reached; the
+// window goes on serving events while it waits, and the word comes within the idle limit.
+TEST(MissingFiles, AnUnreachableSiteIsSaidInTheInterfaceLanguage)
+{
+    constexpr int idleMs = 1500;
+    QTcpServer silent; // accepts, then sends nothing
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection())
+            held << s;
+    });
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refusing = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const QString quiet = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+
+    struct Case {
+        const char *what;
+        QString site;
+        bool arabic;
+    };
+    const Case cases[] = {
+        {"refused, English", refusing, false},
+        {"refused, Arabic", refusing, true},
+        {"never answers, English", quiet, false},
+        {"never answers, Arabic", quiet, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::FreshProgramFolder folder;
+        QuietHost host;
+        SignedSite signer;
+        signer.trustKey();
+        allPresentBut({QStringLiteral("a.mp3"), QStringLiteral("Ring.Wav")});
+        qDeleteAll(held);
+        held.clear();
+        Platform::setShowModalsHeadless(true);
+        Common::ProgramState state;
+        QStringList boxes, steps;
+        qint64 boxAfter = -1;
+        int ticksWhileWaiting = 0;
+        QElapsedTimer sinceNext;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (sinceNext.isValid() && boxAfter < 0)
+                ++ticksWhileWaiting;
+            if (auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget())) {
+                if (boxAfter < 0)
+                    boxAfter = sinceNext.elapsed();
+                boxes << box->Label2->text();
+                box->Choose(0);
+                return;
+            }
+            frmUpdates *w = frmUpdates::instance();
+            if (!w || !w->isVisible() || !w->cmdNext->isEnabled())
+                return;
+            const QString caption = w->cmdNext->text();
+            if (!steps.isEmpty() && steps.last() == caption)
+                return;
+            steps << caption;
+            if (caption == QLatin1String("Next")) {
+                w->model.limits.idleMs = idleMs;
+                w->chkRemind->setChecked(false);
+                w->cmdCheckAll->click();
+                sinceNext.start();
+            }
+            // clicked outside this slot: the box it may put up is answered by the next turn here
+            QTimer::singleShot(0, w->cmdNext, &QPushButton::click);
+        });
+        driver.start();
+        frmUpdates::CheckMissingFiles(state, c.site, c.arabic);
+        driver.stop();
+        Platform::setShowModalsHeadless(false);
+
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+        EXPECT_EQ(boxes[0], Common::SiteUnreachableText(c.arabic).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_LT(boxAfter, idleMs + 2000);
+        if (c.site == quiet) {
+            // the events went on while the site kept silent (a turn every 20 ms)
+            EXPECT_GT(ticksWhileWaiting, idleMs / 20 / 4) << "the window froze while it waited";
+            // and the second row was not tried against the same silent site
+            EXPECT_EQ(held.size(), 1);
+        }
+        EXPECT_EQ(steps, (QStringList{QStringLiteral("Next"), QStringLiteral("Install"), QStringLiteral("Finish")}));
+        EXPECT_TRUE(state.RequiredMissing);
+    }
+    qDeleteAll(held);
 }

@@ -1,6 +1,7 @@
 // The settings window on the live settings: both languages, closing and the pages.
 #include "fixture.h"
 
+#include "core/windows/formhelpers.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/selectfonts.h"
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QRadioButton>
@@ -245,4 +248,66 @@ TEST_F(SettingsTest, FontChoiceTakesTheColourAndOnlyApplySavesIt)
     EXPECT_EQ(iniValue("Font Size 2"), "12");
     EXPECT_EQ(iniValue("Font Bold 2"), "True");
     EXPECT_EQ(iniValue("Font Color 1"), "16711680");
+}
+
+namespace {
+// The leftmost column of the list's first row that holds text ink; -1 when none.
+int firstInkColumn(QListWidget *list)
+{
+    const QImage img = list->viewport()->grab().toImage();
+    const QRect row = list->visualItemRect(list->item(0)).intersected(img.rect());
+    for (int x = row.left(); x <= row.right(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (QColor(img.pixel(x, y)).lightness() < 110)
+                return x;
+    return -1;
+}
+} // namespace
+
+// The Arabic interface mirrors the window, yet a file path keeps reading left to right: its first
+// slash at its left, where its text starts, through each language switch.
+TEST_F(SettingsTest, FilePathsReadLeftToRightInTheArabicInterface)
+{
+    standardPlaces();
+    Settings::SetupModel model;
+    frmSetup w(model);
+    w.Form_Load();
+    w.show();
+    settle();
+    auto *list = w.findChild<QListWidget *>("QuranList");
+    ASSERT_TRUE(list);
+    auto *pages = w.findChild<QStackedWidget *>("sTab");
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(list))
+            model.chkTab[i].setValue(1);
+    settle();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_GT(list->count(), 0);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    const QString path = list->item(0)->text();
+    ASSERT_TRUE(path.startsWith(u'/')) << path.toStdString();
+    const int englishInk = firstInkColumn(list);
+    ASSERT_GE(englishInk, 0);
+    // a folder with an Arabic name: the mirroring turns such a list right to left
+    model.cmbCDs[0].setText(QStringLiteral("/home/user/محاضرات"));
+    settle();
+
+    for (const char *language : {"OpArabic", "OpEnglish", "OpArabic"}) {
+        SCOPED_TRACE(language);
+        w.findChild<QRadioButton *>(language)->click();
+        settle();
+        Common::ShowForm(&w); // as the program opens it, mirrored in Arabic
+        settle();
+        EXPECT_EQ(w.layoutDirection(), language[2] == 'A' ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(list->layoutDirection(), Qt::LeftToRight);
+        for (int i = 0; i < 3; ++i) {
+            auto *cd = w.findChild<QComboBox *>(QStringLiteral("cmbCDs_%1").arg(i));
+            ASSERT_TRUE(cd);
+            EXPECT_EQ(cd->layoutDirection(), Qt::LeftToRight) << i;
+            EXPECT_EQ(cd->lineEdit()->layoutDirection(), Qt::LeftToRight) << i;
+        }
+        list->clearSelection();
+        EXPECT_EQ(firstInkColumn(list), englishInk) << "the path does not start at the list's left";
+    }
 }

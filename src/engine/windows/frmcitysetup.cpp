@@ -209,39 +209,43 @@ void frmCitySetup::build()
     txtStandardGMT = box(this, 300, 372, 45);
     txtStandardGMT->setReadOnly(true);
 
-    // Left half: the method, twilight, Asr, summer time and the search.
+    // Left half: the method, twilight, Asr, summer time and the search. The method list has a
+    // row of its own, the width of the half, and its region line two rows below it: the longest
+    // names ("Egyptian General Organization Of Survey") are read whole in either language.
     label(this, "طريقة الحساب", "Calc Method", 200, 40, 90);
-    cmbMethod = list(this, 10, 40, 185);
+    chkOverride = captioned<QCheckBox>(this, "خاص", "Special", 10, 40, 90, 22);
+    cmbMethod = list(this, 10, 68, 280);
     lblCalcRegion = new QLabel(this);
-    lblCalcRegion->setGeometry(10, 68, 280, 22);
+    lblCalcRegion->setGeometry(10, 94, 280, 50);
+    lblCalcRegion->setWordWrap(true);
+    lblCalcRegion->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblCalcRegion->setToolTip(QStringLiteral("."));
-    chkOverride = captioned<QCheckBox>(this, "خاص", "Special", 200, 96, 90, 22);
-    label(this, "الفجر", "Fajer", 200, 124, 90);
-    txtTwilightDeg1 = box(this, 150, 124, 40);
-    txtTwilightMin1 = box(this, 105, 124, 40);
-    txtFajer = box(this, 10, 124, 45);
-    label(this, "العشاء", "Isha", 200, 152, 90);
-    txtTwilightDeg2 = box(this, 150, 152, 40);
-    txtTwilightMin2 = box(this, 105, 152, 40);
-    txtIsha = box(this, 10, 152, 45);
-    label(this, "العصر", "Asr", 200, 180, 90);
-    opShafi = captioned<QRadioButton>(this, "شافعي", "Shafi", 105, 180, 85, 22);
-    OpHanafi = captioned<QRadioButton>(this, "حنفي", "Hanafi", 10, 180, 90, 22);
-    chkSumEna = captioned<QCheckBox>(this, "التوقيت الصيفي", "Summer Time", 110, 208, 180, 22);
-    label(this, "من", "From", 200, 236, 90);
-    txtSumDay1 = box(this, 150, 236, 40);
-    txtSUMMon1 = box(this, 105, 236, 40);
-    cmbSumFrom = list(this, 10, 236, 90);
-    label(this, "الى", "To", 200, 264, 90);
-    txtSUMDay2 = box(this, 150, 264, 40);
-    txtSUMMon2 = box(this, 105, 264, 40);
-    cmbSumTo = list(this, 10, 264, 90);
-    label(this, "فرق الجدول", "Table Diff", 200, 292, 90);
-    txtTimeDiff = box(this, 150, 292, 40);
-    label(this, "بحث", "Search", 200, 320, 90);
-    txtChars = box(this, 150, 320, 40);
-    cmdFind = captioned<QPushButton>(this, "ابحث", "Find", 70, 319, 75, 24);
-    cmbLoc = list(this, 10, 348, 280);
+    label(this, "الفجر", "Fajer", 200, 152, 90);
+    txtTwilightDeg1 = box(this, 150, 152, 40);
+    txtTwilightMin1 = box(this, 105, 152, 40);
+    txtFajer = box(this, 10, 152, 45);
+    label(this, "العشاء", "Isha", 200, 180, 90);
+    txtTwilightDeg2 = box(this, 150, 180, 40);
+    txtTwilightMin2 = box(this, 105, 180, 40);
+    txtIsha = box(this, 10, 180, 45);
+    label(this, "العصر", "Asr", 200, 208, 90);
+    opShafi = captioned<QRadioButton>(this, "شافعي", "Shafi", 105, 208, 85, 22);
+    OpHanafi = captioned<QRadioButton>(this, "حنفي", "Hanafi", 10, 208, 90, 22);
+    chkSumEna = captioned<QCheckBox>(this, "التوقيت الصيفي", "Summer Time", 110, 236, 180, 22);
+    label(this, "من", "From", 200, 264, 90);
+    txtSumDay1 = box(this, 150, 264, 40);
+    txtSUMMon1 = box(this, 105, 264, 40);
+    cmbSumFrom = list(this, 10, 264, 90);
+    label(this, "الى", "To", 200, 292, 90);
+    txtSUMDay2 = box(this, 150, 292, 40);
+    txtSUMMon2 = box(this, 105, 292, 40);
+    cmbSumTo = list(this, 10, 292, 90);
+    label(this, "فرق الجدول", "Table Diff", 200, 320, 90);
+    txtTimeDiff = box(this, 150, 320, 40);
+    label(this, "بحث", "Search", 200, 348, 90);
+    txtChars = box(this, 150, 348, 40);
+    cmdFind = captioned<QPushButton>(this, "ابحث", "Find", 70, 347, 75, 24);
+    cmbLoc = list(this, 10, 376, 280);
 
     cmdApply = captioned<QPushButton>(this, "تثبيت", "Apply", 490, 420, 100, 28);
     cmdClear = captioned<QPushButton>(this, "مسح", "Clear", 380, 420, 100, 28);
@@ -357,8 +361,10 @@ void frmCitySetup::showStore()
         LCountry->setText(s.LCountry.Caption);
     if (LZone->text() != s.LZone.Caption)
         LZone->setText(s.LZone.Caption);
-    if (lblCalcRegion->text() != s.lblCalcRegion.Caption)
-        lblCalcRegion->setText(s.lblCalcRegion.Caption);
+    // the regions are listed with commas alone: a space after each lets a long list wrap
+    const QString region = QString(s.lblCalcRegion.Caption).replace(QLatin1Char(','), QStringLiteral(", "));
+    if (lblCalcRegion->text() != region)
+        lblCalcRegion->setText(region);
     if (lblCalcRegion->toolTip() != QLatin1Char('.') + s.lblCalcRegion.ToolTipText)
         lblCalcRegion->setToolTip(QLatin1Char('.') + s.lblCalcRegion.ToolTipText);
     const std::pair<QLineEdit *, const TextBox *> boxes[] = {
@@ -505,7 +511,9 @@ void frmCitySetup::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, 0, width(), 32), QColor(0x1F, 0x4E, 0x79));
     p.setPen(QColor(0x1F, 0x4E, 0x79));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.drawLine(295, 40, 295, 400);
+    // between the two halves, which change sides with the language
+    const int split = Common::FormTag(this) == QLatin1String("Arabic") ? 295 : width() - 1 - 295;
+    p.drawLine(split, 40, split, 400);
     // The language check changes controls, which a paint must not do: it runs right after.
     if (!paintQueued_) {
         paintQueued_ = true;

@@ -2,6 +2,7 @@
 
 #include "core/helpers/mirrors.h"
 #include "core/helpers/notinstalled.h"
+#include "core/helpers/sitenotice.h"
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/mbox.h"
@@ -333,9 +334,13 @@ void frmUpdates::cmdNext_Click()
         Timer9->stop();
         if (model.noKey)
             MBoxMod::MBox(Common::NoDownloadKeyText(arabic_), 7, 1, 9, QStringLiteral("Getting Updates"), -1);
+        else if (model.siteUnreachable && !state_.DownloadCancelled)
+            MBoxMod::MBox(Common::SiteUnreachableText(arabic_), 7, 0, 9, QStringLiteral("Getting Updates"), -1);
     } else {
         model.InstallPhase();
-        if (!model.manifestRefused.isEmpty())
+        if (model.siteUnreachable) // the signed list could not be fetched
+            MBoxMod::MBox(Common::SiteUnreachableText(arabic_), 7, 0, 9, QStringLiteral("Getting Updates"), -1);
+        else if (!model.manifestRefused.isEmpty())
             MBoxMod::MBox(arabic_ ? QStringLiteral("تعذر التحقق من الملفات التي تم تنزيلها، فلم تستخدم")
                                   : QStringLiteral("The downloaded files could not be verified and were not used"),
                           7, 1, 9, QStringLiteral("Getting Updates"), -1);
