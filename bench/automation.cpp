@@ -17,7 +17,10 @@
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
 #include "core/msgbox.h"
+#include "core/programstate.h"
 #include "core/uistate.h"
+#include "mainwindow/automation.h"
+#include "platform/system/locale.h"
 #include "engine/citysetup/cityhost.h"
 
 #include <QCoreApplication>
@@ -171,9 +174,17 @@ struct BenchCityHost final : CitySetup::CityHost {
     }
 };
 
+// The computer's zone as the program reads it for a city's boxes; no network.
+struct BenchCityNetwork final : CitySetup::CityNetwork {
+    std::int32_t utcOffset(QString &zoneName) override { return TimeZone::GetUTCOffset(zoneName); }
+    bool isOnline() override { return false; }
+    QString citySearchServer() override { return {}; }
+};
+
 // The timetable of the program over a copy of the shipped main database.
 struct Timetable {
     BenchCityHost host;
+    BenchCityNetwork network;
     QTemporaryDir home;
     QSqlDatabase db;
     CityTimetableData data;
@@ -203,6 +214,7 @@ struct Timetable {
         db.commit();
         host.db = db;
         CitySetup::install(&host);
+        CitySetup::install(&network);
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = QStringLiteral("Makkah");
         list.Form_Load();
@@ -226,6 +238,46 @@ void BM_ListMonth(benchmark::State &state)
     state.SetLabel(state.range(0) ? "fixed table; goal under 20 ms" : "computed; goal under 20 ms");
 }
 
+
+// getTimes in the program, without the bus: Times over the timetable of the program on a copy of
+// the shipped database; every call asks a city-month not asked before (the shipped cities one
+// after another, then the next month).
+void BM_GetTimesInProgram(benchmark::State &state)
+{
+    static Timetable *timetable = new Timetable;
+    Common::QuietBoxes quiet;
+    timetable->settings.OpDB = state.range(0) != 0;
+    struct Link final : Automation::ProgramLink {
+        TimetableList *list = nullptr;
+        TimetableList *frmList() override { return list; }
+        std::array<QString, 6> lT() override { return {}; }
+        QString QiblaD() override { return {}; }
+        void OpenApp() override {}
+        void LookupWord(const QString &) override {}
+        void DictionarySearch(const QString &) override {}
+    } link;
+    link.list = &timetable->list;
+    Common::ProgramState program;
+    program.ProgramReady = true;
+    Times times(link, program);
+    QList<QStringList> places;
+    QSqlQuery q(timetable->db);
+    q.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID ORDER BY c.ID"));
+    while (q.next())
+        places.append({q.value(0).toString(), q.value(1).toString()});
+    static int n = 0; // never the same city-month twice, over every run
+    for (auto _ : state) {
+        const QStringList &place = places[n % places.size()];
+        const QDate day(2025 + n / int(places.size()) / 12, n / int(places.size()) % 12 + 1, n % 28 + 1);
+        ++n;
+        if (!times.getTimes(place[0], place[1], day).contains(QLatin1String(",Qibla="))) {
+            state.SkipWithError("getTimes failed");
+            return;
+        }
+    }
+    state.SetLabel(state.range(0) ? "fixed table; goal well under 1 ms" : "computed; goal well under 1 ms");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -236,6 +288,8 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)->Iterations(2000);
     benchmark::RegisterBenchmark("10,000 concurrent getTimes", BM_ConcurrentGetTimes)
         ->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::RegisterBenchmark("getTimes in the program, a new city-month", BM_GetTimesInProgram)
+        ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ListMonth", BM_ListMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
