@@ -112,24 +112,35 @@ int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTim
             auto read = std::make_unique<CalendarMonth>();
             read->country = country;
             read->month = month;
-            QSqlQuery q(CitySetup::HostDatabase());
-            q.setForwardOnly(true);
-            // the rows the day's own query (Day = day) finds: whole-number days only, in the
-            // order of that query's index
-            if (!q.prepare(QStringLiteral("SELECT Day, T1, Sunrise, t2, t3, T4, T5 FROM Calendar "
-                                          "WHERE Country = ? AND Month = ? AND typeof(Day) = 'integer' "
-                                          "AND Day BETWEEN 1 AND 31 ORDER BY Day, rowid")))
+            const QSqlDatabase db = CitySetup::HostDatabase();
+            const auto execute = [&] {
+                monthQuery_->addBindValue(country);
+                monthQuery_->addBindValue(month);
+                return monthQuery_->exec();
+            };
+            const auto prepare = [&] {
+                monthQuery_ = std::make_unique<QSqlQuery>(db);
+                monthQuery_->setForwardOnly(true);
+                monthConnection_ = db.connectionName();
+                // the rows the day's own query (Day = day) finds: whole-number days only, in
+                // the order of that query's index
+                return monthQuery_->prepare(QStringLiteral(
+                    "SELECT Day, T1, Sunrise, t2, t3, T4, T5 FROM Calendar WHERE Country = ? AND Month = ? "
+                    "AND typeof(Day) = 'integer' AND Day BETWEEN 1 AND 31 ORDER BY Day, rowid"));
+            };
+            const bool ran = monthQuery_ && monthConnection_ == db.connectionName() && execute();
+            if (!ran && !(prepare() && execute())) {
+                monthQuery_.reset();
                 return -1;
-            q.addBindValue(country);
-            q.addBindValue(month);
-            if (!q.exec())
-                return -1;
+            }
+            QSqlQuery &q = *monthQuery_;
             while (q.next()) {
                 const int d = q.value(0).toInt();
                 if (read->count[d]++ == 0)
                     read->rows[d] = {cellText(q.value(1)), cellText(q.value(2)), cellText(q.value(3)),
                                      cellText(q.value(4)), cellText(q.value(5)), cellText(q.value(6))};
             }
+            q.finish();
             month_ = std::move(read);
         }
         if (month_->count[day] > 0)
@@ -231,6 +242,7 @@ void CityTimetableData::ListingStarts()
         return;
     QSqlDatabase db = CitySetup::HostDatabase();
     reading_ = db.isOpen() && db.transaction();
+    versionInRead_ = QString();
 }
 
 void CityTimetableData::ListingEnds()
@@ -238,12 +250,24 @@ void CityTimetableData::ListingEnds()
     if (readers_ > 0 && --readers_ > 0)
         return;
     month_.reset();
+    versionInRead_ = QString();
     if (reading_)
         CitySetup::HostDatabase().commit();
     reading_ = false;
 }
 
 QString CityTimetableData::DataVersion()
+{
+    // inside a listing's read nothing can change it: it is read once
+    if (reading_ && !versionInRead_.isNull())
+        return versionInRead_;
+    QString version = readDataVersion();
+    if (reading_)
+        versionInRead_ = version.isNull() ? QStringLiteral("") : version;
+    return version;
+}
+
+QString CityTimetableData::readDataVersion()
 {
     // One prepared statement, kept for the connection: the changes made through it and those
     // committed by any other connection. The connection's own handle and the file's identity

@@ -49,8 +49,10 @@ private:
     CitySetup::CityStore *store_ = nullptr;
     std::unique_ptr<QSqlQuery> calendar_;
     QString calendarConnection_;
-    std::unique_ptr<QSqlQuery> version_;
-    QString versionConnection_;
+    std::unique_ptr<QSqlQuery> version_, monthQuery_;
+    QString versionConnection_, monthConnection_;
+    QString versionInRead_; // the version read inside the open read (null: not yet read)
+    QString readDataVersion();
     // The fixed-table month read during a listing.
     struct CalendarMonth {
         qint64 country = 0;

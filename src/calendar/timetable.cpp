@@ -42,6 +42,10 @@ int daysInMonth(int m, int y)
 
 QString two(int n)
 {
+    if (n >= 0 && n < 100) {
+        const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+        return QString(digits, 2);
+    }
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
