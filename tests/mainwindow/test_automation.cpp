@@ -414,6 +414,14 @@ TEST_F(FloodTest, AFloodPastTheLimitIsRefusedAtOnceWithTheServicesOwnError)
     // once the flood is served the next caller is answered
     EXPECT_EQ(service->waiting(), 0);
     EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}).out, kMakkah1March);
+
+    // the command-line client says the program is busy, not that it cannot be reached
+    bus.unregisterObject(TimesService::ObjectPath);
+    service = std::make_unique<TimesService>(*times, nullptr, 0);
+    ASSERT_TRUE(service->registerObject(bus));
+    const CtlResult refusedCall = runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
+    EXPECT_EQ(refusedCall.code, 4);
+    EXPECT_TRUE(refusedCall.err.contains(QLatin1String("Rovuzu is busy"))) << refusedCall.err.toStdString();
 }
 
 TEST_F(FloodTest, CallsOfAClientThatLeftAreDroppedAndTheNextClientIsServed)
