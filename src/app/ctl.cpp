@@ -43,6 +43,10 @@ int callBus(const QString &method, const QVariantList &args)
     call.setArguments(args);
     // a started program may need a while before its first answer
     const QDBusMessage reply = bus.call(call, QDBus::Block, 60000);
+    if (reply.errorName() == QLatin1String("org.rovuzu.Times.Error.Busy")) {
+        std::fprintf(stderr, "rovuzu-ctl: Rovuzu is busy: %s\n", qPrintable(reply.errorMessage()));
+        return 4;
+    }
     if (reply.type() != QDBusMessage::ReplyMessage)
         return unreachable(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
     if (!reply.arguments().isEmpty()) {

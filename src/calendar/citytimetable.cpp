@@ -7,9 +7,13 @@
 #include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
 
+#include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +105,49 @@ void CityTimetableData::CopyCity(const CitySetup::CityStore &from, CityLocation 
 
 int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTimesRow &row)
 {
+    // Inside a listing the country's whole month is read in one query, the first time a day of
+    // it is asked, and kept until the listing ends (the listing's one read of the database).
+    if (readers_ > 0 && day >= 1 && day <= 31) {
+        if (!month_ || month_->country != country || month_->month != month) {
+            auto read = std::make_unique<CalendarMonth>();
+            read->country = country;
+            read->month = month;
+            const QSqlDatabase db = CitySetup::HostDatabase();
+            const auto execute = [&] {
+                monthQuery_->addBindValue(country);
+                monthQuery_->addBindValue(month);
+                return monthQuery_->exec();
+            };
+            const auto prepare = [&] {
+                monthQuery_ = std::make_unique<QSqlQuery>(db);
+                monthQuery_->setForwardOnly(true);
+                monthConnection_ = db.connectionName();
+                // the rows the day's own query (Day = day) finds: whole-number days only, in
+                // the order of that query's index
+                return monthQuery_->prepare(QStringLiteral(
+                    "SELECT Day, T1, Sunrise, t2, t3, T4, T5 FROM Calendar WHERE Country = ? AND Month = ? "
+                    "AND typeof(Day) = 'integer' AND Day BETWEEN 1 AND 31 ORDER BY Day, rowid"));
+            };
+            const bool ran = monthQuery_ && monthConnection_ == db.connectionName() && execute();
+            if (!ran && !(prepare() && execute())) {
+                monthQuery_.reset();
+                return -1;
+            }
+            QSqlQuery &q = *monthQuery_;
+            while (q.next()) {
+                const int d = q.value(0).toInt();
+                if (read->count[d]++ == 0)
+                    read->rows[d] = {cellText(q.value(1)), cellText(q.value(2)), cellText(q.value(3)),
+                                     cellText(q.value(4)), cellText(q.value(5)), cellText(q.value(6))};
+            }
+            q.finish();
+            month_ = std::move(read);
+        }
+        if (month_->count[day] > 0)
+            row = month_->rows[day];
+        return month_->count[day];
+    }
+
     // a listing asks once a day: the statement is prepared once for its connection, and again
     // when the connection changed or was closed under it
     const QSqlDatabase db = CitySetup::HostDatabase();
@@ -195,12 +242,15 @@ void CityTimetableData::ListingStarts()
         return;
     QSqlDatabase db = CitySetup::HostDatabase();
     reading_ = db.isOpen() && db.transaction();
+    versionInRead_ = QString();
 }
 
 void CityTimetableData::ListingEnds()
 {
     if (readers_ > 0 && --readers_ > 0)
         return;
+    month_.reset();
+    versionInRead_ = QString();
     if (reading_)
         CitySetup::HostDatabase().commit();
     reading_ = false;
@@ -208,12 +258,43 @@ void CityTimetableData::ListingEnds()
 
 QString CityTimetableData::DataVersion()
 {
-    QSqlQuery q(CitySetup::HostDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT total_changes()")) || !q.next())
+    // inside a listing's read nothing can change it: it is read once
+    if (reading_ && !versionInRead_.isNull())
+        return versionInRead_;
+    QString version = readDataVersion();
+    if (reading_)
+        versionInRead_ = version.isNull() ? QStringLiteral("") : version;
+    return version;
+}
+
+QString CityTimetableData::readDataVersion()
+{
+    // One prepared statement, kept for the connection: the changes made through it and those
+    // committed by any other connection. The connection's own handle and the file's identity
+    // tell a database opened again (a restored file counts its changes from naught again).
+    const QSqlDatabase db = CitySetup::HostDatabase();
+    const auto prepare = [&] {
+        version_ = std::make_unique<QSqlQuery>(db);
+        version_->setForwardOnly(true);
+        versionConnection_ = db.connectionName();
+        return version_->prepare(QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"));
+    };
+    const auto read = [&] { return version_->exec() && version_->next(); };
+    const bool ran = version_ && versionConnection_ == db.connectionName() && read();
+    if (!ran && !(prepare() && read())) {
+        version_.reset();
         return {};
-    QString version = q.value(0).toString();
-    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
-        return {};
-    return version + u':' + q.value(0).toString();
+    }
+    QString version = version_->value(0).toString() + u':' + version_->value(1).toString();
+    version_->finish();
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    version += u':' + QString::number(quintptr(handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr), 16);
+    struct stat file {};
+    if (::stat(QFile::encodeName(db.databaseName()).constData(), &file) == 0)
+        version += QStringLiteral(":%1:%2:%3.%4")
+                       .arg(quint64(file.st_ino))
+                       .arg(qint64(file.st_size))
+                       .arg(qint64(file.st_mtim.tv_sec))
+                       .arg(qint64(file.st_mtim.tv_nsec));
+    return version;
 }

@@ -49,6 +49,18 @@ private:
     CitySetup::CityStore *store_ = nullptr;
     std::unique_ptr<QSqlQuery> calendar_;
     QString calendarConnection_;
+    std::unique_ptr<QSqlQuery> version_, monthQuery_;
+    QString versionConnection_, monthConnection_;
+    QString versionInRead_; // the version read inside the open read (null: not yet read)
+    QString readDataVersion();
+    // The fixed-table month read during a listing.
+    struct CalendarMonth {
+        qint64 country = 0;
+        int month = 0;
+        std::array<int, 32> count {};
+        std::array<FixedTimesRow, 32> rows;
+    };
+    std::unique_ptr<CalendarMonth> month_;
     bool reading_ = false;
     int readers_ = 0; // listings (and requests around them) inside the one read
 };

@@ -42,6 +42,10 @@ int daysInMonth(int m, int y)
 
 QString two(int n)
 {
+    if (n >= 0 && n < 100) {
+        const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+        return QString(digits, 2);
+    }
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
@@ -126,7 +130,43 @@ QString TimetableList::FormatTime12(const QString &text, bool marked)
 
 QString TimetableList::CellText(DayTime value, bool marked)
 {
-    return FormatTime12(DefaultText(value), marked);
+    // A time within the day is written at once, as the two steps below would write it; a
+    // value on another day (rare: an offset past midnight) takes the two steps.
+    const qint64 secs = qint64(std::llround(value * 86400.0));
+    if (secs < 0 || secs >= 86400)
+        return FormatTime12(DefaultText(value), marked);
+    const int h = int(secs / 3600), m = int(secs / 60 % 60), s = int(secs % 60);
+    const auto digits = [](char16_t *at, int n) {
+        at[0] = char16_t(u'0' + n / 10);
+        at[1] = char16_t(u'0' + n % 10);
+    };
+    if (h == 0) { // an hour "00" is shown as the default text itself, seconds and all, unmarked
+        QString text(8, Qt::Uninitialized);
+        char16_t *p = reinterpret_cast<char16_t *>(text.data());
+        digits(p, 0);
+        p[2] = u':';
+        digits(p + 3, m);
+        p[5] = u':';
+        digits(p + 6, s);
+        return text;
+    }
+    const int extra = marked ? 4 : 0; // "X " before, " X" after
+    QString text(8 + extra, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    if (marked) {
+        p[0] = u'X';
+        p[1] = u' ';
+        p[10] = u' ';
+        p[11] = u'X';
+        p += 2;
+    }
+    digits(p, h % 12 == 0 ? 12 : h % 12);
+    p[2] = u':';
+    digits(p + 3, m);
+    p[5] = u' ';
+    p[6] = h < 12 ? u'a' : u'p';
+    p[7] = u'm';
+    return text;
 }
 
 // ---- the window's handlers -----------------------------------------------------------------

@@ -60,6 +60,15 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
         return unknown;
     const QString country = Country.toLower(), city = City.toLower();
 
+    // The request is served whole, without yielding: another call waits for it instead of
+    // moving the shared timetable to its own city half-way through this one. The database is
+    // read in one go for the whole request: its version, the city and the month.
+    frmList->data().ListingStarts();
+    const struct Ends {
+        TimetableData &data;
+        ~Ends() { data.ListingEnds(); }
+    } ends {frmList->data()};
+
     // A month a client had before is answered again while the database, the settings the list
     // reads and the Isha delay are as they were then.
     const TimetableSettings settings = frmList->currentSettings();
@@ -67,6 +76,11 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     const QString state = version.isEmpty() ? QString()
                                             : version + u'|' + QString::number(settings.OpDB) + u'|'
                                                   + QString::number(settings.OpArabic) + u'|' + Common::IshaDelayText();
+    if (state != listedState_) { // whatever was kept was listed from something else
+        listed_.clear();
+        listedOrder_.clear();
+        listedState_ = state;
+    }
     const auto answer = [&](const ListedMonth &m) {
         const TimetableRow &row = m.rows[dt.day() - 1];
         return QStringList {row.SubItems[6], row.SubItems[5], row.SubItems[4], row.SubItems[3], row.SubItems[2],
@@ -74,20 +88,13 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
                    .join(QLatin1Char(','))
             + QStringLiteral(",Qibla=") + m.bearing;
     };
-    if (!state.isEmpty())
-        for (const ListedMonth &m : std::as_const(listed_))
-            if (m.state == state && m.year == dt.year() && m.month == dt.month() && m.country == country
-                && m.city == city && dt.day() <= m.rows.size())
-                return answer(m);
+    const QString key = country + QChar(0x1f) + city + QChar(0x1f) + QString::number(dt.year() * 100 + dt.month());
+    if (!state.isEmpty()) {
+        const auto kept = listed_.constFind(key);
+        if (kept != listed_.cend() && dt.day() <= kept->rows.size())
+            return answer(*kept);
+    }
 
-    // The request is served whole, without yielding: another call waits for it instead of
-    // moving the shared timetable to its own city half-way through this one.
-    // the city and its month are read in one go, not a lock of the database for each query
-    frmList->data().ListingStarts();
-    const struct Ends {
-        TimetableData &data;
-        ~Ends() { data.ListingEnds(); }
-    } ends {frmList->data()};
     frmList->SelectPlace(country, city);
     if (frmList->cmbCountry1.Text().toLower() != country || frmList->cmbCity1.Text().toLower() != city
         || !frmList->frm1Loaded)
@@ -114,12 +121,14 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     frmList->forceGregorian = wasGregorian;
     if (!listed || dt.day() > frmList->pList.size())
         return unknown;
-    ListedMonth month {country, city, state, bearing, dt.year(), dt.month(), frmList->pList};
+    ListedMonth month {bearing, frmList->pList};
     // the state after the listing: a listing that wrote nothing leaves it as it was
     if (!state.isEmpty() && frmList->data().DataVersion() == version) {
-        if (listed_.size() >= 64)
-            listed_.removeFirst();
-        listed_.append(month);
+        if (listedOrder_.size() >= KeptMonths)
+            listed_.remove(listedOrder_.dequeue());
+        if (!listed_.contains(key))
+            listedOrder_.enqueue(key);
+        listed_.insert(key, month);
     }
     return answer(month);
 }

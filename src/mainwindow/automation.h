@@ -6,7 +6,9 @@
 #include "calendar/timetable.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QQueue>
 #include <QString>
 
 #include <array>
@@ -69,13 +71,17 @@ public:
     void ServeWordRequest();
 
 private:
-    // Months already listed for a client, kept while nothing they were listed from changed.
+    // Months already listed for a client (by country, city, year and month, the names in lower
+    // case), kept while nothing they were listed from changed: the database, the settings the
+    // list reads and the Isha delay (listedState_). The oldest goes first when they are many.
     struct ListedMonth {
-        QString country, city, state, bearing;
-        int year = 0, month = 0;
+        QString bearing;
         QList<TimetableRow> rows;
     };
-    QList<ListedMonth> listed_;
+    static constexpr int KeptMonths = 256;
+    QHash<QString, ListedMonth> listed_;
+    QQueue<QString> listedOrder_;
+    QString listedState_;
 
     Automation::ProgramLink &program_;
     Common::ProgramState &state_;

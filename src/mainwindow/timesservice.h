@@ -3,22 +3,34 @@
 // under the program's bus name org.rovuzu.Rovuzu (owning that name is also what keeps a second
 // start from running). Requests that would open windows are served after the call has answered,
 // so a client never waits for a window.
+//
+// Calls are taken in by a front desk on a thread of its own, which only counts them and hands
+// them to the program's thread in arrival order; every answer is computed there and sent from
+// there. Past the limit of calls waiting, a call is refused at once with the service's own
+// error (BusyError), so a flood is neither lost in the bus's time-out nor piled up without end.
+// A call whose client has left the bus before its turn is dropped unserved.
 #include "mainwindow/automation.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QHash>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
+#include <QThread>
 
-class TimesService : public QObject {
+#include <atomic>
+#include <functional>
+
+class TimesService;
+
+// The object the bus calls, living on the front desk's thread.
+class TimesDesk : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.rovuzu.Times")
 public:
-    static inline const QString ServiceName = QStringLiteral("org.rovuzu.Rovuzu");
-    static inline const QString ObjectPath = QStringLiteral("/Times");
-    static inline const QString InterfaceName = QStringLiteral("org.rovuzu.Times");
-
-    explicit TimesService(Times &times, QObject *parent = nullptr);
-    // Registers the object (not the name) on the bus; false when the bus refused it.
-    bool registerObject(QDBusConnection bus);
+    explicit TimesDesk(TimesService &service) : service_(service) {}
 
 public slots:
     bool isStarted();
@@ -28,6 +40,63 @@ public slots:
     void TranslateWord(const QString &w);
     void PopUp();
 
+private slots:
+    void nameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
+
 private:
+    friend class TimesService;
+    // Admits the call being delivered and hands it over; false (refused) past the limit.
+    void take(std::function<QVariant()> serve, bool answersNothing);
+    TimesService &service_;
+};
+
+class TimesService : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString ServiceName = QStringLiteral("org.rovuzu.Rovuzu");
+    static inline const QString ObjectPath = QStringLiteral("/Times");
+    static inline const QString InterfaceName = QStringLiteral("org.rovuzu.Times");
+    // The error of a call refused because too many are waiting.
+    static inline const QString BusyError = QStringLiteral("org.rovuzu.Times.Error.Busy");
+    // Calls waiting at most: three times a client's 10,000 at once, all of them answered well
+    // inside the bus's 25 s even on a loaded machine.
+    static constexpr int DefaultLimit = 30000;
+
+    explicit TimesService(Times &times, QObject *parent = nullptr, int limit = DefaultLimit);
+    ~TimesService() override;
+    // Registers the object (not the name) on the bus; false when the bus refused it.
+    bool registerObject(QDBusConnection bus);
+
+    // Calls taken in and not yet answered; calls refused so far.
+    int waiting() const { return waiting_.load(); }
+    int refused() const { return refused_.load(); }
+    // Calls dropped unserved because their client had left; clients that left with calls
+    // still waiting.
+    int dropped() const { return dropped_.load(); }
+    int clientsGone();
+
+    // The members, on the program's thread.
+    bool isStarted();
+    QString getTimes(const QString &Country, const QString &City, const QString &dt);
+    QString getLocalTimes();
+    void TranslateWord(const QString &w);
+    void PopUp();
+
+private:
+    friend class TimesDesk;
+    // On the program's thread: serves a call taken in, unless its client has left.
+    void serve(const QDBusConnection &bus, const QDBusMessage &call, const std::function<QVariant()> &serve,
+               bool answersNothing);
+    void clientLeft(const QString &name);
+
     Times &times_;
+    const int limit_;
+    std::atomic<int> waiting_ {0}, refused_ {0}, dropped_ {0};
+    QMutex clientsLock_;
+    QHash<QString, int> clientCalls_; // calls waiting by client
+    QSet<QString> gone_;              // clients that left with calls waiting
+    QThread deskThread_;
+    TimesDesk *desk_ = nullptr;
+    QDBusConnection bus_ {QString()};
+    bool registered_ = false;
 };

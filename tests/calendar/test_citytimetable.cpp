@@ -81,4 +81,70 @@ TEST_F(CityTimetableTest, FixedTableDaysComeFromTheCalendarTableTheOthersAreComp
     EXPECT_EQ(list->pList[0].SubItems, kMakkah1March);
 }
 
+// A listing reads the country's month in one query: each day finds what the day's own query
+// finds (the number of rows and the first), whatever the table holds.
+TEST_F(CityTimetableTest, TheMonthReadInOneGoFindsWhatEachDaysQueryFinds)
+{
+    const char *rows[] = {
+        "3, 1, '05:20', '12:30', '15:50', '18:20', '19:50', '06:38'",
+        "3, 2, '05:19', '12:30', '15:50', '18:20', '19:50', '06:37'", // two rows: counted, not used
+        "3, 2, '05:18', '12:30', '15:50', '18:20', '19:50', '06:36'",
+        "3, '3', '05:17', '12:30', '15:50', '18:20', '19:50', '06:35'", // a day written as text
+        "3, 4.5, '05:16', '12:30', '15:50', '18:20', '19:50', '06:34'", // no whole day
+        "3, 'five', '05:15', '12:30', '15:50', '18:20', '19:50', '06:33'",
+        "3, ' 7', '05:14', '12:30', '15:50', '18:20', '19:50', '06:32'",
+        "3, 31, '05:13', NULL, '', '18:20', '19:50', '06:31'",             // cells left empty
+        "3, 0, '05:12', '12:30', '15:50', '18:20', '19:50', '06:30'",
+        "3, 32, '05:11', '12:30', '15:50', '18:20', '19:50', '06:29'",
+        "4, 9, '05:10', '12:30', '15:50', '18:20', '19:50', '06:28'",     // another month
+    };
+    for (const char *r : rows)
+        CityFixture::exec(env.db, QStringLiteral("INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, "
+                                                 "Sunrise) SELECT ID, %1 FROM Countries WHERE Country = "
+                                                 "'Saudi Arabia'").arg(QLatin1String(r)));
+    CityFixture::exec(env.db, "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
+                              "SELECT ID, 3, 9, '04:00', '12:00', '15:00', '18:00', '19:00', '06:00' "
+                              "FROM Countries WHERE Country = 'Spain'");
+    const qint64 saudi = list->cmbCountry1.itemData[list->cmbCountry1.ListIndex];
+    for (const int month : {3, 4}) {
+        std::vector<std::pair<int, FixedTimesRow>> alone, inListing;
+        for (int day = 0; day <= 32; ++day) {
+            FixedTimesRow row;
+            const int count = data.CalendarRows(saudi, month, day, row);
+            alone.push_back({count, row});
+        }
+        data.ListingStarts();
+        for (int day = 0; day <= 32; ++day) {
+            FixedTimesRow row;
+            const int count = data.CalendarRows(saudi, month, day, row);
+            inListing.push_back({count, row});
+        }
+        data.ListingEnds();
+        for (int day = 0; day <= 32; ++day) {
+            SCOPED_TRACE(QStringLiteral("%1/%2").arg(day).arg(month).toStdString());
+            const auto &[count, row] = alone[day];
+            EXPECT_EQ(inListing[day].first, count);
+            if (count > 0) {
+                const FixedTimesRow &got = inListing[day].second;
+                EXPECT_EQ(QStringList({got.T1, got.Sunrise, got.t2, got.t3, got.T4, got.T5}),
+                          QStringList({row.T1, row.Sunrise, row.t2, row.t3, row.T4, row.T5}));
+            }
+        }
+        if (month == 3) { // what the table holds, as the day's query reads it
+            EXPECT_EQ(alone[1].first, 1);
+            EXPECT_EQ(alone[2].first, 2);
+            EXPECT_EQ(alone[3].first, 1);
+            EXPECT_EQ(alone[4].first, 0);
+            EXPECT_EQ(alone[9].first, 0);
+            EXPECT_EQ(alone[31].second.t2, QString());
+        }
+    }
+    // and the listing shows it: the 1st and the 3rd from the table, the 2nd computed
+    settings.OpDB = true;
+    ASSERT_TRUE(list->ListMonth());
+    EXPECT_EQ(list->pList[0].SubItems[6], QStringLiteral("05:20 am"));
+    EXPECT_EQ(list->pList[2].SubItems[6], QStringLiteral("05:17 am"));
+    EXPECT_EQ(list->pList[1].SubItems[6], QStringLiteral("05:22 am"));
+}
+
 } // namespace

@@ -58,6 +58,25 @@ TEST(TimetableText, CellsOnTheTwelveHourClock)
     EXPECT_EQ(TimetableList::FormatTime12(QStringLiteral("13:05"), true), QStringLiteral("X 01:05 pm X"));
 }
 
+// The cell is written directly for a time within the day: it stays the two steps' text (the
+// default text, then the 12-hour form) for every second of the day, both marks, and values
+// that round to the day's edges or lie on the days around it.
+TEST(TimetableText, EveryCellIsTheDefaultTextOnTheTwelveHourClock)
+{
+    const auto twoSteps = [](double v, bool marked) {
+        return TimetableList::FormatTime12(TimetableList::DefaultText(v), marked);
+    };
+    for (int second = -3600; second < 86400 + 3600; ++second)
+        for (const double shift : {0.0, 0.49, -0.49})
+            for (const bool marked : {false, true}) {
+                const double v = (second + shift) / 86400.0;
+                ASSERT_EQ(TimetableList::CellText(v, marked), twoSteps(v, marked)) << second << " " << shift;
+            }
+    // a value between two seconds rounds as the default text rounds it
+    for (const double v : {0.5 / 86400, 86399.5 / 86400, -0.5 / 86400, 1.0 - 1e-12, 1e-12, 0.0, 1.0})
+        EXPECT_EQ(TimetableList::CellText(v, false), twoSteps(v, false)) << v;
+}
+
 TEST_F(TimetableTest, LoadListsTheCurrentCitysCurrentMonth)
 {
     Platform::VirtualClock clock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));

@@ -18,9 +18,14 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QThread>
 #include "engine/astronomy/prayertimes.h"
 
 #include <QProcess>
+
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -304,6 +309,140 @@ TEST_F(BusTest, ClientSaysSoWhenTheProgramCannotBeReached)
     EXPECT_NE(slot.code, 0);
     EXPECT_TRUE(slot.err.contains(QStringLiteral("cannot be reached"))) << slot.err.toStdString();
     EXPECT_EQ(runCtl({"times", "Saudi Arabia"}).code, 2); // a usage error, not a failed call
+}
+
+// Calls sent from a connection of their own, all at once, while this thread (the program's)
+// is busy elsewhere.
+class FloodTest : public BusTest {
+protected:
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        BusTest::TearDown();
+    }
+    QDBusPendingCall ask(QDBusConnection &from, const QString &city, const QDate &day)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(TimesService::ServiceName, TimesService::ObjectPath,
+                                                           TimesService::InterfaceName, QStringLiteral("getTimes"));
+        call.setArguments({city == QLatin1String("Cairo") ? QStringLiteral("Egypt") : QStringLiteral("Saudi Arabia"),
+                           city, day.toString(Qt::ISODate)});
+        return from.asyncCall(call, 60000);
+    }
+    // Waits without serving anything on this thread.
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        for (int i = 0; i < 20000 && !done(); ++i)
+            QThread::msleep(1);
+        return done();
+    }
+    // Serves until every call has its answer.
+    static bool serveUntilAnswered(const std::vector<QDBusPendingCall> &calls)
+    {
+        return Platform::TimerHub::instance().waitUntil(
+            [&] { return std::all_of(calls.begin(), calls.end(), [](const QDBusPendingCall &c) { return c.isFinished(); }); },
+            30000);
+    }
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+};
+
+TEST_F(FloodTest, ConcurrentCallsForManyCityMonthsAreEachAnsweredRight)
+{
+    program.ProgramReady = true;
+    ASSERT_TRUE(client.isConnected());
+    const QString cities[] = {QStringLiteral("Makkah"), QStringLiteral("Riyadh"), QStringLiteral("Cairo")};
+    std::vector<QDBusPendingCall> calls;
+    std::vector<QString> expected;
+    // the answers of a timetable of its own, asked one by one
+    FakeTimetableData ownData;
+    TimetableList own(ownData, [this] { return settings; });
+    own.Form_Load();
+    struct Own final : Automation::ProgramLink {
+        TimetableList *l;
+        TimetableList *frmList() override { return l; }
+        std::array<QString, 6> lT() override { return {}; }
+        QString QiblaD() override { return {}; }
+        void OpenApp() override {}
+        void LookupWord(const QString &) override {}
+        void DictionarySearch(const QString &) override {}
+    } link;
+    link.l = &own;
+    Times one(link, program);
+    for (int n = 0; n < 3000; ++n) {
+        const QDate day(2025 + n / 300, n / 25 % 12 + 1, n % 28 + 1);
+        calls.push_back(ask(client, cities[n % 3], day));
+        expected.push_back(one.getTimes(n % 3 == 2 ? QStringLiteral("Egypt") : QStringLiteral("Saudi Arabia"),
+                                        cities[n % 3], day));
+    }
+    ASSERT_TRUE(serveUntilAnswered(calls));
+    for (size_t n = 0; n < calls.size(); ++n) {
+        const QDBusMessage reply = QDBusPendingReply<QString>(calls[n]).reply();
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << n << " " << reply.errorMessage().toStdString();
+        ASSERT_EQ(reply.arguments().value(0).toString(), expected[n]) << n;
+    }
+    EXPECT_EQ(service->waiting(), 0);
+    EXPECT_EQ(service->refused(), 0);
+}
+
+TEST_F(FloodTest, AFloodPastTheLimitIsRefusedAtOnceWithTheServicesOwnError)
+{
+    program.ProgramReady = true;
+    // a service that lets 20 calls wait
+    bus.unregisterObject(TimesService::ObjectPath);
+    service = std::make_unique<TimesService>(*times, nullptr, 20);
+    ASSERT_TRUE(service->registerObject(bus));
+    ASSERT_TRUE(client.isConnected());
+    std::vector<QDBusPendingCall> calls;
+    for (int n = 0; n < 100; ++n)
+        calls.push_back(ask(client, QStringLiteral("Makkah"), QDate(2025, 3, 1)));
+    // this thread serves nothing meanwhile: 20 wait, the other 80 are refused without waiting
+    ASSERT_TRUE(waitFor([&] { return service->waiting() == 20 && service->refused() == 80; }))
+        << service->waiting() << " waiting, " << service->refused() << " refused";
+    ASSERT_TRUE(waitFor([&] {
+        return std::count_if(calls.begin(), calls.end(), [](const QDBusPendingCall &c) { return c.isFinished(); }) == 80;
+    }));
+    ASSERT_TRUE(serveUntilAnswered(calls));
+    int answered = 0, busy = 0;
+    for (const QDBusPendingCall &c : calls) {
+        const QDBusMessage reply = QDBusPendingReply<QString>(c).reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toString() == kMakkah1March)
+            ++answered;
+        else if (reply.errorName() == TimesService::BusyError && !reply.errorMessage().isEmpty())
+            ++busy;
+    }
+    EXPECT_EQ(answered, 20);
+    EXPECT_EQ(busy, 80);
+    // once the flood is served the next caller is answered
+    EXPECT_EQ(service->waiting(), 0);
+    EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}).out, kMakkah1March);
+
+    // the command-line client says the program is busy, not that it cannot be reached
+    bus.unregisterObject(TimesService::ObjectPath);
+    service = std::make_unique<TimesService>(*times, nullptr, 0);
+    ASSERT_TRUE(service->registerObject(bus));
+    const CtlResult refusedCall = runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
+    EXPECT_EQ(refusedCall.code, 4);
+    EXPECT_TRUE(refusedCall.err.contains(QLatin1String("Rovuzu is busy"))) << refusedCall.err.toStdString();
+}
+
+TEST_F(FloodTest, CallsOfAClientThatLeftAreDroppedAndTheNextClientIsServed)
+{
+    program.ProgramReady = true;
+    {
+        QDBusConnection leaver = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("leaver"));
+        ASSERT_TRUE(leaver.isConnected());
+        for (int n = 0; n < 500; ++n)
+            ask(leaver, QStringLiteral("Cairo"), QDate(2030, n % 12 + 1, n % 28 + 1));
+    }
+    ASSERT_TRUE(waitFor([&] { return service->waiting() == 500; })) << service->waiting();
+    // the client goes away with every call still waiting
+    QDBusConnection::disconnectFromBus(QStringLiteral("leaver"));
+    ASSERT_TRUE(waitFor([&] { return service->clientsGone() == 1; }));
+    const int computed = data.calcCalls;
+    ASSERT_TRUE(Platform::TimerHub::instance().waitUntil([&] { return service->waiting() == 0; }, 30000));
+    EXPECT_EQ(service->dropped(), 500);
+    EXPECT_EQ(data.calcCalls, computed) << "nothing was computed for a client that had left";
+    EXPECT_EQ(service->clientsGone(), 0);
+    EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}).out, kMakkah1March);
 }
 
 // ---- the request slot ------------------------------------------------------------------------

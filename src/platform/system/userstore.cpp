@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace Platform {
 
 QString userStoreFile(const QString &app)
@@ -30,8 +32,14 @@ ProfileFile storeFor(const QString &app, bool forWrite)
 
 QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &def)
 {
-    // the registry store has no 249-character limit of the profile functions
-    return storeFor(app, false).read(section, key, def, -1);
+    // the registry store has no 249-character limit of the profile functions. The file read
+    // last is kept, and read again only when it changed on disk (a setting read on every
+    // request costs a look at the file, not a parse of it).
+    thread_local std::optional<ProfileFile> kept;
+    const QString path = userStoreFile(app);
+    if (!kept || kept->path() != path)
+        kept.emplace(path);
+    return kept->read(section, key, def, -1);
 }
 
 bool SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value)
