@@ -96,6 +96,7 @@ public:
         return brief ? Common::NotInstalledShort(Common::Missing::Books, arabic())
                      : Common::NotInstalledText(Common::Missing::Books, arabic());
     }
+    QString dictionaryNotInstalled() override { return Common::NotInstalledText(Common::Missing::Dictionary, arabic()); }
     Library::Voice *voice() override
     {
 #ifdef ROVUZU_HAVE_SPEECH

@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/helpers/mirrors.h"
+#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/playerstate.h"
 #include "core/programstate.h"
@@ -154,6 +155,17 @@ QString helpPage(bool arabic)
                                       arabic ? QStringLiteral("help/Help-ar.htm") : QStringLiteral("help/Help.htm"));
 }
 
+// The help page in the web view; where it is not installed, a notice says so.
+void showHelp()
+{
+    const bool arabic = Common::CurrentInterface().OpArabic;
+    const QString page = helpPage(arabic);
+    if (QFileInfo(page).isFile())
+        frmWeb::Navigate(page);
+    else
+        MBoxMod::MBox(Common::NotInstalledText(Common::Missing::Help, arabic), 7, 0, 9, QStringLiteral("Help"));
+}
+
 } // namespace
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player)
@@ -183,8 +195,8 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
     o.set(QStringLiteral("frmTips"), [] { frmTips::Open(); });
     o.set(QStringLiteral("frmArabicWinXP"), [] { frmArabicSetup::Open(); });
     o.set(QStringLiteral("frmArabicWin2K"), [] { frmArabicSetup::Open(); });
-    o.set(QStringLiteral("frmWeb"), [] { frmWeb::Navigate(helpPage(Common::CurrentInterface().OpArabic)); });
-    o.set(QStringLiteral("Help"), [] { frmWeb::Navigate(helpPage(Common::CurrentInterface().OpArabic)); });
+    o.set(QStringLiteral("frmWeb"), [] { showHelp(); });
+    o.set(QStringLiteral("Help"), [] { showHelp(); });
 
     // the tips open by themselves once, at the first start
     mainLoad.setAction(MainLoad::StepId::FirstTips, [] {

@@ -17,6 +17,7 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
+#include "online/manifest.h"
 #include "online/packs.h"
 #include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
@@ -585,6 +586,8 @@ public:
                    ? AthanPack::Fetched
                    : AthanPack::NotFetched;
     }
+    // a pack can be checked only against the makers' download key
+    bool SignedDownloadPossible() const override { return !Online::ManifestKey().isEmpty(); }
 
 private:
     MainScheduler &s_;

@@ -26,6 +26,9 @@ public:
     // What the books window says without a books database, in the interface language: the first
     // sentence alone (brief) or with where the README tells how to add one.
     virtual QString booksNotInstalled(bool brief) = 0;
+    // What the dictionary says without its database, in the interface language, with where the
+    // README tells how to add it.
+    virtual QString dictionaryNotInstalled() = 0;
 };
 void installLibraryHost(LibraryHost *host);
 LibraryHost &libraryHost();

@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/recordset.h"
+#include "core/helpers/notinstalled.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -273,12 +274,10 @@ void ReaderModel::opDisplay_Click(int index)
             PicKeys(true);
             SetDisplayMode(0);
         } else {
-            const bool arabic = host_.arabic();
-            const QString prompt = arabic ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
-                                          : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
-            if (host_.ask(prompt, 7, 4, 9, QString()) != 7)
-                host_.openUrl(host_.mirrorSite() + QStringLiteral("/Downloads/QuranPic.exe"));
+            // no pages to show: the text view says so, and nothing is offered that is not there
+            qText = Common::NotInstalledText(Common::Missing::QuranPages, host_.arabic());
             SetDisplayMode(0);
+            show();
         }
         break;
     default:
@@ -645,11 +644,9 @@ QString ReaderModel::Label6(int value) const
 
 void ReaderModel::cmdRead_Click()
 {
-    if (!holy()) {
-        qText = host_.arabic()
-                    ? QStringLiteral("تسجيل القرآن الكريم كاملا بصوت الشيخ الفلكران موجود عل CD قورفي والذي يوزع مجانا، او يمكن تنزيله من موقع قورفي ")
-                    : QStringLiteral("The holy quran (Sheikh Velkaran Voice) is on Qorvi CD, or Can be dowloaded from Qorvi Site ");
-        qText += host_.mirrorSite();
+    if (!holy() || (!Reciting && !anyRecording())) {
+        // nothing to recite: the text view says what is missing and where to read how to add it
+        qText = Common::NotInstalledText(Common::Missing::Recitations, host_.arabic());
         opDisplay_Click(1);
         show();
         return;
@@ -664,6 +661,14 @@ void ReaderModel::cmdRead_Click()
         return;
     }
     recite();
+}
+
+bool ReaderModel::anyRecording() const
+{
+    DataBase::Recordset rs;
+    rs.ActiveConnection = host_.holyQuran();
+    DataBase::SQLSelect(rs, QStringLiteral("select SoraNo from Quran where length(AiaMP3) > 0 limit 1"), true);
+    return rs.isOpen() && !rs.isEOF();
 }
 
 void ReaderModel::recite()

@@ -229,6 +229,8 @@ private:
     void playVerse(int sura, int verse);
     bool pictures() const;
     bool holy() const;
+    // Some verse of the verse database has its recording.
+    bool anyRecording() const;
 
     ReaderHost &host_;
     ReaderView *view_ = nullptr;

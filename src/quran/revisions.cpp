@@ -1,6 +1,7 @@
 #include "quran/revisions.h"
 
 #include "core/database/recordset.h"
+#include "core/helpers/notinstalled.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/codepage.h"
 #include "platform/system/userstore.h"
@@ -263,14 +264,28 @@ void UpdateQuranText(QuranText &quran, DataBase::Connection *holyQuran, Revision
         return;
     if (!row.Sora.contains(UnrevisedVerse2_14) && !host.quranNeedsFix())
         return;
-    const QString offer = host.arabic() ? QStringLiteral("نسخة المصحف الشريف غير مدققة وبها اخطاء في تشكيل الحركات\r\n\r\n"
-                                                         "تحديثها بالنسخة النهائية من موقع قورفي؟")
-                                        : QStringLiteral("Quran Text is Not Revised\r\n\r\nDownload Final Version from Qorvi Site?");
-    if (!host.askYesNo(offer))
+    const QString unrevised = host.arabic()
+        ? QStringLiteral("نسخة المصحف الشريف غير مدققة وبها اخطاء في تشكيل الحركات\r\n\r\n")
+        : QStringLiteral("Quran Text is Not Revised\r\n\r\n");
+    // without the makers' key no revised text can be checked, wherever it comes from: the user
+    // is told so, and nothing is offered or fetched
+    if (host.publicKey().isEmpty()) {
+        host.inform(unrevised + Common::NoDownloadKeyText(host.arabic()));
         return;
+    }
     const QDir folder(host.programFolder());
     const QString text = folder.filePath(FixFileName), sig = folder.filePath(FixSignatureName);
-    if (QFile::exists(text)) {
+    const bool here = QFile::exists(text);
+    const QString offer = unrevised
+        + (here ? (host.arabic() ? QStringLiteral("استعمال النص المدقق الموجود في مجلد البرنامج (%1)؟")
+                                       .arg(QChar(0x2066) + FixFileName + QChar(0x2069))
+                                 : QStringLiteral("Use the revised text in the program folder (%1)?").arg(FixFileName))
+                : (host.arabic() ? QStringLiteral("تنزيل النص المدقق من موقع الانترنت؟ لا يستعمل الا اذا صح توقيع المصدر.")
+                                 : QStringLiteral("Download the revised text from the mirror site? It is used only when "
+                                                  "the makers' signature holds.")));
+    if (!host.askYesNo(offer))
+        return;
+    if (here) {
         ImportFixFile(quran, holyQuran, host);
         return;
     }

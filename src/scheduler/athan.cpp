@@ -4,6 +4,7 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/common.h"
+#include "core/helpers/notinstalled.h"
 #include "core/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -144,10 +145,15 @@ QString MainScheduler::SelectAthan(int index)
         const char *file = (AthanTurn >= 1 && AthanTurn <= 8) ? files[AthanTurn] : "ATH_MACCA1.mp3";
         path = folderFile(QString::fromLatin1(file));
         if (!QFileInfo(path).isFile()) {
-            const int answer = display_->askAthanDownload(setup_.OpArabic());
-            // a downloaded pack is checked and unpacked by its downloader, never executed
             using AthanPack = SchedulerNeighbours::AthanPack;
-            const AthanPack pack = answer == 6 ? neighbours().DownloadAthanPack() : AthanPack::NotFetched;
+            AthanPack pack = AthanPack::NotFetched;
+            if (!neighbours().SignedDownloadPossible()) {
+                // nothing could be checked, so nothing is offered: the user learns why at once
+                Common::ShowMsgBox(Common::NoDownloadKeyText(setup_.OpArabic()), 48, QStringLiteral("Athan Files"));
+            } else if (display_->askAthanDownload(setup_.OpArabic()) == 6) {
+                // a downloaded pack is checked and unpacked by its downloader, never executed
+                pack = neighbours().DownloadAthanPack();
+            }
             if (pack == AthanPack::Unavailable) {
                 // no downloader in this build: a "Yes" must not pass for a "No" without a word
                 Common::ShowMsgBox(setup_.OpArabic() ? QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")

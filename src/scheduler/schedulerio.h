@@ -260,7 +260,8 @@ public:
 };
 
 // The subsystems the scheduler hands work to as the day goes: the memos and the azkar reminders
-// of the minute block, the occasion line of a new day, and the download of a missing athan pack.
+// of the minute block, the occasion line of a new day, and the download of a missing athan pack
+// (and whether one can be made at all).
 // The program implements it (src/app), each call going to its subsystem; a scheduler asked for
 // one before the program gave it is a wiring fault.
 class SchedulerNeighbours {
@@ -279,4 +280,7 @@ public:
     };
     // The user said Yes to fetching the missing athan files.
     virtual AthanPack DownloadAthanPack() = 0;
+    // Whether a fetched pack could be checked at all: false when this installation has no
+    // download key. The scheduler then says so and asks no question that cannot be answered.
+    virtual bool SignedDownloadPossible() const = 0;
 };

@@ -1,6 +1,7 @@
 // Content CDs and the folders that content was copied to.
 #include "settings/setupmodel.h"
 
+#include "core/helpers/notinstalled.h"
 #include "core/msgbox.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -188,29 +189,28 @@ void SetupModel::CopyContent(int index, const QString &destinationAnswer)
             return;
         }
     }
-    const QString n = QString::number(k.cd);
-    MBox(OpArabic.Value()
-             ? QStringLiteral("ضع اسطوانة قورفي ## في السواقة (او) تاكد من سواقة ال CD في صفحة الاعدادت")
-                   .replace(QLatin1String("##"), n)
-             : QStringLiteral("Put Qorvi (CD ") + n + QStringLiteral(") in Drive/Check CD-Drive in Setup Screen"),
-         7, 1, 9, QStringLiteral("Rovuzu"));
+    // nothing copied: what was looked for, and that content already on this computer is only
+    // pointed at
+    static const Common::Missing notFound[3] = {Common::Missing::LecturesToCopy, Common::Missing::VideosToCopy,
+                                                Common::Missing::FlashToCopy};
+    MBox(Common::NotInstalledText(notFound[index], OpArabic.Value()), 7, 1, 9, QStringLiteral("Rovuzu"));
 }
 
 void SetupModel::cmbSupport_Click()
 {
     if (FillingSupport)
         return;
-    const QString root = FindCDPath(QStringLiteral("1"));
-    if (root.isEmpty()
-        || !QFileInfo(Platform::Paths::caseBlind(root, QStringLiteral("Qorvi/Setup/Setup.exe"))).isFile())
-        MBox(OpArabic.Value() ? QStringLiteral("ضع اسطوانة قورفي 1 في السواقة او تاكد من مسار السواقة اعلاه")
-                              : QStringLiteral("Put Qorvi CD1 in Drive or Check Drive Letter"),
-             7, 1, 9, QStringLiteral("Qorvi CD"));
     static const char *folders[] = {"Extra Books", "RealPlayer", "Support", "Arabic Fonts", "ScreenSaver"};
     const int pos = cmbSupport.ListIndex();
-    if (root.isEmpty() || pos < 0 || pos > 4)
+    if (pos < 0 || pos > 4)
         return;
-    const QString path = Platform::Paths::caseBlind(root, QString::fromLatin1(folders[pos]));
+    // the folder opens only where a disc in a drive holds it; otherwise the notice says so
+    const QString root = FindCDPath(QStringLiteral("1"));
+    const QString path = root.isEmpty() ? QString() : Platform::Paths::caseBlind(root, QString::fromLatin1(folders[pos]));
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        MBox(Common::NotInstalledText(Common::Missing::DiscFolder, OpArabic.Value()), 7, 1, 9, QStringLiteral("Rovuzu"));
+        return;
+    }
     systemServices().openFolder(path);
 }
 

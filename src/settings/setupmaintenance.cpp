@@ -27,8 +27,18 @@ void SetupModel::cmdCodec_Click()
         const QString program = Platform::Paths::besideExecutable(QStringLiteral("quendril"));
         const bool started = systemServices().startDetached(program);
         if (!started)
-            MBox(QStringLiteral("Download required files from Qorvi Site [FAQ]"), 0, 0, 0,
-                 QStringLiteral("Rovuzu"));
+            MBox(OpArabic.Value()
+                     ? QStringLiteral("تعذر تشغيل برنامج تثبيت دعم الصوت %1 من %2. "
+                                      "يبنى ويثبت بجانب البرنامج، كما يشرح ملف %3 في قسم «%4».")
+                           .arg(QChar(0x2066) + QStringLiteral("quendril") + QChar(0x2069),
+                                QChar(0x2066) + QFileInfo(program).absolutePath() + QChar(0x2069),
+                                QChar(0x2066) + QStringLiteral("README") + QChar(0x2069),
+                                QChar(0x2066) + QStringLiteral("The sound-codec installer") + QChar(0x2069))
+                     : QStringLiteral("The sound-codec installer quendril could not be started from %1. It is "
+                                      "built and installed beside Rovuzu, as the README says under \"The sound-codec "
+                                      "installer\".")
+                           .arg(QFileInfo(program).absolutePath()),
+                 0, 0, 0, QStringLiteral("Rovuzu"));
     }
     // Replacing the system's sound library and restarting the machine have no counterpart
     // here: sound goes through the program's own player.

@@ -1,15 +1,21 @@
 // The content windows on a fresh program folder, in the started program on a real X server
-// (xvfb-run): stories, books, miracle pages, radio and TV, lectures and videos each say in the
-// interface language that their content is not installed, and none of them starts a process: a
-// stand-in xdg-open first on PATH records every call, and any call fails the test. The last
-// step clicks an encyclopedia page in the stories window on purpose, which shows that the
-// stand-in does catch a browser being opened. A picture of the whole screen of each window in
-// each language is left in the build folder (notinstalled-<window>-<language>.png).
+// (xvfb-run): stories, books, miracle pages, radio and TV, lectures, videos, the reader's
+// recitation and pages, the dictionary, help, the settings' disc folders and the Quran text's
+// revision each say in the interface language what is not installed, offer nothing that cannot
+// work, and none of them starts a process: a stand-in xdg-open first on PATH records every call,
+// and any call fails the test. The last step clicks an encyclopedia page in the stories window on
+// purpose, which shows that the stand-in does catch a browser being opened. Without a download
+// key, a prayer whose muezzin is missing says so and asks nothing. A picture of the whole screen
+// of each window (and of each notice box) in each language is left in the build folder
+// (notinstalled-<window>-<language>.png).
 #include "app/calleridwiring.h"
 #include "callerid/windows/frmcid.h"
 #include "core/helpers/notinstalled.h"
+#include "core/log.h"
+#include "core/windows/mbox.h"
 #include "engine/windows/frmgis.h"
 #include "core/msgbox.h"
+#include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
 #include "mainwindow/mainrules.h"
 #include "media/windows/frmlisten.h"
@@ -18,14 +24,23 @@
 #include "media/windows/frmvideo.h"
 #include "media/windows/frmweb.h"
 #include "online/windows/frmupdates.h"
+#include "platform/system/paths.h"
+#include "platform/windows/modal.h"
+#include "quran/revisions.h"
+#include "quran/windows/frmholyquran.h"
+#include "quran/windows/frmquran.h"
+#include "scheduler/mainscheduler.h"
 #include "settings/setupmodel.h"
+#include "settings/windows/frmsetup.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +49,14 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,6 +117,56 @@ void grabScreen(const QString &name)
         screen->grabWindow(0).save(file);
 }
 
+// The boxes a user sees while the test runs its steps: each is shown on the screen, its text kept
+// and answered with its last button (the "No" of a question, the "OK" of a notice). The first box
+// of a step is grabbed as notinstalled-<name>.png.
+class SeenBoxes {
+public:
+    explicit SeenBoxes(Common::QuietBoxes *&quiet) : quiet_(quiet)
+    {
+        delete quiet_; // boxes come up for real, on the display
+        quiet_ = nullptr;
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    ~SeenBoxes()
+    {
+        timer_.stop();
+        quiet_ = new Common::QuietBoxes;
+    }
+    void grabNext(const QString &name) { grab_ = name; }
+    QStringList take() { return std::exchange(texts_, {}); }
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
+        if (busy_ || !box || !box->isVisible() || box == last_)
+            return;
+        busy_ = true;
+        last_ = box;
+        texts_ << box->Label2->text();
+        if (!grab_.isEmpty())
+            grabScreen(std::exchange(grab_, QString()));
+        QLabel *button = nullptr;
+        for (QLabel *b : box->Label1)
+            if (b && b->isVisible())
+                button = b;
+        if (button) {
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        busy_ = false;
+    }
+    Common::QuietBoxes *&quiet_;
+    QTimer timer_;
+    QPointer<frmMBox> last_;
+    QStringList texts_;
+    QString grab_;
+    bool busy_ = false;
+};
+
 class ContentWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -134,23 +203,50 @@ void click(const char *name)
 
 struct Case {
     const char *window;
-    Common::Missing missing;
+    // the notice the window must show, in the language given
+    std::function<QString(bool arabic)> expected;
     std::function<void()> open;
     // the text the window shows its notice in; empty when the notice is not there
     std::function<QString()> notice;
+    // the boxes the user sees on the way: none, or the one notice
+    int boxes = 0;
+    std::function<void()> after = {};
 };
+
+std::function<QString(bool)> shortOf(Common::Missing what)
+{
+    return [what](bool arabic) { return Common::NotInstalledShort(what, arabic); };
+}
+
+QStringList *g_seen = nullptr; // the texts of the boxes of the current step
+
+QString seenBoxes() { return g_seen ? g_seen->join(u'\n') : QString(); }
+
+QString soraOf(DataBase::Connection &cn, int sura)
+{
+    QSqlQuery q(cn.db());
+    q.prepare(QStringLiteral("SELECT Sora FROM Soras WHERE SoraNo = ?"));
+    q.addBindValue(sura);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
 
 TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 {
     ASSERT_TRUE(loaded);
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run";
+    DataBase::Databases &db = program->databases;
+    QTemporaryDir noData; // an installed data folder without the help pages
+    const QByteArray dataFolder = qgetenv("ROVUZU_DATA");
+    DataBase::Connection *quranText = db.rsQuran1.ActiveConnection;
+    ASSERT_TRUE(quranText && quranText->isOpen());
+    const QString sura2 = soraOf(*quranText, 2);
     const QList<Case> cases = {
-        {"stories", Common::Missing::Stories, [] { click("cmdStories"); },
+        {"stories", shortOf(Common::Missing::Stories), [] { click("cmdStories"); },
          [] {
              frmStories *w = frmStories::instance();
              return w && w->isVisible() ? w->webStory->toPlainText() : QString();
          }},
-        {"books", Common::Missing::Books, [] { MainWindow::openers().open(QStringLiteral("frmHadeeth")); },
+        {"books", shortOf(Common::Missing::Books), [] { MainWindow::openers().open(QStringLiteral("frmHadeeth")); },
          [] {
              frmHadeeth *w = shown<frmHadeeth>();
              if (!w)
@@ -158,22 +254,22 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              EXPECT_FALSE(w->cmdSearch->isEnabled());
              return w->txtHadeeth->toPlainText() + u'\n' + w->HCount->text();
          }},
-        {"miracle", Common::Missing::Miracle, [] { click("cmdIjaz"); },
+        {"miracle", shortOf(Common::Missing::Miracle), [] { click("cmdIjaz"); },
          [] {
              frmMiracle *w = frmMiracle::instance();
              return w && w->isVisible() ? w->webMiracle->toPlainText() : QString();
          }},
-        {"radio", Common::Missing::Stations, [] { click("cmdRadio"); },
+        {"radio", shortOf(Common::Missing::Stations), [] { click("cmdRadio"); },
          [] {
              frmRadio *w = frmRadio::instance();
              return w && w->lblNotInstalled->isVisible() ? w->lblNotInstalled->text() : QString();
          }},
-        {"lectures", Common::Missing::Lectures, [] { click("Command1"); },
+        {"lectures", shortOf(Common::Missing::Lectures), [] { click("Command1"); },
          [] {
              frmCDs *w = shown<frmCDs>();
              return w ? w->Label1->text() : QString();
          }},
-        {"videos", Common::Missing::Videos, [] { click("cmdVideo"); },
+        {"videos", shortOf(Common::Missing::Videos), [] { click("cmdVideo"); },
          [] {
              frmVideo *w = frmVideo::instance();
              if (!w || !w->lblNotInstalled->isVisible())
@@ -182,6 +278,96 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              w->cmdPlayVideo_Click(); // a double click on an item: nothing to hand to a viewer
              return w->lblNotInstalled->text();
          }},
+        // the shipped verse database has no recordings: the play image says so
+        {"recitation", shortOf(Common::Missing::Recitations),
+         [] {
+             click("cmdRead");
+             if (frmHolyQuran *w = frmHolyQuran::instance())
+                 w->imgPlay_Click();
+             pump(200);
+         },
+         [] {
+             frmHolyQuran *w = frmHolyQuran::instance();
+             return w && w->qText->isVisible() ? w->qText->toPlainText() : QString();
+         }},
+        // without the page pictures the page view says so
+        {"pages", shortOf(Common::Missing::QuranPages),
+         [&db] {
+             db.cnQuranPIC.Close();
+             click("cmdRead");
+             if (frmHolyQuran *w = frmHolyQuran::instance())
+                 w->opDisplay[2]->click();
+             pump(200);
+         },
+         [] {
+             frmHolyQuran *w = frmHolyQuran::instance();
+             return w && w->qText->isVisible() ? w->qText->toPlainText() : QString();
+         },
+         0, [&db] {
+             closeContentWindows();
+             EXPECT_TRUE(db.OpenQuranPIC());
+         }},
+        // without the dictionary's database a search says so, once
+        {"dictionary", shortOf(Common::Missing::Dictionary),
+         [&db] {
+             db.cnStories.Close();
+             MainWindow::openers().open(QStringLiteral("frmDictionary"));
+             pump(200);
+             frmDictionary *w = frmDictionary::instance();
+             if (!w)
+                 return;
+             w->cmbDictionary->setCurrentIndex(0);
+             for (const char *word : {"book", "house"}) {
+                 w->txtSearch->setText(QString::fromLatin1(word));
+                 w->cmdSearch->click();
+                 pump(200);
+             }
+         },
+         seenBoxes, 1,
+         [&db] {
+             closeContentWindows();
+             db.OpenStories();
+             EXPECT_TRUE(db.cnStories.isOpen());
+         }},
+        {"help", shortOf(Common::Missing::Help),
+         [&noData] {
+             qputenv("ROVUZU_DATA", noData.path().toUtf8());
+             click("cmdHelp");
+         },
+         seenBoxes, 1,
+         [dataFolder] {
+             if (dataFolder.isNull())
+                 qunsetenv("ROVUZU_DATA");
+             else
+                 qputenv("ROVUZU_DATA", dataFolder);
+         }},
+        // the settings' folders of the first content disc: no disc in a drive
+        {"discfolder", shortOf(Common::Missing::DiscFolder),
+         [] {
+             MainWindow::openers().open(QStringLiteral("frmSetup"));
+             pump(200);
+             auto *box = frmSetup::instance() ? frmSetup::instance()->findChild<QComboBox *>(QStringLiteral("cmbSupport"))
+                                              : nullptr;
+             if (!box)
+                 return;
+             box->setCurrentIndex(3);
+             emit box->activated(3);
+             pump(200);
+         },
+         seenBoxes, 1},
+        // an unrevised Quran text and no makers' key: told so, nothing offered or fetched
+        {"revision", [](bool arabic) { return Common::NoDownloadKeyText(arabic); },
+         [quranText] {
+             quranText->Execute(QStringLiteral("UPDATE Soras SET Sora = Sora || ? WHERE SoraNo = 2"),
+                                {Quran::UnrevisedVerse2_14 + QStringLiteral(" (287) ")});
+             click("cmdQuran");
+             pump(200);
+         },
+         seenBoxes, 1,
+         [quranText, sura2] {
+             closeContentWindows();
+             quranText->Execute(QStringLiteral("UPDATE Soras SET Sora = ? WHERE SoraNo = 2"), {sura2});
+         }},
     };
     for (bool arabic : {false, true}) {
         Settings::live().OpArabic.setValue(arabic);
@@ -189,18 +375,32 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         const char *language = arabic ? "arabic" : "english";
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.window) + " " + language);
+            const QString name = QStringLiteral("%1-%2").arg(QLatin1String(c.window), QLatin1String(language));
             Common::ClearRecentBoxes();
-            c.open();
+            QStringList seen;
+            {
+                SeenBoxes boxes(quiet);
+                boxes.grabNext(name + QStringLiteral("-box"));
+                c.open();
+                pump(300);
+                seen = boxes.take();
+            }
+            g_seen = &seen;
             const QString notice = c.notice();
-            EXPECT_TRUE(notice.contains(Common::NotInstalledShort(c.missing, arabic))) << qPrintable(notice);
+            g_seen = nullptr;
+            EXPECT_TRUE(notice.contains(c.expected(arabic))) << qPrintable(notice);
             // where to read how to add it
             EXPECT_TRUE(notice.contains(QStringLiteral("README"))) << qPrintable(notice);
-            // no disc and no site is offered where none serves
-            for (const char *word : {"CD1", "CD-1", "Qorvi site", "Download", "run the file"})
+            // no disc and no site is offered where none serves, and nothing is to be run
+            for (const char *word : {"CD1", "CD-1", "Qorvi CD", "Qorvi Site", "Download Them", "Download it",
+                                     "Final Version", "run the file", "FAQ", ".exe"})
                 EXPECT_FALSE(notice.contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
+            EXPECT_EQ(seen.size(), c.boxes) << qPrintable(seen.join(u'|'));
             EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << qPrintable(Common::RecentBoxes().value(0).prompt);
-            grabScreen(QStringLiteral("%1-%2").arg(QLatin1String(c.window), QLatin1String(language)));
+            grabScreen(name);
             closeContentWindows();
+            if (c.after)
+                c.after();
         }
     }
     pump(500);
@@ -229,6 +429,51 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
     EXPECT_EQ(outsideCalls().size(), 1);
     QFile::remove(callsFile()); // that one was asked for
     closeContentWindows();
+}
+
+// Without a download key, Zuhr comes with the chosen muezzin's recitation missing: the
+// scheduler's minute pass says that this installation has no download key instead of asking
+// to download the athan files, and the default muezzin is called.
+TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
+{
+    ASSERT_TRUE(loaded);
+    Settings::live().OpArabic.setValue(false);
+    Settings::live().OpEnglish.setValue(true);
+    // the pass's boxes are answered without a user: the log keeps what they said
+    program->program.LoggingOn = true;
+    Common::installLog(&program->program);
+    const QString log = Platform::Paths::inProgram(QStringLiteral("Debug.txt"));
+    QFile::remove(log);
+    const QString egypt = Platform::Paths::caseBlind(Platform::Paths::programFolder(), QStringLiteral("ATH_EGY1.mp3"));
+    ASSERT_TRUE(QFile::exists(egypt));
+    ASSERT_TRUE(QFile::remove(egypt));
+    Settings::live().cmbAthan.setListIndex(2); // that muezzin
+    MainScheduler &s = program->scheduler->scheduler();
+    const QTime zuhr = QTime::fromString(s.TimeText[1].left(5), QStringLiteral("HH:mm"));
+    ASSERT_TRUE(zuhr.isValid()) << qPrintable(s.TimeText[1]);
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&Mci::backend());
+    ASSERT_NE(sound, nullptr);
+    sound->plays.clear();
+    Common::ClearRecentBoxes();
+    program->clock.setNow(QDateTime(program->clock.now().date(), zuhr).addSecs(-20));
+    Platform::TimerHub::instance().advance(60000);
+
+    QStringList heard;
+    for (const auto &p : sound->plays)
+        heard << QFileInfo(p.path).fileName();
+    EXPECT_TRUE(heard.contains(QStringLiteral("ATH_MACCA1.mp3"))) << qPrintable(heard.join(u'|'));
+    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    EXPECT_EQ(Common::RecentBoxes()[0].title, QStringLiteral("Athan Files"));
+    EXPECT_EQ(Common::RecentBoxes()[0].prompt, Common::NoDownloadKeyText(false));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("no download key"))) << qPrintable(logged.right(2000));
+    EXPECT_FALSE(logged.contains(QStringLiteral("download Athan Files?"))) << qPrintable(logged.right(2000));
+    EXPECT_EQ(Settings::live().cmbAthan.ListIndex(), 0);
+    program->program.LoggingOn = false;
+    Common::installLog(nullptr);
+    EXPECT_TRUE(outsideCalls().isEmpty()) << qPrintable(outsideCalls().join(u'\n'));
 }
 
 // The shipped countries carry their dialling codes: the caller ID window and the two-location

@@ -47,6 +47,7 @@ struct RecordingHost : Library::LibraryHost {
     {
         return brief ? QStringLiteral("No books database") : QStringLiteral("No books database; see the README");
     }
+    QString dictionaryNotInstalled() override { return QStringLiteral("No dictionary; see the README"); }
     QStringList boxes, opened, webViews;
     Library::Voice *v = nullptr;
     int answer = 6;
@@ -140,6 +141,28 @@ TEST(DictionaryWindow, ASearchShowsTheTranslationAndABookShowsItsText)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(Platform::fromAnsi(page.readAll()).contains(QStringLiteral("<p>\r\nكتب: جمع كتاب</p><p>")));
     EXPECT_TRUE(host.opened.last().endsWith(QStringLiteral("ot.html")));
+    delete w;
+}
+
+// Without its database the built-in dictionaries say so, once while the window is open, and
+// nothing is offered or opened.
+TEST(DictionaryWindow, WithoutItsDatabaseItSaysSoOnceAndOpensNothing)
+{
+    host.arabicUi = false;
+    host.boxes.clear();
+    host.opened.clear();
+    host.answer = 6; // a question, were there one, would be answered Yes
+    DictionaryData d;
+    auto *w = new frmDictionary(QSqlDatabase(), d.b.db);
+    w->Form_Load();
+    ASSERT_TRUE(w->frmReady);
+    for (const char *word : {"book", "house"}) {
+        w->txtSearch->setText(QString::fromLatin1(word));
+        w->cmdSearch_Click();
+    }
+    w->cmbDictionary->setCurrentIndex(0);
+    EXPECT_EQ(host.boxes, QStringList{QStringLiteral(": No dictionary; see the README")});
+    EXPECT_TRUE(host.opened.isEmpty()) << qPrintable(host.opened.join(u'|'));
     delete w;
 }
 

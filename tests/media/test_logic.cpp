@@ -319,6 +319,14 @@ TEST(Videos, TheSlideshowWrapsAndAHandStepStopsIt)
     EXPECT_FALSE(s.timerOn);
 }
 
+// No tip sends the user to a disc or to the makers' site, in either language.
+TEST(Tips, NoneSendsTheUserToADiscOrASite)
+{
+    for (const QString &tip : Media::EnglishTips() + Media::ArabicTips())
+        for (const char *word : {"CD", "our site", "اسطوان", "موقعنا"})
+            EXPECT_FALSE(tip.contains(QString::fromUtf8(word))) << qPrintable(tip);
+}
+
 TEST(Tips, TheFirstTipIsTheOneAfterTheRandomPosition)
 {
     ASSERT_EQ(Media::EnglishTips().size(), 13);

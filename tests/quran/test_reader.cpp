@@ -1,6 +1,7 @@
 // The Quran reader's logic: the page geometry (verse rectangles, the click's verse, the two marks,
 // scrolling and the page follower), the hizb list, the single-owner lock, moving to a verse from
 // every control, and the recitation with its repeats, clips and ways of ending.
+#include "core/helpers/notinstalled.h"
 #include "quran/reader.h"
 #include "readerfixture.h"
 
@@ -299,16 +300,19 @@ TEST_F(Reader, WithoutPagePicturesTheTextShowsAndThePageKeysStayOff)
     m.Form_Load();
     m.PicKeys(true);
     EXPECT_FALSE(m.pageKeysEnabled);
-    host.askAnswer = 6;
-    m.opDisplay_Click(2);
-    EXPECT_EQ(host.asked, 1);
-    EXPECT_EQ(host.urls, QStringList{QStringLiteral("http://mirror.example/Downloads/QuranPic.exe")});
-    EXPECT_EQ(m.opDisplay, Quran::Display::Text);
-    host.askAnswer = 7;
-    m.opDisplay_Click(2);
-    EXPECT_EQ(host.asked, 2);
-    EXPECT_EQ(host.urls.size(), 1);
-    EXPECT_EQ(m.opDisplay, Quran::Display::Text);
+    // the page view is asked for: the text view says that the pages are not installed, in the
+    // interface language, and nothing is asked or opened
+    for (bool arabic : {false, true}) {
+        host.isArabic = arabic;
+        host.askAnswer = 6;
+        m.opDisplay_Click(2);
+        EXPECT_EQ(host.asked, 0);
+        EXPECT_TRUE(host.urls.isEmpty());
+        EXPECT_EQ(m.opDisplay, Quran::Display::Text);
+        EXPECT_TRUE(m.qTextVisible);
+        EXPECT_EQ(m.qText, Common::NotInstalledText(Common::Missing::QuranPages, arabic));
+    }
+    host.isArabic = false;
     m.selectQSoras1(1);
     EXPECT_EQ(m.curSora, QStringLiteral("S2 - 1 "));
     m.HScrollAya_Change(40);
@@ -503,9 +507,34 @@ TEST_F(Reader, WithoutTheVerseDatabaseTheRecitationSaysWhereToGetIt)
     r.Form_Load();
     EXPECT_TRUE(r.QSoras1.isEmpty());
     r.cmdRead_Click();
-    EXPECT_TRUE(r.qText.startsWith(QStringLiteral("The holy quran (Sheikh Velkaran Voice) is on Qorvi CD")));
+    EXPECT_EQ(r.qText, Common::NotInstalledText(Common::Missing::Recitations, false));
     EXPECT_TRUE(h.played.isEmpty());
+    EXPECT_TRUE(h.urls.isEmpty());
     EXPECT_EQ(r.opDisplay, Quran::Display::Text);
+}
+
+TEST_F(Reader, AVerseDatabaseWithoutAnyRecordingSaysSoAndRecitesNothing)
+{
+    load();
+    ASSERT_TRUE(f.holy->Execute(QStringLiteral("UPDATE Quran SET AiaMP3 = NULL")));
+    for (bool arabic : {false, true}) {
+        host.isArabic = arabic;
+        host.notes.clear();
+        pick(2, 1, 2, 3);
+        m.cmdRead_Click();
+        EXPECT_EQ(m.qText, Common::NotInstalledText(Common::Missing::Recitations, arabic));
+        EXPECT_EQ(m.opDisplay, Quran::Display::Text);
+        EXPECT_TRUE(host.played.isEmpty());
+        EXPECT_TRUE(host.notes.isEmpty()) << qPrintable(host.notes.join(u'|'));
+        EXPECT_FALSE(m.Reciting);
+    }
+    // one recording is enough to recite: the verses without one are passed over as before
+    ASSERT_TRUE(f.holy->Execute(QStringLiteral("UPDATE Quran SET AiaMP3 = ? WHERE SoraNo = 2 AND AiaNo = 3"),
+                                {QByteArray("2:3")}));
+    host.isArabic = false;
+    pick(2, 1, 2, 3);
+    m.cmdRead_Click();
+    EXPECT_EQ(verses(), QStringList{QStringLiteral("2:3")});
 }
 
 TEST_F(Reader, TheTafsirBoxExportsAsAPage)

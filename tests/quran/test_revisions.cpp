@@ -3,6 +3,7 @@
 // fixed replacements of suras 40 and 53, the built-in corrections, the correction window's
 // commands, the tafsir and rules pages of the reader, and its text check.
 #include "core/database/schema.h"
+#include "core/helpers/notinstalled.h"
 #include "platform/system/codepage.h"
 #include "quran/corrections.h"
 #include "quran/revisions.h"
@@ -202,6 +203,33 @@ TEST_F(RevisionTest, TheDownloadedFileIsCheckedAndDroppedWhenItIsNotSigned)
     host.needsFix = true;
     UpdateQuranText(quran, fx.holy.get(), host);
     EXPECT_EQ(host.reports, QStringList{QStringLiteral("Rovuzu:Could Not Download Updates")});
+}
+
+TEST_F(RevisionTest, WithoutTheMakersKeyTheUserIsToldAndNothingIsOfferedOrFetched)
+{
+    const QByteArray data = revisedFile();
+    host.site[FixFileName] = data;
+    host.site[FixSignatureName] = key.sign(data);
+    host.key.clear();
+    for (bool arabic : {false, true}) {
+        for (bool fileHere : {false, true}) {
+            SCOPED_TRACE(std::string(arabic ? "arabic" : "english") + (fileHere ? ", file here" : ""));
+            if (fileHere)
+                place(data, key.sign(data));
+            host.ar = arabic;
+            host.asked.clear();
+            host.informed.clear();
+            host.fetched.clear();
+            UpdateQuranText(quran, fx.holy.get(), host);
+            EXPECT_TRUE(host.asked.isEmpty()) << host.asked.join(u'|').toStdString();
+            EXPECT_TRUE(host.fetched.isEmpty());
+            ASSERT_EQ(host.informed.size(), 1);
+            EXPECT_TRUE(host.informed[0].endsWith(Common::NoDownloadKeyText(arabic))) << host.informed[0].toStdString();
+            EXPECT_TRUE(host.informed[0].startsWith(arabic ? QStringLiteral("نسخة المصحف الشريف غير مدققة")
+                                                           : QStringLiteral("Quran Text is Not Revised")));
+            expectUnchanged();
+        }
+    }
 }
 
 TEST_F(RevisionTest, NoOfferWhenRevisedNoChangeWhenDeclined)

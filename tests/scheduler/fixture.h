@@ -170,6 +170,7 @@ struct FakeCalendar : CalendarTable {
 struct RecordingNeighbours : SchedulerNeighbours {
     int memos = 0, azkar = 0, occasions = 0, downloads = 0;
     AthanPack pack = AthanPack::Unavailable;
+    bool signedPossible = true; // false: this installation has no download key
     void CheckMemos() override { ++memos; }
     void PlayAzkar() override { ++azkar; }
     void ShowOccasion() override { ++occasions; }
@@ -178,6 +179,7 @@ struct RecordingNeighbours : SchedulerNeighbours {
         ++downloads;
         return pack;
     }
+    bool SignedDownloadPossible() const override { return signedPossible; }
 };
 
 // A program folder of its own, virtual time, the program ready, message boxes answered.

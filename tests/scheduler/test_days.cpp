@@ -80,6 +80,7 @@ TEST_F(Days, MemosAzkarAndTheOccasionOverThreeDays)
         void PlayAzkar() override { recitation.PlayAzkar(); }
         void ShowOccasion() override { line.ShowOccasion(display); }
         AthanPack DownloadAthanPack() override { return AthanPack::Unavailable; }
+        bool SignedDownloadPossible() const override { return true; }
     } alarms(memos, recitation, line, display);
     s.setNeighbours(&alarms);
 

@@ -2,6 +2,7 @@
 // evening before to the end of the day, against the day's own times.
 #include "fixture.h"
 
+#include "core/helpers/notinstalled.h"
 #include "scheduler/dates.h"
 
 #include <functional>
@@ -327,24 +328,31 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
         bool asked;     // the downloader was asked
         QString notice; // empty: no notice
         const char *file;
+        bool signedPossible = true; // false: no download key
     } cases[] = {{6, false, AthanPack::Unavailable, true, "Downloading the Athan Files is not available yet",
                   "ATH_MACCA1.mp3"},
                  {6, true, AthanPack::Unavailable, true, QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا"),
                   "ATH_MACCA1.mp3"},
                  {7, false, AthanPack::Unavailable, false, QString(), "ATH_MACCA1.mp3"},
                  {6, false, AthanPack::NotFetched, true, QString(), "ATH_MACCA1.mp3"},
-                 {6, false, AthanPack::Fetched, true, QString(), "ATH_EGY1.mp3"}};
+                 {6, false, AthanPack::Fetched, true, QString(), "ATH_EGY1.mp3"},
+                 // no download key: the no-key notice and no question, whatever the answer would be
+                 {6, false, AthanPack::Fetched, false, Common::NoDownloadKeyText(false), "ATH_MACCA1.mp3", false},
+                 {6, true, AthanPack::Fetched, false, Common::NoDownloadKeyText(true), "ATH_MACCA1.mp3", false}};
     for (const auto &c : cases) {
         Common::ClearRecentBoxes();
+        display.events.clear();
         neighbours.downloads = 0;
         neighbours.pack = c.pack;
+        neighbours.signedPossible = c.signedPossible;
         display.askAnswer = c.answer;
         setup.Arabic = c.arabic;
         setup.Athan = 2; // the muezzin whose file is missing
         EXPECT_TRUE(s.SelectAthan(1).endsWith(c.file)) << c.file;
         // the choice falls back to the default muezzin unless the pack came
-        EXPECT_EQ(setup.Athan, c.pack == AthanPack::Fetched && c.answer == 6 ? 2 : 0);
+        EXPECT_EQ(setup.Athan, c.pack == AthanPack::Fetched && c.answer == 6 && c.signedPossible ? 2 : 0);
         EXPECT_EQ(neighbours.downloads, c.asked ? 1 : 0);
+        EXPECT_EQ(display.of("ask").size(), c.signedPossible ? 1 : 0);
         if (c.notice.isEmpty()) {
             EXPECT_TRUE(Common::RecentBoxes().isEmpty());
         } else {

@@ -40,6 +40,7 @@ struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings:
     std::function<int(const QString &, int, int, int, const QString &)> mbox_;
     std::function<void()> applyFontsToAll_;
     std::function<bool()> holyQuranOpen_;
+    std::function<bool(const QString &)> openFolder_;
     std::function<QSqlDatabase()> mainDatabase_;
     std::function<bool(const QString &)> startDetached_;
     std::function<bool()> closeBooksDatabase_;
@@ -86,7 +87,10 @@ struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings:
     QStringList dialUpEntries() override { return {}; }
     bool holyQuranOpen() override { return holyQuranOpen_ && holyQuranOpen_(); }
     QSqlDatabase mainDatabase() override { return mainDatabase_ ? mainDatabase_() : QSqlDatabase(); }
-    bool openFolder(const QString &folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+    bool openFolder(const QString &folder) override
+    {
+        return openFolder_ ? openFolder_(folder) : QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    }
     bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
     bool copyFolder(const QString &src, const QString &dest) override
     {

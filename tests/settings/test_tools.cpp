@@ -4,6 +4,7 @@
 
 #include "core/cipher.h"
 #include "core/common.h"
+#include "core/helpers/notinstalled.h"
 #include "core/windows/formhelpers.h"
 #include "platform/system/userstore.h"
 
@@ -469,8 +470,53 @@ TEST_F(SettingsTest, ContentCdsByLabelAndCopyToDisk)
     m.CopyContent(0, dest2.path());
     EXPECT_TRUE(Common::RecentBoxes().first().prompt.startsWith(dest2.path() + "هل تريد نسخ "));
     EXPECT_FALSE(QFileInfo::exists(dest2.filePath("Lectures")));
+    // what was looked for, and that lectures already here are only pointed at: no disc is asked for
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.first().contains("قورفي 2")) << asked.first().toStdString();
+    EXPECT_EQ(asked.first(), Common::NotInstalledText(Common::Missing::LecturesToCopy, true));
+    EXPECT_FALSE(asked.first().contains("قورفي")) << asked.first().toStdString();
+}
+
+// The first content disc's folders open only from a disc that holds them; otherwise the notice
+// says so and nothing is opened.
+TEST_F(SettingsTest, TheFirstDiscsFoldersOpenOnlyWhereADiscHoldsThem)
+{
+    QTemporaryDir disc, other;
+    QDir(disc.path()).mkpath("Arabic Fonts");
+    QStringList opened, told;
+    seams.openFolder_ = [&](const QString &f) { opened << f; return true; };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) { told << p; return 6; };
+    const struct {
+        const char *name;
+        QList<SetupModel::Volume> volumes;
+        int item; // 3: Arabic Fonts, 0: New Books
+        bool opens;
+    } cases[] = {
+        {"no disc", {}, 3, false},
+        {"a disc of another label", {{other.path(), "HOLIDAY"}}, 3, false},
+        {"the first disc, the folder there", {{disc.path(), "Qorvi_CD1"}}, 3, true},
+        {"the first disc, the folder not there", {{disc.path(), "Qorvi_CD1"}}, 0, false},
+    };
+    for (bool arabic : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            Settings::SetupModel::volumeSource() = [&] { return c.volumes; };
+            SetupModel m;
+            m.OpArabic.setValue(arabic);
+            m.OpEnglish.setValue(!arabic);
+            m.ListCDDrives();
+            m.FillSupportList();
+            opened.clear();
+            told.clear();
+            m.cmbSupport.setListIndex(c.item); // the user's pick
+            if (c.opens) {
+                EXPECT_EQ(opened, QStringList{QDir(disc.path()).filePath("Arabic Fonts")});
+                EXPECT_TRUE(told.isEmpty());
+            } else {
+                EXPECT_TRUE(opened.isEmpty());
+                EXPECT_EQ(told, QStringList{Common::NotInstalledText(Common::Missing::DiscFolder, arabic)});
+            }
+        }
+    }
 }
 
 TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
@@ -485,9 +531,14 @@ TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
     m.cmdCodec_Click();
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.first(), QCoreApplication::applicationDirPath() + "/quendril");
-    EXPECT_EQ(boxes, QStringList({"Install Audio Codecs: Install quendril Audio Codec?",
-                                  "Rovuzu: Download required files from Qorvi Site [FAQ]",
-                                  "Upgrade Audio: The system sound library needs no upgrade on Linux"}));
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0], "Install Audio Codecs: Install quendril Audio Codec?");
+    // the installer that did not start is named with the folder it was looked for in
+    EXPECT_EQ(boxes[1], "Rovuzu: The sound-codec installer quendril could not be started from "
+                            + QCoreApplication::applicationDirPath()
+                            + ". It is built and installed beside Rovuzu, as the README says under \"The sound-codec "
+                              "installer\".");
+    EXPECT_EQ(boxes[2], "Upgrade Audio: The system sound library needs no upgrade on Linux");
     startOk = true;
     boxes.clear();
     m.OpArabic.setValue(true);

@@ -37,6 +37,36 @@ Wording wording(Missing what)
                 "The azkar recordings are not installed (the folder Azkar in the program folder), so no azkar will play."};
     case Missing::Supplications:
         return {"تسجيلات الادعية غير مثبتة.", "The supplication recordings are not installed."};
+    case Missing::Recitations:
+        return {"لا توجد تلاوات مثبتة للقرآن الكريم (تسجيلات الآيات في \u2066HolyQuran.db\u2069 في مجلد البرنامج).",
+                "No Quran recitations are installed (the verse recordings of HolyQuran.db in the program folder)."};
+    case Missing::QuranPages:
+        return {"صور صفحات المصحف غير مثبتة (\u2066QuranPic.db\u2069 في مجلد البرنامج)، فيعرض القارئ نص الآيات.",
+                "The Quran's page pictures are not installed (QuranPic.db in the program folder), so the reader shows the verses' text."};
+    case Missing::Dictionary:
+        return {"القاموس غير مثبت (\u2066Stories.db\u2069 في مجلد البرنامج)، فلا تجد القواميس المدمجة اي كلمة.",
+                "The dictionary is not installed (Stories.db in the program folder), so the built-in dictionaries find no words."};
+    case Missing::Help:
+        return {"صفحات المساعدة غير مثبتة (المجلد \u2066help\u2069 في بيانات البرنامج المثبتة).",
+                "The help pages are not installed (the folder help of the program's installed data)."};
+    case Missing::LecturesToCopy:
+        return {"لا توجد في السواقة اسطوانة تحمل المحاضرات (المجلد \u2066Lectures\u2069 وفيه \u2066001-01-1.rm\u2069)، فلم ينسخ شيء. "
+                "المحاضرات الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
+                "No disc in a drive holds the lectures (the folder Lectures with 001-01-1.rm), so nothing was copied. "
+                "Lectures already on this computer need no copy: choose their folder with the \"---\" button beside the box."};
+    case Missing::VideosToCopy:
+        return {"لا توجد في السواقة اسطوانة تحمل الافلام (المجلد \u2066Videos\u2069 وفيه \u2066001-01-1.rm\u2069)، فلم ينسخ شيء. "
+                "الافلام الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
+                "No disc in a drive holds the videos (the folder Videos with 001-01-1.rm), so nothing was copied. "
+                "Videos already on this computer need no copy: choose their folder with the \"---\" button beside the box."};
+    case Missing::FlashToCopy:
+        return {"لا توجد في السواقة اسطوانة تحمل الفلاشات (المجلد \u2066Flash\u2069 وفيه \u2066Yarb.exe\u2069)، فلم ينسخ شيء. "
+                "الفلاشات الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
+                "No disc in a drive holds the flash presentations (the folder Flash with Yarb.exe), so nothing was copied. "
+                "Flash presentations already on this computer need no copy: choose their folder with the \"---\" button beside the box."};
+    case Missing::DiscFolder:
+        return {"لا توجد في السواقة الاسطوانة الاولى التي تحمل هذا المجلد، فلا يوجد ما يفتح.",
+                "No disc in a drive holds this folder of the first content disc, so there is nothing to open."};
     }
     return {"", ""};
 }

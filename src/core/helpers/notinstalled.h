@@ -16,6 +16,14 @@ enum class Missing {
     Videos,        // the videos and presentations
     Azkar,         // the azkar recordings (the folder Azkar)
     Supplications, // the supplication recordings (the Doaa pack)
+    Recitations,   // the Quran's verse recordings (HolyQuran.db)
+    QuranPages,    // the Quran's page pictures (QuranPic.db)
+    Dictionary,    // the built-in dictionaries (Stories.db)
+    Help,          // the program's help pages
+    LecturesToCopy, // the settings' copy of the lectures: no disc in a drive holds them
+    VideosToCopy,   // the same for the videos
+    FlashToCopy,    // the same for the flash presentations
+    DiscFolder,     // a folder of the first content disc (books, support programs, fonts)
 };
 
 // The whole notice: what is missing, and the README's section that says how to add it.

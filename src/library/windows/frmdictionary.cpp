@@ -539,14 +539,8 @@ void frmDictionary::cmdSearch_Click()
         LookupOnline();
     else
         StartLocalSearch();
-    if (!engine.storiesOpen() && engine.dictionary() < 2 && !Loading && Library::hasLibraryHost()) {
-        Library::LibraryHost &host = Library::libraryHost();
-        const QString prompt = host.arabic()
-            ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
-            : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
-        if (ask(prompt, QString()) == 6)
-            host.openUrl(host.mirrorSite() + QStringLiteral("/Downloads/Stories.exe"));
-    }
+    if (!engine.storiesOpen() && engine.dictionary() < 2 && !Loading)
+        tellNoDictionary();
     QApplication::restoreOverrideCursor();
     cmdSearch->setEnabled(true);
     searching_ = false;
@@ -654,14 +648,8 @@ void frmDictionary::cmbDictionary_Click()
         character->hide();
     if (!Loading)
         saveSetting(QStringLiteral("CurDictionary"), QString::number(i));
-    if (i < 2 && !engine.storiesOpen() && !Loading && Library::hasLibraryHost()) {
-        Library::LibraryHost &host = Library::libraryHost();
-        const QString prompt = host.arabic()
-            ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
-            : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
-        if (ask(prompt, QString()) == 6)
-            host.openUrl(host.mirrorSite() + QStringLiteral("/Downloads/Stories.exe"));
-    }
+    if (i < 2 && !engine.storiesOpen() && !Loading)
+        tellNoDictionary();
 }
 
 void frmDictionary::cmdLanguage_Click()
@@ -725,7 +713,16 @@ void frmDictionary::cmdIndex_Click()
     QApplication::restoreOverrideCursor();
 }
 
-int frmDictionary::ask(const QString &prompt, const QString &title)
+void frmDictionary::tellNoDictionary()
+{
+    // once for each opening of the window: what is missing and where to read how to add it
+    if (toldNoDictionary_ || !Library::hasLibraryHost())
+        return;
+    toldNoDictionary_ = true;
+    ask(Library::libraryHost().dictionaryNotInstalled(), QString(), 0);
+}
+
+int frmDictionary::ask(const QString &prompt, const QString &title, int buttons)
 {
     // Kept on top after a translation request, the window would cover its own question and
     // leave it deaf: it leaves the top band while the question is open and comes back to it
@@ -735,7 +732,7 @@ int frmDictionary::ask(const QString &prompt, const QString &title)
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         show();
     }
-    const int answer = Library::libraryHost().box(prompt, 4, title);
+    const int answer = Library::libraryHost().box(prompt, buttons, title);
     if (onTop) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();

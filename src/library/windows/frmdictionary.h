@@ -80,7 +80,10 @@ public:
     void cmdIndex_Click();
     void txtResults_DblClick();
     // The dictionary's Yes / No question (the host's box), in front of the window: 6 for Yes.
-    int ask(const QString &prompt, const QString &title);
+    // Another button set (0: "OK" alone) makes it a notice.
+    int ask(const QString &prompt, const QString &title, int buttons = 4);
+    // The built-in dictionaries' database is not installed: said once while the window is open.
+    void tellNoDictionary();
     void applyLanguage();
     // The character speaks (and shows it when Show Speaker is ticked).
     void speak(const QString &text);
@@ -97,5 +100,6 @@ private:
     void showWordsCaption();
     void showVerbsNotice();
     bool searching_ = false;
+    bool toldNoDictionary_ = false;
     QNetworkAccessManager *net_ = nullptr;
 };

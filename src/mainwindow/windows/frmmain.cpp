@@ -1,6 +1,7 @@
 #include "mainwindow/windows/frmmain.h"
 
 #include "core/common.h"
+#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/runstep.h"
 #include "core/seam.h"
@@ -619,13 +620,8 @@ void frmMain::Help()
             Platform::Paths::inProgram(arabic ? QStringLiteral("Qorvi.chm") : QStringLiteral("Qorvi_en.chm"))));
         return;
     }
-    const QString prompt = arabic ? QStringLiteral("بعض الملفات غير موجودة\r\n\r\nتنزيلها من موقع قورفي؟")
-                                  : QStringLiteral("Some Are Missing\r\n\r\nDownload Them from Qorvi Site?");
-    if (MBoxMod::MBox(prompt, 7, 4, 9) == 7)
-        return;
-    const QString site = settingsHost().mirrorSite();
-    if (!site.isEmpty())
-        QDesktopServices::openUrl(QUrl(site + QStringLiteral("/Downloads/QorviHelp.exe")));
+    // no help here: say so, and where to read how to add it; nothing is fetched or run
+    MBoxMod::MBox(Common::NotInstalledText(Common::Missing::Help, arabic), 7, 0, 9, QStringLiteral("Help"));
 }
 
 void frmMain::mExit_Click()
