@@ -103,6 +103,7 @@ public:
     ReaderModel &operator=(const ReaderModel &) = delete;
 
     void setView(ReaderView *view) { view_ = view; }
+    ReaderView *view() const { return view_; }
 
     struct Entry {
         QString text;
