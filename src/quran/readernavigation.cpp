@@ -102,7 +102,7 @@ void ReaderModel::SetCurSora(int sura, int verse)
 
 void ReaderModel::ShowPage(int pageNo)
 {
-    if ((view_ && view_->minimised()) || Loading)
+    if (Minimised || Loading)
         return;
     SetDisplayMode(0);
     DataBase::Recordset rs;
@@ -120,7 +120,7 @@ void ReaderModel::ShowPage(int pageNo)
 
 void ReaderModel::ShowSoraTitle(int sura)
 {
-    if (view_ && view_->minimised())
+    if (Minimised)
         return;
     DataBase::Recordset rs;
     rs.ActiveConnection = host_.quranPic();
@@ -135,7 +135,7 @@ void ReaderModel::ShowSoraTitle(int sura)
 
 void ReaderModel::HighlightAya(const VersePlace &p)
 {
-    if ((view_ && view_->minimised()) || !HighlightOn || plainPage_.isNull())
+    if (Minimised || !HighlightOn || plainPage_.isNull())
         return;
     page = MarkVerse(plainPage_, p.FirstLine, p.LastLine, p.FirstX, p.LastX, chkBackground);
 }

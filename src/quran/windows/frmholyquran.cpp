@@ -568,9 +568,11 @@ void frmHolyQuran::showModel()
     showing_ = false;
 }
 
-bool frmHolyQuran::minimised() const
+void frmHolyQuran::changeEvent(QEvent *e)
 {
-    return isMinimized();
+    if (e->type() == QEvent::WindowStateChange)
+        model_.Minimised = isMinimized();
+    QWidget::changeEvent(e);
 }
 
 void frmHolyQuran::unload()

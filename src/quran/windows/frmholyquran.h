@@ -46,7 +46,6 @@ public:
 
     // ReaderView
     void showModel() override;
-    bool minimised() const override;
     void unload() override;
 
     // ---- controls --------------------------------------------------------------------------------
@@ -85,6 +84,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void build();
