@@ -17,6 +17,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
+#include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 
@@ -71,10 +72,11 @@ int main(int argc, char **argv)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
+    mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load(program);
-    App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
     if (!load.run() || !CitySetup::CurrentCity()) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;

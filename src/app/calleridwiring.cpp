@@ -41,8 +41,8 @@ public:
     {
         if (!main_)
             return;
-        mSystray::SetTrayIcon(mSystray::NIM_MODIFY, main_->chkMsg, main_->windowIcon(), QStringLiteral("Tip"), title, text,
-                              mSystray::NIIF_WARNING, 21, 5000);
+        main_->tray().SetTrayIcon(mSystray::NIM_MODIFY, main_->chkMsg, main_->windowIcon(), QStringLiteral("Tip"),
+                                  title, text, mSystray::NIIF_WARNING, 21, 5000);
     }
     bool playerBusy() override { return player_.PlayerBusy; }
     void play(const QString &file, int volume) override

@@ -21,6 +21,7 @@
 #include "platform/devices/machineid.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "platform/windows/systray.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -101,7 +102,10 @@ int main(int argc, char **argv)
     // the program's own state: ready, closing, the log and trace switches, the automation's
     // early requests; made first, so that it outlives everything it is lent to
     Common::ProgramState program;
-    Common::InstallWindowKit(program);
+    // the tray icon's state: it outlives every window, so that windows made or shown again find
+    // the icon, its tip and its timers as they were
+    mSystray::Tray tray;
+    Common::InstallWindowKit(program, &tray);
     // a terminate signal ends the program through the main window's unload, also while the
     // start-up still runs (its one-second tick serves the flag from the moment it is enabled)
     std::signal(SIGTERM, onStopSignal);
@@ -139,7 +143,7 @@ int main(int argc, char **argv)
     // settings, current city, main window, scheduler and player, automation: in the load's order
     Common::PlayerState player;
     App::SchedulerWiring scheduler(player, databases);
-    QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases);
+    QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases, tray);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
     ProgramStart start(instance, startup, mainLoad, mainForm);

@@ -149,9 +149,10 @@ private:
 } // namespace
 
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                        DataBase::Databases &databases)
+                        DataBase::Databases &databases, mSystray::Tray &tray)
 {
     auto *f = new frmMain;
+    f->setTray(&tray);
     static MainSettings settings;
     f->setSettingsHost(&settings);
     f->setProgramState(&mainLoad.state());

@@ -13,10 +13,15 @@ class Sequence;
 namespace DataBase {
 class Databases;
 }
+namespace mSystray {
+class Tray;
+}
 
 namespace App {
 // stopFlag: set by the terminate signals; the window's tick then unloads it.
-// databases: the program's open databases (the picture show reads the main one).
+// databases: the program's open databases (the picture show reads the main one); tray: the
+// program's tray icon, which outlives the window.
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args,
-                        volatile std::sig_atomic_t *stopFlag, DataBase::Databases &databases);
+                        volatile std::sig_atomic_t *stopFlag, DataBase::Databases &databases,
+                        mSystray::Tray &tray);
 }

@@ -36,7 +36,8 @@
 namespace App {
 
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                     AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases)
+                     AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases,
+                     mSystray::Tray &tray)
 {
     WireEngineReports();
     // the mirrors and the content packs: the live settings, the network, the browser
@@ -69,7 +70,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the current city: the city window of source 1, loaded hidden
     WireCitySetup(mainLoad);
     // the main window: its steps in the load, its one-second tick ends the program
-    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases);
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray);
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm);
     // the prayer-period guide from the main window and the settings window
@@ -109,6 +110,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Media::RequireSeams();
     FixedTimes::host();
     mainForm->requireServices();
+    mainForm->tray();
     return mainForm;
 }
 

@@ -13,6 +13,9 @@ class Sequence;
 namespace DataBase {
 class Databases;
 }
+namespace mSystray {
+class Tray;
+}
 
 namespace App {
 
@@ -20,8 +23,10 @@ class AutomationWiring;
 class SchedulerWiring;
 
 // stopFlag: set by the terminate signals; databases: the open databases, opened by the load's
-// step and lent to every subsystem that reads them. Returns the main window (not yet loaded).
+// step and lent to every subsystem that reads them; tray: the program's tray icon, lent to the
+// main window and every notice. Returns the main window (not yet loaded).
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                     AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases);
+                     AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases,
+                     mSystray::Tray &tray);
 
 } // namespace App

@@ -362,8 +362,8 @@ void MainDisplay::setTrayIcon(const TrayCall &call)
 {
     if (!f_)
         return;
-    mSystray::SetTrayIcon(call.message, f_->chkMsg, icon(call.icon), call.tip, call.title, call.text,
-                          call.balloonIcon, call.flags, call.timeoutMs);
+    f_->tray().SetTrayIcon(call.message, f_->chkMsg, icon(call.icon), call.tip, call.title, call.text,
+                           call.balloonIcon, call.flags, call.timeoutMs);
     // The desktop tray tells nothing of a pointer resting on the icon, so the tip would keep the
     // time left of the last announcement for hours; the minute's icon change refreshes it as the
     // pointer's visit would.
@@ -396,10 +396,10 @@ int MainDisplay::openBalloon(const QString &caller, const QString &title, const 
 {
     // A memo's or the day's occasion's note is a tray balloon: where no tray shows it, it goes to
     // the desktop's notices, and only where there are none to the balloon window of its own.
-    if (caller == QLatin1String("Notes") && !mSystray::TrayHostPresent()) {
+    if (caller == QLatin1String("Notes") && f_ && !f_->tray().TrayHostPresent()) {
         const int handle = nextBalloon_++;
         const std::weak_ptr<int> alive = alive_;
-        mSystray::NoticeWithoutTray(title, body, mSystray::NIIF_INFO, icon(2), [this, alive, caller, title, body] {
+        f_->tray().NoticeWithoutTray(title, body, mSystray::NIIF_INFO, icon(2), [this, alive, caller, title, body] {
             if (!alive.expired() && f_)
                 openBalloonWindow(caller, title, body);
         });

@@ -87,8 +87,6 @@ class ReaderView {
 public:
     virtual ~ReaderView() = default;
     virtual void showModel() = 0;
-    // The window is minimised: positioning leaves the pictures alone.
-    virtual bool minimised() const = 0;
     // Closes the window (the deferred unload).
     virtual void unload() = 0;
 };
@@ -103,6 +101,7 @@ public:
     ReaderModel &operator=(const ReaderModel &) = delete;
 
     void setView(ReaderView *view) { view_ = view; }
+    ReaderView *view() const { return view_; }
 
     struct Entry {
         QString text;
@@ -141,6 +140,7 @@ public:
     bool Loading = false, Positioning = false;
     bool PictureMode = false, HighlightOn = true, Paused = false;
     bool ClosePending = false, ContinueCheck = false;
+    bool Minimised = false; // the window is minimised: positioning leaves the pictures alone
     int CurAya = 0, AyaFirstLine = 0, AyaLines = 0;
     int positionings = 0; // moves to a verse since the load
     QString LoadStatus;

@@ -51,6 +51,22 @@ struct CheckRange {
     int fromSura = 1, fromVerse = 1, toSura = 1, toVerse = 1;
 };
 
+// What the check needs of the reader.
+class ReaderSide {
+public:
+    virtual ~ReaderSide() = default;
+    // The range chosen in the reader's start and end pickers.
+    virtual CheckRange checkRange() = 0;
+    virtual int verseCount(int sura) = 0;
+    // SetCurSora: the reader moves to the verse (page, highlight, labels, tafsir box).
+    virtual void SetCurSora(int sura, int verse) = 0;
+    // ClosePending: the reader window is closing.
+    virtual bool closePending() = 0;
+    // The reader's verse box (qText) and tafsir box (OText) while a difference is shown.
+    virtual void showTexts(const QString &qText, const QString &OText) = 0;
+    virtual bool arabic() = 0;
+};
+
 class TextCheck {
 public:
     TextCheck(QuranText &quran, DataBase::Connection *holyQuran) : quran_(quran), holy_(holyQuran) {}

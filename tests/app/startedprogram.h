@@ -10,6 +10,7 @@
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
+#include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 
@@ -27,12 +28,14 @@ struct StartedProgram {
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
         scheduler = std::make_unique<App::SchedulerWiring>(player, databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray);
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     Common::ProgramState program;
     Common::PlayerState player;
+    // the tray icon's state, as main() owns it
+    mSystray::Tray tray;
     // the program's open databases; made before, and ended after, the wiring that reads them
     DataBase::Databases databases;
     std::unique_ptr<App::AutomationWiring> automation;

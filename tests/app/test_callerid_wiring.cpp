@@ -65,12 +65,11 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
     set("CIDOptions", "AT", QStringLiteral("AT+VCID=1"));
     set("CIDOptions", "Country", QStringLiteral("966"));
     set("CIDOptions", "Area", QStringLiteral("2"));
-    mSystray::setShell([](int, const mSystray::TrayIconData &r) {
+    StartedProgram program;
+    program.tray.setShell([](int, const mSystray::TrayIconData &r) {
         g_tray << r;
         return true;
     });
-
-    StartedProgram program;
     ASSERT_TRUE(program.start(1));
     CallerId::CidModel *cid = App::ProgramCallerId();
     ASSERT_NE(cid, nullptr); // loaded at start-up, with no window
@@ -126,7 +125,6 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
     EXPECT_FALSE(w->isVisible());
     modem.send("\r\nNMBR = 0551112222\r\n");
     ASSERT_TRUE(waitUntil([&] { return cid->lstCID.size() == 2; }));
-    mSystray::setShell(nullptr);
 }
 
 // a first start: the program folder seeded from the shipped data

@@ -17,6 +17,7 @@
 #include "settings/windows/frmsetup.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
+#include "platform/windows/systray.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -55,10 +56,11 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
+    mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load(program);
-    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
+    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
     ASSERT_TRUE(load.run());
 
     // the installer started by the program puts the codec into the user's own tree

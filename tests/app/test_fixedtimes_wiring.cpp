@@ -25,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/modal.h"
+#include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/setupmodel.h"
@@ -202,9 +203,10 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
         databases = new DataBase::Databases;
+        tray = new mSystray::Tray;
         automation = new App::AutomationWiring(program);
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
         loaded = load.run();
     }
 
@@ -260,6 +262,7 @@ protected:
     static inline Common::PlayerState player;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline DataBase::Databases *databases = nullptr;
+    static inline mSystray::Tray *tray = nullptr;
     static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;

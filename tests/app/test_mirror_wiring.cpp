@@ -21,6 +21,7 @@
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
+#include "platform/windows/systray.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -71,10 +72,11 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
+    mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load(program);
-    App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
     ASSERT_TRUE(load.run());
     ASSERT_TRUE(program.ProgramReady);
     QString state;

@@ -97,7 +97,7 @@ TEST(NoticesWithoutTray, CountdownAndMemoReachTheDesktopsNotificationService)
 
     StartedProgram p;
     ASSERT_TRUE(p.start());
-    EXPECT_FALSE(mSystray::TrayHostPresent());
+    EXPECT_FALSE(p.tray.TrayHostPresent());
     auto &hub = Platform::TimerHub::instance();
     MainScheduler &s = p.scheduler->scheduler();
 

@@ -22,6 +22,7 @@
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
+#include "platform/windows/systray.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -81,11 +82,12 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Common::ProgramState program;
     Common::PlayerState player;
+    mSystray::Tray tray;
     DataBase::Databases databases;
     App::AutomationWiring automation(program);
     App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load{program};
-    App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
     ASSERT_TRUE(load.run());
 
     // the program's own notes from here on, shown as real windows; a box that would wait is

@@ -24,6 +24,7 @@
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
+#include "platform/windows/systray.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,8 +68,9 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
+        tray = new mSystray::Tray;
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
         loaded = load.run();
     }
 
@@ -77,6 +79,7 @@ protected:
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
+    static inline mSystray::Tray *tray = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;

@@ -26,6 +26,7 @@
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
+#include "platform/windows/systray.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,10 +63,11 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
+    mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     MainLoad::Sequence load(program);
-    frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases);
+    frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
     ASSERT_TRUE(load.run());
     ASSERT_NE(CitySetup::CurrentCity(), nullptr);
     ASSERT_EQ(CitySetup::CurrentCity()->txtCity.Text, QStringLiteral("Makkah"));

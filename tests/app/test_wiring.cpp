@@ -65,7 +65,8 @@ protected:
             boxes() << title + QStringLiteral(": ") + prompt;
             return 1;
         });
-        mSystray::setShell([](int, const mSystray::TrayIconData &r) {
+        tray = new mSystray::Tray;
+        tray->setShell([](int, const mSystray::TrayIconData &r) {
             if (r.uFlags & 16) // a balloon
                 balloons() << mSystray::FieldText(r.szInfo);
             if (r.uFlags & 4) // the tip
@@ -85,7 +86,7 @@ protected:
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
         cities->mbox_ = [](const QString &prompt, int, int, int, const QString &title) {
@@ -159,6 +160,7 @@ protected:
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
+    static inline mSystray::Tray *tray = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline CityOverride *cities = nullptr;
     static inline MainLoad::Sequence load{program};

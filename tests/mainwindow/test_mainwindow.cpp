@@ -96,10 +96,12 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
         f.setProgramEnd(this);
         f.setPlayerState(&player);
         f.setProgramState(&program);
+        f.setTray(&tray);
     }
 
     Common::PlayerState player;
     Common::ProgramState program;
+    mSystray::Tray tray;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -108,8 +110,7 @@ protected:
     {
         Platform::setClock(&clock);
         Platform::TimerHub::instance().useVirtualTime(&clock);
-        mSystray::Reset();
-        mSystray::setShell([this](int m, const mSystray::TrayIconData &d) {
+        host.tray.setShell([this](int m, const mSystray::TrayIconData &d) {
             tray.append({m, d.uFlags});
             return true;
         });
@@ -124,8 +125,6 @@ protected:
         delete form;
         Common::setStatusSink(nullptr);
         Common::installLog(nullptr);
-        mSystray::Reset();
-        mSystray::setShell(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         Platform::setClock(nullptr);
         for (const QString &n : MainWindow::openers().names())
@@ -502,8 +501,41 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
     form->chkMsg_MouseMove(515);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(tray.last().flags, 21u);
-    emit mSystray::events()->iconMessage(0x203); // the tray's own double click: no second clock
+    emit host.tray.iconMessage(0x203); // the tray's own double click: no second clock
     EXPECT_EQ(form->findChildren<ClockPicture *>().size(), 1);
+}
+
+// The tray's state belongs to the program, not to a window: a language switch, or a new main
+// window in the old one's place, finds the icon still waiting for its tray, with its tip.
+TEST_F(MainWindowTest, TheTrayOutlivesALanguageSwitchAndANewWindow)
+{
+    bool trayUp = false;
+    host.tray.setShell([&](int m, const mSystray::TrayIconData &d) {
+        tray.append({m, d.uFlags});
+        return trayUp;
+    });
+    host.updateTimeLeft_ = [&] { form->TrayTipText = QStringLiteral("Asr in 02:10"); };
+    form->PlaceTrayIcon();
+    ASSERT_TRUE(host.tray.WaitingForTray());
+
+    form->show();
+    form->cmdLang_Click();
+    form->cmdLang_Click();
+    EXPECT_TRUE(host.tray.WaitingForTray());
+    EXPECT_EQ(mSystray::FieldText(host.tray.Record().szTip), QStringLiteral("Asr in 02:10"));
+
+    delete form;
+    form = new frmMain;
+    host.give(*form);
+    emit host.tray.iconMessage(0x203); // the new window answers the icon
+    EXPECT_TRUE(form->isVisible());
+
+    trayUp = true;
+    tray.clear();
+    advance(5000);
+    ASSERT_EQ(tray.size(), 1);
+    EXPECT_EQ(tray[0].message, mSystray::NIM_ADD);
+    EXPECT_FALSE(host.tray.WaitingForTray());
 }
 
 TEST_F(MainWindowTest, UnansweredExitKeepsTheProgramRunning)

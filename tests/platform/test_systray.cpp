@@ -23,13 +23,14 @@ struct TrayFixture : ::testing::Test {
     QList<Call> calls;
     bool shellAnswers = true;
     QWidget window;
+    Tray tray;
 
     void SetUp() override
     {
         Platform::setClock(&clock);
         Platform::TimerHub::instance().useVirtualTime(&clock);
-        Reset();
-        setShell([this](int m, const TrayIconData &d) {
+        tray.Reset();
+        tray.setShell([this](int m, const TrayIconData &d) {
             calls.append({m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs(),
                           FieldText(d.szTip)});
             return shellAnswers;
@@ -37,14 +38,14 @@ struct TrayFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        Reset();
-        setShell(nullptr);
+        tray.Reset();
+        tray.setShell(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         Platform::setClock(nullptr);
     }
     void balloon(int message, int flags, const QString &text, int timeout = 5000)
     {
-        SetTrayIcon(message, &window, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("Athan"), text,
+        tray.SetTrayIcon(message, &window, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("Athan"), text,
                     NIIF_WARNING, flags, timeout);
     }
 };
@@ -54,7 +55,7 @@ struct TrayFixture : ::testing::Test {
 TEST_F(TrayFixture, OneClearingForBalloonsShownWhileItRuns)
 {
     balloon(NIM_ADD, 0x17, QStringLiteral("first"));
-    EXPECT_TRUE(BalloonTimerRunning());
+    EXPECT_TRUE(tray.BalloonTimerRunning());
     Platform::TimerHub::instance().advance(3000);
     balloon(NIM_MODIFY, 0x15, QStringLiteral("second"));
     Platform::TimerHub::instance().advance(1999);
@@ -66,7 +67,7 @@ TEST_F(TrayFixture, OneClearingForBalloonsShownWhileItRuns)
     EXPECT_TRUE(calls[2].text.isEmpty());
     EXPECT_TRUE(calls[2].title.isEmpty());
     EXPECT_EQ(calls[2].flags, 0x15u); // the flags of the last call
-    EXPECT_FALSE(BalloonTimerRunning());
+    EXPECT_FALSE(tray.BalloonTimerRunning());
     Platform::TimerHub::instance().advance(20000);
     EXPECT_EQ(calls.size(), 3);
 }
@@ -83,10 +84,10 @@ TEST_F(TrayFixture, FailedShellAndDeleteArmNothing)
 {
     shellAnswers = false;
     balloon(NIM_ADD, 0x17, QStringLiteral("x"));
-    EXPECT_FALSE(BalloonTimerRunning());
+    EXPECT_FALSE(tray.BalloonTimerRunning());
     shellAnswers = true;
     balloon(NIM_DELETE, 2, QString(), -1);
-    EXPECT_FALSE(BalloonTimerRunning());
+    EXPECT_FALSE(tray.BalloonTimerRunning());
     Platform::TimerHub::instance().advance(10000);
     EXPECT_EQ(calls.size(), 2);
 
@@ -95,20 +96,20 @@ TEST_F(TrayFixture, FailedShellAndDeleteArmNothing)
     balloon(NIM_DELETE, 2, QString(), -1);
     shellAnswers = false;
     Platform::TimerHub::instance().advance(5000);
-    EXPECT_FALSE(BalloonTimerRunning());
+    EXPECT_FALSE(tray.BalloonTimerRunning());
 }
 
 TEST_F(TrayFixture, TimeoutAndFieldWidths)
 {
     balloon(NIM_ADD, 0x17, QStringLiteral("x"), 5000);
-    EXPECT_EQ(Record().uTimeout, 5000u);
+    EXPECT_EQ(tray.Record().uTimeout, 5000u);
     balloon(NIM_MODIFY, 4, QString(), -1);
-    EXPECT_EQ(Record().uTimeout, 5000u);
+    EXPECT_EQ(tray.Record().uTimeout, 5000u);
     balloon(NIM_MODIFY, 4, QString(), 0);
-    EXPECT_EQ(Record().uTimeout, 0u);
-    EXPECT_EQ(Record().cbSize, 488u);
-    EXPECT_EQ(Record().uID, 1u);
-    EXPECT_EQ(Record().uCallbackMessage, 512u);
+    EXPECT_EQ(tray.Record().uTimeout, 0u);
+    EXPECT_EQ(tray.Record().cbSize, 488u);
+    EXPECT_EQ(tray.Record().uID, 1u);
+    EXPECT_EQ(tray.Record().uCallbackMessage, 512u);
 
     EXPECT_EQ(FitField(QString(127, u'a'), 128), QString(127, u'a') + QChar(0));
     EXPECT_EQ(FitField(QString(128, u'a'), 128), QString(128, u'a')); // no terminator
@@ -124,7 +125,7 @@ TEST_F(TrayFixture, TextsReachTheTrayAsTheyAre)
     const QString tip = QString::fromUtf8("İstanbul — Fajer 05:12");
     const QString title = QString::fromUtf8("São Paulo");
     const QString text = QString::fromUtf8("Ẓuhr in Đakovo, 12:31 ✓");
-    SetTrayIcon(NIM_ADD, &window, QIcon(), tip, title, text, NIIF_INFO, 0x17, 5000);
+    tray.SetTrayIcon(NIM_ADD, &window, QIcon(), tip, title, text, NIIF_INFO, 0x17, 5000);
     EXPECT_EQ(calls.last().tip, tip);
     EXPECT_EQ(calls.last().title, title);
     EXPECT_EQ(calls.last().text, text);
@@ -134,9 +135,9 @@ TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
 {
     shellAnswers = false; // the desktop's tray is not up yet
     balloon(NIM_ADD, 0x17, QStringLiteral("welcome"));
-    EXPECT_TRUE(WaitingForTray());
+    EXPECT_TRUE(tray.WaitingForTray());
     // the tip changes meanwhile; the modify finds no icon
-    SetTrayIcon(NIM_MODIFY, &window, QIcon(), QStringLiteral("Zuhr 12:31"), QString(), QString(), NIIF_NONE,
+    tray.SetTrayIcon(NIM_MODIFY, &window, QIcon(), QStringLiteral("Zuhr 12:31"), QString(), QString(), NIIF_NONE,
                 NIF_TIP, -1);
     Platform::TimerHub::instance().advance(5000);
     ASSERT_EQ(calls.size(), 3); // tried again, still no tray
@@ -148,30 +149,58 @@ TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
     EXPECT_EQ(calls[3].flags, quint32(NIF_MESSAGE | NIF_ICON | NIF_TIP)); // no balloon again
     EXPECT_TRUE(calls[3].text.isEmpty());
     EXPECT_EQ(calls[3].tip, QStringLiteral("Zuhr 12:31")); // the latest tip
-    EXPECT_FALSE(WaitingForTray());
+    EXPECT_FALSE(tray.WaitingForTray());
     Platform::TimerHub::instance().advance(60000);
     EXPECT_EQ(calls.size(), 4);
 
     // an icon deleted while it waits is not brought back
-    Reset();
+    tray.Reset();
     calls.clear();
     shellAnswers = false;
     balloon(NIM_ADD, 0x17, QStringLiteral("welcome"));
     balloon(NIM_DELETE, 2, QString(), -1);
-    EXPECT_FALSE(WaitingForTray());
+    EXPECT_FALSE(tray.WaitingForTray());
     shellAnswers = true;
     Platform::TimerHub::instance().advance(60000);
     EXPECT_EQ(calls.size(), 2);
 }
 
+// Each tray keeps its own icon: one waiting for its desktop's tray neither shows nor clears the
+// other's balloon.
+TEST_F(TrayFixture, TwoTraysKeepTheirOwnIcons)
+{
+    Tray other;
+    QStringList otherShown;
+    other.setShell([&](int, const TrayIconData &d) {
+        otherShown << FieldText(d.szTip) + QLatin1Char('|') + FieldText(d.szInfo);
+        return false;
+    });
+    other.SetTrayIcon(NIM_ADD, &window, QIcon(), QStringLiteral("Other"), QStringLiteral("t"),
+                      QStringLiteral("waiting"), NIIF_NONE, 0x17, 5000);
+    balloon(NIM_ADD, 0x17, QStringLiteral("first"));
+    EXPECT_TRUE(tray.BalloonTimerRunning());
+    EXPECT_FALSE(other.BalloonTimerRunning());
+    EXPECT_TRUE(other.WaitingForTray());
+    EXPECT_FALSE(tray.WaitingForTray());
+    EXPECT_EQ(FieldText(tray.Record().szTip), QStringLiteral("Rovuzu"));
+    EXPECT_EQ(FieldText(other.Record().szInfo), QStringLiteral("waiting"));
+
+    Platform::TimerHub::instance().advance(5000);
+    EXPECT_FALSE(tray.BalloonTimerRunning());
+    EXPECT_EQ(FieldText(tray.Record().szInfo), QString());
+    EXPECT_EQ(FieldText(other.Record().szInfo), QStringLiteral("waiting"));
+    EXPECT_EQ(otherShown, QStringList({QStringLiteral("Other|waiting"), QStringLiteral("Other|")}));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].text, QString());
+}
+
 TEST(Tray, WithoutATrayHostTheIconIsOptional)
 {
-    mSystray::Reset();
-    mSystray::setShell(nullptr);
+    Tray tray;
     QWidget w;
-    mSystray::SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"), QStringLiteral("b"),
+    tray.SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"), QStringLiteral("b"),
                           NIIF_INFO, 0x17, 5000);
-    EXPECT_FALSE(mSystray::BalloonTimerRunning()); // the offscreen platform has no tray
+    EXPECT_FALSE(tray.BalloonTimerRunning()); // the offscreen platform has no tray
 }
 
 TEST(Tray, CursorMustBeStrictlyInside)

@@ -114,6 +114,24 @@ TEST_F(FrmHolyQuranTest, AClickOnThePagePictureChoosesTheVerse)
     EXPECT_EQ(w->LSoraCount->text(), QStringLiteral("5/7"));
 }
 
+// A minimised reader leaves its page picture alone while it moves; shown again, it marks the
+// verse it moves to.
+TEST_F(FrmHolyQuranTest, AMinimisedReaderLeavesThePagePictureAlone)
+{
+    std::unique_ptr<frmHolyQuran> w(open(false));
+    const QImage before = w->model().page;
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(f.places.value(1005).PageNo, w->model().qPages);
+    w->showMinimized();
+    settle();
+    w->model().SetCurSora(1, 5);
+    EXPECT_EQ(w->model().page, before);
+    w->showNormal();
+    settle();
+    w->model().SetCurSora(1, 5);
+    EXPECT_NE(w->model().page, before);
+}
+
 TEST_F(FrmHolyQuranTest, ClosingWaitsForTheRecitationAndForAnySound)
 {
     QPointer<frmHolyQuran> w = open(false);

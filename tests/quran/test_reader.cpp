@@ -427,7 +427,6 @@ TEST_F(Reader, AStopACloseOrAnotherSoundEndsTheRecitation)
     struct View : Quran::ReaderView {
         int unloads = 0;
         void showModel() override {}
-        bool minimised() const override { return false; }
         void unload() override { ++unloads; }
     } view;
     m.setView(&view);

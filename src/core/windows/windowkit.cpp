@@ -116,13 +116,14 @@ void ShowNoteBox(const QString &prompt, int style, const QString &title)
     box->show();
 }
 
-void InstallWindowKit(const ProgramState &state)
+void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray)
 {
     setShowState(&state);
     setMsgBoxHandler(standardBox);
     setNoteHandler(ShowNoteBox);
     setPointerDisplay(&widgetPointerDisplay());
-    mSystray::setNoteWindow(showNote);
+    if (tray)
+        tray->setNoteWindow(showNote);
     Platform::setWindowLog([](const QString &text) {
         WriteLog(text);
     });

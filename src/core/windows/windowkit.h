@@ -5,9 +5,15 @@
 // ending, from which moment no window shows.
 #include <QString>
 
+namespace mSystray {
+class Tray;
+}
+
 namespace Common {
 struct ProgramState;
-void InstallWindowKit(const ProgramState &state);
+// The tray, when given (not owned), shows its balloons that no desktop service takes in the note
+// window.
+void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray = nullptr);
 
 // A box raised where nothing may wait for the user (Common::NoteBoxes): the same text and icon in
 // a window that does not block, closed by its OK. The same note still open is raised instead of

@@ -241,8 +241,6 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Timer9.setInterval(1500);
     Timer9.onTick = [this] { Timer9_Timer(); };
 
-    QObject::connect(mSystray::events(), &mSystray::TrayEvents::iconMessage, this,
-                     [this](int code) { chkMsg_MouseMove(code); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
                      [this] { Unload(MainWindow::SessionEnding); });
     MainWindow::setMainForm(this);
@@ -657,15 +655,15 @@ void frmMain::PlaceTrayIcon()
     timesHost().updateTimeLeft();
     TrayTipTime = Platform::clock().now();
     // the balloon tells of the icon's menu: without a tray there is no icon to tell of
-    mSystray::SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
+    tray().SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
                           TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة") +
                               QStringLiteral("\r\nRight-Click for the MENU"),
-                          mSystray::NIIF_INFO, mSystray::TrayHostPresent() ? 23 : 23 & ~mSystray::NIF_INFO, 5000);
+                          mSystray::NIIF_INFO, tray().TrayHostPresent() ? 23 : 23 & ~mSystray::NIF_INFO, 5000);
 }
 
 void frmMain::RemoveTrayIcon()
 {
-    mSystray::SetTrayIcon(mSystray::NIM_DELETE, chkMsg, windowIcon(), QString(), QString(), QString(), 0, 2, 0);
+    tray().SetTrayIcon(mSystray::NIM_DELETE, chkMsg, windowIcon(), QString(), QString(), QString(), 0, 2, 0);
 }
 
 void frmMain::PopupSysMenu()
@@ -687,7 +685,7 @@ void frmMain::chkMsg_MouseMove(int message)
                 timesHost().updateTimeLeft();
                 TrayTipTime = now;
             }
-            mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(),
+            tray().SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(),
                                   0, 4, 0);
             break;
         }
@@ -726,6 +724,20 @@ MainWindow::ProgramEnd &frmMain::programEnd() const
 Common::PlayerState &frmMain::playerState() const
 {
     return Common::RequiredSeam(player_, "frmMain", "player state", "given");
+}
+
+void frmMain::setTray(mSystray::Tray *tray)
+{
+    if (tray_)
+        QObject::disconnect(tray_, nullptr, this, nullptr);
+    tray_ = tray;
+    if (tray)
+        QObject::connect(tray, &mSystray::Tray::iconMessage, this, [this](int code) { chkMsg_MouseMove(code); });
+}
+
+mSystray::Tray &frmMain::tray() const
+{
+    return Common::RequiredSeam(tray_.data(), "frmMain", "tray", "given");
 }
 
 void frmMain::setProgramState(Common::ProgramState *state)
@@ -779,10 +791,10 @@ void frmMain::checkTip()
     const QString title = Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
                                                               : QStringLiteral("Tips");
     const QString tip = Tips.tips().at(index);
-    if (!mSystray::TrayHostPresent()) {
+    if (!tray().TrayHostPresent()) {
         // no tray to stand by: the desktop's notices, else the tip's own balloon
         QPointer<frmMain> self = this;
-        mSystray::NoticeWithoutTray(title, tip, mSystray::NIIF_INFO, windowIcon(), [self, title, tip] {
+        tray().NoticeWithoutTray(title, tip, mSystray::NIIF_INFO, windowIcon(), [self, title, tip] {
             if (self)
                 self->showTipBalloon(title, tip);
         });
@@ -1010,8 +1022,8 @@ void frmMain::OpenApp()
     });
     Common::RunStep("frmMain", [&] {
         // the time left by the icon; the window itself shows it where there is no tray
-        mSystray::SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
-                              mSystray::NIIF_WARNING, mSystray::TrayHostPresent() ? 21 : 21 & ~mSystray::NIF_INFO,
+        tray().SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
+                              mSystray::NIIF_WARNING, tray().TrayHostPresent() ? 21 : 21 & ~mSystray::NIF_INFO,
                               5000);
     });
     Common::RunStep("frmMain", [&] { checkTip(); });

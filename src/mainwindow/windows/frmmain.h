@@ -29,6 +29,9 @@ class QPushButton;
 class QSlider;
 class frmBalloon;
 class LinkLabel;
+namespace mSystray {
+class Tray;
+}
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -47,6 +50,10 @@ public:
     void setProgramState(Common::ProgramState *state);
     // The Pictures table of the slideshow (not owned); without it the show stays empty.
     void setPictureSource(MainWindow::PictureSource *source) { pictures_ = source; }
+    // The program's tray icon (not owned): its clicks reach this window, and the window's tip and
+    // balloons go to it. The icon outlives the window.
+    void setTray(mSystray::Tray *tray);
+    mSystray::Tray &tray() const;
     // std::logic_error naming the first seam not given.
     void requireServices() const;
     // Each seam as given; std::logic_error naming it when it was not.
@@ -209,6 +216,7 @@ protected:
 
 private:
     MainWindow::TimesHost *times_ = nullptr;
+    QPointer<mSystray::Tray> tray_;
     MainWindow::SettingsHost *settings_ = nullptr;
     MainWindow::ProgramEnd *end_ = nullptr;
     Common::PlayerState *player_ = nullptr;

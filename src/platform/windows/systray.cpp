@@ -14,86 +14,76 @@
 
 namespace mSystray {
 
-namespace {
+Tray::Tray(QObject *parent) : QObject(parent) {}
 
-TrayIconData g_record;
-bool g_timerRunning = false;
-Shell g_shell;
-// owned by the application, so that it goes before the timer hub at the end of the run
-QPointer<Platform::HubTimer> g_timer;
-QPointer<Platform::HubTimer> g_retry;
-QPointer<QSystemTrayIcon> g_icon;
-// What the icon shows, kept across calls that change only part of it, for a re-add.
-QIcon g_lastIcon;
-QString g_lastTip;
-NoteWindow g_noteWindow;
-
-Platform::HubTimer &timer()
+Tray::~Tray()
 {
-    if (!g_timer) {
-        g_timer = new Platform::HubTimer(QStringLiteral("balloon clearing"), QCoreApplication::instance());
-        g_timer->setInterval(5000);
-        g_timer->onTick = [] { ClearBalloon(); };
-    }
-    return *g_timer;
+    delete icon_.data();
 }
 
-void retryAdd();
-
-Platform::HubTimer &retryTimer()
+Platform::HubTimer &Tray::timer()
 {
-    if (!g_retry) {
-        g_retry = new Platform::HubTimer(QStringLiteral("tray icon re-add"), QCoreApplication::instance());
-        g_retry->setInterval(5000);
-        g_retry->onTick = [] { retryAdd(); };
+    if (!timer_) {
+        timer_ = new Platform::HubTimer(QStringLiteral("balloon clearing"), this);
+        timer_->setInterval(5000);
+        timer_->onTick = [this] { ClearBalloon(); };
     }
-    return *g_retry;
+    return *timer_;
+}
+
+Platform::HubTimer &Tray::retryTimer()
+{
+    if (!retry_) {
+        retry_ = new Platform::HubTimer(QStringLiteral("tray icon re-add"), this);
+        retry_->setInterval(5000);
+        retry_->onTick = [this] { retryAdd(); };
+    }
+    return *retry_;
 }
 
 // A balloon waits for its icon to have a place on the screen (a fresh icon has none until the
 // tray embedded it), so that it stands by the icon and not at the corner of the screen.
-void showBalloonByIcon(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon,
-                       int timeout, int triesLeft)
+void Tray::showBalloonByIcon(const QString &title, const QString &text, int icon, int timeout, int triesLeft)
 {
-    if (!g_icon)
+    if (!icon_)
         return;
-    if (g_icon->geometry().topLeft().isNull() && triesLeft > 0) {
-        QTimer::singleShot(100, g_icon, [=] { showBalloonByIcon(title, text, icon, timeout, triesLeft - 1); });
+    if (icon_->geometry().topLeft().isNull() && triesLeft > 0) {
+        QTimer::singleShot(100, icon_, [=, this] { showBalloonByIcon(title, text, icon, timeout, triesLeft - 1); });
         return;
     }
-    g_icon->showMessage(title, text, icon, timeout);
+    icon_->showMessage(title, text, QSystemTrayIcon::MessageIcon(icon), timeout);
 }
 
-bool qtShell(int message, const TrayIconData &d)
+bool Tray::qtShell(int message, const TrayIconData &d)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         const QString text = FieldText(d.szInfo);
         if (message != NIM_DELETE && (d.uFlags & NIF_INFO) && !text.isEmpty())
-            NoticeWithoutTray(FieldText(d.szInfoTitle), text, int(d.dwInfoFlags), g_lastIcon);
+            NoticeWithoutTray(FieldText(d.szInfoTitle), text, int(d.dwInfoFlags), lastIcon_);
         return false;
     }
     if (message == NIM_DELETE) {
-        if (!g_icon)
+        if (!icon_)
             return false;
-        g_icon->hide();
-        delete g_icon.data();
+        icon_->hide();
+        delete icon_.data();
         return true;
     }
     // Adding an icon that is already there changes nothing (the shell refuses it): the scheduler
     // adds its icon every few seconds so that it comes back after the desktop's tray restarted.
-    if (message == NIM_ADD && g_icon) {
-        if (!g_icon->isVisible())
-            g_icon->show();
+    if (message == NIM_ADD && icon_) {
+        if (!icon_->isVisible())
+            icon_->show();
         return true;
     }
-    if (message == NIM_ADD && !g_icon) {
-        g_icon = new QSystemTrayIcon;
+    if (message == NIM_ADD && !icon_) {
+        icon_ = new QSystemTrayIcon;
         // A click's own message waits out the double-click time: the first click of a double
         // click would otherwise open the menu, which takes the second click for itself.
-        auto *pendingClick = new QTimer(g_icon);
+        auto *pendingClick = new QTimer(icon_);
         pendingClick->setSingleShot(true);
-        QObject::connect(pendingClick, &QTimer::timeout, events(), [] { emit events()->iconMessage(0x202); });
-        QObject::connect(g_icon, &QSystemTrayIcon::activated, events(), [pendingClick](QSystemTrayIcon::ActivationReason r) {
+        QObject::connect(pendingClick, &QTimer::timeout, this, [this] { emit iconMessage(0x202); });
+        QObject::connect(icon_, &QSystemTrayIcon::activated, this, [this, pendingClick](QSystemTrayIcon::ActivationReason r) {
             switch (r) {
             case QSystemTrayIcon::Trigger:
                 if (!pendingClick->isActive())
@@ -101,23 +91,22 @@ bool qtShell(int message, const TrayIconData &d)
                 break;
             case QSystemTrayIcon::DoubleClick:
                 pendingClick->stop();
-                emit events()->iconMessage(0x203);
+                emit iconMessage(0x203);
                 break;
-            case QSystemTrayIcon::Context: emit events()->iconMessage(0x205); break;
-            case QSystemTrayIcon::MiddleClick: emit events()->iconMessage(0x208); break;
+            case QSystemTrayIcon::Context: emit iconMessage(0x205); break;
+            case QSystemTrayIcon::MiddleClick: emit iconMessage(0x208); break;
             default: break;
             }
         });
-        QObject::connect(g_icon, &QSystemTrayIcon::messageClicked, events(),
-                         [] { emit events()->iconMessage(0x405); });
+        QObject::connect(icon_, &QSystemTrayIcon::messageClicked, this, [this] { emit iconMessage(0x405); });
     }
-    if (!g_icon)
+    if (!icon_)
         return false;
     if (d.uFlags & NIF_ICON)
-        g_icon->setIcon(d.hIcon);
+        icon_->setIcon(d.hIcon);
     if (d.uFlags & NIF_TIP)
-        g_icon->setToolTip(FieldText(d.szTip));
-    g_icon->show();
+        icon_->setToolTip(FieldText(d.szTip));
+    icon_->show();
     if (d.uFlags & NIF_INFO) {
         const QString text = FieldText(d.szInfo);
         if (!text.isEmpty()) {
@@ -125,43 +114,36 @@ bool qtShell(int message, const TrayIconData &d)
                 : d.dwInfoFlags == NIIF_WARNING ? QSystemTrayIcon::Warning
                 : d.dwInfoFlags == NIIF_ERROR   ? QSystemTrayIcon::Critical
                                                 : QSystemTrayIcon::NoIcon;
-            showBalloonByIcon(FieldText(d.szInfoTitle), text, icon, d.uTimeout > 0 ? int(d.uTimeout) : 5000, 30);
+            showBalloonByIcon(FieldText(d.szInfoTitle), text, int(icon), d.uTimeout > 0 ? int(d.uTimeout) : 5000, 30);
         }
     }
     return true;
 }
 
-bool callShell(int message, const TrayIconData &record)
+bool Tray::callShell(int message, const TrayIconData &record)
 {
-    return g_shell ? g_shell(message, record) : qtShell(message, record);
-}
-
-bool callShell(int message)
-{
-    return callShell(message, g_record);
+    return shell_ ? shell_(message, record) : qtShell(message, record);
 }
 
 // The icon with its latest picture and tip, without the balloon it was first added with.
-void retryAdd()
+void Tray::retryAdd()
 {
-    TrayIconData quiet = g_record;
+    TrayIconData quiet = record_;
     quiet.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    quiet.hIcon = g_lastIcon;
-    quiet.szTip = g_lastTip;
+    quiet.hIcon = lastIcon_;
+    quiet.szTip = lastTip_;
     quiet.szInfo = quiet.szInfoTitle = QString(QChar(0));
     if (callShell(NIM_ADD, quiet))
         retryTimer().setEnabled(false);
 }
 
-} // namespace
-
-bool TrayHostPresent()
+bool Tray::TrayHostPresent() const
 {
-    return g_shell ? true : QSystemTrayIcon::isSystemTrayAvailable();
+    return shell_ ? true : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
-                       std::function<void()> fallback)
+void Tray::NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
+                             std::function<void()> fallback)
 {
     Platform::DesktopNotice n;
     n.title = title;
@@ -173,33 +155,20 @@ void NoticeWithoutTray(const QString &title, const QString &text, int balloonIco
     const QIcon shown = icon.isNull() ? QGuiApplication::windowIcon() : icon;
     if (!shown.isNull())
         n.picture = shown.pixmap(48, 48).toImage();
-    Platform::NotifyDesktop(n, [title, text, fallback = std::move(fallback)](bool taken) {
+    // the answer may come after this tray is gone (the end of a test, the end of the run)
+    Platform::NotifyDesktop(n, [self = QPointer<Tray>(this), title, text, fallback = std::move(fallback)](bool taken) {
         if (taken)
             return;
         if (fallback)
             fallback();
-        else if (g_noteWindow)
-            g_noteWindow(title, text);
+        else if (self && self->noteWindow_)
+            self->noteWindow_(title, text);
     });
 }
 
-void setNoteWindow(NoteWindow window)
+bool Tray::WaitingForTray() const
 {
-    g_noteWindow = std::move(window);
-}
-
-TrayEvents *events()
-{
-    static TrayEvents *e = new TrayEvents; // lives to the end of the run
-    return e;
-}
-
-const TrayIconData &Record() { return g_record; }
-bool BalloonTimerRunning() { return g_timerRunning; }
-
-bool WaitingForTray()
-{
-    return g_retry && g_retry->isEnabled();
+    return retry_ && retry_->isEnabled();
 }
 
 QString FitField(const QString &text, int width)
@@ -219,33 +188,33 @@ QString FieldText(const QString &field)
     return nul < 0 ? field : field.left(nul);
 }
 
-void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
-                 const QString &balloonTitle, const QString &balloonText, int balloonIcon,
-                 int flags, int timeout)
+void Tray::SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
+                       const QString &balloonTitle, const QString &balloonText, int balloonIcon,
+                       int flags, int timeout)
 {
-    g_record.cbSize = 488;
-    g_record.hWnd = window;
-    g_record.uID = 1;
-    g_record.uFlags = quint32(flags);
-    g_record.uCallbackMessage = 512;
-    g_record.hIcon = icon;
-    g_record.szTip = FitField(tip, 128);
-    g_record.dwState = 0;
-    g_record.dwStateMask = 0;
-    g_record.szInfo = FitField(balloonText, 256);
-    g_record.szInfoTitle = FitField(balloonTitle, 64);
-    g_record.dwInfoFlags = quint32(balloonIcon);
+    record_.cbSize = 488;
+    record_.hWnd = window;
+    record_.uID = 1;
+    record_.uFlags = quint32(flags);
+    record_.uCallbackMessage = 512;
+    record_.hIcon = icon;
+    record_.szTip = FitField(tip, 128);
+    record_.dwState = 0;
+    record_.dwStateMask = 0;
+    record_.szInfo = FitField(balloonText, 256);
+    record_.szInfoTitle = FitField(balloonTitle, 64);
+    record_.dwInfoFlags = quint32(balloonIcon);
     if (timeout >= 0)
-        g_record.uTimeout = quint32(timeout);
+        record_.uTimeout = quint32(timeout);
     if (message == NIM_ADD || (flags & NIF_ICON))
-        g_lastIcon = icon;
+        lastIcon_ = icon;
     if (message == NIM_ADD || (flags & NIF_TIP))
-        g_lastTip = g_record.szTip;
-    const bool ok = callShell(message);
+        lastTip_ = record_.szTip;
+    const bool ok = callShell(message, record_);
     if (message != NIM_DELETE && ok) {
-        if (!g_timerRunning)
+        if (!timerRunning_)
             timer().setEnabled(true);
-        g_timerRunning = true;
+        timerRunning_ = true;
     }
     if (message == NIM_DELETE || (message == NIM_ADD && ok))
         retryTimer().setEnabled(false);
@@ -253,13 +222,13 @@ void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString 
         retryTimer().setEnabled(true);
 }
 
-void ClearBalloon()
+void Tray::ClearBalloon()
 {
-    g_record.szInfo = QString(QChar(0));
-    g_record.szInfoTitle = QString(QChar(0));
+    record_.szInfo = QString(QChar(0));
+    record_.szInfoTitle = QString(QChar(0));
     timer().setEnabled(false);
-    callShell(NIM_MODIFY);
-    g_timerRunning = false;
+    callShell(NIM_MODIFY, record_);
+    timerRunning_ = false;
 }
 
 bool StrictlyInside(const QRect &w, const QPoint &p)
@@ -274,21 +243,16 @@ bool IsCursorOverForm(QPoint &pt, QWidget *w)
     return w && StrictlyInside(w->frameGeometry(), pt);
 }
 
-void setShell(Shell shell)
+void Tray::Reset()
 {
-    g_shell = std::move(shell);
-}
-
-void Reset()
-{
-    if (g_timer)
-        g_timer->setEnabled(false);
-    if (g_retry)
-        g_retry->setEnabled(false);
-    g_lastIcon = QIcon();
-    g_lastTip.clear();
-    g_timerRunning = false;
-    g_record = TrayIconData{};
+    if (timer_)
+        timer_->setEnabled(false);
+    if (retry_)
+        retry_->setEnabled(false);
+    lastIcon_ = QIcon();
+    lastTip_.clear();
+    timerRunning_ = false;
+    record_ = TrayIconData{};
 }
 
 } // namespace mSystray

@@ -2,14 +2,14 @@
 // The program's one notification-area icon with its tip and balloon, and keeping windows in or
 // out of the topmost band.
 //
-// Every call rewrites the one icon record; the record goes to the "shell", by default a
+// Every call rewrites the icon record; the record goes to the "shell", by default a
 // QSystemTrayIcon (which answers false where no tray host runs, so the icon is optional).
 // An add that no tray took is tried again every 5 seconds until a tray takes it (a desktop's
 // tray often comes up after the program at login) or the icon is deleted; the re-add shows
 // the icon with its latest tip, never the balloon again.
 // Every balloon shown is cleared by a 5-second timer armed by the first successful add or
 // modify and not restarted while it runs. Mouse events on the icon arrive as
-// mSystray::events()->iconMessage(code) with the classic codes (0x202 left button up, 0x203
+// Tray::iconMessage(code) with the classic codes (0x202 left button up, 0x203
 // double click, 0x205 right button up, 0x208 middle button up, 0x405 balloon clicked).
 #include <QByteArray>
 #include <QIcon>
@@ -19,6 +19,11 @@
 #include <QWidget>
 
 #include <functional>
+
+class QSystemTrayIcon;
+namespace Platform {
+class HubTimer;
+}
 
 namespace mSystray {
 
@@ -44,14 +49,6 @@ struct TrayIconData {
     quint32 dwInfoFlags = 0;
 };
 
-const TrayIconData &Record();
-bool BalloonTimerRunning();
-
-void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
-                 const QString &balloonTitle, const QString &balloonText, int balloonIcon,
-                 int flags, int timeout);
-void ClearBalloon();
-
 // The cursor's screen position into pt; true when it lies strictly inside the window.
 bool IsCursorOverForm(QPoint &pt, QWidget *w);
 bool StrictlyInside(const QRect &window, const QPoint &p);
@@ -61,34 +58,70 @@ QString FieldText(const QString &field);
 // Text into a fixed field of width characters: the text and a NUL, cut to the width (never
 // between the two halves of a character outside the basic plane).
 QString FitField(const QString &text, int width);
-// True while an add waits for a tray to appear.
-bool WaitingForTray();
 
-// Where no tray host runs (GNOME's default desktop has none), a balloon goes to the desktop's
-// notification service, and where there is none either, to the program's own note window near
-// the corner of the screen (installed by the window kit).
-// True when a tray shows the icon: the desktop's, or a shell a test put in its place.
-bool TrayHostPresent();
-// A notice that no tray shows: to the desktop's notification service with the program's icon;
-// when the service is missing or refuses, fallback runs, or without one the note window shows it.
-// balloonIcon: NIIF_NONE, NIIF_INFO, NIIF_WARNING or NIIF_ERROR.
-void NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
-                       std::function<void()> fallback = {});
 using NoteWindow = std::function<void(const QString &title, const QString &text)>;
-void setNoteWindow(NoteWindow window);
-
 using Shell = std::function<bool(int message, const TrayIconData &record)>;
-// nullptr goes back to the QSystemTrayIcon shell.
-void setShell(Shell shell);
-// Forgets the record and stops the clearing timer (tests, shutdown).
-void Reset();
 
-class TrayEvents : public QObject {
+// The tray icon's state: the one icon record, its clearing and re-add timers, the desktop's icon
+// and what it last showed. main() makes one and lends it to the main window and the wiring; it
+// outlives the windows, so that windows shown again (a language switch) find the icon as it was.
+class Tray : public QObject {
     Q_OBJECT
+public:
+    explicit Tray(QObject *parent = nullptr);
+    ~Tray() override;
+    Tray(const Tray &) = delete;
+    Tray &operator=(const Tray &) = delete;
+
+    const TrayIconData &Record() const { return record_; }
+    bool BalloonTimerRunning() const { return timerRunning_; }
+
+    void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
+                     const QString &balloonTitle, const QString &balloonText, int balloonIcon,
+                     int flags, int timeout);
+    void ClearBalloon();
+    // True while an add waits for a tray to appear.
+    bool WaitingForTray() const;
+
+    // Where no tray host runs (GNOME's default desktop has none), a balloon goes to the desktop's
+    // notification service, and where there is none either, to the program's own note window near
+    // the corner of the screen (installed by main from the window kit).
+    // True when a tray shows the icon: the desktop's, or a shell a test put in its place.
+    bool TrayHostPresent() const;
+    // A notice that no tray shows: to the desktop's notification service with the program's
+    // icon; when the service is missing or refuses, fallback runs, or without one the note window
+    // shows it. balloonIcon: NIIF_NONE, NIIF_INFO, NIIF_WARNING or NIIF_ERROR.
+    void NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
+                           std::function<void()> fallback = {});
+    void setNoteWindow(NoteWindow window) { noteWindow_ = std::move(window); }
+
+    // nullptr goes back to the QSystemTrayIcon shell.
+    void setShell(Shell shell) { shell_ = std::move(shell); }
+    // Forgets the record and stops the clearing timer (tests, shutdown).
+    void Reset();
+
 signals:
     void iconMessage(int code);
+
+private:
+    Platform::HubTimer &timer();
+    Platform::HubTimer &retryTimer();
+    void retryAdd();
+    void showBalloonByIcon(const QString &title, const QString &text, int icon, int timeout, int triesLeft);
+    bool qtShell(int message, const TrayIconData &d);
+    bool callShell(int message, const TrayIconData &record);
+
+    TrayIconData record_;
+    bool timerRunning_ = false;
+    Shell shell_;
+    Platform::HubTimer *timer_ = nullptr; // children of this object
+    Platform::HubTimer *retry_ = nullptr;
+    QPointer<QSystemTrayIcon> icon_;
+    // What the icon shows, kept across calls that change only part of it, for a re-add.
+    QIcon lastIcon_;
+    QString lastTip_;
+    NoteWindow noteWindow_;
 };
-TrayEvents *events();
 
 } // namespace mSystray
 

@@ -414,7 +414,7 @@ void frmHolyQuran::build()
     cmdRules = button("cmdRules", QRect(580, hidden, 110, 26), QStringLiteral("احكام / تلاوة"), QStringLiteral("Rules"));
     chkBackground = check("chkBackground", QRect(700, hidden, 110, 26), QStringLiteral("خلفية زرقاء"), QStringLiteral("Blue Background"));
     if (Quran::QuranText *text = host_.quranText()) {
-        checkPanel = new TextCheckPanel(*text, host_.holyQuran(), *this, this);
+        checkPanel = new TextCheckPanel(*text, host_.holyQuran(), checkSide_, this);
         checkPanel->move(10, hidden + 36);
     }
 
@@ -568,9 +568,11 @@ void frmHolyQuran::showModel()
     showing_ = false;
 }
 
-bool frmHolyQuran::minimised() const
+void frmHolyQuran::changeEvent(QEvent *e)
 {
-    return isMinimized();
+    if (e->type() == QEvent::WindowStateChange)
+        model_.Minimised = isMinimized();
+    QWidget::changeEvent(e);
 }
 
 void frmHolyQuran::unload()
@@ -600,39 +602,6 @@ void frmHolyQuran::imgStop_Click()
 void frmHolyQuran::imgClose_Click()
 {
     run([this] { model_.imgClose_Click(); });
-}
-
-Quran::CheckRange frmHolyQuran::checkRange()
-{
-    const Quran::ReaderModel &m = model_;
-    Quran::CheckRange r;
-    r.fromSura = m.QSoras1.value(m.QSoras1Index).key;
-    r.toSura = m.QSoras2.value(m.QSoras2Index).key;
-    r.fromVerse = m.qAia1.value(m.qAia1Index).toInt();
-    r.toVerse = m.qAia2.value(m.qAia2Index).toInt();
-    return r;
-}
-
-int frmHolyQuran::verseCount(int sura)
-{
-    return host_.verseCount(sura);
-}
-
-void frmHolyQuran::SetCurSora(int sura, int verse)
-{
-    run([this, sura, verse] { model_.SetCurSora(sura, verse); });
-}
-
-void frmHolyQuran::showTexts(const QString &qText, const QString &OText)
-{
-    model_.qText = qText;
-    model_.OText = OText;
-    showModel();
-}
-
-bool frmHolyQuran::arabic()
-{
-    return host_.arabic();
 }
 
 void frmHolyQuran::imgMinimize_Click()

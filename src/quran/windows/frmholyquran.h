@@ -6,6 +6,7 @@
 // Arabic; every captioned control keeps its English caption in its tag. The window shows
 // Quran::ReaderModel and hands its events there.
 #include "quran/reader.h"
+#include "quran/readertextcheck.h"
 #include "quran/windows/textcheckpanel.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ class QScrollBar;
 class QTextBrowser;
 class QTextEdit;
 
-class frmHolyQuran : public QWidget, public Quran::ReaderView, public Quran::ReaderSide {
+class frmHolyQuran : public QWidget, public Quran::ReaderView {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 12000;
@@ -45,7 +46,6 @@ public:
 
     // ReaderView
     void showModel() override;
-    bool minimised() const override;
     void unload() override;
 
     // ---- controls --------------------------------------------------------------------------------
@@ -77,14 +77,6 @@ public:
     void imgClose_Click();
     void imgMinimize_Click();
 
-    // ReaderSide: what the text check uses of the reader
-    Quran::CheckRange checkRange() override;
-    int verseCount(int sura) override;
-    void SetCurSora(int sura, int verse) override;
-    bool closePending() override { return model_.ClosePending; }
-    void showTexts(const QString &qText, const QString &OText) override;
-    bool arabic() override;
-
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -92,6 +84,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void build();
@@ -101,6 +94,7 @@ private:
 
     Quran::ReaderModel model_;
     Quran::ReaderHost &host_;
+    Quran::ReaderCheckSide checkSide_{model_, host_}; // what the text check uses of the reader
     QString shownRules_; // the rules page the browser shows
     QString shownMissing_; // or the word that no rules page is installed
     int shownRule_ = -1;

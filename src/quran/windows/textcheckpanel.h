@@ -3,7 +3,7 @@
 // reader's pickers and stops at each verse whose reader text differs from the whole-sura text;
 // "Continue" goes on, "Update" stores the edited sura text of the HolyQuran database and goes on.
 // The panel lies below the reader's visible area; keyboard focus reaches its buttons. The
-// reader lends it what the check needs through ReaderSide.
+// reader lends it what the check needs through Quran::ReaderSide.
 #include "quran/textcheck.h"
 
 #include <QWidget>
@@ -11,26 +11,6 @@
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
-
-namespace Quran {
-
-// What the check needs of the reader window.
-class ReaderSide {
-public:
-    virtual ~ReaderSide() = default;
-    // The range chosen in the reader's start and end pickers.
-    virtual CheckRange checkRange() = 0;
-    virtual int verseCount(int sura) = 0;
-    // SetCurSora: the reader moves to the verse (page, highlight, labels, tafsir box).
-    virtual void SetCurSora(int sura, int verse) = 0;
-    // ClosePending: the reader window is closing.
-    virtual bool closePending() = 0;
-    // The reader's verse box (qText) and tafsir box (OText) while a difference is shown.
-    virtual void showTexts(const QString &qText, const QString &OText) = 0;
-    virtual bool arabic() = 0;
-};
-
-} // namespace Quran
 
 class TextCheckPanel : public QWidget, private Quran::TextCheckHost {
     Q_OBJECT
