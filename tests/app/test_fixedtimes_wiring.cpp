@@ -416,6 +416,14 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
     EXPECT_EQ(month(4), april);
 
+    // an Excel 97 workbook goes through its reader process
+    QFile::remove(Platform::Paths::inProgram(QStringLiteral("Database.xls")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROVUZU_TEST_FIXTURES "/calendar/Database.xls"),
+                            Platform::Paths::inProgram(QStringLiteral("Database.xls"))));
+    answeringFirst([&] { editor->cmdExcel->click(); });
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    EXPECT_EQ(month(1).value(0), QStringLiteral("1 04:30 11:52 14:50 17:13 18:33 06:01"));
+
     // printed: the header, each listed day, the footer
     const QString pdf = QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-print.pdf");
     QFile::remove(pdf);
