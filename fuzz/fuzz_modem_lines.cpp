@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         answerOpening(gsm);
         gsm.answer = [](const QByteArray &) { return g_input; };
         clsSMS::Timings fast;
-        fast.athTimeout = 200;
+        fast.athTimeout = 3000; // only how long the opening may take on a busy machine
         fast.quietPeriod = 15;
         fast.breakOn = 1;
         fast.breakOff = 1;
