@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <archive.h>
@@ -342,17 +341,14 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
                 QString &error, const QList<int> &wholeColumns)
 {
     const QFileInfo info(path);
-    // the library writes a scratch copy; the target is replaced by the checked save once the
-    // copy is known whole
-    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rovuzu-sheet-XXXXXX.xlsx"));
-    if (!temp.open()) {
+    // the library writes beside the target; the target is replaced only once that copy is known
+    // whole
+    Platform::WrittenBeside out(info.absoluteFilePath());
+    if (!out.open()) {
         error = QStringLiteral("Cannot write in the folder of ") + info.fileName();
         return false;
     }
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    temp.close();
-
-    lxw_workbook *wb = workbook_new(tempName.constData());
+    lxw_workbook *wb = workbook_new(QFile::encodeName(out.temporaryPath()).constData());
     if (!wb) {
         error = QStringLiteral("Cannot write ") + info.fileName();
         return false;
@@ -378,21 +374,16 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
     }
     const lxw_error closed = workbook_close(wb);
     if (!ok || closed != LXW_NO_ERROR) {
-        QFile::remove(temp.fileName());
         error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ")
                 + QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
-    QFile scratch(temp.fileName());
-    const QByteArray bytes = scratch.open(QIODevice::ReadOnly) ? scratch.readAll() : QByteArray();
     // a zip archive ends with its directory's last record (22 bytes, no comment written)
-    if (bytes.size() < 22 || !bytes.right(22).startsWith("PK\x05\x06")) {
-        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": the workbook is incomplete");
-        return false;
-    }
-    QString why;
-    if (!Platform::saveWhole(info.absoluteFilePath(), bytes, &why)) {
-        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ") + why;
+    const auto whole = [](const QByteArray &bytes) {
+        return bytes.size() >= 22 && bytes.right(22).startsWith("PK\x05\x06");
+    };
+    if (!out.commit(whole)) {
+        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ") + out.error();
         return false;
     }
     return true;

@@ -29,7 +29,6 @@ ALLOWED = [
     ("src/callerid/cid.cpp", "port_.open(QIODevice::ReadWrite)", "a serial port"),
     ("src/platform/system/paths.cpp", "QTemporaryFile probe(", "made and dropped to see that the folder takes files"),
     ("src/calendar/sheetwire.cpp", "QDataStream out(&bytes, QIODevice::WriteOnly)", "an in-memory buffer"),
-    ("src/calendar/workbook.cpp", "QTemporaryFile temp(", "the spreadsheet library's scratch copy; read back and saved whole"),
 ]
 
 
