@@ -49,7 +49,8 @@ TEST(ExcelReader, AReaderThatFailsOnAFileEndsInARefusalNotInACrash)
         {"floods its output", "exec yes", "answered too much"},
         // a runaway allocation fails under the reader's memory bound; without it the empty sheet
         // would come back
-        {"eats memory", R"(python3 -c 'b = bytearray(1 << 30)' && )" + emptySheet, "its reader failed on it"},
+        {"eats memory", "dd if=/dev/zero of=/dev/null bs=768M count=1 2>/dev/null && " + emptySheet,
+         "its reader failed on it"},
         {"answers rubbish", R"(printf 'OK\nrubbish')", "its reader answered nonsense"},
         {"claims a row bomb", R"(printf 'OK\n\377\377\377\377')", "its reader answered nonsense"},
         {"claims a cell of 4 GB", R"(printf 'OK\n\000\000\000\001\000\000\000\001\002\177\377\377\376')",
