@@ -1,12 +1,12 @@
 #include "installer.h"
 
+#include "platform/system/savefile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <unistd.h>
 
 #include <vector>
 
@@ -74,7 +74,7 @@ QString subFolder(const QString &windowsFolder, const QString &name)
 {
     QString folder = FindCaseBlind(windowsFolder, name);
     if (!QFileInfo(folder).isDir() && QFileInfo(windowsFolder).isDir())
-        QDir(windowsFolder).mkdir(QFileInfo(folder).fileName());
+        Platform::makeFolder(JoinPath(QFileInfo(folder).fileName(), windowsFolder));
     return folder + u'/';
 }
 
@@ -201,15 +201,9 @@ int Outcome::exitCode() const
 
 namespace {
 
-// QSaveFile::commit() misses a write error that shows only when its buffer is flushed (a full
-// disk) and then puts a cut file in place of the old one: flushed and synced here first.
-bool flushedWhole(QSaveFile &f)
-{
-    return f.flush() && f.error() == QFileDevice::NoError && ::fsync(f.handle()) == 0;
-}
-
 // Writes the carried codec to the temporary file and moves it over the target; false with the
-// reason in why when any step fails. The temporary file never outlives the call.
+// reason in why when any step fails. Both go through the checked save: a short write or a failed
+// sync keeps the old file. The temporary file never outlives the call.
 bool ExtractResourceToFile(const QString &resourceName, const QString &resourceType,
                            const QString &tempFolder, const QString &target, QString &why)
 {
@@ -219,19 +213,11 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &resourceT
         return false;
     }
     const QString temp = JoinPath(QStringLiteral("tmp.zip"), tempFolder);
-    {
-        QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            why = out.errorString() + QStringLiteral(" (") + temp + u')';
-            return false;
-        }
-        const bool written = out.write(data) == data.size();
-        out.close();
-        if (!written || out.error() != QFileDevice::NoError) {
-            why = out.errorString() + QStringLiteral(" (") + temp + u')';
-            QFile::remove(temp);
-            return false;
-        }
+    QString err;
+    if (!Platform::saveWhole(temp, data, &err)) {
+        why = err + QStringLiteral(" (") + temp + u')';
+        QFile::remove(temp);
+        return false;
     }
 
     // an earlier codec marked read-only is replaced all the same
@@ -243,15 +229,14 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &resourceT
     bool copied = false;
     {
         QFile in(temp);
-        QSaveFile out(target);
         if (!in.open(QIODevice::ReadOnly)) {
             why = in.errorString() + QStringLiteral(" (") + temp + u')';
-        } else if (!out.open(QIODevice::WriteOnly)) {
-            why = out.errorString() + QStringLiteral(" (") + target + u')';
         } else {
             const QByteArray bytes = in.readAll();
-            if (out.write(bytes) != bytes.size() || bytes != data || !flushedWhole(out) || !out.commit())
-                why = out.errorString() + QStringLiteral(" (") + target + u')';
+            if (bytes != data)
+                why = QStringLiteral("the codec read back differs") + QStringLiteral(" (") + temp + u')';
+            else if (!Platform::saveWhole(target, bytes, &err))
+                why = err + QStringLiteral(" (") + target + u')';
             else
                 copied = true;
         }
@@ -280,17 +265,11 @@ Outcome Install(const QString &windowsFolder)
             return o;
         }
     }
-    QSaveFile ini(o.ini);
-    if (!ini.open(QIODevice::WriteOnly)) {
-        o.kind = Outcome::RegisterFailed;
-        o.detail = ini.errorString();
-        return o;
-    }
+    Platform::SaveStream ini(o.ini);
     const QByteArray text = SetProfileString(old, kDriversSection, kDriversKey, kDriversValue);
-    if (ini.write(text) != text.size()) {
-        ini.cancelWriting();
+    if (!ini.open() || !ini.write(text)) {
         o.kind = Outcome::RegisterFailed;
-        o.detail = ini.errorString();
+        o.detail = ini.error();
         return o;
     }
 
@@ -299,13 +278,13 @@ Outcome Install(const QString &windowsFolder)
     const QString resource = ResourceFileName(QString::fromLatin1(kCodecFile));
     if (!ExtractResourceToFile(resource, QStringLiteral("APPL"), GetWindowsTempDir(windowsFolder),
                                o.target, o.detail)) {
-        ini.cancelWriting(); // registered only once the codec is in place
+        ini.cancel(); // registered only once the codec is in place
         o.kind = Outcome::CopyFailed;
         return o;
     }
-    if (!flushedWhole(ini) || !ini.commit()) {
+    if (!ini.commit()) {
         o.kind = Outcome::RegisterFailed;
-        o.detail = ini.errorString();
+        o.detail = ini.error();
         return o;
     }
     return o;

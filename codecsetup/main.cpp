@@ -8,6 +8,8 @@
 #include "installer.h"
 #include "windows/notice.h"
 
+#include "platform/system/savefile.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +36,7 @@ int main(int argc, char **argv)
     } else {
         tree = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                + QStringLiteral("/quendril/Windows");
-        QDir().mkpath(tree);
+        Platform::makeFolder(tree);
     }
 
     const quendril::Outcome o = quendril::Install(tree);

@@ -1,24 +1,27 @@
 #include "calendar/workbook.h"
 
+#include "calendar/sheetwire.h"
 #include "platform/system/savefile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <freexl.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 namespace Workbook {
 
@@ -51,67 +54,96 @@ Kind kindOf(const QString &path)
     return Kind::Unknown;
 }
 
+// The program that reads Excel 97 workbooks, beside this one once installed, else the one the
+// build made; tests may put another in its place.
+QString &biffReader()
+{
+    static QString program;
+    return program;
+}
+
+QString biffReaderProgram()
+{
+    if (!biffReader().isEmpty())
+        return biffReader();
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/rovuzu-xls-reader");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStringLiteral(ROVUZU_XLS_READER);
+}
+
+// An Excel 97 workbook is read by the file library in a process of its own, bounded in time,
+// memory and output: a crafted file that trips the library up ends that process, never the
+// program, and gets a refusal like any unreadable file.
 bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString &error)
 {
-    const void *handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        error = QStringLiteral("The workbook cannot be read: ") + QFileInfo(path).fileName();
+    const QString name = QFileInfo(path).fileName();
+    QProcess reader;
+    reader.setProgram(biffReaderProgram());
+    reader.setArguments({path, sheetName});
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.setChildProcessModifier([] {
+        // enough for any sheet within the limits, far from what a runaway reader could take
+        rlimit memory{BiffReaderMemory, BiffReaderMemory};
+        ::setrlimit(RLIMIT_AS, &memory);
+        rlimit cpu{BiffReaderSeconds, BiffReaderSeconds + 1};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        rlimit core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &core);
+    });
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted(5000)) {
+        error = QStringLiteral("The workbook cannot be read: %1 (the reader %2 does not start)")
+                    .arg(name, QFileInfo(reader.program()).fileName());
         return false;
     }
-    const std::unique_ptr<const void, int (*)(const void *)> closer(handle, freexl_close);
-    unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        sheets = 0;
-    for (unsigned short i = 0; i < sheets; ++i) {
-        const char *name = nullptr;
-        if (freexl_get_worksheet_name(handle, i, &name) != FREEXL_OK || !name
-            || QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) != 0)
+    // a year of times is a few kilobytes; no sheet the import can use comes near this
+    const qint64 most = qint64(64) * 1024 * 1024;
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    bool over = false;
+    while (!over) {
+        const qint64 left = qint64(BiffReaderSeconds) * 1000 - clock.elapsed();
+        if (left <= 0) {
+            over = true;
+            break;
+        }
+        if (!reader.waitForReadyRead(int(std::min<qint64>(left, 1000)))) {
+            if (reader.state() == QProcess::NotRunning)
+                break;
             continue;
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK
-            || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-            error = QStringLiteral("The sheet cannot be read: ") + sheetName;
-            return false;
         }
-        if (rows > unsigned(MaxRows) || columns > MaxColumns) {
-            error = tooLarge(sheetName, rows, columns);
-            return false;
-        }
-        for (unsigned int r = 0; r < rows; ++r) {
-            Row row;
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue v;
-                QVariant cell;
-                if (freexl_get_cell_value(handle, r, c, &v) == FREEXL_OK) {
-                    switch (v.type) {
-                    case FREEXL_CELL_INT:
-                        cell = double(v.value.int_value);
-                        break;
-                    case FREEXL_CELL_DOUBLE:
-                        cell = v.value.double_value;
-                        break;
-                    case FREEXL_CELL_TEXT:
-                    case FREEXL_CELL_SST_TEXT:
-                    case FREEXL_CELL_DATE:
-                    case FREEXL_CELL_DATETIME:
-                    case FREEXL_CELL_TIME:
-                        cell = QString::fromUtf8(v.value.text_value);
-                        break;
-                    default:
-                        break;
-                    }
-                }
-                row << cell;
-            }
-            out.rows << row;
-        }
-        return true;
+        answer += reader.readAllStandardOutput();
+        over = answer.size() > most;
     }
-    error = QStringLiteral("The workbook has no sheet ") + sheetName;
-    return false;
+    if (over || reader.state() != QProcess::NotRunning) {
+        reader.kill();
+        reader.waitForFinished(2000);
+        error = QStringLiteral("The workbook cannot be read: %1 (its reader %2)")
+                    .arg(name, answer.size() > most ? QStringLiteral("answered too much")
+                                                    : QStringLiteral("took longer than %1 seconds").arg(BiffReaderSeconds));
+        return false;
+    }
+    answer += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        error = QStringLiteral("The workbook cannot be read: %1 (its reader failed on it)").arg(name);
+        return false;
+    }
+    if (answer.startsWith("NO\n")) {
+        error = QString::fromUtf8(answer.mid(3)).left(500);
+        if (error.isEmpty())
+            error = QStringLiteral("The workbook cannot be read: ") + name;
+        return false;
+    }
+    if (!answer.startsWith("OK\n") || !DecodeSheet(answer.mid(3), out)) {
+        out = Sheet{};
+        error = QStringLiteral("The workbook cannot be read: %1 (its reader answered nonsense)").arg(name);
+        return false;
+    }
+    return true;
 }
 
 // The parts of an .xlsx archive that a sheet needs, read whole (they are small).
@@ -273,6 +305,11 @@ int ColumnOf(QStringView ref)
     return col - 1;
 }
 
+void SetBiffReader(const QString &program)
+{
+    biffReader() = program;
+}
+
 bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error)
 {
     out = Sheet{};
@@ -304,17 +341,14 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
                 QString &error, const QList<int> &wholeColumns)
 {
     const QFileInfo info(path);
-    // the library writes a scratch copy; the target is replaced by the checked save once the
-    // copy is known whole
-    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rovuzu-sheet-XXXXXX.xlsx"));
-    if (!temp.open()) {
+    // the library writes beside the target; the target is replaced only once that copy is known
+    // whole
+    Platform::WrittenBeside out(info.absoluteFilePath());
+    if (!out.open()) {
         error = QStringLiteral("Cannot write in the folder of ") + info.fileName();
         return false;
     }
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    temp.close();
-
-    lxw_workbook *wb = workbook_new(tempName.constData());
+    lxw_workbook *wb = workbook_new(QFile::encodeName(out.temporaryPath()).constData());
     if (!wb) {
         error = QStringLiteral("Cannot write ") + info.fileName();
         return false;
@@ -340,21 +374,16 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
     }
     const lxw_error closed = workbook_close(wb);
     if (!ok || closed != LXW_NO_ERROR) {
-        QFile::remove(temp.fileName());
         error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ")
                 + QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
-    QFile scratch(temp.fileName());
-    const QByteArray bytes = scratch.open(QIODevice::ReadOnly) ? scratch.readAll() : QByteArray();
     // a zip archive ends with its directory's last record (22 bytes, no comment written)
-    if (bytes.size() < 22 || !bytes.right(22).startsWith("PK\x05\x06")) {
-        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": the workbook is incomplete");
-        return false;
-    }
-    QString why;
-    if (!Platform::saveWhole(info.absoluteFilePath(), bytes, &why)) {
-        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ") + why;
+    const auto whole = [](const QByteArray &bytes) {
+        return bytes.size() >= 22 && bytes.right(22).startsWith("PK\x05\x06");
+    };
+    if (!out.commit(whole)) {
+        error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ") + out.error();
         return false;
     }
     return true;

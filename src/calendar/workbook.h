@@ -22,6 +22,13 @@ struct Sheet {
 inline constexpr int MaxRows = 5000;
 inline constexpr int MaxColumns = 256;
 
+// An Excel 97-2003 workbook is read by a process of its own (rovuzu-xls-reader) that may take at
+// most this much time and memory; past them it is stopped and the file refused.
+inline constexpr int BiffReaderSeconds = 10;
+inline constexpr long BiffReaderMemory = 512L * 1024 * 1024;
+// The reader to run in place of rovuzu-xls-reader (tests); empty: the usual one.
+void SetBiffReader(const QString &program);
+
 // Reads the named sheet of an .xls (BIFF) or .xlsx workbook, told apart by their contents, not
 // their names. False with a reason when the file is missing, unreadable, has no such sheet or a
 // sheet larger than MaxRows by MaxColumns.

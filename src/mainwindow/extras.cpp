@@ -338,7 +338,7 @@ DesktopFolders DesktopFolders::forThisUser()
 namespace {
 bool saveWhole(const QString &path, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!Platform::makeFolder(QFileInfo(path).absolutePath()))
         return false;
     // the desktop reads its entries and icons as any other user's program would: not private
     return Platform::saveWholeReported(path, bytes, nullptr,

@@ -1,4 +1,5 @@
 #include "online/download.h"
+#include "platform/system/savefile.h"
 
 #include "core/programstate.h"
 #include "core/seam.h"
@@ -44,7 +45,7 @@ bool Transfer::start(const QString &url, const QString &fname, const Proxy &prox
     const QString folder = QFileInfo(fname).absolutePath();
     cap_ = limits_.maxBytes >= 0 ? std::min(limits_.maxBytes, DownloadCap) : DownloadCap;
     file_ = std::make_unique<Platform::GrowingFile>(part_);
-    if (fname.isEmpty() || !QDir().mkpath(folder) || !file_->open()) {
+    if (fname.isEmpty() || !Platform::makeFolder(folder) || !file_->open()) {
         finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_);
         return true;
     }

@@ -1,4 +1,5 @@
 #include "online/packs.h"
+#include "platform/system/savefile.h"
 
 #include "core/helpers/mirrors.h"
 #include "core/helpers/notinstalled.h"
@@ -33,7 +34,7 @@ QString fileName(const QString &sitePath)
 QString UpdatesFolder()
 {
     const QString folder = Platform::Paths::inProgram(QStringLiteral("Updates"));
-    QDir().mkpath(folder);
+    Platform::makeFolder(folder);
     return folder;
 }
 

@@ -24,7 +24,7 @@ QString tf(bool on)
 
 bool renameOnto(const QString &from, const QString &to)
 {
-    QDir().mkpath(QFileInfo(to).absolutePath());
+    Platform::makeFolder(QFileInfo(to).absolutePath());
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 

@@ -95,7 +95,7 @@ bool EnsureOthmaniFile(DataBase::Connection *holyQuran, const QString &folder, i
             *why = file;
         return false;
     }
-    QDir(folder).mkpath(QStringLiteral("QuranXML"));
+    Platform::makeFolder(QDir(folder).filePath(QStringLiteral("QuranXML")));
     QString err;
     if (!Platform::saveWhole(file, OthmaniDocument(name, verses), &err)) {
         if (why)

@@ -114,7 +114,7 @@ void ReaderModel::ShowPage(int pageNo)
     plainPage_ = QImage::fromData(bytes);
     page = plainPage_;
     shownPage_ = pageNo;
-    QDir().mkpath(picFolder());
+    Platform::makeFolder(picFolder());
     Platform::saveWhole(QDir(picFolder()).filePath(QString::number(pageNo) + QStringLiteral(".gif")), bytes);
 }
 
@@ -129,7 +129,7 @@ void ReaderModel::ShowSoraTitle(int sura)
         return;
     const QByteArray bytes = rs.Fields(QStringLiteral("SoraName")).toByteArray();
     title = QImage::fromData(bytes);
-    QDir().mkpath(picFolder());
+    Platform::makeFolder(picFolder());
     Platform::saveWhole(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")), bytes);
 }
 

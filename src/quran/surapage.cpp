@@ -109,7 +109,7 @@ SuraPageResult ViewSora(QuranText &quran, int sura, qint32 first, qint32 last, b
 
     // the pictures the templates refer to; a name that is not a plain file name is never used
     QDir dir(folder);
-    dir.mkpath(QStringLiteral("index_files"));
+    Platform::makeFolder(dir.filePath(QStringLiteral("index_files")));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (q.exec(QStringLiteral("SELECT picName, picbody FROM htmlimages ORDER BY rowid"))) {

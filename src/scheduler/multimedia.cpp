@@ -1,4 +1,5 @@
 #include "scheduler/multimedia.h"
+#include "platform/system/savefile.h"
 
 #include "platform/numbers/numbers.h"
 #include "platform/system/paths.h"
@@ -144,7 +145,7 @@ QString GetMCIDriver(const QString &key)
 
 void SetMCIDriver(const QString &key, const QString &value)
 {
-    QDir().mkpath(Platform::Paths::userStoreFolder());
+    Platform::makeFolder(Platform::Paths::userStoreFolder());
     Platform::ProfileFile(systemIniPath()).write(QStringLiteral("MCI"), key, value);
 }
 

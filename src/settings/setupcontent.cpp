@@ -129,7 +129,7 @@ bool SetupModel::CopyFolder(const QString &src, const QString &dest)
     if (!from.isDir())
         return false;
     const QString target = QDir(dest).filePath(from.fileName());
-    if (!QDir().mkpath(target))
+    if (!Platform::makeFolder(target))
         return false;
     QDirIterator it(src, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
@@ -139,7 +139,7 @@ bool SetupModel::CopyFolder(const QString &src, const QString &dest)
         const QFileInfo fi = it.fileInfo();
         const QString to = QDir(target).filePath(base.relativeFilePath(path));
         if (fi.isDir()) {
-            if (!QDir().mkpath(to))
+            if (!Platform::makeFolder(to))
                 return false;
         } else {
             // the old copy stays until a whole new one replaces it

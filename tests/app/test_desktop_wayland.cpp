@@ -147,7 +147,7 @@ TEST(DesktopOnWayland, MainWindowBoxKeysAndNoticeWithoutTray)
     p.form->OpenApp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return exposed(p.form); }, 10000)) << "the main window did not map";
     EXPECT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    EXPECT_FALSE(mSystray::TrayHostPresent());
+    EXPECT_FALSE(p.tray.TrayHostPresent());
 
     // the notice the tray would show comes through the notification service
     EXPECT_TRUE(QTest::qWaitFor([&] { return !service.received.isEmpty(); }, 5000)) << "no notice reached the service";

@@ -32,6 +32,8 @@
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
+#include "../filesizelimit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -417,6 +419,14 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
     EXPECT_EQ(month(4), april);
 
+    // an Excel 97 workbook goes through its reader process
+    QFile::remove(Platform::Paths::inProgram(QStringLiteral("Database.xls")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROVUZU_TEST_FIXTURES "/calendar/Database.xls"),
+                            Platform::Paths::inProgram(QStringLiteral("Database.xls"))));
+    answeringFirst([&] { editor->cmdExcel->click(); });
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    EXPECT_EQ(month(1).value(0), QStringLiteral("1 04:30 11:52 14:50 17:13 18:33 06:01"));
+
     // printed: the header, each listed day, the footer
     const QString pdf = QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-print.pdf");
     QFile::remove(pdf);
@@ -444,6 +454,25 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     }
     EXPECT_TRUE(has({QStringLiteral("Saudi"), QStringLiteral("Arabia"), QStringLiteral("/"), QStringLiteral("Makkah"),
                      QStringLiteral("-"), QStringLiteral("April"), QStringLiteral("/"), QStringLiteral("2026")}));
+
+    // printed again onto a disk that fills halfway: the earlier PDF stays whole, the user is told,
+    // and nothing is left beside it
+    QFile printed1(pdf);
+    ASSERT_TRUE(printed1.open(QIODevice::ReadOnly));
+    const QByteArray before = printed1.readAll();
+    printed1.close();
+    reports.clear();
+    {
+        FileSizeLimit full(before.size() / 2);
+        w->cmdPrint->click();
+    }
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.value(0).contains(QStringLiteral("could not be written"))) << reports.value(0).toStdString();
+    EXPECT_FALSE(reports.value(0).contains(QStringLiteral("Printed Successfully")));
+    ASSERT_TRUE(printed1.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed1.readAll(), before);
+    EXPECT_EQ(QDir(QFileInfo(pdf).absolutePath()).entryList({QFileInfo(pdf).fileName() + QStringLiteral(".*")}, QDir::Files),
+              QStringList{});
     Settings::live().OpDB.setValue(false);
     Settings::live().OpCalc.setValue(true);
 }

@@ -8,6 +8,8 @@
 #include "core/database/schema.h"
 #include "core/helpers/dates.h"
 
+#include "../filesizelimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -261,6 +263,16 @@ TEST(FixedTimesWorkbook, AnExportedMonthReadsBackAsTheSameTimes)
     EXPECT_FALSE(TimetableOutput::ExportWorkbook(noSheet, out, rows, 5, why));
     ASSERT_TRUE(FixedTimes::ReadWorkbook(out, days, error));
     EXPECT_EQ(days[0].month, 4);
+
+    // ... and so does it when the disk fills while the new one is written, with nothing left beside
+    {
+        FileSizeLimit full(1000);
+        EXPECT_FALSE(TimetableOutput::ExportWorkbook(templ, out, rows, 6, why));
+    }
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Cannot write Times.xls"))) << why.toStdString();
+    ASSERT_TRUE(FixedTimes::ReadWorkbook(out, days, error));
+    EXPECT_EQ(days[0].month, 4);
+    EXPECT_EQ(QDir(db.dir.path()).entryList({QStringLiteral("Times.xls.*")}, QDir::Files), QStringList{});
 }
 
 // The xlsx's cell styles of one row, by column letter ("" for the general format).

@@ -177,6 +177,12 @@ TEST_F(CodecInstall, WithoutAFolderTheUsersOwnTreeIsUsed)
     const QString tree = tmp.filePath("data/quendril/Windows");
     EXPECT_EQ(readFile(tree + "/system32/L3codecp.acm"), payload());
     EXPECT_EQ(readFile(tree + "/System.ini"), "[drivers32]\r\nmsacm.l3codec=l3codecp.acm\r\n");
+    // every folder it made is the user's alone, and so are the files it wrote
+    for (const QString &made : {tmp.filePath("data"), tmp.filePath("data/quendril"), tree, tree + "/system32",
+                                tree + "/TEMP"})
+        EXPECT_EQ((QFile::permissions(made) & 0x0077).toInt(), 0) << made.toStdString();
+    for (const QString &file : {tree + "/System.ini", tree + "/system32/L3codecp.acm"})
+        EXPECT_EQ((QFile::permissions(file) & 0x0077).toInt(), 0) << file.toStdString();
 }
 
 TEST_F(CodecInstall, AFolderThatIsNotThereIsNotMade)

@@ -83,6 +83,8 @@ TEST(Download, WholeFileReplacesTheOldOneWithUserAgentAndProxy)
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.announced, body.size());
     EXPECT_EQ(readAll(target), body);
+    // the folder the download made is the user's alone from the start
+    EXPECT_EQ((QFile::permissions(dir.filePath(QStringLiteral("sub"))) & 0x0077).toInt(), 0);
 
     // through the proxy: the site's name need not resolve, the proxy is asked
     r = Online::QuietDownload(QStringLiteral("http://mirror.invalid/Downloads/Athan.tar.gz"), target,

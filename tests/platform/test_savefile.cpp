@@ -135,3 +135,86 @@ TEST(SaveFile, AnOlderFolderIsMadeTheOwnersAloneAndLeftoverPartsGo)
     EXPECT_EQ(modeOf(shared), mode_t(0644)) << "a link is not followed out of the folder";
     EXPECT_EQ(Platform::makePrivate(home), 0) << "the second start changes nothing";
 }
+
+TEST(SaveFile, FoldersMadeAfterStartAreTheOwnersAloneAndOldOnesStayAsTheyAre)
+{
+    const mode_t oldMask = ::umask(022); // the usual mask, under which a plain mkpath gives 0755
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old");
+    ASSERT_EQ(::mkdir(QFile::encodeName(old).constData(), 0755), 0);
+    writeAll(dir.filePath("file"), "x");
+
+    struct Case {
+        const char *name;
+        QString folder;
+        bool made;
+        QStringList privateLevels; // every folder the call had to make
+    };
+    const QList<Case> cases{
+        {"three missing levels", old + "/Memos/2026/Ramadan", true,
+         {old + "/Memos", old + "/Memos/2026", old + "/Memos/2026/Ramadan"}},
+        {"one missing level beside them", old + "/Memos/Downloads", true, {old + "/Memos/Downloads"}},
+        {"already there", old, true, {}},
+        {"a file in the way", dir.filePath("file") + "/Export", false, {}},
+        {"a file of that name", dir.filePath("file"), false, {}},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        EXPECT_EQ(Platform::makeFolder(c.folder, &why), c.made) << c.name;
+        EXPECT_EQ(why.isEmpty(), c.made) << c.name;
+        for (const QString &level : c.privateLevels)
+            EXPECT_EQ(modeOf(level), mode_t(0700)) << c.name << " " << level.toStdString();
+    }
+    EXPECT_EQ(modeOf(old), mode_t(0755)) << "a folder the call did not make keeps its mode";
+    EXPECT_EQ(readAll(dir.filePath("file")), "x");
+    ::umask(oldMask);
+}
+
+TEST(SaveFile, AFileWrittenByAnotherWriterTakesItsPlaceOnlyWhenWhole)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Times.pdf");
+    const QByteArray whole = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<< >>\n%%EOF\n";
+    const auto leftBeside = [&dir] {
+        return QDir(dir.path()).entryList({"Times.pdf.*"}, QDir::Files | QDir::Hidden);
+    };
+    struct Case {
+        const char *name;
+        QByteArray written; // what the writer left in the temporary file
+        bool committed;
+    };
+    const QList<Case> cases{
+        {"a whole document", whole, true},
+        {"cut short by a full disk", whole.left(30), false},
+        {"nothing written", QByteArray(), false},
+        {"not a document at all", "<html></html>", false},
+        {"a second whole document", whole + "\n", true},
+    };
+    QByteArray expected = "the old printout";
+    writeAll(target, expected);
+    for (const Case &c : cases) {
+        Platform::WrittenBeside out(target);
+        ASSERT_TRUE(out.open()) << c.name;
+        EXPECT_EQ(modeOf(out.temporaryPath()), mode_t(0600)) << c.name;
+        writeAll(out.temporaryPath(), c.written);
+        EXPECT_EQ(readAll(target), expected) << c.name << ": nothing changes before the commit";
+        EXPECT_EQ(out.commit(Platform::isWholePdf), c.committed) << c.name;
+        EXPECT_EQ(out.error().isEmpty(), c.committed) << c.name;
+        if (c.committed)
+            expected = c.written;
+        EXPECT_EQ(readAll(target), expected) << c.name;
+        EXPECT_EQ(modeOf(target), mode_t(0600)) << c.name;
+        EXPECT_EQ(leftBeside(), QStringList{}) << c.name;
+    }
+    {
+        Platform::WrittenBeside dropped(target);
+        ASSERT_TRUE(dropped.open());
+        writeAll(dropped.temporaryPath(), whole + "dropped");
+    }
+    EXPECT_EQ(readAll(target), expected) << "a save never committed changes nothing";
+    EXPECT_EQ(leftBeside(), QStringList{});
+
+    Platform::WrittenBeside nowhere(dir.filePath("missing/Times.pdf"));
+    EXPECT_FALSE(nowhere.open());
+    EXPECT_FALSE(nowhere.error().isEmpty());
+}

@@ -15,6 +15,7 @@
 #include "engine/windows/frmcitysetup.h"
 #include "platform/system/fonts.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 #include "platform/windows/twips.h"
 
 #include <QCloseEvent>
@@ -425,11 +426,17 @@ void frmList::cmdPrint_Click()
         TimetableOutput::PrintCells(headers, list_->pList, arabic, list_->cmbCountry1.Text(), list_->cmbCity1.Text(),
                                     list_->Combo1.Text(), list_->txtYear);
     QString error;
+    // a PDF is printed beside its file and takes its place only when whole
+    Platform::WrittenBeside pdf(printFile);
     {
         QPrinter printer(QPrinter::HighResolution);
         if (!printFile.isEmpty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printFile);
+            if (pdf.open()) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf.temporaryPath());
+            } else {
+                error = Platform::writeFailureText(printFile, pdf.error(), arabic);
+            }
         } else if (QPrinterInfo::defaultPrinter().isNull()) {
             error = settingsNow().OpArabic ? QStringLiteral("لا توجد طابعة") : QStringLiteral("No printer is set up");
         } else {
@@ -484,6 +491,8 @@ void frmList::cmdPrint_Click()
                 error = QStringLiteral("The document could not be finished");
         }
     }
+    if (error.isEmpty() && !printFile.isEmpty() && !pdf.commit(Platform::isWholePdf))
+        error = Platform::writeFailureText(printFile, pdf.error(), arabic);
     if (!error.isEmpty()) {
         Common::ShowMsgBox(QStringLiteral("PRINT Times:") + error, 0, QString());
         return;

@@ -277,11 +277,11 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
             continue;
         const QString target = folder + u'/' + parts.join(u'/');
         if (archive_entry_filetype(e) == AE_IFDIR) {
-            if (!QDir().mkpath(target))
+            if (!Platform::makeFolder(target))
                 return fail(PackResult::WriteFailed, QStringLiteral("cannot make ") + target);
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        if (!Platform::makeFolder(QFileInfo(target).absolutePath()))
             return fail(PackResult::WriteFailed, QStringLiteral("cannot make the folder of ") + target);
         // content only: nothing unpacked is ever made executable, and the program folder is private
         Platform::SaveStream out(target);

@@ -465,10 +465,17 @@ void frmHadeeth::ShowInWebView()
 
 bool frmHadeeth::printLines(const QList<QPair<int, QString>> &lines)
 {
+    // a PDF is printed beside its file and takes its place only when whole
+    Platform::WrittenBeside pdf(printFile);
     QPrinter printer(QPrinter::HighResolution);
     if (!printFile.isEmpty()) {
+        if (!pdf.open()) {
+            message(Platform::writeFailureText(printFile, pdf.error(), true),
+                    Platform::writeFailureText(printFile, pdf.error(), false), QString());
+            return false;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printFile);
+        printer.setOutputFileName(pdf.temporaryPath());
     } else if (QPrinterInfo::defaultPrinter().isNull()) {
         message(QStringLiteral("لا توجد طابعة"), QStringLiteral("There is no printer"), QString());
         return false;
@@ -492,7 +499,15 @@ bool frmHadeeth::printLines(const QList<QPair<int, QString>> &lines)
         p.drawText(QRect(0, y, page.width(), h), Qt::AlignRight | Qt::AlignVCenter, text);
         y += h;
     }
-    p.end();
+    if (!p.end()) {
+        message(QStringLiteral("تعذرت الطباعة"), QStringLiteral("Printing failed"), QString());
+        return false;
+    }
+    if (!printFile.isEmpty() && !pdf.commit(Platform::isWholePdf)) {
+        message(Platform::writeFailureText(printFile, pdf.error(), true),
+                Platform::writeFailureText(printFile, pdf.error(), false), QString());
+        return false;
+    }
     message(QStringLiteral("Printer Successfuly"), QStringLiteral("Printer Successfuly"), QString());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/windows/mainstartup.h"
+#include "platform/system/savefile.h"
 
 #include "core/common.h"
 #include "core/log.h"
@@ -105,7 +106,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
     });
     seq.setAction(MainLoad::StepId::PictureFolder, [] {
         // the page pictures of the Quran reader are written here; an existing folder is fine
-        QDir().mkpath(Platform::Paths::inProgram(QStringLiteral("QPic")));
+        Platform::makeFolder(Platform::Paths::inProgram(QStringLiteral("QPic")));
         return true;
     });
     seq.setAction(MainLoad::StepId::DatabaseCaption, [f] {

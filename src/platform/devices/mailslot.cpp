@@ -1,4 +1,5 @@
 #include "platform/devices/mailslot.h"
+#include "platform/system/savefile.h"
 
 #include "platform/system/codepage.h"
 #include "platform/system/report.h"
@@ -43,11 +44,8 @@ bool fillAddress(const QString &path, sockaddr_un &addr, socklen_t &len)
 bool ensurePrivateFolder(const QString &folder)
 {
     const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
+    if (!Platform::makeFolder(folder))
+        return false;
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;

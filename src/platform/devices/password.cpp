@@ -180,7 +180,7 @@ QHash<QString, QString> loadFile()
 
 bool saveFile(const QHash<QString, QString> &m)
 {
-    QDir().mkpath(Paths::userStoreFolder());
+    Platform::makeFolder(Paths::userStoreFolder());
     QByteArray bytes;
     for (auto it = m.constBegin(); it != m.constEnd(); ++it)
         bytes += it.key().toUtf8().toBase64() + '\t' + it.value().toUtf8().toBase64() + '\n';

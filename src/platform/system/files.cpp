@@ -89,7 +89,7 @@ bool copyTree(const QString &src, const QString &dst)
     if (si.isSymLink())
         return QFile::link(si.symLinkTarget(), dst) || QFileInfo(dst).isSymLink();
     if (si.isDir()) {
-        if (!QDir().mkpath(dst))
+        if (!Platform::makeFolder(dst))
             return false;
         const QStringList entries =
             QDir(src).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -345,7 +345,7 @@ void CreateShortcut(const QString &targetPath, const QString &groupFolder, const
     QStringList exec{execQuote(target)};
     for (const QString &a : args)
         exec << execQuote(a);
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    Platform::makeFolder(QFileInfo(file).absolutePath());
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n")
                               .arg(name, exec.join(u' '));
     // the desktop reads its entries as any other user's program would: not private

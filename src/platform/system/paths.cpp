@@ -125,7 +125,7 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
     // the folder holds the phone book, memos and settings: the owner's alone (the XDG rule for
     // private data); a folder that was there already is made private at start-up (makePrivate)
     const bool existed = QFileInfo(programFolder).isDir();
-    if (!dir.mkpath(programFolder)
+    if (!Platform::makeFolder(programFolder)
         || (!existed && !QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
         r.ok = false;
         r.error = QStringLiteral("The program folder %1 cannot be created.").arg(programFolder);
@@ -154,7 +154,7 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
         if (QFileInfo::exists(caseBlind(programFolder, rel)))
             continue;
         const QString to = programFolder + u'/' + rel;
-        dir.mkpath(QFileInfo(to).absolutePath());
+        Platform::makeFolder(QFileInfo(to).absolutePath());
         // copied beside and renamed only when every byte is written: a half-copied file (a full
         // disk, a crash) never takes the real name
         QFile::remove(to + QStringLiteral(".part")); // what earlier versions left

@@ -1,4 +1,5 @@
 #include "platform/system/registry.h"
+#include "platform/system/savefile.h"
 
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
@@ -246,7 +247,7 @@ qint32 CreateKey(quint32 root, const QString &subKey)
     const QString section = sectionOf(root, subKey);
     if (keyOpens(section))
         return 2;
-    QDir().mkpath(Platform::Paths::userStoreFolder());
+    Platform::makeFolder(Platform::Paths::userStoreFolder());
     Platform::ProfileFile f = store();
     // every missing level is created, as the registry does
     const QStringList parts = normalise(subKey).split(u'\\');

@@ -8,11 +8,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,6 +292,105 @@ bool copyWhole(const QString &from, const QString &to, QString *error, QFileDevi
     if (error)
         *error = out.error();
     return false;
+}
+
+bool makeFolder(const QString &path, QString *error)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // the missing folders, the deepest first
+    QStringList missing;
+    for (QString level = clean; !level.isEmpty() && !QFileInfo(level).exists();) {
+        missing.prepend(level);
+        const QString up = QFileInfo(level).absolutePath();
+        if (up == level)
+            break;
+        level = up;
+    }
+    for (const QString &level : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(level);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(" (") + level + u')';
+            return false;
+        }
+    }
+    if (!QFileInfo(clean).isDir()) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QStringLiteral(" (") + clean + u')';
+        return false;
+    }
+    return true;
+}
+
+WrittenBeside::WrittenBeside(const QString &path, QFileDevice::Permissions permissions)
+    : path_(path), permissions_(permissions)
+{
+}
+
+WrittenBeside::~WrittenBeside()
+{
+    cancel();
+}
+
+bool WrittenBeside::open()
+{
+    cancel();
+    error_.clear();
+    // the same name form as every other save's temporary file, so that a crash's leftover is
+    // found at the next start
+    QTemporaryFile t(path_ + QStringLiteral(".XXXXXX"));
+    t.setAutoRemove(false);
+    if (!t.open()) {
+        error_ = t.errorString();
+        return false;
+    }
+    temp_ = t.fileName();
+    t.close();
+    return true;
+}
+
+void WrittenBeside::cancel()
+{
+    if (!temp_.isEmpty())
+        QFile::remove(temp_);
+    temp_.clear();
+}
+
+bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
+{
+    if (temp_.isEmpty()) {
+        if (error_.isEmpty())
+            error_ = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return false;
+    }
+    const auto fail = [this](const QString &why) {
+        error_ = why;
+        cancel();
+        return false;
+    };
+    QFile f(temp_);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return fail(f.errorString());
+    // a writer that does not check its own writes leaves a cut file on a full disk
+    if (bytes.isEmpty() || (whole && !whole(bytes)))
+        return fail(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    if (::fsync(f.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    f.close();
+    if (permissions_ && !QFile::setPermissions(temp_, permissions_))
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    temp_.clear();
+    return true;
+}
+
+bool isWholePdf(const QByteArray &bytes)
+{
+    return bytes.startsWith("%PDF-") && bytes.right(32).trimmed().endsWith("%%EOF");
 }
 
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names)

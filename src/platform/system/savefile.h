@@ -20,6 +20,12 @@ namespace Platform {
 // The program folder and the per-user store hold personal data: owner only.
 inline constexpr QFileDevice::Permissions PrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// A folder the program makes, with every missing folder above it: each one it makes is the
+// owner's alone (0700) from the start, as the folders at start-up are; folders already there
+// are left as they are. False, with the system's reason in *error, when the folder is not there
+// afterwards. Every folder made in the program goes through here.
+bool makeFolder(const QString &path, QString *error = nullptr);
+
 // Replaces path with data. False, with the system's reason in *error, when anything failed; the
 // old file is then untouched and no temporary file is left.
 bool saveWhole(const QString &path, const QByteArray &data, QString *error = nullptr,
@@ -94,6 +100,36 @@ private:
     QString error_;
     bool failed_ = false;
 };
+
+// A whole-file save for a writer that takes only a file name (the printer's PDF output): it
+// writes to temporaryPath(), an owner-only file beside the path, and commit() checks what it
+// left (not empty, and passing the form check when one is given), syncs it and renames it onto
+// the path. Until then, and whenever commit() fails, the old file stays as it was; a temporary
+// file that is not committed goes with its owner.
+class WrittenBeside {
+public:
+    explicit WrittenBeside(const QString &path, QFileDevice::Permissions permissions = PrivateFile);
+    ~WrittenBeside();
+    WrittenBeside(const WrittenBeside &) = delete;
+    WrittenBeside &operator=(const WrittenBeside &) = delete;
+
+    // Makes the temporary file; false (with error()) when the folder takes no file.
+    bool open();
+    QString temporaryPath() const { return temp_; }
+    // whole: a check of the written bytes (a PDF that ends in its end marker)
+    bool commit(const std::function<bool(const QByteArray &)> &whole = {});
+    void cancel();
+    const QString &error() const { return error_; }
+
+private:
+    QString path_;
+    QFileDevice::Permissions permissions_;
+    QString temp_;
+    QString error_;
+};
+
+// A PDF as a printer writes it: its header first and its end marker last.
+bool isWholePdf(const QByteArray &bytes);
 
 // Appends data whole to path (a log line). False when not all of it was written; what a short
 // write put there is cut off again, so a log never ends in half a line.

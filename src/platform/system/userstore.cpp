@@ -1,4 +1,5 @@
 #include "platform/system/userstore.h"
+#include "platform/system/savefile.h"
 
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -22,7 +23,7 @@ ProfileFile storeFor(const QString &app, bool forWrite)
 {
     const QString path = userStoreFile(app);
     if (forWrite) {
-        QDir().mkpath(Paths::userStoreFolder());
+        Platform::makeFolder(Paths::userStoreFolder());
         QFile::setPermissions(Paths::userStoreFolder(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
