@@ -9,6 +9,7 @@
 #include "quran/windows/textcheckpanel.h"
 
 #include <QImage>
+#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 #include <array>
@@ -28,7 +29,7 @@ class QScrollBar;
 class QTextBrowser;
 class QTextEdit;
 
-class frmHolyQuran : public QWidget, public Quran::ReaderView, public Quran::ReaderSide {
+class frmHolyQuran : public Common::SkinnedWindow, public Quran::ReaderView, public Quran::ReaderSide {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 12000;
@@ -68,14 +69,11 @@ public:
                 *cmdRules = nullptr;
     QLabel *imgPlay = nullptr, *imgPause = nullptr, *imgStop = nullptr;
     std::array<QLabel *, 2> imgSearch{}, imgDoaa{};
-    QLabel *fCaption = nullptr, *imgClose = nullptr, *imgMinimize = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
     // ---- events ----------------------------------------------------------------------------------
     void imgPlay_Click();
     void imgStop_Click();
-    void imgClose_Click();
-    void imgMinimize_Click();
+    void imgClose_Click() override;
 
     // ReaderSide: what the text check uses of the reader
     Quran::CheckRange checkRange() override;
@@ -88,7 +86,6 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
