@@ -145,6 +145,9 @@ void frmCitySetup::build()
     pictures.minimiseUp = buttonPicture(false, false).toImage();
     pictures.minimiseDown = buttonPicture(false, true).toImage();
     addTitleButtons(QRect(8, 6, 20, 20), QRect(32, 6, 20, 20), pictures);
+    // no tooltip: the pictures move to the other corner with the language
+    imgClose->setToolTip(QString());
+    imgMinimize->setToolTip(QString());
 
     // Right half: the place and its zone.
     ::label(this, "الدولة", "Country", 500, 40, 90);
