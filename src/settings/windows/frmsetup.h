@@ -5,7 +5,6 @@
 #include "settings/services.h"
 
 #include <QLabel>
-#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 #include <array>
@@ -34,7 +33,7 @@ private:
 };
 } // namespace Settings
 
-class frmSetup : public Common::SkinnedWindow, public Settings::SetupView {
+class frmSetup : public QWidget, public Settings::SetupView {
     Q_OBJECT
 public:
     explicit frmSetup(Settings::SetupModel &model = Settings::live(), QWidget *parent = nullptr);
@@ -47,9 +46,9 @@ public:
     void Form_Load();
     // Applies a language change made while hidden or shown; others call it after they changed
     // the language.
-    void Form_Paint() override;
-    void imgClose_Click() override;
-    void imgMinimize_Click() override;
+    void Form_Paint();
+    void imgClose_Click();
+    void imgMinimize_Click();
     void cmdFont_Click(int index);
     void HideSetup() { setVisible(false); }
     void hideWindow() override { HideSetup(); }
@@ -58,6 +57,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
 
