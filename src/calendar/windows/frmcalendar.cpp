@@ -1,6 +1,5 @@
 #include "calendar/windows/frmcalendar.h"
 
-#include "calendar/windows/skin.h"
 #include "core/busy.h"
 #include "core/common.h"
 #include "core/runstep.h"
@@ -62,20 +61,13 @@ frmCalendar *frmCalendar::Open(Calendar::CalendarHost &host, const Common::Progr
 }
 
 frmCalendar::frmCalendar(Calendar::CalendarHost &host, QWidget *parent)
-    : QWidget(parent), host_(host), model_(host)
+    : SkinnedWindow({.name = QStringLiteral("frmCalendar"), .title = QStringLiteral("Calendar"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .paintOnShow = true,
+                     .deleteOnClose = true, .rightToLeft = true},
+                    parent),
+      host_(host), model_(host)
 {
-    setObjectName(QStringLiteral("frmCalendar"));
-    setWindowTitle(QStringLiteral("Calendar"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
+    followHost([&host] { return host.OpArabic(); });
     if (!g_calendar)
         g_calendar = this;
     build();
@@ -108,34 +100,15 @@ void frmCalendar::build()
         return b;
     };
 
-    fCaption = new QLabel(QStringLiteral("Calendar"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(twips(120, 30, 1260, 330)); // as wide as its text: it reads the same either way
-    fCaption->setProperty("Tag", QStringLiteral("Calendar"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
     captionFont.size = 11;
     captionFont.italic = true;
-    fCaption->setFont(Platform::toQFont(captionFont));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
-    fCaption->setMouseTracking(true);
-    fCaption->setToolTip(QStringLiteral(" Calendar"));
-
-    Image5 = Common::TitleButtonImage(true, true, CalendarSkin::TitleColors);
-    Image8 = Common::TitleButtonImage(true, false, CalendarSkin::TitleColors);
-    Image6 = Common::TitleButtonImage(false, true, CalendarSkin::TitleColors);
-    Image9 = Common::TitleButtonImage(false, false, CalendarSkin::TitleColors);
-    const auto picture = [this](const char *name, double left, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(QRect(Platform::twipsToPixels(left), 4, 18, 18));
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip); // the leading blank keeps the pictures in their corner
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", 6720, Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", 7080, Image8, QStringLiteral(" Close"));
+    // as wide as its text: it reads the same either way
+    addCaption(QStringLiteral("Calendar"), twips(120, 30, 1260, 330), Platform::toQFont(captionFont));
+    addTitleButtons(QRect(Platform::twipsToPixels(7080), 4, 18, 18), QRect(Platform::twipsToPixels(6720), 4, 18, 18),
+                    Common::BlueTitleColors());
+    setSkin(Common::CalendarSkin());
 
     // first row: year, month, Today, mode
     Label1[0] = label(twips(6720, 480, 660, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
@@ -306,28 +279,15 @@ void frmCalendar::showModel()
 
 void frmCalendar::Form_Paint()
 {
-    paintQueued_ = false;
     Common::RunStep("frmCalendar", [this] {
         if (isMinimized())
             return;
         const bool arabic = host_.OpArabic();
-        if (arabic && Common::FormTag(this) != QLatin1String("Arabic"))
-            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
-        if (!arabic && Common::FormTag(this) != QLatin1String("English"))
-            Common::SwitchLanguage(this, QStringLiteral("English"));
+        switchLanguage();
         Combo1->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     });
     Common::RunStep("frmCalendar", [this] { model_.RefreshNames(); });
     showModel();
-}
-
-void frmCalendar::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!paintQueued_) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmCalendar::Form_Paint);
-    }
 }
 
 void frmCalendar::closeEvent(QCloseEvent *e)
@@ -340,8 +300,7 @@ void frmCalendar::closeEvent(QCloseEvent *e)
 
 bool frmCalendar::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { close(); },
-                                 [this] { setWindowState(windowState() | Qt::WindowMinimized); }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     if (o == Text1 && e->type() == QEvent::MouseButtonRelease) {
         QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
@@ -363,21 +322,5 @@ bool frmCalendar::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return QWidget::eventFilter(o, e);
-}
-
-void frmCalendar::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmCalendar::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmCalendar::paintEvent(QPaintEvent *)
-{
-    CalendarSkin::paint(this);
+    return false;
 }

@@ -7,8 +7,7 @@
 #include "calendar/monthcalendar.h"
 #include "core/programstate.h"
 
-#include <QImage>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 
@@ -19,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-class frmCalendar : public QWidget {
+class frmCalendar : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 7485;
@@ -48,21 +47,14 @@ public:
     std::array<QLabel *, 7> Label2{}; // weekday headers, 0 Monday .. 5 Saturday, 6 Sunday
     std::array<QLabel *, Calendar::MonthCalendar::CellCount> Label3{};
     QLabel *Label4 = nullptr;
-    QLabel *fCaption = nullptr;
-    QLabel *imgClose = nullptr, *imgMinimize = nullptr;
     QFrame *Shape1 = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
-    void Form_Paint();
+    void Form_Paint() override;
     // Shows the model's state in the controls.
     void showModel();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -72,5 +64,4 @@ private:
     Calendar::CalendarHost &host_;
     Calendar::MonthCalendar model_;
     bool showing_ = false;
-    bool paintQueued_ = false;
 };

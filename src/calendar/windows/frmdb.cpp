@@ -39,8 +39,6 @@ QRect twips(double left, double top, double width, double height)
     return Platform::twipsRect(left, top, width, height);
 }
 
-const Common::TitleButtonColors kTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x5A, 0x9A), QColor(0x10, 0x2A, 0x55)};
-
 QString problemOn(int day, int month)
 {
     return QStringLiteral("\r\n\r\nProblem on Date : %1-%2").arg(day).arg(month);
@@ -63,20 +61,12 @@ frmDB *frmDB::Open(const Common::ProgramState &state)
     return g_db;
 }
 
-frmDB::frmDB(QWidget *parent) : QWidget(parent)
+frmDB::frmDB(QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmDB"), .title = QStringLiteral("Database"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
+                     .rightToLeft = true},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmDB"));
-    setWindowTitle(QStringLiteral("Database"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
     if (!g_db)
         g_db = this;
     build();
@@ -102,34 +92,15 @@ void frmDB::build()
         return b;
     };
 
-    fCaption = new QLabel(QStringLiteral("Database"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(twips(120, 45, 2400, 360));
-    fCaption->setProperty("Tag", QStringLiteral("Database"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
     captionFont.size = 12;
     captionFont.italic = true;
-    fCaption->setFont(Platform::toQFont(captionFont));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
-    fCaption->setMouseTracking(true);
-    fCaption->setToolTip(QStringLiteral(" Database")); // stays at the left, clear of the pictures
-
-    Image5 = Common::TitleButtonImage(true, true, kTitle);
-    Image8 = Common::TitleButtonImage(true, false, kTitle);
-    Image6 = Common::TitleButtonImage(false, true, kTitle);
-    Image9 = Common::TitleButtonImage(false, false, kTitle);
-    const auto picture = [this](const char *name, int leftTwips, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(QRect(Platform::twipsToPixels(leftTwips), Platform::twipsToPixels(45), 18, 18));
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip); // a leading blank keeps the title-bar pictures in their corner
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", 6720, Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", 7080, Image8, QStringLiteral(" Close"));
+    addCaption(QStringLiteral("Database"), twips(120, 45, 2400, 360), Platform::toQFont(captionFont));
+    const int top = Platform::twipsToPixels(45);
+    addTitleButtons(QRect(Platform::twipsToPixels(7080), top, 18, 18), QRect(Platform::twipsToPixels(6720), top, 18, 18),
+                    Common::BlueTitleColors());
+    setSkin(Common::CalendarSkin(28));
 
     cmdEditExcel = button("cmdEditExcel", twips(120, 600, 1320, 495), QStringLiteral("Excel تحرير"),
                           QStringLiteral("Edit Excel"));
@@ -385,16 +356,6 @@ void frmDB::cmdEditFile_Click()
     editNote(false);
 }
 
-void frmDB::imgClose_Click()
-{
-    close();
-}
-
-void frmDB::imgMinimize_Click()
-{
-    Common::RunStep("frmDB", [this] { setWindowState(windowState() | Qt::WindowMinimized); });
-}
-
 void frmDB::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
@@ -408,37 +369,3 @@ void frmDB::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-bool frmDB::eventFilter(QObject *o, QEvent *e)
-{
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
-        return true;
-    return QWidget::eventFilter(o, e);
-}
-
-void frmDB::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmDB::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmDB::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xE4, 0xEE, 0xF8));
-    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 28);
-    bar.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
-    bar.setColorAt(1, QColor(0x12, 0x33, 0x55));
-    p.fillRect(QRect(0, 0, width(), 28), bar);
-    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-}

@@ -3,8 +3,7 @@
 // as typed; the whole year filled by computing the current city; and the two data files of the
 // program folder imported or opened for editing. Designed in Arabic; every captioned control
 // keeps its English caption in its tag.
-#include <QImage>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 
@@ -18,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmDB : public QWidget {
+class frmDB : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 7500;
@@ -32,7 +31,6 @@ public:
     ~frmDB() override;
 
     // ---- controls --------------------------------------------------------------------------------
-    QLabel *fCaption = nullptr;
     QPushButton *cmdEditExcel = nullptr;
     QPushButton *cmdExcel = nullptr;
     QPushButton *cmdEditFile = nullptr;
@@ -45,9 +43,6 @@ public:
     std::array<QLineEdit *, 6> T{};
     std::array<QLabel *, 6> TimeNames{};
     QPushButton *cmdUpdate = nullptr;
-    QLabel *imgMinimize = nullptr;
-    QLabel *imgClose = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
     // ---- events ----------------------------------------------------------------------------------
     void Calendar1_Click();
@@ -57,14 +52,8 @@ public:
     void cmdImport_Click();
     void cmdEditExcel_Click();
     void cmdEditFile_Click();
-    void imgClose_Click();
-    void imgMinimize_Click();
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 

@@ -1,6 +1,5 @@
 #include "calendar/windows/frmevents.h"
 
-#include "calendar/windows/skin.h"
 #include "core/common.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -42,51 +41,25 @@ frmEvents *frmEvents::Open(Calendar::CalendarHost &host, const Calendar::Occasio
 }
 
 frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSource &occasions, QWidget *parent)
-    : QWidget(parent), host_(host), occasions_(occasions)
+    : SkinnedWindow({.name = QStringLiteral("frmEvents"), .title = QStringLiteral("Events"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .paintOnShow = true, .deleteOnClose = true,
+                     .rightToLeft = true},
+                    parent),
+      host_(host), occasions_(occasions)
 {
-    setObjectName(QStringLiteral("frmEvents"));
-    setWindowTitle(QStringLiteral("Events"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
+    followHost([&host] { return host.OpArabic(); });
     if (!g_events)
         g_events = this;
 
-    fCaption = new QLabel(QStringLiteral("Islamic Events"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(Platform::twipsRect(120, 30, 1680, 330)); // as wide as its text
-    fCaption->setProperty("Tag", QStringLiteral("Islamic Events"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
     captionFont.size = 9.75;
     captionFont.italic = true;
-    fCaption->setFont(Platform::toQFont(captionFont));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
-    fCaption->setToolTip(QStringLiteral(" Islamic Events"));
-    fCaption->setMouseTracking(true);
-
-    Image5 = Common::TitleButtonImage(true, true, CalendarSkin::TitleColors);
-    Image8 = Common::TitleButtonImage(true, false, CalendarSkin::TitleColors);
-    Image6 = Common::TitleButtonImage(false, true, CalendarSkin::TitleColors);
-    Image9 = Common::TitleButtonImage(false, false, CalendarSkin::TitleColors);
-    const auto picture = [this](const char *name, double left, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(QRect(Platform::twipsToPixels(left), 4, 18, 18));
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip);
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", 5160, Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", 5520, Image8, QStringLiteral(" Close"));
+    addCaption(QStringLiteral("Islamic Events"), Platform::twipsRect(120, 30, 1680, 330), // as wide as its text
+               Platform::toQFont(captionFont));
+    addTitleButtons(QRect(Platform::twipsToPixels(5520), 4, 18, 18), QRect(Platform::twipsToPixels(5160), 4, 18, 18),
+                    Common::BlueTitleColors());
+    setSkin(Common::CalendarSkin());
 
     list1 = new QTreeWidget(this);
     list1->setObjectName(QStringLiteral("list1"));
@@ -154,7 +127,6 @@ void frmEvents::FillList()
 
 void frmEvents::Form_Paint()
 {
-    paintQueued_ = false;
     Common::RunStep("frmEvents", [this] {
         if (isMinimized())
             return;
@@ -167,54 +139,10 @@ void frmEvents::Form_Paint()
     Common::RunStep("frmEvents", [this] { FillList(); });
 }
 
-void frmEvents::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!paintQueued_) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmEvents::Form_Paint);
-    }
-}
-
-void frmEvents::paintEvent(QPaintEvent *)
-{
-    // a repaint in another language than the interface's refills the list, right after the
-    // paint (controls cannot change inside it); an ordinary repaint changes nothing
-    const bool arabic = host_.OpArabic();
-    const QString tag = Common::FormTag(this);
-    if (!paintQueued_ && ((arabic && tag != QLatin1String("Arabic")) || (!arabic && tag != QLatin1String("English")))) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmEvents::Form_Paint);
-    }
-    CalendarSkin::paint(this);
-}
-
 void frmEvents::closeEvent(QCloseEvent *e)
 {
     if (g_events == this)
         g_events = nullptr;
     Common::RestartHideTimer();
     e->accept();
-}
-
-bool frmEvents::eventFilter(QObject *o, QEvent *e)
-{
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { close(); },
-                                 [this] {
-                                     Common::RunStep("frmEvents",
-                                                     [this] { setWindowState(windowState() | Qt::WindowMinimized); });
-                                 }))
-        return true;
-    return QWidget::eventFilter(o, e);
-}
-
-void frmEvents::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmEvents::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
 }

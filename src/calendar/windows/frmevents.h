@@ -7,13 +7,12 @@
 #include "calendar/occasions.h"
 #include "core/programstate.h"
 
-#include <QImage>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 class QLabel;
 class QTreeWidget;
 
-class frmEvents : public QWidget {
+class frmEvents : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 5985;
@@ -27,24 +26,15 @@ public:
     frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSource &occasions, QWidget *parent = nullptr);
     ~frmEvents() override;
 
-    QLabel *fCaption = nullptr;
     QTreeWidget *list1 = nullptr;
-    QLabel *imgMinimize = nullptr, *imgClose = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
-    void Form_Paint();
+    void Form_Paint() override;
     void FillList();
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
     Calendar::CalendarHost &host_;
     const Calendar::OccasionSource &occasions_;
-    bool paintQueued_ = false;
 };

@@ -60,7 +60,6 @@ void setBlueText(QWidget *w)
 }
 
 // the title pictures in the window's blue skin
-const Common::TitleButtonColors kBlueTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x5A, 0x9A), QColor(0x10, 0x2A, 0x55)};
 
 // A picker shows the timetable's entries and selection; nothing runs while it is filled.
 void showPicker(QComboBox *box, const Picker &p)
@@ -125,20 +124,12 @@ frmList *frmList::Open(const Common::ProgramState &state)
     return g_list;
 }
 
-frmList::frmList(QWidget *parent) : QWidget(parent)
+frmList::frmList(QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmList"), .title = QStringLiteral("Rovuzu Times"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .deleteOnClose = true, .rightToLeft = true},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmList"));
-    setWindowTitle(QStringLiteral("Rovuzu Times"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
+    followHost([] { return settingsNow().OpArabic; });
     if (!g_list)
         g_list = this;
 
@@ -193,37 +184,16 @@ void frmList::build()
         return b;
     };
 
-    fCaption = new QLabel(QStringLiteral("Rovuzu Times"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(twips(480, 90, 2700, 360));
-    fCaption->setProperty("Tag", QStringLiteral("Rovuzu Times"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
     captionFont.size = 12;
     captionFont.italic = true;
-    fCaption->setFont(Platform::toQFont(captionFont));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
-    fCaption->setAlignment(Qt::AlignCenter);
-    fCaption->setMouseTracking(true);
-    fCaption->setToolTip(QStringLiteral(" Rovuzu Times")); // stays at the left, clear of the pictures
-
-    Image5 = Common::TitleButtonImage(true, true, kBlueTitle);
-    Image8 = Common::TitleButtonImage(true, false, kBlueTitle);
-    Image6 = Common::TitleButtonImage(false, true, kBlueTitle);
-    Image9 = Common::TitleButtonImage(false, false, kBlueTitle);
-    const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip); // a leading blank keeps the title-bar pictures in their corner
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", QRect(Platform::twipsToPixels(8520), Platform::twipsToPixels(120), 18, 18),
-                          Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", QRect(Platform::twipsToPixels(8880), Platform::twipsToPixels(120), 18, 18), Image8,
-                       QStringLiteral(" Close"));
+    addCaption(QStringLiteral("Rovuzu Times"), twips(480, 90, 2700, 360), Platform::toQFont(captionFont),
+               Qt::AlignCenter);
+    const int top = Platform::twipsToPixels(120);
+    addTitleButtons(QRect(Platform::twipsToPixels(8880), top, 18, 18), QRect(Platform::twipsToPixels(8520), top, 18, 18),
+                    Common::BlueTitleColors());
+    setSkin(Common::CalendarSkin(30));
 
     // the pickers on the design's left, each with its label beside it
     cmbCountry1 = picker("cmbCountry1", twips(120, 600, 2400, 315));
@@ -508,16 +478,10 @@ void frmList::FillMonthNames()
 
 void frmList::Form_Paint()
 {
-    paintQueued_ = false;
     const QString before = Common::FormTag(this);
     Common::RunStep("frmList", [this] {
-        if (isMinimized())
-            return;
-        const bool arabic = settingsNow().OpArabic;
-        if (arabic && Common::FormTag(this) != QLatin1String("Arabic"))
-            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
-        if (!arabic && Common::FormTag(this) != QLatin1String("English"))
-            Common::SwitchLanguage(this, QStringLiteral("English"));
+        if (!isMinimized())
+            switchLanguage();
     });
     // the month names follow the language, and the current month is listed again
     if (Common::FormTag(this) != before)
@@ -528,16 +492,6 @@ void frmList::Form_Resize()
 {
     if (!isMinimized())
         FillMonthNames();
-}
-
-void frmList::imgClose_Click()
-{
-    close();
-}
-
-void frmList::imgMinimize_Click()
-{
-    Common::RunStep("frmList", [this] { setWindowState(windowState() | Qt::WindowMinimized); });
 }
 
 void frmList::closeEvent(QCloseEvent *e)
@@ -565,10 +519,7 @@ void frmList::showEvent(QShowEvent *e)
         shownOnce_ = true;
         Form_Resize();
     }
-    if (!paintQueued_) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmList::Form_Paint);
-    }
+    queueFormPaint();
 }
 
 void frmList::changeEvent(QEvent *e)
@@ -583,8 +534,7 @@ void frmList::changeEvent(QEvent *e)
 
 bool frmList::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     if (o == txtYear && e->type() == QEvent::FocusOut) {
         if (!loading_)
@@ -593,37 +543,3 @@ bool frmList::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void frmList::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmList::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmList::paintEvent(QPaintEvent *)
-{
-    // a repaint in another language than the interface's re-captions the window; controls
-    // cannot move inside a paint, so the switch runs right after it
-    const bool arabic = settingsNow().OpArabic;
-    const QString tag = Common::FormTag(this);
-    if (!paintQueued_ && ((arabic && tag != QLatin1String("Arabic")) || (!arabic && tag != QLatin1String("English")))) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmList::Form_Paint);
-    }
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xE4, 0xEE, 0xF8));
-    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 30);
-    bar.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
-    bar.setColorAt(1, QColor(0x12, 0x33, 0x55));
-    p.fillRect(QRect(0, 0, width(), 30), bar);
-    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-}

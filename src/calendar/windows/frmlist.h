@@ -7,9 +7,8 @@
 #include "core/programstate.h"
 #include "engine/windows/frmcitysetup.h"
 
-#include <QImage>
 #include <QPointer>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 #include <functional>
@@ -21,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class frmList : public QWidget {
+class frmList : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9390;
@@ -55,11 +54,7 @@ public:
     QComboBox *Combo1 = nullptr;
     QLineEdit *txtYear = nullptr;
     QTreeWidget *pList = nullptr;
-    QLabel *fCaption = nullptr;
-    QLabel *imgMinimize = nullptr;
-    QLabel *imgClose = nullptr;
-    std::array<QLabel *, 4> Label1{}; // 0 country, 1 month, 2 city, 3 year
-    QImage Image5, Image8, Image6, Image9; // close pressed / normal, minimise pressed / normal
+    std::array<QLabel *, 4> Label1{}; // 0 country, 1 month, 2 city, 3 year // close pressed / normal, minimise pressed / normal
 
     // ---- events ----------------------------------------------------------------------------------
     bool ListMonth();
@@ -75,17 +70,12 @@ public:
     // A PDF file in place of the default printer (empty: the printer).
     QString printFile;
     void FillMonthNames();
-    void Form_Paint();
+    void Form_Paint() override;
     void Form_Resize();
-    void imgClose_Click();
-    void imgMinimize_Click();
     bool Loading() const { return loading_; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -105,5 +95,4 @@ private:
     bool loading_ = false;
     bool showing_ = false;
     bool shownOnce_ = false;
-    bool paintQueued_ = false;
 };

@@ -1,6 +1,5 @@
 #include "calendar/windows/frmmemo.h"
 
-#include "calendar/windows/skin.h"
 #include "core/common.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -61,20 +60,14 @@ frmMemo *frmMemo::Open(Calendar::MemoHost &host, const Common::ProgramState &sta
     return w;
 }
 
-frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent) : QWidget(parent), host_(host), model_(host)
+frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmMemo"), .title = QStringLiteral("Memo/Scehdual"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .paintOnShow = true,
+                     .deleteOnClose = true, .rightToLeft = true},
+                    parent),
+      host_(host), model_(host)
 {
-    setObjectName(QStringLiteral("frmMemo"));
-    setWindowTitle(QStringLiteral("Memo/Scehdual"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
+    followHost([&host] { return host.OpArabic(); });
     if (!g_memo)
         g_memo = this;
     build();
@@ -136,34 +129,15 @@ void frmMemo::build()
         return b;
     };
 
-    fCaption = new QLabel(QStringLiteral("Memo/Scehdual"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(twips(120, 30, 1920, 330)); // as wide as its text: it reads the same either way
-    fCaption->setProperty("Tag", QStringLiteral("Memo/Scehdual"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
     captionFont.size = 12;
     captionFont.italic = true;
-    fCaption->setFont(Platform::toQFont(captionFont));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
-    fCaption->setToolTip(QStringLiteral(" Memo/Scehdual"));
-    fCaption->setMouseTracking(true);
-
-    Image5 = Common::TitleButtonImage(true, true, CalendarSkin::TitleColors);
-    Image8 = Common::TitleButtonImage(true, false, CalendarSkin::TitleColors);
-    Image6 = Common::TitleButtonImage(false, true, CalendarSkin::TitleColors);
-    Image9 = Common::TitleButtonImage(false, false, CalendarSkin::TitleColors);
-    const auto picture = [this](const char *name, double left, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(QRect(Platform::twipsToPixels(left), 4, 18, 18));
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip); // the leading blank keeps the pictures in their corner
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", 6735, Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", 7095, Image8, QStringLiteral(" Close"));
+    // as wide as its text: it reads the same either way
+    addCaption(QStringLiteral("Memo/Scehdual"), twips(120, 30, 1920, 330), Platform::toQFont(captionFont));
+    addTitleButtons(QRect(Platform::twipsToPixels(7095), 4, 18, 18), QRect(Platform::twipsToPixels(6735), 4, 18, 18),
+                    Common::BlueTitleColors());
+    setSkin(Common::CalendarSkin());
 
     // the day's memos: upper left
     mList = new QListWidget(this);
@@ -386,26 +360,11 @@ void frmMemo::AlignMemoText()
 
 void frmMemo::Form_Paint()
 {
-    paintQueued_ = false;
     Common::RunStep("frmMemo", [this] {
-        if (isMinimized())
-            return;
-        const bool arabic = host_.OpArabic();
-        if (arabic && Common::FormTag(this) != QLatin1String("Arabic"))
-            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
-        if (!arabic && Common::FormTag(this) != QLatin1String("English"))
-            Common::SwitchLanguage(this, QStringLiteral("English"));
+        if (!isMinimized())
+            switchLanguage();
     });
     Common::RunStep("frmMemo", [this] { AlignMemoText(); });
-}
-
-void frmMemo::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!paintQueued_) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmMemo::Form_Paint);
-    }
 }
 
 void frmMemo::closeEvent(QCloseEvent *e)
@@ -418,11 +377,7 @@ void frmMemo::closeEvent(QCloseEvent *e)
 
 bool frmMemo::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { close(); },
-                                 [this] {
-                                     Common::RunStep("frmMemo",
-                                                     [this] { setWindowState(windowState() | Qt::WindowMinimized); });
-                                 }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     if (o == txtTime && e->type() == QEvent::FocusOut)
         QTimer::singleShot(0, this, [w = QPointer<frmMemo>(this)] {
@@ -432,18 +387,3 @@ bool frmMemo::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void frmMemo::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmMemo::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmMemo::paintEvent(QPaintEvent *)
-{
-    CalendarSkin::paint(this);
-}

@@ -7,8 +7,7 @@
 #include "calendar/memoeditor.h"
 #include "core/programstate.h"
 
-#include <QImage>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 
@@ -21,7 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmMemo : public QWidget {
+class frmMemo : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 7500;
@@ -47,9 +46,6 @@ public:
     QCheckBox *chkNotify = nullptr, *chkSound = nullptr, *chkSMS = nullptr, *chkEmail = nullptr,
               *chkShutdown = nullptr, *chkQuran = nullptr, *chkStrict = nullptr;
     std::array<QRadioButton *, 5> Occurring{};
-    QLabel *fCaption = nullptr;
-    QLabel *imgClose = nullptr, *imgMinimize = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
     // The buttons and boxes as the user works them.
     void cmdNew_Click();
@@ -61,17 +57,13 @@ public:
     // The day written by the calendar.
     void setDate(const QString &dateText);
 
-    void Form_Paint();
+    void Form_Paint() override;
     // The fields from the model, and the model from the fields.
     void showModel();
     void readFields();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -81,5 +73,4 @@ private:
     Calendar::MemoHost &host_;
     Calendar::MemoEditor model_;
     bool showing_ = false;
-    bool paintQueued_ = false;
 };

@@ -70,15 +70,11 @@ frmAutoSetup *frmAutoSetup::Open()
     return g_window;
 }
 
-frmAutoSetup::frmAutoSetup(QWidget *parent) : QWidget(parent)
+frmAutoSetup::frmAutoSetup(QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmAutoSetup"), .title = QStringLiteral("Automatic Setup"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmAutoSetup"));
-    setWindowTitle(QStringLiteral("Automatic Setup"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
     if (!g_window)
         g_window = this;
     build();
@@ -106,21 +102,8 @@ void frmAutoSetup::build()
     Image4->setPixmap(iconPicture(Image4->size()));
     Image4->setToolTip(QStringLiteral(" "));
 
-    Image5 = Common::TitleButtonImage(true, true);
-    Image8 = Common::TitleButtonImage(true, false);
-    Image6 = Common::TitleButtonImage(false, true);
-    Image9 = Common::TitleButtonImage(false, false);
-    const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip); // a leading blank keeps the title-bar pictures in their corner
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", twipsRect(6720, 45, 315, 300), Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", twipsRect(7080, 45, 315, 315), Image8, QStringLiteral(" Close"));
+    addTitleButtons(twipsRect(7080, 45, 315, 315), twipsRect(6720, 45, 315, 300));
+    setSkin(Common::CitySkin(26));
 
     // ---- the times ----
     Frame2 = new QGroupBox(this);
@@ -259,23 +242,6 @@ void frmAutoSetup::cmdSetup_Click(int index)
     });
 }
 
-void frmAutoSetup::Form_Paint()
-{
-    if (isMinimized())
-        return;
-    Common::RunStep("frmAutoSetup", [this] { Common::FormPaintLanguage(this); });
-}
-
-void frmAutoSetup::imgClose_Click()
-{
-    close();
-}
-
-void frmAutoSetup::imgMinimize_Click()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
 void frmAutoSetup::closeEvent(QCloseEvent *e)
 {
     // unloaded: the next opening makes a new window with "00:00" in every box
@@ -286,8 +252,7 @@ void frmAutoSetup::closeEvent(QCloseEvent *e)
 
 bool frmAutoSetup::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     if (e->type() == QEvent::FocusOut) {
         // the focus leaving for another control of this window, not for another window or a box
@@ -300,35 +265,3 @@ bool frmAutoSetup::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void frmAutoSetup::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmAutoSetup::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmAutoSetup::paintEvent(QPaintEvent *)
-{
-    // a repaint in another language than the interface's re-captions the window; controls
-    // cannot move inside a paint, so the switch runs right after it
-    const Common::InterfaceChoices ui = Common::CurrentInterface();
-    const QString tag = Common::FormTag(this);
-    if (!isMinimized() && ((ui.OpArabic && tag != QLatin1String("Arabic")) || (ui.OpEnglish && tag != QLatin1String("English"))))
-        QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xEE, 0xF3, 0xF8));
-    body.setColorAt(1, QColor(0xD5, 0xE1, 0xEE));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 26);
-    bar.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
-    bar.setColorAt(1, QColor(0x12, 0x33, 0x55));
-    p.fillRect(QRect(0, 0, width(), 26), bar);
-    p.setPen(QPen(QColor(0x1F, 0x4E, 0x79), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-}

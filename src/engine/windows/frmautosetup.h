@@ -4,9 +4,8 @@
 // Designed in Arabic; the captions hold the Arabic texts and the tags the English ones.
 #include "engine/citysetup/autosetup.h"
 
-#include <QImage>
 #include <QPointer>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 
@@ -15,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmAutoSetup : public QWidget {
+class frmAutoSetup : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 7500;
@@ -29,9 +28,7 @@ public:
     ~frmAutoSetup() override;
 
     // ---- controls ----------------------------------------------------------------------------
-    QLabel *fCaption = nullptr;
     QLabel *Image4 = nullptr;
-    QLabel *imgMinimize = nullptr, *imgClose = nullptr;
     QGroupBox *Frame2 = nullptr;
     QLabel *Label1 = nullptr;
     // by the shown-times index: 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
@@ -39,25 +36,18 @@ public:
     std::array<QLabel *, 6> names{};
     QPushButton *cmdAutoAsetup = nullptr;
     std::array<QPushButton *, 5> cmdSetup{};
-    std::array<QLabel *, 5> steps{};
-    QImage Image5, Image8, Image6, Image9; // close pressed / up, minimise pressed / up
+    std::array<QLabel *, 5> steps{}; // close pressed / up, minimise pressed / up
 
     // ---- events ------------------------------------------------------------------------------
     void cmdAutoAsetup_Click();
     void T_LostFocus(int index);
     void cmdSetup_Click(int index);
-    void Form_Paint();
-    void imgClose_Click();
-    void imgMinimize_Click();
 
     // What the last fit did.
     CitySetup::AutoFitResult lastFit;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

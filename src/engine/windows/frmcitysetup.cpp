@@ -111,14 +111,12 @@ void setOption(QRadioButton *w, const OptionButton &o)
 
 } // namespace
 
-frmCitySetup::frmCitySetup(std::int16_t source, QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window)
+frmCitySetup::frmCitySetup(std::int16_t source, QWidget *parent)
+    : SkinnedWindow(Frame{QStringLiteral("frmCitySetup"), U("اعداد المدينة"), QSize(600, 460),
+                          Qt::FramelessWindowHint | Qt::Window, false, false},
+                    parent)
 {
     store.frmSource = source;
-    setObjectName(QStringLiteral("frmCitySetup"));
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setWindowTitle(U("اعداد المدينة"));
-    setFixedSize(600, 460);
-    setMouseTracking(true);
     build();
     bind();
     store.showWindow = [this] { Common::ShowForm(this); };
@@ -141,36 +139,37 @@ void frmCitySetup::build()
     tf.setBold(true);
     tf.setPointSizeF(tf.pointSizeF() + 2);
     lTitle->setFont(tf);
-    imgClose = new QLabel(this);
-    imgClose->setGeometry(8, 6, 20, 20);
-    imgClose->setPixmap(buttonPicture(true, false));
-    imgMinimize = new QLabel(this);
-    imgMinimize->setGeometry(32, 6, 20, 20);
-    imgMinimize->setPixmap(buttonPicture(false, false));
-    imgClose->installEventFilter(this);
-    imgMinimize->installEventFilter(this);
+    Common::TitleButtons pictures;
+    pictures.closeUp = buttonPicture(true, false).toImage();
+    pictures.closeDown = buttonPicture(true, true).toImage();
+    pictures.minimiseUp = buttonPicture(false, false).toImage();
+    pictures.minimiseDown = buttonPicture(false, true).toImage();
+    addTitleButtons(QRect(8, 6, 20, 20), QRect(32, 6, 20, 20), pictures);
+    // no tooltip: the pictures move to the other corner with the language
+    imgClose->setToolTip(QString());
+    imgMinimize->setToolTip(QString());
 
     // Right half: the place and its zone.
-    label(this, "الدولة", "Country", 500, 40, 90);
+    ::label(this, "الدولة", "Country", 500, 40, 90);
     LCountry = new QLabel(this);
     LCountry->setGeometry(300, 40, 190, 22);
     LCountry->setFrameShape(QFrame::StyledPanel);
-    label(this, "المدينة", "City", 500, 68, 90);
+    ::label(this, "المدينة", "City", 500, 68, 90);
     txtCity = box(this, 300, 68, 190);
-    label(this, "بالعربية", "Arabic Name", 500, 96, 90);
+    ::label(this, "بالعربية", "Arabic Name", 500, 96, 90);
     txtArabicCity = box(this, 300, 96, 190);
     txtArabicCity->installEventFilter(this);
-    label(this, "خط الطول", "Longitude", 500, 124, 90);
+    ::label(this, "خط الطول", "Longitude", 500, 124, 90);
     txtLODeg = box(this, 455, 124, 35);
     txtLOMin = box(this, 415, 124, 35);
     txtLOSec = box(this, 375, 124, 35);
     cmbLongitude = list(this, 300, 124, 70);
-    label(this, "خط العرض", "Latitude", 500, 152, 90);
+    ::label(this, "خط العرض", "Latitude", 500, 152, 90);
     txtLADeg = box(this, 455, 152, 35);
     txtLAMin = box(this, 415, 152, 35);
     txtLASec = box(this, 375, 152, 35);
     cmbLatitude = list(this, 300, 152, 70);
-    label(this, "المرجعية", "Reference", 500, 180, 90);
+    ::label(this, "المرجعية", "Reference", 500, 180, 90);
     txtRefDeg = box(this, 455, 180, 35);
     txtRefMin = box(this, 415, 180, 35);
     cmbRef = list(this, 340, 180, 70);
@@ -178,11 +177,11 @@ void frmCitySetup::build()
     chkForceRef = captioned<QCheckBox>(this, "فرض قيمة GMT للمرجعية", "Reference from GMT", 300, 232, 190, 22);
     // an Arabic caption with a Latin word: read right to left as a whole in either direction
     chkForceRef->setText(Common::IsolateRtl(chkForceRef->text()));
-    label(this, "الارتفاع", "Altitude", 500, 260, 90);
+    ::label(this, "الارتفاع", "Altitude", 500, 260, 90);
     txtAltitude = box(this, 440, 260, 50);
     opMeter = captioned<QRadioButton>(this, "متر", "Meter", 370, 260, 65, 22);
     OpFeet = captioned<QRadioButton>(this, "قدم", "Feet", 300, 260, 65, 22);
-    label(this, "GMT", "GMT", 500, 288, 90);
+    ::label(this, "GMT", "GMT", 500, 288, 90);
     txtGMT = box(this, 445, 288, 45);
     txtGMT->installEventFilter(this);
     OpGMTAuto = captioned<QRadioButton>(this, "تلقائي", "Auto", 375, 288, 65, 22);
@@ -190,7 +189,7 @@ void frmCitySetup::build()
     cmdCalcGMT = captioned<QPushButton>(this, "احسب", "Calc", 430, 316, 60, 24);
     cmdGetGMT = captioned<QPushButton>(this, "وندوز", "Windows", 365, 316, 60, 24);
     cmdActualGMT = captioned<QPushButton>(this, "قياسي", "Standard", 300, 316, 60, 24);
-    label(this, "توقيت الجهاز", "This Computer", 500, 344, 90);
+    ::label(this, "توقيت الجهاز", "This Computer", 500, 344, 90);
     txtWinGMT = box(this, 445, 344, 45);
     txtWinGMT->setReadOnly(true);
     LZone = new QLabel(this);
@@ -202,17 +201,17 @@ void frmCitySetup::build()
         f.setPointSizeF(f.pointSizeF() * 0.85);
         LZone->setFont(f);
     }
-    label(this, "حسب الطول", "By Longitude", 500, 372, 90);
+    ::label(this, "حسب الطول", "By Longitude", 500, 372, 90);
     txtAutoGMT = box(this, 445, 372, 45);
     txtAutoGMT->setReadOnly(true);
-    label(this, "القياسي", "Standard", 350, 372, 90);
+    ::label(this, "القياسي", "Standard", 350, 372, 90);
     txtStandardGMT = box(this, 300, 372, 45);
     txtStandardGMT->setReadOnly(true);
 
     // Left half: the method, twilight, Asr, summer time and the search. The method list has a
     // row of its own, the width of the half, and its region line two rows below it: the longest
     // names ("Egyptian General Organization Of Survey") are read whole in either language.
-    label(this, "طريقة الحساب", "Calc Method", 200, 40, 90);
+    ::label(this, "طريقة الحساب", "Calc Method", 200, 40, 90);
     chkOverride = captioned<QCheckBox>(this, "خاص", "Special", 10, 40, 90, 22);
     cmbMethod = list(this, 10, 68, 280);
     lblCalcRegion = new QLabel(this);
@@ -220,29 +219,29 @@ void frmCitySetup::build()
     lblCalcRegion->setWordWrap(true);
     lblCalcRegion->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblCalcRegion->setToolTip(QStringLiteral("."));
-    label(this, "الفجر", "Fajer", 200, 152, 90);
+    ::label(this, "الفجر", "Fajer", 200, 152, 90);
     txtTwilightDeg1 = box(this, 150, 152, 40);
     txtTwilightMin1 = box(this, 105, 152, 40);
     txtFajer = box(this, 10, 152, 45);
-    label(this, "العشاء", "Isha", 200, 180, 90);
+    ::label(this, "العشاء", "Isha", 200, 180, 90);
     txtTwilightDeg2 = box(this, 150, 180, 40);
     txtTwilightMin2 = box(this, 105, 180, 40);
     txtIsha = box(this, 10, 180, 45);
-    label(this, "العصر", "Asr", 200, 208, 90);
+    ::label(this, "العصر", "Asr", 200, 208, 90);
     opShafi = captioned<QRadioButton>(this, "شافعي", "Shafi", 105, 208, 85, 22);
     OpHanafi = captioned<QRadioButton>(this, "حنفي", "Hanafi", 10, 208, 90, 22);
     chkSumEna = captioned<QCheckBox>(this, "التوقيت الصيفي", "Summer Time", 110, 236, 180, 22);
-    label(this, "من", "From", 200, 264, 90);
+    ::label(this, "من", "From", 200, 264, 90);
     txtSumDay1 = box(this, 150, 264, 40);
     txtSUMMon1 = box(this, 105, 264, 40);
     cmbSumFrom = list(this, 10, 264, 90);
-    label(this, "الى", "To", 200, 292, 90);
+    ::label(this, "الى", "To", 200, 292, 90);
     txtSUMDay2 = box(this, 150, 292, 40);
     txtSUMMon2 = box(this, 105, 292, 40);
     cmbSumTo = list(this, 10, 292, 90);
-    label(this, "فرق الجدول", "Table Diff", 200, 320, 90);
+    ::label(this, "فرق الجدول", "Table Diff", 200, 320, 90);
     txtTimeDiff = box(this, 150, 320, 40);
-    label(this, "بحث", "Search", 200, 348, 90);
+    ::label(this, "بحث", "Search", 200, 348, 90);
     txtChars = box(this, 150, 348, 40);
     cmdFind = captioned<QPushButton>(this, "ابحث", "Find", 70, 347, 75, 24);
     cmbLoc = list(this, 10, 376, 280);
@@ -424,7 +423,6 @@ void frmCitySetup::Form_Load()
 
 void frmCitySetup::Form_Paint()
 {
-    paintQueued_ = false;
     const QString tag = Common::FormTag(this);
     const Common::InterfaceChoices ui = Common::CurrentInterface();
     if (!isMinimized()) {
@@ -515,10 +513,7 @@ void frmCitySetup::paintEvent(QPaintEvent *)
     const int split = Common::FormTag(this) == QLatin1String("Arabic") ? 295 : width() - 1 - 295;
     p.drawLine(split, 40, split, 400);
     // The language check changes controls, which a paint must not do: it runs right after.
-    if (!paintQueued_) {
-        paintQueued_ = true;
-        QTimer::singleShot(0, this, &frmCitySetup::Form_Paint);
-    }
+    queueFormPaint();
 }
 
 void frmCitySetup::resizeEvent(QResizeEvent *e)
@@ -547,36 +542,11 @@ void frmCitySetup::closeEvent(QCloseEvent *e)
     hide();
 }
 
-void frmCitySetup::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmCitySetup::mousePressEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
 bool frmCitySetup::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == imgClose || o == imgMinimize) {
-        auto *img = static_cast<QLabel *>(o);
-        const bool close = o == imgClose;
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-            img->setPixmap(buttonPicture(close, true));
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-            img->setPixmap(buttonPicture(close, false));
-            if (img->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint())) {
-                if (close)
-                    imgClose_Click();
-                else
-                    imgMinimize_Click();
-            }
-            return true;
-        }
-    } else if (o == txtArabicCity) {
+    if (SkinnedWindow::eventFilter(o, e))
+        return true;
+    if (o == txtArabicCity) {
         if (e->type() == QEvent::FocusIn)
             txtArabicCity_GotFocus();
         else if (e->type() == QEvent::FocusOut)

@@ -4,6 +4,7 @@
 // before the program ends. Its controls carry the store's names; the store holds the values.
 #include "engine/citysetup/citystore.h"
 
+#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace CitySetup {
 inline std::int16_t CityUnloadSource = -1;
 } // namespace CitySetup
 
-class frmCitySetup : public QWidget {
+class frmCitySetup : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     explicit frmCitySetup(std::int16_t source = 0, QWidget *parent = nullptr);
@@ -31,10 +32,10 @@ public:
 
     // Handlers with the window's own behaviour.
     void Form_Load();
-    void Form_Paint();
+    void Form_Paint() override;
     void Form_Resize();
-    void imgClose_Click();
-    void imgMinimize_Click();
+    void imgClose_Click() override;
+    void imgMinimize_Click() override;
     void cmdWrongTimes_Click();
     void txtArabicCity_GotFocus();
     void txtArabicCity_LostFocus();
@@ -44,7 +45,6 @@ public:
 
     // Controls.
     QLabel *lTitle = nullptr;
-    QLabel *imgClose = nullptr, *imgMinimize = nullptr;
     QLabel *LCountry = nullptr, *LZone = nullptr, *lblCalcRegion = nullptr;
     QLineEdit *txtCity = nullptr, *txtArabicCity = nullptr;
     QLineEdit *txtLODeg = nullptr, *txtLOMin = nullptr, *txtLOSec = nullptr;
@@ -73,15 +73,12 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void build();
     void bind();
     QPixmap buttonPicture(bool close, bool pressed) const;
-    bool paintQueued_ = false;
     bool showing_ = false;
     bool edited_ = false; // the user changed something since the window showed its city
 };

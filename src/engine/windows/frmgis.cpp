@@ -186,15 +186,11 @@ frmGIS *frmGIS::Open(const QString &country, const QString &city)
     return w;
 }
 
-frmGIS::frmGIS(QWidget *parent) : QWidget(parent)
+frmGIS::frmGIS(QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmGIS"), .title = QStringLiteral("GIS"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmGIS"));
-    setWindowTitle(QStringLiteral("GIS"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
     if (!g_window)
         g_window = this;
     build();
@@ -247,22 +243,10 @@ void frmGIS::build()
         Image4->setPixmap(pm);
     }
 
-    Image5 = Common::TitleButtonImage(true, true);
-    Image8 = Common::TitleButtonImage(true, false);
-    Image6 = Common::TitleButtonImage(false, true);
-    Image9 = Common::TitleButtonImage(false, false);
-    const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip);
-        l->setProperty("Tag", tip.trimmed());
-        l->installEventFilter(this);
-        return l;
-    };
-    imgClose = picture("imgClose", twipsRect(8880, 120, 315, 315), Image8, QStringLiteral(" Close"));
-    imgMinimize = picture("imgMinimize", twipsRect(8520, 120, 315, 300), Image9, QStringLiteral(" Minimize"));
+    addTitleButtons(twipsRect(8880, 120, 315, 315), twipsRect(8520, 120, 315, 300));
+    imgClose->setProperty("Tag", QStringLiteral("Close"));
+    imgMinimize->setProperty("Tag", QStringLiteral("Minimize"));
+    setSkin(Common::CitySkin(28));
 
     // ---- the two columns: the first place at 240, the second at 6360 (the Arabic layout) ----
     const int column[2] = {240, 6360};
@@ -407,22 +391,18 @@ void frmGIS::cmdEdit_Click(int n)
     });
 }
 
-void frmGIS::imgClose_Click()
-{
-    close();
-}
-
-void frmGIS::imgMinimize_Click()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
 void frmGIS::closeEvent(QCloseEvent *e)
 {
     if (g_window == this)
         g_window = nullptr;
     Timer1->setEnabled(false);
     e->accept();
+}
+
+void frmGIS::Form_Paint()
+{
+    SkinnedWindow::Form_Paint();
+    showModel();
 }
 
 bool frmGIS::event(QEvent *e)
@@ -432,49 +412,3 @@ bool frmGIS::event(QEvent *e)
     return QWidget::event(e);
 }
 
-bool frmGIS::eventFilter(QObject *o, QEvent *e)
-{
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
-        return true;
-    return QWidget::eventFilter(o, e);
-}
-
-void frmGIS::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmGIS::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmGIS::paintEvent(QPaintEvent *)
-{
-    // the language follows the interface at a repaint; controls cannot move inside a paint, so
-    // the switch (and the texts in the new language) come right after it
-    const Common::InterfaceChoices ui = Common::CurrentInterface();
-    const QString tag = Common::FormTag(this);
-    if (!isMinimized() && ((ui.OpArabic && tag != QLatin1String("Arabic")) || (ui.OpEnglish && tag != QLatin1String("English"))))
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                Common::RunStep("frmGIS", [this] { Common::FormPaintLanguage(this); });
-                showModel();
-            },
-            Qt::QueuedConnection);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xEE, 0xF3, 0xF8));
-    body.setColorAt(1, QColor(0xD5, 0xE1, 0xEE));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 28);
-    bar.setColorAt(0, QColor(0x1F, 0x4E, 0x79));
-    bar.setColorAt(1, QColor(0x12, 0x33, 0x55));
-    p.fillRect(QRect(0, 0, width(), 28), bar);
-    p.setPen(QPen(QColor(0x1F, 0x4E, 0x79), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-}

@@ -6,8 +6,8 @@
 // the right); the English layout is its mirror image.
 #include "engine/citysetup/twoplaces.h"
 
-#include <QImage>
 #include <QPointer>
+#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 #include <array>
@@ -49,7 +49,7 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 };
 
-class frmGIS : public QWidget {
+class frmGIS : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9375;
@@ -64,7 +64,7 @@ public:
     ~frmGIS() override;
 
     // ---- controls --------------------------------------------------------------------------
-    QLabel *fCaption = nullptr, *Image4 = nullptr, *imgClose = nullptr, *imgMinimize = nullptr;
+    QLabel *Image4 = nullptr;
     std::array<QPushButton *, 2> cmdEdit{};
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     std::array<QRadioButton *, 2> OpC{};
@@ -76,7 +76,6 @@ public:
     std::array<QWidget *, 2> pic{};
     CompassBox *Angle = nullptr;
     Platform::HubTimer *Timer1 = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
     // The two places' city windows (sources 2 and 3), hidden until their "City Setup" button.
     std::array<frmCitySetup *, 2> CitySetup{};
@@ -86,17 +85,13 @@ public:
     void Form_Activate();
     void Timer1_Timer();
     void cmdEdit_Click(int n);
-    void imgClose_Click();
-    void imgMinimize_Click();
+    // The texts in the interface language.
+    void Form_Paint() override;
     // Shows what the model holds.
     void showModel();
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
     bool event(QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

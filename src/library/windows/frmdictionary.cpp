@@ -103,13 +103,12 @@ frmDictionary *frmDictionary::Open(QSqlDatabase stories, QSqlDatabase books)
 }
 
 frmDictionary::frmDictionary(QSqlDatabase stories, QSqlDatabase books, QWidget *parent)
-    : QWidget(parent), engine(std::move(stories), std::move(books))
+    : SkinnedWindow(Frame{QStringLiteral("frmDictionary"), QStringLiteral("Dictionary"), QSize(),
+                          Qt::Window | Qt::FramelessWindowHint, false, false},
+                    parent),
+      engine(std::move(stories), std::move(books))
 {
-    setObjectName(QStringLiteral("frmDictionary"));
-    setWindowTitle(QStringLiteral("Dictionary"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
     build();
 }
 
@@ -481,13 +480,6 @@ void frmDictionary::showEvent(QShowEvent *e)
     if (property("Tag").toString() != (arabicUi() ? QLatin1String("Arabic") : QLatin1String("English")))
         applyLanguage();
     QWidget::showEvent(e);
-}
-
-void frmDictionary::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(e);
 }
 
 bool frmDictionary::eventFilter(QObject *o, QEvent *e)

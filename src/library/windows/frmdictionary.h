@@ -5,7 +5,7 @@
 #include "library/dictionaryengine.h"
 
 #include <QPointer>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class QTimer;
 class QTreeWidget;
 class SpeakingCharacter;
 
-class frmDictionary : public QWidget {
+class frmDictionary : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     // The window, made and loaded on first use.
@@ -40,7 +40,7 @@ public:
     Library::DictionaryEngine engine;
 
     // ---- controls --------------------------------------------------------------------------
-    QLabel *fCaption = nullptr;
+    // A window laid out by itself: text buttons stand in the title bar for the pictures.
     QPushButton *imgClose = nullptr, *imgMinimize = nullptr;
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
               *Frame6 = nullptr, *Frame7 = nullptr;
@@ -91,7 +91,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

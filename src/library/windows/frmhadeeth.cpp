@@ -70,13 +70,13 @@ frmHadeeth *frmHadeeth::Open(QSqlDatabase books)
     return g_window.data();
 }
 
-frmHadeeth::frmHadeeth(QSqlDatabase books, QWidget *parent) : QWidget(parent), library(std::move(books))
+frmHadeeth::frmHadeeth(QSqlDatabase books, QWidget *parent)
+    : SkinnedWindow(Frame{QStringLiteral("frmHadeeth"), QStringLiteral("Books And Hadeeth"), QSize(),
+                          Qt::Tool | Qt::FramelessWindowHint, false, false}, // not in the task bar
+                    parent),
+      library(std::move(books))
 {
-    setObjectName(QStringLiteral("frmHadeeth"));
-    setWindowTitle(QStringLiteral("Books And Hadeeth"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // not in the task bar
     setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
     setLayoutDirection(Qt::RightToLeft);
     build();
 }
@@ -567,13 +567,6 @@ void frmHadeeth::chkSort_Click()
     visibleList = chkSort->isChecked() ? 1 : 0;
     HList[visibleList]->show();
     HList[1 - visibleList]->hide();
-}
-
-void frmHadeeth::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(e);
 }
 
 bool frmHadeeth::eventFilter(QObject *o, QEvent *e)

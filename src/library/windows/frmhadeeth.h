@@ -6,7 +6,7 @@
 #include "library/hadith.h"
 
 #include <QPointer>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmHadeeth : public QWidget {
+class frmHadeeth : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static frmHadeeth *Open(QSqlDatabase books);
@@ -31,7 +31,7 @@ public:
 
     Library::BooksLibrary library;
 
-    QLabel *fCaption = nullptr;
+    // A window laid out by itself: text buttons stand in the title bar for the pictures.
     QPushButton *imgClose = nullptr, *imgMinimize = nullptr;
     QLineEdit *HText = nullptr;
     QPushButton *cmdSearch = nullptr, *cmdPrint = nullptr, *cmdDel = nullptr, *cmdPrintText = nullptr;
@@ -69,7 +69,6 @@ public:
     void chkSort_Click();
 
 protected:
-    void mousePressEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

@@ -45,14 +45,12 @@ QPixmap sidePicture(const QSize &size)
 }
 } // namespace
 
-frmAbout::frmAbout(const QString &site, QWidget *parent) : QWidget(parent)
+frmAbout::frmAbout(const QString &site, QWidget *parent)
+    : SkinnedWindow(Frame{QStringLiteral("frmAbout"), QString(), QSize(px(7500), px(4515)),
+                          Qt::Window | Qt::FramelessWindowHint | Qt::Tool, false, false}, // no taskbar entry
+                    parent)
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool); // no taskbar entry
     setAttribute(Qt::WA_DeleteOnClose, true);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setFixedSize(px(7500), px(4515));
-    setMouseTracking(true);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
     Image1 = new QLabel(this);
@@ -76,30 +74,12 @@ frmAbout::frmAbout(const QString &site, QWidget *parent) : QWidget(parent)
     ScrollMsg->setStyleSheet(QStringLiteral("color:#0000FF;background:transparent;border:none"));
     ScrollMsg->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
-    fCaption = new QLabel(QStringLiteral("عن البرنامج"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
+    addCaption(QStringLiteral("عن البرنامج"), twipsRect(120, 45, 3000, 400));
     fCaption->setProperty("Tag", QStringLiteral("About"));
-    fCaption->setGeometry(twipsRect(120, 45, 3000, 400));
     // the title stays at the left edge, clear of the title-bar images, in both languages
     fCaption->setToolTip(QStringLiteral(" "));
     fCaption->setStyleSheet(QStringLiteral("color:#0E4D33;font-style:italic;font-size:12pt"));
-
-    Image5 = Common::TitleButtonImage(true, true);
-    Image8 = Common::TitleButtonImage(true, false);
-    Image6 = Common::TitleButtonImage(false, true);
-    Image9 = Common::TitleButtonImage(false, false);
-    imgMinimize = new QLabel(this);
-    imgMinimize->setObjectName(QStringLiteral("imgMinimize"));
-    imgMinimize->setGeometry(twipsRect(6720, 45, 315, 315));
-    imgMinimize->setPixmap(QPixmap::fromImage(Image9));
-    imgMinimize->setToolTip(QStringLiteral(" Minimize"));
-    imgClose = new QLabel(this);
-    imgClose->setObjectName(QStringLiteral("imgClose"));
-    imgClose->setGeometry(twipsRect(7080, 45, 315, 315));
-    imgClose->setPixmap(QPixmap::fromImage(Image8));
-    imgClose->setToolTip(QStringLiteral(" Close"));
-    imgClose->installEventFilter(this);
-    imgMinimize->installEventFilter(this);
+    addTitleButtons(twipsRect(7080, 45, 315, 315), twipsRect(6720, 45, 315, 315));
 
     // the link: both languages show and open the same address
     Label1 = new LinkLabel(site, this);
@@ -148,33 +128,6 @@ void frmAbout::imgClose_Click()
 {
     Timer1.setEnabled(false);
     close();
-}
-
-void frmAbout::imgMinimize_Click()
-{
-    try {
-        setWindowState(windowState() | Qt::WindowMinimized);
-    } catch (...) {
-    }
-}
-
-bool frmAbout::eventFilter(QObject *o, QEvent *e)
-{
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
-        return true;
-    return QWidget::eventFilter(o, e);
-}
-
-void frmAbout::mouseMoveEvent(QMouseEvent *e)
-{
-    Common::RunStep("DB Mouse Move", [&] { MoveForm::FormMouseMove(this, e->buttons()); });
-}
-
-void frmAbout::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        Common::RunStep("DB Mouse Move", [&] { MoveForm::FormMouseMove(this, e->buttons()); });
 }
 
 void frmAbout::paintEvent(QPaintEvent *)

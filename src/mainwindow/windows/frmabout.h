@@ -5,13 +5,13 @@
 #include "mainwindow/extras.h"
 #include "platform/system/timerhub.h"
 
-#include <QImage>
+#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 class QLabel;
 class LinkLabel;
 
-class frmAbout : public QWidget {
+class frmAbout : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     // site: the address of the makers' site (the current mirror).
@@ -22,22 +22,14 @@ public:
     QLabel *ScrollMsg = nullptr;
     QLabel *Image1 = nullptr;
     LinkLabel *Label1 = nullptr;
-    QLabel *fCaption = nullptr;
-    QLabel *imgMinimize = nullptr;
-    QLabel *imgClose = nullptr;
-    QImage Image5, Image6, Image8, Image9;
 
     Platform::HubTimer Timer1{QStringLiteral("frmAbout.Timer1")};
     MainWindow::ScrollStrip credits; // twips
 
     void SetCredits();
     void Timer1_Timer();
-    void imgClose_Click();
-    void imgMinimize_Click();
+    void imgClose_Click() override;
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 };

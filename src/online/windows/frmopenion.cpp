@@ -48,15 +48,12 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r, const
 }
 } // namespace
 
-frmOpenion::frmOpenion(QWidget *parent) : QWidget(parent)
+frmOpenion::frmOpenion(QWidget *parent)
+    : SkinnedWindow(Frame{QStringLiteral("frmOpenion"), QStringLiteral("Evaluate"), QSize(kWidth, kHeight),
+                          Qt::Tool | Qt::FramelessWindowHint, false},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmOpenion"));
-    setWindowTitle(QStringLiteral("Evaluate"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // not in the taskbar
     setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic")); // designed in Arabic
-    setFixedSize(kWidth, kHeight);
-    setMouseTracking(true);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     build();
     Form_Load();
@@ -66,31 +63,13 @@ frmOpenion::frmOpenion(QWidget *parent) : QWidget(parent)
 
 void frmOpenion::build()
 {
-    fCaption = new QLabel(QStringLiteral("Qorvi Bin Tuvek - Evaluation & Suggestions"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
+    addCaption(QStringLiteral("Qorvi Bin Tuvek - Evaluation & Suggestions"), QRect(50, 3, kWidth - 100, 20),
+               std::nullopt, Qt::AlignCenter);
     fCaption->setProperty("Tag", QStringLiteral("Evaluation"));
-    fCaption->setGeometry(50, 3, kWidth - 100, 20);
-    fCaption->setAlignment(Qt::AlignCenter);
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-family:Arial;font-style:italic;font-size:11pt"));
-    fCaption->setMouseTracking(true);
-
-    title_.closeDown = Common::TitleButtonImage(true, true);
-    title_.closeUp = Common::TitleButtonImage(true, false);
-    title_.minimiseDown = Common::TitleButtonImage(false, true);
-    title_.minimiseUp = Common::TitleButtonImage(false, false);
-    const auto picture = [this](const char *n, const QRect &r, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(n));
-        l->setGeometry(r);
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip);
-        l->installEventFilter(this);
-        return l;
-    };
-    imgClose = picture("imgClose", QRect(kWidth - 25, 4, 18, 18), title_.closeUp, QStringLiteral(" Close"));
-    imgMinimize = picture("imgMinimize", QRect(kWidth - 47, 4, 18, 18), title_.minimiseUp, QStringLiteral(" Minimize"));
-    title_.close = imgClose;
-    title_.minimise = imgMinimize;
+    fCaption->setToolTip(QString());
+    addTitleButtons(QRect(kWidth - 25, 4, 18, 18), QRect(kWidth - 47, 4, 18, 18));
+    setSkin(Common::GreenSkin());
 
     // the note and the e-mail on the right, the source, the rating and the distributor's request
     // on the left (the Arabic design; the language switch mirrors it)
@@ -172,13 +151,6 @@ void frmOpenion::Form_Load()
                                 : QStringLiteral("Email is required to enable us reply to your messages"));
 }
 
-void frmOpenion::Form_Paint()
-{
-    if (isMinimized())
-        return;
-    Common::RunStep("frmOpenion", [this] { Common::FormPaintLanguage(this); });
-}
-
 Online::EvaluationForm frmOpenion::form() const
 {
     Online::EvaluationForm f;
@@ -228,41 +200,3 @@ void frmOpenion::chkDistribute_Click()
     txtAddress->setEnabled(chkDistribute->isChecked());
 }
 
-bool frmOpenion::eventFilter(QObject *o, QEvent *e)
-{
-    if (Common::TitleButtonEvent(title_, o, e, [this] { close(); },
-                                 [this] { setWindowState(windowState() | Qt::WindowMinimized); }))
-        return true;
-    return QWidget::eventFilter(o, e);
-}
-
-void frmOpenion::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmOpenion::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmOpenion::paintEvent(QPaintEvent *)
-{
-    const Common::InterfaceChoices ui = Common::CurrentInterface();
-    const QString tag = Common::FormTag(this);
-    if ((ui.OpArabic && tag != QLatin1String("Arabic")) || (ui.OpEnglish && tag != QLatin1String("English")))
-        QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xFB, 0xF6, 0xE4));
-    body.setColorAt(1, QColor(0xEC, 0xE0, 0xBA));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 24);
-    bar.setColorAt(0, QColor(0x14, 0x63, 0x42));
-    bar.setColorAt(1, QColor(0x0A, 0x3C, 0x28));
-    p.fillRect(QRect(0, 0, width(), 24), bar);
-    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-}

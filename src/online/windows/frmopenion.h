@@ -3,7 +3,7 @@
 // and a distributor's request, sent in one report. It keeps nothing: each opening starts empty.
 #include "core/windows/titlebuttons.h"
 
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,13 +18,11 @@ namespace Online {
 struct EvaluationForm;
 }
 
-class frmOpenion : public QWidget {
+class frmOpenion : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     explicit frmOpenion(QWidget *parent = nullptr);
 
-    QLabel *fCaption = nullptr;
-    QLabel *imgClose = nullptr, *imgMinimize = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QPlainTextEdit *txtNote = nullptr;
     QLineEdit *txtEmail = nullptr;
@@ -37,7 +35,6 @@ public:
 
     // Fills the source list in the interface language and sets the reading direction.
     void Form_Load();
-    void Form_Paint();
     // Sends the report; the window closes after the server's answer, whatever it was.
     void cmdSendEval_Click();
     void cmdEvalLater_Click();
@@ -46,13 +43,6 @@ public:
     // What the user entered.
     Online::EvaluationForm form() const;
 
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-
 private:
     void build();
-    Common::TitleButtons title_;
 };

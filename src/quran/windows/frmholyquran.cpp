@@ -34,7 +34,6 @@ namespace {
 
 QPointer<frmHolyQuran> g_reader;
 
-const Common::TitleButtonColors kTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x6A, 0x4A), QColor(0x10, 0x3A, 0x25)};
 
 void showItems(QComboBox *box, const QStringList &items, int index)
 {
@@ -121,20 +120,13 @@ frmHolyQuran *frmHolyQuran::Open(Quran::ReaderHost &host, const Common::ProgramS
     return g_reader;
 }
 
-frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent) : QWidget(parent), model_(host), host_(host)
+frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmHolyQuran"), .title = QStringLiteral("Holy Quran"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
+                     .rightToLeft = true},
+                    parent),
+      model_(host), host_(host)
 {
-    setObjectName(QStringLiteral("frmHolyQuran"));
-    setWindowTitle(QStringLiteral("Holy Quran"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
     if (!g_reader)
         g_reader = this;
     model_.setView(this);
@@ -217,29 +209,11 @@ void frmHolyQuran::build()
         return s;
     };
 
-    fCaption = new QLabel(QStringLiteral("القرآن الكريم"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(QRect(200, 4, 400, 22));
+    addCaption(QStringLiteral("القرآن الكريم"), QRect(200, 4, 400, 22), std::nullopt, Qt::AlignCenter);
     fCaption->setProperty("Tag", QStringLiteral("Holy Quran"));
-    fCaption->setAlignment(Qt::AlignCenter);
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0; font-weight:bold"));
-    fCaption->setMouseTracking(true);
     fCaption->setToolTip(QStringLiteral(" Holy Quran"));
-    Image5 = Common::TitleButtonImage(true, true, kTitle);
-    Image8 = Common::TitleButtonImage(true, false, kTitle);
-    Image6 = Common::TitleButtonImage(false, true, kTitle);
-    Image9 = Common::TitleButtonImage(false, false, kTitle);
-    const auto title = [this](const char *name, int left, const QImage &image, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(QRect(left, 6, 18, 18));
-        l->setPixmap(QPixmap::fromImage(image));
-        l->setToolTip(tip);
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = title("imgMinimize", 754, Image9, QStringLiteral(" Minimize"));
-    imgClose = title("imgClose", 776, Image8, QStringLiteral(" Close"));
+    addTitleButtons(QRect(776, 6, 18, 18), QRect(754, 6, 18, 18), Common::QuranTitleColors());
 
     // the range: start sura and verse, end sura and verse, and the hizb list
     QSoras1 = combo("QSoras1", QRect(620, 38, 170, 24));
@@ -572,7 +546,7 @@ void frmHolyQuran::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::WindowStateChange)
         model_.Minimised = isMinimized();
-    QWidget::changeEvent(e);
+    Common::SkinnedWindow::changeEvent(e);
 }
 
 void frmHolyQuran::unload()
@@ -604,11 +578,6 @@ void frmHolyQuran::imgClose_Click()
     run([this] { model_.imgClose_Click(); });
 }
 
-void frmHolyQuran::imgMinimize_Click()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
 void frmHolyQuran::closeEvent(QCloseEvent *e)
 {
     // a recitation, prayer or text check runs inside a handler of this window: it goes once that ends
@@ -629,8 +598,7 @@ void frmHolyQuran::closeEvent(QCloseEvent *e)
 
 bool frmHolyQuran::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { imgClose_Click(); },
-                                 [this] { imgMinimize_Click(); }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     const auto type = e->type();
     if (o == img) {
@@ -691,13 +659,7 @@ bool frmHolyQuran::eventFilter(QObject *o, QEvent *e)
 void frmHolyQuran::mouseMoveEvent(QMouseEvent *e)
 {
     DimMediaButtons();
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmHolyQuran::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
+    SkinnedWindow::mouseMoveEvent(e);
 }
 
 void frmHolyQuran::mouseDoubleClickEvent(QMouseEvent *)
@@ -710,14 +672,5 @@ void frmHolyQuran::mouseDoubleClickEvent(QMouseEvent *)
 void frmHolyQuran::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xE6, 0xF2, 0xEA));
-    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
-    p.fillRect(rect(), body);
-    QLinearGradient top(0, 0, 0, 30);
-    top.setColorAt(0, QColor(0x1F, 0x5E, 0x3F));
-    top.setColorAt(1, QColor(0x2E, 0x7D, 0x55));
-    p.fillRect(QRect(0, 0, width(), 30), top);
-    p.setPen(QColor(0x1F, 0x5E, 0x3F));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    Common::PaintSkin(this, p, Common::QuranSkin());
 }

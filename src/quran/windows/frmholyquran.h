@@ -10,6 +10,7 @@
 #include "quran/windows/textcheckpanel.h"
 
 #include <QImage>
+#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 #include <array>
@@ -29,7 +30,7 @@ class QScrollBar;
 class QTextBrowser;
 class QTextEdit;
 
-class frmHolyQuran : public QWidget, public Quran::ReaderView {
+class frmHolyQuran : public Common::SkinnedWindow, public Quran::ReaderView {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 12000;
@@ -68,19 +69,15 @@ public:
                 *cmdRules = nullptr;
     QLabel *imgPlay = nullptr, *imgPause = nullptr, *imgStop = nullptr;
     std::array<QLabel *, 2> imgSearch{}, imgDoaa{};
-    QLabel *fCaption = nullptr, *imgClose = nullptr, *imgMinimize = nullptr;
-    QImage Image5, Image8, Image6, Image9;
 
     // ---- events ----------------------------------------------------------------------------------
     void imgPlay_Click();
     void imgStop_Click();
-    void imgClose_Click();
-    void imgMinimize_Click();
+    void imgClose_Click() override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

@@ -42,7 +42,6 @@ QRect twips(double left, double top, double width, double height)
     return Platform::twipsRect(left, top, width, height);
 }
 
-const Common::TitleButtonColors kTitle{QColor(0xB0, 0x2A, 0x2A), QColor(0x2A, 0x6A, 0x4A), QColor(0x10, 0x3A, 0x25)};
 
 // The diacritic buttons: caption and the character each types.
 struct Shakl {
@@ -84,21 +83,13 @@ frmQuran *frmQuran::Open(Quran::QuranText &quran, Quran::SearchHost &host, const
 }
 
 frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *parent)
-    : QWidget(parent), model_(quran, host), quran_(quran), host_(host)
+    : SkinnedWindow({.name = QStringLiteral("frmQuran"), .title = QStringLiteral("Quran Searching"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
+                     .rightToLeft = true},
+                    parent),
+      model_(quran, host), quran_(quran), host_(host)
 {
     model_.setReviewer(this);
-    setObjectName(QStringLiteral("frmQuran"));
-    setWindowTitle(QStringLiteral("Quran Searching"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // stays out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setLayoutDirection(Qt::RightToLeft);
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
     if (!g_quran)
         g_quran = this;
     build();
@@ -153,35 +144,17 @@ void frmQuran::build()
         return c;
     };
 
-    fCaption = new QLabel(QStringLiteral("Quran Searching"), this);
-    fCaption->setObjectName(QStringLiteral("fCaption"));
-    fCaption->setGeometry(twips(480, 90, 3600, 360));
-    fCaption->setProperty("Tag", QStringLiteral("Quran ( Arabic-only )"));
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
     captionFont.size = 12;
     captionFont.italic = true;
-    fCaption->setFont(Platform::toQFont(captionFont));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0"));
-    fCaption->setAlignment(Qt::AlignCenter);
-    fCaption->setMouseTracking(true);
+    addCaption(QStringLiteral("Quran Searching"), twips(480, 90, 3600, 360), Platform::toQFont(captionFont),
+               Qt::AlignCenter);
+    fCaption->setProperty("Tag", QStringLiteral("Quran ( Arabic-only )"));
     fCaption->setToolTip(QStringLiteral(" Quran")); // stays at the left, clear of the pictures
-
-    Image5 = Common::TitleButtonImage(true, true, kTitle);
-    Image8 = Common::TitleButtonImage(true, false, kTitle);
-    Image6 = Common::TitleButtonImage(false, true, kTitle);
-    Image9 = Common::TitleButtonImage(false, false, kTitle);
-    const auto picture = [this](const char *name, int leftTwips, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(QRect(Platform::twipsToPixels(leftTwips), Platform::twipsToPixels(120), 18, 18));
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip);
-        l->installEventFilter(this);
-        return l;
-    };
-    imgMinimize = picture("imgMinimize", 8880, Image9, QStringLiteral(" Minimize"));
-    imgClose = picture("imgClose", 9240, Image8, QStringLiteral(" Close"));
+    const int top = Platform::twipsToPixels(120);
+    addTitleButtons(QRect(Platform::twipsToPixels(9240), top, 18, 18), QRect(Platform::twipsToPixels(8880), top, 18, 18),
+                    Common::QuranTitleColors());
 
     // the search line: text, button, mode
     QText = new QLineEdit(this);
@@ -520,16 +493,6 @@ void frmQuran::cmdShakl_Click(int index)
     txtAia->textCursor().insertText(QString(QChar(kShakl[index].mark)));
 }
 
-void frmQuran::imgClose_Click()
-{
-    close();
-}
-
-void frmQuran::imgMinimize_Click()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
 void frmQuran::cmdCompare_Click()
 {
     if (scanning_)
@@ -585,8 +548,7 @@ void frmQuran::closeEvent(QCloseEvent *e)
 
 bool frmQuran::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e, [this] { imgClose_Click(); },
-                                 [this] { imgMinimize_Click(); }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     if (o == Label1 && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
         Label1_Click();
@@ -599,30 +561,10 @@ bool frmQuran::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void frmQuran::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmQuran::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
 void frmQuran::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xE6, 0xF2, 0xEA));
-    body.setColorAt(1, QColor(0xF7, 0xF1, 0xDD));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 30);
-    bar.setColorAt(0, QColor(0x1F, 0x5E, 0x3F));
-    bar.setColorAt(1, QColor(0x2E, 0x7D, 0x55));
-    p.fillRect(QRect(0, 0, width(), 30), bar);
-    p.setPen(QColor(0x1F, 0x5E, 0x3F));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    Common::PaintSkin(this, p, Common::QuranSkin());
     if (height() > Platform::twipsToPixels(HeightTwips))
         p.drawLine(0, Platform::twipsToPixels(HeightTwips), width(), Platform::twipsToPixels(HeightTwips));
 }

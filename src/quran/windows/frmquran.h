@@ -6,8 +6,8 @@
 // Arabic; every captioned control keeps its English caption in its tag.
 #include "quran/searchmodel.h"
 
-#include <QImage>
 #include <QPointer>
+#include "core/windows/skinnedwindow.h"
 #include <QWidget>
 
 #include <array>
@@ -28,7 +28,7 @@ class QRadioButton;
 class QScrollBar;
 class QTextEdit;
 
-class frmQuran : public QWidget, public Quran::VerseReviewer {
+class frmQuran : public Common::SkinnedWindow, public Quran::VerseReviewer {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9750;
@@ -57,8 +57,7 @@ public:
     QListWidget *QList = nullptr;
     QLineEdit *txtVerses = nullptr, *txtTimes = nullptr;
     QLabel *lblVerses = nullptr, *lblTimes = nullptr;
-    QLabel *fCaption = nullptr, *Label1 = nullptr, *imgClose = nullptr, *imgMinimize = nullptr;
-    QImage Image5, Image8, Image6, Image9;
+    QLabel *Label1 = nullptr;
     // the maintainer's panel
     QTextEdit *txtAia = nullptr;
     std::array<QPushButton *, 9> cmdShakl{};
@@ -76,8 +75,6 @@ public:
     void QList_DblClick();
     void Label1_Click();
     void cmdShakl_Click(int index);
-    void imgClose_Click();
-    void imgMinimize_Click();
     // Shows the model's state.
     void showModel();
     // The maintainer's scans: each verse to review goes to the correction window.
@@ -87,8 +84,6 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 

@@ -82,15 +82,11 @@ frmRuruz *frmRuruz::Open(const Common::ProgramState &state)
     return g_guide;
 }
 
-frmRuruz::frmRuruz(QWidget *parent) : QWidget(parent)
+frmRuruz::frmRuruz(QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmRuruz"), .title = QStringLiteral("Ruruz"),
+                     .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmRuruz"));
-    setWindowTitle(QStringLiteral("Ruruz"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // a tool window stays out of the taskbar
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("Tag", QStringLiteral("Arabic"));
-    setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    setMouseTracking(true);
     if (!g_guide)
         g_guide = this;
     build();
@@ -143,21 +139,8 @@ void frmRuruz::build()
                      QStringLiteral("Ruruz Times"), centre);
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
 
-    Image5 = Common::TitleButtonImage(true, true);
-    Image8 = Common::TitleButtonImage(true, false);
-    Image6 = Common::TitleButtonImage(false, true);
-    Image9 = Common::TitleButtonImage(false, false);
-    const auto picture = [this](const char *name, const QRect &r, const QImage &img, const QString &tip) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setToolTip(tip); // a leading blank keeps the title-bar pictures in their corner
-        l->installEventFilter(this);
-        return l;
-    };
-    imgClose = picture("imgClose", QRect(width() - 25, 4, 18, 18), Image8, QStringLiteral(" Close"));
-    imgMinimize = picture("imgMinimize", QRect(width() - 47, 4, 18, 18), Image9, QStringLiteral(" Minimize"));
+    addTitleButtons(QRect(width() - 25, 4, 18, 18), QRect(width() - 47, 4, 18, 18));
+    setSkin(Common::GreenSkin());
 
     const auto name = [&](QWidget *parent, int i, const QRect &r, const char *arabic, const char *english) {
         auto *s = new Platform::ShapeControl(parent);
@@ -350,18 +333,6 @@ void frmRuruz::sTime_MouseMove(int index)
     });
 }
 
-void frmRuruz::Form_Paint()
-{
-    if (isMinimized())
-        return;
-    Common::RunStep("frmRuruz", [this] { Common::FormPaintLanguage(this); });
-}
-
-void frmRuruz::imgClose_Click()
-{
-    close();
-}
-
 void frmRuruz::closeEvent(QCloseEvent *e)
 {
     // unloaded: the next opening loads a new guide even before this one is gone
@@ -370,18 +341,12 @@ void frmRuruz::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-void frmRuruz::imgMinimize_Click()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
 bool frmRuruz::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+    if (SkinnedWindow::eventFilter(o, e))
         return true;
     if (o == imgClose || o == imgMinimize)
-        return QWidget::eventFilter(o, e);
+        return false;
     if (e->type() == QEvent::MouseMove) {
         for (int i = 0; i < int(sTime.size()); ++i)
             if (sTime[i] == o)
@@ -390,35 +355,3 @@ bool frmRuruz::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void frmRuruz::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmRuruz::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmRuruz::paintEvent(QPaintEvent *)
-{
-    // A repaint in another language than the interface's re-captions the guide; controls cannot
-    // move inside a paint, so the switch runs right after it.
-    const Common::InterfaceChoices ui = Common::CurrentInterface();
-    const QString tag = Common::FormTag(this);
-    if ((ui.OpArabic && tag != QLatin1String("Arabic")) || (ui.OpEnglish && tag != QLatin1String("English")))
-        QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, height());
-    body.setColorAt(0, QColor(0xFB, 0xF6, 0xE4));
-    body.setColorAt(1, QColor(0xEC, 0xE0, 0xBA));
-    p.fillRect(rect(), body);
-    QLinearGradient bar(0, 0, 0, 24);
-    bar.setColorAt(0, QColor(0x14, 0x63, 0x42));
-    bar.setColorAt(1, QColor(0x0A, 0x3C, 0x28));
-    p.fillRect(QRect(0, 0, width(), 24), bar);
-    p.setPen(QPen(QColor(0xB5, 0x9B, 0x4C), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-}

@@ -4,9 +4,8 @@
 // Designed in Arabic; the captions hold the Arabic texts and the tags the English ones.
 #include "core/programstate.h"
 
-#include <QImage>
 #include <QPointer>
-#include <QWidget>
+#include "core/windows/skinnedwindow.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +18,7 @@ namespace Platform {
 class ShapeControl;
 }
 
-class frmRuruz : public QWidget {
+class frmRuruz : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9375;
@@ -47,9 +46,6 @@ public:
     ~frmRuruz() override;
 
     // ---- controls --------------------------------------------------------------------------------
-    QLabel *fCaption = nullptr;
-    QLabel *imgClose = nullptr;
-    QLabel *imgMinimize = nullptr;
     QGroupBox *Frame4 = nullptr; // obligatory prayers
     QGroupBox *Frame2 = nullptr; // voluntary prayers
     QGroupBox *Frame3 = nullptr; // disliked times
@@ -62,27 +58,20 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label8 = nullptr;
-    QLabel *Label9 = nullptr;
-    QImage Image5, Image8, Image6, Image9; // close pressed / normal, minimise pressed / normal
+    QLabel *Label9 = nullptr; // close pressed / normal, minimise pressed / normal
 
     // The minutes the guide loaded (0 Fajr .. 4 Isha).
     std::array<std::int16_t, 5> IqamaDelay{25, 15, 15, 5, 5};
 
     // ---- events ----------------------------------------------------------------------------------
-    void Form_Paint();
     void sTime_MouseMove(int index);
     void txtIqama_Change(int index);
-    void imgClose_Click();
-    void imgMinimize_Click();
 
     // Colours by the classic numbers (0x00BBGGRR).
     static quint32 ColorOf(const QWidget *w, bool back);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
