@@ -21,6 +21,7 @@
 #include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "platform/windows/onscreen.h"
 #include "platform/windows/systray.h"
 #include "platform/windows/twips.h"
 
@@ -43,6 +44,7 @@
 #include <QSlider>
 #include <QUrl>
 #include <QFile>
+#include <QFont>
 #include <QBuffer>
 #include <QScreen>
 #include <QStringDecoder>
@@ -100,7 +102,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override
     {
-        if (drawing_ || key() != key_) {
+        if (drawing_ || !pictureFits()) {
             QLabel::paintEvent(e);
             if (!drawing_ && !pending_) {
                 pending_ = true;
@@ -114,11 +116,9 @@ protected:
     }
 
 private:
-    QString key() const
-    {
-        return text() + QLatin1Char('|') + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
-               QLatin1Char('|') + font().toString();
-    }
+    // whether the picture shows the text as the label would draw it now (compared each step of
+    // the strip, so without building anything)
+    bool pictureFits() const { return !cache_.isNull() && text() == text_ && size() == size_ && font() == font_; }
     void makePicture()
     {
         pending_ = false;
@@ -129,11 +129,15 @@ private:
         drawing_ = true;
         render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
         drawing_ = false;
-        key_ = key();
+        text_ = text();
+        size_ = size();
+        font_ = font();
     }
 
     QPixmap cache_;
-    QString key_;
+    QString text_;
+    QSize size_;
+    QFont font_;
     bool drawing_ = false;
     bool pending_ = false;
 };
@@ -239,6 +243,10 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     random01 = [] { return double(std::rand()) / (double(RAND_MAX) + 1.0); };
     Timer9.setInterval(1500);
     Timer9.onTick = [this] { Timer9_Timer(); };
+    // nobody sees the moving parts of a hidden, minimised or covered window: they wait
+    onScreen_ = new Platform::OnScreenWatch(this);
+    onScreen_->onChange = [this](bool) { holdWhileUnseen(); };
+    holdWhileUnseen();
 
     QObject::connect(mSystray::events(), &mSystray::TrayEvents::iconMessage, this,
                      [this](int code) { chkMsg_MouseMove(code); });
@@ -249,6 +257,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 
 frmMain::~frmMain()
 {
+    // the window's own closing in the base destructor comes after the timers are gone
+    delete onScreen_;
+    onScreen_ = nullptr;
     // an embedded clock's picture is a child of Picture3: it goes back (and its window with
     // it) before the children are deleted, or the clock window would keep a dangling picture
     returnClock();
@@ -828,23 +839,34 @@ void frmMain::Timer3_Timer()
     if (MinimisedState() || !isVisible() || !SlideshowRunning || !pictures_)
         return;
     slideshow.setRowCount(pictures_->count());
+    // each picture is read and scaled once; a table that grew or shrank is read anew
+    if (slideshow.rowCount() != shownPictureRows_) {
+        shownPictures_.clear();
+        shownPictureRows_ = slideshow.rowCount();
+    }
     const int row = slideshow.step();
     if (row < 0)
         return; // an empty table shows nothing and says nothing
-    QByteArray img;
-    QString arabic, english, error;
-    QPixmap pm;
-    if (!pictures_->row(row, img, arabic, english, error) || !pm.loadFromData(img)) {
-        if (error.isEmpty())
-            error = Common::CurrentInterface().OpArabic ? QStringLiteral("الصورة غير صالحة")
-                                                        : QStringLiteral("The picture cannot be read");
-        Common::ShowMsgBox(error, 0, QStringLiteral("read Image"));
-        return;
+    auto shown = shownPictures_.constFind(row);
+    if (shown == shownPictures_.constEnd()) {
+        QByteArray img;
+        QString arabic, english, error;
+        QPixmap pm;
+        if (!pictures_->row(row, img, arabic, english, error) || !pm.loadFromData(img)) {
+            if (error.isEmpty())
+                error = Common::CurrentInterface().OpArabic ? QStringLiteral("الصورة غير صالحة")
+                                                            : QStringLiteral("The picture cannot be read");
+            Common::ShowMsgBox(error, 0, QStringLiteral("read Image"));
+            return;
+        }
+        shown = shownPictures_.insert(
+            row, {pm.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation), arabic,
+                  english});
     }
-    Image1->setPixmap(pm.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setPixmap(shown->picture);
     const bool ar = Common::FormTag(this) == QLatin1String("Arabic");
-    lShow->setText(ar ? arabic : english);
-    lShow->setProperty("Tag", ar ? english : arabic);
+    lShow->setText(ar ? shown->arabic : shown->english);
+    lShow->setProperty("Tag", ar ? shown->english : shown->arabic);
 }
 
 void frmMain::ProgressBar(float V1, float V2)
@@ -991,6 +1013,7 @@ void frmMain::OpenApp()
         if (ClockParent > 0 && EmbeddedClock)
             return; // the clock shown already stays
         EmbeddedClock = new frmClock;
+        EmbeddedClock->setHeld(!onScreen());
         EmbeddedClock->setAutoupdate(true);
         clockHome_ = EmbeddedClock->picClock->parentWidget();
         EmbeddedClock->picClock->setParent(Picture3);
@@ -1084,6 +1107,20 @@ void frmMain::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange)
         Form_Resize();
+}
+
+bool frmMain::onScreen() const
+{
+    return onScreen_ && onScreen_->seen();
+}
+
+void frmMain::holdWhileUnseen()
+{
+    const bool held = !onScreen();
+    Timer7.setHeld(held);
+    Timer3.setHeld(held);
+    if (EmbeddedClock)
+        EmbeddedClock->setHeld(held);
 }
 
 void frmMain::Timer9_Timer()
