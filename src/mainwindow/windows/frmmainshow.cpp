@@ -111,5 +111,11 @@ void frmMain::Timer7_Timer()
         ticker.height = h * 15;
     }
     ticker.step(15);
-    Picture1->move(Picture1->x(), px(ticker.top));
+    // a step up scrolls the panel's pixels, so that only the line coming into view is drawn;
+    // the jump back to the bottom moves the strip
+    const int y = px(ticker.top);
+    if (y < Picture1->y() && Picture1->y() - y <= 2 && Picture2->isVisible())
+        Picture2->scroll(0, y - Picture1->y());
+    else
+        Picture1->move(Picture1->x(), y);
 }
