@@ -1,16 +1,23 @@
-// build/rovuzu left alone, offscreen, with the full shipped databases. Goals: under 0.1 % of
-// one core averaged and under 80 MB resident.
+// build/rovuzu left alone, with the full shipped databases. Goals: under 0.1 % of one core
+// averaged and under 80 MB resident, whether its window is shown or it sits in the tray.
 // The program is started on a fresh program folder; from its ready answer on it is left alone,
 // first while its opening sound plays and the sound device waits out its quiet period (40 s;
 // ROVUZU_BENCH_SETTLE_SECONDS changes that), then for the idle span of 60 seconds
-// (ROVUZU_BENCH_IDLE_SECONDS), the state of a program sitting in the tray. Counters:
+// (ROVUZU_BENCH_IDLE_SECONDS). The cases:
+//   shown          offscreen, where there is no tray host: the main window stands shown
+//   shown_X        the same on a real X server (Xvfb with openbox), each change sent to it
+//   covered_X      shown on X, then wholly covered by another window
+//   tray_X         on X with a tray host (trayer): the program sits in the tray
+// Counters:
 //   idle_CPU_percent   user + system CPU time over the idle span, in % of one core
 //   idle_CPU_s         that CPU time in seconds; startup_CPU_s the CPU time until ready
 //   settle_CPU_percent the same over the settling span right after ready
 //   peak_MB            the highest resident memory of the whole run (VmHWM)
 //   RSS_MB             resident memory at the end
-// Runs inside a session bus of its own.
+// Runs inside a session bus of its own. The X cases need Xvfb, openbox, trayer, xdotool and
+// xmessage (scripts/bootstrap installs them) and are skipped with a note without them.
 #include "programrun.h"
+#include "support/realdisplay.h"
 
 #include <QCoreApplication>
 
@@ -18,17 +25,36 @@
 
 namespace {
 
-void BM_Idle(benchmark::State &state)
+enum class Case { Shown, ShownX, CoveredX, TrayX };
+
+int seconds(const char *variable, int fallback)
 {
-    const int seconds = qEnvironmentVariableIsSet("ROVUZU_BENCH_IDLE_SECONDS")
-        ? qEnvironmentVariableIntValue("ROVUZU_BENCH_IDLE_SECONDS")
-        : 60;
-    const int settle = qEnvironmentVariableIsSet("ROVUZU_BENCH_SETTLE_SECONDS")
-        ? qEnvironmentVariableIntValue("ROVUZU_BENCH_SETTLE_SECONDS")
-        : 40;
+    return qEnvironmentVariableIsSet(variable) ? qEnvironmentVariableIntValue(variable) : fallback;
+}
+
+void BM_Idle(benchmark::State &state, Case which)
+{
+    const int idle = seconds("ROVUZU_BENCH_IDLE_SECONDS", 60);
+    const int settle = seconds("ROVUZU_BENCH_SETTLE_SECONDS", 40);
+    const bool onX = which != Case::Shown;
+    const bool withTray = which == Case::TrayX;
     for (auto _ : state) {
+        TestSupport::RealDisplay display;
+        if (onX) {
+            const QStringList missing = TestSupport::RealDisplay::missingTools(withTray);
+            if (!missing.isEmpty()) {
+                state.SkipWithError(qPrintable(QStringLiteral("missing: ") + missing.join(u' ')));
+                return;
+            }
+            if (!display.start(withTray)) {
+                state.SkipWithError(qPrintable(display.why()));
+                return;
+            }
+        }
         QTemporaryDir folder;
         BenchRun::Program program(folder.path());
+        if (onX)
+            program.useDisplay(display.display());
         if (program.startAndWaitReady() < 0) {
             state.SkipWithError("the program did not get ready");
             return;
@@ -38,12 +64,26 @@ void BM_Idle(benchmark::State &state)
         QElapsedTimer settling;
         settling.start();
         QThread::sleep(unsigned(settle));
+        // a window over the whole screen, the program's window under it
+        QProcess cover;
+        if (which == Case::CoveredX) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), display.display());
+            cover.setProcessEnvironment(env);
+            cover.start(QStringLiteral("xmessage"),
+                        {QStringLiteral("-geometry"), QStringLiteral("1024x768+0+0"), QStringLiteral("cover")});
+            if (!cover.waitForStarted(10000)) {
+                state.SkipWithError("xmessage did not start");
+                return;
+            }
+            QThread::sleep(2);
+        }
         const double startCpu = BenchRun::cpuSeconds(pid);
         const double settleWall = double(settling.nsecsElapsed()) / 1e9;
         state.counters["settle_CPU_percent"] = settleWall > 0 ? 100.0 * (startCpu - readyCpu) / settleWall : 0;
         QElapsedTimer span;
         span.start();
-        QThread::sleep(unsigned(seconds));
+        QThread::sleep(unsigned(idle));
         const double idleCpu = BenchRun::cpuSeconds(pid) - startCpu;
         const double wall = double(span.nsecsElapsed()) / 1e9;
         state.SetIterationTime(wall);
@@ -52,6 +92,11 @@ void BM_Idle(benchmark::State &state)
         state.counters["startup_CPU_s"] = readyCpu;
         state.counters["peak_MB"] = double(BenchRun::statusKb(pid, "VmHWM:")) / 1024.0;
         state.counters["RSS_MB"] = double(BenchRun::statusKb(pid, "VmRSS:")) / 1024.0;
+        program.stop();
+        if (cover.state() != QProcess::NotRunning) {
+            cover.kill();
+            cover.waitForFinished(5000);
+        }
     }
     state.SetLabel("goal: under 0.1 % of one core and 80 MB");
 }
@@ -62,10 +107,14 @@ int main(int argc, char **argv)
 {
     BenchRun::ownSessionBus(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("idle", BM_Idle)
-        ->Unit(benchmark::kSecond)
-        ->UseManualTime()
-        ->Iterations(1);
+    const std::pair<const char *, Case> cases[] = {
+        {"idle/shown", Case::Shown}, {"idle/shown_X", Case::ShownX},
+        {"idle/covered_X", Case::CoveredX}, {"idle/tray_X", Case::TrayX}};
+    for (const auto &[name, which] : cases)
+        benchmark::RegisterBenchmark(name, BM_Idle, which)
+            ->Unit(benchmark::kSecond)
+            ->UseManualTime()
+            ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -82,6 +82,15 @@ public:
     }
     ~Program() { stop(); }
 
+    // Runs the program on this X display (":n") instead of offscreen.
+    void useDisplay(const QString &display)
+    {
+        QProcessEnvironment env = process_.processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        process_.setProcessEnvironment(env);
+    }
+
     // Starts the program and waits for its first "started" answer. Milliseconds from the start
     // to that answer, or -1 when it did not come within limitMs.
     double startAndWaitReady(int limitMs = 60000)

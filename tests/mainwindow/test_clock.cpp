@@ -3,9 +3,13 @@
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 
+#include <QImage>
+#include <QPaintEvent>
 #include <QPoint>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ClockMath;
@@ -138,4 +142,91 @@ TEST_F(ClockWidget, FollowingTheClockIgnoresTheMouseAndTheBevel)
     EXPECT_EQ(clock.pointerAt(1, 100), Qt::ArrowCursor);
     Platform::TimerHub::instance().useVirtualTime(nullptr);
     clock.picClock->image.save(QStringLiteral(ROVUZU_BUILD_DIR "/frmClock.png"));
+}
+
+namespace {
+// The regions of the paint events a widget receives.
+class PaintLog final : public QObject {
+public:
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// The largest difference of one colour channel between two pictures of the same size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+qint64 area(const QRegion &r)
+{
+    qint64 a = 0;
+    for (const QRect &box : r)
+        a += qint64(box.width()) * box.height();
+    return a;
+}
+} // namespace
+
+TEST(ClockRepaint, EachSecondRepaintsOnlyWhereTheHandsWereAndAre)
+{
+    // over noon: every hand and the am / pm boxes move at least once
+    Platform::VirtualClock vc(QDateTime(QDate(2025, 3, 1), QTime(11, 58, 50)));
+    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    hub.useVirtualTime(&vc);
+    frmClock clock;
+    clock.picClock->resize(209, 209);
+    clock.show();
+    clock.setAutoupdate(true);
+    for (int i = 0; i < 50 && !(clock.windowHandle() && clock.windowHandle()->isExposed()); ++i)
+        hub.doEvents();
+    hub.doEvents();
+    PaintLog log;
+    clock.picClock->installEventFilter(&log);
+    frmClock whole; // the same times, each drawn whole
+    whole.picClock->resize(209, 209);
+    whole.setAutoupdate(false);
+    const qint64 face = 209 * 209;
+    qint64 painted = 0;
+    const int seconds = 80;
+    for (int s = 1; s <= seconds; ++s) {
+        log.regions.clear();
+        hub.advance(1000);
+        ASSERT_FALSE(log.regions.isEmpty()) << "second " << s;
+        for (const QRegion &r : log.regions)
+            painted += area(r);
+        whole.setTime(clock.shownTime());
+        whole.PaintClock();
+        // the same picture; the smoothing of a clipped line may round a channel the other way
+        ASSERT_LE(largestDifference(clock.picClock->image.toImage(), whole.picClock->image.toImage()), 2)
+            << "second " << s << " " << clock.shownTime().toString().toStdString();
+    }
+    EXPECT_EQ(clock.shownTime(), QTime(12, 0, 10));
+    // the second hand's old and new place in most seconds: a small part of the face
+    EXPECT_LT(painted, seconds * face / 8) << painted / seconds << " pixels a second";
+
+    // held, the clock neither ticks nor paints; let go, it shows the time at once
+    clock.setHeld(true);
+    log.regions.clear();
+    hub.advance(5000);
+    EXPECT_TRUE(log.regions.isEmpty());
+    EXPECT_EQ(clock.shownTime(), QTime(12, 0, 10));
+    clock.setHeld(false);
+    EXPECT_EQ(clock.shownTime(), QTime(12, 0, 15));
+    hub.advance(1000);
+    EXPECT_EQ(clock.shownTime(), QTime(12, 0, 16));
+    hub.useVirtualTime(nullptr);
 }

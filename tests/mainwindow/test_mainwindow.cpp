@@ -18,6 +18,7 @@
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"
+#include "platform/windows/onscreen.h"
 #include "platform/windows/systray.h"
 #include "platform/devices/fakemixer.h"
 #include "platform/devices/mixer.h"
@@ -810,6 +811,67 @@ TEST_F(MainWindowTest, TickerMovesOnlyWhileTheWindowIsShown)
     EXPECT_FALSE(form->Timer7.isEnabled());
     advance(1500);
     EXPECT_EQ(form->ticker.top, top - 150);
+}
+
+TEST_F(MainWindowTest, NothingMovesWhileTheWindowCannotBeSeen)
+{
+    FakePictures pictures;
+    pictures.rows = {{pngOf(Qt::red), QStringLiteral("أ"), QStringLiteral("one")},
+                     {pngOf(Qt::green), QStringLiteral("ب"), QStringLiteral("two")}};
+    form->setPictureSource(&pictures);
+    form->Slider1->setValue(2);
+    form->Timer3.setEnabled(true);
+    form->SetTicker();
+    int clockTicks = 0, tickerTicks = 0, showTicks = 0;
+    QObject::connect(&form->Timer7, &Platform::HubTimer::timeout, [&] { ++tickerTicks; });
+    QObject::connect(&form->Timer3, &Platform::HubTimer::timeout, [&] { ++showTicks; });
+    QPointer<frmClock> counted;
+    const auto countClock = [&] {
+        if (form->EmbeddedClock == counted)
+            return;
+        counted = form->EmbeddedClock;
+        QObject::connect(counted->tmrAutoUpdate, &Platform::HubTimer::timeout, [&] { ++clockTicks; });
+    };
+    const auto now = [&] {
+        const QTime t = clock.now().time();
+        return QTime(t.hour(), t.minute(), t.second());
+    };
+    struct Way {
+        const char *name;
+        std::function<void()> away, back;
+    };
+    const Way ways[] = {
+        {"covered", [&] { form->onScreenWatch()->setCovered(true); }, [&] { form->onScreenWatch()->setCovered(false); }},
+        {"hidden", [&] { form->hide(); }, [&] { form->OpenApp(); }},
+        {"minimised", [&] { form->imgMinimize_Click(); }, [&] { form->OpenApp(); }},
+    };
+    form->OpenApp();
+    ASSERT_TRUE(form->EmbeddedClock);
+    countClock();
+    for (const Way &way : ways) {
+        clockTicks = tickerTicks = showTicks = 0;
+        advance(4000);
+        EXPECT_EQ(clockTicks, 4) << way.name;
+        EXPECT_GE(tickerTicks, 26) << way.name;
+        EXPECT_EQ(showTicks, 2) << way.name;
+        const QString picture = form->lShow->text();
+        const int top = form->ticker.top;
+        way.away();
+        EXPECT_FALSE(form->onScreen()) << way.name;
+        clockTicks = tickerTicks = showTicks = 0;
+        advance(10000);
+        EXPECT_EQ(clockTicks, 0) << way.name;
+        EXPECT_EQ(tickerTicks, 0) << way.name;
+        EXPECT_EQ(showTicks, 0) << way.name;
+        EXPECT_EQ(form->lShow->text(), picture) << way.name;
+        EXPECT_EQ(form->ticker.top, top) << way.name; // the strip goes on from where it stood
+        way.back();
+        ASSERT_TRUE(form->EmbeddedClock) << way.name;
+        countClock();
+        EXPECT_TRUE(form->onScreen()) << way.name;
+        // the hands stand at the time at once, not where they stopped
+        EXPECT_EQ(form->EmbeddedClock->shownTime(), now()) << way.name;
+    }
 }
 
 namespace {

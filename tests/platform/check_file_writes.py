@@ -24,7 +24,7 @@ HELPER = {"src/platform/system/savefile.cpp", "src/platform/system/savefile.h"}
 
 # Lines that open something other than a file for writing: (path, text on the line, why).
 ALLOWED = [
-    ("src/mainwindow/windows/frmmain.cpp", "buffer.open(QIODevice::WriteOnly)", "an in-memory buffer"),
+    ("src/mainwindow/windows/frmmaincommands.cpp", "buffer.open(QIODevice::WriteOnly)", "an in-memory buffer"),
     ("src/messaging/modem.cpp", "port_.open(QIODevice::ReadWrite)", "a serial port"),
     ("src/callerid/cid.cpp", "port_.open(QIODevice::ReadWrite)", "a serial port"),
     ("src/platform/system/paths.cpp", "QTemporaryFile probe(", "made and dropped to see that the folder takes files"),

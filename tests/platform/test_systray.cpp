@@ -2,6 +2,7 @@
 #include "platform/system/timerhub.h"
 #include "platform/windows/systray.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,27 @@ TEST(Tray, WithoutATrayHostTheIconIsOptional)
     tray.SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"), QStringLiteral("b"),
                           NIIF_INFO, 0x17, 5000);
     EXPECT_FALSE(tray.BalloonTimerRunning()); // the offscreen platform has no tray
+}
+
+TEST(Tray, WithoutATrayHostOnlyABalloonOfItsOwnBecomesANotice)
+{
+    Tray tray;
+    tray.Reset();
+    tray.setShell(nullptr);
+    QStringList notes;
+    tray.setNoteWindow([&](const QString &, const QString &text) { notes << text; });
+    QWidget w;
+    // the icon added again and again, each time with the countdown as its balloon
+    for (int i = 0; i < 3; ++i)
+        tray.SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"),
+                              QStringLiteral("re-added"), NIIF_INFO, 0x17, 5000);
+    tray.SetTrayIcon(NIM_MODIFY, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"),
+                          QStringLiteral("ten minutes left"), NIIF_INFO, 0x15, 5000);
+    for (int i = 0; i < 200 && notes.isEmpty(); ++i)
+        Platform::TimerHub::instance().advance(10);
+    Platform::TimerHub::instance().advance(50);
+    EXPECT_EQ(notes, QStringList{QStringLiteral("ten minutes left")});
+    tray.setNoteWindow(nullptr);
 }
 
 TEST(Tray, CursorMustBeStrictlyInside)

@@ -188,11 +188,13 @@ void frmClock::drawIndicator()
     box(right, QStringLiteral("pm"), !morning);
 }
 
-void frmClock::drawHands()
+void frmClock::drawHands(const QRegion &clip)
 {
     if (picClock->image.isNull())
         return;
     QPainter p(&picClock->image);
+    if (!clip.isEmpty())
+        p.setClipRegion(clip);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(kFace);
@@ -212,7 +214,71 @@ void frmClock::drawHands()
     p.setRenderHint(QPainter::Antialiasing, false);
     p.end();
     QPainter cap(&picClock->image);
+    if (!clip.isEmpty())
+        cap.setClipRegion(clip);
     bevel(cap, QRect(geo_.cx - 3, geo_.cy - 3, 7, 7), kMark, Raised, 2);
+    drawn_ = shown_;
+}
+
+namespace {
+struct HandShape {
+    double (*angle)(const QTime &);
+    int shorter; // than the radius, pixels
+    int width;
+};
+const HandShape kHands[] = {{ClockMath::secondAngle, 8, 1}, {ClockMath::minuteAngle, 8, 2},
+                            {ClockMath::hourAngle, 21, 3}};
+
+// The pixels a hand from the centre covers, as a few boxes along it: far less than the box of
+// the whole line when the hand lies aslant. Its pen and the smoothing of its edges included.
+QRegion handRegion(const ClockMath::Geometry &g, double angle, double length, int width)
+{
+    constexpr int pieces = 4;
+    const QPointF c(g.cx, g.cy);
+    const QPointF e = ClockMath::handEnd(g, angle, length);
+    const int pad = width / 2 + 2;
+    QRegion r;
+    for (int k = 0; k < pieces; ++k) {
+        const QPointF a = c + (e - c) * (double(k) / pieces);
+        const QPointF b = c + (e - c) * (double(k + 1) / pieces);
+        r += QRectF(a, b).normalized().toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    }
+    return r;
+}
+} // namespace
+
+QRegion frmClock::handsRegion(const QTime &t) const
+{
+    QRegion r;
+    for (const HandShape &h : kHands)
+        r += handRegion(geo_, h.angle(t), geo_.r - h.shorter, h.width);
+    return r;
+}
+
+void frmClock::moveHands()
+{
+    if (!ready_ || picClock->image.isNull())
+        return;
+    QRegion dirty;
+    for (const HandShape &h : kHands) {
+        const double was = h.angle(drawn_);
+        const double now = h.angle(shown_);
+        if (was != now)
+            dirty += handRegion(geo_, was, geo_.r - h.shorter, h.width) +
+                     handRegion(geo_, now, geo_.r - h.shorter, h.width);
+    }
+    const bool halfChanged = (drawn_.hour() < 12) != (shown_.hour() < 12);
+    if (!dirty.isEmpty())
+        drawHands(dirty);
+    drawn_ = shown_;
+    if (halfChanged) {
+        drawIndicator();
+        const int w = picClock->width();
+        dirty += QRect(3, 3, 31, 24);
+        dirty += QRect(w - 34, 3, 31, 24);
+    }
+    if (!dirty.isEmpty())
+        picClock->update(dirty);
 }
 
 void frmClock::refresh()
@@ -229,11 +295,7 @@ void frmClock::setTime(const QDateTime &t)
 void frmClock::setTime(const QTime &t)
 {
     shown_ = t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : QTime(0, 0, 0);
-    if (!ready_)
-        return;
-    drawIndicator();
-    drawHands();
-    refresh();
+    moveHands();
 }
 
 void frmClock::setAutoupdate(bool on)
@@ -244,13 +306,20 @@ void frmClock::setAutoupdate(bool on)
         tmrAutoUpdate_Timer();
 }
 
+void frmClock::setHeld(bool held)
+{
+    if (held == tmrAutoUpdate->isHeld())
+        return;
+    tmrAutoUpdate->setHeld(held);
+    if (!held && tmrAutoUpdate->isEnabled())
+        tmrAutoUpdate_Timer();
+}
+
 void frmClock::tmrAutoUpdate_Timer()
 {
     const QTime now = Platform::clock().now().time();
     shown_ = QTime(now.hour(), now.minute(), now.second());
-    drawIndicator();
-    drawHands();
-    refresh();
+    moveHands();
 }
 
 Qt::CursorShape frmClock::pointerAt(float x, float y) const
@@ -333,4 +402,9 @@ void frmClock::doubleClick()
     if (tmrAutoUpdate->isEnabled())
         return;
     mouseDown(1, lastX_, lastY_);
+}
+
+bool frmClock::isHeld() const
+{
+    return tmrAutoUpdate->isHeld();
 }

@@ -3,10 +3,12 @@
 // minute dots, hour marks and numerals, three hands and an am / pm indicator. It follows the
 // program's clock once a second, or shows a time its host sets; then the mouse sets the shown
 // time (left button the minute hand, right button the hour hand). It never touches the
-// system clock.
+// system clock. Each second it repaints only where a hand was or now is; a host whose window
+// cannot be seen holds the clock (setHeld) and it costs nothing until it is seen again.
 #include "mainwindow/clockmath.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QTime>
 #include <QWidget>
 
@@ -48,6 +50,10 @@ public:
     void setTime(const QDateTime &t);
     void setTime(const QTime &t);
     void setAutoupdate(bool on);
+    // Held: following the program's clock pauses (the window is hidden, minimised or covered);
+    // let go, the hands move to the time at once and follow it again.
+    void setHeld(bool held);
+    bool isHeld() const;
 
     QTime shownTime() const { return shown_; }
     bool isReady() const { return ready_; }
@@ -65,7 +71,11 @@ private:
     void load();
     void tmrAutoUpdate_Timer();
     void drawIndicator();
-    void drawHands();
+    void drawHands(const QRegion &clip = QRegion());
+    // The hands of the shown time moved from where they were drawn last: the dial redrawn and
+    // repainted where they were and where they are (the am / pm boxes when the half changed).
+    void moveHands();
+    QRegion handsRegion(const QTime &t) const;
     void refresh();
     void drag(int buttons, float x, float y);
     void bevel(QPainter &p, const QRect &r, const QColor &fill, int style, int width);
@@ -73,6 +83,7 @@ private:
     bool loaded_ = false;
     bool ready_ = false;
     QTime shown_{0, 0, 0};
+    QTime drawn_{0, 0, 0}; // the time whose hands the picture shows
     ClockMath::Geometry geo_;
     bool dragging_ = false;
     int dragHand_ = 0;

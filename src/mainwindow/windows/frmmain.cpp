@@ -1,7 +1,7 @@
 #include "mainwindow/windows/frmmain.h"
+#include "mainwindow/windows/frmmainparts.h"
 
 #include "core/common.h"
-#include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/runstep.h"
 #include "core/seam.h"
@@ -22,6 +22,7 @@
 #include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "platform/windows/onscreen.h"
 #include "platform/windows/systray.h"
 #include "platform/windows/twips.h"
 
@@ -44,6 +45,7 @@
 #include <QSlider>
 #include <QUrl>
 #include <QFile>
+#include <QFont>
 #include <QBuffer>
 #include <QScreen>
 #include <QStringDecoder>
@@ -58,6 +60,8 @@ frmMain *mainForm() { return g_main; }
 void setMainForm(frmMain *f) { g_main = f; }
 } // namespace MainWindow
 
+using namespace MainWindowParts;
+
 namespace {
 
 constexpr int kWidthTwips = 12075;
@@ -65,13 +69,6 @@ constexpr int kWidthTwips = 12075;
 constexpr int kShowLeft = 9450;
 constexpr int kShowWidth = 2475;
 constexpr int kHeightTwips = 6225;
-
-int px(int twips) { return Platform::twipsToPixels(twips); }
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
 
 QIcon programIcon()
 {
@@ -101,7 +98,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override
     {
-        if (drawing_ || key() != key_) {
+        if (drawing_ || !pictureFits()) {
             QLabel::paintEvent(e);
             if (!drawing_ && !pending_) {
                 pending_ = true;
@@ -115,11 +112,9 @@ protected:
     }
 
 private:
-    QString key() const
-    {
-        return text() + QLatin1Char('|') + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
-               QLatin1Char('|') + font().toString();
-    }
+    // whether the picture shows the text as the label would draw it now (compared each step of
+    // the strip, so without building anything)
+    bool pictureFits() const { return !cache_.isNull() && text() == text_ && size() == size_ && font() == font_; }
     void makePicture()
     {
         pending_ = false;
@@ -130,11 +125,15 @@ private:
         drawing_ = true;
         render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
         drawing_ = false;
-        key_ = key();
+        text_ = text();
+        size_ = size();
+        font_ = font();
     }
 
     QPixmap cache_;
-    QString key_;
+    QString text_;
+    QSize size_;
+    QFont font_;
     bool drawing_ = false;
     bool pending_ = false;
 };
@@ -169,51 +168,6 @@ QPixmap speakerPicture()
     return pm;
 }
 
-// The target each button and menu item opens or runs; "" for the window's own commands.
-const QHash<QString, QString> &Targets()
-{
-    using namespace Qt::StringLiterals;
-    static const QHash<QString, QString> t = {
-        {u"cmdHadeeth"_s, u"frmHadeeth"_s}, {u"mnHaddeth"_s, u"frmHadeeth"_s},
-        {u"cmdIjaz"_s, u"frmMiracle"_s}, {u"mVIjaz"_s, u"frmMiracle"_s}, {u"mLIjaz"_s, u"frmMiracle"_s},
-        {u"cmdVideo"_s, u"frmVideo"_s}, {u"mVideo"_s, u"frmVideo"_s},
-        // the button tests for the lecture content first; the menu entry opens the browser as it is
-        {u"Command1"_s, u"frmListen"_s}, {u"mLectures"_s, u"frmListenBrowser"_s},
-        {u"cmdQuran"_s, u"frmQuran"_s}, {u"mSearchQuran"_s, u"frmQuran"_s},
-        {u"cmdRead"_s, u"frmHolyQuran"_s}, {u"mHolyQuran"_s, u"frmHolyQuran"_s},
-        {u"cmdRadio"_s, u"frmRadio"_s}, {u"mRadio"_s, u"frmRadio"_s},
-        {u"cmdOptions"_s, u"frmSetup"_s}, {u"mnOptions"_s, u"frmSetup"_s},
-        {u"cmdCID"_s, u"frmCID"_s}, {u"cID"_s, u"frmCID"_s},
-        {u"cmdDB"_s, u"frmDB"_s}, {u"mnDatabase"_s, u"frmDB"_s},
-        {u"cmdUpgrade"_s, u"UpgradeClick"_s}, {u"mnCheckUpgrade"_s, u"UpgradeClick"_s},
-        {u"mnMute"_s, u"mnMute_Click"_s}, {u"cmdMute"_s, u"mnMute_Click"_s},
-        {u"cmdSMSEmail"_s, u"frmEmailSMS"_s}, {u"mEmailSMS"_s, u"frmEmailSMS"_s},
-        {u"cmdDictionary"_s, u"frmDictionary"_s}, {u"mDictionary"_s, u"frmDictionary"_s},
-        {u"cmdStories"_s, u"frmStories"_s}, {u"mStories"_s, u"frmStories"_s},
-        {u"cmdQibleh"_s, u"frmGIS"_s}, {u"mnQibla"_s, u"frmGIS"_s},
-        {u"cmdRuruz"_s, u"frmRuruz"_s},
-        {u"cmdDozadeTimes"_s, u"frmList"_s}, {u"mTimes"_s, u"frmList"_s},
-        {u"cmdCal"_s, u"frmCalendar"_s}, {u"mCalendar"_s, u"frmCalendar"_s},
-        {u"mHijriCheck"_s, u"AdjustHijri"_s},
-        {u"mOnTop"_s, u"mOnTop_Click"_s},
-        {u"mnReadQuran"_s, u"ReadQuranRandom"_s},
-        {u"mDoaa"_s, u"cmdDoaa_Click"_s},
-        {u"mInstallCert"_s, u"InstallCertificate"_s}, {u"mFixStart"_s, u"FixShortcuts"_s}, {u"mFixIE"_s, u"FixIE"_s},
-        {u"mCitySetup"_s, u"frmCitySetup"_s},
-        {u"mDirectSMS"_s, u"frmDirectSMS"_s},
-        {u"mEvaluate"_s, u"frmOpenion"_s},
-        {u"mnAdjustTime"_s, u"CheckTime_Click"_s},
-        {u"mMissingFiles"_s, u"CheckMissingFiles"_s},
-        {u"mTips"_s, u"frmTips"_s}, {u"mAbout"_s, u"frmAbout"_s},
-        {u"mArabic"_s, u"frmArabicWinXP"_s},
-        {u"mShowOTM"_s, u"mShowOTM_Click"_s},
-        {u"mAzkar"_s, u"Azkar"_s},
-        {u"Occasions"_s, u"frmEvents"_s},
-    };
-    return t;
-}
-
-QString targetOf(const QString &name) { return Targets().value(name); }
 
 } // namespace
 
@@ -240,6 +194,10 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     random01 = [] { return double(std::rand()) / (double(RAND_MAX) + 1.0); };
     Timer9.setInterval(1500);
     Timer9.onTick = [this] { Timer9_Timer(); };
+    // nobody sees the moving parts of a hidden, minimised or covered window: they wait
+    onScreen_ = new Platform::OnScreenWatch(this);
+    onScreen_->onChange = [this](bool) { holdWhileUnseen(); };
+    holdWhileUnseen();
 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
                      [this] { Unload(MainWindow::SessionEnding); });
@@ -248,6 +206,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 
 frmMain::~frmMain()
 {
+    // the window's own closing in the base destructor comes after the timers are gone
+    delete onScreen_;
+    onScreen_ = nullptr;
     // an embedded clock's picture is a child of Picture3: it goes back (and its window with
     // it) before the children are deleted, or the clock window would keep a dangling picture
     returnClock();
@@ -499,223 +460,18 @@ void frmMain::build()
         w->setMouseTracking(true);
 }
 
-void frmMain::buildMenu()
-{
-    SysMenu = new QMenu(this);
-    SysMenu->setObjectName(QStringLiteral("SysMenu"));
-    QHash<QString, QMenu *> submenus;
-    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
-        QMenu *host = item.parent.isEmpty() ? SysMenu : submenus.value(item.parent, SysMenu);
-        if (item.english == QLatin1String("-")) {
-            QAction *s = host->addSeparator();
-            s->setObjectName(item.name);
-            continue;
-        }
-        const bool isSubmenu = std::any_of(MainWindow::MenuItems().begin(), MainWindow::MenuItems().end(),
-                                           [&](const MainWindow::MenuItem &m) { return m.parent == item.name; });
-        QAction *a;
-        if (isSubmenu) {
-            QMenu *sub = host->addMenu(item.english);
-            submenus.insert(item.name, sub);
-            a = sub->menuAction();
-        } else {
-            a = host->addAction(item.english);
-            const QString name = item.name;
-            connect(a, &QAction::triggered, this, [this, name] { onMenu(name); });
-        }
-        a->setObjectName(item.name);
-        menu.insert(item.name, a);
-    }
-    menu.value(QStringLiteral("mAzkar"))->setCheckable(true);
-    menu.value(QStringLiteral("mStop"))->setCheckable(true);
-    menu.value(QStringLiteral("mOnTop"))->setCheckable(true);
-    menu.value(QStringLiteral("mnMute"))->setCheckable(true);
-    menu.value(QStringLiteral("mnReadQuran"))->setCheckable(true);
-    SysMenu->setDefaultAction(menu.value(QStringLiteral("mShow")));
-    connect(SysMenu, &QMenu::aboutToShow, this, [this] { RefreshOpeners(); });
-}
-
-void frmMain::RefreshOpeners()
-{
-    for (auto it = buttons.begin(); it != buttons.end(); ++it) {
-        const QString t = targetOf(it.key());
-        if (!t.isEmpty())
-            it.value()->setEnabled(MainWindow::openers().has(t));
-    }
-    for (auto it = menu.begin(); it != menu.end(); ++it) {
-        const QString t = targetOf(it.key());
-        if (!t.isEmpty())
-            it.value()->setEnabled(MainWindow::openers().has(t));
-    }
-    // a submenu stays usable while any of its items is
-    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
-        QAction *a = menu.value(item.name);
-        if (a && a->menu()) {
-            bool any = false;
-            for (QAction *c : a->menu()->actions())
-                any = any || (!c->isSeparator() && c->isEnabled());
-            a->setEnabled(any);
-        }
-    }
-}
-
-void frmMain::onButton(const QString &name)
-{
-    if (name == QLatin1String("cmdDB"))
-        cmdDB_Click();
-    else
-        runCommand(name);
-}
-
-void frmMain::onMenu(const QString &name)
-{
-    if (name == QLatin1String("mShow"))
-        OpenApp();
-    else if (name == QLatin1String("mExit"))
-        mExit_Click();
-    else if (name == QLatin1String("mStop"))
-        mStop_Click();
-    else if (name == QLatin1String("mnDatabase"))
-        cmdDB_Click();
-    else if (name == QLatin1String("mnCheckUpgrade"))
-        UpgradeRequested = true; // the online services' 1.5-second tick takes it
-    else
-        runCommand(name);
-}
-
-void frmMain::runCommand(const QString &name)
-{
-    if (name == QLatin1String("cmdHelp") || name == QLatin1String("mHelp")) {
-        // the program's own help pages where they are wired; the older help file otherwise
-        Common::RunStep("frmMain", [this] {
-            if (!MainWindow::openers().open(QStringLiteral("Help")))
-                Help();
-        });
-        return;
-    }
-    if (name == QLatin1String("cmdTimes")) {
-        timesHost().readDatabase();
-        return;
-    }
-    const QString target = targetOf(name);
-    if (target.isEmpty())
-        return;
-    Common::RunStep("frmMain", [&] {
-        if (!MainWindow::openers().open(target))
-            return;
-        if (target != QLatin1String("frmSetup"))
-            return;
-        settingsHost().optionsCheck();
-    });
-}
-
-void frmMain::Help()
-{
-    const bool arabic = !english();
-    // only the Arabic file is looked for; the English one is opened on trust
-    if (QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Qorvi.chm")))) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(
-            Platform::Paths::inProgram(arabic ? QStringLiteral("Qorvi.chm") : QStringLiteral("Qorvi_en.chm"))));
-        return;
-    }
-    // no help here: say so, and where to read how to add it; nothing is fetched or run
-    MBoxMod::MBox(Common::NotInstalledText(Common::Missing::Help, arabic), 7, 0, 9, QStringLiteral("Help"));
-}
-
-void frmMain::mExit_Click()
-{
-    const bool arabic = !english();
-    const int answer = MBoxMod::MBox(arabic ? QStringLiteral("هل انت متاكد تريد الخروج من البرنامج؟")
-                                            : QStringLiteral("Are You Sure You Want To Exit?"),
-                                     7, 3, 9, QStringLiteral("Exit Program"), 10000);
-    if (answer != 7)
-        programState().Closing = true;
-}
-
-void frmMain::cmdDB_Click()
-{
-    const bool arabic = !english();
-    const int answer = MBoxMod::MBox(arabic ? QStringLiteral("هل تريد تعديل اوقات الصلاة يدويا؟")
-                                            : QStringLiteral("Are You Sure You Want To Update Times Manually?"),
-                                     7, 3, 9, QStringLiteral("Edit Times Database"), 10000);
-    if (answer == 7)
-        return;
-    Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("frmDB")); });
-}
-
-void frmMain::mStop_Click()
-{
-    timesHost().stopPlaying();
-}
-
-// ---- tray ------------------------------------------------------------------------------------------
-
-void frmMain::PlaceTrayIcon()
-{
-    timesHost().updateTimeLeft();
-    TrayTipTime = Platform::clock().now();
-    // the balloon tells of the icon's menu: without a tray there is no icon to tell of
-    tray().SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
-                          TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة") +
-                              QStringLiteral("\r\nRight-Click for the MENU"),
-                          mSystray::NIIF_INFO, tray().TrayHostPresent() ? 23 : 23 & ~mSystray::NIF_INFO, 5000);
-}
-
-void frmMain::RemoveTrayIcon()
-{
-    tray().SetTrayIcon(mSystray::NIM_DELETE, chkMsg, windowIcon(), QString(), QString(), QString(), 0, 2, 0);
-}
-
-void frmMain::PopupSysMenu()
-{
-    SetMenuCaptions();
-    RefreshOpeners();
-    SysMenu->popup(QCursor::pos(), menu.value(QStringLiteral("mShow")));
-}
-
-void frmMain::chkMsg_MouseMove(int message)
-{
-    if (programState().Closing)
-        return;
-    Common::RunStep("frmMain", [&] {
-        switch (MainWindow::ForTrayMessage(message)) {
-        case MainWindow::TrayAction::RefreshTip: {
-            const QDateTime now = Platform::clock().now();
-            if (!TrayTipTime.isValid() || MainWindow::TipIsStale(TrayTipTime.msecsTo(now))) {
-                timesHost().updateTimeLeft();
-                TrayTipTime = now;
-            }
-            tray().SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(),
-                                  0, 4, 0);
-            break;
-        }
-        case MainWindow::TrayAction::PopupMenu:
-            activateWindow();
-            PopupSysMenu();
-            break;
-        case MainWindow::TrayAction::Show:
-            OpenApp();
-            break;
-        case MainWindow::TrayAction::CheckHijri:
-            // the online Hijri check, forced, as its menu entry runs it
-            MainWindow::openers().open(QStringLiteral("AdjustHijri"));
-            break;
-        case MainWindow::TrayAction::None:
-            break;
-        }
-    });
-}
-
-// ---- showing and putting away ------------------------------------------------------------------------
+// ---- the seams, showing and putting away --------------------------------------------------------
 
 MainWindow::TimesHost &frmMain::timesHost() const
 {
     return Common::RequiredSeam(times_, "frmMain", "times host", "given");
 }
+
 MainWindow::SettingsHost &frmMain::settingsHost() const
 {
     return Common::RequiredSeam(settings_, "frmMain", "settings host", "given");
 }
+
 MainWindow::ProgramEnd &frmMain::programEnd() const
 {
     return Common::RequiredSeam(end_, "frmMain", "program end", "given");
@@ -760,232 +516,6 @@ void frmMain::requireServices() const
     programState();
 }
 
-bool frmMain::hasTips() const
-{
-    return settings_ && settings_->showTips() && !Tips.tips().isEmpty();
-}
-
-void frmMain::LoadTips()
-{
-    if (!Tips.tips().isEmpty())
-        return;
-    QFile file(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return; // no tips, no message
-    // a file of the version check is UTF-8; an older one is in the Arabic code page
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = Platform::fromAnsi(bytes);
-    Tips.setTips(MainWindow::ParseTips(text));
-}
-
-void frmMain::checkTip()
-{
-    if (!hasTips())
-        return;
-    const int index = Tips.next(random01 ? random01() : 0.0);
-    if (index < 0)
-        return;
-    const QString title = Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
-                                                              : QStringLiteral("Tips");
-    const QString tip = Tips.tips().at(index);
-    if (!tray().TrayHostPresent()) {
-        // no tray to stand by: the desktop's notices, else the tip's own balloon
-        QPointer<frmMain> self = this;
-        tray().NoticeWithoutTray(title, tip, mSystray::NIIF_INFO, windowIcon(), [self, title, tip] {
-            if (self)
-                self->showTipBalloon(title, tip);
-        });
-        return;
-    }
-    showTipBalloon(title, tip);
-}
-
-void frmMain::showTipBalloon(const QString &title, const QString &tip)
-{
-    Common::RunStep("frmMain", [&] {
-        if (!TipBalloon) {
-            TipBalloon = new frmBalloon;
-            TipBalloon->setAttribute(Qt::WA_DeleteOnClose, false);
-        }
-        TipBalloon->Caller = QStringLiteral("Tips");
-        TipBalloon->SetBalloon(title, tip);
-        const QRect screen = TipBalloon->screen() ? TipBalloon->screen()->geometry() : QRect(0, 0, 1024, 768);
-        TipBalloon->move(screen.width() - TipBalloon->width() - px(150),
-                         screen.height() - static_cast<int>(1.25 * TipBalloon->height()));
-        Common::ShowForm(TipBalloon);
-    });
-}
-
-// ---- slideshow and progress bar ------------------------------------------------------------------
-
-void frmMain::Slider1_Change()
-{
-    Timer3.setInterval(Slider1->value() * 1000);
-    Common::RunStep("frmMain", [&] {
-        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
-            .write(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QString::number(Slider1->value()));
-    });
-}
-
-void frmMain::Timer3_Timer()
-{
-    // hidden in the tray or held by the mouse: the show keeps its place
-    if (MinimisedState() || !isVisible() || !SlideshowRunning || !pictures_)
-        return;
-    slideshow.setRowCount(pictures_->count());
-    const int row = slideshow.step();
-    if (row < 0)
-        return; // an empty table shows nothing and says nothing
-    QByteArray img;
-    QString arabic, english, error;
-    QPixmap pm;
-    if (!pictures_->row(row, img, arabic, english, error) || !pm.loadFromData(img)) {
-        if (error.isEmpty())
-            error = Common::CurrentInterface().OpArabic ? QStringLiteral("الصورة غير صالحة")
-                                                        : QStringLiteral("The picture cannot be read");
-        Common::ShowMsgBox(error, 0, QStringLiteral("read Image"));
-        return;
-    }
-    Image1->setPixmap(pm.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    const bool ar = Common::FormTag(this) == QLatin1String("Arabic");
-    lShow->setText(ar ? arabic : english);
-    lShow->setProperty("Tag", ar ? english : arabic);
-}
-
-void frmMain::ProgressBar(float V1, float V2)
-{
-    ProgressBarBusy = true;
-    const std::optional<int> percent = MainWindow::ProgressPercent(V1, V2);
-    if (percent) {
-        Shape3->move(pBarF->x(), Shape3->y());
-        Shape3->resize(MainWindow::ProgressFill(V1, V2, BarFullWidth), Shape3->height());
-        const QString text = QString::number(*percent) + QLatin1Char('%');
-        pBarCap->setText(text);
-        pBarCap->setProperty("Tag", text);
-    }
-    ProgressBarBusy = false;
-}
-
-void frmMain::ProgressBarReset()
-{
-    pBarF->resize(BarFullWidth, pBarF->height());
-    pBarCap->setText(QString());
-    pBarCap->setProperty("Tag", QString());
-    Shape3->resize(0, Shape3->height());
-}
-
-// ---- ticker, volume, on top, mute, online ------------------------------------------------------------
-
-void frmMain::SetTicker()
-{
-    Picture1->setGeometry(0, 0, Picture2->width(), Picture2->height());
-    // caption and tag by the language the window shows now
-    Common::SetCaptionByLanguage(ScrollMsg, MainWindow::LabelLines(MainWindow::TickerArabic()),
-                                 MainWindow::LabelLines(MainWindow::TickerEnglish()));
-    const int h = ScrollMsg->heightForWidth(Picture1->width());
-    ScrollMsg->setGeometry(0, 0, Picture1->width(), h);
-    Picture1->resize(Picture1->width(), h);
-    ticker.top = 0;
-    ticker.height = h * 15;
-    tickerMeasured_ = ScrollMsg->text();
-    ticker.panelHeight = Picture2->height() * 15;
-}
-
-void frmMain::Timer7_Timer()
-{
-    // the strip follows the language shown; laying the text out again only when it changed
-    // keeps the tick cheap
-    if (ScrollMsg->text() != tickerMeasured_) {
-        tickerMeasured_ = ScrollMsg->text();
-        const int h = ScrollMsg->heightForWidth(Picture1->width());
-        ScrollMsg->resize(Picture1->width(), h);
-        Picture1->resize(Picture1->width(), h);
-        ticker.height = h * 15;
-    }
-    ticker.step(15);
-    Picture1->move(Picture1->x(), px(ticker.top));
-}
-
-void frmMain::sVolume_Change()
-{
-    Common::RunStep("frmMain", [&] {
-        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
-            .write(QStringLiteral("Setup"), QStringLiteral("Volume"), QString::number(sVolume->value()));
-    });
-    if (player_ && player_->PlayerBusy) {
-        Common::RunStep("frmMain", [&] {
-            MixerModule::SetVolume(MixerModule::MasterVolume, sVolume->value() * 4);
-            MixerModule::SetVolume(MixerModule::WaveVolume, sVolume->value() * 4);
-        });
-    }
-}
-
-void frmMain::mOnTop_Click()
-{
-    OpenApp();
-    // the flag mirrors the check mark, which a chosen menu item has already turned over itself
-    const bool on = !Common::AlwaysOnTop;
-    menu.value(QStringLiteral("mOnTop"))->setChecked(on);
-    Common::RunStep("frmMain", [&] { mOnTop::SetOnTop(this, on ? -1 : 0); });
-    Common::AlwaysOnTop = on;
-}
-
-void frmMain::mnMute_Click()
-{
-    Common::PlayerState &player = playerState();
-    player.MuteSound = !player.MuteSound;
-    Common::RunStep("frmMain", [&] { timesHost().setDeviceAudio(!player.MuteSound); });
-    menu.value(QStringLiteral("mnMute"))->setChecked(player.MuteSound);
-    if (player.MuteSound)
-        Common::SetCaptionByLanguage(cmdMute, QStringLiteral("نطق"), QStringLiteral("Speak"));
-    else
-        Common::SetCaptionByLanguage(cmdMute, QStringLiteral("سكوت"), QStringLiteral("Mute"));
-    for (QLabel *l : MuteLine)
-        l->setVisible(player.MuteSound);
-}
-
-bool frmMain::AccessInternet()
-{
-    bool go = false;
-    Common::RunStep("frmMain", [&] {
-        QString description;
-        const bool online = settingsHost().isOnline(description);
-        const QDateTime now = Platform::clock().now();
-        const QString last = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
-                                                  QStringLiteral("Internet"), QString());
-        go = MainWindow::GoOnline(online, last, now);
-        iNet->setStyleSheet(online ? QStringLiteral("background:#00C000;border-radius:8px")
-                                   : QStringLiteral("background:#C00000;border-radius:8px"));
-        iNet->setToolTip(description);
-        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"),
-                              MainWindow::InternetStamp(now));
-    });
-    return go;
-}
-
-bool frmMain::FixShortcuts()
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    windowIcon().pixmap(48, 48).toImage().scaled(48, 48).save(&buffer, "PNG");
-    return MainWindow::FixShortcuts(MainWindow::DesktopFolders::forThisUser(),
-                                    QCoreApplication::applicationFilePath(), png);
-}
-
-void frmMain::ShowAbout()
-{
-    if (!about_) {
-        QString site;
-        Common::RunStep("frmMain", [&] { site = settingsHost().mirrorSite(); });
-        about_ = new frmAbout(site);
-    }
-    Common::ShowForm(about_);
-}
-
 void frmMain::OpenApp()
 {
     if (programState().Closing)
@@ -999,6 +529,7 @@ void frmMain::OpenApp()
         if (ClockParent > 0 && EmbeddedClock)
             return; // the clock shown already stays
         EmbeddedClock = new frmClock;
+        EmbeddedClock->setHeld(!onScreen());
         EmbeddedClock->setAutoupdate(true);
         clockHome_ = EmbeddedClock->picClock->parentWidget();
         EmbeddedClock->picClock->setParent(Picture3);
@@ -1092,6 +623,20 @@ void frmMain::changeEvent(QEvent *e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange)
         Form_Resize();
+}
+
+bool frmMain::onScreen() const
+{
+    return onScreen_ && onScreen_->seen();
+}
+
+void frmMain::holdWhileUnseen()
+{
+    const bool held = !onScreen();
+    Timer7.setHeld(held);
+    Timer3.setHeld(held);
+    if (EmbeddedClock)
+        EmbeddedClock->setHeld(held);
 }
 
 void frmMain::Timer9_Timer()
@@ -1193,7 +738,7 @@ void frmMain::Form_Unload()
     });
 }
 
-// ---- mouse ---------------------------------------------------------------------------------------------
+// ---- mouse --------------------------------------------------------------------------------------
 
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
@@ -1244,77 +789,7 @@ void frmMain::mousePressEvent(QMouseEvent *e)
         MoveForm::FormMouseMove(this, e->buttons());
 }
 
-// ---- language --------------------------------------------------------------------------------------------
-
-void frmMain::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    Form_Paint();
-}
-
-void frmMain::Form_Paint()
-{
-    if (programState().Closing)
-        return;
-    const Common::InterfaceChoices lang = Common::CurrentInterface();
-    if (!MinimisedState() && !ProgressBarBusy) {
-        const QString tag = Common::FormTag(this);
-        if (tag != QLatin1String("Arabic") && lang.OpArabic)
-            Common::SwitchLanguage(this, QStringLiteral("Arabic"));
-        if (Common::FormTag(this) != QLatin1String("English") && lang.OpEnglish)
-            Common::SwitchLanguage(this, QStringLiteral("English"));
-    }
-    sVolume->setToolTip(lang.OpArabic ? QStringLiteral("مستوى الصوت خلال الاذان والقرآن")
-                                      : QStringLiteral("Volume Level During Athan/Quran"));
-    Slider1->setToolTip(lang.OpArabic ? QStringLiteral("مدة عرض الصورة") : QStringLiteral("Seconds Per Picture"));
-    SetMenuCaptions();
-}
-
-void frmMain::SetMenuCaptions()
-{
-    const bool en = english();
-    for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
-        if (!item.recaption)
-            continue;
-        if (QAction *a = menu.value(item.name))
-            a->setText(MainWindow::MenuCaption(item, en));
-    }
-    SysMenu->setLayoutDirection(en ? Qt::LeftToRight : Qt::RightToLeft);
-}
-
-void frmMain::AdjustButtons()
-{
-    for (const QString &name : MainWindow::StackOrder(english()))
-        if (QPushButton *b = buttons.value(name))
-            b->raise();
-}
-
-void frmMain::cmdLang_Click()
-{
-    Platform::TimerHub::instance().doEvents();
-    const bool toArabic = Common::FormTag(this) != QLatin1String("Arabic");
-    const QString language = toArabic ? QStringLiteral("Arabic") : QStringLiteral("English");
-    settingsHost().setLanguageOption(toArabic);
-    Common::RunStep("frmMain", [&] {
-        Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
-            .write(QStringLiteral("Setup"), QStringLiteral("Language"), language);
-    });
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        Common::RunStep("frmMain", [w] {
-            // the tray icon's window lives in the desktop's tray: hidden once, it leaves the
-            // tray for good
-            if (w->isVisible() && !qobject_cast<QMenu *>(w) && !w->inherits("QSystemTrayIconSys") &&
-                w->windowType() != Qt::ToolTip) {
-                w->hide();
-                w->show();
-            }
-        });
-    }
-    Common::RunStep("frmMain", [&] { AdjustButtons(); });
-}
-
-// ---- what the scheduler shows ----------------------------------------------------------------------------
+// ---- what the scheduler shows -------------------------------------------------------------------
 
 void frmMain::showTimeLabel(int index, const QString &caption, quint32 foreColor, quint32 backColor,
                             const QString &tooltip)

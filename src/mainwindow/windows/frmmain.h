@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +32,9 @@ class frmBalloon;
 class LinkLabel;
 namespace mSystray {
 class Tray;
+}
+namespace Platform {
+class OnScreenWatch;
 }
 
 class frmMain : public QWidget {
@@ -176,6 +180,10 @@ public:
     bool Unload(int mode);
     void Timer2_Timer();
     void Timer9_Timer();
+    // Whether the window can be seen now (shown, not minimised, not wholly covered): the clock,
+    // the ticker and the picture show are held while it cannot.
+    bool onScreen() const;
+    Platform::OnScreenWatch *onScreenWatch() const { return onScreen_; }
     void Form_Paint();
     void cmdLang_Click();
     void AdjustButtons();
@@ -224,6 +232,14 @@ private:
     MainWindow::PictureSource *pictures_ = nullptr;
     QPointer<QWidget> about_;
     QString tickerMeasured_; // the ticker text whose height the strip has
+    Platform::OnScreenWatch *onScreen_ = nullptr;
+    struct ShownPicture {
+        QPixmap picture; // scaled to the frame
+        QString arabic, english;
+    };
+    QHash<int, ShownPicture> shownPictures_; // by row
+    int shownPictureRows_ = -1;
+    void holdWhileUnseen();
     void build();
     void buildMenu();
     void Form_Resize();

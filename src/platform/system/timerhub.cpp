@@ -33,10 +33,18 @@ void HubTimer::setEnabled(bool on)
     arm();
 }
 
+void HubTimer::setHeld(bool held)
+{
+    if (held == held_)
+        return;
+    held_ = held;
+    arm();
+}
+
 void HubTimer::arm()
 {
     TimerHub &hub = TimerHub::instance();
-    const bool run = enabled_ && interval_ > 0;
+    const bool run = enabled_ && !held_ && interval_ > 0;
     if (hub.isVirtual()) {
         if (real_)
             real_->stop();
@@ -57,7 +65,7 @@ void HubTimer::arm()
 
 void HubTimer::fire()
 {
-    if (busy_ || !enabled_)
+    if (busy_ || !enabled_ || held_)
         return;
     busy_ = true;
     if (onTick)
@@ -122,7 +130,7 @@ void TimerHub::advance(qint64 ms)
         // the earliest due timer that is not inside its own tick; ties in creation order
         HubTimer *next = nullptr;
         for (HubTimer *t : timers_) {
-            if (!t->enabled_ || t->interval_ <= 0 || t->busy_ || t->due_ > target)
+            if (!t->enabled_ || t->held_ || t->interval_ <= 0 || t->busy_ || t->due_ > target)
                 continue;
             if (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->order_ < next->order_))
                 next = t;
@@ -138,7 +146,7 @@ void TimerHub::advance(qint64 ms)
         virtual_->advance(target - virtual_->monotonicMs());
     // a timer that was busy while it fell due ticks at its next interval, as a window timer does
     for (HubTimer *t : timers_)
-        if (t->enabled_ && t->interval_ > 0 && t->due_ <= virtual_->monotonicMs() && !t->busy_)
+        if (t->enabled_ && !t->held_ && t->interval_ > 0 && t->due_ <= virtual_->monotonicMs() && !t->busy_)
             t->due_ = virtual_->monotonicMs() + t->interval_;
     --depth_;
     doEvents();

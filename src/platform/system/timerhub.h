@@ -28,6 +28,10 @@ public:
     // Enabling (also re-enabling) starts the interval anew; interval 0 never ticks.
     void setEnabled(bool on);
     bool isRunningTick() const { return busy_; }
+    // Held: an enabled timer that does not tick for now (what it drives cannot be seen); let
+    // go, its interval starts anew. Enabling and disabling go on as usual meanwhile.
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
 
     std::function<void()> onTick;
 
@@ -43,6 +47,7 @@ private:
     int interval_ = 0;
     bool enabled_ = false;
     bool busy_ = false;
+    bool held_ = false;
     qint64 due_ = 0; // virtual time only
     quint64 order_ = 0;
     QTimer *real_ = nullptr;

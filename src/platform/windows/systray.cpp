@@ -57,8 +57,10 @@ void Tray::showBalloonByIcon(const QString &title, const QString &text, int icon
 bool Tray::qtShell(int message, const TrayIconData &d)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // an add is the scheduler's re-adding every few seconds (an icon there already takes no
+        // balloon from it): without a tray it would raise the same notice again and again
         const QString text = FieldText(d.szInfo);
-        if (message != NIM_DELETE && (d.uFlags & NIF_INFO) && !text.isEmpty())
+        if (message == NIM_MODIFY && (d.uFlags & NIF_INFO) && !text.isEmpty())
             NoticeWithoutTray(FieldText(d.szInfoTitle), text, int(d.dwInfoFlags), lastIcon_);
         return false;
     }
