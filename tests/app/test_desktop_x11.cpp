@@ -234,6 +234,31 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
     settle();
     EXPECT_TRUE(inTray(icon)) << "the icon left the tray when the list closed";
 
+    // a drag by the caption moves the window with the pointer, and the release ends it there
+    {
+        p.form->raise();
+        p.form->activateWindow();
+        settle();
+        const QPoint start = p.form->pos();
+        const QPoint grab = p.form->mapToGlobal(QPoint(120, 14));
+        g_display->xdotool({"mousemove", QString::number(grab.x()), QString::number(grab.y())});
+        settle(300);
+        g_display->xdotool({"mousedown", "1"});
+        settle(300);
+        for (int i = 0; i < 10; ++i) {
+            g_display->xdotool({"mousemove_relative", "--", "10", "8"});
+            settle(50);
+        }
+        settle(300);
+        g_display->xdotool({"mouseup", "1"});
+        settle(500);
+        const QPoint dropped = p.form->pos();
+        EXPECT_GT((dropped - start).manhattanLength(), 100) << "the drag did not move the window";
+        g_display->xdotool({"mousemove", QString::number(grab.x() + 400), QString::number(grab.y() + 300)});
+        settle(1000);
+        EXPECT_EQ(p.form->pos(), dropped) << "the window followed the pointer after the release";
+    }
+
     // a double click on the icon shows the hidden main window
     p.form->hide();
     settle();

@@ -30,8 +30,7 @@ namespace {
 
 // A drag begins only once the pointer has moved with the left button held: the window system's
 // own move started on the press itself would, after a quick click, be started after the button
-// was already up, and the window would follow the pointer until the next click. Where the window
-// system has no move of its own (offscreen, some X11 setups), the window follows the mouse here.
+// was already up, and the window would follow the pointer until the next click.
 class Dragger : public QObject {
 public:
     QPointer<QWidget> w;
@@ -52,8 +51,13 @@ public:
                 }
                 if ((at - pressedAt).manhattanLength() < QApplication::startDragDistance())
                     return false;
-                if (QWindow *h = w->windowHandle(); h && h->startSystemMove()) {
-                    finish(); // the window system moves it from here to the release
+                // On X the window follows the pointer here: a window manager's move started for
+                // it may never see the release when Qt reads the pointer through XInput 2, and the
+                // window would follow the pointer after the button is up. Elsewhere (Wayland) a
+                // window cannot place itself, and the window system moves it to the release.
+                if (QWindow *h = w->windowHandle();
+                    QGuiApplication::platformName() != QLatin1String("xcb") && h && h->startSystemMove()) {
+                    finish();
                     return false;
                 }
                 following = true;
