@@ -26,34 +26,33 @@ QString ctl(const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// The program's timetable for the automation: its own data and list, loaded on first use.
+struct ShippedProgram final : Automation::ProgramLink {
+    TimetableSettings settings;
+    CityTimetableData data;
+    std::unique_ptr<TimetableList> list;
+    TimetableList *frmList() override
+    {
+        if (!list) {
+            list = std::make_unique<TimetableList>(data, [this] { return settings; });
+            list->Form_Load();
+        }
+        return list.get();
+    }
+    std::array<QString, 6> lT() override { return {}; }
+    QString QiblaD() override { return {}; }
+    void OpenApp() override {}
+    void LookupWord(const QString &) override {}
+    void DictionarySearch(const QString &) override {}
+};
+
 TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
 {
     CityFixture::Env env(true);
     ASSERT_TRUE(env.shipped()) << "the shipped databases are built with the program";
-    CityTimetableData data;
-    TimetableSettings settings;
-    settings.cmbCountry = QStringLiteral("Saudi Arabia");
-    settings.cmbCity = QStringLiteral("Riyadh");
-    // the shipped cities' timetable; nothing else of the program is asked for
-    struct Program final : Automation::ProgramLink {
-        CityTimetableData &data;
-        TimetableSettings &settings;
-        std::unique_ptr<TimetableList> list;
-        Program(CityTimetableData &d, TimetableSettings &s) : data(d), settings(s) {}
-        TimetableList *frmList() override
-        {
-            if (!list) {
-                list = std::make_unique<TimetableList>(data, [this] { return settings; });
-                list->Form_Load();
-            }
-            return list.get();
-        }
-        std::array<QString, 6> lT() override { return {}; }
-        QString QiblaD() override { return {}; }
-        void OpenApp() override {}
-        void LookupWord(const QString &) override {}
-        void DictionarySearch(const QString &) override {}
-    } program(data, settings);
+    ShippedProgram program;
+    program.settings.cmbCountry = QStringLiteral("Saudi Arabia");
+    program.settings.cmbCity = QStringLiteral("Riyadh");
     Common::ProgramState state;
     Times times(program, state);
     TimesService service(times);
@@ -85,26 +84,6 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
     bus.unregisterService(TimesService::ServiceName);
     bus.unregisterObject(TimesService::ObjectPath);
 }
-
-// The program's timetable for the automation: its own data and list, loaded on first use.
-struct ShippedProgram final : Automation::ProgramLink {
-    TimetableSettings settings;
-    CityTimetableData data;
-    std::unique_ptr<TimetableList> list;
-    TimetableList *frmList() override
-    {
-        if (!list) {
-            list = std::make_unique<TimetableList>(data, [this] { return settings; });
-            list->Form_Load();
-        }
-        return list.get();
-    }
-    std::array<QString, 6> lT() override { return {}; }
-    QString QiblaD() override { return {}; }
-    void OpenApp() override {}
-    void LookupWord(const QString &) override {}
-    void DictionarySearch(const QString &) override {}
-};
 
 // What the timetable window itself lists for the city on that day, by its own handlers (the
 // country, then the city, which loads the city and lists the month), with the Qibla bearing.
