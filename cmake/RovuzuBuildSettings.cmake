@@ -31,6 +31,16 @@ target_compile_options(rovuzu_build_settings INTERFACE
   -Werror=sizeof-pointer-div -Werror=sizeof-pointer-memaccess -Werror=sizeof-array-div
   -Werror=memset-elt-size)
 
+# Debug information stays in a .dwo file beside each object instead of being copied into every
+# program that links it, and what a program still carries of it (line tables, addresses, name
+# indexes) is compressed: each test program links most of the libraries, and with the whole debug
+# information inside, the test programs alone took about 5 GB, more than a build machine may have
+# free. gdb reads the .dwo files and the compressed sections.
+target_compile_options(rovuzu_build_settings INTERFACE
+  "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Debug,RelWithDebInfo>>:-gsplit-dwarf>")
+target_link_options(rovuzu_build_settings INTERFACE
+  "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Debug,RelWithDebInfo>>:LINKER:--compress-debug-sections=zlib>")
+
 # Qt's stricter string and container forms. Texts from char literals are made explicit
 # (QStringLiteral, u"...", QLatin1String) in the program's code; the tests build their fixtures
 # from plain literals throughout and keep the implicit conversion.
