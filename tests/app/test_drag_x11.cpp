@@ -24,6 +24,7 @@ namespace {
 using TestSupport::RealDisplay;
 
 const QString kProgram = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu");
+const QString kCtl = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl");
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs, int stepMs = 25)
 {
@@ -125,6 +126,15 @@ public:
             }
         }
     }
+    // True once the program says it has started. Its answer comes from its event loop, so it also
+    // shows that the loop is free to take the user's press (a press handled late, after the moves,
+    // would take the pointer's end as the place where the drag began).
+    bool answers()
+    {
+        QProcess ctl;
+        ctl.start(kCtl, {"is-started"});
+        return ctl.waitForFinished(30000) && ctl.readAllStandardOutput().trimmed() == "true";
+    }
     // what the program has written so far
     QString log() const
     {
@@ -201,6 +211,7 @@ TEST(DragOnX11, AWindowFollowsThePointerUntilTheReleaseAndStaysThere)
         << "the main window never showed\n" << p.log().toStdString();
     ASSERT_TRUE(p.log().contains(QStringLiteral("Using XInput version 2")))
         << "the program does not read the pointer through XInput 2\n" << p.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return p.answers(); }, 60000, 50)) << "the program never finished starting";
 
     // each window: how it is opened (nothing for the main window, which is already up), its title
     struct Case {
@@ -215,6 +226,8 @@ TEST(DragOnX11, AWindowFollowsThePointerUntilTheReleaseAndStaysThere)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
         if (!c.button.isNull()) {
+            // above the tips window, which may cover the button
+            d.xdotool({"windowactivate", "--sync", main});
             const std::optional<QPoint> mainAt = settledPosition(d, main);
             ASSERT_TRUE(mainAt.has_value());
             pointerTo(d, *mainAt + c.button);
@@ -224,6 +237,7 @@ TEST(DragOnX11, AWindowFollowsThePointerUntilTheReleaseAndStaysThere)
         ASSERT_TRUE(waitFor([&] { return !(id = windowNamed(d, c.title)).isEmpty(); }, 20000))
             << "no window titled \"" << c.title.toStdString() << "\"";
 
+        ASSERT_TRUE(p.answers()) << "the program stopped answering";
         const Drag drag = dragByTitle(d, id);
         EXPECT_EQ(drag.after, drag.before + QPoint(100, 80))
             << "dragged from " << text(drag.before).toStdString() << ", left at " << text(drag.after).toStdString();
