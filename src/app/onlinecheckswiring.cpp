@@ -4,6 +4,7 @@
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/mbox.h"
+#include "core/windows/windowregistry.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
@@ -91,9 +92,11 @@ private:
 // One evaluation window at a time; each opening starts empty.
 void openEvaluation()
 {
-    static QPointer<frmOpenion> open;
-    if (!open)
+    frmOpenion *open = Common::windows().find<frmOpenion>();
+    if (!open) {
         open = new frmOpenion;
+        Common::windows().keep(open);
+    }
     Common::ShowForm(open);
 }
 
