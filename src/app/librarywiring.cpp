@@ -124,6 +124,7 @@ W *watched(W *w)
     return w;
 }
 
+// main's databases, for DictionaryRequest, which the automation calls with nothing in hand
 DataBase::Databases *g_databases = nullptr;
 
 QSqlDatabase stories()

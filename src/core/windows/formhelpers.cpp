@@ -25,6 +25,7 @@ public:
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
 };
+// the program's state, installed with the window kit: ShowForm is a free function called by every window
 const ProgramState *g_showState = nullptr;
 } // namespace
 

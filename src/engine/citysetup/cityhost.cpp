@@ -27,6 +27,7 @@ struct SourceNames {
     std::function<QString()> country, city;
     std::function<bool()> standIn;
 };
+// the pickers each city source reads, set by the windows that own them while they live
 std::map<int, SourceNames> g_sources;
 } // namespace
 

@@ -24,6 +24,7 @@ void VirtualClock::setNow(const QDateTime &t)
 }
 
 namespace {
+// the one injectable clock every read of the time goes through (tests put a virtual one in)
 SystemClock g_system;
 Clock *g_clock = &g_system;
 } // namespace
