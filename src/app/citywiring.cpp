@@ -206,6 +206,7 @@ public:
 
 void WireEngineReports()
 {
+    // program-lifetime: the installed report keeps a pointer to it
     static CalcErrorBox box;
     Common::setCalcErrorReport(&box);
 }
@@ -228,6 +229,7 @@ bool OptionsCheck()
 
 void WireCitySetup(MainLoad::Sequence &mainLoad)
 {
+    // program-lifetime hosts: the installed seams keep pointers to them, and the wiring is a free function
     static AppCityHost host;
     static AppCityNetwork network;
     static AppCityDesktop desktop;
@@ -239,6 +241,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     CitySetup::install(&autoSetup);
     CitySetup::install(&mainLoad.state());
 
+    // program-lifetime: the settings keep a pointer to it
     static SettingsCity city;
     Settings::install(&city);
 

@@ -168,6 +168,7 @@ void showHelp()
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player)
 {
+    // program-lifetime hosts: the installed seams keep pointers to them
     static ProgramMediaHost host(mainLoad.state(), player);
     static OnlineDownloader downloader;
     static LogindPowerSwitch power;

@@ -104,6 +104,7 @@ void openEvaluation()
 
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
 {
+    // program-lifetime: installed as seams and read by the captureless openers below
     static std::unique_ptr<AppChecksHost> host;
     static Online::TimedatedService timeService;
     static Online::VersionCheck version;
@@ -112,6 +113,7 @@ void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
     Online::install(host.get());
     Online::install(&timeService);
     QPointer<frmMain> form(f);
+    // the request flag read while no main window is there
     static bool noRequest = false;
     schedule = std::make_unique<Online::Schedule>(version, [form]() -> bool & {
         return form ? form->UpgradeRequested : noRequest;

@@ -104,6 +104,7 @@ private:
 
 frmList::Hooks &frmList::hooks()
 {
+    // the live settings the window reads, set by the wiring (or a test) before it opens
     static Hooks h;
     return h;
 }

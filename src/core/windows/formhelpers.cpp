@@ -31,6 +31,7 @@ const ProgramState *g_showState = nullptr;
 
 PointerDisplay &widgetPointerDisplay()
 {
+    // the widget display of the busy pointer, installed by the window kit
     static WidgetPointer display;
     return display;
 }

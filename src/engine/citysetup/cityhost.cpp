@@ -19,6 +19,7 @@ struct Seams {
 
 Seams &seams()
 {
+    // the city seams, made on first use: the city setup's free functions read them
     static Seams s;
     return s;
 }

@@ -11,6 +11,7 @@ QDateTime SystemClock::now() const
 
 qint64 SystemClock::monotonicMs() const
 {
+    // one monotonic start for the process: every system clock measures from it
     static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
     return t.elapsed();
 }
