@@ -4,6 +4,7 @@
 #include "mainwindow/windows/frmmain.h"
 
 #include "app/automationwiring.h"
+#include "app/openwindows.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    App::OpenWindows windows;
+    Common::InstallWindowRegistry(&windows);
     QTemporaryDir home;
     qputenv("ROVUZU_HOME", home.path().toUtf8());
     Platform::Paths::reset();

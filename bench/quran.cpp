@@ -4,6 +4,7 @@
 // Then the whole of it as the user sees it: from Enter in the search window to its result list
 // filled, laid out and painted, with the list's uniform item sizes (the window's) and without
 // them. Goal: under 50 ms for "الله".
+#include "app/openwindows.h"
 #include "core/database/recordset.h"
 #include "quran/search.h"
 #include "quran/windows/frmquran.h"
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("ROVUZU_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    App::OpenWindows windows;
+    Common::InstallWindowRegistry(&windows);
     QTemporaryDir dir;
     g_dir = &dir;
     const QString copy = dir.filePath(QStringLiteral("Quran.db"));

@@ -183,6 +183,7 @@ void MemoLink::tell(const QString &prompt, const QString &title)
 
 MemoLink &memoLink()
 {
+    // program-lifetime: the memo windows are handed it and keep it
     static MemoLink link;
     return link;
 }
@@ -222,6 +223,7 @@ QList<Calendar::Occasion> ProgramOccasions::Occasions() const
 
 CalendarLink &calendarLink()
 {
+    // program-lifetime: the calendar windows are handed it and keep it
     static CalendarLink link;
     return link;
 }

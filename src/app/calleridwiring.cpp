@@ -76,6 +76,7 @@ struct CallerIdOfProgram {
 
 CallerIdOfProgram &state()
 {
+    // the caller-id wiring's state, shared by its lambdas wired once per program
     static CallerIdOfProgram s;
     return s;
 }
@@ -148,6 +149,7 @@ void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, 
             Loaded(); // watching starts with the program; the window shows when asked for
         return true;
     });
+    // the signal is connected once, however often the wiring runs
     static bool connected = false;
     if (!connected && QCoreApplication::instance()) {
         connected = true;

@@ -4,6 +4,7 @@
 
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
+#include "core/windows/windowregistry.h"
 #include "platform/numbers/numbers.h"
 #include "core/windows/mbox.h"
 #include "core/windows/formhelpers.h"
@@ -32,43 +33,48 @@
 namespace App {
 
 namespace {
-QPointer<frmCitySetup> g_city;
+
+// The program's city window (source 1), once loaded; kept with the other single-instance windows.
+frmCitySetup *cityWindow()
+{
+    return Common::windows().find<frmCitySetup>();
+}
 
 // The current city as the settings reach it: the city window of source 1, once loaded.
 class SettingsCity final : public Settings::CurrentCity {
 public:
     void refreshCity() override
     {
-        if (g_city) {
-            g_city->store.frmSource = 1;
-            g_city->store.RefreshDB();
+        if (cityWindow()) {
+            cityWindow()->store.frmSource = 1;
+            cityWindow()->store.RefreshDB();
         }
     }
     void checkCityValidity() override
     {
-        if (g_city)
-            g_city->store.checkValidity();
+        if (cityWindow())
+            cityWindow()->store.checkValidity();
     }
     void newCity(qint32 id, const QString &country) override
     {
-        if (!g_city)
+        if (!cityWindow())
             return;
-        g_city->store.ID = id;
-        Common::ShowForm(g_city);
-        g_city->store.LCountry.Caption = country;
-        g_city->store.cmdClear_Click();
-        g_city->store.cmbLoc.Clear();
-        g_city->showStore();
+        cityWindow()->store.ID = id;
+        Common::ShowForm(cityWindow());
+        cityWindow()->store.LCountry.Caption = country;
+        cityWindow()->store.cmdClear_Click();
+        cityWindow()->store.cmbLoc.Clear();
+        cityWindow()->showStore();
     }
     void editCity() override
     {
-        if (!g_city)
+        if (!cityWindow())
             return;
-        Common::ShowForm(g_city);
-        g_city->store.ID = -1;
-        g_city->store.RefreshDB();
-        g_city->store.cmbLoc.Clear();
-        g_city->showStore();
+        Common::ShowForm(cityWindow());
+        cityWindow()->store.ID = -1;
+        cityWindow()->store.RefreshDB();
+        cityWindow()->store.cmbLoc.Clear();
+        cityWindow()->showStore();
     }
 };
 
@@ -157,14 +163,14 @@ public:
     }
     void cityChanged() override
     {
-        if (g_city)
-            g_city->showStore();
+        if (cityWindow())
+            cityWindow()->showStore();
     }
     void showSettingsWindow() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
     void showCityWindow() override
     {
-        if (g_city)
-            Common::ShowFormPlain(g_city);
+        if (cityWindow())
+            Common::ShowFormPlain(cityWindow());
     }
 };
 
@@ -200,6 +206,7 @@ public:
 
 void WireEngineReports()
 {
+    // program-lifetime: the installed report keeps a pointer to it
     static CalcErrorBox box;
     Common::setCalcErrorReport(&box);
 }
@@ -209,11 +216,11 @@ bool OptionsCheck()
     if (Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0 &&
         !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
         Common::RunNeededFile(QStringLiteral("Athkar"), true);
-    if (!g_city)
+    if (!cityWindow())
         return true;
     QString zone;
     const qint32 offset = CitySetup::cityNetwork().utcOffset(zone);
-    if (MainWindow::GmtAgrees(offset, Common::BoxNumber(g_city->store.txtGMT.Text)))
+    if (MainWindow::GmtAgrees(offset, Common::BoxNumber(cityWindow()->store.txtGMT.Text)))
         return true;
     CitySetup::HostMBox(MainWindow::OptionsGmtNotice(CitySetup::HostArabic()), 7, 0, 9,
                         MainWindow::OptionsGmtTitle(offset));
@@ -222,6 +229,7 @@ bool OptionsCheck()
 
 void WireCitySetup(MainLoad::Sequence &mainLoad)
 {
+    // program-lifetime hosts: the installed seams keep pointers to them, and the wiring is a free function
     static AppCityHost host;
     static AppCityNetwork network;
     static AppCityDesktop desktop;
@@ -231,25 +239,25 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     CitySetup::install(&network);
     CitySetup::install(&desktop);
     CitySetup::install(&autoSetup);
-    installTwoPlacesHost(&twoPlaces);
     CitySetup::install(&mainLoad.state());
 
+    // program-lifetime: the settings keep a pointer to it
     static SettingsCity city;
     Settings::install(&city);
 
     // the main window's City Setup entry: the current city, read again from the settings
     MainWindow::openers().set(QStringLiteral("frmCitySetup"), [] {
-        if (!g_city)
+        if (!cityWindow())
             return;
-        Common::ShowForm(g_city);
-        g_city->store.frmSource = 1;
-        g_city->store.RefreshDB();
-        g_city->showStore();
+        Common::ShowForm(cityWindow());
+        cityWindow()->store.frmSource = 1;
+        cityWindow()->store.RefreshDB();
+        cityWindow()->showStore();
     });
     // the main window's Qibla command: the current city and Makkah side by side
     MainWindow::openers().set(QStringLiteral("frmGIS"), [] {
         try {
-            frmGIS::Open(Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
+            frmGIS::Open(twoPlaces, Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
         } catch (...) {
             // a window that cannot open leaves the main window as it was
         }
@@ -259,10 +267,10 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     mainLoad.setAction(MainLoad::StepId::CheckGmt, [] {
         // a stand-in city (the settings named one the database lacks) is shown, never written;
         // a city that could not be read has nothing to keep
-        if (!g_city || !g_city->store.OpGMTAuto.Value || g_city->store.isStandIn()
-            || g_city->store.lastLoad() != CitySetup::LoadResult::Loaded)
+        if (!cityWindow() || !cityWindow()->store.OpGMTAuto.Value || cityWindow()->store.isStandIn()
+            || cityWindow()->store.lastLoad() != CitySetup::LoadResult::Loaded)
             return true;
-        CitySetup::CityStore &city = g_city->store;
+        CitySetup::CityStore &city = cityWindow()->store;
         QString zone;
         const qint32 offset = CitySetup::cityNetwork().utcOffset(zone);
         if (MainWindow::GmtAgrees(offset, Common::BoxNumber(city.txtGMT.Text)))
@@ -274,16 +282,17 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
     });
     // the current city's consistency questions may be asked now that the store windows stand
     mainLoad.appendAction(MainLoad::StepId::CityPrompts, [] {
-        if (g_city) {
-            g_city->store.frmSource = 1;
-            g_city->store.checkValidity();
+        if (cityWindow()) {
+            cityWindow()->store.frmSource = 1;
+            cityWindow()->store.checkValidity();
         }
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::LoadCitySetupForm, [] {
-        if (!g_city) {
-            g_city = new frmCitySetup(1);
-            CitySetup::setCurrentCity(&g_city->store);
+        if (!cityWindow()) {
+            auto *w = new frmCitySetup(1);
+            Common::windows().keep(w);
+            CitySetup::setCurrentCity(&w->store);
         }
         return true;
     });

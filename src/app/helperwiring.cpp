@@ -48,6 +48,7 @@ public:
 
 void WireMirrors(const Common::ProgramState &state)
 {
+    // program-lifetime: the installed seam keeps a pointer to it
     static AppMirrorHost host;
     host.state = &state;
     Common::install(&host);

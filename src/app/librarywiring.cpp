@@ -100,9 +100,11 @@ public:
     Library::Voice *voice() override
     {
 #ifdef ROVUZU_HAVE_SPEECH
+        // made on first use and kept: the dictionary asks for the voice each time it speaks
         static SystemVoice v;
         return &v;
 #else
+        // the missing voice is logged once per program
         static bool said = false;
         if (!said) {
             said = true;
@@ -124,6 +126,7 @@ W *watched(W *w)
     return w;
 }
 
+// main's databases, for DictionaryRequest, which the automation calls with nothing in hand
 DataBase::Databases *g_databases = nullptr;
 
 QSqlDatabase stories()
@@ -166,6 +169,7 @@ public:
 
 DictionaryWindow &dictionaryWindow()
 {
+    // program-lifetime: the look-up keeps a pointer to it
     static DictionaryWindow window;
     return window;
 }
@@ -175,6 +179,7 @@ DictionaryWindow &dictionaryWindow()
 void WireLibrary(DataBase::Databases &databases)
 {
     g_databases = &databases;
+    // program-lifetime: the installed seam keeps a pointer to it
     static ProgramLibraryHost host;
     Library::installLibraryHost(&host);
     MainWindow::openers().set(QStringLiteral("frmDictionary"), [] { openDictionary(); });

@@ -2,6 +2,7 @@
 // folder, single instance, log and trace switches, start-up window, the main window's load
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
 #include "app/automationwiring.h"
+#include "app/openwindows.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "app/singleinstance.h"
@@ -33,6 +34,7 @@
 #include <cstdlib>
 
 namespace {
+// set by the signal handler, which may touch nothing else; the start-up and main window poll it
 volatile std::sig_atomic_t g_stopSignal = 0;
 void onStopSignal(int) { g_stopSignal = 1; }
 
@@ -106,6 +108,10 @@ int main(int argc, char **argv)
     // the icon, its tip and its timers as they were
     mSystray::Tray tray;
     Common::InstallWindowKit(program, &tray);
+    // the single-instance windows (timetable, calendar, reader, ...), found by the windows'
+    // openers wherever they are called from
+    App::OpenWindows windows;
+    Common::InstallWindowRegistry(&windows);
     // a terminate signal ends the program through the main window's unload, also while the
     // start-up still runs (its one-second tick serves the flag from the moment it is enabled)
     std::signal(SIGTERM, onStopSignal);

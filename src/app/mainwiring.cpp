@@ -153,6 +153,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
 {
     auto *f = new frmMain;
     f->setTray(&tray);
+    // program-lifetime: the main window keeps a pointer to it
     static MainSettings settings;
     f->setSettingsHost(&settings);
     f->setProgramState(&mainLoad.state());

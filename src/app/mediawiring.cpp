@@ -134,8 +134,6 @@ public:
     }
 };
 
-DataBase::Databases *g_databases = nullptr;
-
 void openAudio()
 {
     // the lecture content found at its location: the browser; otherwise the chooser of catalogues
@@ -170,7 +168,7 @@ void showHelp()
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player)
 {
-    g_databases = &databases;
+    // program-lifetime hosts: the installed seams keep pointers to them
     static ProgramMediaHost host(mainLoad.state(), player);
     static OnlineDownloader downloader;
     static LogindPowerSwitch power;
@@ -181,7 +179,8 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
 
     MainWindow::Openers &o = MainWindow::openers();
     o.set(QStringLiteral("frmRadio"), [] { frmRadio::Open(); });
-    o.set(QStringLiteral("frmStories"), [] { frmStories::Open(g_databases ? g_databases->cnStories.db() : QSqlDatabase()); });
+    // the databases are main's and outlive every opener
+    o.set(QStringLiteral("frmStories"), [&databases] { frmStories::Open(databases.cnStories.db()); });
     o.set(QStringLiteral("frmMiracle"), [] {
         // a pack left in the program folder is checked and unpacked first; without the pages the
         // window says that they are not installed

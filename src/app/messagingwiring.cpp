@@ -136,6 +136,7 @@ struct Messaging_ {
 
 Messaging_ &state()
 {
+    // the messaging module's state, shared by its free functions and lambdas wired once per program
     static Messaging_ s;
     return s;
 }

@@ -4,6 +4,7 @@
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/mbox.h"
+#include "core/windows/windowregistry.h"
 #include "engine/citysetup/citystore.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmain.h"
@@ -91,9 +92,11 @@ private:
 // One evaluation window at a time; each opening starts empty.
 void openEvaluation()
 {
-    static QPointer<frmOpenion> open;
-    if (!open)
+    frmOpenion *open = Common::windows().find<frmOpenion>();
+    if (!open) {
         open = new frmOpenion;
+        Common::windows().keep(open);
+    }
     Common::ShowForm(open);
 }
 
@@ -101,6 +104,7 @@ void openEvaluation()
 
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
 {
+    // program-lifetime: installed as seams and read by the captureless openers below
     static std::unique_ptr<AppChecksHost> host;
     static Online::TimedatedService timeService;
     static Online::VersionCheck version;
@@ -109,6 +113,7 @@ void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
     Online::install(host.get());
     Online::install(&timeService);
     QPointer<frmMain> form(f);
+    // the request flag read while no main window is there
     static bool noRequest = false;
     schedule = std::make_unique<Online::Schedule>(version, [form]() -> bool & {
         return form ? form->UpgradeRequested : noRequest;

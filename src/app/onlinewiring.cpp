@@ -53,6 +53,7 @@ bool CheckMissingFiles(Common::ProgramState &state)
 void WireOnline(MainLoad::Sequence &mainLoad)
 {
     Common::ProgramState &state = mainLoad.state();
+    // program-lifetime hosts: the installed seams keep pointers to them, and the wiring is a free function
     static AppOnlineHost host;
     Online::install(&host);
     static AppDownloadCall call;

@@ -110,19 +110,19 @@ struct QuranOfProgram {
         return text;
     }
 };
-std::unique_ptr<QuranOfProgram> g_quran;
 } // namespace
 
 void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state)
 {
     // a window of an earlier wiring reads that wiring's text: it goes first
     delete frmQuran::instance();
-    g_quran = std::make_unique<QuranOfProgram>(databases, state);
+    // the opener holds the wiring's text and host: the next wiring's opener replaces both
+    auto quran = std::make_shared<QuranOfProgram>(databases, state);
     // stored sura names in Latin letters with the English interface
     Common::setSoraNameTransform([](const QString &name) { return Common::Transliterate(name); });
-    MainWindow::openers().set(QStringLiteral("frmQuran"), [] {
+    MainWindow::openers().set(QStringLiteral("frmQuran"), [quran] {
         try {
-            frmQuran::Open(g_quran->currentText(), g_quran->host, g_quran->state);
+            frmQuran::Open(quran->currentText(), quran->host, quran->state);
         } catch (...) {
             // a window that cannot open leaves the caller as it was
         }

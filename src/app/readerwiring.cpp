@@ -202,6 +202,7 @@ void ReaderHostOfProgram::offerTextRevision()
 
 namespace {
 // The reader's host lives as long as the program's databases: the wiring runs once.
+// the reader's host and state, for OpenReaderAt, which the Quran window calls with nothing in hand
 std::unique_ptr<ReaderHostOfProgram> g_host;
 const Common::ProgramState *g_state = nullptr;
 

@@ -48,6 +48,7 @@ namespace App {
 
 namespace {
 
+// main's scheduler wiring while it is wired: the other wirings' openers are captureless
 SchedulerWiring *g_current = nullptr;
 
 Settings::SetupModel &live() { return Settings::live(); }

@@ -70,6 +70,7 @@ public:
 
 SettingsSystem &settingsSystem()
 {
+    // program-lifetime: the settings keep a pointer to it
     static SettingsSystem s;
     return s;
 }

@@ -18,6 +18,7 @@
 namespace FixedTimes {
 
 namespace {
+// the program's host, installed by the wiring: the import and export entry points are free functions
 Host *g_host = nullptr;
 } // namespace
 

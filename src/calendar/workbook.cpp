@@ -58,6 +58,7 @@ Kind kindOf(const QString &path)
 // build made; tests may put another in its place.
 QString &biffReader()
 {
+    // the reader program, replaced by tests: read by the import's free functions
     static QString program;
     return program;
 }

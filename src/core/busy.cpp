@@ -7,6 +7,7 @@
 namespace Common {
 
 namespace {
+// the busy pointer's display and stack: MousePointer is a free function called from every window
 PointerDisplay *g_display = nullptr;
 bool g_warned = false;
 int g_pointer = 0;

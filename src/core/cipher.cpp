@@ -8,6 +8,7 @@ namespace Security {
 const uint8_t BuiltInTable[10] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41, 0x9B};
 
 namespace {
+// the running key of the field cipher, carried from one call to the next as the cipher defines it
 int16_t g_keyState[10];
 
 // One ANSI code per character. Characters without a windows-1256 form count as '?', as the

@@ -11,6 +11,7 @@
 namespace Common {
 
 namespace {
+// the start-up window's status line and the trace switches: WriteLog is called from everywhere
 std::function<void(const QString &)> g_statusSink;
 const ProgramState *g_switches = nullptr;
 }

@@ -9,6 +9,7 @@
 namespace Common {
 
 namespace {
+// the report box's window and note handlers and its quiet scopes: ShowMsgBox is a free function
 MsgBoxHandler g_handler;
 NoteHandler g_noteHandler;
 int g_quiet = 0;

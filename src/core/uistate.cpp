@@ -10,6 +10,7 @@
 namespace Common {
 
 namespace {
+// the hide timer, interface choices and main window link, installed at start-up: free functions read them
 QPointer<Platform::HubTimer> g_hideTimer;
 const ProgramState *g_hideState = nullptr;
 std::function<InterfaceChoices()> g_source;

@@ -5,6 +5,7 @@
 namespace Library {
 
 namespace {
+// the program's host, installed by the wiring: reached from the library's windows and free functions
 LibraryHost *g_host = nullptr;
 }
 

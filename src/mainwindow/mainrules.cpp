@@ -212,6 +212,7 @@ QStringList Openers::names() const
 
 Openers &openers()
 {
+    // the menu's openers, filled by the wiring and called from the main window's free handlers
     static Openers table;
     return table;
 }

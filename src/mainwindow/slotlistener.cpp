@@ -10,6 +10,7 @@ namespace {
 
 MailslotClass &lanSlot()
 {
+    // the one listening slot of the process, reached from the listener's free functions
     static MailslotClass slot;
     return slot;
 }

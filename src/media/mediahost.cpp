@@ -5,6 +5,7 @@
 namespace Media {
 
 namespace {
+// the program's hosts, installed by the wiring: reached from the media windows' static openers
 MediaHost *g_host = nullptr;
 Downloader *g_downloader = nullptr;
 PowerSwitch *g_power = nullptr;

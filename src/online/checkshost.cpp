@@ -5,6 +5,7 @@
 namespace Online {
 
 namespace {
+// the program's host, installed by the wiring: the online checks are free functions on timers
 ChecksHost *g_host = nullptr;
 }
 

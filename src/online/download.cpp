@@ -18,6 +18,7 @@
 namespace Online {
 
 namespace {
+// the program's download call, installed by the wiring: DownloadFile is a free function
 DownloadCall *g_call = nullptr;
 }
 

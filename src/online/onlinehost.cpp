@@ -5,6 +5,7 @@
 namespace Online {
 
 namespace {
+// the program's host, installed by the wiring: reached from the online windows' static openers
 OnlineHost *g_host = nullptr;
 }
 

@@ -18,6 +18,7 @@ namespace Online {
 
 namespace {
 
+// the clock-setting service, installed by the wiring: CheckServerTime is a free function
 TimeService *g_service = nullptr;
 
 QString stamp(const QDateTime &t)

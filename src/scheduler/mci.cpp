@@ -22,6 +22,7 @@ struct Device {
     bool audioOn = true;
 };
 
+// the sound backend and the open devices: the command-string interface is one free function
 std::unique_ptr<SoundBackend> g_backend;
 // keyed by the alias in lower case: aliases are matched case-blind
 std::map<QString, std::unique_ptr<Device>> g_devices;

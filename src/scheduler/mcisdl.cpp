@@ -124,6 +124,7 @@ void restTick();
 // with every sound opened, played, stopped or ended, so sounds that follow each other (a sound
 // replacing another, the next athan part) find the device open; the first sound after a rest
 // opens it again.
+// made on first use by the backend's free functions; parented to the application
 QPointer<Platform::HubTimer> g_rest;
 
 Platform::HubTimer &restTimer()

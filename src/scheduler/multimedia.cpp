@@ -15,6 +15,7 @@ namespace modMultimedia {
 
 namespace {
 
+// the tests' watch on the sent commands: the multimedia helpers are free functions
 std::function<void(const QString &)> g_observer;
 
 int send(const QString &command, QString *reply = nullptr)

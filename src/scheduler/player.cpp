@@ -27,6 +27,7 @@ void processMessages()
 
 frmPlayer &frmPlayer::instance()
 {
+    // the one player of the process, reached from the scheduler's free functions and the windows
     static frmPlayer p;
     return p;
 }

@@ -17,6 +17,7 @@ struct Seams {
 
 Seams &seams()
 {
+    // the settings' seams, made on first use: the settings' free functions read them
     static Seams s;
     return s;
 }

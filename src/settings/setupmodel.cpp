@@ -111,6 +111,7 @@ void FontSlot::setCharset(int c)
 
 SetupModel &live()
 {
+    // the live settings, read by every subsystem through live()
     static SetupModel model;
     return model;
 }

@@ -2,6 +2,7 @@
 // applies the settings and saves the current city, flipping both between two known states. The
 // files of both states are copied to the folder given as the argument; "ready CITY-ID" on the
 // output says the loop runs.
+#include "app/openwindows.h"
 #include "engine/citysetup/citystore.h"
 #include "platform/system/paths.h"
 #include "settings/setupmodel.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    App::OpenWindows windows;
+    Common::InstallWindowRegistry(&windows);
     if (argc < 2)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);

@@ -2,6 +2,7 @@
 // seeding fail, say so, and leave every file as it was. The program folder lies on a small
 // tmpfs of the test's own mount namespace when the test may mount (root); elsewhere a limit on
 // the size of the files this process writes makes the same writes fail.
+#include "app/openwindows.h"
 #include "engine/citysetup/citystore.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
@@ -288,6 +289,8 @@ int main(int argc, char **argv)
     Platform::Paths::reset();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    App::OpenWindows windows;
+    Common::InstallWindowRegistry(&windows);
     if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(),
                                                Platform::Paths::installedDataFolder()).ok)
         return 1;

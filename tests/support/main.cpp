@@ -3,6 +3,8 @@
 #include "support/testmain.h"
 
 #if ROVUZU_TEST_APPLICATION == 3
+#include "app/openwindows.h"
+
 #include <QApplication>
 using Application = QApplication;
 #elif ROVUZU_TEST_APPLICATION == 2
@@ -20,6 +22,9 @@ int main(int argc, char **argv)
 #if ROVUZU_TEST_APPLICATION == 3
     // Tests open and close windows one after another; none of them is the program's last.
     QApplication::setQuitOnLastWindowClosed(false);
+    // the single-instance windows are kept as the program keeps them
+    App::OpenWindows windows;
+    Common::InstallWindowRegistry(&windows);
 #endif
     return TestSupport::runTests(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
 
@@ -22,8 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-QPointer<frmCalendar> g_calendar;
 
 QRect twips(double left, double top, double width, double height)
 {
@@ -41,14 +40,17 @@ constexpr int kHeaderLeft[7] = {2235, 3240, 4245, 5250, 6255, 240, 1245};
 
 frmCalendar *frmCalendar::instance()
 {
-    return g_calendar;
+    return Common::windows().find<frmCalendar>();
 }
 
 frmCalendar *frmCalendar::Load(Calendar::CalendarHost &host)
 {
-    if (!g_calendar)
-        g_calendar = new frmCalendar(host);
-    return g_calendar;
+    frmCalendar *w = Common::windows().find<frmCalendar>();
+    if (!w) {
+        w = new frmCalendar(host);
+        Common::windows().keep(w);
+    }
+    return w;
 }
 
 frmCalendar *frmCalendar::Open(Calendar::CalendarHost &host, const Common::ProgramState &state)
@@ -68,16 +70,15 @@ frmCalendar::frmCalendar(Calendar::CalendarHost &host, QWidget *parent)
       host_(host), model_(host)
 {
     followHost([&host] { return host.OpArabic(); });
-    if (!g_calendar)
-        g_calendar = this;
+    if (!Common::windows().find<frmCalendar>())
+        Common::windows().keep<frmCalendar>(this);
     build();
     Form_Load();
 }
 
 frmCalendar::~frmCalendar()
 {
-    if (g_calendar == this)
-        g_calendar = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmCalendar::build()
@@ -292,8 +293,7 @@ void frmCalendar::Form_Paint()
 
 void frmCalendar::closeEvent(QCloseEvent *e)
 {
-    if (g_calendar == this)
-        g_calendar = nullptr;
+    Common::ForgetWindow(this);
     Common::RestartHideTimer();
     e->accept();
 }

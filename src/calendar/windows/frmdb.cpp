@@ -14,6 +14,7 @@
 #include "core/windows/mbox.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/clock.h"
 #include "platform/system/fonts.h"
 #include "platform/system/paths.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-QPointer<frmDB> g_db;
-
 QRect twips(double left, double top, double width, double height)
 {
     return Platform::twipsRect(left, top, width, height);
@@ -48,17 +47,20 @@ QString problemOn(int day, int month)
 
 frmDB *frmDB::instance()
 {
-    return g_db;
+    return Common::windows().find<frmDB>();
 }
 
 frmDB *frmDB::Open(const Common::ProgramState &state)
 {
     if (state.Closing)
         return nullptr;
-    if (!g_db)
-        g_db = new frmDB;
-    Common::ShowForm(g_db);
-    return g_db;
+    frmDB *w = Common::windows().find<frmDB>();
+    if (!w) {
+        w = new frmDB;
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmDB::frmDB(QWidget *parent)
@@ -67,8 +69,8 @@ frmDB::frmDB(QWidget *parent)
                      .rightToLeft = true},
                     parent)
 {
-    if (!g_db)
-        g_db = this;
+    if (!Common::windows().find<frmDB>())
+        Common::windows().keep<frmDB>(this);
     build();
     Form_Load();
     Common::InstallLanguageSwitch(this);
@@ -76,8 +78,7 @@ frmDB::frmDB(QWidget *parent)
 
 frmDB::~frmDB()
 {
-    if (g_db == this)
-        g_db = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmDB::build()
@@ -363,8 +364,7 @@ void frmDB::showEvent(QShowEvent *e)
 
 void frmDB::closeEvent(QCloseEvent *e)
 {
-    if (g_db == this)
-        g_db = nullptr;
+    Common::ForgetWindow(this);
     Common::RestartHideTimer();
     e->accept();
 }

@@ -6,6 +6,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/clock.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
@@ -18,15 +19,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
 
-QPointer<frmEvents> g_events;
-
-} // namespace
 
 frmEvents *frmEvents::instance()
 {
-    return g_events;
+    return Common::windows().find<frmEvents>();
 }
 
 frmEvents *frmEvents::Open(Calendar::CalendarHost &host, const Calendar::OccasionSource &occasions,
@@ -34,10 +31,13 @@ frmEvents *frmEvents::Open(Calendar::CalendarHost &host, const Calendar::Occasio
 {
     if (state.Closing)
         return nullptr;
-    if (!g_events)
-        g_events = new frmEvents(host, occasions);
-    Common::ShowForm(g_events);
-    return g_events;
+    frmEvents *w = Common::windows().find<frmEvents>();
+    if (!w) {
+        w = new frmEvents(host, occasions);
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSource &occasions, QWidget *parent)
@@ -48,8 +48,8 @@ frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSourc
       host_(host), occasions_(occasions)
 {
     followHost([&host] { return host.OpArabic(); });
-    if (!g_events)
-        g_events = this;
+    if (!Common::windows().find<frmEvents>())
+        Common::windows().keep<frmEvents>(this);
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -97,8 +97,7 @@ frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSourc
 
 frmEvents::~frmEvents()
 {
-    if (g_events == this)
-        g_events = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmEvents::FillList()
@@ -141,8 +140,7 @@ void frmEvents::Form_Paint()
 
 void frmEvents::closeEvent(QCloseEvent *e)
 {
-    if (g_events == this)
-        g_events = nullptr;
+    Common::ForgetWindow(this);
     Common::RestartHideTimer();
     e->accept();
 }

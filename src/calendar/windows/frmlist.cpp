@@ -11,6 +11,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmcitysetup.h"
 #include "platform/system/fonts.h"
@@ -37,8 +38,6 @@
 #include <exception>
 
 namespace {
-
-QPointer<frmList> g_list;
 
 TimetableSettings settingsNow()
 {
@@ -105,23 +104,27 @@ private:
 
 frmList::Hooks &frmList::hooks()
 {
+    // the live settings the window reads, set by the wiring (or a test) before it opens
     static Hooks h;
     return h;
 }
 
 frmList *frmList::instance()
 {
-    return g_list;
+    return Common::windows().find<frmList>();
 }
 
 frmList *frmList::Open(const Common::ProgramState &state)
 {
     if (state.Closing)
         return nullptr;
-    if (!g_list)
-        g_list = new frmList;
-    Common::ShowForm(g_list);
-    return g_list;
+    frmList *w = Common::windows().find<frmList>();
+    if (!w) {
+        w = new frmList;
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmList::frmList(QWidget *parent)
@@ -130,8 +133,8 @@ frmList::frmList(QWidget *parent)
                     parent)
 {
     followHost([] { return settingsNow().OpArabic; });
-    if (!g_list)
-        g_list = this;
+    if (!Common::windows().find<frmList>())
+        Common::windows().keep<frmList>(this);
 
     data_ = std::make_unique<Data>(*this);
     list_ = std::make_unique<TimetableList>(*data_, [] { return settingsNow(); });
@@ -147,8 +150,7 @@ frmList::frmList(QWidget *parent)
 
 frmList::~frmList()
 {
-    if (g_list == this)
-        g_list = nullptr;
+    Common::ForgetWindow(this);
     CitySetup::setSourceNames(4, {}, {});
     data_->useStore(nullptr);
     if (frm1_)
@@ -497,8 +499,7 @@ void frmList::Form_Resize()
 void frmList::closeEvent(QCloseEvent *e)
 {
     // unloaded with its city window: the next opening loads both afresh
-    if (g_list == this)
-        g_list = nullptr;
+    Common::ForgetWindow(this);
     CitySetup::CityUnloadSource = 4;
     data_->useStore(nullptr);
     if (frm1_) {

@@ -7,6 +7,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/fonts.h"
 #include "platform/system/paths.h"
 #include "platform/windows/twips.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-QPointer<frmMemo> g_memo;
-
 QRect twips(double left, double top, double width, double height)
 {
     return Platform::twipsRect(left, top, width, height);
@@ -45,16 +44,18 @@ const QString kGrey = QStringLiteral("background:#E0E0E0;");
 
 frmMemo *frmMemo::instance()
 {
-    return g_memo;
+    return Common::windows().find<frmMemo>();
 }
 
 frmMemo *frmMemo::Open(Calendar::MemoHost &host, const Common::ProgramState &state, const QString &dateText)
 {
     if (state.Closing)
         return nullptr;
-    if (!g_memo)
-        g_memo = new frmMemo(host);
-    frmMemo *w = g_memo;
+    frmMemo *w = Common::windows().find<frmMemo>();
+    if (!w) {
+        w = new frmMemo(host);
+        Common::windows().keep(w);
+    }
     Common::ShowForm(w);
     w->setDate(dateText);
     return w;
@@ -68,8 +69,8 @@ frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent)
       host_(host), model_(host)
 {
     followHost([&host] { return host.OpArabic(); });
-    if (!g_memo)
-        g_memo = this;
+    if (!Common::windows().find<frmMemo>())
+        Common::windows().keep<frmMemo>(this);
     build();
     showModel();
     Common::RunStep("frmMemo", [this] { Common::ApplyUserFonts(this, true); });
@@ -77,8 +78,7 @@ frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent)
 
 frmMemo::~frmMemo()
 {
-    if (g_memo == this)
-        g_memo = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmMemo::build()
@@ -369,8 +369,7 @@ void frmMemo::Form_Paint()
 
 void frmMemo::closeEvent(QCloseEvent *e)
 {
-    if (g_memo == this)
-        g_memo = nullptr;
+    Common::ForgetWindow(this);
     Common::RestartHideTimer();
     e->accept();
 }

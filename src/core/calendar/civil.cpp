@@ -12,6 +12,7 @@ using calendar_detail::to32;
 namespace {
 MonthNamesSource &monthNamesSource()
 {
+    // the seam's holder, made on first use: the calendar arithmetic is free functions
     static MonthNamesSource source;
     return source;
 }

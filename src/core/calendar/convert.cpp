@@ -15,6 +15,7 @@ namespace {
 
 HijriAdjustSource &adjustSource()
 {
+    // the seam's holder, made on first use: the calendar arithmetic is free functions
     static HijriAdjustSource source;
     return source;
 }

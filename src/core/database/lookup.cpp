@@ -9,6 +9,7 @@
 namespace DataBase {
 
 namespace {
+// the wiring's dictionary window and the automation's words waiting for it: Lookup is a free function
 Dictionary *g_window = nullptr;
 QStringList g_queue;
 int g_waitLimit = 10000;

@@ -64,6 +64,7 @@ namespace {
 // driver is still there; the program's shared connections live until the process ends.
 QList<Connection *> &openConnections()
 {
+    // the open connections, closed together before the driver goes at the application's end
     static QList<Connection *> list;
     return list;
 }
@@ -75,6 +76,7 @@ void closeAtExit()
 }
 void track(Connection *c)
 {
+    // the application's end is hooked once
     static bool registered = false;
     if (!registered && QCoreApplication::instance()) {
         qAddPostRoutine(closeAtExit);

@@ -6,6 +6,7 @@
 namespace Common {
 
 namespace {
+// the wiring's transliteration of the sura names, read by the table's free loaders
 std::function<QString(const QString &)> g_transform;
 
 // Fills the tables from rows of (number, count, name); false at a number outside 1..114.

@@ -33,6 +33,7 @@ Platform::ProfileFile ini()
     return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
 }
 
+// the program's host, installed by the wiring: the mirror-site helpers are free functions
 MirrorHost *g_host = nullptr;
 
 QString afterDomainStart(const QString &site)

@@ -25,11 +25,13 @@ public:
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
 };
+// the program's state, installed with the window kit: ShowForm is a free function called by every window
 const ProgramState *g_showState = nullptr;
 } // namespace
 
 PointerDisplay &widgetPointerDisplay()
 {
+    // the widget display of the busy pointer, installed by the window kit
     static WidgetPointer display;
     return display;
 }

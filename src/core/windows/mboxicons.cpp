@@ -154,6 +154,7 @@ QImage IconImage(int number)
 {
     if (number < 1 || number > 10)
         return QImage();
+    // drawn once per process: the pictures never change
     static QImage cache[11];
     if (cache[number].isNull())
         cache[number] = draw(number);

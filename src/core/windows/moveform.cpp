@@ -75,6 +75,7 @@ public:
         if (active == this)
             active = nullptr;
     }
+    // the one drag under way: the pointer is grabbed by one window at a time
     static inline Dragger *active = nullptr;
 };
 

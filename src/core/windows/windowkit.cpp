@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <memory>
+
 namespace Common {
 
 namespace {
@@ -64,10 +66,10 @@ int standardBox(const QString &prompt, int style, const QString &title)
 
 // The note window of a balloon that neither a tray nor the desktop's notification service shows:
 // one at a time (a newer note takes its place), at the bottom right of the screen as the memos'
-// balloons stand, closing by itself after a minute.
-void showNote(const QString &title, const QString &text)
+// balloons stand, closing by itself after a minute. The note shown last is kept by the caller
+// (the tray's note function).
+void showNote(QPointer<frmBalloon> &note, const QString &title, const QString &text)
 {
-    static QPointer<frmBalloon> note;
     if (!Platform::canShowModal())
         return;
     if (note)
@@ -123,7 +125,9 @@ void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray)
     setNoteHandler(ShowNoteBox);
     setPointerDisplay(&widgetPointerDisplay());
     if (tray)
-        tray->setNoteWindow(showNote);
+        tray->setNoteWindow([note = std::make_shared<QPointer<frmBalloon>>()](const QString &title, const QString &text) {
+            showNote(*note, title, text);
+        });
     Platform::setWindowLog([](const QString &text) {
         WriteLog(text);
     });

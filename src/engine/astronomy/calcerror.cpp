@@ -5,6 +5,7 @@
 namespace Common {
 
 namespace {
+// the report box of a failed computation, installed by the wiring: the astronomy is free functions
 CalcErrorReport *g_report = nullptr;
 } // namespace
 

@@ -13,6 +13,7 @@ using namespace detail;
 
 IshaDelaySource &ishaDelaySource()
 {
+    // the seam's holder, made on first use: the prayer times are free functions
     static IshaDelaySource source;
     return source;
 }

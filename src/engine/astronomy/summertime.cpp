@@ -14,6 +14,7 @@ namespace {
 
 DateLineSink &errorSink()
 {
+    // the seam's holder, made on first use: the summer-time rules are free functions
     static DateLineSink sink;
     return sink;
 }

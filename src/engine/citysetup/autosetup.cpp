@@ -11,6 +11,7 @@ namespace CitySetup {
 
 namespace {
 
+// the program's host, installed by the wiring: the automatic setup is reached from free functions
 AutoSetupHost *g_host = nullptr;
 
 // A computed time that is missing (no Fajer that far north, a failed computation) matches no

@@ -19,6 +19,7 @@ struct Seams {
 
 Seams &seams()
 {
+    // the city seams, made on first use: the city setup's free functions read them
     static Seams s;
     return s;
 }
@@ -27,6 +28,7 @@ struct SourceNames {
     std::function<QString()> country, city;
     std::function<bool()> standIn;
 };
+// the pickers each city source reads, set by the windows that own them while they live
 std::map<int, SourceNames> g_sources;
 } // namespace
 

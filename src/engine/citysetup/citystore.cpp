@@ -52,6 +52,7 @@ QString S(const char16_t *s)
 } // namespace
 
 namespace {
+// the current city (owned by the city window): CurrentCity() is read from every subsystem
 CityStore *g_current = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
 #include "core/programstate.h"
+#include "core/windows/windowregistry.h"
 #include "engine/citysetup/cityhost.h"
 #include "platform/windows/twips.h"
 
@@ -23,8 +24,6 @@
 using Platform::twipsRect;
 
 namespace {
-
-QPointer<frmAutoSetup> g_window;
 
 QLabel *captionLabel(QWidget *parent, const char *name, const QRect &r, const QString &arabic, const QString &english)
 {
@@ -57,17 +56,20 @@ QPixmap iconPicture(const QSize &size)
 
 frmAutoSetup *frmAutoSetup::instance()
 {
-    return g_window;
+    return Common::windows().find<frmAutoSetup>();
 }
 
 frmAutoSetup *frmAutoSetup::Open()
 {
     if (CitySetup::programState().Closing)
         return nullptr;
-    if (!g_window)
-        g_window = new frmAutoSetup;
-    Common::ShowForm(g_window);
-    return g_window;
+    frmAutoSetup *w = Common::windows().find<frmAutoSetup>();
+    if (!w) {
+        w = new frmAutoSetup;
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmAutoSetup::frmAutoSetup(QWidget *parent)
@@ -75,8 +77,8 @@ frmAutoSetup::frmAutoSetup(QWidget *parent)
                      .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
                     parent)
 {
-    if (!g_window)
-        g_window = this;
+    if (!Common::windows().find<frmAutoSetup>())
+        Common::windows().keep<frmAutoSetup>(this);
     build();
     Common::RunStep("frmAutoSetup", [this] { Common::ApplyUserFonts(this, true); });
     Common::InstallLanguageSwitch(this);
@@ -84,8 +86,7 @@ frmAutoSetup::frmAutoSetup(QWidget *parent)
 
 frmAutoSetup::~frmAutoSetup()
 {
-    if (g_window == this)
-        g_window = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmAutoSetup::build()
@@ -245,8 +246,7 @@ void frmAutoSetup::cmdSetup_Click(int index)
 void frmAutoSetup::closeEvent(QCloseEvent *e)
 {
     // unloaded: the next opening makes a new window with "00:00" in every box
-    if (g_window == this)
-        g_window = nullptr;
+    Common::ForgetWindow(this);
     e->accept();
 }
 

@@ -9,6 +9,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmcitysetup.h"
 #include "platform/system/clock.h"
@@ -29,9 +30,6 @@
 using Platform::twipsRect;
 
 namespace {
-
-QPointer<frmGIS> g_window;
-TwoPlacesHost *g_host = nullptr;
 
 constexpr double BoxW = 3135, BoxH = 2775;   // the compass box in twips
 constexpr double MarkerSize = 495;
@@ -94,10 +92,6 @@ void drawGlobe(QPainter &p, const QRectF &r)
 }
 
 } // namespace
-
-void installTwoPlacesHost(TwoPlacesHost *host) { g_host = host; }
-
-TwoPlacesHost &twoPlacesHost() { return Common::RequiredSeam(g_host, "frmGIS", "two-location host"); }
 
 // ---------------------------------------------------------------- the compass
 
@@ -168,16 +162,18 @@ void CompassBox::paintEvent(QPaintEvent *)
 
 frmGIS *frmGIS::instance()
 {
-    return g_window;
+    return Common::windows().find<frmGIS>();
 }
 
-frmGIS *frmGIS::Open(const QString &country, const QString &city)
+frmGIS *frmGIS::Open(TwoPlacesHost &host, const QString &country, const QString &city)
 {
     if (CitySetup::programState().Closing)
         return nullptr;
-    if (!g_window)
-        g_window = new frmGIS;
-    frmGIS *w = g_window;
+    frmGIS *w = Common::windows().find<frmGIS>();
+    if (!w) {
+        w = new frmGIS(host);
+        Common::windows().keep(w);
+    }
     Common::ShowForm(w);
     w->Form_Activate();
     // the second country by either of its names
@@ -186,13 +182,14 @@ frmGIS *frmGIS::Open(const QString &country, const QString &city)
     return w;
 }
 
-frmGIS::frmGIS(QWidget *parent)
+frmGIS::frmGIS(TwoPlacesHost &host, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmGIS"), .title = QStringLiteral("GIS"),
                      .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
-                    parent)
+                    parent),
+      host_(host)
 {
-    if (!g_window)
-        g_window = this;
+    if (!Common::windows().find<frmGIS>())
+        Common::windows().keep<frmGIS>(this);
     build();
     // each place's city window serves no source until the model gives it its own (2 and 3): a
     // window loading before its lists exist would look for an empty name
@@ -211,8 +208,7 @@ frmGIS::frmGIS(QWidget *parent)
 
 frmGIS::~frmGIS()
 {
-    if (g_window == this)
-        g_window = nullptr;
+    Common::ForgetWindow(this);
     Timer1->setEnabled(false);
     Angle->model = nullptr;
     model.reset();
@@ -367,13 +363,13 @@ void frmGIS::Timer1_Timer()
 {
     Common::RunStep("frmGIS", [this] {
         const bool arabic = Common::CurrentInterface().OpArabic;
-        const auto faces = model->Tick(Platform::clock().now().toUTC(), twoPlacesHost().gregorianDates(), arabic);
+        const auto faces = model->Tick(Platform::clock().now().toUTC(), host_.gregorianDates(), arabic);
         for (int n = 0; n < 2; ++n) {
             if (!faces[n].shown) {
                 Date[n]->clear();
                 continue;
             }
-            twoPlacesHost().showClock(pic[n], faces[n].local.time());
+            host_.showClock(pic[n], faces[n].local.time());
             Date[n]->setText(faces[n].date);
             Date[n]->setProperty("Tag", faces[n].date); // a language switch keeps the date
             Date[n]->setLayoutDirection(faces[n].rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -393,8 +389,7 @@ void frmGIS::cmdEdit_Click(int n)
 
 void frmGIS::closeEvent(QCloseEvent *e)
 {
-    if (g_window == this)
-        g_window = nullptr;
+    Common::ForgetWindow(this);
     Timer1->setEnabled(false);
     e->accept();
 }

@@ -25,8 +25,8 @@ class HubTimer;
 }
 
 // What the window needs from the program above it: the analogue clock of the main window drawn
-// inside a host, and the settings' choice of calendar. The program installs it; reaching it
-// before that is a wiring fault (std::logic_error).
+// inside a host, and the settings' choice of calendar. The program hands it to the window's
+// opening; it outlives the window.
 class TwoPlacesHost {
 public:
     virtual ~TwoPlacesHost() = default;
@@ -35,8 +35,6 @@ public:
     // Dates in the Gregorian calendar (else the Hijri one).
     virtual bool gregorianDates() = 0;
 };
-void installTwoPlacesHost(TwoPlacesHost *host);
-TwoPlacesHost &twoPlacesHost();
 
 // The compass: axes, the needle and the marker at its end, drawn in twips of its 3135 x 2775 box.
 class CompassBox : public QWidget {
@@ -55,12 +53,12 @@ public:
     static constexpr int WidthTwips = 9375;
     static constexpr int HeightTwips = 5610;
 
-    // The window (made on first use), shown with the first place's country and city and
-    // Makkah as the second.
-    static frmGIS *Open(const QString &country, const QString &city);
+    // The window (made on first use, with the host), shown with the first place's country and
+    // city and Makkah as the second.
+    static frmGIS *Open(TwoPlacesHost &host, const QString &country, const QString &city);
     static frmGIS *instance();
 
-    explicit frmGIS(QWidget *parent = nullptr);
+    explicit frmGIS(TwoPlacesHost &host, QWidget *parent = nullptr);
     ~frmGIS() override;
 
     // ---- controls --------------------------------------------------------------------------
@@ -95,6 +93,7 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    TwoPlacesHost &host_;
     void build();
     bool showing_ = false;
 };

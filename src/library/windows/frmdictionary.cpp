@@ -1,5 +1,6 @@
 #include "library/windows/frmdictionary.h"
 
+#include "core/windows/windowregistry.h"
 #include "library/libraryhost.h"
 #include "library/windows/speakingcharacter.h"
 #include "platform/system/files.h"
@@ -33,8 +34,6 @@
 #include <QWindow>
 
 namespace {
-
-QPointer<frmDictionary> g_window;
 
 QString setting(const QString &key, const QString &def)
 {
@@ -85,21 +84,23 @@ const QStringList &voiceCaptions(bool arabic)
 
 frmDictionary *frmDictionary::instance()
 {
-    return g_window.data();
+    return Common::windows().find<frmDictionary>();
 }
 
 frmDictionary *frmDictionary::Open(QSqlDatabase stories, QSqlDatabase books)
 {
-    if (!g_window) {
-        g_window = new frmDictionary(std::move(stories), std::move(books));
+    frmDictionary *w = Common::windows().find<frmDictionary>();
+    if (!w) {
+        w = new frmDictionary(std::move(stories), std::move(books));
+        Common::windows().keep(w);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
-            g_window->move(screen->availableGeometry().center() - g_window->rect().center());
-        g_window->Form_Load();
+            w->move(screen->availableGeometry().center() - w->rect().center());
+        w->Form_Load();
     } else {
-        g_window->setWindowState(g_window->windowState() & ~Qt::WindowMinimized);
-        g_window->show();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
     }
-    return g_window.data();
+    return w;
 }
 
 frmDictionary::frmDictionary(QSqlDatabase stories, QSqlDatabase books, QWidget *parent)
@@ -114,8 +115,7 @@ frmDictionary::frmDictionary(QSqlDatabase stories, QSqlDatabase books, QWidget *
 
 frmDictionary::~frmDictionary()
 {
-    if (g_window == this)
-        g_window = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmDictionary::build()

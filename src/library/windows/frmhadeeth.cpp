@@ -1,5 +1,6 @@
 #include "library/windows/frmhadeeth.h"
 
+#include "core/windows/windowregistry.h"
 #include "library/libraryhost.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
@@ -25,8 +26,6 @@
 #include <QWindow>
 
 namespace {
-
-QPointer<frmHadeeth> g_window;
 
 QString setting(const QString &key, const QString &def)
 {
@@ -55,19 +54,21 @@ QString countText(int n)
 
 frmHadeeth *frmHadeeth::instance()
 {
-    return g_window.data();
+    return Common::windows().find<frmHadeeth>();
 }
 
 frmHadeeth *frmHadeeth::Open(QSqlDatabase books)
 {
-    if (!g_window) {
-        g_window = new frmHadeeth(std::move(books));
-        g_window->Form_Load();
+    frmHadeeth *w = Common::windows().find<frmHadeeth>();
+    if (!w) {
+        w = new frmHadeeth(std::move(books));
+        Common::windows().keep(w);
+        w->Form_Load();
     }
-    g_window->setWindowState(g_window->windowState() & ~Qt::WindowMinimized);
-    g_window->show();
-    g_window->raise();
-    return g_window.data();
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    return w;
 }
 
 frmHadeeth::frmHadeeth(QSqlDatabase books, QWidget *parent)
@@ -83,8 +84,7 @@ frmHadeeth::frmHadeeth(QSqlDatabase books, QWidget *parent)
 
 frmHadeeth::~frmHadeeth()
 {
-    if (g_window == this)
-        g_window = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmHadeeth::build()

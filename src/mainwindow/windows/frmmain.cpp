@@ -13,6 +13,7 @@
 #include "core/windows/mbox.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmabout.h"
 #include "mainwindow/windows/linklabel.h"
@@ -53,11 +54,8 @@
 #include <exception>
 
 namespace MainWindow {
-namespace {
-QPointer<frmMain> g_main;
-}
-frmMain *mainForm() { return g_main; }
-void setMainForm(frmMain *f) { g_main = f; }
+frmMain *mainForm() { return Common::windows().find<frmMain>(); }
+void setMainForm(frmMain *f) { Common::windows().keep<frmMain>(f); }
 } // namespace MainWindow
 
 using namespace MainWindowParts;
@@ -213,8 +211,7 @@ frmMain::~frmMain()
     // it) before the children are deleted, or the clock window would keep a dangling picture
     returnClock();
     Common::setHideTimer(nullptr, nullptr);
-    if (MainWindow::mainForm() == this)
-        MainWindow::setMainForm(nullptr);
+    Common::ForgetWindow(this);
 }
 
 bool frmMain::english() const

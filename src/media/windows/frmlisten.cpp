@@ -5,6 +5,7 @@
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/windows/windowregistry.h"
 #include "media/mediahost.h"
 #include "media/streamplayer.h"
 #include "platform/system/paths.h"
@@ -23,23 +24,24 @@
 #include <QUrl>
 
 namespace {
-QPointer<frmListen> g_listen;
 bool arabic() { return Media::mediaHost().arabic(); }
 } // namespace
 
-frmListen *frmListen::instance() { return g_listen; }
+frmListen *frmListen::instance() { return Common::windows().find<frmListen>(); }
 
 frmListen *frmListen::Open(bool show)
 {
-    if (!g_listen) {
-        g_listen = new frmListen;
-        g_listen->setAttribute(Qt::WA_DeleteOnClose);
-        g_listen->Form_Load();
-        QObject::connect(g_listen, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+    frmListen *w = Common::windows().find<frmListen>();
+    if (!w) {
+        w = new frmListen;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
     }
     if (show)
-        Common::ShowForm(g_listen);
-    return g_listen;
+        Common::ShowForm(w);
+    return w;
 }
 
 frmListen::frmListen(QWidget *parent)

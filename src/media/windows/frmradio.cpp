@@ -5,6 +5,7 @@
 #include "core/runstep.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/windows/windowregistry.h"
 #include "media/mediahost.h"
 #include "media/streamplayer.h"
 #include "platform/system/paths.h"
@@ -29,8 +30,6 @@
 #include <QVideoWidget>
 
 namespace {
-
-QPointer<frmRadio> g_radio;
 
 constexpr int W = 399, H = 320; // 5985 x 4800 twips
 
@@ -68,17 +67,19 @@ bool arabic() { return Media::mediaHost().arabic(); }
 
 } // namespace
 
-frmRadio *frmRadio::instance() { return g_radio; }
+frmRadio *frmRadio::instance() { return Common::windows().find<frmRadio>(); }
 
 frmRadio *frmRadio::Open()
 {
-    if (!g_radio) {
-        g_radio = new frmRadio;
-        g_radio->setAttribute(Qt::WA_DeleteOnClose);
-        g_radio->Form_Load();
+    frmRadio *w = Common::windows().find<frmRadio>();
+    if (!w) {
+        w = new frmRadio;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
     }
-    Common::ShowForm(g_radio);
-    return g_radio;
+    Common::ShowForm(w);
+    return w;
 }
 
 frmRadio::frmRadio(QWidget *parent)

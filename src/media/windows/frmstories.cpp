@@ -6,6 +6,7 @@
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/windows/windowregistry.h"
 #include "media/mediahost.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
@@ -26,23 +27,24 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmStories> g_stories;
 const QString Cream = QStringLiteral("#FEF4EB");
 bool arabic() { return Media::mediaHost().arabic(); }
 } // namespace
 
-frmStories *frmStories::instance() { return g_stories; }
+frmStories *frmStories::instance() { return Common::windows().find<frmStories>(); }
 
 frmStories *frmStories::Open(QSqlDatabase stories)
 {
-    if (!g_stories) {
-        g_stories = new frmStories(stories);
-        g_stories->setAttribute(Qt::WA_DeleteOnClose);
-        g_stories->Form_Load();
-        QObject::connect(g_stories, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+    frmStories *w = Common::windows().find<frmStories>();
+    if (!w) {
+        w = new frmStories(stories);
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
     }
-    Common::ShowForm(g_stories);
-    return g_stories;
+    Common::ShowForm(w);
+    return w;
 }
 
 QGroupBox *frmStories::framed(const QString &name, const QString &arabic, const QString &english, QWidget *inside)

@@ -2,6 +2,7 @@
 
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/windows/windowregistry.h"
 #include "media/mediahost.h"
 
 #include <QFrame>
@@ -18,8 +19,6 @@
 #include "platform/system/timerhub.h"
 
 namespace {
-QPointer<frmTips> g_tips;
-QPointer<frmArabicSetup> g_guide;
 
 QImage bulb(int size, bool small)
 {
@@ -49,18 +48,20 @@ void readingDirection(QPlainTextEdit *t, bool rtl)
 }
 } // namespace
 
-frmTips *frmTips::instance() { return g_tips; }
+frmTips *frmTips::instance() { return Common::windows().find<frmTips>(); }
 
 frmTips *frmTips::Open()
 {
-    if (!g_tips) {
-        g_tips = new frmTips;
-        g_tips->setAttribute(Qt::WA_DeleteOnClose);
+    frmTips *w = Common::windows().find<frmTips>();
+    if (!w) {
+        w = new frmTips;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
         QRandomGenerator *r = QRandomGenerator::global();
-        g_tips->Form_Load(r->generateDouble(), r->generateDouble());
+        w->Form_Load(r->generateDouble(), r->generateDouble());
     }
-    Common::ShowForm(g_tips);
-    return g_tips;
+    Common::ShowForm(w);
+    return w;
 }
 
 frmTips::frmTips(QWidget *parent) : QWidget(parent)
@@ -175,14 +176,16 @@ bool frmTips::eventFilter(QObject *o, QEvent *e)
 
 frmArabicSetup *frmArabicSetup::Open()
 {
-    if (!g_guide) {
-        g_guide = new frmArabicSetup;
-        g_guide->setAttribute(Qt::WA_DeleteOnClose);
+    frmArabicSetup *w = Common::windows().find<frmArabicSetup>();
+    if (!w) {
+        w = new frmArabicSetup;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
     }
-    g_guide->show();
-    g_guide->raise();
-    g_guide->activateWindow();
-    return g_guide;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
 }
 
 frmArabicSetup::frmArabicSetup(QWidget *parent) : QDialog(parent)

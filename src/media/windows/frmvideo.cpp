@@ -5,6 +5,7 @@
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/windows/windowregistry.h"
 #include "media/mediahost.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
@@ -22,9 +23,6 @@
 #include <cmath>
 
 namespace {
-QPointer<frmVideo> g_video;
-QPointer<frmWait> g_wait;
-QPointer<frmUniverse> g_universe;
 bool arabic() { return Media::mediaHost().arabic(); }
 
 void stars(QPainter &p, const QSize &size, int count, quint32 seed)
@@ -43,20 +41,22 @@ void stars(QPainter &p, const QSize &size, int count, quint32 seed)
 
 // ---- the chooser --------------------------------------------------------------------------------
 
-frmVideo *frmVideo::instance() { return g_video; }
+frmVideo *frmVideo::instance() { return Common::windows().find<frmVideo>(); }
 
 frmVideo *frmVideo::Open()
 {
-    if (!g_video) {
-        g_video = new frmVideo;
-        g_video->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(g_video, &QObject::destroyed, [] { Common::RestartHideTimer(); });
-        Common::ShowForm(g_video);
-        g_video->Form_Load();
-        return g_video;
+    frmVideo *w = Common::windows().find<frmVideo>();
+    if (!w) {
+        w = new frmVideo;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+        Common::ShowForm(w);
+        w->Form_Load();
+        return w;
     }
-    Common::ShowForm(g_video);
-    return g_video;
+    Common::ShowForm(w);
+    return w;
 }
 
 frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), QStringLiteral("Videos"), 470, 330, parent)
@@ -185,13 +185,15 @@ void frmVideo::cmdUniverse_Click() { frmUniverse::Open(); }
 
 frmWait *frmWait::Open()
 {
-    if (!g_wait) {
-        g_wait = new frmWait;
-        g_wait->setAttribute(Qt::WA_DeleteOnClose);
-        Common::ApplyUserFonts(g_wait, true);
+    frmWait *w = Common::windows().find<frmWait>();
+    if (!w) {
+        w = new frmWait;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        Common::ApplyUserFonts(w, true);
     }
-    Common::ShowForm(g_wait);
-    return g_wait;
+    Common::ShowForm(w);
+    return w;
 }
 
 frmWait::frmWait(QWidget *parent) : QWidget(parent)
@@ -302,14 +304,16 @@ QImage UniverseImage(int position, const QSize &size)
 
 frmUniverse *frmUniverse::Open()
 {
-    if (!g_universe) {
-        g_universe = new frmUniverse;
-        g_universe->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(g_universe, &QObject::destroyed, [] { Common::RestartHideTimer(); });
-        g_universe->Form_Load();
+    frmUniverse *w = Common::windows().find<frmUniverse>();
+    if (!w) {
+        w = new frmUniverse;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+        w->Form_Load();
     }
-    Common::ShowForm(g_universe);
-    return g_universe;
+    Common::ShowForm(w);
+    return w;
 }
 
 frmUniverse::frmUniverse(QWidget *parent) : QWidget(parent)

@@ -4,6 +4,7 @@
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/windows/windowregistry.h"
 #include "media/mediahost.h"
 #include "platform/system/paths.h"
 
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmWeb> g_web;
-QPointer<frmMiracle> g_miracle;
 
 // Links inside a local page stay in the viewer; outside ones go to the desktop's browser.
 void outsideLinks(QTextBrowser *b)
@@ -58,7 +57,7 @@ void pageSides(QTextBrowser *b)
 }
 } // namespace
 
-frmWeb *frmWeb::instance() { return g_web; }
+frmWeb *frmWeb::instance() { return Common::windows().find<frmWeb>(); }
 
 frmWeb *frmWeb::Navigate(const QString &address)
 {
@@ -67,20 +66,22 @@ frmWeb *frmWeb::Navigate(const QString &address)
         url = QUrl::fromLocalFile(address);
     if (!url.isLocalFile()) {
         Media::mediaHost().openUrl(address);
-        return g_web;
+        return Common::windows().find<frmWeb>();
     }
-    if (!g_web) {
-        g_web = new frmWeb;
-        g_web->setAttribute(Qt::WA_DeleteOnClose);
-        Common::ApplyUserFonts(g_web, true);
+    frmWeb *w = Common::windows().find<frmWeb>();
+    if (!w) {
+        w = new frmWeb;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        Common::ApplyUserFonts(w, true);
     }
     // a caller rewrites its page under the same name (the books' Hadeeth.html): read it again
-    if (g_web->web->source() == url)
-        g_web->web->reload();
+    if (w->web->source() == url)
+        w->web->reload();
     else
-        g_web->web->setSource(url);
-    Common::ShowForm(g_web);
-    return g_web;
+        w->web->setSource(url);
+    Common::ShowForm(w);
+    return w;
 }
 
 frmWeb::frmWeb(QWidget *parent) : SkinnedWindow(QStringLiteral("frmWeb"), QStringLiteral("WebView"), 627, 373, parent)
@@ -106,18 +107,20 @@ const std::array<const char *, 6> &frmMiracle::Pages()
 
 QString frmMiracle::IndexPage() { return Platform::Paths::inProgram(QStringLiteral("Ijaz/Html/IndexOfQuran.htm")); }
 
-frmMiracle *frmMiracle::instance() { return g_miracle; }
+frmMiracle *frmMiracle::instance() { return Common::windows().find<frmMiracle>(); }
 
 frmMiracle *frmMiracle::Open()
 {
-    if (!g_miracle) {
-        g_miracle = new frmMiracle;
-        g_miracle->setAttribute(Qt::WA_DeleteOnClose);
-        g_miracle->Form_Load();
-        QObject::connect(g_miracle, &QObject::destroyed, [] { Common::RestartHideTimer(); });
+    frmMiracle *w = Common::windows().find<frmMiracle>();
+    if (!w) {
+        w = new frmMiracle;
+        Common::windows().keep(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
     }
-    Common::ShowForm(g_miracle);
-    return g_miracle;
+    Common::ShowForm(w);
+    return w;
 }
 
 frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)

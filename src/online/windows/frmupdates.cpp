@@ -6,6 +6,7 @@
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/mbox.h"
+#include "core/windows/windowregistry.h"
 #include "online/manifest.h"
 #include "online/progress.h"
 #include "core/log.h"
@@ -27,8 +28,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QPointer<frmUpdates> g_open;
 
 int px(int twips)
 {
@@ -70,7 +69,7 @@ const char *const MsgArabic =
 
 frmUpdates *frmUpdates::instance()
 {
-    return g_open.data();
+    return Common::windows().find<frmUpdates>();
 }
 
 frmUpdates::frmUpdates(Common::ProgramState &state, bool arabic, QWidget *parent)
@@ -366,10 +365,10 @@ void frmUpdates::closeEvent(QCloseEvent *e)
 
 bool frmUpdates::CheckMissingFiles(Common::ProgramState &state, const QString &site, bool arabic)
 {
-    if (g_open)
+    if (Common::windows().find<frmUpdates>())
         return !state.RequiredMissing; // one wizard at a time
     frmUpdates w(state, arabic);
-    g_open = &w;
+    Common::windows().keep<frmUpdates>(&w);
     w.model.QueueMissingFiles(site);
     w.Refresh();
     if (w.model.rows.isEmpty() || !w.model.MustShow()) {

@@ -34,6 +34,7 @@ constexpr std::array<LineControl, 14> kLines = {{
     {MIXERLINE_COMPONENTTYPE_SRC_AUXILIARY, MIXERCONTROL_CONTROLTYPE_MUTE},
 }};
 
+// the mixer's open handle and control table: the mixer functions are free functions with a handle
 std::array<MIXERCONTROL, 21> g_table;
 quint32 g_handle = 0;
 std::unique_ptr<MixerSystem> g_system;

@@ -11,6 +11,7 @@ QDateTime SystemClock::now() const
 
 qint64 SystemClock::monotonicMs() const
 {
+    // one monotonic start for the process: every system clock measures from it
     static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
     return t.elapsed();
 }
@@ -24,6 +25,7 @@ void VirtualClock::setNow(const QDateTime &t)
 }
 
 namespace {
+// the one injectable clock every read of the time goes through (tests put a virtual one in)
 SystemClock g_system;
 Clock *g_clock = &g_system;
 } // namespace

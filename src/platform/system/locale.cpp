@@ -215,6 +215,7 @@ bool LogindPowerControl::reboot()
 
 PowerControl &powerControl()
 {
+    // the real control, made on first use; a test installs its own in its place
     static LogindPowerControl real;
     return installed ? *installed : real;
 }

@@ -17,6 +17,7 @@
 namespace Platform::Paths {
 
 namespace {
+// the program folder and store, found once from the environment: every file path starts here
 QString g_program;
 QString g_store;
 

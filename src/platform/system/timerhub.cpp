@@ -76,6 +76,7 @@ void HubTimer::fire()
 
 TimerHub &TimerHub::instance()
 {
+    // the one timer hub every window timer registers with, reached from each timer's constructor
     static TimerHub hub;
     return hub;
 }

@@ -6,6 +6,7 @@
 namespace Platform {
 
 namespace {
+// whether windows may show, and the log of the window services: read by free functions
 bool g_forceShow = false;
 std::function<void(const QString &)> g_log;
 } // namespace

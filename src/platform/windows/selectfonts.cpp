@@ -17,6 +17,7 @@ namespace SelectFonts {
 
 namespace {
 
+// the font chooser, replaced by tests: the font dialog is reached from a free function
 Chooser g_chooser;
 
 QString faceText(const QByteArray &field)

@@ -2,6 +2,7 @@
 
 #include "core/msgbox.h"
 #include "core/uistate.h"
+#include "core/windows/windowregistry.h"
 #include "platform/windows/twips.h"
 
 #include <QCloseEvent>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QPointer<frmFix> g_fix;
+// the answer of the review the nested loop waits for: stop() is static, called at the program's end
 bool g_stopped = false;
 
 QRect twips(double left, double top, double width, double height)
@@ -39,12 +40,12 @@ void setBack(QTextEdit *box, bool yellow)
 
 bool frmFix::FixWindowOpen()
 {
-    return !g_fix.isNull();
+    return Common::windows().find<frmFix>() != nullptr;
 }
 
 frmFix *frmFix::instance()
 {
-    return g_fix;
+    return Common::windows().find<frmFix>();
 }
 
 frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget *parent)
@@ -57,7 +58,7 @@ frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget
     // a maintainer's window: English captions whatever the interface language
     setLayoutDirection(Qt::LeftToRight);
     setFixedSize(Platform::twipsToPixels(WidthTwips), Platform::twipsToPixels(HeightTwips));
-    g_fix = this;
+    Common::windows().keep<frmFix>(this);
 
     const auto box = [this](const char *name, const QRect &r, const QColor &ink) {
         auto *t = new QTextEdit(this);
@@ -126,8 +127,7 @@ frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget
 
 frmFix::~frmFix()
 {
-    if (g_fix == this)
-        g_fix = nullptr;
+    Common::ForgetWindow(this);
 }
 
 void frmFix::takeBoxes()
@@ -186,16 +186,15 @@ void frmFix::cmdFixAll_Click()
 
 void frmFix::closeEvent(QCloseEvent *e)
 {
-    if (g_fix == this)
-        g_fix = nullptr;
+    Common::ForgetWindow(this);
     e->accept();
 }
 
 bool frmFix::Review(Quran::QuranText &quran, DataBase::Connection *holyQuran, const Quran::ReviewRequest &request)
 {
     // one correction window at a time: an older one goes first
-    if (g_fix)
-        g_fix->close();
+    if (Common::windows().find<frmFix>())
+        Common::windows().find<frmFix>()->close();
     g_stopped = false;
     auto *w = new frmFix(quran, holyQuran);
     Quran::FixModel &m = w->model();
@@ -219,6 +218,6 @@ bool frmFix::Review(Quran::QuranText &quran, DataBase::Connection *holyQuran, co
 void frmFix::stop()
 {
     g_stopped = true;
-    if (g_fix)
-        g_fix->close();
+    if (Common::windows().find<frmFix>())
+        Common::windows().find<frmFix>()->close();
 }

@@ -8,6 +8,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
 
@@ -31,8 +32,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QPointer<frmHolyQuran> g_reader;
 
 
 void showItems(QComboBox *box, const QStringList &items, int index)
@@ -107,17 +106,20 @@ QPixmap captionPicture(const QString &text, bool arabic, int width)
 
 frmHolyQuran *frmHolyQuran::instance()
 {
-    return g_reader;
+    return Common::windows().find<frmHolyQuran>();
 }
 
 frmHolyQuran *frmHolyQuran::Open(Quran::ReaderHost &host, const Common::ProgramState &state)
 {
     if (state.Closing)
         return nullptr;
-    if (!g_reader)
-        g_reader = new frmHolyQuran(host);
-    Common::ShowForm(g_reader);
-    return g_reader;
+    frmHolyQuran *w = Common::windows().find<frmHolyQuran>();
+    if (!w) {
+        w = new frmHolyQuran(host);
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent)
@@ -127,8 +129,8 @@ frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent)
                     parent),
       model_(host), host_(host)
 {
-    if (!g_reader)
-        g_reader = this;
+    if (!Common::windows().find<frmHolyQuran>())
+        Common::windows().keep<frmHolyQuran>(this);
     model_.setView(this);
     build();
     // a load that fails part-way says so and leaves the window as far as it was filled, with
@@ -150,8 +152,7 @@ frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent)
 frmHolyQuran::~frmHolyQuran()
 {
     model_.setView(nullptr);
-    if (g_reader == this)
-        g_reader = nullptr;
+    Common::ForgetWindow(this);
 }
 
 template <typename F>
@@ -590,8 +591,7 @@ void frmHolyQuran::closeEvent(QCloseEvent *e)
     }
     model_.Timer1.setEnabled(false);
     model_.chkLines.setEnabled(false);
-    if (g_reader == this)
-        g_reader = nullptr;
+    Common::ForgetWindow(this);
     Common::RestartHideTimer();
     e->accept();
 }

@@ -11,6 +11,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
 #include "quran/windows/frmfix.h"
@@ -34,8 +35,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QPointer<frmQuran> g_quran;
 
 QRect twips(double left, double top, double width, double height)
 {
@@ -69,17 +68,20 @@ void showItems(QComboBox *box, const QStringList &items, int index)
 
 frmQuran *frmQuran::instance()
 {
-    return g_quran;
+    return Common::windows().find<frmQuran>();
 }
 
 frmQuran *frmQuran::Open(Quran::QuranText &quran, Quran::SearchHost &host, const Common::ProgramState &state)
 {
     if (state.Closing)
         return nullptr;
-    if (!g_quran)
-        g_quran = new frmQuran(quran, host);
-    Common::ShowForm(g_quran);
-    return g_quran;
+    frmQuran *w = Common::windows().find<frmQuran>();
+    if (!w) {
+        w = new frmQuran(quran, host);
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *parent)
@@ -90,8 +92,8 @@ frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *pa
       model_(quran, host), quran_(quran), host_(host)
 {
     model_.setReviewer(this);
-    if (!g_quran)
-        g_quran = this;
+    if (!Common::windows().find<frmQuran>())
+        Common::windows().keep<frmQuran>(this);
     build();
     buildPanel();
     Form_Load();
@@ -102,8 +104,7 @@ frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *pa
 
 frmQuran::~frmQuran()
 {
-    if (g_quran == this)
-        g_quran = nullptr;
+    Common::ForgetWindow(this);
     if (balloon_)
         balloon_->deleteLater();
 }
@@ -538,8 +539,7 @@ void frmQuran::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (g_quran == this)
-        g_quran = nullptr;
+    Common::ForgetWindow(this);
     if (balloon_)
         balloon_->close();
     Common::RestartHideTimer();

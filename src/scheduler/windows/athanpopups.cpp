@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/windows/formhelpers.h"
+#include "core/windows/windowregistry.h"
 #include "platform/windows/shapecontrols.h"
 #include "platform/windows/transparent.h"
 #include "platform/windows/twips.h"
@@ -257,21 +258,24 @@ QWidget *ShowAthanPopup(bool picture, const Common::ProgramState &state)
 {
     if (state.Closing)
         return nullptr;
-    static QPointer<frmAthan> athan;
-    static QPointer<frmAthanOld> dots;
+    Common::WindowRegistry &open = Common::windows();
     if (picture) {
+        frmAthan *athan = open.find<frmAthan>();
         if (athan && athan->isVisible())
             return athan;
         athan = new frmAthan;
+        open.keep(athan);
         // shaped before the activation moves Image2 over Image1 (their overlap would cancel out)
         Transparent::ShapeWindow(athan);
         Common::ShowForm(athan);
         athan->Form_Activate();
         return athan;
     }
+    frmAthanOld *dots = open.find<frmAthanOld>();
     if (dots && dots->isVisible())
         return dots;
     dots = new frmAthanOld;
+    open.keep(dots);
     Transparent::ShapeWindow(dots);
     Common::ShowForm(dots);
     dots->Form_Activate();

@@ -9,6 +9,7 @@
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/userstore.h"
 #include "platform/windows/shapecontrols.h"
 #include "platform/windows/twips.h"
@@ -30,7 +31,6 @@ constexpr quint32 DarkRed = 192;
 constexpr quint32 Green = 0x8000;
 constexpr quint32 Red = 0xFF;
 
-QPointer<frmRuruz> g_guide;
 
 QColor vb(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 quint32 toVb(const QColor &c) { return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16); }
@@ -53,6 +53,7 @@ void setBack(QWidget *w, quint32 color)
 } // namespace
 
 namespace {
+// the program's link, installed by the scheduler's wiring: the guide opens from static openers
 frmRuruz::Link *g_link = nullptr;
 }
 
@@ -68,7 +69,7 @@ frmRuruz::Link &frmRuruz::link()
 
 frmRuruz *frmRuruz::instance()
 {
-    return g_guide;
+    return Common::windows().find<frmRuruz>();
 }
 
 frmRuruz *frmRuruz::Open(const Common::ProgramState &state)
@@ -76,10 +77,13 @@ frmRuruz *frmRuruz::Open(const Common::ProgramState &state)
     if (state.Closing)
         return nullptr;
     link(); // a guide without the program would show times it cannot read
-    if (!g_guide)
-        g_guide = new frmRuruz;
-    Common::ShowForm(g_guide);
-    return g_guide;
+    frmRuruz *w = Common::windows().find<frmRuruz>();
+    if (!w) {
+        w = new frmRuruz;
+        Common::windows().keep(w);
+    }
+    Common::ShowForm(w);
+    return w;
 }
 
 frmRuruz::frmRuruz(QWidget *parent)
@@ -87,8 +91,8 @@ frmRuruz::frmRuruz(QWidget *parent)
                      .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
                     parent)
 {
-    if (!g_guide)
-        g_guide = this;
+    if (!Common::windows().find<frmRuruz>())
+        Common::windows().keep<frmRuruz>(this);
     build();
     Form_Load();
     Common::InstallLanguageSwitch(this);
@@ -336,8 +340,7 @@ void frmRuruz::sTime_MouseMove(int index)
 void frmRuruz::closeEvent(QCloseEvent *e)
 {
     // unloaded: the next opening loads a new guide even before this one is gone
-    if (g_guide == this)
-        g_guide = nullptr;
+    Common::ForgetWindow(this);
     e->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/moveform.h"
+#include "core/windows/windowregistry.h"
 #include "platform/system/paths.h"
 #include "platform/windows/selectfonts.h"
 #include "core/programstate.h"
@@ -168,19 +169,14 @@ void ContactLink::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- the window ---------------------------------------------------------------------------
 
-namespace {
-frmSetup *g_instance = nullptr;
-}
-
 frmSetup *frmSetup::instance()
 {
-    return g_instance;
+    return Common::windows().find<frmSetup>();
 }
 
 frmSetup::~frmSetup()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    Common::ForgetWindow(this);
     if (setupView() == this)
         setSetupView(nullptr);
 }
@@ -188,7 +184,7 @@ frmSetup::~frmSetup()
 frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(model)
 {
     if (&model == &live())
-        g_instance = this;
+        Common::windows().keep(this);
     setObjectName(QStringLiteral("frmSetup"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true); // the keep-on-screen rule runs on every move over the window
