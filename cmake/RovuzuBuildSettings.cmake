@@ -32,12 +32,11 @@ target_compile_options(rovuzu_build_settings INTERFACE
   -Werror=memset-elt-size)
 
 # Debug information stays in a .dwo file beside each object instead of being copied into every
-# program that links it, and what a program still carries of it (line tables, addresses, name
-# indexes) is compressed: each test program links most of the libraries, and with the whole debug
-# information inside, the test programs alone took about 5 GB, more than a build machine may have
-# free. gdb reads the .dwo files and the compressed sections.
+# program that links it, and all of it is kept compressed: each test program links most of the
+# libraries, and with the whole debug information inside, the test programs alone took about
+# 5 GB, more than a build machine may have free. gdb reads split and compressed debug information.
 target_compile_options(rovuzu_build_settings INTERFACE
-  "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Debug,RelWithDebInfo>>:-gsplit-dwarf>")
+  "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Debug,RelWithDebInfo>>:-gsplit-dwarf;-gz>")
 target_link_options(rovuzu_build_settings INTERFACE
   "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<CONFIG:Debug,RelWithDebInfo>>:LINKER:--compress-debug-sections=zlib>")
 
