@@ -20,6 +20,7 @@
 #include "mainwindow/timesservice.h"
 #include "messaging/pdu.h"
 #include "platform/devices/machineid.h"
+#include "platform/system/localzone.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/windows/systray.h"
@@ -101,6 +102,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovuzu"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // every reading of the clock converts to local time: the zone is read once, and again only
+    // when the system's zone changes
+    Platform::LocalZoneWatch localZone;
     // the program's own state: ready, closing, the log and trace switches, the automation's
     // early requests; made first, so that it outlives everything it is lent to
     Common::ProgramState program;

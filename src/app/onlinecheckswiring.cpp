@@ -123,6 +123,7 @@ void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
     MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
     // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
     MainWindow::openers().set(QStringLiteral("UpgradeClick"), [] { schedule->UpgradeClick(); });
+    MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [] { schedule->Requested(); });
     MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [] { version.ShowOneTimeMessage(); });
     MainWindow::openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
 

@@ -3,6 +3,7 @@
 #include "core/helpers/dates.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/savefile.h"
+#include "platform/system/userstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -256,6 +257,30 @@ int SliderFromStored(const QString &stored, double masterPercent)
 // ---- online test ---------------------------------------------------------------------------------
 
 QString InternetStamp(const QDateTime &now) { return now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }
+
+InternetStampKeeper::~InternetStampKeeper()
+{
+    if (kept_.isValid() && kept_ != saved_)
+        save();
+}
+
+QString InternetStampKeeper::exchange(const QDateTime &now)
+{
+    const QString previous = kept_.isValid()
+        ? InternetStamp(kept_)
+        : Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"), QString());
+    kept_ = now;
+    // a clock set back is saved at once, so that the store never holds a later time than the test
+    if (!saved_.isValid() || now < saved_ || saved_.secsTo(now) >= SaveAfterSecs)
+        save();
+    return previous;
+}
+
+void InternetStampKeeper::save()
+{
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"), InternetStamp(kept_));
+    saved_ = kept_;
+}
 
 bool GoOnline(bool online, const QString &storedLast, const QDateTime &now)
 {

@@ -4,6 +4,8 @@
 #include "platform/devices/mailslot.h"
 #include "platform/system/userstore.h"
 
+#include <QSocketNotifier>
+
 #include <exception>
 
 namespace {
@@ -51,15 +53,31 @@ bool SlotListener::Open()
         state_.SlotPrefix = MakeSlotPrefix();
     const bool open = SlotWanted() && lanSlot().openMailSlot(kOwnSlot);
     mSlotTimer.setEnabled(open);
+    watch(open);
     return open;
 }
 
 void SlotListener::Close()
 {
     // an enabled reader means the slot was opened
+    watch(false);
     if (mSlotTimer.isEnabled())
         lanSlot().closeMailSlot();
     mSlotTimer.setEnabled(false);
+}
+
+void SlotListener::watch(bool on)
+{
+    arrival_.reset();
+    mSlotTimer.setHeld(on);
+    if (!on)
+        return;
+    arrival_ = std::make_unique<QSocketNotifier>(lanSlot().Handle(), QSocketNotifier::Read);
+    QObject::connect(arrival_.get(), &QSocketNotifier::activated, [this] {
+        // the tick reads; until then the socket stays readable and need not be watched
+        arrival_->setEnabled(false);
+        mSlotTimer.setHeld(false);
+    });
 }
 
 void SlotListener::mSlotTimer_Timer()
@@ -74,6 +92,11 @@ void SlotListener::mSlotTimer_Timer()
         }
     } catch (const std::exception &) {
         // a failed command ends the tick; what still waits is read at the next one
+    }
+    // a command that ended the program's listening (its unload) has already let the socket go
+    if (arrival_ && slot.isOpen()) {
+        mSlotTimer.setHeld(true);
+        arrival_->setEnabled(true); // what still waits wakes the reader again at once
     }
 }
 

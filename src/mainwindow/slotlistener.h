@@ -1,12 +1,18 @@
 #pragma once
 // The main window's reader of the request slot "QorviDozade": the starter program writes
-// SlotPrefix + a command ("Translate:", "PopUp:", "isRun:", "LocalTimes:"); every 750 ms one
-// tick reads and serves every waiting message in arrival order and answers into the starter's
-// slot "QorviStarter" on this machine. Messages with another prefix are dropped unseen.
+// SlotPrefix + a command ("Translate:", "PopUp:", "isRun:", "LocalTimes:"); one tick of the
+// 750 ms reader reads and serves every waiting message in arrival order and answers into the
+// starter's slot "QorviStarter" on this machine. Messages with another prefix are dropped unseen.
+// The reader is held while the slot is empty: the socket wakes it when a message arrives, and its
+// tick follows 750 ms later, so an idle program is never woken to find nothing.
 #include "mainwindow/automation.h"
 #include "platform/system/timerhub.h"
 
 #include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
 
 class SlotListener {
 public:
@@ -29,6 +35,8 @@ public:
 
 private:
     void serve(const QString &command);
+    void watch(bool on);
+    std::unique_ptr<QSocketNotifier> arrival_;
     Automation::ProgramLink &program_;
     Common::ProgramState &state_;
 };

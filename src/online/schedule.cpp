@@ -33,6 +33,7 @@ Schedule::Schedule(VersionCheck &version, std::function<bool &()> requested)
 void Schedule::Start()
 {
     Timer4.setEnabled(true);
+    Timer4.setHeld(!requested_());
     Timer5.setEnabled(true);
 }
 
@@ -79,10 +80,17 @@ void Schedule::Timer5_Timer()
 void Schedule::Timer4_Timer()
 {
     bool &requested = requested_();
+    // nothing to take until the menu asks again
+    Timer4.setHeld(true);
     if (!requested)
         return;
     requested = false;
     UpgradeClick();
+}
+
+void Schedule::Requested()
+{
+    Timer4.setHeld(false);
 }
 
 void Schedule::UpgradeClick()

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's two online timers: Timer5 decides once a minute whether the clock check or
-// the version check is due; Timer4 runs, every 1.5 seconds, the version check the user asked for
-// from the menu (the menu only sets the request, so the check runs after the menu has closed).
+// the version check is due; Timer4 runs the version check the user asked for from the menu at
+// its next 1.5-second tick (the menu only sets the request, so the check runs after the menu has
+// closed). Timer4 is held while no request waits: the menu's request lets it go.
 //
 // A check that finds no reply writes no date, so while the program is offline or the server is
 // silent the due check comes again at the next minute.
@@ -29,6 +30,8 @@ public:
 
     void Timer5_Timer();
     void Timer4_Timer();
+    // The menu has set the request: Timer4 takes it at its next tick.
+    void Requested();
     // frmMain.UpgradeClick: the version check asked for by the user, and the offer when newer.
     void UpgradeClick();
 

@@ -496,6 +496,30 @@ TEST_F(SlotTest, IsRunIsAnsweredIntoTheStartersSlot)
     EXPECT_EQ(answers(), QStringList {QLatin1Char('$') + host + QStringLiteral("$UAC1")});
 }
 
+TEST_F(SlotTest, AnEmptySlotWakesNobodyAndAMessageIsServedTheTickAfterItArrives)
+{
+    ASSERT_TRUE(listener->Open());
+    const QString p = program.SlotPrefix;
+    int ticks = 0;
+    QObject::connect(&listener->mSlotTimer, &Platform::HubTimer::timeout, [&] { ++ticks; });
+    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    hub.advance(60 * 1000 + 321);
+    EXPECT_EQ(ticks, 0) << "the reader ticked with nothing waiting";
+    // whenever a message comes, its tick follows one interval later and serves all that waits
+    for (int round = 1; round <= 2; ++round) {
+        send(p + QStringLiteral("isRun:"));
+        hub.advance(700);
+        EXPECT_TRUE(answers().isEmpty());
+        send(p + QStringLiteral("PopUp:"));
+        hub.advance(60);
+        EXPECT_EQ(answers(), QStringList {p + QStringLiteral("UAC1")}) << round;
+        EXPECT_EQ(calls.size(), round) << "the second message rode on the first one's tick";
+        EXPECT_EQ(ticks, round);
+        hub.advance(30 * 1000 + 17);
+        EXPECT_EQ(ticks, round) << "the reader sleeps again once the slot is empty";
+    }
+}
+
 TEST_F(SlotTest, OneTickServesEveryWaitingMessageInOrder)
 {
     ASSERT_TRUE(listener->Open());

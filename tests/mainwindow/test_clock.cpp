@@ -230,3 +230,30 @@ TEST(ClockRepaint, EachSecondRepaintsOnlyWhereTheHandsWereAndAre)
     EXPECT_EQ(clock.shownTime(), QTime(12, 0, 16));
     hub.useVirtualTime(nullptr);
 }
+
+TEST(ClockRepaint, AHostWindowBeneathTheClockIsNotPaintedEachSecond)
+{
+    Platform::VirtualClock vc(QDateTime(QDate(2025, 3, 1), QTime(9, 0, 0)));
+    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    hub.useVirtualTime(&vc);
+    // embedded as the main window embeds it: the picture in a box of the host
+    QWidget host;
+    host.resize(300, 300);
+    frmClock clock;
+    clock.setAutoupdate(true);
+    clock.picClock->setParent(&host);
+    clock.picClock->setGeometry(20, 20, 209, 209);
+    clock.picClock->show();
+    host.show();
+    for (int i = 0; i < 50 && !(host.windowHandle() && host.windowHandle()->isExposed()); ++i)
+        hub.doEvents();
+    hub.advance(1000);
+    PaintLog hostPaints, clockPaints;
+    host.installEventFilter(&hostPaints);
+    clock.picClock->installEventFilter(&clockPaints);
+    hub.advance(5000);
+    EXPECT_FALSE(clockPaints.regions.isEmpty());
+    EXPECT_TRUE(hostPaints.regions.isEmpty()) << hostPaints.regions.size() << " paints of the host";
+    clock.picClock->setParent(&clock); // back home before the host goes
+    hub.useVirtualTime(nullptr);
+}

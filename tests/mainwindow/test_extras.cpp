@@ -2,6 +2,7 @@
 // picture show's order, TIPS.txt and the tip rotation, the scrolling strips, the volume slider's
 // start value, the online test's seven-day rule and the desktop entries.
 #include "mainwindow/extras.h"
+#include "platform/system/userstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,34 @@ TEST(Online, OfflineGoesOnlineOnlyAfterSevenDaysSinceThePreviousTest)
     EXPECT_FALSE(GoOnline(false, InternetStamp(now.addSecs(-60)), now)); // a minute ago
     EXPECT_FALSE(GoOnline(false, InternetStamp(now.addSecs(-(7 * 86400 - 60))), now)); // 6 days 23:59
     EXPECT_TRUE(GoOnline(false, InternetStamp(now.addDays(-7)), now));
+}
+
+TEST(Online, TheStampOfEachTestIsKeptAndReachesTheStoreHourlyAndAtTheEnd)
+{
+    const auto stored = [] {
+        return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"), QString());
+    };
+    const QDateTime start(QDate(2024, 6, 10), QTime(12, 0));
+    const QString before = InternetStamp(start.addDays(-3));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"), before);
+    {
+        InternetStampKeeper keeper;
+        EXPECT_EQ(keeper.exchange(start), before); // the first test of a run compares with the store
+        EXPECT_EQ(stored(), InternetStamp(start));
+        // a test a minute: each compares with the one before it, the store hears once an hour
+        QDateTime last = start;
+        for (int minute = 1; minute <= 90; ++minute) {
+            const QDateTime now = start.addSecs(minute * 60);
+            ASSERT_EQ(keeper.exchange(now), InternetStamp(last)) << minute;
+            last = now;
+            ASSERT_EQ(stored(), InternetStamp(minute < 60 ? start : start.addSecs(3600))) << minute;
+        }
+        // a clock set back goes to the store at once
+        EXPECT_EQ(keeper.exchange(start.addSecs(30 * 60)), InternetStamp(last));
+        EXPECT_EQ(stored(), InternetStamp(start.addSecs(30 * 60)));
+        EXPECT_EQ(keeper.exchange(start.addSecs(31 * 60)), InternetStamp(start.addSecs(30 * 60)));
+    }
+    EXPECT_EQ(stored(), InternetStamp(start.addSecs(31 * 60))); // the last test, at the end
 }
 
 TEST(DesktopEntries, ValuesAndArgumentsAreEscapedAsTheSpecificationAsks)

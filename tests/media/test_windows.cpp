@@ -475,6 +475,25 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
 
 // ---- tips ----------------------------------------------------------------------------------------
 
+TEST_F(MediaWindows, TheTipsPictureBlinksOnlyWhileTheWindowIsSeen)
+{
+    auto *w = new frmTips;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    EXPECT_TRUE(w->Timer2->isEnabled());
+    EXPECT_TRUE(w->Timer2->isHeld()) << "not shown yet";
+    w->show();
+    EXPECT_FALSE(w->Timer2->isHeld());
+    w->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Timer2->isHeld()) << "minimised";
+    w->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->Timer2->isHeld());
+    w->hide();
+    EXPECT_TRUE(w->Timer2->isHeld()) << "hidden";
+    w->close();
+}
+
 TEST_F(MediaWindows, TipsStepInTheInterfaceLanguageAndSwitchToEnglish)
 {
     language(true);

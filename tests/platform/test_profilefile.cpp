@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "../filesizelimit.h"
 
 using Platform::ProfileFile;
@@ -81,6 +83,26 @@ TEST(ProfileFile, CreatesTheFileOnFirstWriteAndFailsCleanlyWhereItCannot)
 
     ProfileFile nowhere(dir.filePath("no/such/folder/x.ini"));
     EXPECT_FALSE(nowhere.write("S", "K", "v"));
+}
+
+TEST(ProfileFile, AValueWrittenAgainUnchangedIsNotSavedAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rovuzu.ini");
+    writeAll(path, "[Setup]\nCheckFireWall=5\n");
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ProfileFile f(path);
+    const auto before = inode();
+    ASSERT_TRUE(f.write("Setup", "CheckFireWall", "5"));
+    EXPECT_EQ(inode(), before); // an atomic save would have put a new file in place
+    // the same value under a key spelt otherwise is a change of the line: saved
+    ASSERT_TRUE(f.write("Setup", "checkfirewall", "5"));
+    EXPECT_EQ(readAll(path), QByteArray("[Setup]\ncheckfirewall=5\n"));
+    ASSERT_TRUE(f.write("Setup", "checkfirewall", "2"));
+    EXPECT_EQ(readAll(path), QByteArray("[Setup]\ncheckfirewall=2\n"));
 }
 
 TEST(ProfileFile, DamagedFilesGiveDefaultsAndKeepTheirBytes)

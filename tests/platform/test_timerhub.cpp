@@ -1,7 +1,12 @@
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Platform;
 
@@ -108,4 +113,29 @@ TEST(RealTime, TimersTickOnTheEventLoopAndWaitsAreBounded)
     const qint64 took = Platform::clock().monotonicMs() - start;
     EXPECT_GE(took, 100);
     EXPECT_LT(took, 1000);
+}
+
+TEST(RealTime, TimersOfWholeSecondsTickTogether)
+{
+    // enabled at different moments, a one-second and a two-second timer still share their wake-ups
+    HubTimer one("one"), two("two");
+    QElapsedTimer since;
+    since.start();
+    QList<qint64> oneAt, twoAt;
+    one.setInterval(1000);
+    two.setInterval(2000);
+    one.onTick = [&] { oneAt << since.elapsed(); };
+    two.onTick = [&] { twoAt << since.elapsed(); };
+    one.setEnabled(true);
+    TimerHub::instance().advance(300);
+    two.setEnabled(true);
+    TimerHub::instance().advance(4700);
+    ASSERT_GE(oneAt.size(), 4);
+    ASSERT_GE(twoAt.size(), 2);
+    for (int i = 1; i < oneAt.size(); ++i)
+        EXPECT_NEAR(oneAt[i] - oneAt[i - 1], 1000, 300) << "the interval stays a second";
+    for (qint64 t : twoAt) {
+        const bool shared = std::any_of(oneAt.begin(), oneAt.end(), [t](qint64 o) { return std::abs(o - t) <= 20; });
+        EXPECT_TRUE(shared) << "a two-second tick at " << t << " ms woke alone";
+    }
 }

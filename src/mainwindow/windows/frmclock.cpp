@@ -36,6 +36,9 @@ int buttonsOf(Qt::MouseButtons b)
 ClockPicture::ClockPicture(frmClock *owner) : QWidget(owner), owner_(owner)
 {
     setMouseTracking(true);
+    // the picture covers the box: what lies beneath (a skinned host window) is not painted
+    // again each second
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ClockPicture::paintEvent(QPaintEvent *)
@@ -196,9 +199,23 @@ void frmClock::drawHands(const QRegion &clip)
     if (!clip.isEmpty())
         p.setClipRegion(clip);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kFace);
-    p.drawEllipse(QPointF(geo_.cx, geo_.cy), geo_.r - 5, geo_.r - 5);
+    const QRectF disc(geo_.cx - (geo_.r - 5), geo_.cy - (geo_.r - 5), 2 * (geo_.r - 5), 2 * (geo_.r - 5));
+    const QRect discBox = disc.toAlignedRect().adjusted(-1, -1, 1, 1) & picClock->image.rect();
+    if (!clip.isEmpty() && !disc_.isNull() && discRect_ == discBox) {
+        // a smoothed disc costs far more than the copy of the few boxes the hands cover
+        p.drawPixmap(discRect_.topLeft(), disc_);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kFace);
+        p.drawEllipse(disc);
+        if (clip.isEmpty()) {
+            p.end();
+            disc_ = picClock->image.copy(discBox);
+            discRect_ = discBox;
+            p.begin(&picClock->image);
+            p.setRenderHint(QPainter::Antialiasing);
+        }
+    }
     const QPoint c(geo_.cx, geo_.cy);
     const auto hand = [&](double angle, double length, QColor colour, int width, int button) {
         if (dragHand_ == button && button != 0)

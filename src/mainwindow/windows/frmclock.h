@@ -84,6 +84,10 @@ private:
     bool ready_ = false;
     QTime shown_{0, 0, 0};
     QTime drawn_{0, 0, 0}; // the time whose hands the picture shows
+    // The dial's empty disc as the last whole drawing left it, and where: a second's move puts
+    // it back under the old hands by a copy instead of drawing the disc again
+    QPixmap disc_;
+    QRect discRect_;
     ClockMath::Geometry geo_;
     bool dragging_ = false;
     int dragHand_ = 0;

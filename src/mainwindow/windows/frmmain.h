@@ -232,6 +232,7 @@ private:
     MainWindow::PictureSource *pictures_ = nullptr;
     QPointer<QWidget> about_;
     QString tickerMeasured_; // the ticker text whose height the strip has
+    MainWindow::InternetStampKeeper internetStamp_;
     Platform::OnScreenWatch *onScreen_ = nullptr;
     struct ShownPicture {
         QPixmap picture; // scaled to the frame

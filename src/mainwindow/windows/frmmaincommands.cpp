@@ -149,14 +149,10 @@ bool frmMain::AccessInternet()
         QString description;
         const bool online = settingsHost().isOnline(description);
         const QDateTime now = Platform::clock().now();
-        const QString last = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
-                                                  QStringLiteral("Internet"), QString());
-        go = MainWindow::GoOnline(online, last, now);
+        go = MainWindow::GoOnline(online, internetStamp_.exchange(now), now);
         iNet->setStyleSheet(online ? QStringLiteral("background:#00C000;border-radius:8px")
                                    : QStringLiteral("background:#C00000;border-radius:8px"));
         iNet->setToolTip(description);
-        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"),
-                              MainWindow::InternetStamp(now));
     });
     return go;
 }

@@ -136,8 +136,10 @@ void frmMain::onMenu(const QString &name)
         mStop_Click();
     else if (name == QLatin1String("mnDatabase"))
         cmdDB_Click();
-    else if (name == QLatin1String("mnCheckUpgrade"))
+    else if (name == QLatin1String("mnCheckUpgrade")) {
         UpgradeRequested = true; // the online services' 1.5-second tick takes it
+        MainWindow::openers().open(QStringLiteral("UpgradeRequested"));
+    }
     else
         runCommand(name);
 }

@@ -1,4 +1,5 @@
 #include "media/windows/frmtips.h"
+#include "platform/windows/onscreen.h"
 
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -116,6 +117,10 @@ frmTips::frmTips(QWidget *parent) : QWidget(parent)
     Timer2->setInterval(500);
     Timer2->onTick = [this] { Timer2_Timer(); };
     Timer2->setEnabled(true);
+    // a blink nobody sees (the window minimised, hidden or covered) waits until it is seen
+    auto *seen = new Platform::OnScreenWatch(this);
+    seen->onChange = [this](bool on) { Timer2->setHeld(!on); };
+    Timer2->setHeld(!seen->seen());
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
     connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
     connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });

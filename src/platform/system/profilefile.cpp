@@ -184,7 +184,9 @@ bool ProfileFile::write(const QString &section, const QString &key, const QStrin
     // The first occurrence of the key in any section of that name is the one readers see.
     const int at = findKey(section, key);
     if (at >= 0) {
-        if (lines_[at].raw == newLine && batch_)
+        // an unchanged value is not saved again: the save would change nothing but the file's
+        // time, and a value that a timer writes each minute would cost a flush each minute
+        if (lines_[at].raw == newLine)
             return true;
         lines_[at] = parse(newLine);
     } else {

@@ -60,6 +60,9 @@ void HubTimer::arm()
         real_ = new QTimer(this);
         connect(real_, &QTimer::timeout, this, &HubTimer::fire);
     }
+    // Timers of whole seconds tick on the whole second, all of them in one wake-up: an idle
+    // program with a dozen such timers wakes once a second instead of once for each.
+    real_->setTimerType(interval_ % 1000 == 0 ? Qt::VeryCoarseTimer : Qt::CoarseTimer);
     real_->start(interval_);
 }
 

@@ -104,10 +104,15 @@ bool Tray::qtShell(int message, const TrayIconData &d)
     }
     if (!icon_)
         return false;
-    if (d.uFlags & NIF_ICON)
+    // The scheduler repeats the same picture and tip every few seconds; each change sent to the
+    // tray host costs a new picture over the bus (and the host's work), so only changes go.
+    if ((d.uFlags & NIF_ICON) && d.hIcon.cacheKey() != icon_->icon().cacheKey())
         icon_->setIcon(d.hIcon);
-    if (d.uFlags & NIF_TIP)
-        icon_->setToolTip(FieldText(d.szTip));
+    if (d.uFlags & NIF_TIP) {
+        const QString tip = FieldText(d.szTip);
+        if (tip != icon_->toolTip())
+            icon_->setToolTip(tip);
+    }
     icon_->show();
     if (d.uFlags & NIF_INFO) {
         const QString text = FieldText(d.szInfo);
