@@ -5,7 +5,9 @@
 //   notice the icon shows stands by the icon;
 // - a click on the main window's "Islamic Occasions" link opens the occasions list, and after the
 //   click the main window does not follow the pointer;
-// - the city window's "Apply settings?" box, opened on closing the window, answers Escape with No.
+// - the city window's "Apply settings?" box, opened on closing the window, answers Escape with No;
+// - the settings window, closed and opened again in each language and open across a switch, is
+//   shown each time, in the language of the moment.
 // Whole-screen pictures are left in the build folder: desktop-main-<language>.png,
 // desktop-menu-<language>.png, desktop-city-<language>.png, desktop-box-<language>.png and
 // desktop-settings-<language>.png.
@@ -105,6 +107,48 @@ QString language(frmMain *f)
     return Common::FormTag(f);
 }
 
+QWidget *settingsWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSetup"))
+            return w;
+    return nullptr;
+}
+
+// True when the X server shows the window (mapped, and not inside an unmapped parent).
+bool viewable(QWidget *w)
+{
+    return w && w->isVisible()
+           && xwininfo({"-id", QStringLiteral("0x") + QString::number(w->winId(), 16)})
+                  .contains(QStringLiteral("IsViewable"));
+}
+
+// What Qt and the X server say of a window, for a failure's message.
+std::string stateOf(QWidget *w)
+{
+    if (!w)
+        return "no window";
+    const QString info = xwininfo({"-id", QStringLiteral("0x") + QString::number(w->winId(), 16)});
+    static const QRegularExpression mapState(QStringLiteral("Map State: (\\w+)"));
+    return QStringLiteral("visible %1, minimised %2, at %3,%4, X map state %5")
+        .arg(w->isVisible())
+        .arg(w->isMinimized())
+        .arg(w->x())
+        .arg(w->y())
+        .arg(mapState.match(info).captured(1))
+        .toStdString();
+}
+
+// Opens the settings window as its menu item does and waits until the X server shows it.
+QWidget *openSettings()
+{
+    MainWindow::openers().open(QStringLiteral("frmSetup"));
+    QWidget *setup = settingsWindow();
+    (void)QTest::qWaitFor([&] { return viewable(setup); }, 5000);
+    settle(1000);
+    return setup;
+}
+
 // Runs open() (which puts up a modal box); from outside, takes a picture of the screen and presses
 // the key once the box has the focus. The title the window manager lists for the focused window.
 QString pressOnBox(const std::function<void()> &open, const char *key, const QString &picture)
@@ -200,14 +244,25 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         settle();
         EXPECT_TRUE(inTray(icon)) << "the icon left the tray when a window closed (" << lang.toStdString() << ")";
 
-        // the settings window with its file paths, put away without its question
-        MainWindow::openers().open(QStringLiteral("frmSetup"));
-        settle(1500);
+        // the settings window with its file paths, shown again in each language, put away without
+        // its question
+        QWidget *setup = openSettings();
         g_display->screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/desktop-settings-%1.png").arg(lang));
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmSetup"))
-                w->hide();
+        ASSERT_NE(setup, nullptr);
+        EXPECT_TRUE(viewable(setup)) << "the settings window was not shown (" << lang.toStdString() << "): "
+                                     << stateOf(setup);
+        EXPECT_EQ(Common::FormTag(setup).toLower(), lang);
+        EXPECT_EQ(setup->layoutDirection(), lang == QLatin1String("arabic") ? Qt::RightToLeft : Qt::LeftToRight);
+        setup->hide();
         settle();
+        // closed and opened again at once, as a user does who looks again
+        for (int again = 0; again < 4; ++again) {
+            setup = openSettings();
+            EXPECT_TRUE(viewable(setup)) << "the settings window was not shown again (" << lang.toStdString() << "): "
+                                         << stateOf(setup);
+            setup->hide();
+            settle(300);
+        }
 
         // the language switch there (and, on the second round, back)
         p.form->cmdLang_Click();
@@ -215,6 +270,25 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         EXPECT_NE(language(p.form).toLower(), lang);
         EXPECT_TRUE(QTest::qWaitFor([&] { return trayIconWindow() == icon && inTray(icon); }, 5000))
             << "the icon left the tray on the language switch";
+    }
+
+    // the settings window open across the switch: put away and shown again by it, in the other
+    // language, and still there after closing and opening it once more
+    {
+        const QString lang = language(p.form).toLower();
+        QWidget *setup = openSettings();
+        ASSERT_TRUE(viewable(setup)) << "the settings window was not shown on the third opening";
+        p.form->cmdLang_Click();
+        settle(1500);
+        EXPECT_TRUE(viewable(setup)) << "the settings window was not shown again after the switch";
+        EXPECT_NE(Common::FormTag(setup).toLower(), lang);
+        setup->hide();
+        settle();
+        setup = openSettings();
+        EXPECT_TRUE(viewable(setup)) << "the settings window was not shown after the switch";
+        setup->hide();
+        p.form->cmdLang_Click();
+        settle(1500);
     }
 
     // the occasions link, clicked through the X server: the list opens, the window stays put

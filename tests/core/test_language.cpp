@@ -5,6 +5,8 @@
 #include "core/uistate.h"
 #include "sampleform.h"
 
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +175,29 @@ TEST(Language, MirrorFormSetsStylesOnceAndSkipsHiddenOrNarrowCombos)
     Common::MirrorForm(&g);
     Common::RTLSupported = false;
     EXPECT_FALSE(g.txtCity->property("ExStyle").isValid());
+}
+
+// Mirroring a window that is on the screen redraws it where it is: hidden and shown again at once,
+// an X window manager could take in the withdrawal only and leave the window unmapped.
+TEST(Language, MirrorFormRedrawsAShownWindowWithoutHidingIt)
+{
+    struct HideCounter : QObject {
+        int hides = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            hides += e->type() == QEvent::Hide;
+            return false;
+        }
+    } counter;
+    SampleForm f;
+    f.show();
+    f.installEventFilter(&counter);
+    Common::MirrorForm(&f);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(f.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(f.cmdOK->property("ExStyle").toUInt(), 0x2004u); // the styles are set all the same
+    f.removeEventFilter(&counter);
 }
 
 TEST(Language, UserFontsBySlotAndMarker)

@@ -2,7 +2,6 @@
 
 #include "core/common.h"
 #include "core/windows/language.h"
-#include "platform/system/timerhub.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,11 +88,11 @@ void MirrorForm(QWidget *w)
         }
     }
     w->setLayoutDirection(Qt::RightToLeft); // controls placed by Qt layouts
-    if (w->isVisible()) { // hide and show so that the new styles are drawn
-        w->hide();
-        Platform::TimerHub::instance().doEvents();
-        w->show();
-    }
+    // The new directions are drawn at the next paint. Hiding and showing the window to redraw
+    // them would withdraw it and map it again in the same breath, before the window manager has
+    // taken the withdrawal in: on X the window could then stay unmapped while Qt counts it shown
+    // (an Arabic window opened and not seen).
+    w->update();
 }
 
 } // namespace Common

@@ -54,10 +54,12 @@ void PaintSkin(QWidget *w, QPainter &p, const Skin &skin)
     body.setColorAt(0, skin.bodyTop);
     body.setColorAt(1, skin.bodyBottom);
     p.fillRect(w->rect(), body);
-    QLinearGradient bar(0, 0, 0, skin.barHeight);
-    bar.setColorAt(0, skin.barTop);
-    bar.setColorAt(1, skin.barBottom);
-    p.fillRect(QRect(0, 0, w->width(), skin.barHeight), bar);
+    if (skin.barHeight > 0) { // a window without a bar of its own shows its body up to the top
+        QLinearGradient bar(0, 0, 0, skin.barHeight);
+        bar.setColorAt(0, skin.barTop);
+        bar.setColorAt(1, skin.barBottom);
+        p.fillRect(QRect(0, 0, w->width(), skin.barHeight), bar);
+    }
     if (rounded) {
         p.setPen(QPen(skin.border, skin.borderWidth));
         p.drawRoundedRect(QRectF(w->rect()).adjusted(1, 1, -1, -1), skin.radius, skin.radius);

@@ -11,7 +11,6 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/mbox.h"
-#include "core/windows/moveform.h"
 #include "core/windows/titlebuttons.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/mainrules.h"
@@ -150,6 +149,18 @@ QPixmap crossLine(const QSize &size, bool rising)
     return pm;
 }
 
+// A deep green body, no bar of its own, a rounded gold border.
+Common::Skin mainSkin()
+{
+    Common::Skin skin;
+    skin.bodyTop = QColor(0x0E, 0x4D, 0x33);
+    skin.bodyBottom = QColor(0x06, 0x2A, 0x1C);
+    skin.barHeight = 0;
+    skin.border = QColor(0xC9, 0xB0, 0x5A);
+    skin.radius = 8;
+    return skin;
+}
+
 QPixmap speakerPicture()
 {
     QPixmap pm(18, 18);
@@ -169,16 +180,15 @@ QPixmap speakerPicture()
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QWidget(parent)
+// A window of the taskbar; its language follows its own repaint (Form_Paint on each showing).
+frmMain::frmMain(QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmMain"), .title = QStringLiteral("Rovuzu"),
+                     .size = QSize(px(kWidthTwips), px(kHeightTwips)), .flags = Qt::Window | Qt::FramelessWindowHint,
+                     .designFont = false, .followLanguage = false},
+                    parent)
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QStringLiteral("Rovuzu"));
     setWindowIcon(programIcon());
-    setProperty("Tag", QStringLiteral("Arabic")); // designed in Arabic
-    setFixedSize(px(kWidthTwips), px(kHeightTwips));
-    setMouseTracking(true);
+    setSkin(mainSkin());
     build();
     buildMenu();
 
@@ -243,20 +253,7 @@ void frmMain::build()
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
     fCaption->setAlignment(Qt::AlignCenter);
 
-    Image5 = Common::TitleButtonImage(true, true);
-    Image8 = Common::TitleButtonImage(true, false);
-    Image6 = Common::TitleButtonImage(false, true);
-    Image9 = Common::TitleButtonImage(false, false);
-    imgClose = label(this, "imgClose", QRect(px(kWidthTwips) - 26, 6, 18, 18), QString(), QString());
-    imgClose->setPixmap(QPixmap::fromImage(Image8));
-    imgClose->setToolTip(QStringLiteral(" Close"));
-    imgClose->setProperty("Tag", QStringLiteral("Close"));
-    imgMinimize = label(this, "imgMinimize", QRect(px(kWidthTwips) - 48, 6, 18, 18), QString(), QString());
-    imgMinimize->setPixmap(QPixmap::fromImage(Image9));
-    imgMinimize->setToolTip(QStringLiteral(" Minimize"));
-    imgMinimize->setProperty("Tag", QStringLiteral("Minimize"));
-    imgClose->installEventFilter(this);
-    imgMinimize->installEventFilter(this);
+    addTitleButtons(QRect(px(kWidthTwips) - 26, 6, 18, 18), QRect(px(kWidthTwips) - 48, 6, 18, 18));
 
     // the clock's place, at the right in the Arabic layout
     Picture3 = new QWidget(this);
@@ -740,9 +737,6 @@ void frmMain::Form_Unload()
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
     auto *me = dynamic_cast<QMouseEvent *>(e);
-    if (Common::TitleButtonEvent({imgClose, imgMinimize, Image5, Image8, Image6, Image9}, o, e,
-                                 [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
-        return true;
     if (o == Occasions && e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
         return true; // a link: its press starts no drag of the window
     } else if (o == Occasions && e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
@@ -763,7 +757,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         timesHost().readDatabase();
         return true;
     }
-    return QWidget::eventFilter(o, e);
+    return SkinnedWindow::eventFilter(o, e); // the title pictures
 }
 
 void frmMain::mouseMoveEvent(QMouseEvent *e)
@@ -772,7 +766,7 @@ void frmMain::mouseMoveEvent(QMouseEvent *e)
     if (Image1 && !Image1->toolTip().isEmpty())
         Image1->setToolTip(QString());
     try {
-        MoveForm::FormMouseMove(this, e->buttons());
+        SkinnedWindow::mouseMoveEvent(e);
     } catch (const std::exception &ex) {
         Common::ShowMsgBox(QString::fromUtf8(ex.what()), 0, QString());
     }
@@ -782,8 +776,8 @@ void frmMain::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton)
         Common::RunStep("frmMain", [&] { PopupSysMenu(); });
-    else if (e->button() == Qt::LeftButton)
-        MoveForm::FormMouseMove(this, e->buttons());
+    else
+        SkinnedWindow::mousePressEvent(e);
 }
 
 // ---- what the scheduler shows -------------------------------------------------------------------
@@ -812,16 +806,12 @@ void frmMain::SetCaptionSuffix(bool sqlServer)
     fCaption->setText(fCaption->text() + (sqlServer ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )")));
 }
 
-void frmMain::paintEvent(QPaintEvent *)
+void frmMain::paintEvent(QPaintEvent *e)
 {
+    SkinnedWindow::paintEvent(e);
+    // the title bar is the body's own green, set off by a thin gold line
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0x0E, 0x4D, 0x33));
-    g.setColorAt(1, QColor(0x06, 0x2A, 0x1C));
-    p.fillRect(rect(), g);
-    p.setPen(QPen(QColor(0xC9, 0xB0, 0x5A), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     p.setPen(QPen(QColor(0xC9, 0xB0, 0x5A, 120), 1));
     p.drawLine(8, 30, width() - 8, 30);
 }

@@ -7,6 +7,7 @@
 // fixed order and ends the process.
 #include "core/playerstate.h"
 #include "core/programstate.h"
+#include "core/windows/skinnedwindow.h"
 #include "mainwindow/windows/frmclock.h"
 #include "mainwindow/extras.h"
 #include "mainwindow/mainservices.h"
@@ -37,7 +38,7 @@ namespace Platform {
 class OnScreenWatch;
 }
 
-class frmMain : public QWidget {
+class frmMain : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -67,10 +68,7 @@ public:
     Common::PlayerState &playerState() const;
     Common::ProgramState &programState() const;
 
-    // ---- controls ------------------------------------------------------------------------------
-    QLabel *fCaption = nullptr;
-    QLabel *imgClose = nullptr;
-    QLabel *imgMinimize = nullptr;
+    // ---- controls (the caption and the title pictures are the frame's) -------------------------
     QWidget *Picture3 = nullptr;          // the clock's place
     QGroupBox *Frame2 = nullptr;          // the six time labels
     QLabel *lT[6] = {};                   // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
@@ -113,7 +111,6 @@ public:
     QHash<QString, QPushButton *> buttons; // the grid by control name
     QMenu *SysMenu = nullptr;
     QHash<QString, QAction *> menu;        // menu items by control name
-    QImage Image5, Image6, Image8, Image9; // pressed / normal title-bar pictures
 
     // ---- timers ------------------------------------------------------------------------------------
     // The one-second tick that ends the program once Closing is set (the scheduler's clock tick
@@ -174,8 +171,8 @@ public:
     bool FixShortcuts();
     // The about box (loaded on first use, kept while open).
     void ShowAbout();
-    void imgMinimize_Click();
-    void imgClose_Click();
+    void imgMinimize_Click() override;
+    void imgClose_Click() override;
     // Asks for the window's unload; the closing rules decide (mode: MainWindow::UnloadMode).
     bool Unload(int mode);
     void Timer2_Timer();
@@ -184,7 +181,7 @@ public:
     // the ticker and the picture show are held while it cannot.
     bool onScreen() const;
     Platform::OnScreenWatch *onScreenWatch() const { return onScreen_; }
-    void Form_Paint();
+    void Form_Paint() override;
     void cmdLang_Click();
     void AdjustButtons();
     void SetMenuCaptions();

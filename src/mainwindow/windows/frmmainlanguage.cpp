@@ -22,7 +22,7 @@ using namespace MainWindowParts;
 
 void frmMain::showEvent(QShowEvent *e)
 {
-    QWidget::showEvent(e);
+    SkinnedWindow::showEvent(e);
     Form_Paint();
 }
 

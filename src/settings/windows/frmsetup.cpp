@@ -3,7 +3,6 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "core/windows/formhelpers.h"
-#include "core/windows/moveform.h"
 #include "core/windows/windowregistry.h"
 #include "platform/system/paths.h"
 #include "platform/windows/selectfonts.h"
@@ -181,22 +180,17 @@ frmSetup::~frmSetup()
         setSetupView(nullptr);
 }
 
-frmSetup::frmSetup(SetupModel &model, QWidget *parent) : QWidget(parent), m_(model)
+// A window of the taskbar, laid out by Qt, in the design font in both languages; its language
+// follows the model's repaint (Form_Paint on each showing and each choice).
+frmSetup::frmSetup(SetupModel &model, QWidget *parent)
+    : SkinnedWindow({.name = QStringLiteral("frmSetup"), .title = QStringLiteral("Setup - "), .size = QSize(),
+                     .flags = Qt::Window | Qt::FramelessWindowHint, .followLanguage = false, .rightToLeft = true},
+                    parent),
+      m_(model)
 {
     if (&model == &live())
         Common::windows().keep(this);
-    setObjectName(QStringLiteral("frmSetup"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setMouseTracking(true); // the keep-on-screen rule runs on every move over the window
-    setWindowTitle(QStringLiteral("Setup - "));
-    setProperty("Tag", QStringLiteral("Arabic"));
     m_.Tag = QStringLiteral("Arabic");
-    setLayoutDirection(Qt::RightToLeft);
-    // the design font, Tahoma 8.25 pt with the Arabic character set, in both languages
-    Platform::FontDesc design;
-    design.name = QStringLiteral("Tahoma");
-    design.charset = Platform::ArabicCharset;
-    setFont(Platform::toQFont(design));
     build();
     setSetupView(this);
     // a language chosen on this window or elsewhere shows at the next repaint
@@ -216,6 +210,7 @@ void frmSetup::build()
     // title bar
     auto *bar = new QHBoxLayout;
     auto *title = named(new QLabel(QStringLiteral("Setup - ")), "fCaption");
+    fCaption = title;
     QFont tf = title->font();
     tf.setBold(true);
     title->setFont(tf);
@@ -241,8 +236,8 @@ void frmSetup::build()
     cmbCity->setMinimumWidth(140);
     bind(cmbCountry, m_.cmbCountry);
     bind(cmbCity, m_.cmbCity);
-    auto *cmdNew = button("cmdNew", QStringLiteral("اضافة مدينة"), QStringLiteral("Add City"));
-    auto *cmdUpdate = button("cmdUpdate", QStringLiteral("اعدادات المدينة"), QStringLiteral("City Setup"));
+    auto *cmdNew = ::button("cmdNew", QStringLiteral("اضافة مدينة"), QStringLiteral("Add City"));
+    auto *cmdUpdate = ::button("cmdUpdate", QStringLiteral("اعدادات المدينة"), QStringLiteral("City Setup"));
     connect(cmdNew, &QPushButton::clicked, this, [this] { m_.cmdNew_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { m_.cmdUpdate_Click(); });
     locL->addWidget(cmbCountry, 0, 0);
@@ -279,7 +274,7 @@ void frmSetup::build()
     auto *isha = cap(new QGroupBox, QStringLiteral("تاخير صلاة العشاء"), QStringLiteral("Delay Isha Ruruz"));
     auto *ishaL = new QHBoxLayout(isha);
     ishaL->addWidget(numberBox("txtIshaDelay", m_.txtIshaDelay));
-    ishaL->addWidget(label(QStringLiteral("دقائق"), QStringLiteral("Minuets")));
+    ishaL->addWidget(::label(QStringLiteral("دقائق"), QStringLiteral("Minuets")));
     mid->addWidget(isha, 1);
     auto *opts = new QGroupBox;
     auto *optsL = new QGridLayout(opts);
@@ -305,11 +300,11 @@ void frmSetup::build()
     auto *row3 = new QHBoxLayout;
     auto *takbir = cap(new QGroupBox, QStringLiteral("تكبير بعد الاذان"), QStringLiteral("Takbir After Athan"));
     auto *takL = new QGridLayout(takbir);
-    auto *cmdTakbeer = button("cmdTakbeer", QStringLiteral("تكبير"), QStringLiteral("Takbir"));
+    auto *cmdTakbeer = ::button("cmdTakbeer", QStringLiteral("تكبير"), QStringLiteral("Takbir"));
     connect(cmdTakbeer, &QPushButton::clicked, this, [this] { m_.cmdTakbeer_Click(); });
-    takL->addWidget(label(QStringLiteral("اول"), QStringLiteral("First")), 0, 0);
+    takL->addWidget(::label(QStringLiteral("اول"), QStringLiteral("First")), 0, 0);
     takL->addWidget(numberBox("txtTakbeer", m_.txtTakbeer), 0, 1);
-    takL->addWidget(label(QStringLiteral("ايام العيد"), QStringLiteral("Eid Days")), 0, 2);
+    takL->addWidget(::label(QStringLiteral("ايام العيد"), QStringLiteral("Eid Days")), 0, 2);
     takL->addWidget(cmdTakbeer, 1, 0, 1, 3);
     row3->addWidget(takbir, 1);
     auto *quran = cap(new QGroupBox, QStringLiteral("القرآن الكريم ( الملف الجزئي )"), QStringLiteral("Holly Quran (Partial File)"));
@@ -318,9 +313,9 @@ void frmSetup::build()
     QuranList->setMaximumHeight(60);
     KeepLeftToRight::on(QuranList);
     bind(QuranList, m_.QuranList);
-    auto *cmdAddMp3 = button("cmdAddMp3", QStringLiteral("اضافة"), QStringLiteral("Add"));
-    auto *cmdDelMP3 = button("cmdDelMP3", QStringLiteral("حذف"), QStringLiteral("Remove"));
-    auto *cmdQuran = button("cmdQuran", QStringLiteral("قرآن"), QStringLiteral("Quran"));
+    auto *cmdAddMp3 = ::button("cmdAddMp3", QStringLiteral("اضافة"), QStringLiteral("Add"));
+    auto *cmdDelMP3 = ::button("cmdDelMP3", QStringLiteral("حذف"), QStringLiteral("Remove"));
+    auto *cmdQuran = ::button("cmdQuran", QStringLiteral("قرآن"), QStringLiteral("Quran"));
     bindState(cmdAddMp3, m_.cmdAddMp3);
     bindState(cmdDelMP3, m_.cmdDelMP3);
     bindState(cmdQuran, m_.cmdQuran);
@@ -351,7 +346,7 @@ void frmSetup::build()
         row4->addWidget(c);
     }
     row4->addStretch();
-    auto *cmdApply = button("cmdApply", QStringLiteral("تثبيت التعديلات"), QStringLiteral("Apply Changes"));
+    auto *cmdApply = ::button("cmdApply", QStringLiteral("تثبيت التعديلات"), QStringLiteral("Apply Changes"));
     connect(cmdApply, &QPushButton::clicked, this, [this] { m_.cmdApply_Click(); });
     // the caption is the model's, so that the blinker can blank and restore it
     m_.cmdApply.setCaption(cmdApply->text(), cmdApply->property("Tag").toString());
@@ -369,20 +364,20 @@ void frmSetup::build()
     auto *sync = cap(new QGroupBox, QStringLiteral("ضبط وقت الجهاز"), QStringLiteral("Adjust Time"));
     sync->setToolTip(QStringLiteral("Adjust Computer Date/Time (0:Disable)"));
     auto *syncL = new QHBoxLayout(sync);
-    syncL->addWidget(label(QStringLiteral("كل"), QStringLiteral("Every")));
+    syncL->addWidget(::label(QStringLiteral("كل"), QStringLiteral("Every")));
     syncL->addWidget(numberBox("txtTimeSync", m_.txtTimeSync));
-    syncL->addWidget(label(QStringLiteral("يوم"), QStringLiteral("Days")));
+    syncL->addWidget(::label(QStringLiteral("يوم"), QStringLiteral("Days")));
     auto *upg = cap(new QGroupBox, QStringLiteral("تحديث عبر الانترنت"), QStringLiteral("Program Upgrade"));
     upg->setToolTip(QStringLiteral("Upgrade to newer version (0:Disable)"));
     auto *upgL = new QHBoxLayout(upg);
-    upgL->addWidget(label(QStringLiteral("كل"), QStringLiteral("Every")));
+    upgL->addWidget(::label(QStringLiteral("كل"), QStringLiteral("Every")));
     upgL->addWidget(numberBox("txtUpgrade", m_.txtUpgrade));
-    upgL->addWidget(label(QStringLiteral("ايام"), QStringLiteral("Days")));
+    upgL->addWidget(::label(QStringLiteral("ايام"), QStringLiteral("Days")));
     auto *mirror = cap(new QGroupBox, QStringLiteral("موقع الانترنت"), QStringLiteral("Mirror"));
     auto *mirL = new QHBoxLayout(mirror);
     auto *cmbMirror = named(new QComboBox, "cmbMirror");
     bind(cmbMirror, m_.cmbMirror);
-    auto *cmdCheckSite = button("cmdCheckSite", QStringLiteral("سرعة"), QStringLiteral("Speed"));
+    auto *cmdCheckSite = ::button("cmdCheckSite", QStringLiteral("سرعة"), QStringLiteral("Speed"));
     connect(cmdCheckSite, &QPushButton::clicked, this, [this] { m_.cmdCheckSite_Click(); });
     mirL->addWidget(cmbMirror);
     mirL->addWidget(cmdCheckSite);
@@ -393,7 +388,7 @@ void frmSetup::build()
     auto *cmbDialUp = named(new QComboBox, "cmbDialUp");
     bind(cmbDialUp, m_.cmbDialUp);
     dialL->addWidget(chkDialUp);
-    dialL->addWidget(label(QStringLiteral("تلقائي"), QStringLiteral("Auto")));
+    dialL->addWidget(::label(QStringLiteral("تلقائي"), QStringLiteral("Auto")));
     dialL->addWidget(cmbDialUp, 1);
     auto *proxy = cap(new QGroupBox, QStringLiteral("الحائط الناري للانترنت - بروكسي"), QStringLiteral("Firewall - Proxy"));
     auto *pL = new QHBoxLayout(proxy);
@@ -403,11 +398,11 @@ void frmSetup::build()
     auto *txtPort = named(new QLineEdit, "txtPort");
     txtPort->setMaximumWidth(60);
     bind(txtPort, m_.txtPort);
-    auto *cmdGetProxy = button("cmdGetProxy", QStringLiteral("وندوز"), QStringLiteral("Windows"));
+    auto *cmdGetProxy = ::button("cmdGetProxy", QStringLiteral("وندوز"), QStringLiteral("Windows"));
     connect(cmdGetProxy, &QPushButton::clicked, this, [this] { m_.cmdGetProxy_Click(); });
-    pL->addWidget(label(QStringLiteral("رقم"), QStringLiteral("IP")));
+    pL->addWidget(::label(QStringLiteral("رقم"), QStringLiteral("IP")));
     pL->addWidget(txtIP, 1);
-    pL->addWidget(label(QStringLiteral("ميناء"), QStringLiteral("Port")));
+    pL->addWidget(::label(QStringLiteral("ميناء"), QStringLiteral("Port")));
     pL->addWidget(txtPort);
     pL->addWidget(cmdGetProxy);
     iL->addWidget(sync, 0, 0);
@@ -426,9 +421,9 @@ void frmSetup::build()
         auto *g = cap(new QGroupBox, ar, en);
         auto *l = new QHBoxLayout(g);
         if (!before.isEmpty())
-            l->addWidget(label(before, beforeEn));
+            l->addWidget(::label(before, beforeEn));
         l->addWidget(numberBox(box, m));
-        l->addWidget(label(after, afterEn));
+        l->addWidget(::label(after, afterEn));
         return g;
     };
     auto *remind = minutesFrame(QStringLiteral("قرآن قبل موعد الاذان"), QStringLiteral("Quran Before Athan"),
@@ -440,12 +435,12 @@ void frmSetup::build()
                                 QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
     auto *sohour = minutesFrame(QStringLiteral("السحور"), QStringLiteral("Sohour"), "txtSohour", m_.txtSohour,
                                 QString(), QString(), QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
-    auto *cmdPLayShour = button("cmdPLayShour", QStringLiteral("سماع"), QStringLiteral("Hear"));
+    auto *cmdPLayShour = ::button("cmdPLayShour", QStringLiteral("سماع"), QStringLiteral("Hear"));
     connect(cmdPLayShour, &QPushButton::clicked, this, [this] { m_.cmdPLayShour_Click(); });
     sohour->layout()->addWidget(cmdPLayShour);
     auto *imsak = minutesFrame(QStringLiteral("الامساك"), QStringLiteral("Imsak"), "txtImsak", m_.txtImsak,
                                QString(), QString(), QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
-    imsak->layout()->addWidget(label(QStringLiteral("قبل"), QStringLiteral("Before")));
+    imsak->layout()->addWidget(::label(QStringLiteral("قبل"), QStringLiteral("Before")));
     auto *azkar = minutesFrame(QStringLiteral("الاذكار"), QStringLiteral("Azkar"), "txtAzkar", m_.txtAzkar,
                                QStringLiteral("كل"), QStringLiteral("Every"), QStringLiteral("دقيقة"),
                                QStringLiteral("Minutes"));
@@ -467,7 +462,7 @@ void frmSetup::build()
         bind(c, *b.m);
         moreL->addWidget(c);
     }
-    auto *cmdRuruz = button("cmdRuruz", QStringLiteral("اوقات الاقامة"), QStringLiteral("Iqama Times"));
+    auto *cmdRuruz = ::button("cmdRuruz", QStringLiteral("اوقات الاقامة"), QStringLiteral("Iqama Times"));
     connect(cmdRuruz, &QPushButton::clicked, this, [this] { m_.cmdRuruz_Click(); });
     oL->addWidget(remind, 0, 0);
     oL->addWidget(baloon, 0, 1);
@@ -476,7 +471,7 @@ void frmSetup::build()
     oL->addWidget(imsak, 1, 1);
     oL->addWidget(azkar, 2, 0);
     oL->addWidget(cmdRuruz, 2, 1);
-    oL->addWidget(label(QStringLiteral("ضع صفر لتعطيل الميزة"), QStringLiteral("Put 0 to Disable")), 3, 0, 1, 3);
+    oL->addWidget(::label(QStringLiteral("ضع صفر لتعطيل الميزة"), QStringLiteral("Put 0 to Disable")), 3, 0, 1, 3);
     pages_->addWidget(options);
 
     // Sound
@@ -486,7 +481,7 @@ void frmSetup::build()
     auto *aL = new QHBoxLayout(athan);
     auto *cmbAthan = named(new QComboBox, "cmbAthan");
     bind(cmbAthan, m_.cmbAthan);
-    auto *cmdAthan = button("cmdAthan", QStringLiteral("اذان"), QStringLiteral("Athan"));
+    auto *cmdAthan = ::button("cmdAthan", QStringLiteral("اذان"), QStringLiteral("Athan"));
     connect(cmdAthan, &QPushButton::clicked, this, [this] { m_.cmdAthan_Click(); });
     aL->addWidget(cmbAthan, 1);
     aL->addWidget(cmdAthan);
@@ -494,11 +489,11 @@ void frmSetup::build()
     auto *fL = new QHBoxLayout(fajer);
     auto *cmbAthanFajer = named(new QComboBox, "cmbAthanFajer");
     bind(cmbAthanFajer, m_.cmbAthanFajer);
-    auto *cmdAthanFajer = button("cmdAthanFajer", QStringLiteral("اذان"), QStringLiteral("Athan"));
+    auto *cmdAthanFajer = ::button("cmdAthanFajer", QStringLiteral("اذان"), QStringLiteral("Athan"));
     connect(cmdAthanFajer, &QPushButton::clicked, this, [this] { m_.cmdAthanFajer_Click(); });
     fL->addWidget(cmbAthanFajer, 1);
     fL->addWidget(cmdAthanFajer);
-    auto *cmdCodec = button("cmdCodec", QStringLiteral("مشكلة صوت ؟"), QStringLiteral("?No Sound"));
+    auto *cmdCodec = ::button("cmdCodec", QStringLiteral("مشكلة صوت ؟"), QStringLiteral("?No Sound"));
     connect(cmdCodec, &QPushButton::clicked, this, [this] { m_.cmdCodec_Click(); });
     auto *Image1 = named(new QToolButton, "Image1");
     Image1->setText(QStringLiteral("♪"));
@@ -509,7 +504,7 @@ void frmSetup::build()
     sL->addWidget(fajer, 0, 1);
     sL->addWidget(cmdCodec, 1, 0);
     sL->addWidget(Image1, 1, 1, Qt::AlignLeft);
-    sL->addWidget(label(QStringLiteral("لتوليف مستوى الصوت اثناء القراءة  اذهب الى الصفحة الرئيسية"),
+    sL->addWidget(::label(QStringLiteral("لتوليف مستوى الصوت اثناء القراءة  اذهب الى الصفحة الرئيسية"),
                         QStringLiteral("Setup of Sound Level During Quran is in the main page")), 2, 0, 1, 2);
     pages_->addWidget(sound);
 
@@ -537,9 +532,9 @@ void frmSetup::build()
     dbOptimize->setToolTip(QStringLiteral("Needs Program restart"));
     bind(dbOptimize, m_.dbOptimize);
     optL->addWidget(dbOptimize, 0, 0, 1, 2);
-    optL->addWidget(named(label(QStringLiteral("اقل ذاكرة"), QStringLiteral("Less Mem")), "lblLessMem"), 1, 0,
+    optL->addWidget(named(::label(QStringLiteral("اقل ذاكرة"), QStringLiteral("Less Mem")), "lblLessMem"), 1, 0,
                     Qt::AlignLeft | Qt::AlignAbsolute);
-    optL->addWidget(named(label(QStringLiteral("اكثر سرعة"), QStringLiteral("Faster")), "lblFaster"), 1, 1,
+    optL->addWidget(named(::label(QStringLiteral("اكثر سرعة"), QStringLiteral("Faster")), "lblFaster"), 1, 1,
                     Qt::AlignRight | Qt::AlignAbsolute);
     auto *cds = new QGroupBox;
     auto *cdL = new QGridLayout(cds);
@@ -570,7 +565,7 @@ void frmSetup::build()
     cdL->setColumnStretch(1, 1);
     auto *cmbSupport = named(new QComboBox, "cmbSupport");
     bind(cmbSupport, m_.cmbSupport);
-    auto *cmdCompact = button("cmdCompact", QStringLiteral("ضغط قاعدة البيانات"), QStringLiteral("Compact Database"));
+    auto *cmdCompact = ::button("cmdCompact", QStringLiteral("ضغط قاعدة البيانات"), QStringLiteral("Compact Database"));
     connect(cmdCompact, &QPushButton::clicked, this, [this] {
         m_.cmdCompact_Click();
     });
@@ -666,25 +661,13 @@ void frmSetup::Form_Paint()
 
 void frmSetup::showEvent(QShowEvent *e)
 {
-    QWidget::showEvent(e);
+    SkinnedWindow::showEvent(e);
     Form_Paint();
-}
-
-// The rule of every skinned window: back on the screen when dragged (almost) off it, then
-// dragged by its body while the left button alone is held.
-void frmSetup::mousePressEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
-
-void frmSetup::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
 }
 
 void frmSetup::changeEvent(QEvent *e)
 {
-    QWidget::changeEvent(e);
+    SkinnedWindow::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && isMinimized())
         QTimer::singleShot(0, this, [this] { setVisible(false); });
 }

@@ -4,6 +4,8 @@
 #include "settings/setupmodel.h"
 #include "settings/services.h"
 
+#include "core/windows/skinnedwindow.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ private:
 };
 } // namespace Settings
 
-class frmSetup : public QWidget, public Settings::SetupView {
+class frmSetup : public Common::SkinnedWindow, public Settings::SetupView {
     Q_OBJECT
 public:
     explicit frmSetup(Settings::SetupModel &model = Settings::live(), QWidget *parent = nullptr);
@@ -46,9 +48,9 @@ public:
     void Form_Load();
     // Applies a language change made while hidden or shown; others call it after they changed
     // the language.
-    void Form_Paint();
-    void imgClose_Click();
-    void imgMinimize_Click();
+    void Form_Paint() override;
+    void imgClose_Click() override;
+    void imgMinimize_Click() override;
     void cmdFont_Click(int index);
     void HideSetup() { setVisible(false); }
     void hideWindow() override { HideSetup(); }
@@ -57,8 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
 
