@@ -7,7 +7,9 @@
 //   shown          offscreen, where there is no tray host: the main window stands shown
 //   shown_X        the same on a real X server (Xvfb with openbox), each change sent to it
 //   covered_X      shown on X, then wholly covered by another window
-//   tray_X         on X with a tray host (trayer): the program sits in the tray
+//   tray_X         on X with a tray host (trayer): the program sits in the tray; the tips window
+//                  of the first start is closed by its keys (Alt+F4) as a user closes it, so the
+//                  program is measured as it stays after the user has read the tips
 // Counters:
 //   idle_CPU_percent   user + system CPU time over the idle span, in % of one core
 //   idle_CPU_s         that CPU time in seconds; startup_CPU_s the CPU time until ready
@@ -30,6 +32,33 @@ enum class Case { Shown, ShownX, CoveredX, TrayX };
 int seconds(const char *variable, int fallback)
 {
     return qEnvironmentVariableIsSet(variable) ? qEnvironmentVariableIntValue(variable) : fallback;
+}
+
+// The tips window that the first start opens, closed as a user closes it; false when it did not
+// come up or did not go.
+bool closeFirstTips(const TestSupport::RealDisplay &display)
+{
+    const QStringList shown{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Tips$")};
+    QElapsedTimer waited;
+    waited.start();
+    QString id;
+    while (waited.elapsed() < 20000) {
+        id = display.xdotool(shown).section(u'\n', 0, 0).trimmed();
+        if (!id.isEmpty())
+            break;
+        QThread::msleep(200);
+    }
+    if (id.isEmpty())
+        return false;
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    while (waited.elapsed() < 30000) {
+        if (display.xdotool(shown).trimmed().isEmpty())
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
 }
 
 void BM_Idle(benchmark::State &state, Case which)
@@ -57,6 +86,10 @@ void BM_Idle(benchmark::State &state, Case which)
             program.useDisplay(display.display());
         if (program.startAndWaitReady() < 0) {
             state.SkipWithError("the program did not get ready");
+            return;
+        }
+        if (withTray && !closeFirstTips(display)) {
+            state.SkipWithError("the tips window of the first start did not close");
             return;
         }
         const qint64 pid = program.pid();

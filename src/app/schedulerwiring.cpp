@@ -319,7 +319,11 @@ void MainDisplay::showStatus(const Label &CurSettings)
     const QString colour = CurSettings.ForeColor == 0x0000FF ? QStringLiteral("#FF7070")
                            : CurSettings.ForeColor == 0xFF0000 ? QStringLiteral("#BFE3FF")
                                                                 : bgr(CurSettings.ForeColor).name();
-    f_->CurSettings->setStyleSheet(QStringLiteral("color:%1").arg(colour));
+    // a style sheet set again, even unchanged, polishes the line anew and repaints it: the line
+    // is handed its colour every two seconds, shown or not, and changes it far more rarely
+    const QString sheet = QStringLiteral("color:%1").arg(colour);
+    if (f_->CurSettings->styleSheet() != sheet)
+        f_->CurSettings->setStyleSheet(sheet);
 }
 
 void MainDisplay::showLamp(quint32 backColor)

@@ -334,10 +334,21 @@ void Notifier::Timer1_Timer()
             if (txtEmailTime.trimmed().left(5) == m && opEmail == 2)
                 QueueMessage(QStringLiteral("*Email"));
         }
+        // unseen, nothing changes between the city's minutes: the next look is at the next one
+        Timer1.setInterval(watched_ ? 1000 : (60 - now.time().second()) * 1000);
     } catch (const std::exception &) {
         // the next tick starts afresh
     }
     emit changed();
+}
+
+void Notifier::setWatched(bool on)
+{
+    if (on == watched_)
+        return;
+    watched_ = on;
+    if (on && Timer1.isEnabled())
+        Timer1_Timer(); // the clock shown at once, and each second from here
 }
 
 QString Notifier::PrayerText(const QString &prayer) const

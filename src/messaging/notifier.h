@@ -127,6 +127,11 @@ public:
     // The city's clock now: the machine's UTC time moved to the city's offset and summer time.
     QDateTime CityNow();
     void Timer1_Timer();
+    // Whether the city's clock is on the screen. Unseen, the clock is read once a minute, which
+    // is all the daily times and the prayer texts need; seen, it ticks each second again and
+    // is brought up to date at once.
+    void setWatched(bool on);
+    bool watched() const { return watched_; }
     void Timer2_Timer();
     void QueueMessage(const QString &kind);
     void qSendSMS(const QString &text);
@@ -175,6 +180,7 @@ private:
     SmtpClient smtp_;
     std::array<QTime, 6> times_{}; // shown order
     QList<qint64> idSMS_, idEmail_; // the outbox row of each queued message (0: none)
+    bool watched_ = false;
 };
 
 } // namespace Messaging

@@ -11,6 +11,7 @@
 #include "engine/citysetup/citystore.h"
 #include "settings/setupmodel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -31,6 +32,21 @@ QStringList statusTurn(StartedProgram &p)
     }
     return seen;
 }
+
+// Style changes a widget is sent: each is a new polish and a repaint of it.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
 
 QVariant storedArabicName(qint64 cityId)
 {
@@ -96,4 +112,41 @@ TEST(CityLineWiring, AShippedCityWithoutAnArabicNameShowsItsOwnName)
     ASSERT_TRUE(city->cmdApply_Click());
     EXPECT_EQ(storedArabicName(row).toString(), QStringLiteral("بومباي"));
     EXPECT_EQ(city->ArabicCityName(), QStringLiteral("بومباي"));
+}
+
+TEST(CityLineWiring, TheStatusLineIsRestyledOnlyWhenItsColourChanges)
+{
+    StartedProgram p;
+    ASSERT_TRUE(p.start());
+    QLabel *line = p.form->CurSettings;
+    MainScheduler &scheduler = p.scheduler->scheduler();
+    StyleChanges changes(line);
+
+    // hidden, the line is handed the same blank state every two seconds
+    p.form->hide();
+    scheduler.Timer10_Timer();
+    const QString hiddenSheet = line->styleSheet();
+    changes.count = 0;
+    for (int i = 0; i < 4; ++i)
+        scheduler.Timer10_Timer();
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(line->styleSheet(), hiddenSheet);
+
+    // shown, the texts turn and the colour changes only with some of them
+    p.form->OpenApp();
+    QString sheet = line->styleSheet();
+    int colourChanges = 0;
+    QStringList texts;
+    changes.count = 0;
+    for (int i = 0; i < 8; ++i) {
+        scheduler.Timer10_Timer();
+        texts << line->text();
+        if (line->styleSheet() != sheet) {
+            ++colourChanges;
+            sheet = line->styleSheet();
+        }
+    }
+    EXPECT_EQ(changes.count, colourChanges);
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 4) << texts.join(u'|').toStdString();
 }

@@ -91,6 +91,9 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(n->Timer1.isEnabled());
     EXPECT_TRUE(n->Timer2.isEnabled());
+    // the shown window reads the city's clock each second
+    EXPECT_EQ(n->watched(), w->isVisible());
+    EXPECT_TRUE(n->watched());
     // the notifier starts on the current city, and one road gives both windows the same times
     EXPECT_EQ(n->city(), Settings::live().cmbCity.Text());
     EXPECT_EQ(n->country(), Settings::live().cmbCountry.Text());

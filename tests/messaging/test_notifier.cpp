@@ -159,6 +159,39 @@ TEST_F(NotifierTest, ADayQueuesFivePrayerTextsAndEachDailySummaryAtItsOwnTime)
     EXPECT_EQ(n.qEmail.size(), 1);
 }
 
+TEST_F(NotifierTest, UnseenTheCityClockIsReadEachMinuteSeenEachSecond)
+{
+    Notifier n(host);
+    n.Form_Load();
+    int reads = 0;
+    QObject::connect(&n.Timer1, &Platform::HubTimer::timeout, [&reads] { ++reads; });
+    const auto shownNow = [&n] { return n.CityNow().toString(QStringLiteral("HH:mm:ss")); };
+    QStringList minutes;
+    for (int i = 0; i < 10 * 60; ++i) {
+        Platform::TimerHub::instance().advance(1000);
+        if (minutes.isEmpty() || minutes.last() != n.CityTime)
+            minutes << n.CityTime;
+    }
+    // every minute of the city is still handled, each by one look
+    EXPECT_EQ(minutes.size(), 11) << minutes.join(u' ').toStdString();
+    EXPECT_GE(reads, 10);
+    EXPECT_LE(reads, 11);
+
+    n.setWatched(true);
+    EXPECT_EQ(n.CurrentTime, shownNow());
+    reads = 0;
+    for (int i = 0; i < 5; ++i) {
+        Platform::TimerHub::instance().advance(1000);
+        EXPECT_EQ(n.CurrentTime, shownNow());
+    }
+    EXPECT_EQ(reads, 5);
+
+    n.setWatched(false);
+    reads = 0;
+    Platform::TimerHub::instance().advance(5 * 60 * 1000);
+    EXPECT_LE(reads, 6);
+}
+
 TEST_F(NotifierTest, TheFixedTableMovesEveryTimeByTheCitysOffsetAndSummerHour)
 {
     host.fixed = true;

@@ -9,12 +9,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 namespace Messaging {
 
@@ -272,6 +274,19 @@ void frmEmailSMS::mouseMoveEvent(QMouseEvent *e)
     if (model_.qSMS.isEmpty() && model_.qEmail.isEmpty())
         setFixedHeight(NormalHeight);
     SkinnedWindow::mouseMoveEvent(e);
+}
+
+// the city's clock ticks each second only while someone can read it
+void frmEmailSMS::showEvent(QShowEvent *e)
+{
+    SkinnedWindow::showEvent(e);
+    model_.setWatched(true);
+}
+
+void frmEmailSMS::hideEvent(QHideEvent *e)
+{
+    SkinnedWindow::hideEvent(e);
+    model_.setWatched(false);
 }
 
 void frmEmailSMS::closeEvent(QCloseEvent *e)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -203,9 +204,18 @@ bool MailslotClass::ReadMessage(QString &message)
 {
     if (!isOpen_)
         return false;
-    std::vector<char> buffer(size_t(MaxMessageBytes) + 1);
+    std::vector<char> buffer;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(16 * sizeof(int))];
     for (;;) {
+        // the next datagram's own length, so that a short request does not cost a buffer of the
+        // largest one; one byte more lets an oversized datagram show as cut and be dropped
+        ssize_t pending;
+        do
+            pending = ::recv(handle_, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+        while (pending < 0 && errno == EINTR);
+        if (pending < 0)
+            return false; // EAGAIN: nothing waits
+        buffer.resize(size_t(std::min<ssize_t>(pending, MaxMessageBytes)) + 1);
         iovec iov {buffer.data(), buffer.size()};
         msghdr msg {};
         msg.msg_iov = &iov;
