@@ -82,4 +82,15 @@ bool DecodeSheet(const QByteArray &bytes, Sheet &out)
     return true;
 }
 
+QString SheetTooLarge(const QString &sheetName, qint64 row, qint64 column)
+{
+    return QStringLiteral("The sheet %1 is larger than an import takes (row %2, column %3; at most %4 rows and %5 "
+                          "columns)")
+        .arg(sheetName)
+        .arg(row)
+        .arg(column)
+        .arg(MaxRows)
+        .arg(MaxColumns);
+}
+
 } // namespace Workbook

@@ -17,4 +17,8 @@ bool DecodeSheet(const QByteArray &bytes, Sheet &out);
 // most a whole sheet can be on the way.
 inline constexpr int MaxCellText = 32767;
 
+// The message for a sheet past the import's limits, at the row and column where it was found;
+// the reader and the program say it in the same words.
+QString SheetTooLarge(const QString &sheetName, qint64 row, qint64 column);
+
 } // namespace Workbook

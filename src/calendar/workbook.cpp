@@ -27,17 +27,6 @@ namespace Workbook {
 
 namespace {
 
-QString tooLarge(const QString &sheetName, qint64 row, qint64 column)
-{
-    return QStringLiteral("The sheet %1 is larger than an import takes (row %2, column %3; at most %4 rows and %5 "
-                          "columns)")
-        .arg(sheetName)
-        .arg(row)
-        .arg(column)
-        .arg(MaxRows)
-        .arg(MaxColumns);
-}
-
 // An Excel 97-2003 workbook is an OLE2 compound file; an .xlsx one a zip archive.
 enum class Kind { Unknown, Biff, Xlsx };
 
@@ -240,7 +229,7 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
             const qint64 r = x.attributes().value(QLatin1String("r")).toLongLong(&numbered);
             const qint64 wanted = numbered && r >= 1 ? r : out.rows.size() + 1;
             if (wanted > MaxRows || (!numbered && !x.attributes().value(QLatin1String("r")).isEmpty())) {
-                error = tooLarge(sheetName, numbered ? r : wanted, 0);
+                error = SheetTooLarge(sheetName, numbered ? r : wanted, 0);
                 return false;
             }
             while (out.rows.size() < wanted)
@@ -255,7 +244,7 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
         if (col < 0)
             col = int(row.size());
         if (col >= MaxColumns) {
-            error = tooLarge(sheetName, out.rows.size(), qint64(col) + 1);
+            error = SheetTooLarge(sheetName, out.rows.size(), qint64(col) + 1);
             return false;
         }
         QString value;

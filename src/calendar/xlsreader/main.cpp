@@ -23,17 +23,6 @@
 
 namespace {
 
-QString tooLarge(const QString &sheetName, qint64 row, qint64 column)
-{
-    return QStringLiteral("The sheet %1 is larger than an import takes (row %2, column %3; at most %4 rows and %5 "
-                          "columns)")
-        .arg(sheetName)
-        .arg(row)
-        .arg(column)
-        .arg(Workbook::MaxRows)
-        .arg(Workbook::MaxColumns);
-}
-
 bool readBiff(const QString &path, const QString &sheetName, Workbook::Sheet &out, QString &error)
 {
     const void *handle = nullptr;
@@ -60,7 +49,7 @@ bool readBiff(const QString &path, const QString &sheetName, Workbook::Sheet &ou
             return false;
         }
         if (rows > unsigned(Workbook::MaxRows) || columns > Workbook::MaxColumns) {
-            error = tooLarge(sheetName, rows, columns);
+            error = Workbook::SheetTooLarge(sheetName, rows, columns);
             return false;
         }
         for (unsigned int r = 0; r < rows; ++r) {
