@@ -11,7 +11,6 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/mbox.h"
-#include "core/windows/titlebuttons.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmabout.h"
