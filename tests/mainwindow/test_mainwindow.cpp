@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -883,18 +884,40 @@ void keepPaintWarnings(QtMsgType type, const QMessageLogContext &, const QString
 }
 } // namespace
 
-TEST_F(MainWindowTest, TheTickerDrawsItsNewTextWithoutAPaintFault)
+TEST_F(MainWindowTest, TheTickerPanelDrawsTheStripsTextWhereTheStripStands)
 {
     form->OpenApp();
     form->SetTicker();
+    const auto expected = [&] {
+        // the label's own drawing on the panel's grey, at the strip's place
+        QImage image(form->Picture2->size() * form->Picture2->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(form->Picture2->devicePixelRatio());
+        image.fill(form->Picture2->palette().color(QPalette::Window));
+        QPainter p(&image);
+        p.drawPixmap(form->Picture1->pos() + form->ScrollMsg->pos(), form->ScrollMsg->grab());
+        p.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
     paintWarnings.clear();
     const QtMessageHandler before = qInstallMessageHandler(keepPaintWarnings);
-    const QImage first = form->ScrollMsg->grab().toImage(); // a new text: drawn while its picture is made
-    QCoreApplication::processEvents();
-    const QImage again = form->ScrollMsg->grab().toImage(); // from the picture
+    // a new text, then the strip moved up, and back in from the bottom after the language switch
+    const QImage first = form->Picture2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage atStart = expected();
+    for (int i = 0; i < 20; ++i)
+        form->Timer7_Timer();
+    const QImage moved = form->Picture2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage movedExpected = expected();
+    Common::SwitchLanguage(form, QStringLiteral("Arabic"));
+    form->Timer7_Timer();
+    const QImage arabic = form->Picture2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage arabicExpected = expected();
     qInstallMessageHandler(before);
     EXPECT_TRUE(paintWarnings.isEmpty()) << paintWarnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(first, again);
+    EXPECT_EQ(first, atStart);
+    EXPECT_EQ(moved, movedExpected);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(arabic, arabicExpected);
+    EXPECT_NE(arabic, moved);
 }
 
 TEST_F(MainWindowTest, MuteSwitchesTheDeviceCaptionsAndCrossesAndBackAgain)

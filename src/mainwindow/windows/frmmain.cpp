@@ -83,55 +83,73 @@ QIcon programIcon()
     return QIcon(pm);
 }
 
-// The ticker's text: laid out and drawn once into a picture, which each step of the strip then
-// only copies, so that the moving strip costs next to nothing while the window is shown. A widget
-// cannot draw itself into a picture while it is being painted, so a new text is painted the
-// ordinary way once and its picture made right after, outside the paint.
+// The ticker's text: laid out and drawn once into a picture, which the ticker's panel then
+// only copies at the strip's place, so that the moving strip costs next to nothing while the
+// window is shown. The label itself is not shown (its strip is hidden): it paints the ordinary
+// way only into that picture or when it is grabbed on its own.
 class TickerLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
-protected:
-    void paintEvent(QPaintEvent *e) override
+    // the text as the label draws it now on the given background, made again only when the
+    // text, size, font or background changed; never called from the label's own paint (a widget
+    // cannot draw itself while it is painted). An opaque picture is copied, not blended.
+    const QPixmap &picture(const QColor &background)
     {
-        if (drawing_ || !pictureFits()) {
-            QLabel::paintEvent(e);
-            if (!drawing_ && !pending_) {
-                pending_ = true;
-                QTimer::singleShot(0, this, [this] { makePicture(); });
-            }
-            return;
+        if (!pictureFits() || background != background_) {
+            const qreal dpr = devicePixelRatioF();
+            cache_ = QPixmap(size() * dpr);
+            cache_.setDevicePixelRatio(dpr);
+            cache_.fill(background);
+            background_ = background;
+            render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
+            text_ = text();
+            size_ = size();
+            font_ = font();
         }
-        QPainter p(this);
-        p.drawPixmap(e->rect(), cache_, QRectF(QPointF(e->rect().topLeft()) * cache_.devicePixelRatio(),
-                                               QSizeF(e->rect().size()) * cache_.devicePixelRatio()));
+        return cache_;
     }
 
 private:
     // whether the picture shows the text as the label would draw it now (compared each step of
     // the strip, so without building anything)
     bool pictureFits() const { return !cache_.isNull() && text() == text_ && size() == size_ && font() == font_; }
-    void makePicture()
-    {
-        pending_ = false;
-        const qreal dpr = devicePixelRatioF();
-        cache_ = QPixmap(size() * dpr);
-        cache_.setDevicePixelRatio(dpr);
-        cache_.fill(Qt::transparent);
-        drawing_ = true;
-        render(&cache_, QPoint(), QRegion(), QWidget::RenderFlags());
-        drawing_ = false;
-        text_ = text();
-        size_ = size();
-        font_ = font();
-    }
 
     QPixmap cache_;
     QString text_;
     QSize size_;
     QFont font_;
-    bool drawing_ = false;
-    bool pending_ = false;
+    QColor background_;
+};
+
+// The ticker's panel. The strip (Picture1) and its label keep the text, its size and the strip's
+// place, but are not shown themselves: the panel draws the label's picture where the strip
+// stands, so a step of the strip repaints this one widget at once, with no scroll of three
+// widgets and no second pass of the event loop for a queued update.
+class TickerPanel final : public QWidget {
+public:
+    explicit TickerPanel(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+    }
+    QWidget *strip = nullptr;
+    TickerLabel *label = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter p(this);
+        const QColor background = palette().color(QPalette::Window);
+        if (!strip || !label) {
+            p.fillRect(e->rect(), background);
+            return;
+        }
+        const QRect text(strip->pos() + label->pos(), label->size());
+        for (const QRect &r : QRegion(e->rect()).subtracted(text))
+            p.fillRect(r, background);
+        p.drawPixmap(text.topLeft(), label->picture(background));
+    }
 };
 
 QPixmap crossLine(const QSize &size, bool rising)
@@ -353,12 +371,12 @@ void frmMain::build()
     lShow = label(this, "lShow", twipsRect(kShowLeft, 2900, kShowWidth, 330), QString(), QString());
     lShow->setAlignment(Qt::AlignCenter);
     lShow->setStyleSheet(QStringLiteral("color:#FFFFFF"));
-    Picture2 = new QWidget(this);
+    auto *panel = new TickerPanel(this);
+    Picture2 = panel;
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(twipsRect(kShowLeft, 3300, kShowWidth, 1170));
     // a plain filled panel: the strip moves over it every 150 ms, and a style sheet's painting
     // would cost more than the text
-    Picture2->setAutoFillBackground(true);
     {
         QPalette pal = Picture2->palette();
         pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -366,7 +384,11 @@ void frmMain::build()
     }
     Picture1 = new QWidget(Picture2);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    ScrollMsg = new TickerLabel(Picture1);
+    auto *tickerLabel = new TickerLabel(Picture1);
+    ScrollMsg = tickerLabel;
+    panel->strip = Picture1;
+    panel->label = tickerLabel;
+    Picture1->hide();
     ScrollMsg->setObjectName(QStringLiteral("ScrollMsg"));
     ScrollMsg->setMouseTracking(true);
     ScrollMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -97,6 +97,7 @@ void frmMain::SetTicker()
     ticker.height = h * 15;
     tickerMeasured_ = ScrollMsg->text();
     ticker.panelHeight = Picture2->height() * 15;
+    Picture2->update();
 }
 
 void frmMain::Timer7_Timer()
@@ -111,11 +112,8 @@ void frmMain::Timer7_Timer()
         ticker.height = h * 15;
     }
     ticker.step(15);
-    // a step up scrolls the panel's pixels, so that only the line coming into view is drawn;
-    // the jump back to the bottom moves the strip
-    const int y = px(ticker.top);
-    if (y < Picture1->y() && Picture1->y() - y <= 2 && Picture2->isVisible())
-        Picture2->scroll(0, y - Picture1->y());
-    else
-        Picture1->move(Picture1->x(), y);
+    // the strip itself is not shown: the panel draws it at its new place, painted at once
+    Picture1->move(Picture1->x(), px(ticker.top));
+    if (Picture2->isVisible())
+        Picture2->repaint();
 }
