@@ -7,9 +7,13 @@
 //   shown          offscreen, where there is no tray host: the main window stands shown
 //   shown_X        the same on a real X server (Xvfb with openbox), each change sent to it
 //   covered_X      shown on X, then wholly covered by another window
-//   tray_X         on X with a tray host (trayer): the program sits in the tray; the tips window
-//                  of the first start is closed by its keys (Alt+F4) as a user closes it, so the
-//                  program is measured as it stays after the user has read the tips
+//   tray_X         on X with a tray host (trayer): the program sits in the tray
+//   floor, floor_X not the program: a bare window with a timer of the ticker's 150 ms that does
+//                  nothing (build/bench/idle_floor), offscreen and on X: what the wake-ups of a
+//                  shown main window cost on this machine before the program does anything
+// In the X cases the tips window of the first start is closed by its keys (Alt+F4) as a user
+// closes it, so the program is measured as it stays after the user has read the tips; offscreen
+// there is no window manager to close it, and it stays open, blinking.
 // Counters:
 //   idle_CPU_percent   user + system CPU time over the idle span, in % of one core
 //   idle_CPU_s         that CPU time in seconds; startup_CPU_s the CPU time until ready
@@ -27,7 +31,7 @@
 
 namespace {
 
-enum class Case { Shown, ShownX, CoveredX, TrayX };
+enum class Case { Shown, ShownX, CoveredX, TrayX, Floor, FloorX };
 
 int seconds(const char *variable, int fallback)
 {
@@ -65,7 +69,8 @@ void BM_Idle(benchmark::State &state, Case which)
 {
     const int idle = seconds("ROVUZU_BENCH_IDLE_SECONDS", 60);
     const int settle = seconds("ROVUZU_BENCH_SETTLE_SECONDS", 40);
-    const bool onX = which != Case::Shown;
+    const bool floor = which == Case::Floor || which == Case::FloorX;
+    const bool onX = which != Case::Shown && which != Case::Floor;
     const bool withTray = which == Case::TrayX;
     for (auto _ : state) {
         TestSupport::RealDisplay display;
@@ -82,21 +87,38 @@ void BM_Idle(benchmark::State &state, Case which)
         }
         QTemporaryDir folder;
         BenchRun::Program program(folder.path());
-        if (onX)
-            program.useDisplay(display.display());
-        if (program.startAndWaitReady() < 0) {
-            state.SkipWithError("the program did not get ready");
-            return;
+        QProcess bare;
+        qint64 pid = 0;
+        if (floor) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), onX ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+            if (onX)
+                env.insert(QStringLiteral("DISPLAY"), display.display());
+            bare.setProcessEnvironment(env);
+            bare.setStandardErrorFile(QProcess::nullDevice());
+            bare.start(QStringLiteral(ROVUZU_IDLE_FLOOR), {});
+            if (!bare.waitForStarted(10000)) {
+                state.SkipWithError("the bare window did not start");
+                return;
+            }
+            pid = bare.processId();
+        } else {
+            if (onX)
+                program.useDisplay(display.display());
+            if (program.startAndWaitReady() < 0) {
+                state.SkipWithError("the program did not get ready");
+                return;
+            }
+            if (onX && !closeFirstTips(display)) {
+                state.SkipWithError("the tips window of the first start did not close");
+                return;
+            }
+            pid = program.pid();
         }
-        if (withTray && !closeFirstTips(display)) {
-            state.SkipWithError("the tips window of the first start did not close");
-            return;
-        }
-        const qint64 pid = program.pid();
         const double readyCpu = BenchRun::cpuSeconds(pid);
         QElapsedTimer settling;
         settling.start();
-        QThread::sleep(unsigned(settle));
+        QThread::sleep(unsigned(floor ? 3 : settle));
         // a window over the whole screen, the program's window under it
         QProcess cover;
         if (which == Case::CoveredX) {
@@ -125,7 +147,12 @@ void BM_Idle(benchmark::State &state, Case which)
         state.counters["startup_CPU_s"] = readyCpu;
         state.counters["peak_MB"] = double(BenchRun::statusKb(pid, "VmHWM:")) / 1024.0;
         state.counters["RSS_MB"] = double(BenchRun::statusKb(pid, "VmRSS:")) / 1024.0;
-        program.stop();
+        if (floor) {
+            bare.kill();
+            bare.waitForFinished(5000);
+        } else {
+            program.stop();
+        }
         if (cover.state() != QProcess::NotRunning) {
             cover.kill();
             cover.waitForFinished(5000);
@@ -142,7 +169,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const std::pair<const char *, Case> cases[] = {
         {"idle/shown", Case::Shown}, {"idle/shown_X", Case::ShownX},
-        {"idle/covered_X", Case::CoveredX}, {"idle/tray_X", Case::TrayX}};
+        {"idle/covered_X", Case::CoveredX}, {"idle/tray_X", Case::TrayX},
+        {"idle/floor", Case::Floor}, {"idle/floor_X", Case::FloorX}};
     for (const auto &[name, which] : cases)
         benchmark::RegisterBenchmark(name, BM_Idle, which)
             ->Unit(benchmark::kSecond)
