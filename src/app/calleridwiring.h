@@ -20,8 +20,10 @@ class frmMain;
 
 namespace App {
 
+class ProgramHosts;
+
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
-                  const Common::PlayerState &player);
+                  const Common::PlayerState &player, ProgramHosts &hosts);
 // The program's caller-ID state (null until it is loaded) and its window (null when not open).
 CallerId::CidModel *ProgramCallerId();
 CallerId::frmCID *ProgramCallerIdWindow();

@@ -6,10 +6,11 @@ class Sequence;
 }
 
 namespace App {
+class ProgramHosts;
 // The engine's calculation failures go to the report box of the operation; wired before
 // anything computes.
-void WireEngineReports();
-void WireCitySetup(MainLoad::Sequence &mainLoad);
+void WireEngineReports(ProgramHosts &hosts);
+void WireCitySetup(MainLoad::Sequence &mainLoad, ProgramHosts &hosts);
 // The checks after the settings window opens from the main window: the azkar sounds are
 // offered when azkar is on without them, and a city whose GMT differs from the system's zone
 // is pointed out.

@@ -9,8 +9,10 @@ class Databases;
 
 namespace App {
 
+class ProgramHosts;
+
 // The windows read the dictionary and books databases of the program's open databases.
-void WireLibrary(DataBase::Databases &databases);
+void WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts);
 // A "Translate:" request: the dictionary window searches the whole text with Arabic as the
 // online lookup's language; the chosen dictionary stays.
 void DictionaryRequest(const QString &text);

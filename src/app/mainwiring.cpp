@@ -32,9 +32,10 @@
 namespace App {
 
 namespace {
-// The live settings as the main window uses them.
-class MainSettings final : public MainWindow::SettingsHost {
+// The live settings as the main window uses them; made with the main window and ended with it.
+class MainSettings final : public QObject, public MainWindow::SettingsHost {
 public:
+    explicit MainSettings(frmMain *f) : QObject(f) {}
     bool optionsCheck() override { return OptionsCheck(); }
     QString mirrorSite() override { return Settings::live().MirrorSite(); }
     void setLanguageOption(bool arabic) override
@@ -153,9 +154,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
 {
     auto *f = new frmMain;
     f->setTray(&tray);
-    // program-lifetime: the main window keeps a pointer to it
-    static MainSettings settings;
-    f->setSettingsHost(&settings);
+    f->setSettingsHost(new MainSettings(f));
     f->setProgramState(&mainLoad.state());
     f->setProgramEnd(new MainEnd(f, stopFlag, mainLoad.state()));
     new MainLink(f);

@@ -15,6 +15,7 @@ class Databases;
 
 namespace App {
 
+class ProgramHosts;
 class SchedulerWiring;
 
 class ReaderHostOfProgram final : public Quran::ReaderHost {
@@ -61,7 +62,8 @@ private:
 };
 
 // The reader opens from the main window and the search window.
-void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler);
+void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                     ProgramHosts &hosts);
 
 // Shows the reader on the verse: on its page picture (as the search window's scanned-page view
 // asks), or with the start pickers on it (as its recite command does).
