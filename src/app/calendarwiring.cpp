@@ -170,9 +170,9 @@ std::array<QString, 6> MemoLink::todayTimes()
     // the times the main window's scheduler computed for today from the current city and the
     // settings (the fixed table or the calculation), kept current by it across days and changes
     std::array<QString, 6> times;
-    if (SchedulerWiring *w = SchedulerWiring::current())
+    if (scheduler_)
         for (int i = 0; i < 6; ++i)
-            times[i] = w->scheduler().getT(i);
+            times[i] = scheduler_->scheduler().getT(i);
     return times;
 }
 
@@ -243,7 +243,8 @@ struct CalendarHosts final : Wired {
 
 } // namespace
 
-void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state, ProgramHosts &hosts)
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state,
+                         SchedulerWiring &scheduler, ProgramHosts &hosts)
 {
     // windows of an earlier wiring keep that wiring's links: they go first
     delete StandingWindow<frmMemo>();
@@ -254,6 +255,7 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
     w->calendarLink.useProgramState(&state);
     w->calendarLink.useMemoLink(&w->memoLink);
     w->memoLink.useDatabases(&databases);
+    w->memoLink.useScheduler(&scheduler);
     FixedTimes::installHost(&w->fixedTimes);
     frmList::hooks().settings = [] { return LiveTimetableSettings(); };
     // the user's timetable has a timetable of its own: the automation's hidden one never moves

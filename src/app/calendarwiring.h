@@ -21,6 +21,7 @@ namespace App {
 
 class MemoLink;
 class ProgramHosts;
+class SchedulerWiring;
 
 // The live settings as a timetable reads them.
 TimetableSettings LiveTimetableSettings();
@@ -66,6 +67,8 @@ private:
 class MemoLink : public Calendar::MemoHost {
 public:
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
+    // The scheduler whose times of today the main window shows (not owned).
+    void useScheduler(SchedulerWiring *scheduler) { scheduler_ = scheduler; }
 
     bool OpArabic() const override;
     QString dateOrder() const override;
@@ -76,6 +79,7 @@ public:
 
 private:
     DataBase::Databases *databases_ = nullptr;
+    SchedulerWiring *scheduler_ = nullptr;
 };
 
 // The occasions the program knows, as the occasions list reads them.
@@ -89,6 +93,8 @@ inline const QString HijriSiteKeys[2] = {QStringLiteral("Hijri Host 0"), QString
 
 // databases: the open databases, whose main connection holds the fixed-times table; state: the
 // program's state, which the windows' openers obey.
-void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state, ProgramHosts &hosts);
+// scheduler: its times of today are the memo editor's.
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state,
+                         SchedulerWiring &scheduler, ProgramHosts &hosts);
 
 } // namespace App

@@ -144,6 +144,7 @@ public:
 // settings and city windows of its guide.
 class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
 public:
+    explicit AppAutoSetupHost(SchedulerWiring &scheduler) : scheduler_(scheduler) {}
     bool dataSourceIsTable() override { return Settings::live().OpDB.Value(); }
     void setDataSourceTable(bool table) override
     {
@@ -152,16 +153,8 @@ public:
         else
             Settings::live().OpCalc.setValue(true);
     }
-    void readDatabase() override
-    {
-        if (SchedulerWiring *w = SchedulerWiring::current())
-            w->scheduler().readDatabase();
-    }
-    QString getT(int index) override
-    {
-        SchedulerWiring *w = SchedulerWiring::current();
-        return w ? w->scheduler().getT(index) : QString();
-    }
+    void readDatabase() override { scheduler_.scheduler().readDatabase(); }
+    QString getT(int index) override { return scheduler_.scheduler().getT(index); }
     void cityChanged() override
     {
         if (cityWindow())
@@ -173,6 +166,9 @@ public:
         if (cityWindow())
             Common::ShowFormPlain(cityWindow());
     }
+
+private:
+    SchedulerWiring &scheduler_;
 };
 
 // The two-location window's clocks are the main window's analogue clock, each drawn inside its
@@ -214,6 +210,7 @@ struct EngineReports final : Wired {
 
 // The current city's hosts, and the two-location window that keeps one of them.
 struct CityHosts final : Wired {
+    explicit CityHosts(SchedulerWiring &scheduler) : autoSetup(scheduler) {}
     ~CityHosts() override
     {
         // the window keeps its clocks' host: it goes with it
@@ -255,11 +252,11 @@ bool OptionsCheck()
     return false;
 }
 
-void WireCitySetup(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
+void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, ProgramHosts &hosts)
 {
     // a two-location window of an earlier wiring keeps that wiring's host: it goes first
     delete StandingWindow<frmGIS>();
-    CityHosts &w = hosts.make<CityHosts>();
+    CityHosts &w = hosts.make<CityHosts>(scheduler);
     CitySetup::install(&w.host);
     CitySetup::install(&w.network);
     CitySetup::install(&w.desktop);

@@ -63,16 +63,16 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the live settings: their window loaded hidden, read by every later step
     WireSettings(mainLoad, databases, hosts);
     // the current city: the city window of source 1, loaded hidden
-    WireCitySetup(mainLoad, hosts);
+    WireCitySetup(mainLoad, scheduler, hosts);
     // the main window: its steps in the load, its one-second tick ends the program
-    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray);
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm, hosts);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry, the month calendar and the occasions list
-    WireCalendarWindows(databases, mainLoad.state(), hosts);
+    WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
     WireMessaging(mainLoad, hosts);
     // the caller-ID window's state at start-up when the line is to be watched; the Telephone
