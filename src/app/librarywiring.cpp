@@ -171,14 +171,8 @@ struct LibraryHosts final : Wired {
     DictionaryWindow dictionary{*this};
 };
 
-// The library of the wiring in use, for DictionaryRequest, which the automation calls with
-// nothing in hand; the pointer is cleared when that wiring's hosts go.
-LibraryHosts *g_library = nullptr;
-
 LibraryHosts::~LibraryHosts()
 {
-    if (g_library == this)
-        g_library = nullptr;
     TakeBack<DataBase::Dictionary>(&dictionary, DataBase::dictionary, DataBase::setDictionary);
     if (Library::hasLibraryHost() && &Library::libraryHost() == &host)
         Library::installLibraryHost(nullptr);
@@ -199,25 +193,20 @@ void DictionaryWindow::search(const QString &word, int direction)
 
 } // namespace
 
-void WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts)
+std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts)
 {
     LibraryHosts &w = hosts.make<LibraryHosts>(databases);
-    g_library = &w;
     Library::installLibraryHost(&w.host);
     MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
     MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { watched(frmHadeeth::Open(w->books())); });
     DataBase::setDictionary(&w.dictionary);
-}
-
-void DictionaryRequest(const QString &text)
-{
-    if (!g_library)
-        return; // the program's wiring has ended
-    frmDictionary *w = g_library->openDictionary();
-    w->cmbLanguage->setCurrentIndex(1);
-    w->txtSearch->setText(text);
-    w->cmdSearch_Click();
-    g_library->dictionary.bringToFront();
+    return [library = &w](const QString &text) {
+        frmDictionary *window = library->openDictionary();
+        window->cmbLanguage->setCurrentIndex(1);
+        window->txtSearch->setText(text);
+        window->cmdSearch_Click();
+        library->dictionary.bringToFront();
+    };
 }
 
 } // namespace App

@@ -79,16 +79,16 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // button and the Phone entry open the window
     WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
-    WireLibrary(databases, hosts);
-    // the Quran search window from the main window's Quran button and menu entry
-    WireQuranWindows(databases, mainLoad.state());
+    const std::function<void(const QString &)> translate = WireLibrary(databases, hosts);
     // the Quran reader from the main window's Read button, its menu entries and the search window
-    WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
+    ReaderAt readerAt = WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
+    // the Quran search window from the main window's Quran button and menu entry
+    WireQuranWindows(databases, mainLoad.state(), std::move(readerAt), hosts);
     // the radio and TV stations, stories, miracle pages, lectures, videos, tips and help
     WireMedia(mainLoad, databases, scheduler.playerState(), hosts);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
-    automation.wire(mainLoad, scheduler.scheduler());
+    automation.wire(mainLoad, scheduler.scheduler(), translate);
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();

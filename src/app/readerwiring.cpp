@@ -216,14 +216,8 @@ struct ReaderHosts final : Wired {
     QPointer<frmHolyQuran> window;
 };
 
-// The reader of the wiring in use, for OpenReaderAt, which the Quran window calls with nothing
-// in hand; cleared when that wiring's hosts go.
-ReaderHosts *g_reader = nullptr;
-
 ReaderHosts::~ReaderHosts()
 {
-    if (g_reader == this)
-        g_reader = nullptr;
     delete window.data();
 }
 
@@ -241,16 +235,12 @@ frmHolyQuran *ReaderHosts::open()
     return w;
 }
 
-frmHolyQuran *openReader()
-{
-    return g_reader ? g_reader->open() : nullptr;
-}
-} // namespace
-
-void OpenReaderAt(int sura, int verse, bool pagePictures)
+// Shows the reader on the verse: on its page picture (as the search window's scanned-page view
+// asks), or with the start pickers on it (as its recite command does).
+void OpenReaderAt(ReaderHosts &reader, int sura, int verse, bool pagePictures)
 {
     try {
-        frmHolyQuran *w = openReader();
+        frmHolyQuran *w = reader.open();
         if (!w)
             return;
         Quran::ReaderModel &m = w->model();
@@ -267,14 +257,14 @@ void OpenReaderAt(int sura, int verse, bool pagePictures)
         // a window that cannot open leaves the caller as it was
     }
 }
+} // namespace
 
-void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
-                     ProgramHosts &hosts)
+ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                         ProgramHosts &hosts)
 {
     // a reader of an earlier wiring keeps that wiring's host: it goes first
     delete frmHolyQuran::instance();
     ReaderHosts *r = &hosts.make<ReaderHosts>(databases, state, scheduler);
-    g_reader = r;
     MainWindow::openers().set(QStringLiteral("frmHolyQuran"), [r] {
         try {
             r->open();
@@ -292,6 +282,7 @@ void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state
         } catch (...) {
         }
     });
+    return [r](int sura, int verse, bool pagePictures) { OpenReaderAt(*r, sura, verse, pagePictures); };
 }
 
 } // namespace App
