@@ -36,7 +36,8 @@
 #include <cstdlib>
 
 namespace {
-// set by the signal handler, which may touch nothing else; the start-up and main window poll it
+// set by the signal handler, which may touch nothing else; the start-up and main window poll it.
+// A global because C gives a handler nothing else to reach: no argument, only a sig_atomic_t.
 volatile std::sig_atomic_t g_stopSignal = 0;
 void onStopSignal(int) { g_stopSignal = 1; }
 
