@@ -95,8 +95,9 @@ struct CallerIdHosts final : Wired {
     QObject context;
 };
 
-// The caller ID of the wiring in use, for the free functions below, which the tests and the
-// model's own pop-up request call with nothing in hand; cleared when that wiring's hosts go.
+// The caller ID of the wiring in use, for ProgramCallerId and ProgramCallerIdWindow, which the
+// tests call with nothing in hand; cleared when that wiring's hosts go. The objects themselves
+// are the hosts'.
 CallerIdHosts *g_callerId = nullptr;
 
 CallerIdHosts::~CallerIdHosts()
@@ -145,12 +146,6 @@ CallerId::CidModel *ProgramCallerId()
 CallerId::frmCID *ProgramCallerIdWindow()
 {
     return g_callerId ? g_callerId->window.data() : nullptr;
-}
-
-void OpenCallerId()
-{
-    if (g_callerId)
-        g_callerId->open();
 }
 
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,

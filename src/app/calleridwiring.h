@@ -27,7 +27,5 @@ void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, 
 // The program's caller-ID state (null until it is loaded) and its window (null when not open).
 CallerId::CidModel *ProgramCallerId();
 CallerId::frmCID *ProgramCallerIdWindow();
-// Loads the state when needed and shows the window.
-void OpenCallerId();
 
 } // namespace App

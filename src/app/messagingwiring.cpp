@@ -153,8 +153,9 @@ struct MessagingHosts final : Wired {
     QObject context;
 };
 
-// The messaging of the wiring in use, for ProgramNotifier and ProgramDirectSms, which the alarms
-// and the outbox's hand-over call with nothing in hand; cleared when that wiring's hosts go.
+// The messaging of the wiring in use, for ProgramNotifier and ProgramDirectSms, which the
+// scheduler's hand-over of its outbox and the tests call with nothing in hand; cleared when that
+// wiring's hosts go. The objects themselves are the hosts'.
 MessagingHosts *g_messaging = nullptr;
 
 MessagingHosts::~MessagingHosts()
