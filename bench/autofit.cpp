@@ -5,6 +5,7 @@
 
 #include "app/automationwiring.h"
 #include "app/openwindows.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -78,8 +79,9 @@ int main(int argc, char **argv)
     mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
+    App::ProgramHosts hosts;
     MainLoad::Sequence load(program);
-    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     if (!load.run() || !CitySetup::CurrentCity()) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;

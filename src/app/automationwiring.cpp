@@ -1,7 +1,6 @@
 #include "app/automationwiring.h"
 
 #include "app/calendarwiring.h"
-#include "app/librarywiring.h"
 
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
@@ -22,6 +21,7 @@ namespace App {
 class AutomationWiring::Program final : public Automation::ProgramLink {
 public:
     MainScheduler *scheduler = nullptr;
+    std::function<void(const QString &)> translate; // the library's "Translate:" request
 
     TimetableList *frmList() override
     {
@@ -47,7 +47,11 @@ public:
             f->OpenApp();
     }
     void LookupWord(const QString &word) override { DataBase::LookupWord(word); }
-    void DictionarySearch(const QString &text) override { DictionaryRequest(text); }
+    void DictionarySearch(const QString &text) override
+    {
+        if (translate)
+            translate(text);
+    }
 
 private:
     // the labels are read only once the program is ready, long after the wiring
@@ -74,9 +78,11 @@ Automation::ProgramLink &AutomationWiring::program()
 
 AutomationWiring::~AutomationWiring() = default;
 
-void AutomationWiring::wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler)
+void AutomationWiring::wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler,
+                            std::function<void(const QString &)> translate)
 {
     program_->scheduler = &scheduler;
+    program_->translate = std::move(translate);
     // the machine name step of the main window stays; the slot prefix carries the full host name
     mainLoad.appendAction(MainLoad::StepId::MachineName, [this] {
         state_.SlotPrefix = SlotListener::MakeSlotPrefix();

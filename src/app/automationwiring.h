@@ -8,6 +8,7 @@
 #include "mainwindow/slotlistener.h"
 #include "mainwindow/timesservice.h"
 
+#include <functional>
 #include <memory>
 
 class MainScheduler;
@@ -26,8 +27,9 @@ public:
     ~AutomationWiring();
     static QString BusName() { return TimesService::ServiceName; }
     // The slot prefix, the slot, and the requests kept while the program started; the shown
-    // times are the scheduler's.
-    void wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler);
+    // times are the scheduler's, and a "Translate:" request goes to translate.
+    void wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler,
+              std::function<void(const QString &)> translate);
 
     // The program as the automation reaches it.
     Automation::ProgramLink &program();

@@ -1,5 +1,6 @@
 #include "app/calendarwiring.h"
 
+#include "app/programhosts.h"
 #include "app/schedulerwiring.h"
 #include "calendar/fixedtimes.h"
 #include "calendar/windows/frmcalendar.h"
@@ -19,9 +20,9 @@
 #include "settings/setupmodel.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
 
-#include <memory>
 
 namespace App {
 
@@ -142,7 +143,11 @@ bool CalendarLink::hasMemo(int year, int month, int day)
 bool CalendarLink::openMemoEditor(const QString &dateText)
 {
     const Common::ProgramState &state = Common::RequiredSeam(state_, "calendar", "program state", "given");
-    return frmMemo::Open(memoLink(), state, dateText) != nullptr;
+    MemoLink &memo = Common::RequiredSeam(memo_, "calendar", "memo link", "given");
+    frmMemo *w = frmMemo::Open(memo, state, dateText);
+    if (w)
+        memoWindow_ = w;
+    return w != nullptr;
 }
 
 bool MemoLink::OpArabic() const
@@ -165,9 +170,9 @@ std::array<QString, 6> MemoLink::todayTimes()
     // the times the main window's scheduler computed for today from the current city and the
     // settings (the fixed table or the calculation), kept current by it across days and changes
     std::array<QString, 6> times;
-    if (SchedulerWiring *w = SchedulerWiring::current())
+    if (scheduler_)
         for (int i = 0; i < 6; ++i)
-            times[i] = w->scheduler().getT(i);
+            times[i] = scheduler_->scheduler().getT(i);
     return times;
 }
 
@@ -179,13 +184,6 @@ bool MemoLink::askYesNo(const QString &prompt, const QString &title)
 void MemoLink::tell(const QString &prompt, const QString &title)
 {
     MBoxMod::MBox(prompt, 7, 1, 9, title);
-}
-
-MemoLink &memoLink()
-{
-    // program-lifetime: the memo windows are handed it and keep it
-    static MemoLink link;
-    return link;
 }
 
 bool CalendarLink::canCheckTime() const
@@ -221,28 +219,44 @@ QList<Calendar::Occasion> ProgramOccasions::Occasions() const
     return out;
 }
 
-CalendarLink &calendarLink()
-{
-    // program-lifetime: the calendar windows are handed it and keep it
-    static CalendarLink link;
-    return link;
-}
+namespace {
 
-const ProgramOccasions &programOccasions()
-{
-    static const ProgramOccasions occasions;
-    return occasions;
-}
+// The links that the calendar windows are handed and keep, and the fixed-times host; the
+// windows opened with them go with them.
+struct CalendarHosts final : Wired {
+    explicit CalendarHosts(DataBase::Databases &databases) : fixedTimes(databases.cnDozade) {}
+    ~CalendarHosts() override
+    {
+        delete calendarLink.memoWindow();
+        delete events.data();
+        delete calendar.data();
+        if (FixedTimes::hasHost() && &FixedTimes::host() == &fixedTimes)
+            FixedTimes::installHost(nullptr);
+    }
+    CalendarLink calendarLink;
+    MemoLink memoLink;
+    const ProgramOccasions occasions;
+    ProgramFixedTimes fixedTimes;
+    QPointer<frmCalendar> calendar;
+    QPointer<frmEvents> events;
+};
 
-void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state)
+} // namespace
+
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state,
+                         SchedulerWiring &scheduler, ProgramHosts &hosts)
 {
-    calendarLink().useDatabases(&databases);
-    calendarLink().useProgramState(&state);
-    memoLink().useDatabases(&databases);
-    // one host per wiring: the databases of the program now wired
-    static std::unique_ptr<ProgramFixedTimes> fixedTimes;
-    fixedTimes = std::make_unique<ProgramFixedTimes>(databases.cnDozade);
-    FixedTimes::installHost(fixedTimes.get());
+    // windows of an earlier wiring keep that wiring's links: they go first
+    delete StandingWindow<frmMemo>();
+    delete StandingWindow<frmEvents>();
+    delete StandingWindow<frmCalendar>();
+    CalendarHosts *w = &hosts.make<CalendarHosts>(databases);
+    w->calendarLink.useDatabases(&databases);
+    w->calendarLink.useProgramState(&state);
+    w->calendarLink.useMemoLink(&w->memoLink);
+    w->memoLink.useDatabases(&databases);
+    w->memoLink.useScheduler(&scheduler);
+    FixedTimes::installHost(&w->fixedTimes);
     frmList::hooks().settings = [] { return LiveTimetableSettings(); };
     // the user's timetable has a timetable of its own: the automation's hidden one never moves
     MainWindow::openers().set(QStringLiteral("frmList"), [&state] {
@@ -259,14 +273,21 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
         } catch (...) {
         }
     });
-    MainWindow::openers().set(QStringLiteral("frmCalendar"), [&state] { frmCalendar::Open(calendarLink(), state); });
-    MainWindow::openers().set(QStringLiteral("frmEvents"),
-                              [&state] { frmEvents::Open(calendarLink(), programOccasions(), state); });
+    MainWindow::openers().set(QStringLiteral("frmCalendar"), [w, &state] {
+        if (frmCalendar *c = frmCalendar::Open(w->calendarLink, state))
+            w->calendar = c;
+    });
+    MainWindow::openers().set(QStringLiteral("frmEvents"), [w, &state] {
+        if (frmEvents *e = frmEvents::Open(w->calendarLink, w->occasions, state))
+            w->events = e;
+    });
     // the online Hijri check, asked for: from the month calendar's window loaded for it (shown
     // or not); the tray's right double-click and its menu entry both run this entry
-    const auto check = [] {
-        if (frmCalendar *w = frmCalendar::Load(calendarLink()))
-            w->AdjustHijri(true);
+    const auto check = [w] {
+        if (frmCalendar *c = frmCalendar::Load(w->calendarLink)) {
+            w->calendar = c;
+            c->AdjustHijri(true);
+        }
     };
     MainWindow::openers().set(QStringLiteral("AdjustHijri"), check);
 }

@@ -10,11 +10,18 @@
 #include "calendar/timetable.h"
 #include "core/programstate.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace DataBase {
 class Databases;
 }
 
 namespace App {
+
+class MemoLink;
+class ProgramHosts;
+class SchedulerWiring;
 
 // The live settings as a timetable reads them.
 TimetableSettings LiveTimetableSettings();
@@ -27,6 +34,10 @@ public:
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The program's state, which the memo editor's opening obeys (not owned).
     void useProgramState(const Common::ProgramState *state) { state_ = state; }
+    // The memo editor's link, handed to the editor a day opens (not owned).
+    void useMemoLink(MemoLink *memo) { memo_ = memo; }
+    // The memo editor last opened from a day, while it stands.
+    QWidget *memoWindow() const { return memoWindow_; }
 
     bool OpArabic() const override;
     bool opHijri() const override;
@@ -47,6 +58,8 @@ public:
 private:
     DataBase::Databases *databases_ = nullptr;
     const Common::ProgramState *state_ = nullptr;
+    MemoLink *memo_ = nullptr;
+    QPointer<QWidget> memoWindow_;
 };
 
 // The memo editor's view of the program: the interface language, the user's date order, the
@@ -54,6 +67,8 @@ private:
 class MemoLink : public Calendar::MemoHost {
 public:
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
+    // The scheduler whose times of today the main window shows (not owned).
+    void useScheduler(SchedulerWiring *scheduler) { scheduler_ = scheduler; }
 
     bool OpArabic() const override;
     QString dateOrder() const override;
@@ -64,9 +79,8 @@ public:
 
 private:
     DataBase::Databases *databases_ = nullptr;
+    SchedulerWiring *scheduler_ = nullptr;
 };
-
-MemoLink &memoLink();
 
 // The occasions the program knows, as the occasions list reads them.
 class ProgramOccasions : public Calendar::OccasionSource {
@@ -74,14 +88,13 @@ public:
     QList<Calendar::Occasion> Occasions() const override;
 };
 
-CalendarLink &calendarLink();
-const ProgramOccasions &programOccasions();
-
 // The settings keys of the online check's two news sites (host names, or whole addresses).
 inline const QString HijriSiteKeys[2] = {QStringLiteral("Hijri Host 0"), QStringLiteral("Hijri Host 1")};
 
 // databases: the open databases, whose main connection holds the fixed-times table; state: the
 // program's state, which the windows' openers obey.
-void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state);
+// scheduler: its times of today are the memo editor's.
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state,
+                         SchedulerWiring &scheduler, ProgramHosts &hosts);
 
 } // namespace App

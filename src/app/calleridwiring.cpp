@@ -1,5 +1,6 @@
 #include "app/calleridwiring.h"
 
+#include "app/programhosts.h"
 #include "callerid/cid.h"
 #include "callerid/windows/frmcid.h"
 #include "core/database/database.h"
@@ -66,98 +67,108 @@ private:
     const Common::PlayerState &player_;
 };
 
-struct CallerIdOfProgram {
-    const Common::ProgramState *program = nullptr;
-    std::unique_ptr<ProgramCallerIdHost> host;
+// The caller-ID state, its host and its window of one wiring.
+struct CallerIdHosts final : Wired {
+    CallerIdHosts(const Common::ProgramState &state, DataBase::Databases &db, frmMain *main,
+                  const Common::PlayerState &player)
+        : program(state), host(db, main, player), telephony(CallerId::NoTelephony())
+    {
+    }
+    ~CallerIdHosts() override;
+    CallerId::CidModel &loaded();
+    // the window goes and the line is closed
+    void unload()
+    {
+        delete window.data();
+        if (model)
+            model->Form_Unload();
+        model.reset();
+    }
+    void open();
+
+    const Common::ProgramState &program;
+    ProgramCallerIdHost host;
     std::unique_ptr<CallerId::TapiLibrary> telephony;
     std::unique_ptr<CallerId::CidModel> model;
     QPointer<CallerId::frmCID> window;
+    // the program's end unloads this wiring's state while it stands
+    QObject context;
 };
 
-CallerIdOfProgram &state()
+// The caller ID of the wiring in use, for ProgramCallerId and ProgramCallerIdWindow, which the
+// tests call with nothing in hand; cleared when that wiring's hosts go. The objects themselves
+// are the hosts'.
+CallerIdHosts *g_callerId = nullptr;
+
+CallerIdHosts::~CallerIdHosts()
 {
-    // the caller-id wiring's state, shared by its lambdas wired once per program
-    static CallerIdOfProgram s;
-    return s;
+    unload();
+    if (g_callerId == this)
+        g_callerId = nullptr;
 }
 
-CallerId::CidModel &Loaded()
+CallerId::CidModel &CallerIdHosts::loaded()
 {
-    CallerIdOfProgram &s = state();
-    if (!s.model) {
-        s.model = std::make_unique<CallerId::CidModel>(*s.host, *s.telephony);
-        QObject::connect(s.model.get(), &CallerId::CidModel::popUpRequested, [] {
-            OpenCallerId();
-            if (CallerId::frmCID *w = state().window) {
+    if (!model) {
+        model = std::make_unique<CallerId::CidModel>(host, *telephony);
+        QObject::connect(model.get(), &CallerId::CidModel::popUpRequested, [this] {
+            open();
+            if (CallerId::frmCID *w = window) {
                 w->showNormal();
                 w->raise();
                 w->activateWindow();
             }
         });
-        s.model->Form_Load();
+        model->Form_Load();
     }
-    return *s.model;
+    return *model;
 }
 
-void Unload()
+void CallerIdHosts::open()
 {
-    CallerIdOfProgram &s = state();
-    delete s.window.data();
-    if (s.model)
-        s.model->Form_Unload();
-    s.model.reset();
+    if (program.Closing)
+        return;
+    CallerId::CidModel &m = loaded();
+    if (!window) {
+        window = new CallerId::frmCID(m);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Common::ShowForm(window);
 }
 
 } // namespace
 
 CallerId::CidModel *ProgramCallerId()
 {
-    return state().model.get();
+    return g_callerId ? g_callerId->model.get() : nullptr;
 }
 
 CallerId::frmCID *ProgramCallerIdWindow()
 {
-    return state().window.data();
-}
-
-void OpenCallerId()
-{
-    CallerIdOfProgram &s = state();
-    if (!s.host || (s.program && s.program->Closing))
-        return;
-    CallerId::CidModel &m = Loaded();
-    if (!s.window) {
-        s.window = new CallerId::frmCID(m);
-        s.window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    Common::ShowForm(s.window);
+    return g_callerId ? g_callerId->window.data() : nullptr;
 }
 
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
-                  const Common::PlayerState &player)
+                  const Common::PlayerState &player, ProgramHosts &hosts)
 {
     // a program wired again in one process (the tests) starts afresh
-    Unload();
-    CallerIdOfProgram &s = state();
-    s.program = &mainLoad.state();
-    s.host = std::make_unique<ProgramCallerIdHost>(databases, mainForm, player);
-    s.telephony = CallerId::NoTelephony();
-    mainLoad.setAction(MainLoad::StepId::CallerId, [] {
+    if (g_callerId)
+        g_callerId->unload();
+    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player);
+    g_callerId = s;
+    mainLoad.setAction(MainLoad::StepId::CallerId, [s] {
         const QString enabled = Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"),
                                                      QStringLiteral("Enabled"), QStringLiteral("0"));
         if (Common::Val(enabled) == 1)
-            Loaded(); // watching starts with the program; the window shows when asked for
+            s->loaded(); // watching starts with the program; the window shows when asked for
         return true;
     });
-    // the signal is connected once, however often the wiring runs
-    static bool connected = false;
-    if (!connected && QCoreApplication::instance()) {
-        connected = true;
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { Unload(); });
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &s->context, [s] { s->unload(); });
         // an application that ends without its event loop's quit still closes the line first
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { Unload(); });
+        QObject::connect(app, &QObject::destroyed, &s->context, [s] { s->unload(); });
     }
-    MainWindow::openers().set(QStringLiteral("frmCID"), [] { OpenCallerId(); });
+    MainWindow::openers().set(QStringLiteral("frmCID"), [s] { s->open(); });
 }
 
 } // namespace App

@@ -20,12 +20,12 @@ class frmMain;
 
 namespace App {
 
+class ProgramHosts;
+
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
-                  const Common::PlayerState &player);
+                  const Common::PlayerState &player, ProgramHosts &hosts);
 // The program's caller-ID state (null until it is loaded) and its window (null when not open).
 CallerId::CidModel *ProgramCallerId();
 CallerId::frmCID *ProgramCallerIdWindow();
-// Loads the state when needed and shows the window.
-void OpenCallerId();
 
 } // namespace App

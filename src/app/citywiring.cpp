@@ -1,5 +1,6 @@
 #include "app/citywiring.h"
 
+#include "app/programhosts.h"
 #include "app/schedulerwiring.h"
 
 #include "core/helpers/mirrors.h"
@@ -143,6 +144,7 @@ public:
 // settings and city windows of its guide.
 class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
 public:
+    explicit AppAutoSetupHost(SchedulerWiring &scheduler) : scheduler_(scheduler) {}
     bool dataSourceIsTable() override { return Settings::live().OpDB.Value(); }
     void setDataSourceTable(bool table) override
     {
@@ -151,16 +153,8 @@ public:
         else
             Settings::live().OpCalc.setValue(true);
     }
-    void readDatabase() override
-    {
-        if (SchedulerWiring *w = SchedulerWiring::current())
-            w->scheduler().readDatabase();
-    }
-    QString getT(int index) override
-    {
-        SchedulerWiring *w = SchedulerWiring::current();
-        return w ? w->scheduler().getT(index) : QString();
-    }
+    void readDatabase() override { scheduler_.scheduler().readDatabase(); }
+    QString getT(int index) override { return scheduler_.scheduler().getT(index); }
     void cityChanged() override
     {
         if (cityWindow())
@@ -172,6 +166,9 @@ public:
         if (cityWindow())
             Common::ShowFormPlain(cityWindow());
     }
+
+private:
+    SchedulerWiring &scheduler_;
 };
 
 // The two-location window's clocks are the main window's analogue clock, each drawn inside its
@@ -202,13 +199,41 @@ public:
         Common::ShowMsgBox(text, style, operation);
     }
 };
+
+struct EngineReports final : Wired {
+    ~EngineReports() override
+    {
+        TakeBack<Common::CalcErrorReport>(&box, Common::calcErrorReport, Common::setCalcErrorReport);
+    }
+    CalcErrorBox box;
+};
+
+// The current city's hosts, and the two-location window that keeps one of them.
+struct CityHosts final : Wired {
+    explicit CityHosts(SchedulerWiring &scheduler) : autoSetup(scheduler) {}
+    ~CityHosts() override
+    {
+        // the window keeps its clocks' host: it goes with it
+        delete gis.data();
+        TakeBack<CitySetup::CityHost>(&host, CitySetup::cityHost, CitySetup::install);
+        TakeBack<CitySetup::CityNetwork>(&network, CitySetup::cityNetwork, CitySetup::install);
+        TakeBack<CitySetup::CityDesktop>(&desktop, CitySetup::cityDesktop, CitySetup::install);
+        TakeBack<CitySetup::AutoSetupHost>(&autoSetup, CitySetup::autoSetupHost, CitySetup::install);
+        TakeBack<Settings::CurrentCity>(&city, Settings::currentCity, Settings::install);
+    }
+    AppCityHost host;
+    AppCityNetwork network;
+    AppCityDesktop desktop;
+    AppAutoSetupHost autoSetup;
+    AppTwoPlacesHost twoPlaces;
+    SettingsCity city;
+    QPointer<frmGIS> gis; // opened with twoPlaces
+};
 } // namespace
 
-void WireEngineReports()
+void WireEngineReports(ProgramHosts &hosts)
 {
-    // program-lifetime: the installed report keeps a pointer to it
-    static CalcErrorBox box;
-    Common::setCalcErrorReport(&box);
+    Common::setCalcErrorReport(&hosts.make<EngineReports>().box);
 }
 
 bool OptionsCheck()
@@ -227,23 +252,17 @@ bool OptionsCheck()
     return false;
 }
 
-void WireCitySetup(MainLoad::Sequence &mainLoad)
+void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, ProgramHosts &hosts)
 {
-    // program-lifetime hosts: the installed seams keep pointers to them, and the wiring is a free function
-    static AppCityHost host;
-    static AppCityNetwork network;
-    static AppCityDesktop desktop;
-    static AppAutoSetupHost autoSetup;
-    static AppTwoPlacesHost twoPlaces;
-    CitySetup::install(&host);
-    CitySetup::install(&network);
-    CitySetup::install(&desktop);
-    CitySetup::install(&autoSetup);
+    // a two-location window of an earlier wiring keeps that wiring's host: it goes first
+    delete StandingWindow<frmGIS>();
+    CityHosts &w = hosts.make<CityHosts>(scheduler);
+    CitySetup::install(&w.host);
+    CitySetup::install(&w.network);
+    CitySetup::install(&w.desktop);
+    CitySetup::install(&w.autoSetup);
     CitySetup::install(&mainLoad.state());
-
-    // program-lifetime: the settings keep a pointer to it
-    static SettingsCity city;
-    Settings::install(&city);
+    Settings::install(&w.city);
 
     // the main window's City Setup entry: the current city, read again from the settings
     MainWindow::openers().set(QStringLiteral("frmCitySetup"), [] {
@@ -255,9 +274,9 @@ void WireCitySetup(MainLoad::Sequence &mainLoad)
         cityWindow()->showStore();
     });
     // the main window's Qibla command: the current city and Makkah side by side
-    MainWindow::openers().set(QStringLiteral("frmGIS"), [] {
+    MainWindow::openers().set(QStringLiteral("frmGIS"), [w = &w] {
         try {
-            frmGIS::Open(twoPlaces, Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
+            w->gis = frmGIS::Open(w->twoPlaces, Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
         } catch (...) {
             // a window that cannot open leaves the main window as it was
         }

@@ -1,6 +1,6 @@
 #include "app/helperwiring.h"
 
-#include "app/settingswiring.h"
+#include "app/programhosts.h"
 #include "core/helpers/mirrors.h"
 #include "core/programstate.h"
 #include "online/versioncheck.h"
@@ -44,19 +44,18 @@ public:
         Settings::live().cmdApply_Click();
     }
 };
+
+struct MirrorHosts final : Wired {
+    ~MirrorHosts() override { TakeBack<Common::MirrorHost>(&host, Common::mirrorHost, Common::install); }
+    AppMirrorHost host;
+};
 } // namespace
 
-void WireMirrors(const Common::ProgramState &state)
+void WireMirrors(const Common::ProgramState &state, ProgramHosts &hosts)
 {
-    // program-lifetime: the installed seam keeps a pointer to it
-    static AppMirrorHost host;
-    host.state = &state;
-    Common::install(&host);
-}
-
-void WireCoreHelpers()
-{
-    UseCoreMirrorSite();
+    MirrorHosts &w = hosts.make<MirrorHosts>();
+    w.host.state = &state;
+    Common::install(&w.host);
 }
 
 } // namespace App

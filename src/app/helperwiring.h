@@ -6,9 +6,8 @@ struct ProgramState;
 }
 
 namespace App {
+class ProgramHosts;
 // Installs the mirrors' host; its answers are read from the live settings when asked, and no
 // mirror is checked before the program's state (outliving the wiring) says it is ready.
-void WireMirrors(const Common::ProgramState &state);
-// Once the settings window is loaded: its mirror choice and the core's service addresses are one.
-void WireCoreHelpers();
+void WireMirrors(const Common::ProgramState &state, ProgramHosts &hosts);
 }

@@ -1,5 +1,6 @@
 #include "app/librarywiring.h"
 
+#include "app/programhosts.h"
 #include "core/helpers/notinstalled.h"
 #include "core/common.h"
 #include "core/database/database.h"
@@ -18,6 +19,8 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QUrl>
+
+#include <memory>
 
 #ifdef ROVUZU_HAVE_SPEECH
 #include <QTextToSpeech>
@@ -71,13 +74,13 @@ private:
             Common::WriteLog(QStringLiteral("Speaking character: no text-to-speech engine, the character is silent"));
             return;
         }
-        tts_ = new QTextToSpeech;
+        tts_ = std::make_unique<QTextToSpeech>();
         if (tts_->state() == QTextToSpeech::Error)
             Common::WriteLog(QStringLiteral("Speaking character: the speech engine failed (") + tts_->errorString()
                              + QStringLiteral("), the character is silent"));
     }
     mutable bool made_ = false;
-    mutable QTextToSpeech *tts_ = nullptr;
+    mutable std::unique_ptr<QTextToSpeech> tts_;
 };
 #endif
 
@@ -100,19 +103,24 @@ public:
     Library::Voice *voice() override
     {
 #ifdef ROVUZU_HAVE_SPEECH
-        // made on first use and kept: the dictionary asks for the voice each time it speaks
-        static SystemVoice v;
-        return &v;
+        // its engine is made on first use and kept: the dictionary asks for the voice each time it speaks
+        return &voice_;
 #else
         // the missing voice is logged once per program
-        static bool said = false;
-        if (!said) {
-            said = true;
+        if (!saidSilent_) {
+            saidSilent_ = true;
             Common::WriteLog(QStringLiteral("Speaking character: built without text-to-speech, the character is silent"));
         }
         return nullptr;
 #endif
     }
+
+private:
+#ifdef ROVUZU_HAVE_SPEECH
+    SystemVoice voice_;
+#else
+    bool saidSilent_ = false;
+#endif
 };
 
 // Closing either window lets the main window's hide timer start again.
@@ -126,36 +134,16 @@ W *watched(W *w)
     return w;
 }
 
-// main's databases, for DictionaryRequest, which the automation calls with nothing in hand
-DataBase::Databases *g_databases = nullptr;
-
-QSqlDatabase stories()
-{
-    return g_databases ? g_databases->cnStories.db() : QSqlDatabase();
-}
-
-QSqlDatabase books()
-{
-    return g_databases ? g_databases->cnHadeeth.db() : QSqlDatabase();
-}
-
-frmDictionary *openDictionary()
-{
-    return watched(frmDictionary::Open(stories(), books()));
-}
+// The windows' databases, and the dictionary window as the automation's word look-up reaches it.
+struct LibraryHosts;
 
 // The automation's word look-up ends in the dictionary window.
 class DictionaryWindow : public DataBase::Dictionary {
 public:
-    void show() override { openDictionary(); }
+    explicit DictionaryWindow(LibraryHosts &library) : library_(library) {}
+    void show() override;
     bool ready() override { return frmDictionary::instance() && frmDictionary::instance()->frmReady; }
-    void search(const QString &word, int direction) override
-    {
-        frmDictionary *w = openDictionary();
-        w->cmbDictionary->setCurrentIndex(direction);
-        w->txtSearch->setText(word);
-        w->cmdSearch_Click();
-    }
+    void search(const QString &word, int direction) override;
     void bringToFront() override
     {
         if (frmDictionary *w = frmDictionary::instance()) {
@@ -165,35 +153,60 @@ public:
             w->activateWindow();
         }
     }
+
+private:
+    LibraryHosts &library_;
 };
 
-DictionaryWindow &dictionaryWindow()
+struct LibraryHosts final : Wired {
+    explicit LibraryHosts(DataBase::Databases &databases) : databases(databases) {}
+    ~LibraryHosts() override;
+
+    QSqlDatabase stories() const { return databases.cnStories.db(); }
+    QSqlDatabase books() const { return databases.cnHadeeth.db(); }
+    frmDictionary *openDictionary() const { return watched(frmDictionary::Open(stories(), books())); }
+
+    DataBase::Databases &databases;
+    ProgramLibraryHost host;
+    DictionaryWindow dictionary{*this};
+};
+
+LibraryHosts::~LibraryHosts()
 {
-    // program-lifetime: the look-up keeps a pointer to it
-    static DictionaryWindow window;
-    return window;
+    TakeBack<DataBase::Dictionary>(&dictionary, DataBase::dictionary, DataBase::setDictionary);
+    if (Library::hasLibraryHost() && &Library::libraryHost() == &host)
+        Library::installLibraryHost(nullptr);
+}
+
+void DictionaryWindow::show()
+{
+    library_.openDictionary();
+}
+
+void DictionaryWindow::search(const QString &word, int direction)
+{
+    frmDictionary *w = library_.openDictionary();
+    w->cmbDictionary->setCurrentIndex(direction);
+    w->txtSearch->setText(word);
+    w->cmdSearch_Click();
 }
 
 } // namespace
 
-void WireLibrary(DataBase::Databases &databases)
+std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts)
 {
-    g_databases = &databases;
-    // program-lifetime: the installed seam keeps a pointer to it
-    static ProgramLibraryHost host;
-    Library::installLibraryHost(&host);
-    MainWindow::openers().set(QStringLiteral("frmDictionary"), [] { openDictionary(); });
-    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [] { watched(frmHadeeth::Open(books())); });
-    DataBase::setDictionary(&dictionaryWindow());
-}
-
-void DictionaryRequest(const QString &text)
-{
-    frmDictionary *w = openDictionary();
-    w->cmbLanguage->setCurrentIndex(1);
-    w->txtSearch->setText(text);
-    w->cmdSearch_Click();
-    dictionaryWindow().bringToFront();
+    LibraryHosts &w = hosts.make<LibraryHosts>(databases);
+    Library::installLibraryHost(&w.host);
+    MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
+    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { watched(frmHadeeth::Open(w->books())); });
+    DataBase::setDictionary(&w.dictionary);
+    return [library = &w](const QString &text) {
+        frmDictionary *window = library->openDictionary();
+        window->cmbLanguage->setCurrentIndex(1);
+        window->txtSearch->setText(text);
+        window->cmdSearch_Click();
+        library->dictionary.bringToFront();
+    };
 }
 
 } // namespace App

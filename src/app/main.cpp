@@ -3,6 +3,7 @@
 // (databases, settings, current city, today's times, scheduler, automation), then the event loop.
 #include "app/automationwiring.h"
 #include "app/openwindows.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "app/singleinstance.h"
@@ -35,7 +36,8 @@
 #include <cstdlib>
 
 namespace {
-// set by the signal handler, which may touch nothing else; the start-up and main window poll it
+// set by the signal handler, which may touch nothing else; the start-up and main window poll it.
+// A global because C gives a handler nothing else to reach: no argument, only a sig_atomic_t.
 volatile std::sig_atomic_t g_stopSignal = 0;
 void onStopSignal(int) { g_stopSignal = 1; }
 
@@ -153,7 +155,11 @@ int main(int argc, char **argv)
     // settings, current city, main window, scheduler and player, automation: in the load's order
     Common::PlayerState player;
     App::SchedulerWiring scheduler(player, databases);
-    QPointer<frmMain> mainForm = App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases, tray);
+    // what the wiring installs (hosts, links, services): it ends when main returns, after the
+    // event loop, and before the scheduler and the databases it was lent
+    App::ProgramHosts hosts;
+    QPointer<frmMain> mainForm =
+        App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases, tray, hosts);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
     ProgramStart start(instance, startup, mainLoad, mainForm);

@@ -32,9 +32,10 @@
 namespace App {
 
 namespace {
-// The live settings as the main window uses them.
-class MainSettings final : public MainWindow::SettingsHost {
+// The live settings as the main window uses them; made with the main window and ended with it.
+class MainSettings final : public QObject, public MainWindow::SettingsHost {
 public:
+    explicit MainSettings(frmMain *f) : QObject(f) {}
     bool optionsCheck() override { return OptionsCheck(); }
     QString mirrorSite() override { return Settings::live().MirrorSite(); }
     void setLanguageOption(bool arabic) override
@@ -83,8 +84,8 @@ private:
 // The end of the running program; made with the main window and ended with it.
 class MainEnd final : public QObject, public MainWindow::ProgramEnd {
 public:
-    MainEnd(frmMain *f, volatile std::sig_atomic_t *stopFlag, Common::ProgramState &state)
-        : QObject(f), stopFlag_(stopFlag), state_(state)
+    MainEnd(frmMain *f, volatile std::sig_atomic_t *stopFlag, Common::ProgramState &state, SchedulerWiring &scheduler)
+        : QObject(f), stopFlag_(stopFlag), state_(state), scheduler_(scheduler)
     {
     }
     // a terminate signal is an exit path like the others: it sets Closing, so that every wait
@@ -96,11 +97,7 @@ public:
             state_.Closing = true;
         return stop;
     }
-    void stopTimers() override
-    {
-        if (SchedulerWiring *w = SchedulerWiring::current())
-            w->stopTimers();
-    }
+    void stopTimers() override { scheduler_.stopTimers(); }
     void stopPlayer() override { Settings::player().stopPlayer(); }
     void closeMixer() override { MixerModule::CloseMixer(); }
     void closeDatabases() override
@@ -115,13 +112,17 @@ public:
 private:
     volatile std::sig_atomic_t *stopFlag_;
     Common::ProgramState &state_;
+    SchedulerWiring &scheduler_;
 };
 
 // The main window as the window kit reaches it; made with the window and gone with it, so that
 // a balloon or box after the window's unload finds no main window rather than a dead one.
 class MainLink final : public QObject, public Common::MainWindowLink {
 public:
-    explicit MainLink(frmMain *f) : QObject(f), f_(f) { Common::install(this); }
+    MainLink(frmMain *f, SchedulerWiring &scheduler) : QObject(f), f_(f), scheduler_(scheduler)
+    {
+        Common::install(this);
+    }
     ~MainLink() override
     {
         if (Common::mainWindowLink() == this)
@@ -136,8 +137,7 @@ public:
     // the repeating wake-up call is the scheduler's as much as the window's
     void setSohourTime(bool on) override
     {
-        if (SchedulerWiring *w = SchedulerWiring::current())
-            w->scheduler().SohourTime = on;
+        scheduler_.scheduler().SohourTime = on;
         f_->SohourTime = on;
     }
     bool hasTips() override { return f_->hasTips(); }
@@ -145,20 +145,19 @@ public:
 
 private:
     frmMain *f_;
+    SchedulerWiring &scheduler_;
 };
 } // namespace
 
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                        DataBase::Databases &databases, mSystray::Tray &tray)
+                        DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler)
 {
     auto *f = new frmMain;
     f->setTray(&tray);
-    // program-lifetime: the main window keeps a pointer to it
-    static MainSettings settings;
-    f->setSettingsHost(&settings);
+    f->setSettingsHost(new MainSettings(f));
     f->setProgramState(&mainLoad.state());
-    f->setProgramEnd(new MainEnd(f, stopFlag, mainLoad.state()));
-    new MainLink(f);
+    f->setProgramEnd(new MainEnd(f, stopFlag, mainLoad.state(), scheduler));
+    new MainLink(f, scheduler);
 
     // the settings window, loaded hidden by the start-up
     MainWindow::openers().set(QStringLiteral("frmSetup"), [] {

@@ -18,10 +18,12 @@ class Tray;
 }
 
 namespace App {
+class SchedulerWiring;
 // stopFlag: set by the terminate signals; the window's tick then unloads it.
 // databases: the program's open databases (the picture show reads the main one); tray: the
-// program's tray icon, which outlives the window.
+// program's tray icon, which outlives the window; scheduler: its timers stop with the program's
+// end, and the repeating wake-up call is its as much as the window's.
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args,
                         volatile std::sig_atomic_t *stopFlag, DataBase::Databases &databases,
-                        mSystray::Tray &tray);
+                        mSystray::Tray &tray, SchedulerWiring &scheduler);
 }

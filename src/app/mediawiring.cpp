@@ -1,5 +1,6 @@
 #include "app/mediawiring.h"
 
+#include "app/programhosts.h"
 #include "core/database/database.h"
 #include "core/helpers/mirrors.h"
 #include "core/helpers/notinstalled.h"
@@ -134,6 +135,19 @@ public:
     }
 };
 
+struct MediaHosts final : Wired {
+    MediaHosts(Common::ProgramState &state, Common::PlayerState &player) : host(state, player) {}
+    ~MediaHosts() override
+    {
+        TakeBack<Media::MediaHost>(&host, Media::mediaHost, Media::installMediaHost);
+        TakeBack<Media::Downloader>(&downloader, Media::downloader, Media::installDownloader);
+        TakeBack<Media::PowerSwitch>(&power, Media::powerSwitch, Media::installPowerSwitch);
+    }
+    ProgramMediaHost host;
+    OnlineDownloader downloader;
+    LogindPowerSwitch power;
+};
+
 void openAudio()
 {
     // the lecture content found at its location: the browser; otherwise the chooser of catalogues
@@ -166,15 +180,13 @@ void showHelp()
 
 } // namespace
 
-void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player)
+void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
+               ProgramHosts &hosts)
 {
-    // program-lifetime hosts: the installed seams keep pointers to them
-    static ProgramMediaHost host(mainLoad.state(), player);
-    static OnlineDownloader downloader;
-    static LogindPowerSwitch power;
-    Media::installMediaHost(&host);
-    Media::installDownloader(&downloader);
-    Media::installPowerSwitch(&power);
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player);
+    Media::installMediaHost(&w.host);
+    Media::installDownloader(&w.downloader);
+    Media::installPowerSwitch(&w.power);
     Media::StreamPlayer::PreferGStreamer();
 
     MainWindow::Openers &o = MainWindow::openers();

@@ -15,7 +15,10 @@ class Sequence;
 
 namespace App {
 
-void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player);
+class ProgramHosts;
+
+void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
+               ProgramHosts &hosts);
 // The athan stops a lecture that plays.
 void StopLecture();
 

@@ -1,5 +1,6 @@
 #include "app/messagingwiring.h"
 
+#include "app/programhosts.h"
 #include "core/common.h"
 #include "core/programstate.h"
 #include "core/helpers/mirrors.h"
@@ -125,117 +126,124 @@ private:
     QPointer<frmCitySetup> cityWindow_;
 };
 
-struct Messaging_ {
-    const Common::ProgramState *program = nullptr;
-    std::unique_ptr<ProgramNotifierHost> host;
+// The notifier, the modem's connection and their windows of one wiring.
+struct MessagingHosts final : Wired {
+    explicit MessagingHosts(const Common::ProgramState &state) : program(state), host(state) {}
+    ~MessagingHosts() override;
+    // the windows go, the timers stop, and the modem's connection closes with the driver
+    void unload()
+    {
+        if (notifier)
+            notifier->Stop();
+        delete window.data();
+        delete directWindow.data();
+        notifier.reset();
+        direct.reset();
+    }
+    void openDirect();
+    void openNotifier();
+
+    const Common::ProgramState &program;
+    ProgramNotifierHost host;
     std::unique_ptr<Messaging::DirectSms> direct;
     std::unique_ptr<Messaging::Notifier> notifier;
     QPointer<Messaging::frmEmailSMS> window;
     QPointer<Messaging::frmDirectSMS> directWindow;
+    // the program's end unloads this wiring's objects while it stands
+    QObject context;
 };
 
-Messaging_ &state()
-{
-    // the messaging module's state, shared by its free functions and lambdas wired once per program
-    static Messaging_ s;
-    return s;
-}
+// The messaging of the wiring in use, for ProgramNotifier and ProgramDirectSms, which the
+// scheduler's hand-over of its outbox and the tests call with nothing in hand; cleared when that
+// wiring's hosts go. The objects themselves are the hosts'.
+MessagingHosts *g_messaging = nullptr;
 
-void OpenDirect()
+MessagingHosts::~MessagingHosts()
 {
-    Messaging_ &s = state();
-    if (!s.direct || s.program->Closing)
-        return;
-    if (!s.directWindow) {
-        s.directWindow = new Messaging::frmDirectSMS(*s.direct);
-        s.directWindow->setAttribute(Qt::WA_DeleteOnClose);
+    unload();
+    if (g_messaging == this) {
+        g_messaging = nullptr;
+        // the notifier's city source would read this wiring's notifier
+        CitySetup::setSourceNames(NotifierSource, {}, {});
     }
-    Common::ShowForm(s.directWindow);
 }
 
-void OpenNotifier()
+void MessagingHosts::openDirect()
 {
-    Messaging_ &s = state();
-    if (!s.notifier || s.program->Closing)
+    if (!direct || program.Closing)
         return;
-    if (!s.window) {
-        s.window = new Messaging::frmEmailSMS(*s.notifier);
-        s.window->openTest = [](int target) {
-            Messaging_ &st = state();
-            if (st.notifier && !st.program->Closing)
-                Common::ShowForm(new Messaging::frmSend(*st.notifier, target));
+    if (!directWindow) {
+        directWindow = new Messaging::frmDirectSMS(*direct);
+        directWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Common::ShowForm(directWindow);
+}
+
+void MessagingHosts::openNotifier()
+{
+    if (!notifier || program.Closing)
+        return;
+    if (!window) {
+        window = new Messaging::frmEmailSMS(*notifier);
+        window->openTest = [this](int target) {
+            if (notifier && !program.Closing)
+                Common::ShowForm(new Messaging::frmSend(*notifier, target));
         };
-        s.window->openDirect = [] { OpenDirect(); };
-        s.window->openSignUp = [] {
-            Messaging_ &st = state();
-            if (!st.notifier)
+        window->openDirect = [this] { openDirect(); };
+        window->openSignUp = [this] {
+            if (!notifier)
                 return;
-            const QString service = st.notifier->txtService.trimmed().isEmpty() ? Common::GetMirrorSite(false)
-                                                                                 : st.notifier->txtService.trimmed();
+            const QString service = notifier->txtService.trimmed().isEmpty() ? Common::GetMirrorSite(false)
+                                                                             : notifier->txtService.trimmed();
             const QString base = Messaging::WebSms::BaseAddress(service);
             if (!base.isEmpty())
                 QDesktopServices::openUrl(QUrl(base + QStringLiteral("/Registration/Registration.asp")));
         };
     }
-    Common::ShowForm(s.window);
+    Common::ShowForm(window);
 }
 
 } // namespace
 
 Messaging::Notifier *ProgramNotifier()
 {
-    return state().notifier.get();
+    return g_messaging ? g_messaging->notifier.get() : nullptr;
 }
 
 Messaging::DirectSms *ProgramDirectSms()
 {
-    return state().direct.get();
+    return g_messaging ? g_messaging->direct.get() : nullptr;
 }
 
-void WireMessaging(MainLoad::Sequence &mainLoad)
+void WireMessaging(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     // a program wired again in one process (the tests) starts with fresh objects
-    Messaging_ &s = state();
-    delete s.window.data();
-    delete s.directWindow.data();
-    s.notifier.reset();
-    s.direct.reset();
-    s.program = &mainLoad.state();
-    s.host = std::make_unique<ProgramNotifierHost>(mainLoad.state());
+    if (g_messaging)
+        g_messaging->unload();
+    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state());
+    g_messaging = s;
     CitySetup::setSourceNames(
-        NotifierSource, [] { return state().notifier ? state().notifier->country() : QString(); },
-        [] { return state().notifier ? state().notifier->city() : QString(); });
+        NotifierSource, [s] { return s->notifier ? s->notifier->country() : QString(); },
+        [s] { return s->notifier ? s->notifier->city() : QString(); });
 
-    mainLoad.setAction(MainLoad::StepId::DirectSms, [] {
-        Messaging_ &st = state();
-        st.direct = std::make_unique<Messaging::DirectSms>();
-        st.direct->Form_Load(); // connects when the settings ask for it
+    mainLoad.setAction(MainLoad::StepId::DirectSms, [s] {
+        s->direct = std::make_unique<Messaging::DirectSms>();
+        s->direct->Form_Load(); // connects when the settings ask for it
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::LoadSmsEmail, [] {
-        Messaging_ &st = state();
-        st.notifier = std::make_unique<Messaging::Notifier>(*st.host);
-        st.notifier->setDirect(st.direct.get());
-        st.notifier->Form_Load();
+    mainLoad.setAction(MainLoad::StepId::LoadSmsEmail, [s] {
+        s->notifier = std::make_unique<Messaging::Notifier>(s->host);
+        s->notifier->setDirect(s->direct.get());
+        s->notifier->Form_Load();
         return true;
     });
     // the program's end unloads the notifier whatever it has scheduled: its timers stop, its
     // windows go, and the modem's connection closes with the driver
-    static bool connected = false;
-    if (!connected && QCoreApplication::instance()) {
-        connected = true;
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-            Messaging_ &st = state();
-            if (st.notifier)
-                st.notifier->Stop();
-            delete st.window.data();
-            delete st.directWindow.data();
-            st.notifier.reset();
-            st.direct.reset();
-        });
-    }
-    MainWindow::openers().set(QStringLiteral("frmEmailSMS"), [] { OpenNotifier(); });
-    MainWindow::openers().set(QStringLiteral("frmDirectSMS"), [] { OpenDirect(); });
+    if (QCoreApplication::instance())
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &s->context,
+                         [s] { s->unload(); });
+    MainWindow::openers().set(QStringLiteral("frmEmailSMS"), [s] { s->openNotifier(); });
+    MainWindow::openers().set(QStringLiteral("frmDirectSMS"), [s] { s->openDirect(); });
 }
 
 } // namespace App

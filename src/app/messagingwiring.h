@@ -14,7 +14,9 @@ class DirectSms;
 
 namespace App {
 
-void WireMessaging(MainLoad::Sequence &mainLoad);
+class ProgramHosts;
+
+void WireMessaging(MainLoad::Sequence &mainLoad, ProgramHosts &hosts);
 // The program's notifier and modem connection (null before their load steps ran).
 Messaging::Notifier *ProgramNotifier();
 Messaging::DirectSms *ProgramDirectSms();

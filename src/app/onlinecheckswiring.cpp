@@ -1,5 +1,6 @@
 #include "app/onlinecheckswiring.h"
 
+#include "app/programhosts.h"
 #include "core/helpers/mirrors.h"
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
@@ -18,10 +19,10 @@
 #include "settings/setupmodel.h"
 
 #include <QDesktopServices>
+#include <QObject>
 #include <QPointer>
 #include <QUrl>
 
-#include <memory>
 
 namespace App {
 
@@ -89,6 +90,30 @@ private:
     QPointer<frmMain> f_;
 };
 
+// The checks' host, services and schedule of one wiring.
+struct ChecksHosts final : Wired {
+    ChecksHosts(const Common::ProgramState &state, frmMain *f)
+        : host(state, f), form(f), schedule(version, [this]() -> bool & {
+              return form ? form->UpgradeRequested : noRequest;
+          })
+    {
+    }
+    ~ChecksHosts() override
+    {
+        schedule.Stop();
+        TakeBack<Online::ChecksHost>(&host, Online::checksHost, Online::install);
+        TakeBack<Online::TimeService>(&timeService, Online::timeService, Online::install);
+    }
+    AppChecksHost host;
+    Online::TimedatedService timeService;
+    Online::VersionCheck version;
+    QPointer<frmMain> form;
+    bool noRequest = false; // the request flag read while no main window is there
+    Online::Schedule schedule;
+    // the main window's unload stops the schedule while this wiring stands
+    QObject context;
+};
+
 // One evaluation window at a time; each opening starts empty.
 void openEvaluation()
 {
@@ -102,37 +127,27 @@ void openEvaluation()
 
 } // namespace
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f)
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts)
 {
-    // program-lifetime: installed as seams and read by the captureless openers below
-    static std::unique_ptr<AppChecksHost> host;
-    static Online::TimedatedService timeService;
-    static Online::VersionCheck version;
-    static std::unique_ptr<Online::Schedule> schedule;
-    host = std::make_unique<AppChecksHost>(mainLoad.state(), f);
-    Online::install(host.get());
-    Online::install(&timeService);
-    QPointer<frmMain> form(f);
-    // the request flag read while no main window is there
-    static bool noRequest = false;
-    schedule = std::make_unique<Online::Schedule>(version, [form]() -> bool & {
-        return form ? form->UpgradeRequested : noRequest;
-    });
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f);
+    Online::install(&w.host);
+    Online::install(&w.timeService);
+    Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
     MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
     // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
-    MainWindow::openers().set(QStringLiteral("UpgradeClick"), [] { schedule->UpgradeClick(); });
-    MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [] { schedule->Requested(); });
-    MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [] { version.ShowOneTimeMessage(); });
+    MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
+    MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
+    MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
     MainWindow::openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
 
     // the two online timers start with the clock timers and stop when the main window goes
-    mainLoad.appendAction(MainLoad::StepId::ClockTimers, [] {
+    mainLoad.appendAction(MainLoad::StepId::ClockTimers, [schedule] {
         schedule->Start();
         return true;
     });
-    QObject::connect(f, &frmMain::unloaded, [] { schedule->Stop(); });
+    QObject::connect(f, &frmMain::unloaded, &w.context, [schedule] { schedule->Stop(); });
 }
 
 } // namespace App

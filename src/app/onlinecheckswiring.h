@@ -8,6 +8,8 @@ class frmMain;
 
 namespace App {
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm);
+class ProgramHosts;
+
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, ProgramHosts &hosts);
 
 } // namespace App

@@ -1,5 +1,6 @@
 #include "app/onlinewiring.h"
 
+#include "app/programhosts.h"
 #include "core/helpers/mirrors.h"
 #include "core/log.h"
 #include "core/programstate.h"
@@ -43,6 +44,16 @@ public:
     }
 };
 
+struct OnlineHosts final : Wired {
+    ~OnlineHosts() override
+    {
+        TakeBack<Online::OnlineHost>(&host, Online::onlineHost, Online::install);
+        TakeBack<Online::DownloadCall>(&call, Online::downloadCall, Online::install);
+    }
+    AppOnlineHost host;
+    AppDownloadCall call;
+};
+
 bool CheckMissingFiles(Common::ProgramState &state)
 {
     return frmUpdates::CheckMissingFiles(state, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
@@ -50,15 +61,13 @@ bool CheckMissingFiles(Common::ProgramState &state)
 
 } // namespace
 
-void WireOnline(MainLoad::Sequence &mainLoad)
+void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     Common::ProgramState &state = mainLoad.state();
-    // program-lifetime hosts: the installed seams keep pointers to them, and the wiring is a free function
-    static AppOnlineHost host;
-    Online::install(&host);
-    static AppDownloadCall call;
-    call.state = &state;
-    Online::install(&call);
+    OnlineHosts &w = hosts.make<OnlineHosts>();
+    Online::install(&w.host);
+    w.call.state = &state;
+    Online::install(&w.call);
 
     // the start-up waits for the missing components; a required one still missing ends it
     mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state] {

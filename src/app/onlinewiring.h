@@ -8,6 +8,8 @@ class Sequence;
 
 namespace App {
 
-void WireOnline(MainLoad::Sequence &mainLoad);
+class ProgramHosts;
+
+void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts);
 
 } // namespace App

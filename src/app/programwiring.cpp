@@ -37,13 +37,13 @@ namespace App {
 
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                      AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases,
-                     mSystray::Tray &tray)
+                     mSystray::Tray &tray, ProgramHosts &hosts)
 {
-    WireEngineReports();
+    WireEngineReports(hosts);
     // the mirrors and the content packs: the live settings, the network, the browser
-    WireMirrors(mainLoad.state());
+    WireMirrors(mainLoad.state(), hosts);
     // the online services: the settings' proxy and language, the download call with its window
-    WireOnline(mainLoad);
+    WireOnline(mainLoad, hosts);
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends
@@ -61,39 +61,34 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
         return true;
     });
     // the live settings: their window loaded hidden, read by every later step
-    WireSettings(mainLoad, databases);
-    mainLoad.setAction(MainLoad::StepId::LoadSetupForm, [] {
-        LoadSettingsWindow();
-        WireCoreHelpers();
-        return true;
-    });
+    WireSettings(mainLoad, databases, hosts);
     // the current city: the city window of source 1, loaded hidden
-    WireCitySetup(mainLoad);
+    WireCitySetup(mainLoad, scheduler, hosts);
     // the main window: its steps in the load, its one-second tick ends the program
-    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray);
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
     // the clock and version checks, their schedule and the evaluation window
-    WireOnlineChecks(mainLoad, mainForm);
+    WireOnlineChecks(mainLoad, mainForm, hosts);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry, the month calendar and the occasions list
-    WireCalendarWindows(databases, mainLoad.state());
+    WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
-    WireMessaging(mainLoad);
+    WireMessaging(mainLoad, hosts);
     // the caller-ID window's state at start-up when the line is to be watched; the Telephone
     // button and the Phone entry open the window
-    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState());
+    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
-    WireLibrary(databases);
-    // the Quran search window from the main window's Quran button and menu entry
-    WireQuranWindows(databases, mainLoad.state());
+    const std::function<void(const QString &)> translate = WireLibrary(databases, hosts);
     // the Quran reader from the main window's Read button, its menu entries and the search window
-    WireQuranReader(databases, mainLoad.state(), scheduler);
+    ReaderAt readerAt = WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
+    // the Quran search window from the main window's Quran button and menu entry
+    WireQuranWindows(databases, mainLoad.state(), std::move(readerAt), hosts);
     // the radio and TV stations, stories, miracle pages, lectures, videos, tips and help
-    WireMedia(mainLoad, databases, scheduler.playerState());
+    WireMedia(mainLoad, databases, scheduler.playerState(), hosts);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
-    automation.wire(mainLoad, scheduler.scheduler());
+    automation.wire(mainLoad, scheduler.scheduler(), translate);
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();

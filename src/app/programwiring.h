@@ -20,13 +20,16 @@ class Tray;
 namespace App {
 
 class AutomationWiring;
+class ProgramHosts;
 class SchedulerWiring;
 
 // stopFlag: set by the terminate signals; databases: the open databases, opened by the load's
 // step and lent to every subsystem that reads them; tray: the program's tray icon, lent to the
-// main window and every notice. Returns the main window (not yet loaded).
+// main window and every notice; hosts: keeps what the wiring installs, and must outlive every
+// window that may call it (it ends before the scheduler and the databases it was lent).
+// Returns the main window (not yet loaded).
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                      AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases,
-                     mSystray::Tray &tray);
+                     mSystray::Tray &tray, ProgramHosts &hosts);
 
 } // namespace App

@@ -1,6 +1,6 @@
 #include "app/quranwiring.h"
 
-#include "app/readerwiring.h"
+#include "app/programhosts.h"
 
 #include "core/common.h"
 #include "core/programstate.h"
@@ -16,6 +16,7 @@
 #include "quran/windows/frmquran.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -64,7 +65,8 @@ int QuranHost::verseCount(int sura) const
 
 void QuranHost::openReader(int sura, int verse, bool pagePictures)
 {
-    OpenReaderAt(sura, verse, pagePictures);
+    if (readerAt_)
+        readerAt_(sura, verse, pagePictures);
 }
 
 bool QuranHost::openUrl(const QUrl &url)
@@ -93,13 +95,18 @@ void QuranHost::report(const QString &prompt, const QString &title)
 }
 
 namespace {
-// The search window's text and host live as long as the program's databases: the wiring runs once.
-struct QuranOfProgram {
-    QuranOfProgram(DataBase::Databases &db, Common::ProgramState &s) : databases(db), state(s), host(db, s) {}
+// The search window's text and host, and the search window made with them, which goes with them.
+struct QuranOfProgram final : Wired {
+    QuranOfProgram(DataBase::Databases &db, Common::ProgramState &s, ReaderAt readerAt)
+        : databases(db), state(s), host(db, s, std::move(readerAt))
+    {
+    }
+    ~QuranOfProgram() override { delete window.data(); }
     DataBase::Databases &databases;
     const Common::ProgramState &state;
     QuranHost host;
     Quran::QuranText text{nullptr};
+    QPointer<frmQuran> window;
 
     Quran::QuranText &currentText()
     {
@@ -112,17 +119,18 @@ struct QuranOfProgram {
 };
 } // namespace
 
-void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state)
+void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state, ReaderAt readerAt,
+                      ProgramHosts &hosts)
 {
     // a window of an earlier wiring reads that wiring's text: it goes first
     delete frmQuran::instance();
-    // the opener holds the wiring's text and host: the next wiring's opener replaces both
-    auto quran = std::make_shared<QuranOfProgram>(databases, state);
+    QuranOfProgram *quran = &hosts.make<QuranOfProgram>(databases, state, std::move(readerAt));
     // stored sura names in Latin letters with the English interface
     Common::setSoraNameTransform([](const QString &name) { return Common::Transliterate(name); });
     MainWindow::openers().set(QStringLiteral("frmQuran"), [quran] {
         try {
-            frmQuran::Open(quran->currentText(), quran->host, quran->state);
+            if (frmQuran *w = frmQuran::Open(quran->currentText(), quran->host, quran->state))
+                quran->window = w;
         } catch (...) {
             // a window that cannot open leaves the caller as it was
         }

@@ -5,6 +5,7 @@
 #include "app/quranrevisionwiring.h"
 #include "quran/searchmodel.h"
 
+#include <functional>
 #include <memory>
 
 namespace Common {
@@ -16,14 +17,19 @@ class Databases;
 
 namespace App {
 
+class ProgramHosts;
+
+// Shows the reader on a verse: on its page picture, or with the start pickers on it.
+using ReaderAt = std::function<void(int sura, int verse, bool pagePictures)>;
+
 // The maintainer's access word: the settings store's "Settings" / "QuranAccessWord", empty
 // (tools off) unless the maintainer sets it.
 QString QuranAccessWord();
 
 class QuranHost final : public Quran::SearchHost {
 public:
-    QuranHost(DataBase::Databases &databases, Common::ProgramState &state)
-        : databases_(databases), state_(state), revisions_(databases, state)
+    QuranHost(DataBase::Databases &databases, Common::ProgramState &state, ReaderAt readerAt)
+        : databases_(databases), state_(state), readerAt_(std::move(readerAt)), revisions_(databases, state)
     {
     }
     bool arabic() const override;
@@ -47,10 +53,13 @@ public:
 private:
     DataBase::Databases &databases_;
     const Common::ProgramState &state_;
+    ReaderAt readerAt_;
     QuranRevisions revisions_;
 };
 
-// The Quran search window opens on the program's databases.
-void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state);
+// The Quran search window opens on the program's databases; its recite command and scanned-page
+// view show the reader through readerAt.
+void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state, ReaderAt readerAt,
+                      ProgramHosts &hosts);
 
 } // namespace App

@@ -1,7 +1,8 @@
 #include "app/readerwiring.h"
 
-#include "mainwindow/windows/frmmain.h"
+#include "app/programhosts.h"
 #include "app/schedulerwiring.h"
+#include "mainwindow/windows/frmmain.h"
 #include "scheduler/mainscheduler.h"
 #include "core/database/database.h"
 #include "core/database/recordset.h"
@@ -22,9 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
 
-#include <memory>
 
 namespace App {
 
@@ -201,29 +202,45 @@ void ReaderHostOfProgram::offerTextRevision()
 }
 
 namespace {
-// The reader's host lives as long as the program's databases: the wiring runs once.
-// the reader's host and state, for OpenReaderAt, which the Quran window calls with nothing in hand
-std::unique_ptr<ReaderHostOfProgram> g_host;
-const Common::ProgramState *g_state = nullptr;
+// The reader's host and the reader window made with it, which goes with it.
+struct ReaderHosts final : Wired {
+    ReaderHosts(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler)
+        : host(databases, state, scheduler), state(state)
+    {
+    }
+    ~ReaderHosts() override;
+    frmHolyQuran *open();
 
-frmHolyQuran *openReader()
+    ReaderHostOfProgram host;
+    const Common::ProgramState &state;
+    QPointer<frmHolyQuran> window;
+};
+
+ReaderHosts::~ReaderHosts()
 {
-    if (!g_host || !g_state)
+    delete window.data();
+}
+
+frmHolyQuran *ReaderHosts::open()
+{
+    frmHolyQuran *w = frmHolyQuran::Open(host, state);
+    if (!w)
         return nullptr;
-    frmHolyQuran *w = frmHolyQuran::Open(*g_host, *g_state);
-    if (w && w->model().opDisplay == Quran::Display::None) {
+    window = w;
+    if (w->model().opDisplay == Quran::Display::None) {
         // a fresh reader shows the page pictures when they are there, else the verse's text
         w->model().opDisplay_Click(w->model().PictureMode ? 2 : 1);
         w->showModel();
     }
     return w;
 }
-} // namespace
 
-void OpenReaderAt(int sura, int verse, bool pagePictures)
+// Shows the reader on the verse: on its page picture (as the search window's scanned-page view
+// asks), or with the start pickers on it (as its recite command does).
+void OpenReaderAt(ReaderHosts &reader, int sura, int verse, bool pagePictures)
 {
     try {
-        frmHolyQuran *w = openReader();
+        frmHolyQuran *w = reader.open();
         if (!w)
             return;
         Quran::ReaderModel &m = w->model();
@@ -240,22 +257,24 @@ void OpenReaderAt(int sura, int verse, bool pagePictures)
         // a window that cannot open leaves the caller as it was
     }
 }
+} // namespace
 
-void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler)
+ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                         ProgramHosts &hosts)
 {
+    // a reader of an earlier wiring keeps that wiring's host: it goes first
     delete frmHolyQuran::instance();
-    g_host = std::make_unique<ReaderHostOfProgram>(databases, state, scheduler);
-    g_state = &state;
-    MainWindow::openers().set(QStringLiteral("frmHolyQuran"), [] {
+    ReaderHosts *r = &hosts.make<ReaderHosts>(databases, state, scheduler);
+    MainWindow::openers().set(QStringLiteral("frmHolyQuran"), [r] {
         try {
-            openReader();
+            r->open();
         } catch (...) {
         }
     });
     // the completion prayer loads and shows the reader first
-    MainWindow::openers().set(QStringLiteral("cmdDoaa_Click"), [] {
+    MainWindow::openers().set(QStringLiteral("cmdDoaa_Click"), [r] {
         try {
-            if (frmHolyQuran *w = openReader()) {
+            if (frmHolyQuran *w = r->open()) {
                 w->model().cmdDoaa_Click();
                 if (frmHolyQuran::instance() == w)
                     w->showModel();
@@ -263,6 +282,7 @@ void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state
         } catch (...) {
         }
     });
+    return [r](int sura, int verse, bool pagePictures) { OpenReaderAt(*r, sura, verse, pagePictures); };
 }
 
 } // namespace App

@@ -3,6 +3,7 @@
 // Quran menu entry, by the completion-prayer menu entry, and by the search window's recite
 // command and scanned-page view; its sound through the program's one player, its notes on the
 // main window's status line.
+#include "app/quranwiring.h"
 #include "quran/qurantext.h"
 #include "quran/reader.h"
 
@@ -15,6 +16,7 @@ class Databases;
 
 namespace App {
 
+class ProgramHosts;
 class SchedulerWiring;
 
 class ReaderHostOfProgram final : public Quran::ReaderHost {
@@ -60,11 +62,8 @@ private:
     mutable Quran::QuranText text_{nullptr}; // the Quran-text database the text check compares with
 };
 
-// The reader opens from the main window and the search window.
-void WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler);
-
-// Shows the reader on the verse: on its page picture (as the search window's scanned-page view
-// asks), or with the start pickers on it (as its recite command does).
-void OpenReaderAt(int sura, int verse, bool pagePictures);
+// The reader opens from the main window; returns its opening on a verse, for the search window.
+ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                         ProgramHosts &hosts);
 
 } // namespace App

@@ -43,13 +43,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace App {
 
 namespace {
-
-// main's scheduler wiring while it is wired: the other wirings' openers are captureless
-SchedulerWiring *g_current = nullptr;
 
 Settings::SetupModel &live() { return Settings::live(); }
 
@@ -616,7 +614,6 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
 {
     neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_);
     scheduler_->setNeighbours(neighbours_.get());
-    g_current = this;
 }
 
 SchedulerWiring::~SchedulerWiring()
@@ -636,16 +633,19 @@ SchedulerWiring::~SchedulerWiring()
     }
     if (guideLink_)
         frmRuruz::setLink(nullptr);
-    if (g_current == this) {
-        g_current = nullptr;
+    // what this wiring lent the settings goes with it; a later wiring's stays
+    bool lentToSettings = false;
+    try {
+        lentToSettings = settingsDisplay_ && &Settings::mainDisplay() == settingsDisplay_.get();
+    } catch (const std::logic_error &) {
+    }
+    if (lentToSettings) {
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
         Settings::live().setPlayerState(nullptr);
         Settings::install(static_cast<Common::ProgramState *>(nullptr));
     }
 }
-
-SchedulerWiring *SchedulerWiring::current() { return g_current; }
 
 void SchedulerWiring::stopTimers()
 {

@@ -3,8 +3,8 @@
 // fixed-times table), the one player it plays through, and the main window it shows on. The
 // adapters below only translate; the decisions stay in MainScheduler.
 //
-// The athan pop-up goes through App::SchedulerWiring::current()->display().athanPopup (the two
-// pop-up windows by default); the prayer-period guide opens through Settings::mainDisplay().showRuruz().
+// The athan pop-up goes through the wiring's display().athanPopup (the two pop-up windows by
+// default); the prayer-period guide opens through Settings::mainDisplay().showRuruz().
 #include "app/alarmswiring.h"
 #include "core/database/outbox.h"
 #include "scheduler/calendartable.h"
@@ -193,9 +193,6 @@ public:
     ~SchedulerWiring();
     SchedulerWiring(const SchedulerWiring &) = delete;
     SchedulerWiring &operator=(const SchedulerWiring &) = delete;
-
-    // The one in use (null when none was made).
-    static SchedulerWiring *current();
 
     // Puts the scheduler's steps into the main window's load and lends its work to the main
     // window and the settings.

@@ -1,5 +1,6 @@
 #include "app/settingswiring.h"
 
+#include "app/programhosts.h"
 #include "core/database/database.h"
 #include "core/helpers/mirrors.h"
 #include "core/windows/language.h"
@@ -68,23 +69,20 @@ public:
     }
 };
 
-SettingsSystem &settingsSystem()
-{
-    // program-lifetime: the settings keep a pointer to it
-    static SettingsSystem s;
-    return s;
-}
+struct SettingsHosts final : Wired {
+    ~SettingsHosts() override
+    {
+        TakeBack<Settings::SystemServices>(&system, Settings::systemServices, Settings::install);
+    }
+    SettingsSystem system;
+};
 } // namespace
 
-void UseCoreMirrorSite()
+void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, ProgramHosts &hosts)
 {
-    settingsSystem().mirrorChecksWired = true;
-}
-
-void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases)
-{
-    settingsSystem().databases = &databases;
-    Settings::install(&settingsSystem());
+    SettingsSystem &system = hosts.make<SettingsHosts>().system;
+    system.databases = &databases;
+    Settings::install(&system);
 
     mainLoad.setAction(MainLoad::StepId::QuranDatabase, [&databases] {
         if (!databases.cnHolyQuran.isOpen())
@@ -94,6 +92,13 @@ void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases)
     mainLoad.setAction(MainLoad::StepId::OSVersion, [] {
         const QString os = QStringLiteral("OS Ver ") + MainWindow::OSName;
         Settings::live().OS.setCaption(os, os);
+        return true;
+    });
+    // the settings window loaded hidden; from then on its mirror choice and the core's service
+    // addresses are one
+    mainLoad.setAction(MainLoad::StepId::LoadSetupForm, [&system] {
+        LoadSettingsWindow();
+        system.mirrorChecksWired = true;
         return true;
     });
 }

@@ -7,10 +7,11 @@ class Databases;
 }
 
 namespace App {
-// The settings window and what the live settings reach of the program.
-void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases);
-// Start-up step: the live settings read and their window loaded hidden.
+class ProgramHosts;
+// The settings window and what the live settings reach of the program; its start-up step loads
+// the window hidden, and from then on the settings' mirror site is the one the core's mirror
+// checks choose.
+void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, ProgramHosts &hosts);
+// The live settings read and their window loaded hidden.
 void LoadSettingsWindow();
-// From now on the settings' mirror site is the one the core's mirror checks choose.
-void UseCoreMirrorSite();
 } // namespace App

@@ -2,6 +2,7 @@
 // The program as main() wires it, started in the current program folder ($ROVUZU_HOME), with
 // boxes answered at once and recorded, virtual time and sounds that only count.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -28,7 +29,7 @@ struct StartedProgram {
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
         scheduler = std::make_unique<App::SchedulerWiring>(player, databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray, hosts);
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
@@ -40,6 +41,8 @@ struct StartedProgram {
     DataBase::Databases databases;
     std::unique_ptr<App::AutomationWiring> automation;
     std::unique_ptr<App::SchedulerWiring> scheduler;
+    // what the wiring installs, as main() owns it: ended before the scheduler and the databases
+    App::ProgramHosts hosts;
     MainLoad::Sequence load{program};
     frmMain *form = nullptr;
 };

@@ -2,6 +2,7 @@
 // starts the real installer from beside the program, without waiting for it, and the installer
 // puts the codec into the user's tree.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -59,8 +60,9 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
+    App::ProgramHosts hosts;
     MainLoad::Sequence load(program);
-    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
+    frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
 
     // the installer started by the program puts the codec into the user's own tree

@@ -5,6 +5,7 @@
 // button prints the listed month (to PDF here, read back with pdftotext). Pictures of the editor
 // land in the build folder: fixedtimes-english.png, fixedtimes-arabic.png.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "calendar/fixedtimes.h"
@@ -208,7 +209,8 @@ protected:
         tray = new mSystray::Tray;
         automation = new App::AutomationWiring(program);
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
+        hosts = new App::ProgramHosts;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
 
@@ -263,6 +265,7 @@ protected:
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
     static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline App::ProgramHosts *hosts = nullptr;
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
     static inline MainLoad::Sequence load{program};

@@ -2,6 +2,7 @@
 // and the settings window's iqama button, showing the main window's times, and the minutes typed
 // into it counting for the running scheduler at once. In virtual time, every sound two seconds.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -47,7 +48,8 @@ protected:
         databases = new DataBase::Databases;
         tray = new mSystray::Tray;
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
+        hosts = new App::ProgramHosts;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
 
@@ -72,6 +74,7 @@ protected:
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;

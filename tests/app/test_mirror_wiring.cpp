@@ -2,6 +2,7 @@
 // search leave a mirror that does not answer for the next one that does. The mirrors are servers
 // on 127.0.0.1; the program runs in real time, as the checks wait for real answers.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -75,8 +76,9 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
+    App::ProgramHosts hosts;
     MainLoad::Sequence load(program);
-    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
     ASSERT_TRUE(program.ProgramReady);
     QString state;

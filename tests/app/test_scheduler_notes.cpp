@@ -2,6 +2,7 @@
 // computer that may not be switched off (no system bus) shows its failure as a note that does not
 // wait, and the memo due the next minute and the athan the minute after still come on time.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -86,8 +87,9 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     DataBase::Databases databases;
     App::AutomationWiring automation(program);
     App::SchedulerWiring scheduler(player, databases);
+    App::ProgramHosts hosts;
     MainLoad::Sequence load{program};
-    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
+    App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
 
     // the program's own notes from here on, shown as real windows; a box that would wait is

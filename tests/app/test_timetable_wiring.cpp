@@ -1,6 +1,7 @@
 // The monthly timetable in the started program: the main window's Times button opens it on the
 // current city, and it and the automation's timetable (getTimes) never move each other.
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -70,7 +71,8 @@ protected:
         databases = new DataBase::Databases;
         tray = new mSystray::Tray;
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
+        hosts = new App::ProgramHosts;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
 
@@ -81,6 +83,7 @@ protected:
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;
     static inline bool loaded = false;

@@ -3,6 +3,7 @@
 // first of the shipped pictures in its show. The grabs land in the build folder
 // (mainwindow_english.png, mainwindow_arabic.png).
 #include "app/automationwiring.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/database/database.h"
@@ -66,8 +67,9 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     mSystray::Tray tray;
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
+    App::ProgramHosts hosts;
     MainLoad::Sequence load(program);
-    frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray);
+    frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
     ASSERT_NE(CitySetup::CurrentCity(), nullptr);
     ASSERT_EQ(CitySetup::CurrentCity()->txtCity.Text, QStringLiteral("Makkah"));

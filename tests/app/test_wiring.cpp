@@ -5,6 +5,7 @@
 // the store keeps as a fraction.
 #include "app/automationwiring.h"
 #include "app/cityoverride.h"
+#include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
@@ -86,7 +87,8 @@ protected:
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         scheduler = new App::SchedulerWiring(player, *databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray);
+        hosts = new App::ProgramHosts;
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
         cities->mbox_ = [](const QString &prompt, int, int, int, const QString &title) {
@@ -162,6 +164,7 @@ protected:
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
+    static inline App::ProgramHosts *hosts = nullptr;
     static inline CityOverride *cities = nullptr;
     static inline MainLoad::Sequence load{program};
     static inline frmMain *form = nullptr;

@@ -50,6 +50,11 @@ void setDictionary(Dictionary *dictionary)
         lookUp(*g_window, w);
 }
 
+Dictionary *dictionary()
+{
+    return g_window;
+}
+
 void clearDictionary()
 {
     g_window = nullptr;

@@ -25,6 +25,8 @@ public:
 };
 // Installs the dictionary (not owned) and searches the waiting words with it.
 void setDictionary(Dictionary *dictionary);
+// The installed dictionary, or nullptr.
+Dictionary *dictionary();
 // Takes the dictionary away and forgets the waiting words.
 void clearDictionary();
 QStringList QueuedLookups();

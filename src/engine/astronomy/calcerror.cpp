@@ -14,6 +14,11 @@ void setCalcErrorReport(CalcErrorReport *report)
     g_report = report;
 }
 
+CalcErrorReport *calcErrorReport()
+{
+    return g_report;
+}
+
 void ReportCalcError(const QString &operation, const QString &text, int style)
 {
     if (!g_report)

@@ -33,6 +33,8 @@ public:
     virtual void report(const QString &operation, const QString &text, int style) = 0;
 };
 void setCalcErrorReport(CalcErrorReport *report);
+// The installed report, or nullptr.
+CalcErrorReport *calcErrorReport();
 void ReportCalcError(const QString &operation, const QString &text, int style);
 
 } // namespace Common

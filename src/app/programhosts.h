@@ -1,0 +1,74 @@
+#pragma once
+// What the wiring installs into the running program (the hosts, links and services that the
+// logic libraries and the windows keep pointers to) lives in one owner that main makes before
+// the wiring and ends after the event loop, once no window calls them any more. Each wiring
+// keeps its own part here, private to its file; the part takes back what it installed when it
+// goes, so that no library is left pointing at it.
+#include "core/windows/windowregistry.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace App {
+
+// One wiring's part of the program's hosts.
+class Wired {
+public:
+    virtual ~Wired() = default;
+};
+
+class ProgramHosts {
+public:
+    ProgramHosts() = default;
+    // The parts end in the reverse order of their making: a later part may use an earlier one.
+    ~ProgramHosts();
+    ProgramHosts(const ProgramHosts &) = delete;
+    ProgramHosts &operator=(const ProgramHosts &) = delete;
+
+    // Makes a part and keeps it for the program's run.
+    template <typename T, typename... Args>
+    T &make(Args &&...args)
+    {
+        auto part = std::make_unique<T>(std::forward<Args>(args)...);
+        T &made = *part;
+        parts_.push_back(std::move(part));
+        return made;
+    }
+
+private:
+    std::vector<std::unique_ptr<Wired>> parts_;
+};
+
+// Takes a seam back from its library (installs nullptr) while the library still holds `mine`;
+// a later wiring's seam stays where it is. `installed` is the library's getter, which throws
+// std::logic_error while none is installed.
+template <typename T>
+void TakeBack(T *mine, T &(*installed)(), void (*install)(T *))
+{
+    try {
+        if (&installed() != mine)
+            return;
+    } catch (const std::logic_error &) {
+        return;
+    }
+    install(nullptr);
+}
+
+// The same for a library whose getter answers nullptr while none is installed.
+template <typename T>
+void TakeBack(T *mine, T *(*installed)(), void (*install)(T *))
+{
+    if (installed() == mine)
+        install(nullptr);
+}
+
+// The program's single-instance window of type W, or nullptr (also once the registry is gone).
+template <typename W>
+W *StandingWindow()
+{
+    return Common::detail::installedWindows() ? Common::windows().find<W>() : nullptr;
+}
+
+} // namespace App
