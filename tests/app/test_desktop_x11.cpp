@@ -10,7 +10,7 @@
 //   shown each time, in the language of the moment.
 // Whole-screen pictures are left in the build folder: desktop-main-<language>.png,
 // desktop-menu-<language>.png, desktop-city-<language>.png, desktop-box-<language>.png and
-// desktop-settings-<language>.png.
+// desktop-settings-<language>.png, and desktop-settings-again.png (English once more).
 #include "startedprogram.h"
 
 #include "calendar/windows/frmevents.h"
@@ -23,6 +23,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,6 +290,19 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         setup->hide();
         p.form->cmdLang_Click();
         settle(1500);
+        // back in English after the Arabic showings: the boxes and fields read left to right again
+        setup = openSettings();
+        g_display->screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/desktop-settings-again.png"));
+        EXPECT_EQ(Common::FormTag(setup).toLower(), lang);
+        if (lang == QLatin1String("english")) {
+            for (QWidget *c : setup->findChildren<QWidget *>()) {
+                if ((qobject_cast<QCheckBox *>(c) || qobject_cast<QLineEdit *>(c)) && c->isVisibleTo(setup)) {
+                    EXPECT_EQ(c->layoutDirection(), Qt::LeftToRight) << c->objectName().toStdString();
+                }
+            }
+        }
+        setup->hide();
+        settle();
     }
 
     // the occasions link, clicked through the X server: the list opens, the window stays put

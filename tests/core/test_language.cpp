@@ -28,6 +28,20 @@ QList<Snapshot> snapshot(QWidget *form)
     return out;
 }
 
+// A control's reading direction, whether it is its own or its container's, and its style bits.
+struct Direction {
+    QString name;
+    Qt::LayoutDirection direction;
+    bool own;
+    QVariant exStyle, style;
+    bool operator==(const Direction &) const = default;
+    friend void PrintTo(const Direction &d, std::ostream *os)
+    {
+        *os << d.name.toStdString() << (d.direction == Qt::RightToLeft ? " rtl" : " ltr") << (d.own ? " own " : " ")
+            << d.exStyle.toString().toStdString() << '/' << d.style.toString().toStdString();
+    }
+};
+
 void resetFonts()
 {
     Common::UserFonts = {};
@@ -175,6 +189,52 @@ TEST(Language, MirrorFormSetsStylesOnceAndSkipsHiddenOrNarrowCombos)
     Common::MirrorForm(&g);
     Common::RTLSupported = false;
     EXPECT_FALSE(g.txtCity->property("ExStyle").isValid());
+}
+
+// A window shown in Arabic is mirrored; switched back to English, by the common switch or by a
+// window's own (which turns only its tag and direction), it must read left to right again as it
+// did before: no text box, box or button kept on the right.
+TEST(Language, MirroredStylesLeaveWithTheArabicTag)
+{
+    const auto directions = [](QWidget *form) {
+        QList<Direction> out;
+        for (QWidget *c : Common::FormControls(form))
+            out.append({c->metaObject()->className(), c->layoutDirection(),
+                        c->testAttribute(Qt::WA_SetLayoutDirection), c->property("ExStyle"), c->property("Style")});
+        return out;
+    };
+    const auto ownSwitch = [](QWidget *form, const QString &language) {
+        form->setLayoutDirection(language == QLatin1String("Arabic") ? Qt::RightToLeft : Qt::LeftToRight);
+        form->setProperty("Tag", language);
+    };
+
+    // the common switch: once back in English the window is as a twin that was never mirrored
+    SampleForm common, twin;
+    for (SampleForm *f : {&common, &twin})
+        Common::SwitchLanguage(f, QStringLiteral("Arabic"));
+    const QList<Direction> arabic = directions(&common);
+    Common::MirrorForm(&common);
+    Common::MirrorForm(&common);
+    EXPECT_EQ(common.txtCity->layoutDirection(), Qt::RightToLeft);
+    for (SampleForm *f : {&common, &twin})
+        Common::SwitchLanguage(f, QStringLiteral("English"));
+    EXPECT_EQ(directions(&common), directions(&twin));
+    EXPECT_EQ(snapshot(&common), snapshot(&twin));
+    EXPECT_EQ(common.chkSound->layoutDirection(), Qt::LeftToRight);
+    // and in Arabic once more the mirroring starts from the same place
+    Common::SwitchLanguage(&common, QStringLiteral("Arabic"));
+    EXPECT_EQ(directions(&common), arabic);
+
+    SampleForm own;
+    const QList<Direction> before = directions(&own);
+    ownSwitch(&own, QStringLiteral("Arabic"));
+    Common::MirrorForm(&own);
+    EXPECT_EQ(own.chkSound->layoutDirection(), Qt::RightToLeft);
+    ownSwitch(&own, QStringLiteral("English"));
+    EXPECT_EQ(directions(&own), before);
+    for (QWidget *c : {static_cast<QWidget *>(own.chkSound), static_cast<QWidget *>(own.txtCity),
+                       static_cast<QWidget *>(own.opHanafi), static_cast<QWidget *>(own.cmdOK)})
+        EXPECT_EQ(c->layoutDirection(), Qt::LeftToRight) << c->metaObject()->className();
 }
 
 // Mirroring a window that is on the screen redraws it where it is: hidden and shown again at once,

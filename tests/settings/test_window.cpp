@@ -82,9 +82,19 @@ TEST_F(SettingsTest, WindowShowsBothLanguagesAndIsGrabbed)
     EXPECT_LE(w.sizeHint().height(), englishHeight + 10);
     w.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/settings-window-arabic.png"));
 
-    // and back: the captions swap again
+    // closed and opened again in Arabic, as the program shows its windows: mirrored
+    auto *audio = w.findChild<QCheckBox *>("chkAudio");
+    w.hide();
+    Common::ShowForm(&w);
+    settle();
+    EXPECT_EQ(audio->layoutDirection(), Qt::RightToLeft);
+
+    // and back: the captions swap again, and nothing stays mirrored
     w.findChild<QRadioButton *>("OpEnglish")->click();
     settle();
+    EXPECT_EQ(audio->layoutDirection(), Qt::LeftToRight);
+    for (auto *box : w.findChildren<QLineEdit *>())
+        EXPECT_EQ(box->layoutDirection(), Qt::LeftToRight) << box->objectName().toStdString();
     EXPECT_EQ(text(&w, "cmdApply"), "Apply Changes");
     EXPECT_EQ(text(&w, "cmdUpdate"), "City Setup");
     EXPECT_EQ(w.findChild<QLabel *>("lblLessMem")->text(), "Less Mem");

@@ -36,11 +36,6 @@ PointerDisplay &widgetPointerDisplay()
     return display;
 }
 
-QString FormTag(const QWidget *w)
-{
-    return w ? w->property("Tag").toString() : QString();
-}
-
 void setShowState(const ProgramState *state)
 {
     g_showState = state;

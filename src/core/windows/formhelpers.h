@@ -2,6 +2,7 @@
 // How every window appears and disappears, and the busy pointer drawn on the screen.
 #include "core/busy.h"
 #include "core/uistate.h"
+#include "core/windows/language.h"
 
 #include <QString>
 
@@ -22,8 +23,5 @@ void ShowFormPlain(QWidget *w);
 void HideForm(QWidget *w);
 // The pointer on the screen: the application's override cursor (installed by the window kit).
 PointerDisplay &widgetPointerDisplay();
-
-// The language a window is in ("Arabic" or "English"), kept in its "Tag" property.
-QString FormTag(const QWidget *w);
 
 } // namespace Common

@@ -1,7 +1,6 @@
 #include "core/windows/language.h"
 
 #include "core/uistate.h"
-#include "core/windows/formhelpers.h"
 #include "platform/windows/picturebox.h"
 #include "platform/windows/shapecontrols.h"
 
@@ -27,6 +26,11 @@
 #include <cmath>
 
 namespace Common {
+
+QString FormTag(const QWidget *w)
+{
+    return w ? w->property("Tag").toString() : QString();
+}
 
 namespace {
 

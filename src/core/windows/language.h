@@ -32,6 +32,9 @@ enum class ControlKind {
     PictureBox, Shape, Line, Image, ScrollBar, Other
 };
 
+// The language a window is in ("Arabic" or "English"), kept in its "Tag" property.
+QString FormTag(const QWidget *w);
+
 ControlKind KindOf(const QWidget *c);
 QList<QWidget *> FormControls(QWidget *form);
 
