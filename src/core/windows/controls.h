@@ -41,6 +41,9 @@ ControlLook LabelLook(Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter);
 // A caption read from the right and nothing more.
 ControlLook RightToLeftLook();
 
+// Each maker takes the control's parent, its name (none for a control no code looks up by name),
+// its place in pixels and its captions. A label takes the design's label look unless given
+// another, every other control a bare one.
 QLabel *MakeLabel(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                   const QString &english, const ControlLook &look = LabelLook());
 QPushButton *MakeButton(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
