@@ -283,13 +283,13 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
     });
     // the online Hijri check, asked for: from the month calendar's window loaded for it (shown
     // or not); the tray's right double-click and its menu entry both run this entry
-    const auto check = [w] {
+    const auto adjustHijri = [w] {
         if (frmCalendar *c = frmCalendar::Load(w->calendarLink)) {
             w->calendar = c;
             c->AdjustHijri(true);
         }
     };
-    MainWindow::openers().set(QStringLiteral("AdjustHijri"), check);
+    MainWindow::openers().set(QStringLiteral("AdjustHijri"), adjustHijri);
 }
 
 } // namespace App

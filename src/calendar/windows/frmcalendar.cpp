@@ -4,6 +4,7 @@
 #include "core/common.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -83,23 +84,7 @@ frmCalendar::~frmCalendar()
 
 void frmCalendar::build()
 {
-    const auto label = [this](const QRect &r, const QString &arabic, const QString &english) {
-        auto *l = new QLabel(arabic, this);
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-        Common::SetRightToLeft(l, true);
-        l->setMouseTracking(true);
-        return l;
-    };
-    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *b = new QPushButton(arabic, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        Common::SetRightToLeft(b, true);
-        return b;
-    };
+    const Common::ControlLook fromRight = Common::RightToLeftLook();
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -112,7 +97,7 @@ void frmCalendar::build()
     setSkin(Common::CalendarSkin());
 
     // first row: year, month, Today, mode
-    Label1[0] = label(twips(6720, 480, 660, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
+    Label1[0] = label(this, {}, twips(6720, 480, 660, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips(5820, 450, 840, 315));
@@ -123,23 +108,26 @@ void frmCalendar::build()
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twips(5580, 450, 240, 315));
     VScroll1->setRange(0, Calendar::MonthCalendar::YearMax);
-    Label1[1] = label(twips(4860, 480, 660, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
+    Label1[1] = label(this, {}, twips(4860, 480, 660, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twips(3060, 450, 1740, 315));
     Combo1->setMaxVisibleItems(12);
-    cmdToday = button("cmdToday", twips(1560, 435, 1380, 345), QStringLiteral("هذا اليوم"), QStringLiteral("Today"));
-    cmdMode = button("cmdMode", twips(120, 435, 1380, 345), QStringLiteral("هجري"), QStringLiteral("Hijri"));
+    cmdToday = Common::MakeButton(this, "cmdToday", twips(1560, 435, 1380, 345), QStringLiteral("هذا اليوم"),
+                                  QStringLiteral("Today"), fromRight);
+    cmdMode = Common::MakeButton(this, "cmdMode", twips(120, 435, 1380, 345), QStringLiteral("هجري"),
+                                 QStringLiteral("Hijri"), fromRight);
 
     // second row: the online check and its site, the clock
-    Label1[2] = label(twips(6720, 990, 660, 255), QStringLiteral("الموقع"), QStringLiteral("Site"));
+    Label1[2] = label(this, {}, twips(6720, 990, 660, 255), QStringLiteral("الموقع"), QStringLiteral("Site"));
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setGeometry(twips(3060, 960, 3600, 315));
     Combo2->setLayoutDirection(Qt::LeftToRight); // host names
-    cmdAdjHijri = button("cmdAdjHijri", twips(1560, 945, 1380, 345), QStringLiteral("هجري فعلي"),
-                         QStringLiteral("Exact Hijri"));
-    cmdTime = button("cmdTime", twips(120, 945, 1380, 345), QStringLiteral("ضبط الوقت"), QStringLiteral("Adj Time"));
+    cmdAdjHijri = Common::MakeButton(this, "cmdAdjHijri", twips(1560, 945, 1380, 345), QStringLiteral("هجري فعلي"),
+                                     QStringLiteral("Exact Hijri"), fromRight);
+    cmdTime = Common::MakeButton(this, "cmdTime", twips(120, 945, 1380, 345), QStringLiteral("ضبط الوقت"),
+                                 QStringLiteral("Adj Time"), fromRight);
     cmdTime->setEnabled(host_.canCheckTime());
 
     Shape1 = new QFrame(this);
@@ -181,7 +169,8 @@ void frmCalendar::build()
         c->hide();
         Label3[i] = c;
     }
-    Label4 = label(twips(2445, 3840, 4920, 255), QStringLiteral("انقر مرتين على اليوم المطلوب للدخول للمفكرة"),
+    Label4 = label(this, {}, twips(2445, 3840, 4920, 255),
+                   QStringLiteral("انقر مرتين على اليوم المطلوب للدخول للمفكرة"),
                    QStringLiteral("DoubleClick On required Day to Edit schedule"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setToolTip(QStringLiteral(" "));

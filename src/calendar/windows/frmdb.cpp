@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/mbox.h"
@@ -83,15 +84,9 @@ frmDB::~frmDB()
 
 void frmDB::build()
 {
-    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *b = new QPushButton(arabic, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        b->setStyleSheet(QStringLiteral("QPushButton{background:#D8D8D8;border:1px solid #8A8A8A;border-radius:3px}"
-                                        "QPushButton:pressed{background:#BDBDBD}"));
-        return b;
-    };
+    const Common::ControlLook grey{.style = QStringLiteral(
+                                       "QPushButton{background:#D8D8D8;border:1px solid #8A8A8A;border-radius:3px}"
+                                       "QPushButton:pressed{background:#BDBDBD}")};
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -103,16 +98,16 @@ void frmDB::build()
                     Common::BlueTitleColors());
     setSkin(Common::CalendarSkin(28));
 
-    cmdEditExcel = button("cmdEditExcel", twips(120, 600, 1320, 495), QStringLiteral("Excel تحرير"),
-                          QStringLiteral("Edit Excel"));
-    cmdExcel = button("cmdExcel", twips(120, 1260, 1320, 495), QStringLiteral("Excel  انشاء من"),
-                      QStringLiteral("Import Excel"));
-    cmdEditFile = button("cmdEditFile", twips(120, 1920, 1320, 495), QStringLiteral("تحرير الملف"),
-                         QStringLiteral("Edit File"));
-    cmdImport = button("cmdImport", twips(120, 2540, 1320, 495), QStringLiteral("انشاء من ملف"),
-                       QStringLiteral("Import TextFile"));
-    cmdCreate = button("cmdCreate", twips(120, 3200, 1320, 495), QStringLiteral("انشاء بالحساب"),
-                       QStringLiteral("Create By Calc"));
+    cmdEditExcel = Common::MakeButton(this, "cmdEditExcel", twips(120, 600, 1320, 495), QStringLiteral("Excel تحرير"),
+                                      QStringLiteral("Edit Excel"), grey);
+    cmdExcel = Common::MakeButton(this, "cmdExcel", twips(120, 1260, 1320, 495), QStringLiteral("Excel  انشاء من"),
+                                  QStringLiteral("Import Excel"), grey);
+    cmdEditFile = Common::MakeButton(this, "cmdEditFile", twips(120, 1920, 1320, 495), QStringLiteral("تحرير الملف"),
+                                     QStringLiteral("Edit File"), grey);
+    cmdImport = Common::MakeButton(this, "cmdImport", twips(120, 2540, 1320, 495), QStringLiteral("انشاء من ملف"),
+                                   QStringLiteral("Import TextFile"), grey);
+    cmdCreate = Common::MakeButton(this, "cmdCreate", twips(120, 3200, 1320, 495), QStringLiteral("انشاء بالحساب"),
+                                   QStringLiteral("Create By Calc"), grey);
 
     Calendar1 = new ctrCalendar(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
@@ -150,8 +145,9 @@ void frmDB::build()
         TimeNames[b.index] = l;
     }
 
-    cmdUpdate = button("cmdUpdate", twips(120, 3960, 7260, 420), QStringLiteral("اضغط هنا لتثبيت التعديلات"),
-                       QStringLiteral("Press Here to Save Changes"));
+    cmdUpdate = Common::MakeButton(this, "cmdUpdate", twips(120, 3960, 7260, 420),
+                                   QStringLiteral("اضغط هنا لتثبيت التعديلات"),
+                                   QStringLiteral("Press Here to Save Changes"), grey);
 
     connect(Calendar1, &ctrCalendar::Click, this, [this] { Calendar1_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });

@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/log.h"
 #include "core/runstep.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -159,32 +160,7 @@ frmList::~frmList()
 
 void frmList::build()
 {
-    const auto label = [this](int index, const QRect &r, const QString &arabic, const QString &english) {
-        auto *l = new QLabel(arabic, this);
-        l->setObjectName(QStringLiteral("Label1_%1").arg(index));
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-        Common::SetRightToLeft(l, true);
-        l->setMouseTracking(true);
-        Label1[index] = l;
-    };
-    const auto picker = [this](const char *name, const QRect &r) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(r);
-        c->setMaxVisibleItems(16);
-        setBlueText(c);
-        return c;
-    };
-    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *b = new QPushButton(arabic, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        Common::SetRightToLeft(b, true);
-        return b;
-    };
+    const Common::ControlLook fromRight = Common::RightToLeftLook();
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -198,24 +174,31 @@ void frmList::build()
     setSkin(Common::CalendarSkin(30));
 
     // the pickers on the design's left, each with its label beside it
-    cmbCountry1 = picker("cmbCountry1", twips(120, 600, 2400, 315));
-    label(0, twips(2580, 630, 840, 255), QStringLiteral("الدولة"), QStringLiteral("Country"));
-    cmbCity1 = picker("cmbCity1", twips(120, 960, 2400, 315));
-    label(2, twips(2580, 990, 840, 255), QStringLiteral("المدينة"), QStringLiteral("City"));
+    cmbCountry1 = Common::MakeCombo(this, "cmbCountry1", twips(120, 600, 2400, 315), 16);
+    setBlueText(cmbCountry1);
+    Label1[0] = label(this, "Label1_0", twips(2580, 630, 840, 255), QStringLiteral("الدولة"),
+                      QStringLiteral("Country"));
+    cmbCity1 = Common::MakeCombo(this, "cmbCity1", twips(120, 960, 2400, 315), 16);
+    setBlueText(cmbCity1);
+    Label1[2] = label(this, "Label1_2", twips(2580, 990, 840, 255), QStringLiteral("المدينة"), QStringLiteral("City"));
 
-    cmdCity = button("cmdCity", twips(3480, 720, 900, 375), QStringLiteral("مدينة"), QStringLiteral("City"));
-    cmdExcel = button("cmdExcel", twips(4440, 720, 1020, 375), QStringLiteral("اكسل"), QStringLiteral("Excel"));
-    cmdPrint = button("cmdPrint", twips(5520, 720, 900, 375), QStringLiteral("اطبع"), QStringLiteral("Print"));
+    cmdCity = Common::MakeButton(this, "cmdCity", twips(3480, 720, 900, 375), QStringLiteral("مدينة"),
+                                 QStringLiteral("City"), fromRight);
+    cmdExcel = Common::MakeButton(this, "cmdExcel", twips(4440, 720, 1020, 375), QStringLiteral("اكسل"),
+                                  QStringLiteral("Excel"), fromRight);
+    cmdPrint = Common::MakeButton(this, "cmdPrint", twips(5520, 720, 900, 375), QStringLiteral("اطبع"),
+                                  QStringLiteral("Print"), fromRight);
 
-    Combo1 = picker("Combo1", twips(6480, 600, 1860, 315));
-    label(1, twips(8400, 630, 870, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
+    Combo1 = Common::MakeCombo(this, "Combo1", twips(6480, 600, 1860, 315), 16);
+    setBlueText(Combo1);
+    Label1[1] = label(this, "Label1_1", twips(8400, 630, 870, 255), QStringLiteral("الشهر"), QStringLiteral("Month"));
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));
     txtYear->setGeometry(twips(7440, 960, 900, 315));
     txtYear->setAlignment(Qt::AlignCenter);
     setBlueText(txtYear);
     txtYear->installEventFilter(this);
-    label(3, twips(8400, 990, 870, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
+    Label1[3] = label(this, "Label1_3", twips(8400, 990, 870, 255), QStringLiteral("السنة"), QStringLiteral("Year"));
 
     pList = new QTreeWidget(this);
     pList->setObjectName(QStringLiteral("pList"));

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/dialogs.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
@@ -83,51 +84,20 @@ frmMemo::~frmMemo()
 
 void frmMemo::build()
 {
-    const auto frame = [this](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
-                              const QString &english) {
-        auto *f = new QGroupBox(arabic, parent);
-        f->setObjectName(QString::fromLatin1(name));
-        f->setGeometry(r);
-        f->setProperty("Tag", english);
-        f->setStyleSheet(QStringLiteral("QGroupBox{%1%2border:1px solid #9A9A9A;margin-top:7px}"
-                                        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;"
-                                        "padding:0 4px;left:6px}")
-                             .arg(kBlue, kGrey));
-        Common::SetRightToLeft(f, true);
-        return f;
-    };
-    const auto check = [](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
-                          const QString &english) {
-        auto *c = new QCheckBox(arabic, parent);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(r);
-        c->setProperty("Tag", english);
-        c->setStyleSheet(kBlue + kGrey);
-        Common::SetRightToLeft(c, true);
-        return c;
-    };
-    const auto label = [](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
-                          const QString &english) {
-        auto *l = new QLabel(arabic, parent);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setStyleSheet(kBlue);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-        Common::SetRightToLeft(l, true);
-        return l;
-    };
-    const auto button = [](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
-                           const QString &english) {
-        auto *b = new QPushButton(arabic, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        b->setStyleSheet(QStringLiteral("QPushButton{background:#E0E0E0;border:1px solid #8A8A8A;border-radius:3px}"
-                                        "QPushButton:pressed{background:#C8C8C8}"));
-        Common::SetRightToLeft(b, true);
-        return b;
-    };
+    // blue captions on the grey of the frames, read from the right
+    const Common::ControlLook frameLook{
+        .style = QStringLiteral("QGroupBox{%1%2border:1px solid #9A9A9A;margin-top:7px}"
+                                "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;"
+                                "padding:0 4px;left:6px}")
+                     .arg(kBlue, kGrey),
+        .rightToLeft = true};
+    const Common::ControlLook choiceLook{.style = kBlue + kGrey, .rightToLeft = true};
+    const Common::ControlLook labelLook{
+        .style = kBlue, .align = Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute, .rightToLeft = true};
+    const Common::ControlLook buttonLook{.style = QStringLiteral(
+                                             "QPushButton{background:#E0E0E0;border:1px solid #8A8A8A;border-radius:3px}"
+                                             "QPushButton:pressed{background:#C8C8C8}"),
+                                         .rightToLeft = true};
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -147,35 +117,34 @@ void frmMemo::build()
     Common::SetRightToLeft(mList, true);
 
     // below it: the actions and the repetition
-    Frame2 = frame(this, "Frame2", twips(120, 2280, 1740, 2070), QString(), QString());
+    Frame2 = Common::MakeFrame(this, "Frame2", twips(120, 2280, 1740, 2070), QString(), QString(), frameLook);
     const double row = 285;
-    chkNotify = check(Frame2, "chkNotify", twips(120, 270, 1500, 255), QStringLiteral("تذكير"), QStringLiteral("Notify"));
-    chkSound = check(Frame2, "chkSound", twips(120, 270 + row, 1500, 255), QStringLiteral("صوت"), QStringLiteral("Sound"));
-    chkSMS = check(Frame2, "chkSMS", twips(120, 270 + 2 * row, 1500, 255), QStringLiteral("رسالة جوال"),
-                   QStringLiteral("SMS"));
-    chkEmail = check(Frame2, "chkEmail", twips(120, 270 + 3 * row, 1500, 255), QStringLiteral("رسالة ايميل"),
-                     QStringLiteral("Email"));
-    chkShutdown = check(Frame2, "chkShutdown", twips(120, 270 + 4 * row, 1500, 255), QStringLiteral("اطفاء الجهاز"),
-                        QStringLiteral("Shutdown"));
-    chkQuran = check(Frame2, "chkQuran", twips(120, 270 + 5 * row, 1500, 255), QStringLiteral("قراءة قرآن"),
-                     QStringLiteral("ReadQuran"));
+    chkNotify = Common::MakeCheck(Frame2, "chkNotify", twips(120, 270, 1500, 255), QStringLiteral("تذكير"),
+                                  QStringLiteral("Notify"), choiceLook);
+    chkSound = Common::MakeCheck(Frame2, "chkSound", twips(120, 270 + row, 1500, 255), QStringLiteral("صوت"),
+                                 QStringLiteral("Sound"), choiceLook);
+    chkSMS = Common::MakeCheck(Frame2, "chkSMS", twips(120, 270 + 2 * row, 1500, 255), QStringLiteral("رسالة جوال"),
+                               QStringLiteral("SMS"), choiceLook);
+    chkEmail = Common::MakeCheck(Frame2, "chkEmail", twips(120, 270 + 3 * row, 1500, 255),
+                                 QStringLiteral("رسالة ايميل"), QStringLiteral("Email"), choiceLook);
+    chkShutdown = Common::MakeCheck(Frame2, "chkShutdown", twips(120, 270 + 4 * row, 1500, 255),
+                                    QStringLiteral("اطفاء الجهاز"), QStringLiteral("Shutdown"), choiceLook);
+    chkQuran = Common::MakeCheck(Frame2, "chkQuran", twips(120, 270 + 5 * row, 1500, 255), QStringLiteral("قراءة قرآن"),
+                                 QStringLiteral("ReadQuran"), choiceLook);
 
-    Frame3 = frame(this, "Frame3", twips(1920, 2280, 1800, 2070), QString(), QString());
+    Frame3 = Common::MakeFrame(this, "Frame3", twips(1920, 2280, 1800, 2070), QString(), QString(), frameLook);
     const char *const optionArabic[5] = {"مرة واحدة", "يوميا", "اسبوعيا", "شهريا", "سنويا"};
     const char *const optionEnglish[5] = {"One Time", "Daily", "Weekly", "Monthly", "Yearly"};
     const double optionRow = 240;
     for (int i = 0; i < 5; ++i) {
-        auto *o = new QRadioButton(QString::fromUtf8(optionArabic[i]), Frame3);
-        o->setObjectName(QStringLiteral("Occurring_%1").arg(i));
-        o->setGeometry(twips(120, 255 + optionRow * i, 1560, 240));
-        o->setProperty("Tag", QString::fromLatin1(optionEnglish[i]));
-        o->setStyleSheet(kBlue + kGrey);
-        Common::SetRightToLeft(o, true);
-        Occurring[i] = o;
+        Occurring[i] = Common::MakeOption(Frame3, QStringLiteral("Occurring_%1").arg(i),
+                                          twips(120, 255 + optionRow * i, 1560, 240), QString::fromUtf8(optionArabic[i]),
+                                          QString::fromLatin1(optionEnglish[i]), choiceLook);
     }
-    chkStrict = check(Frame3, "chkStrict", twips(120, 255 + optionRow * 5 + 30, 1560, 255),
-                      QStringLiteral("بالموعد فقط"), QStringLiteral("Strict Date"));
-    Label4 = label(Frame3, "Label4", twips(660, 1770, 1020, 240), QStringLiteral("الحالة"), QStringLiteral("Status"));
+    chkStrict = Common::MakeCheck(Frame3, "chkStrict", twips(120, 255 + optionRow * 5 + 30, 1560, 255),
+                                  QStringLiteral("بالموعد فقط"), QStringLiteral("Strict Date"), choiceLook);
+    Label4 = Common::MakeLabel(Frame3, "Label4", twips(660, 1770, 1020, 240), QStringLiteral("الحالة"),
+                               QStringLiteral("Status"), labelLook);
     sMemo = new QLabel(Frame3);
     sMemo->setObjectName(QStringLiteral("sMemo"));
     sMemo->setGeometry(twips(240, 1770, 330, 240));
@@ -183,38 +152,45 @@ void frmMemo::build()
     sMemo->setProperty("Image", true);
 
     // on the right: the day and the time, the program, the memo's text, the buttons
-    Frame5 = frame(this, "Frame5", twips(3840, 420, 3540, 1020), QString(), QString());
-    Label3 = label(Frame5, "Label3", twips(2640, 240, 780, 315), QStringLiteral("التاريخ"), QStringLiteral("Date"));
+    Frame5 = Common::MakeFrame(this, "Frame5", twips(3840, 420, 3540, 1020), QString(), QString(), frameLook);
+    Label3 = Common::MakeLabel(Frame5, "Label3", twips(2640, 240, 780, 315), QStringLiteral("التاريخ"),
+                               QStringLiteral("Date"), labelLook);
     txtDate = new QLineEdit(Frame5);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setGeometry(twips(120, 240, 2460, 315));
     txtDate->setReadOnly(true);
     txtDate->setAlignment(Qt::AlignCenter);
     txtDate->setToolTip(QStringLiteral("Cannot use Hijri Dates when using SQL Databse"));
-    Label2 = label(Frame5, "Label2", twips(2640, 615, 780, 315), QStringLiteral("الوقت"), QStringLiteral("Time"));
+    Label2 = Common::MakeLabel(Frame5, "Label2", twips(2640, 615, 780, 315), QStringLiteral("الوقت"),
+                               QStringLiteral("Time"), labelLook);
     txtTime = new QLineEdit(Frame5);
     txtTime->setObjectName(QStringLiteral("txtTime"));
     txtTime->setGeometry(twips(120, 615, 2460, 315));
     txtTime->setAlignment(Qt::AlignCenter);
     txtTime->installEventFilter(this);
 
-    Frame4 = frame(this, "Frame4", twips(3840, 1500, 3540, 720), QStringLiteral("تنفيذ برنامج"),
-                   QStringLiteral("Execute Program"));
+    Frame4 = Common::MakeFrame(this, "Frame4", twips(3840, 1500, 3540, 720), QStringLiteral("تنفيذ برنامج"),
+                               QStringLiteral("Execute Program"), frameLook);
     txtProgram = new QLineEdit(Frame4);
     txtProgram->setObjectName(QStringLiteral("txtProgram"));
     txtProgram->setGeometry(twips(1080, 285, 2340, 315));
     txtProgram->setLayoutDirection(Qt::LeftToRight); // a command line
     txtProgram->setToolTip(QStringLiteral(". ")); // keeps its reading direction in both languages
-    Command1 = button(Frame4, "Command1", twips(120, 270, 900, 345), QStringLiteral("اختار"), QStringLiteral("Select"));
+    Command1 = Common::MakeButton(Frame4, "Command1", twips(120, 270, 900, 345), QStringLiteral("اختار"),
+                                  QStringLiteral("Select"), buttonLook);
 
-    Frame1 = frame(this, "Frame1", twips(3840, 2280, 3540, 1530), QStringLiteral("مفكرة"), QStringLiteral("Memo"));
+    Frame1 = Common::MakeFrame(this, "Frame1", twips(3840, 2280, 3540, 1530), QStringLiteral("مفكرة"),
+                               QStringLiteral("Memo"), frameLook);
     txtMemo = new QPlainTextEdit(Frame1);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setGeometry(twips(120, 270, 3300, 1155));
 
-    cmdDel = button(this, "cmdDel", twips(3840, 3900, 1110, 390), QStringLiteral("الغاء"), QStringLiteral("Delete"));
-    cmdApply = button(this, "cmdApply", twips(5055, 3900, 1110, 390), QStringLiteral("تثبيت"), QStringLiteral("Apply"));
-    cmdNew = button(this, "cmdNew", twips(6270, 3900, 1110, 390), QStringLiteral("جديد"), QStringLiteral("New"));
+    cmdDel = Common::MakeButton(this, "cmdDel", twips(3840, 3900, 1110, 390), QStringLiteral("الغاء"),
+                                QStringLiteral("Delete"), buttonLook);
+    cmdApply = Common::MakeButton(this, "cmdApply", twips(5055, 3900, 1110, 390), QStringLiteral("تثبيت"),
+                                  QStringLiteral("Apply"), buttonLook);
+    cmdNew = Common::MakeButton(this, "cmdNew", twips(6270, 3900, 1110, 390), QStringLiteral("جديد"),
+                                QStringLiteral("New"), buttonLook);
 
     for (QWidget *w : std::initializer_list<QWidget *>{Frame1, Frame2, Frame3, Frame4, Frame5, Label2, Label3, Label4})
         w->setMouseTracking(true);

@@ -2,19 +2,16 @@
 
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
 #include "platform/system/fonts.h"
 #include "platform/windows/twips.h"
 
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace Common {
 
@@ -243,61 +240,41 @@ void SkinnedWindow::SetShown(QLabel *l, const QString &text)
     l->setProperty("Tag", text);
 }
 
-QLabel *SkinnedWindow::label(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+QString GreenFrameStyle(const QString &font)
+{
+    return QStringLiteral("QGroupBox{border:1px solid #B59B4C;border-radius:6px;margin-top:7px;"
+                          "background:rgba(255,255,255,110);font-weight:bold;%1color:#0E4D33}"
+                          "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;padding:0 4px;left:8px}")
+        .arg(font);
+}
+
+QLabel *SkinnedWindow::label(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                              const QString &english, Qt::Alignment align)
 {
-    auto *l = new QLabel(arabic, parent);
-    l->setObjectName(name);
-    l->setGeometry(r);
-    l->setProperty("Tag", english);
-    l->setAlignment(align | Qt::AlignAbsolute);
-    l->setMouseTracking(true);
-    Common::SetRightToLeft(l, true);
-    return l;
+    return Common::MakeLabel(parent, name, r, arabic, english, Common::LabelLook(align));
 }
 
-QGroupBox *SkinnedWindow::frame(const QString &name, const QRect &r, const QString &arabic, const QString &english)
+QGroupBox *SkinnedWindow::frame(QAnyStringView name, const QRect &r, const QString &arabic, const QString &english)
 {
-    auto *g = new QGroupBox(arabic, this);
-    g->setObjectName(name);
-    g->setGeometry(r);
-    g->setProperty("Tag", english);
-    g->setMouseTracking(true);
-    g->setStyleSheet(QStringLiteral(
-        "QGroupBox{border:1px solid #B59B4C;border-radius:6px;margin-top:7px;"
-        "background:rgba(255,255,255,110);font-weight:bold;color:#0E4D33}"
-        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;padding:0 4px;left:8px}"));
-    Common::SetRightToLeft(g, true);
-    return g;
+    return Common::MakeFrame(this, name, r, arabic, english,
+                             {.style = GreenFrameStyle(), .rightToLeft = true, .mouseTracking = true});
 }
 
-QLineEdit *SkinnedWindow::textBox(QWidget *parent, const QString &name, const QRect &r)
+QLineEdit *SkinnedWindow::textBox(QWidget *parent, QAnyStringView name, const QRect &r)
 {
-    auto *t = new QLineEdit(parent);
-    t->setObjectName(name);
-    t->setGeometry(r);
-    return t;
+    return Common::MakeTextBox(parent, name, r);
 }
 
-QPushButton *SkinnedWindow::button(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+QPushButton *SkinnedWindow::button(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                                    const QString &english)
 {
-    auto *b = new QPushButton(arabic, parent);
-    b->setObjectName(name);
-    b->setGeometry(r);
-    b->setProperty("Tag", english);
-    return b;
+    return Common::MakeButton(parent, name, r, arabic, english);
 }
 
-QRadioButton *SkinnedWindow::option(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+QRadioButton *SkinnedWindow::option(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                                     const QString &english)
 {
-    auto *o = new QRadioButton(arabic, parent);
-    o->setObjectName(name);
-    o->setGeometry(r);
-    o->setProperty("Tag", english);
-    Common::SetRightToLeft(o, true);
-    return o;
+    return Common::MakeOption(parent, name, r, arabic, english, Common::RightToLeftLook());
 }
 
 bool SkinnedWindow::eventFilter(QObject *o, QEvent *e)

@@ -7,6 +7,7 @@
 // others describe their frame and place their caption and pictures where their design has them.
 #include "core/windows/titlebuttons.h"
 
+#include <QAnyStringView>
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -41,6 +42,9 @@ Skin CalendarSkin(int barHeight = 26);
 Skin CitySkin(int barHeight);
 Skin QuranSkin();
 void PaintSkin(QWidget *w, QPainter &p, const Skin &skin);
+// The gold-edged frame of the green skin, its title in the font declarations `font` adds
+// (e.g. "font-size:7.5pt;").
+QString GreenFrameStyle(const QString &font = {});
 
 // The title pictures of the calendar's windows (blue) and of the Quran windows (green).
 TitleButtonColors BlueTitleColors();
@@ -115,13 +119,15 @@ protected:
     // Switches the window's captions to the language interfaceLanguage names, when it is in the other.
     void switchLanguage();
 
-    QLabel *label(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+    // The kit's control makers (controls.h) in this skin's looks: design labels (LabelLook), gold
+    // frames read from the right, plain text boxes and buttons, options read from the right.
+    QLabel *label(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                   const QString &english, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter);
-    QGroupBox *frame(const QString &name, const QRect &r, const QString &arabic, const QString &english);
-    QLineEdit *textBox(QWidget *parent, const QString &name, const QRect &r);
-    QPushButton *button(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+    QGroupBox *frame(QAnyStringView name, const QRect &r, const QString &arabic, const QString &english);
+    QLineEdit *textBox(QWidget *parent, QAnyStringView name, const QRect &r);
+    QPushButton *button(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                         const QString &english);
-    QRadioButton *option(QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
+    QRadioButton *option(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                          const QString &english);
     bool eventFilter(QObject *o, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -24,16 +25,6 @@
 using Platform::twipsRect;
 
 namespace {
-
-QLabel *captionLabel(QWidget *parent, const char *name, const QRect &r, const QString &arabic, const QString &english)
-{
-    auto *l = new QLabel(arabic, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    l->setProperty("Tag", english);
-    l->setMouseTracking(true);
-    return l;
-}
 
 // The window's icon: a small dial with two hands, drawn here rather than stored.
 QPixmap iconPicture(const QSize &size)
@@ -91,10 +82,12 @@ frmAutoSetup::~frmAutoSetup()
 
 void frmAutoSetup::build()
 {
+    // the captions track the pointer: the window is dragged by them too
+    const Common::ControlLook tracked{.mouseTracking = true};
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
-    fCaption = captionLabel(this, "fCaption", twipsRect(480, 45, 2600, 300), QStringLiteral("Automatic Setup"),
-                            QStringLiteral("Automatic Setup"));
+    fCaption = Common::MakeLabel(this, "fCaption", twipsRect(480, 45, 2600, 300), QStringLiteral("Automatic Setup"),
+                                 QStringLiteral("Automatic Setup"), tracked);
     fCaption->setToolTip(QStringLiteral(" ")); // keeps its corner in both languages
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-style:italic;font-size:11pt;font-family:'Liberation Sans'"));
     Image4 = new QLabel(this);
@@ -112,8 +105,8 @@ void frmAutoSetup::build()
     Frame2->setGeometry(twipsRect(120, 480, 2295, 3465));
     Frame2->setStyleSheet(QStringLiteral("QGroupBox{background:#E0E0E0;border:1px solid #9A9A9A;border-radius:4px}"));
     Frame2->setMouseTracking(true);
-    Label1 = captionLabel(Frame2, "Label1", twipsRect(120, 180, 2100, 255), QStringLiteral("اوقات الصلاة لهذا اليوم"),
-                          QStringLiteral("Today's Rovuzu Times"));
+    Label1 = Common::MakeLabel(Frame2, "Label1", twipsRect(120, 180, 2100, 255),
+                               QStringLiteral("اوقات الصلاة لهذا اليوم"), QStringLiteral("Today's Rovuzu Times"), tracked);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color:#0000FF;border:1px solid #0000FF;background:transparent"));
 
@@ -131,8 +124,8 @@ void frmAutoSetup::build()
         box->setStyleSheet(QStringLiteral("background:#FFFFFF"));
         box->installEventFilter(this);
         T[r.index] = box;
-        QLabel *name = captionLabel(Frame2, r.label, twipsRect(1320, top, 900, 255), QString::fromUtf8(r.arabic),
-                                    QString::fromUtf8(r.english));
+        QLabel *name = Common::MakeLabel(Frame2, r.label, twipsRect(1320, top, 900, 255), QString::fromUtf8(r.arabic),
+                                         QString::fromUtf8(r.english), tracked);
         name->setAlignment(Qt::AlignCenter);
         name->setStyleSheet(QStringLiteral("color:#0000FF;background:#E0E0E0;border:1px solid #0000FF"));
         names[r.index] = name;
@@ -178,8 +171,8 @@ void frmAutoSetup::build()
         b->setStyleSheet(QStringLiteral("font-size:17pt;font-family:'Liberation Sans'"));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdSetup_Click(i); });
         cmdSetup[i] = b;
-        QLabel *l = captionLabel(this, guide[i].label, twipsRect(2520, top, 4215, guide[i].height),
-                                 QString::fromUtf8(guide[i].arabic), QString::fromUtf8(guide[i].english));
+        QLabel *l = Common::MakeLabel(this, guide[i].label, twipsRect(2520, top, 4215, guide[i].height),
+                                      QString::fromUtf8(guide[i].arabic), QString::fromUtf8(guide[i].english), tracked);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
         l->setStyleSheet(QStringLiteral("color:#0000FF;font-size:7.5pt"));

@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/programstate.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -32,36 +33,22 @@ QString U(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A caption in the window's designed language (Arabic) with the English one in its tag.
-template <class W>
-W *captioned(QWidget *parent, const char *arabic, const char *english, int x, int y, int w, int h)
-{
-    auto *c = new W(U(arabic), parent);
-    c->setProperty("Tag", U(english));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
+// The window's controls at their places in the design, 22 pixels high unless told: the captions
+// in its designed language (Arabic) with the English ones in their tags.
 QLabel *label(QWidget *parent, const char *arabic, const char *english, int x, int y, int w, int h = 22)
 {
-    QLabel *l = captioned<QLabel>(parent, arabic, english, x, y, w, h);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setLayoutDirection(Qt::RightToLeft);
-    return l;
+    return Common::MakeLabel(parent, {}, QRect(x, y, w, h), U(arabic), U(english),
+                             {.align = Qt::AlignRight | Qt::AlignVCenter, .rightToLeft = true});
 }
 
 QLineEdit *box(QWidget *parent, int x, int y, int w, int h = 22)
 {
-    auto *e = new QLineEdit(parent);
-    e->setGeometry(x, y, w, h);
-    return e;
+    return Common::MakeTextBox(parent, {}, QRect(x, y, w, h));
 }
 
 QComboBox *list(QWidget *parent, int x, int y, int w, int h = 22)
 {
-    auto *c = new QComboBox(parent);
-    c->setGeometry(x, y, w, h);
-    return c;
+    return Common::MakeCombo(parent, {}, QRect(x, y, w, h));
 }
 
 void setBox(QLineEdit *w, const TextBox &b)
@@ -133,7 +120,7 @@ frmCitySetup::~frmCitySetup()
 
 void frmCitySetup::build()
 {
-    lTitle = captioned<QLabel>(this, "اعداد المدينة", "City Setup", 150, 4, 300, 24);
+    lTitle = Common::MakeLabel(this, {}, QRect(150, 4, 300, 24), U("اعداد المدينة"), U("City Setup"), {});
     lTitle->setAlignment(Qt::AlignCenter);
     QFont tf = lTitle->font();
     tf.setBold(true);
@@ -173,22 +160,22 @@ void frmCitySetup::build()
     txtRefDeg = box(this, 455, 180, 35);
     txtRefMin = box(this, 415, 180, 35);
     cmbRef = list(this, 340, 180, 70);
-    chkRef = captioned<QCheckBox>(this, "تلقائي", "Automatic", 380, 208, 110, 22);
-    chkForceRef = captioned<QCheckBox>(this, "فرض قيمة GMT للمرجعية", "Reference from GMT", 300, 232, 190, 22);
+    chkRef = Common::MakeCheck(this, {}, QRect(380, 208, 110, 22), U("تلقائي"), U("Automatic"));
+    chkForceRef = Common::MakeCheck(this, {}, QRect(300, 232, 190, 22), U("فرض قيمة GMT للمرجعية"), U("Reference from GMT"));
     // an Arabic caption with a Latin word: read right to left as a whole in either direction
     chkForceRef->setText(Common::IsolateRtl(chkForceRef->text()));
     ::label(this, "الارتفاع", "Altitude", 500, 260, 90);
     txtAltitude = box(this, 440, 260, 50);
-    opMeter = captioned<QRadioButton>(this, "متر", "Meter", 370, 260, 65, 22);
-    OpFeet = captioned<QRadioButton>(this, "قدم", "Feet", 300, 260, 65, 22);
+    opMeter = Common::MakeOption(this, {}, QRect(370, 260, 65, 22), U("متر"), U("Meter"));
+    OpFeet = Common::MakeOption(this, {}, QRect(300, 260, 65, 22), U("قدم"), U("Feet"));
     ::label(this, "GMT", "GMT", 500, 288, 90);
     txtGMT = box(this, 445, 288, 45);
     txtGMT->installEventFilter(this);
-    OpGMTAuto = captioned<QRadioButton>(this, "تلقائي", "Auto", 375, 288, 65, 22);
-    OpGMTManual = captioned<QRadioButton>(this, "يدوي", "Manual", 300, 288, 70, 22);
-    cmdCalcGMT = captioned<QPushButton>(this, "احسب", "Calc", 430, 316, 60, 24);
-    cmdGetGMT = captioned<QPushButton>(this, "وندوز", "Windows", 365, 316, 60, 24);
-    cmdActualGMT = captioned<QPushButton>(this, "قياسي", "Standard", 300, 316, 60, 24);
+    OpGMTAuto = Common::MakeOption(this, {}, QRect(375, 288, 65, 22), U("تلقائي"), U("Auto"));
+    OpGMTManual = Common::MakeOption(this, {}, QRect(300, 288, 70, 22), U("يدوي"), U("Manual"));
+    cmdCalcGMT = Common::MakeButton(this, {}, QRect(430, 316, 60, 24), U("احسب"), U("Calc"));
+    cmdGetGMT = Common::MakeButton(this, {}, QRect(365, 316, 60, 24), U("وندوز"), U("Windows"));
+    cmdActualGMT = Common::MakeButton(this, {}, QRect(300, 316, 60, 24), U("قياسي"), U("Standard"));
     ::label(this, "توقيت الجهاز", "This Computer", 500, 344, 90);
     txtWinGMT = box(this, 445, 344, 45);
     txtWinGMT->setReadOnly(true);
@@ -212,7 +199,7 @@ void frmCitySetup::build()
     // row of its own, the width of the half, and its region line two rows below it: the longest
     // names ("Egyptian General Organization Of Survey") are read whole in either language.
     ::label(this, "طريقة الحساب", "Calc Method", 200, 40, 90);
-    chkOverride = captioned<QCheckBox>(this, "خاص", "Special", 10, 40, 90, 22);
+    chkOverride = Common::MakeCheck(this, {}, QRect(10, 40, 90, 22), U("خاص"), U("Special"));
     cmbMethod = list(this, 10, 68, 280);
     lblCalcRegion = new QLabel(this);
     lblCalcRegion->setGeometry(10, 94, 280, 50);
@@ -228,9 +215,9 @@ void frmCitySetup::build()
     txtTwilightMin2 = box(this, 105, 180, 40);
     txtIsha = box(this, 10, 180, 45);
     ::label(this, "العصر", "Asr", 200, 208, 90);
-    opShafi = captioned<QRadioButton>(this, "شافعي", "Shafi", 105, 208, 85, 22);
-    OpHanafi = captioned<QRadioButton>(this, "حنفي", "Hanafi", 10, 208, 90, 22);
-    chkSumEna = captioned<QCheckBox>(this, "التوقيت الصيفي", "Summer Time", 110, 236, 180, 22);
+    opShafi = Common::MakeOption(this, {}, QRect(105, 208, 85, 22), U("شافعي"), U("Shafi"));
+    OpHanafi = Common::MakeOption(this, {}, QRect(10, 208, 90, 22), U("حنفي"), U("Hanafi"));
+    chkSumEna = Common::MakeCheck(this, {}, QRect(110, 236, 180, 22), U("التوقيت الصيفي"), U("Summer Time"));
     ::label(this, "من", "From", 200, 264, 90);
     txtSumDay1 = box(this, 150, 264, 40);
     txtSUMMon1 = box(this, 105, 264, 40);
@@ -243,13 +230,13 @@ void frmCitySetup::build()
     txtTimeDiff = box(this, 150, 320, 40);
     ::label(this, "بحث", "Search", 200, 348, 90);
     txtChars = box(this, 150, 348, 40);
-    cmdFind = captioned<QPushButton>(this, "ابحث", "Find", 70, 347, 75, 24);
+    cmdFind = Common::MakeButton(this, {}, QRect(70, 347, 75, 24), U("ابحث"), U("Find"));
     cmbLoc = list(this, 10, 376, 280);
 
-    cmdApply = captioned<QPushButton>(this, "تثبيت", "Apply", 490, 420, 100, 28);
-    cmdClear = captioned<QPushButton>(this, "مسح", "Clear", 380, 420, 100, 28);
-    cmdFix = captioned<QPushButton>(this, " ضبط اعداد قياسي", "Standard Setup", 220, 420, 150, 28);
-    cmdWrongTimes = captioned<QPushButton>(this, "ساعدني", "HelpMe", 10, 420, 100, 28);
+    cmdApply = Common::MakeButton(this, {}, QRect(490, 420, 100, 28), U("تثبيت"), U("Apply"));
+    cmdClear = Common::MakeButton(this, {}, QRect(380, 420, 100, 28), U("مسح"), U("Clear"));
+    cmdFix = Common::MakeButton(this, {}, QRect(220, 420, 150, 28), U(" ضبط اعداد قياسي"), U("Standard Setup"));
+    cmdWrongTimes = Common::MakeButton(this, {}, QRect(10, 420, 100, 28), U("ساعدني"), U("HelpMe"));
     cmdWrongTimes->setToolTip(QStringLiteral("Automatically Setup City"));
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setAlignment(Qt::AlignCenter);

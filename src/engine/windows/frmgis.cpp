@@ -5,6 +5,7 @@
 #include "core/runstep.h"
 #include "core/seam.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -33,18 +34,6 @@ namespace {
 
 constexpr double BoxW = 3135, BoxH = 2775;   // the compass box in twips
 constexpr double MarkerSize = 495;
-
-QLabel *captionLabel(QWidget *parent, const char *name, const QRect &r, const QString &arabic, const QString &english,
-                     Qt::Alignment align = Qt::AlignCenter)
-{
-    auto *l = new QLabel(arabic, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    l->setProperty("Tag", english);
-    l->setAlignment(align);
-    l->setMouseTracking(true);
-    return l;
-}
 
 void setItems(QComboBox *w, const CitySetup::ComboBox &c)
 {
@@ -221,9 +210,13 @@ frmGIS::~frmGIS()
 
 void frmGIS::build()
 {
+    // the captions, centred unless placed otherwise; the window is dragged by them too
+    const Common::ControlLook centred{.align = Qt::AlignCenter, .mouseTracking = true};
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    fCaption = captionLabel(this, "fCaption", twipsRect(480, 90, 3855, 255), QStringLiteral("Geographic Information System"),
-                            QStringLiteral("Geographic Information System"), Qt::AlignLeft | Qt::AlignVCenter);
+    fCaption = Common::MakeLabel(this, "fCaption", twipsRect(480, 90, 3855, 255),
+                                 QStringLiteral("Geographic Information System"),
+                                 QStringLiteral("Geographic Information System"),
+                                 {.align = Qt::AlignLeft | Qt::AlignVCenter, .mouseTracking = true});
     fCaption->setToolTip(QStringLiteral(" "));
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-style:italic;font-size:11pt;font-family:'Liberation Sans'"));
     Image4 = new QLabel(this);
@@ -270,10 +263,11 @@ void frmGIS::build()
         });
         cmbCity[n] = city;
 
-        cCode[n] = captionLabel(this, n == 0 ? "cCode1" : "cCode2", twipsRect(x, 1890, 2775, 285),
-                                QStringLiteral("رمز الاتصال الدولي"), QStringLiteral("Country Code"));
+        cCode[n] = Common::MakeLabel(this, n == 0 ? "cCode1" : "cCode2", twipsRect(x, 1890, 2775, 285),
+                                     QStringLiteral("رمز الاتصال الدولي"), QStringLiteral("Country Code"), centred);
         cCode[n]->setFrameShape(QFrame::Box);
-        Date[n] = captionLabel(this, n == 0 ? "Date1" : "Date2", twipsRect(x, 2280, 2775, 285), QString(), QString());
+        Date[n] = Common::MakeLabel(this, n == 0 ? "Date1" : "Date2", twipsRect(x, 2280, 2775, 285), QString(),
+                                    QString(), centred);
         Date[n]->setFrameShape(QFrame::Box);
         Date[n]->setStyleSheet(QStringLiteral("background:#FFFFFF;color:#1F4E79"));
 
@@ -283,10 +277,10 @@ void frmGIS::build()
         pic[n] = host;
     }
     // the caption over the first place's column is "Second Location": the second place is read first
-    Label2 = captionLabel(this, "Label2", twipsRect(1515, 540, 1500, 300), QStringLiteral("المكان الثاني"),
-                          QStringLiteral("Second Location"));
-    Label1 = captionLabel(this, "Label1", twipsRect(7635, 540, 1500, 300), QStringLiteral("المكان الاول"),
-                          QStringLiteral("First Location"));
+    Label2 = Common::MakeLabel(this, "Label2", twipsRect(1515, 540, 1500, 300), QStringLiteral("المكان الثاني"),
+                               QStringLiteral("Second Location"), centred);
+    Label1 = Common::MakeLabel(this, "Label1", twipsRect(7635, 540, 1500, 300), QStringLiteral("المكان الاول"),
+                               QStringLiteral("First Location"), centred);
     for (QLabel *l : {Label1, Label2})
         l->setStyleSheet(QStringLiteral("color:#1F4E79;font-weight:bold"));
 
@@ -302,8 +296,8 @@ void frmGIS::build()
         connect(OpC[n], &QRadioButton::clicked, this, [this, n] {
             Common::RunStep("frmGIS", [&] { model->OpC_Click(n); });
         });
-    Label3 = captionLabel(this, "Label3", twipsRect(3390, 780, 2595, 270), QStringLiteral("رموز الاتصال للمدن"),
-                          QStringLiteral("City Codes"));
+    Label3 = Common::MakeLabel(this, "Label3", twipsRect(3390, 780, 2595, 270), QStringLiteral("رموز الاتصال للمدن"),
+                               QStringLiteral("City Codes"), centred);
     LCities = new QPlainTextEdit(this);
     LCities->setObjectName(QStringLiteral("LCities"));
     LCities->setGeometry(twipsRect(3120, 1080, 3135, 735));
@@ -317,10 +311,10 @@ void frmGIS::build()
     Frame1->setStyleSheet(QStringLiteral("QGroupBox{border:1px solid #9A9A9A;margin-top:6px;font-size:7pt}"
                                          "QGroupBox::title{subcontrol-origin:margin;left:6px;padding:0 2px}"));
     Common::SetRightToLeft(Frame1, true); // designed in Arabic: the title on the right
-    LDistance = captionLabel(Frame1, "LDistance", QRect(4, 9, Frame1->width() - 8, Frame1->height() - 11),
-                             QStringLiteral("0 كم"), QStringLiteral("0 KM"));
-    LAngle = captionLabel(this, "LAngle", twipsRect(3120, 2280, 3135, 285), QStringLiteral("الزاوية"),
-                          QStringLiteral("Angle"));
+    LDistance = Common::MakeLabel(Frame1, "LDistance", QRect(4, 9, Frame1->width() - 8, Frame1->height() - 11),
+                                  QStringLiteral("0 كم"), QStringLiteral("0 KM"), centred);
+    LAngle = Common::MakeLabel(this, "LAngle", twipsRect(3120, 2280, 3135, 285), QStringLiteral("الزاوية"),
+                               QStringLiteral("Angle"), centred);
     LAngle->setFrameShape(QFrame::Box);
     LAngle->setStyleSheet(QStringLiteral("background:#FFFFFF"));
 

@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/mbox.h"
@@ -253,20 +254,12 @@ bool frmMain::MinimisedState() const
 
 void frmMain::build()
 {
-    const auto label = [this](QWidget *parent, const char *name, const QRect &r, const QString &arabic,
-                              const QString &english) {
-        auto *l = new QLabel(arabic, parent);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setMouseTracking(true);
-        return l;
-    };
+    const Common::ControlLook tracked{.mouseTracking = true};
     QFont base(QStringLiteral("DejaVu Sans"), 9);
     setFont(base);
 
-    fCaption = label(this, "fCaption", twipsRect(600, 45, 10500, 360),
-                     QStringLiteral("Qorvi Bin Tuvek - Islamic Encyclopedia"), QString());
+    fCaption = Common::MakeLabel(this, "fCaption", twipsRect(600, 45, 10500, 360),
+                                 QStringLiteral("Qorvi Bin Tuvek - Islamic Encyclopedia"), QString(), tracked);
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
     fCaption->setAlignment(Qt::AlignCenter);
 
@@ -295,44 +288,47 @@ void frmMain::build()
     for (int r = 0; r < 6; ++r) {
         const int top = 240 + r * 450;
         const int i = rows[r].index;
-        lName[i] = label(Frame2, qPrintable(QStringLiteral("lName%1").arg(i)), twipsRect(2050, top, 1350, 390),
-                         QString::fromUtf8(rows[r].ar), QString::fromUtf8(rows[r].en));
+        lName[i] = Common::MakeLabel(Frame2, QStringLiteral("lName%1").arg(i), twipsRect(2050, top, 1350, 390),
+                                     QString::fromUtf8(rows[r].ar), QString::fromUtf8(rows[r].en), tracked);
         lName[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lName[i]->setStyleSheet(QStringLiteral("color:#FFFFFF;font-size:11pt;font-weight:bold"));
-        lT[i] = label(Frame2, qPrintable(QStringLiteral("lT%1").arg(i)), twipsRect(150, top, 1850, 390),
-                      QStringLiteral("00:00"), QStringLiteral("00:00"));
+        lT[i] = Common::MakeLabel(Frame2, QStringLiteral("lT%1").arg(i), twipsRect(150, top, 1850, 390),
+                                  QStringLiteral("00:00"), QStringLiteral("00:00"), tracked);
         lT[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lT[i]->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:11pt;font-weight:bold"));
     }
     moveHighlight(240);
 
-    lDate = label(this, "lDate", twipsRect(150, 600, 2150, 600), QString(), QString());
+    lDate = Common::MakeLabel(this, "lDate", twipsRect(150, 600, 2150, 600), QString(), QString(), tracked);
     lDate->setWordWrap(true);
     lDate->setAlignment(Qt::AlignCenter);
     lDate->setStyleSheet(QStringLiteral("color:#FFFFFF"));
-    lMsg = label(this, "lMsg", twipsRect(150, 1300, 2150, 900), QString(), QString());
+    lMsg = Common::MakeLabel(this, "lMsg", twipsRect(150, 1300, 2150, 900), QString(), QString(), tracked);
     lMsg->setWordWrap(true);
     lMsg->setAlignment(Qt::AlignCenter);
     lMsg->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:10pt;font-weight:bold"));
-    lQibla = label(this, "lQibla", twipsRect(150, 2300, 2150, 420), QString(), QString());
+    lQibla = Common::MakeLabel(this, "lQibla", twipsRect(150, 2300, 2150, 420), QString(), QString(), tracked);
     lQibla->setAlignment(Qt::AlignCenter);
     lQibla->setStyleSheet(QStringLiteral("color:#FFFFFF"));
-    Occasions = label(this, "Occasions", twipsRect(150, 2800, 2150, 330), QStringLiteral("مناسبات اسلامية"),
-                      QStringLiteral("Islamic Occasions"));
+    Occasions = Common::MakeLabel(this, "Occasions", twipsRect(150, 2800, 2150, 330), QStringLiteral("مناسبات اسلامية"),
+                                  QStringLiteral("Islamic Occasions"), tracked);
     Occasions->setAlignment(Qt::AlignCenter);
     Occasions->setToolTip(QStringLiteral("Click for list"));
     Occasions->setStyleSheet(QStringLiteral("color:#BFE3FF;text-decoration:underline"));
     Occasions->installEventFilter(this);
 
-    CurSettings = label(this, "CurSettings", twipsRect(150, 3700, 9075, 330), QString(), QString());
+    CurSettings = Common::MakeLabel(this, "CurSettings", twipsRect(150, 3700, 9075, 330), QString(), QString(),
+                                    tracked);
     CurSettings->setAlignment(Qt::AlignCenter);
     CurSettings->setStyleSheet(QStringLiteral("color:#E0E0E0"));
 
-    lUAC = label(this, "lUAC", twipsRect(150, 4150, 450, 300), QStringLiteral("UAC"), QStringLiteral("UAC"));
-    LElevated = label(this, "LElevated", twipsRect(650, 4150, 450, 300), QStringLiteral("Adm"), QStringLiteral("Adm"));
-    LPLay = label(this, "LPLay", twipsRect(1150, 4200, 200, 200), QString(), QString());
+    lUAC = Common::MakeLabel(this, "lUAC", twipsRect(150, 4150, 450, 300), QStringLiteral("UAC"), QStringLiteral("UAC"),
+                             tracked);
+    LElevated = Common::MakeLabel(this, "LElevated", twipsRect(650, 4150, 450, 300), QStringLiteral("Adm"),
+                                  QStringLiteral("Adm"), tracked);
+    LPLay = Common::MakeLabel(this, "LPLay", twipsRect(1150, 4200, 200, 200), QString(), QString(), tracked);
     LPLay->setStyleSheet(QStringLiteral("background:#404040;border-radius:6px"));
-    Image2 = label(this, "Image2", twipsRect(1500, 4150, 300, 300), QString(), QString());
+    Image2 = Common::MakeLabel(this, "Image2", twipsRect(1500, 4150, 300, 300), QString(), QString(), tracked);
     Image2->setPixmap(speakerPicture());
     Image2->installEventFilter(this);
     sVolume = new QSlider(Qt::Horizontal, this);
@@ -341,34 +337,37 @@ void frmMain::build()
     sVolume->setValue(25);
     sVolume->setGeometry(twipsRect(1850, 4150, 1700, 300));
     connect(sVolume, &QSlider::valueChanged, this, [this] { sVolume_Change(); });
-    Image3 = label(this, "Image3", twipsRect(3580, 4150, 300, 300), QString(), QString());
+    Image3 = Common::MakeLabel(this, "Image3", twipsRect(3580, 4150, 300, 300), QString(), QString(), tracked);
     Image3->setPixmap(speakerPicture());
     Image3->installEventFilter(this);
     // the red crosses over both speakers, shown while muted
     for (int i = 0; i < 4; ++i) {
         QLabel *speaker = i < 2 ? Image2 : Image3;
-        MuteLine[i] = label(this, qPrintable(QStringLiteral("MuteLine%1").arg(i)), speaker->geometry(), QString(), QString());
+        MuteLine[i] = Common::MakeLabel(this, QStringLiteral("MuteLine%1").arg(i), speaker->geometry(), QString(),
+                                        QString(), tracked);
         MuteLine[i]->setPixmap(crossLine(speaker->size(), i % 2 == 1));
         MuteLine[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         MuteLine[i]->hide();
     }
     // the playback bar under the volume slider, its percentage beside the second speaker
-    pBarF = label(this, "pBarF", twipsRect(1850, 4470, 1700, 105), QString(), QString());
+    pBarF = Common::MakeLabel(this, "pBarF", twipsRect(1850, 4470, 1700, 105), QString(), QString(), tracked);
     pBarF->setStyleSheet(QStringLiteral("border:1px solid #C9B05A;border-radius:3px;background:#0A3A26"));
-    Shape3 = label(this, "Shape3", pBarF->geometry(), QString(), QString());
+    Shape3 = Common::MakeLabel(this, "Shape3", pBarF->geometry(), QString(), QString(), tracked);
     Shape3->setStyleSheet(QStringLiteral("background:#F4E7B0;border-radius:3px"));
     Shape3->resize(0, pBarF->height());
     BarFullWidth = pBarF->width();
-    pBarCap = label(this, "pBarCap", twipsRect(3900, 4150, 480, 300), QString(), QString());
+    pBarCap = Common::MakeLabel(this, "pBarCap", twipsRect(3900, 4150, 480, 300), QString(), QString(), tracked);
     pBarCap->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:8pt"));
     pBarCap->setAlignment(Qt::AlignCenter);
 
     // the picture show and the ticker
-    Image1 = label(this, "Image1", twipsRect(kShowLeft, 540, kShowWidth, 2340), QString(), QString());
+    Image1 = Common::MakeLabel(this, "Image1", twipsRect(kShowLeft, 540, kShowWidth, 2340), QString(), QString(),
+                               tracked);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setStyleSheet(QStringLiteral("border:1px solid #8FB89C;border-radius:4px;background:#0A3A26"));
     Image1->installEventFilter(this);
-    lShow = label(this, "lShow", twipsRect(kShowLeft, 2900, kShowWidth, 330), QString(), QString());
+    lShow = Common::MakeLabel(this, "lShow", twipsRect(kShowLeft, 2900, kShowWidth, 330), QString(), QString(),
+                              tracked);
     lShow->setAlignment(Qt::AlignCenter);
     lShow->setStyleSheet(QStringLiteral("color:#FFFFFF"));
     auto *panel = new TickerPanel(this);
@@ -408,7 +407,7 @@ void frmMain::build()
     cmdMute->setProperty("Tag", QStringLiteral("Mute"));
     cmdMute->setGeometry(twipsRect(kShowLeft, 4600, 1500, 345));
     connect(cmdMute, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("cmdMute")); });
-    iNet = label(this, "iNet", twipsRect(kShowLeft + 1700, 4660, 240, 240), QString(), QString());
+    iNet = Common::MakeLabel(this, "iNet", twipsRect(kShowLeft + 1700, 4660, 240, 240), QString(), QString(), tracked);
     iNet->setStyleSheet(QStringLiteral("background:#404040;border-radius:8px"));
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));

@@ -3,6 +3,7 @@
 #include "core/helpers/notinstalled.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/windowregistry.h"
@@ -24,6 +25,12 @@
 
 namespace {
 bool arabic() { return Media::mediaHost().arabic(); }
+
+// The captions over the pictures of space: centred, broken into lines, read from the right.
+Common::ControlLook spaceCaption(const QString &style)
+{
+    return {.style = style, .align = Qt::AlignCenter, .rightToLeft = true, .wordWrap = true};
+}
 
 void stars(QPainter &p, const QSize &size, int count, quint32 seed)
 {
@@ -203,31 +210,22 @@ frmWait::frmWait(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Space"));
     setProperty("Tag", QStringLiteral("Arabic"));
     setFixedSize(615, 410); // 9225 x 6150 twips
-    const auto make = [this](const char *name, const QRect &r, const QString &ar, const QString &en, const QString &style) {
-        auto *l = new QLabel(ar, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setProperty("Tag", en);
-        l->setGeometry(r);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(style);
-        Common::SetRightToLeft(l, true);
-        return l;
-    };
-    Label1 = make("Label1", QRect(30, 40, 555, 110),
-                  QStringLiteral(" وَلَوْ فَتَحْنَا عَلَيْهِم بَاباً مِّنَ السَّمَاءِ فَظَلُّواْ فِيهِ يَعْرُجُونَ * لَقَالُواْ إِنَّمَا "
-                                 "سُكِّرَتْ أَبْصَارُنَا بَلْ نَحْنُ قَوْمٌ مَّسْحُورُونَ "),
-                  QStringLiteral("And even if We opened unto them a Gate of Heaven and they kept mounting through it, They "
-                                 "would say: Our sight is wrong nay but we are folk bewitched"),
-                  QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:17pt"));
-    Label3 = make("Label3", QRect(230, 152, 155, 24), QStringLiteral("الحجر 15"), QStringLiteral("Hijr 15"),
-                  QStringLiteral("color:#C8C8C8;font-size:10pt"));
-    Label4 = make("Label4", QRect(180, 190, 255, 4), QString(), QString(), QStringLiteral("background:#C02020"));
-    Label2 = make("Label2", QRect(30, 290, 555, 50), QStringLiteral("سبحان الله ، رغم ظهور الشمس ، الا ان الفضاء ظلام دامس"),
-                  QStringLiteral("Inspite of sunshine, but space is total darkness"),
-                  QStringLiteral("color:#FFFFFF;font-size:13pt;font-weight:bold"));
-    lblWait = make("lblWait", QRect(180, 352, 255, 30), QStringLiteral("Wait, Extracting Files  ... !"), QStringLiteral("Wait ... !"),
-                   QStringLiteral("color:#FFD040;font-size:12pt;font-weight:bold"));
+    Label1 = Common::MakeLabel(this, "Label1", QRect(30, 40, 555, 110),
+                               QStringLiteral(" وَلَوْ فَتَحْنَا عَلَيْهِم بَاباً مِّنَ السَّمَاءِ فَظَلُّواْ فِيهِ يَعْرُجُونَ * لَقَالُواْ إِنَّمَا "
+                                              "سُكِّرَتْ أَبْصَارُنَا بَلْ نَحْنُ قَوْمٌ مَّسْحُورُونَ "),
+                               QStringLiteral("And even if We opened unto them a Gate of Heaven and they kept mounting through it, They "
+                                              "would say: Our sight is wrong nay but we are folk bewitched"),
+                               spaceCaption(QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:17pt")));
+    Label3 = Common::MakeLabel(this, "Label3", QRect(230, 152, 155, 24), QStringLiteral("الحجر 15"), QStringLiteral("Hijr 15"),
+                               spaceCaption(QStringLiteral("color:#C8C8C8;font-size:10pt")));
+    Label4 = Common::MakeLabel(this, "Label4", QRect(180, 190, 255, 4), QString(), QString(),
+                               spaceCaption(QStringLiteral("background:#C02020")));
+    Label2 = Common::MakeLabel(this, "Label2", QRect(30, 290, 555, 50), QStringLiteral("سبحان الله ، رغم ظهور الشمس ، الا ان الفضاء ظلام دامس"),
+                               QStringLiteral("Inspite of sunshine, but space is total darkness"),
+                               spaceCaption(QStringLiteral("color:#FFFFFF;font-size:13pt;font-weight:bold")));
+    lblWait = Common::MakeLabel(this, "lblWait", QRect(180, 352, 255, 30), QStringLiteral("Wait, Extracting Files  ... !"),
+                                QStringLiteral("Wait ... !"),
+                                spaceCaption(QStringLiteral("color:#FFD040;font-size:12pt;font-weight:bold")));
     lblWait->hide();
     Timer1 = new Platform::HubTimer(QStringLiteral("frmWait.Timer1"), this);
     Timer1->setInterval(500);
@@ -328,37 +326,22 @@ frmUniverse::frmUniverse(QWidget *parent) : QWidget(parent)
     imgPicture->setGeometry(0, 0, 769, 569);
     imgPicture->setScaledContents(true);
     imgPicture->setToolTip(QStringLiteral(" "));
-    const auto make = [this](const char *name, const QRect &r, const QString &ar, const QString &en, const QString &style) {
-        auto *l = new QLabel(ar, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setProperty("Tag", en);
-        l->setGeometry(r);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(style);
-        Common::SetRightToLeft(l, true);
-        return l;
-    };
-    lblTop = make("lblTop", QRect(20, 8, 729, 40), QStringLiteral("وسع كرسيه السموات والارض ،ليس كمثله شيء ، سبحن الله عما يصفون"),
-                  QStringLiteral("His throne includeth the heavens and the earth"),
-                  QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:16pt;background:transparent"));
-    lblDesc = make("lblDesc", QRect(234, 470, 300, 30), QString(), QString(),
-                   QStringLiteral("color:#FFFFFF;font-size:14pt;font-weight:bold;background:rgba(0,0,0,120)"));
-    lblBottom = make("lblBottom", QRect(20, 506, 729, 52),
-                     QStringLiteral("ما تم مشاهدته بتلسكوب هابل من الكون بحاجة الى 14 مليار سنة  لاجتيازه بسرعة تساوي سرعة الضوء"),
-                     QStringLiteral("What Have Been Seen From Universe Using Telescope Needs 14 Billion Years Traveling in Light "
-                                    "Speed To Pass it"),
-                     QStringLiteral("color:#E0E0E0;font-size:11pt;background:transparent"));
-    const auto btn = [this](const char *name, int x, const QString &ar, const QString &en) {
-        auto *b = new QPushButton(ar, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setProperty("Tag", en);
-        b->setGeometry(x, 569, 90, 24);
-        return b;
-    };
-    cmdPrev = btn("cmdPrev", 479, QStringLiteral("السابق"), QStringLiteral("Prev"));
-    cmdAuto = btn("cmdAuto", 339, QStringLiteral("تلقائي"), QStringLiteral("Auto"));
-    cmdNext = btn("cmdNext", 199, QStringLiteral("التالي"), QStringLiteral("Next"));
+    lblTop = Common::MakeLabel(this, "lblTop", QRect(20, 8, 729, 40), QStringLiteral("وسع كرسيه السموات والارض ،ليس كمثله شيء ، سبحن الله عما يصفون"),
+                               QStringLiteral("His throne includeth the heavens and the earth"),
+                               spaceCaption(QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:16pt;background:transparent")));
+    lblDesc = Common::MakeLabel(this, "lblDesc", QRect(234, 470, 300, 30), QString(), QString(),
+                                spaceCaption(QStringLiteral(
+                                    "color:#FFFFFF;font-size:14pt;font-weight:bold;background:rgba(0,0,0,120)")));
+    lblBottom = Common::MakeLabel(this, "lblBottom", QRect(20, 506, 729, 52),
+                                  QStringLiteral("ما تم مشاهدته بتلسكوب هابل من الكون بحاجة الى 14 مليار سنة  لاجتيازه بسرعة تساوي سرعة الضوء"),
+                                  QStringLiteral("What Have Been Seen From Universe Using Telescope Needs 14 Billion Years Traveling in Light "
+                                                 "Speed To Pass it"),
+                                  spaceCaption(QStringLiteral("color:#E0E0E0;font-size:11pt;background:transparent")));
+    // the buttons along the bottom, under the picture
+    const auto under = [](int x) { return QRect(x, 569, 90, 24); };
+    cmdPrev = Common::MakeButton(this, "cmdPrev", under(479), QStringLiteral("السابق"), QStringLiteral("Prev"));
+    cmdAuto = Common::MakeButton(this, "cmdAuto", under(339), QStringLiteral("تلقائي"), QStringLiteral("Auto"));
+    cmdNext = Common::MakeButton(this, "cmdNext", under(199), QStringLiteral("التالي"), QStringLiteral("Next"));
     connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
     connect(cmdAuto, &QPushButton::clicked, this, [this] { cmdAuto_Click(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/programstate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "online/progress.h"
@@ -22,12 +23,8 @@ int px(int twips)
 QLabel *label(QWidget *parent, const QString &caption, const QString &tag, const QRect &r,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *l = new QLabel(caption, parent);
-    l->setGeometry(r);
-    l->setAlignment(align);
     // a caption without another language's text keeps itself through the switch
-    Common::SetControlTag(l, tag.isEmpty() ? caption : tag);
-    return l;
+    return Common::MakeLabel(parent, {}, r, caption, tag.isEmpty() ? caption : tag, {.align = align});
 }
 
 } // namespace

@@ -25,27 +25,6 @@ namespace {
 constexpr int kWidth = 470;
 constexpr int kHeight = 300;
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r, const QString &arabic, const QString &english)
-{
-    auto *l = new QLabel(arabic, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    l->setProperty("Tag", english);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-    l->setMouseTracking(true);
-    Common::SetRightToLeft(l, true);
-    return l;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r, const QString &arabic,
-                        const QString &english)
-{
-    auto *b = new QPushButton(arabic, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(r);
-    b->setProperty("Tag", english);
-    return b;
-}
 } // namespace
 
 frmOpenion::frmOpenion(QWidget *parent)
@@ -73,18 +52,18 @@ void frmOpenion::build()
 
     // the note and the e-mail on the right, the source, the rating and the distributor's request
     // on the left (the Arabic design; the language switch mirrors it)
-    Label1 = makeLabel(this, "Label1", QRect(246, 30, 216, 18), QStringLiteral("ملاحظات واقتراحات"),
-                       QStringLiteral("Suggestions"));
+    Label1 = label(this, "Label1", QRect(246, 30, 216, 18), QStringLiteral("ملاحظات واقتراحات"),
+                   QStringLiteral("Suggestions"));
     txtNote = new QPlainTextEdit(this);
     txtNote->setObjectName(QStringLiteral("txtNote"));
     txtNote->setGeometry(246, 50, 216, 104);
-    Label2 = makeLabel(this, "Label2", QRect(246, 158, 216, 18), QStringLiteral("البريد الالكتروني (اختياري)"),
-                       QStringLiteral("Email (Optional)"));
+    Label2 = label(this, "Label2", QRect(246, 158, 216, 18), QStringLiteral("البريد الالكتروني (اختياري)"),
+                   QStringLiteral("Email (Optional)"));
     txtEmail = new QLineEdit(this);
     txtEmail->setObjectName(QStringLiteral("txtEmail"));
     txtEmail->setGeometry(246, 178, 216, 22);
-    Label3 = makeLabel(this, "Label3", QRect(246, 202, 216, 30), QStringLiteral(" البريد الالكتروني ضروري للرد على رسائلكم "),
-                       QStringLiteral(" Require Your Email if need Reply"));
+    Label3 = label(this, "Label3", QRect(246, 202, 216, 30), QStringLiteral(" البريد الالكتروني ضروري للرد على رسائلكم "),
+                   QStringLiteral(" Require Your Email if need Reply"));
     Label3->setWordWrap(true);
     Label3->setStyleSheet(QStringLiteral("color:#800000"));
 
@@ -119,17 +98,17 @@ void frmOpenion::build()
     txtAddress->setGeometry(8, 172, 230, 44);
     txtAddress->setEnabled(false);
     txtAddress->setToolTip(QStringLiteral("Address & Telephone  العنوان والهاتف"));
-    Label4 = makeLabel(this, "Label4", QRect(8, 218, 230, 30),
-                       QStringLiteral("يرجى تعبئة العنوان ورقم الهاتف في حال الرغبة في التوزيع المجاني"),
-                       QStringLiteral(" Require Your Email if need Reply"));
+    Label4 = label(this, "Label4", QRect(8, 218, 230, 30),
+                   QStringLiteral("يرجى تعبئة العنوان ورقم الهاتف في حال الرغبة في التوزيع المجاني"),
+                   QStringLiteral(" Require Your Email if need Reply"));
     Label4->setWordWrap(true);
 
-    cmdSendEval = makeButton(this, "cmdSendEval", QRect(318, 262, 144, 28), QStringLiteral("ارسل الان"),
-                             QStringLiteral("Send Now"));
-    cmdEvalLater = makeButton(this, "cmdEvalLater", QRect(163, 262, 144, 28), QStringLiteral(" ربما لاحقا"),
-                              QStringLiteral("Later"));
-    cmdNeverEval = makeButton(this, "cmdNeverEval", QRect(8, 262, 144, 28), QStringLiteral("لا اريد التقييم"),
-                              QStringLiteral("Never"));
+    cmdSendEval = button(this, "cmdSendEval", QRect(318, 262, 144, 28), QStringLiteral("ارسل الان"),
+                         QStringLiteral("Send Now"));
+    cmdEvalLater = button(this, "cmdEvalLater", QRect(163, 262, 144, 28), QStringLiteral(" ربما لاحقا"),
+                          QStringLiteral("Later"));
+    cmdNeverEval = button(this, "cmdNeverEval", QRect(8, 262, 144, 28), QStringLiteral("لا اريد التقييم"),
+                          QStringLiteral("Never"));
 
     connect(cmdSendEval, &QPushButton::clicked, this, [this] { cmdSendEval_Click(); });
     connect(cmdEvalLater, &QPushButton::clicked, this, [this] { cmdEvalLater_Click(); });

@@ -2,6 +2,7 @@
 
 #include "core/msgbox.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/windowregistry.h"
 #include "platform/windows/twips.h"
 
@@ -77,29 +78,17 @@ frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget
     txtQuran = box("txtQuran", twips(120, 3480, 9420, 3720), QColor(0x80, 0x80, 0x80));
     txtQuran->setReadOnly(true);
 
-    const auto line = [this](const char *name, const QRect &r) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(r);
-        e->setAlignment(Qt::AlignCenter);
-        return e;
-    };
+    const Common::ControlLook centred{.align = Qt::AlignCenter};
     const int row = 7320;
-    txtSora = line("txtSora", twips(120, row, 720, 375));
-    txtAia = line("txtAia", twips(900, row, 720, 375));
-    const auto button = [this](const char *name, const QRect &r, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        return b;
-    };
-    cmdFix = button("cmdFix", twips(1800, row, 1080, 375), "Fix");
-    cmdFixDB = button("cmdFixDB", twips(2940, row, 1080, 375), "Fix DB");
-    cmdFixAll = button("cmdFixAll", twips(4080, row, 1080, 375), "FixALL");
-    cmdUnlock = button("cmdUnlock", twips(5520, row, 1080, 375), "Unlock");
-    cmdOriginal = button("cmdOriginal", twips(6660, row, 1080, 375), "Original");
-    cmdFontM = button("cmdFontM", twips(8100, row, 660, 375), "-");
-    cmdFontP = button("cmdFontP", twips(8820, row, 660, 375), "+");
+    txtSora = Common::MakeTextBox(this, "txtSora", twips(120, row, 720, 375), centred);
+    txtAia = Common::MakeTextBox(this, "txtAia", twips(900, row, 720, 375), centred);
+    cmdFix = Common::MakeButton(this, "cmdFix", twips(1800, row, 1080, 375), QStringLiteral("Fix"));
+    cmdFixDB = Common::MakeButton(this, "cmdFixDB", twips(2940, row, 1080, 375), QStringLiteral("Fix DB"));
+    cmdFixAll = Common::MakeButton(this, "cmdFixAll", twips(4080, row, 1080, 375), QStringLiteral("FixALL"));
+    cmdUnlock = Common::MakeButton(this, "cmdUnlock", twips(5520, row, 1080, 375), QStringLiteral("Unlock"));
+    cmdOriginal = Common::MakeButton(this, "cmdOriginal", twips(6660, row, 1080, 375), QStringLiteral("Original"));
+    cmdFontM = Common::MakeButton(this, "cmdFontM", twips(8100, row, 660, 375), QStringLiteral("-"));
+    cmdFontP = Common::MakeButton(this, "cmdFontP", twips(8820, row, 660, 375), QStringLiteral("+"));
 
     connect(cmdFix, &QPushButton::clicked, this, [this] { cmdFix_Click(); });
     connect(cmdFixDB, &QPushButton::clicked, this, [this] { cmdFixDB_Click(); });

@@ -4,6 +4,7 @@
 #include "core/programstate.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -168,38 +169,7 @@ void frmHolyQuran::run(F &&step)
 
 void frmHolyQuran::build()
 {
-    const auto label = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *l = new QLabel(arabic, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-        Common::SetRightToLeft(l, true);
-        l->setMouseTracking(true);
-        return l;
-    };
-    const auto combo = [this](const char *name, const QRect &r) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(r);
-        c->setMaxVisibleItems(20);
-        return c;
-    };
-    const auto check = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *c = new QCheckBox(arabic, this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(r);
-        c->setProperty("Tag", english);
-        Common::SetRightToLeft(c, true);
-        return c;
-    };
-    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *b = new QPushButton(arabic, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        return b;
-    };
+    const Common::ControlLook fromRight = Common::RightToLeftLook();
     const auto bar = [this](const char *name, const QRect &r, int min, int max, int large) {
         auto *s = new QScrollBar(Qt::Horizontal, this);
         s->setObjectName(QString::fromLatin1(name));
@@ -217,19 +187,19 @@ void frmHolyQuran::build()
     addTitleButtons(QRect(776, 6, 18, 18), QRect(754, 6, 18, 18), Common::QuranTitleColors());
 
     // the range: start sura and verse, end sura and verse, and the hizb list
-    QSoras1 = combo("QSoras1", QRect(620, 38, 170, 24));
-    qAia1 = combo("qAia1", QRect(552, 38, 64, 24));
-    QSoras2 = combo("QSoras2", QRect(374, 38, 170, 24));
-    qAia2 = combo("qAia2", QRect(306, 38, 64, 24));
-    lblParts = label("lblParts", QRect(232, 38, 66, 24), QStringLiteral("الجزء"), QStringLiteral("Part"));
-    cmbParts = combo("cmbParts", QRect(10, 38, 218, 24));
+    QSoras1 = Common::MakeCombo(this, "QSoras1", QRect(620, 38, 170, 24), 20);
+    qAia1 = Common::MakeCombo(this, "qAia1", QRect(552, 38, 64, 24), 20);
+    QSoras2 = Common::MakeCombo(this, "QSoras2", QRect(374, 38, 170, 24), 20);
+    qAia2 = Common::MakeCombo(this, "qAia2", QRect(306, 38, 64, 24), 20);
+    lblParts = label(this, "lblParts", QRect(232, 38, 66, 24), QStringLiteral("الجزء"), QStringLiteral("Part"));
+    cmbParts = Common::MakeCombo(this, "cmbParts", QRect(10, 38, 218, 24), 20);
 
     // the display: title, page picture in its frame, verse text, rules pages
     imgTitle = new QLabel(this);
     imgTitle->setObjectName(QStringLiteral("imgTitle"));
     imgTitle->setGeometry(QRect(376, 68, 300, 50));
     imgTitle->setScaledContents(true);
-    curSora = label("curSora", QRect(300, 68, 452, 50), QStringLiteral("السورة"), QStringLiteral("Sura"));
+    curSora = label(this, "curSora", QRect(300, 68, 452, 50), QStringLiteral("السورة"), QStringLiteral("Sura"));
     curSora->setAlignment(Qt::AlignCenter);
     curSora->setStyleSheet(QStringLiteral("color:#1F3A2A"));
     curSora->setProperty("Tag", QString());
@@ -288,9 +258,10 @@ void frmHolyQuran::build()
     txtPageNo->setObjectName(QStringLiteral("txtPageNo"));
     txtPageNo->setGeometry(QRect(260, 424, 50, 24));
     txtPageNo->setAlignment(Qt::AlignCenter);
-    Label4 = label("Label4", QRect(612, 446, 178, 18), QStringLiteral("سورة 1"), QStringLiteral("Sora 1"));
-    Label6 = label("Label6", QRect(426, 446, 178, 18), QStringLiteral("موقع الآية 1"), QStringLiteral("Verse Pos 1"));
-    Label5 = label("Label5", QRect(316, 446, 102, 18), QStringLiteral("صفحة 1"), QStringLiteral("PageNo 1"));
+    Label4 = label(this, "Label4", QRect(612, 446, 178, 18), QStringLiteral("سورة 1"), QStringLiteral("Sora 1"));
+    Label6 = label(this, "Label6", QRect(426, 446, 178, 18), QStringLiteral("موقع الآية 1"),
+                   QStringLiteral("Verse Pos 1"));
+    Label5 = label(this, "Label5", QRect(316, 446, 102, 18), QStringLiteral("صفحة 1"), QStringLiteral("PageNo 1"));
     for (QLabel *l : {Label4, Label5, Label6}) {
         l->setAlignment(Qt::AlignCenter);
         l->setProperty("Tag", QString());
@@ -307,8 +278,8 @@ void frmHolyQuran::build()
         opDisplay[i] = o;
         connect(o, &QRadioButton::clicked, this, [this, i] { run([this, i] { model_.opDisplay_Click(i); }); });
     }
-    LSoraNo = label("LSoraNo", QRect(332, 472, 36, 24), QString(), QString());
-    LSoraCount = label("LSoraCount", QRect(260, 472, 70, 24), QString(), QString());
+    LSoraNo = label(this, "LSoraNo", QRect(332, 472, 36, 24), QString(), QString());
+    LSoraCount = label(this, "LSoraCount", QRect(260, 472, 70, 24), QString(), QString());
     for (QLabel *l : {LSoraNo, LSoraCount}) {
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color:#1F5E3F; font-weight:bold"));
@@ -316,11 +287,14 @@ void frmHolyQuran::build()
     }
 
     // the recitation options
-    chkBismila = check("chkBismila", QRect(690, 502, 100, 24), QStringLiteral("بسملة"), QStringLiteral("Bismilla"));
+    chkBismila = Common::MakeCheck(this, "chkBismila", QRect(690, 502, 100, 24), QStringLiteral("بسملة"),
+                                   QStringLiteral("Bismilla"), fromRight);
     chkBismila->setChecked(true);
-    chkRepeat = check("chkRepeat", QRect(570, 502, 116, 24), QStringLiteral("تكرار الآية"), QStringLiteral("Repeat One"));
-    chkGroupRepeat = check("chkGroupRepeat", QRect(440, 502, 126, 24), QStringLiteral("تكرار المجموعة"), QStringLiteral("Repeat All"));
-    CmbTimes = combo("CmbTimes", QRect(378, 502, 56, 24));
+    chkRepeat = Common::MakeCheck(this, "chkRepeat", QRect(570, 502, 116, 24), QStringLiteral("تكرار الآية"),
+                                  QStringLiteral("Repeat One"), fromRight);
+    chkGroupRepeat = Common::MakeCheck(this, "chkGroupRepeat", QRect(440, 502, 126, 24),
+                                       QStringLiteral("تكرار المجموعة"), QStringLiteral("Repeat All"), fromRight);
+    CmbTimes = Common::MakeCombo(this, "CmbTimes", QRect(378, 502, 56, 24), 20);
     for (int i = 1; i <= 99; ++i)
         CmbTimes->addItem(QString::number(i));
     vTimes = new QScrollBar(Qt::Vertical, this);
@@ -329,7 +303,7 @@ void frmHolyQuran::build()
     vTimes->setRange(1, 99);
     vTimes->setInvertedAppearance(true);
     vTimes->setInvertedControls(true);
-    lblTimes = label("lblTimes", QRect(306, 502, 50, 24), QStringLiteral("مرة"), QStringLiteral("Times"));
+    lblTimes = label(this, "lblTimes", QRect(306, 502, 50, 24), QStringLiteral("مرة"), QStringLiteral("Times"));
 
     // the image buttons
     for (int lit = 0; lit < 2; ++lit) {
@@ -364,8 +338,8 @@ void frmHolyQuran::build()
     imgDoaa[1] = picture("imgDoaa_1", QRect(386, 543, 150, 34), captionPicture(QStringLiteral("Doaa Finish Quran"), false, 150));
 
     // the tafsir
-    lblBook = label("lblBook", QRect(170, 70, 82, 24), QStringLiteral("التفسير"), QStringLiteral("Desc"));
-    cmbBook = combo("cmbBook", QRect(10, 70, 156, 24));
+    lblBook = label(this, "lblBook", QRect(170, 70, 82, 24), QStringLiteral("التفسير"), QStringLiteral("Desc"));
+    cmbBook = Common::MakeCombo(this, "cmbBook", QRect(10, 70, 156, 24), 20);
     cmbBook->addItem(QStringLiteral("بدون"));
     OText = new QTextEdit(this);
     OText->setObjectName(QStringLiteral("OText"));
@@ -381,13 +355,17 @@ void frmHolyQuran::build()
 
     // the hidden buttons below the visible height, which the image buttons run
     const int hidden = height() + 10;
-    cmdRead = button("cmdRead", QRect(10, hidden, 90, 26), QStringLiteral("اقرأ"), QStringLiteral("Recite"));
-    cmdPause = button("cmdPause", QRect(110, hidden, 90, 26), QStringLiteral("انتظر"), QStringLiteral("Wait"));
-    cmdDoaa = button("cmdDoaa", QRect(210, hidden, 140, 26), QStringLiteral("دعاء ختم القران"), QStringLiteral("Doaa Finish Quran"));
-    cmdSearch = button("cmdSearch", QRect(360, hidden, 90, 26), QStringLiteral("بحث"), QStringLiteral("Search"));
-    cmdOthmani = button("cmdOthmani", QRect(460, hidden, 110, 26), QStringLiteral("صورة / نصوص"), QStringLiteral("Othmani"));
-    cmdRules = button("cmdRules", QRect(580, hidden, 110, 26), QStringLiteral("احكام / تلاوة"), QStringLiteral("Rules"));
-    chkBackground = check("chkBackground", QRect(700, hidden, 110, 26), QStringLiteral("خلفية زرقاء"), QStringLiteral("Blue Background"));
+    cmdRead = button(this, "cmdRead", QRect(10, hidden, 90, 26), QStringLiteral("اقرأ"), QStringLiteral("Recite"));
+    cmdPause = button(this, "cmdPause", QRect(110, hidden, 90, 26), QStringLiteral("انتظر"), QStringLiteral("Wait"));
+    cmdDoaa = button(this, "cmdDoaa", QRect(210, hidden, 140, 26), QStringLiteral("دعاء ختم القران"),
+                     QStringLiteral("Doaa Finish Quran"));
+    cmdSearch = button(this, "cmdSearch", QRect(360, hidden, 90, 26), QStringLiteral("بحث"), QStringLiteral("Search"));
+    cmdOthmani = button(this, "cmdOthmani", QRect(460, hidden, 110, 26), QStringLiteral("صورة / نصوص"),
+                        QStringLiteral("Othmani"));
+    cmdRules = button(this, "cmdRules", QRect(580, hidden, 110, 26), QStringLiteral("احكام / تلاوة"),
+                      QStringLiteral("Rules"));
+    chkBackground = Common::MakeCheck(this, "chkBackground", QRect(700, hidden, 110, 26), QStringLiteral("خلفية زرقاء"),
+                                      QStringLiteral("Blue Background"), fromRight);
     if (Quran::QuranText *text = host_.quranText()) {
         checkPanel = new TextCheckPanel(*text, host_.holyQuran(), checkSide_, this);
         checkPanel->move(10, hidden + 36);

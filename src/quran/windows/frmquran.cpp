@@ -7,6 +7,7 @@
 #include "core/runstep.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -111,39 +112,7 @@ frmQuran::~frmQuran()
 
 void frmQuran::build()
 {
-    const auto label = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *l = new QLabel(arabic, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-        Common::SetRightToLeft(l, true);
-        l->setMouseTracking(true);
-        return l;
-    };
-    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *b = new QPushButton(arabic, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        Common::SetRightToLeft(b, true);
-        return b;
-    };
-    const auto check = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *c = new QCheckBox(arabic, this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(r);
-        c->setProperty("Tag", english);
-        Common::SetRightToLeft(c, true);
-        return c;
-    };
-    const auto combo = [this](const char *name, const QRect &r) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(r);
-        c->setMaxVisibleItems(20);
-        return c;
-    };
+    const Common::ControlLook fromRight = Common::RightToLeftLook();
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -163,20 +132,24 @@ void frmQuran::build()
     QText->setGeometry(twips(3480, 600, 6150, 375));
     QText->setToolTip(QStringLiteral("يمكن استعمال + بدلا من الفراغ لتلازم مواقع الكلمات"));
     QText->setLayoutDirection(Qt::RightToLeft);
-    cmdSearchQuran = button("cmdSearchQuran", twips(2280, 600, 1100, 375), QStringLiteral("ابحث"), QStringLiteral("Search"));
+    cmdSearchQuran = Common::MakeButton(this, "cmdSearchQuran", twips(2280, 600, 1100, 375), QStringLiteral("ابحث"),
+                                        QStringLiteral("Search"), fromRight);
     cmdSearchQuran->setDefault(true);
-    cmbSearch = combo("cmbSearch", twips(120, 600, 2080, 375));
+    cmbSearch = Common::MakeCombo(this, "cmbSearch", twips(120, 600, 2080, 375), 20);
 
     // the pickers
-    chkRange = check("chkRange", twips(7560, 1080, 2070, 345), QStringLiteral("بحث جميع القران"), QStringLiteral("Search ALL Quran"));
+    chkRange = Common::MakeCheck(this, "chkRange", twips(7560, 1080, 2070, 345), QStringLiteral("بحث جميع القران"),
+                                 QStringLiteral("Search ALL Quran"), fromRight);
     chkRange->setChecked(true);
-    QSoras = combo("QSoras", twips(4920, 1080, 2580, 345));
-    qAia = combo("qAia", twips(4080, 1080, 780, 345));
+    QSoras = Common::MakeCombo(this, "QSoras", twips(4920, 1080, 2580, 345), 20);
+    qAia = Common::MakeCombo(this, "qAia", twips(4080, 1080, 780, 345), 20);
     VScroll = new QScrollBar(Qt::Vertical, this);
     VScroll->setObjectName(QStringLiteral("VScroll"));
     VScroll->setGeometry(twips(3780, 1050, 255, 405));
-    cmdViewQuran = button("cmdViewQuran", twips(2280, 1080, 1380, 345), QStringLiteral(" السورة كاملة"), QStringLiteral("Sora"));
-    chkAlign = check("chkAlign", twips(120, 1080, 2080, 345), QStringLiteral("تنسيق النصوص"), QStringLiteral("Justify Text"));
+    cmdViewQuran = Common::MakeButton(this, "cmdViewQuran", twips(2280, 1080, 1380, 345),
+                                      QStringLiteral(" السورة كاملة"), QStringLiteral("Sora"), fromRight);
+    chkAlign = Common::MakeCheck(this, "chkAlign", twips(120, 1080, 2080, 345), QStringLiteral("تنسيق النصوص"),
+                                 QStringLiteral("Justify Text"), fromRight);
 
     // the display modes
     const char *display[3][2] = {{"بالرسم العادي", "Windows Characters"},
@@ -195,7 +168,8 @@ void frmQuran::build()
             model_.opDisplay_Click(i);
         });
     }
-    chkFile = check("chkFile", twips(120, 1530, 2080, 345), QStringLiteral("النتائج في ملف "), QStringLiteral("Results in File"));
+    chkFile = Common::MakeCheck(this, "chkFile", twips(120, 1530, 2080, 345), QStringLiteral("النتائج في ملف "),
+                                QStringLiteral("Results in File"), fromRight);
 
     QList = new QListWidget(this);
     QList->setObjectName(QStringLiteral("QList"));
@@ -209,23 +183,26 @@ void frmQuran::build()
     // one line an entry: the list lays out 1,700 results at once instead of measuring each
     QList->setUniformItemSizes(true);
 
-    lblVerses = label("lblVerses", twips(7440, 4830, 2190, 345), QStringLiteral("نتيجة البحث ( عدد الآيات )"),
+    lblVerses = label(this, "lblVerses", twips(7440, 4830, 2190, 345), QStringLiteral("نتيجة البحث ( عدد الآيات )"),
                       QStringLiteral("Search Results ( Verses )"));
     txtVerses = new QLineEdit(this);
     txtVerses->setObjectName(QStringLiteral("txtVerses"));
     txtVerses->setGeometry(twips(6600, 4830, 780, 345));
     txtVerses->setReadOnly(true);
     txtVerses->setAlignment(Qt::AlignCenter);
-    lblTimes = label("lblTimes", twips(4260, 4830, 2280, 345), QStringLiteral("نتيجة البحث (عدد المرات)"),
+    lblTimes = label(this, "lblTimes", twips(4260, 4830, 2280, 345), QStringLiteral("نتيجة البحث (عدد المرات)"),
                      QStringLiteral("Search Results ( times )"));
     txtTimes = new QLineEdit(this);
     txtTimes->setObjectName(QStringLiteral("txtTimes"));
     txtTimes->setGeometry(twips(3420, 4830, 780, 345));
     txtTimes->setReadOnly(true);
     txtTimes->setAlignment(Qt::AlignCenter);
-    cmdPlay = button("cmdPlay", twips(1860, 4830, 1500, 375), QStringLiteral(" صفحة التلاوة"), QStringLiteral("Recite"));
-    cmdPrint = button("cmdPrint", twips(120, 4830, 1680, 375), QStringLiteral("طباعة نتيجة البحث"), QStringLiteral("Print"));
-    lblSearch = label("lblSearch", twips(3420, 5310, 1200, 300), QStringLiteral("النتيجة"), QStringLiteral("Result"));
+    cmdPlay = Common::MakeButton(this, "cmdPlay", twips(1860, 4830, 1500, 375), QStringLiteral(" صفحة التلاوة"),
+                                 QStringLiteral("Recite"), fromRight);
+    cmdPrint = Common::MakeButton(this, "cmdPrint", twips(120, 4830, 1680, 375), QStringLiteral("طباعة نتيجة البحث"),
+                                  QStringLiteral("Print"), fromRight);
+    lblSearch = label(this, "lblSearch", twips(3420, 5310, 1200, 300), QStringLiteral("النتيجة"),
+                      QStringLiteral("Result"));
     lblSearch->setStyleSheet(QStringLiteral("color:#1F4E79; text-decoration:underline"));
     lblSearch->setCursor(Qt::PointingHandCursor);
     lblSearch->installEventFilter(this);
@@ -280,14 +257,7 @@ void frmQuran::build()
 
 void frmQuran::buildPanel()
 {
-    const auto button = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *b = new QPushButton(arabic, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setProperty("Tag", english);
-        Common::SetRightToLeft(b, true);
-        return b;
-    };
+    const Common::ControlLook fromRight = Common::RightToLeftLook();
     const int top = HeightTwips + 60;
     txtAia = new QTextEdit(this);
     txtAia->setObjectName(QStringLiteral("txtAia"));
@@ -295,35 +265,47 @@ void frmQuran::buildPanel()
     txtAia->setLayoutDirection(Qt::RightToLeft);
     txtAia->setToolTip(QStringLiteral("."));
     for (int i = 0; i < 9; ++i) {
-        cmdShakl[i] = button(qPrintable(QStringLiteral("cmdShakl_%1").arg(i)),
-                             twips(6840 + (i % 3) * 960, top + (i / 3) * 420, 900, 375),
-                             QString::fromUtf8(kShakl[i].caption), QString::fromUtf8(kShakl[i].caption));
+        cmdShakl[i] = Common::MakeButton(this, QStringLiteral("cmdShakl_%1").arg(i),
+                                         twips(6840 + (i % 3) * 960, top + (i / 3) * 420, 900, 375),
+                                         QString::fromUtf8(kShakl[i].caption), QString::fromUtf8(kShakl[i].caption),
+                                         fromRight);
         connect(cmdShakl[i], &QPushButton::clicked, this, [this, i] { cmdShakl_Click(i); });
     }
     const int row2 = top + 1320;
-    cmdAia = button("cmdAia", twips(8760, row2, 870, 375), QStringLiteral("اية"), QStringLiteral("Verse"));
-    cmdRead = button("cmdRead", twips(7800, row2, 900, 375), QStringLiteral("احضار"), QStringLiteral("Fetch"));
-    cmdCancel = button("cmdCancel", twips(6840, row2, 900, 375), QStringLiteral("اصل"), QStringLiteral("Original"));
+    cmdAia = Common::MakeButton(this, "cmdAia", twips(8760, row2, 870, 375), QStringLiteral("اية"),
+                                QStringLiteral("Verse"), fromRight);
+    cmdRead = Common::MakeButton(this, "cmdRead", twips(7800, row2, 900, 375), QStringLiteral("احضار"),
+                                 QStringLiteral("Fetch"), fromRight);
+    cmdCancel = Common::MakeButton(this, "cmdCancel", twips(6840, row2, 900, 375), QStringLiteral("اصل"),
+                                   QStringLiteral("Original"), fromRight);
     const int row3 = row2 + 420;
-    cmdUpdate = button("cmdUpdate", twips(8760, row3, 870, 375), QStringLiteral("تعديل"), QStringLiteral("Record"));
-    cmdDel = button("cmdDel", twips(7800, row3, 900, 375), QStringLiteral("الغاء"), QStringLiteral("Delete"));
+    cmdUpdate = Common::MakeButton(this, "cmdUpdate", twips(8760, row3, 870, 375), QStringLiteral("تعديل"),
+                                   QStringLiteral("Record"), fromRight);
+    cmdDel = Common::MakeButton(this, "cmdDel", twips(7800, row3, 900, 375), QStringLiteral("الغاء"),
+                                QStringLiteral("Delete"), fromRight);
     LFixed = new QLabel(this);
     LFixed->setObjectName(QStringLiteral("LFixed"));
     LFixed->setGeometry(twips(7080, row3 + 60, 255, 255));
     LFixed->setAutoFillBackground(true);
-    cmdFontM = button("cmdFontM", twips(6840, row3 + 420, 420, 375), QStringLiteral("-"), QStringLiteral("-"));
-    cmdFontP = button("cmdFontP", twips(7320, row3 + 420, 420, 375), QStringLiteral("+"), QStringLiteral("+"));
+    cmdFontM = Common::MakeButton(this, "cmdFontM", twips(6840, row3 + 420, 420, 375), QStringLiteral("-"),
+                                  QStringLiteral("-"), fromRight);
+    cmdFontP = Common::MakeButton(this, "cmdFontP", twips(7320, row3 + 420, 420, 375), QStringLiteral("+"),
+                                  QStringLiteral("+"), fromRight);
     const int row5 = top + 3000;
-    cmdExtractFixes = button("cmdExtractFixes", twips(8280, row5, 1350, 375), QStringLiteral("التصحيحات"), QStringLiteral("Fixes"));
-    cmdQuran = button("cmdQuran", twips(7200, row5, 1020, 375), QStringLiteral("قران"), QStringLiteral("Pages"));
+    cmdExtractFixes = Common::MakeButton(this, "cmdExtractFixes", twips(8280, row5, 1350, 375),
+                                         QStringLiteral("التصحيحات"), QStringLiteral("Fixes"), fromRight);
+    cmdQuran = Common::MakeButton(this, "cmdQuran", twips(7200, row5, 1020, 375), QStringLiteral("قران"),
+                                  QStringLiteral("Pages"), fromRight);
     txtFromSora = new QLineEdit(QStringLiteral("1"), this);
     txtFromSora->setObjectName(QStringLiteral("txtFromSora"));
     txtFromSora->setGeometry(twips(6480, row5, 660, 375));
-    cmdCompare = button("cmdCompare", twips(5340, row5, 1080, 375), QStringLiteral("مقارنة"), QStringLiteral("Compare"));
+    cmdCompare = Common::MakeButton(this, "cmdCompare", twips(5340, row5, 1080, 375), QStringLiteral("مقارنة"),
+                                    QStringLiteral("Compare"), fromRight);
     txtWord = new QLineEdit(this);
     txtWord->setObjectName(QStringLiteral("txtWord"));
     txtWord->setGeometry(twips(3120, row5, 2160, 375));
-    cmdWord = button("cmdWord", twips(2040, row5, 1020, 375), QStringLiteral("كلمة"), QStringLiteral("Word"));
+    cmdWord = Common::MakeButton(this, "cmdWord", twips(2040, row5, 1020, 375), QStringLiteral("كلمة"),
+                                 QStringLiteral("Word"), fromRight);
     QCount = new QLabel(this);
     QCount->setObjectName(QStringLiteral("QCount"));
     QCount->setGeometry(twips(120, row5, 1860, 375));

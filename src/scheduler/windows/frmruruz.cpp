@@ -5,6 +5,7 @@
 #include "core/runstep.h"
 #include "core/seam.h"
 #include "core/uistate.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/moveform.h"
@@ -111,36 +112,20 @@ void frmRuruz::build()
 {
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     // Positions are those of the Arabic design, in pixels; the language switch mirrors them.
-    const auto label = [this](QWidget *parent, const QString &name, const QRect &r, const QString &arabic,
-                              const QString &english, Qt::Alignment align) {
-        auto *l = new QLabel(arabic, parent);
-        l->setObjectName(name);
-        l->setGeometry(r);
-        l->setProperty("Tag", english);
-        l->setAlignment(align | Qt::AlignAbsolute);
-        l->setWordWrap(true);
-        l->setMouseTracking(true);
-        Common::SetRightToLeft(l, true);
-        return l;
+    // the design's labels, their long captions broken into lines
+    const auto wrapped = [](Qt::Alignment align) {
+        Common::ControlLook look = Common::LabelLook(align);
+        look.wordWrap = true;
+        return look;
     };
-    const auto frame = [this](const char *name, const QRect &r, const QString &arabic, const QString &english) {
-        auto *g = new QGroupBox(arabic, this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setGeometry(r);
-        g->setProperty("Tag", english);
-        g->setMouseTracking(true);
-        g->setStyleSheet(QStringLiteral(
-            "QGroupBox{border:1px solid #B59B4C;border-radius:6px;margin-top:7px;"
-            "background:rgba(255,255,255,110);font-weight:bold;font-size:7.5pt;color:#0E4D33}"
-            "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;padding:0 4px;left:8px}"));
-        Common::SetRightToLeft(g, true);
-        return g;
-    };
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Common::ControlLook right = wrapped(Qt::AlignRight | Qt::AlignVCenter);
+    const Common::ControlLook centre = wrapped(Qt::AlignHCenter | Qt::AlignVCenter);
+    const Common::ControlLook frameLook{.style = Common::GreenFrameStyle(QStringLiteral("font-size:7.5pt;")),
+                                        .rightToLeft = true,
+                                        .mouseTracking = true};
 
-    fCaption = label(this, QStringLiteral("fCaption"), QRect(60, 3, 505, 20), QStringLiteral("Ruruz Times"),
-                     QStringLiteral("Ruruz Times"), centre);
+    fCaption = Common::MakeLabel(this, QStringLiteral("fCaption"), QRect(60, 3, 505, 20), QStringLiteral("Ruruz Times"),
+                                 QStringLiteral("Ruruz Times"), centre);
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-weight:bold;font-size:10pt"));
 
     addTitleButtons(QRect(width() - 25, 4, 18, 18), QRect(width() - 47, 4, 18, 18));
@@ -156,21 +141,22 @@ void frmRuruz::build()
         s->setGeometry(r.adjusted(-2, -1, 2, 1));
         s->setAttribute(Qt::WA_TransparentForMouseEvents);
         Shape5[i] = s;
-        QLabel *l = label(parent, QStringLiteral("LS%1").arg(i), r, QString::fromUtf8(arabic),
-                          QString::fromUtf8(english), centre);
+        QLabel *l = Common::MakeLabel(parent, QStringLiteral("LS%1").arg(i), r, QString::fromUtf8(arabic),
+                                      QString::fromUtf8(english), centre);
         l->setStyleSheet(QStringLiteral("font-weight:bold;color:#0E4D33"));
         LS[i] = l;
     };
     const auto period = [&](QWidget *parent, int i, const QRect &r, const char *arabic, const char *english) {
-        QLabel *l = label(parent, QStringLiteral("sTime%1").arg(i), r, QString::fromUtf8(arabic),
-                          QString::fromUtf8(english), right);
+        QLabel *l = Common::MakeLabel(parent, QStringLiteral("sTime%1").arg(i), r, QString::fromUtf8(arabic),
+                                      QString::fromUtf8(english), right);
         setFore(l, Blue);
         l->installEventFilter(this);
         sTime[i] = l;
     };
 
     // ---- obligatory prayers: name, period, iqama minutes ----
-    Frame4 = frame("Frame4", QRect(8, 26, 609, 146), QStringLiteral("فرائض"), QStringLiteral("Religious duty"));
+    Frame4 = Common::MakeFrame(this, "Frame4", QRect(8, 26, 609, 146), QStringLiteral("فرائض"),
+                               QStringLiteral("Religious duty"), frameLook);
     struct Duty { const char *ar, *en, *periodAr, *periodEn; };
     const Duty duties[5] = {
         {"الفجر", "Fajer", "من ظهور الضوء ولغاية الشروق", "From the light appearance and to the sunrise extreme"},
@@ -185,17 +171,15 @@ void frmRuruz::build()
            "Iqama time in minutes, put zero to disable");
     sTime[11]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     setFore(sTime[11], Green);
-    Label8 = label(Frame4, QStringLiteral("Label8"), QRect(10, 16, 12, 18), QStringLiteral("*"),
-                   QStringLiteral("*"), centre);
+    Label8 = Common::MakeLabel(Frame4, QStringLiteral("Label8"), QRect(10, 16, 12, 18), QStringLiteral("*"),
+                               QStringLiteral("*"), centre);
     setFore(Label8, Red);
     for (int i = 0; i < 5; ++i) {
         const int top = 36 + i * 21;
         name(Frame4, i, QRect(517, top, 80, 20), duties[i].ar, duties[i].en);
         period(Frame4, i, QRect(64, top, 447, 20), duties[i].periodAr, duties[i].periodEn);
-        auto *box = new QLineEdit(Frame4);
-        box->setObjectName(QStringLiteral("txtIqama%1").arg(i));
-        box->setGeometry(QRect(12, top, 40, 20));
-        box->setAlignment(Qt::AlignCenter);
+        QLineEdit *box = Common::MakeTextBox(Frame4, QStringLiteral("txtIqama%1").arg(i), QRect(12, top, 40, 20),
+                                             {.align = Qt::AlignCenter});
         txtIqama[i] = box;
         connect(box, &QLineEdit::textChanged, this, [this, i] {
             if (!loading_)
@@ -210,8 +194,8 @@ void frmRuruz::build()
     }
 
     // ---- voluntary prayers ----
-    Frame2 = frame("Frame2", QRect(8, 176, 609, 104), QStringLiteral("سنن ونوافل"),
-                   QStringLiteral("Sunna and Supererogatory (Nawafel)"));
+    Frame2 = Common::MakeFrame(this, "Frame2", QRect(8, 176, 609, 104), QStringLiteral("سنن ونوافل"),
+                               QStringLiteral("Sunna and Supererogatory (Nawafel)"), frameLook);
     struct Voluntary { int ls, st; const char *ar, *en, *periodAr, *periodEn; };
     const Voluntary voluntary[4] = {
         {8, 5, "الوتر", "Witer", "من العشاء ولغاية الفجر، ويفضل بعد التهجد", "From Isha until Fajer, best after Tahajod"},
@@ -230,19 +214,18 @@ void frmRuruz::build()
     }
 
     // ---- disliked times ----
-    Frame3 = frame("Frame3", QRect(316, 284, 301, 68), QStringLiteral("اوقات الصلاة المكروهة لغير الفروض"),
-                   QStringLiteral("Unpreferred Ruruz Times for non-Religious duty"));
+    Frame3 = Common::MakeFrame(this, "Frame3", QRect(316, 284, 301, 68),
+                               QStringLiteral("اوقات الصلاة المكروهة لغير الفروض"),
+                               QStringLiteral("Unpreferred Ruruz Times for non-Religious duty"), frameLook);
     period(Frame3, 8, QRect(8, 14, 286, 18), "1- من الفجر وحتى طلوع الشمس مقدار رمح", "1- From Fajer to half-hour after sunrise");
     period(Frame3, 9, QRect(8, 31, 286, 18), "2- عندما تكون الشمس في كبد السماء ولغاية الظهر", "2- When Sun in Sky Middle until Zuhr");
     period(Frame3, 10, QRect(8, 48, 286, 18), "3- من العصر ولغاية المغرب", "3- From Aser to Maghrib");
 
     // ---- the hovered period's bounds ----
     const auto timeBox = [this](const char *name, const QRect &r, const QString &text) {
-        auto *box = new QLineEdit(text, this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(r);
+        QLineEdit *box = Common::MakeTextBox(this, name, r, {.align = Qt::AlignCenter});
+        box->setText(text);
         box->setReadOnly(true);
-        box->setAlignment(Qt::AlignCenter);
         setBack(box, 0xFFFFFF);
         return box;
     };
@@ -250,23 +233,24 @@ void frmRuruz::build()
     txtTo = timeBox("txtTo", QRect(316, 354, 148, 18), QStringLiteral("Put cursor over text"));
 
     // ---- the note ----
-    Label9 = label(this, QStringLiteral("Label9"), QRect(296, 282, 12, 14), QStringLiteral("*"), QStringLiteral("*"), centre);
+    Label9 = Common::MakeLabel(this, QStringLiteral("Label9"), QRect(296, 282, 12, 14), QStringLiteral("*"),
+                               QStringLiteral("*"), centre);
     setFore(Label9, Red);
-    Label1 = label(this, QStringLiteral("Label1"), QRect(164, 282, 132, 14), QStringLiteral("ملاحظة هامة :"),
-                   QStringLiteral("Important Note"), right);
+    Label1 = Common::MakeLabel(this, QStringLiteral("Label1"), QRect(164, 282, 132, 14),
+                               QStringLiteral("ملاحظة هامة :"), QStringLiteral("Important Note"), right);
     setFore(Label1, Red);
     Label1->setStyleSheet(QStringLiteral("font-weight:bold"));
-    Label2 = label(this, QStringLiteral("Label2"), QRect(8, 296, 302, 76),
-                   QStringLiteral("جميع الاوقات محسوبة بمعادلات عالمية عالية الدقة، الا انه من الصعب ان يكون هناك توافق تام "
-                                  "مع الاوقات التي تجدونها متبعة في منطقتكم، بحيث يكون فرق دقائق قليلة جدا في بعض الاوقات. "
-                                  "بالرغم من ذلك فان البرنامج يمكنكم  ادخال الاوقات التي تريدون بواسطة استخدام قاعدة البيانات "
-                                  "بدلا من الحساب  وبالتالي الحصول على اوقات موافقة تماما لما هو مستخدم في منطقتكم"),
-                   QStringLiteral("All times are calculated using standard high precision formulas, though it is very "
-                                  "difficult to have exact match with times being used in your area, so you may find few "
-                                  "minutes difference in some times. However, the program enables you enter the exact times "
-                                  "you want by using Database instead of calculation, then having exact match with the times "
-                                  "being used in your area."),
-                   Qt::AlignRight | Qt::AlignTop);
+    Label2 = Common::MakeLabel(this, QStringLiteral("Label2"), QRect(8, 296, 302, 76),
+                               QStringLiteral("جميع الاوقات محسوبة بمعادلات عالمية عالية الدقة، الا انه من الصعب ان يكون هناك توافق تام "
+                                              "مع الاوقات التي تجدونها متبعة في منطقتكم، بحيث يكون فرق دقائق قليلة جدا في بعض الاوقات. "
+                                              "بالرغم من ذلك فان البرنامج يمكنكم  ادخال الاوقات التي تريدون بواسطة استخدام قاعدة البيانات "
+                                              "بدلا من الحساب  وبالتالي الحصول على اوقات موافقة تماما لما هو مستخدم في منطقتكم"),
+                               QStringLiteral("All times are calculated using standard high precision formulas, though it is very "
+                                              "difficult to have exact match with times being used in your area, so you may find few "
+                                              "minutes difference in some times. However, the program enables you enter the exact times "
+                                              "you want by using Database instead of calculation, then having exact match with the times "
+                                              "being used in your area."),
+                               wrapped(Qt::AlignRight | Qt::AlignTop));
     QFont small = Label2->font();
     small.setPointSizeF(6.5);
     Label2->setFont(small);
