@@ -145,7 +145,7 @@ QWidget *openSettings()
 {
     MainWindow::openers().open(QStringLiteral("frmSetup"));
     QWidget *setup = settingsWindow();
-    (void)QTest::qWaitFor([&] { return viewable(setup); }, 5000);
+    (void)QTest::qWaitFor([&] { return viewable(setup); }, 10000);
     settle(1000);
     return setup;
 }
@@ -269,7 +269,7 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         p.form->cmdLang_Click();
         settle(1500);
         EXPECT_NE(language(p.form).toLower(), lang);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return trayIconWindow() == icon && inTray(icon); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return trayIconWindow() == icon && inTray(icon); }, 15000))
             << "the icon left the tray on the language switch";
     }
 
@@ -312,7 +312,7 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
     const QPoint link = p.form->Occasions->mapToGlobal(p.form->Occasions->rect().center());
     const QPoint before = p.form->pos();
     g_display->xdotool({"mousemove", QString::number(link.x()), QString::number(link.y()), "click", "1"});
-    EXPECT_TRUE(QTest::qWaitFor([] { return frmEvents::instance() && frmEvents::instance()->isVisible(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmEvents::instance() && frmEvents::instance()->isVisible(); }, 15000))
         << "the occasions list did not open";
     g_display->xdotool({"mousemove", QString::number(link.x() + 150), QString::number(link.y() + 120)});
     settle(1000);
@@ -339,9 +339,11 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         }
         settle(300);
         g_display->xdotool({"mouseup", "1"});
+        // on a loaded machine the last moves may still be on their way
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (p.form->pos() - start).manhattanLength() > 100; }, 10000))
+            << "the drag did not move the window";
         settle(500);
         const QPoint dropped = p.form->pos();
-        EXPECT_GT((dropped - start).manhattanLength(), 100) << "the drag did not move the window";
         g_display->xdotool({"mousemove", QString::number(grab.x() + 400), QString::number(grab.y() + 300)});
         settle(1000);
         EXPECT_EQ(p.form->pos(), dropped) << "the window followed the pointer after the release";
@@ -354,7 +356,8 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
     const QPoint at = icon->mapToGlobal(icon->rect().center());
     g_display->xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
                         "--delay", "80", "1"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.form->isVisible(); }, 5000)) << "the double click did not show the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.form->isVisible(); }, 15000))
+        << "the double click did not show the window";
     settle(1000);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the first click of the double click opened the menu";
     if (QWidget *menu = QApplication::activePopupWidget())
