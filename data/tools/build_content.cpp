@@ -42,6 +42,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -347,11 +348,13 @@ QString dms(double value, QChar positive, QChar negative)
 
 // The reference meridian of a standard offset: 15 degrees an hour, as "D:M" and side. A clock
 // more than 12 hours east of Greenwich (Samoa, Tonga, Kiribati's line islands) has its meridian
-// beyond 180 degrees, which is the same meridian counted westwards.
-QString reference(double gmtHours)
+// beyond 180 degrees, which is the same meridian counted westwards. Greenwich's own meridian has
+// no side of its own: it takes the place's, as the city window derives it, so a place just west
+// of Greenwich on UTC (London, Lisbon, Dakar) is not asked about a side that differs.
+QString reference(double gmtHours, bool placeWest)
 {
     long minutes = std::lround(std::fabs(gmtHours) * 15 * 60);
-    bool west = gmtHours < 0;
+    bool west = minutes == 0 ? placeWest : gmtHours < 0;
     if (minutes > 180 * 60) {
         minutes = 360 * 60 - minutes;
         west = !west;
@@ -368,8 +371,11 @@ QString reference(double gmtHours)
 // more than two weeks from year to year (one that follows Ramadan) has no such form, and the zone
 // then keeps the offset it holds most of the year without summer time.
 
-constexpr int kFirstYear = 2025;
+// The years read: from the year of the tzdata release the build reads (its version, "2025b"),
+// so the same tzdata gives the same clocks whenever it is built.
+int kFirstYear = 0;
 constexpr int kYears = 5;
+QString tzdataVersion;
 
 // The day of kind 1-8 in a month, as the program's summer test finds it.
 int ruleDay(int kind, int month, int year)
@@ -392,6 +398,7 @@ struct Boundary {
     int kind = 0, month = 0, day = 0;
     int error = 0;     // days off, summed over the years
     int worst = 0;     // the largest distance in one year
+    std::set<int> missed;  // the years in which it is off
 };
 
 Boundary fit(const QList<QDate> &dates)
@@ -409,12 +416,15 @@ Boundary fit(const QList<QDate> &dates)
     best.error = INT_MAX;
     auto consider = [&](int kind, int day) {
         int error = 0, worst = 0;
+        std::set<int> missed;
         for (const QDate &d : dates) {
             const int y = d.year();
             const QDate c(y, month, kind > 0 ? ruleDay(kind, month, y) : std::min(day, QDate(y, month, 1).daysInMonth()));
             const int off = int(std::llabs(c.daysTo(d)));
             error += off;
             worst = std::max(worst, off);
+            if (off > 0)
+                missed.insert(y);
         }
         if (error < best.error) {
             best.kind = kind;
@@ -422,6 +432,7 @@ Boundary fit(const QList<QDate> &dates)
             best.day = kind > 0 ? ruleDay(kind, month, kFirstYear) : day;
             best.error = error;
             best.worst = worst;
+            best.missed = missed;
         }
     };
     for (int kind = 1; kind <= 8; ++kind)
@@ -437,6 +448,7 @@ struct Clock {
     Boundary start, end;
     bool nearest = false;      // tzdata's rule has no exact form of the lists
     QString note;
+    std::set<int> missed;      // the years in which the clock kept differs from tzdata's
 };
 
 const Clock &clockOf(const QString &zone)
@@ -455,17 +467,32 @@ const Clock &clockOf(const QString &zone)
     int offset = tz.offsetFromUtc(from);
     QDateTime since = from;
     QList<QDate> starts, ends;
+    struct Held {
+        QDateTime since, until;
+        int offset;
+    };
+    QList<Held> periods;
     const QTimeZone::OffsetDataList transitions = tz.transitions(from, to);
+    // The day of a change is the first whose prayers all fall on the new clock: the day of the
+    // change's moment on the clock before it, when it comes in the small hours or at the
+    // midnight that begins the day; the next day when it comes in the evening (Easter Island's
+    // 22:00). So the summer period runs from its start day up to the day before its end day.
+    auto changeDay = [](const QDateTime &atUtc, int offsetBefore) {
+        const QDateTime local = atUtc.addSecs(offsetBefore);
+        return local.time().hour() < 12 ? local.date() : local.date().addDays(1);
+    };
     for (const QTimeZone::OffsetData &t : transitions) {
         held[offset] += since.secsTo(t.atUtc);
+        periods.append({since, t.atUtc, offset});
         if (t.offsetFromUtc > offset)
-            starts << t.atUtc.addSecs(t.offsetFromUtc).date();
+            starts << changeDay(t.atUtc, offset);
         else if (t.offsetFromUtc < offset)
-            ends << t.atUtc.addSecs(offset - 1).date();
+            ends << changeDay(t.atUtc, offset);
         offset = t.offsetFromUtc;
         since = t.atUtc;
     }
     held[offset] += since.secsTo(to);
+    periods.append({since, to, offset});
 
     Clock c;
     int dominant = held.firstKey();
@@ -480,6 +507,16 @@ const Clock &clockOf(const QString &zone)
         if (c.start.worst <= 14 && c.end.worst <= 14) {
             c.gmt = held.firstKey() / 3600.0;
             c.summer = true;
+            c.missed = c.start.missed;
+            c.missed.insert(c.end.missed.cbegin(), c.end.missed.cend());
+            // a year without its change (the first or last of a summer time tzdata begins or
+            // ends) is one the yearly rule misses
+            for (int y = kFirstYear; y < kFirstYear + kYears; ++y) {
+                const auto inYear = [y](const QDate &d) { return d.year() == y; };
+                if (std::none_of(starts.cbegin(), starts.cend(), inYear)
+                    || std::none_of(ends.cbegin(), ends.cend(), inYear))
+                    c.missed.insert(y);
+            }
             c.nearest = c.start.error > 0 || c.end.error > 0;
             if (c.nearest)
                 c.note = QStringLiteral("summer time within %1 day(s) of tzdata's dates")
@@ -496,6 +533,12 @@ const Clock &clockOf(const QString &zone)
                      .arg(QChar(c.gmt < 0 ? u'-' : u'+'))
                      .arg(std::fabs(c.gmt));
     }
+    // without summer time the clock kept misses every year in which tzdata's is another
+    if (!c.summer)
+        for (const Held &h : std::as_const(periods))
+            if (h.offset != std::lround(c.gmt * 3600) && h.since < h.until)
+                for (int y = h.since.date().year(); y <= h.until.addSecs(-1).date().year(); ++y)
+                    c.missed.insert(y);
     return *known.insert(zone, c);
 }
 
@@ -785,7 +828,13 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
     QSaveFile zonesFile(out + QStringLiteral("/CityZones.txt"));
     if (!zonesFile.open(QIODevice::WriteOnly))
         die(QStringLiteral("cannot write %1").arg(zonesFile.fileName()));
-    zonesFile.write("# Cities.ID\tCountry\tCity\ttzdata zone of the city's clock\n");
+    zonesFile.write(QStringLiteral("# clocks of tzdata %1, read over %2-%3\n")
+                        .arg(tzdataVersion)
+                        .arg(kFirstYear)
+                        .arg(kFirstYear + kYears - 1)
+                        .toUtf8());
+    zonesFile.write("# Cities.ID\tCountry\tCity\ttzdata zone of the city's clock\t"
+                    "years in which the clock kept differs from the zone's on some days\n");
     std::set<std::pair<int, QString>> used;
     int id = 0;
     for (const Place &p : places) {
@@ -813,7 +862,7 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
         }
         used.insert({cid, name});
 
-        const QString lon = dms(p.lon, u'E', u'W'), lat = dms(p.lat, u'N', u'S'), ref = reference(gmt);
+        const QString lon = dms(p.lon, u'E', u'W'), lat = dms(p.lat, u'N', u'S'), ref = reference(gmt, p.lon < 0);
         const QString location = lon + u',' + lat + u',' + ref;
         if (own) {
             Output::run(qcity, {++id, cid, name, Security::EncryptString(location, key), gmt, rule.enabled,
@@ -827,7 +876,13 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
                                 none, none});
         }
         Output::run(qgps, {country, name, lon, lat, ref});
-        zonesFile.write(QStringLiteral("%1\t%2\t%3\t%4\n").arg(id).arg(country, name, zone).toUtf8());
+        QStringList missed;
+        for (const int y : clock.missed)
+            missed << QString::number(y);
+        zonesFile.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                            .arg(id)
+                            .arg(country, name, zone, missed.join(u','))
+                            .toUtf8());
     }
     addPictures(db, fontFile);
     db.finish();
@@ -1011,6 +1066,18 @@ int main(int argc, char **argv)
                   pages = arg(QStringLiteral("--pages")), font = arg(QStringLiteral("--font")),
                   out = arg(QStringLiteral("--out"));
     QDir().mkpath(out);
+    // the tzdata release the zones are read from (QTimeZone reads the same folder)
+    {
+        QFile zi(QFileInfo(zones).dir().filePath(QStringLiteral("tzdata.zi")));
+        if (!zi.open(QIODevice::ReadOnly))
+            die(QStringLiteral("cannot read %1: %2").arg(zi.fileName(), zi.errorString()));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^# version ((\\d{4})\\w*)")).match(QString::fromUtf8(zi.readLine()));
+        if (!m.hasMatch())
+            die(QStringLiteral("%1 names no tzdata version").arg(zi.fileName()));
+        tzdataVersion = m.captured(1);
+        kFirstYear = m.captured(2).toInt();
+    }
     buildPlaces(data, modules, zones, cityZones, font, out);
     buildQuran(data, modules, out);
     buildQuranPic(pages, out);

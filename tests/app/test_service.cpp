@@ -85,6 +85,16 @@ TEST(Service, ACallStartsTheProgramWhichThenAnswers)
         EXPECT_FALSE(log().contains("Play Entered")) << log().toStdString();
     }
 
+    // a client's times of a day clocks go back: on standard time from the day's first prayer
+    // (Berlin's Zuhr near 11:50 on 26 October 2025, its clock on UTC+1 from 03:00)
+    {
+        const QStringList f = ctl({"times", "Germany", "Berlin", "2025-10-26"}, &code).split(u',');
+        EXPECT_EQ(code, 0);
+        ASSERT_GE(f.size(), 7) << f.join(u',').toStdString();
+        EXPECT_TRUE(f[2].startsWith(QLatin1String("11:5")) && f[2].contains(QLatin1String("am"), Qt::CaseInsensitive))
+            << f.join(u',').toStdString();
+    }
+
     // the slot of the started program answers the starter
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     const QString answer = ctl({"slot", "isRun:"}, &code);

@@ -184,6 +184,13 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         {"Australia", "Sydney", QDate(2025, 1, 15), 151.2073, "Australia/Sydney"},
         {"Chile", "Santiago", QDate(2025, 1, 15), -70.6483, "America/Santiago"},
         {"New Zealand", "Auckland", QDate(2025, 1, 15), 174.7633, "Pacific/Auckland"},
+        // the days clocks go back: on standard time from the day's first prayer
+        {"Germany", "Berlin", QDate(2025, 10, 26), 13.4105, "Europe/Berlin"},
+        {"US", "New York City", QDate(2026, 11, 1), -74.006, "America/New_York"},
+        {"Australia", "Sydney", QDate(2026, 4, 5), 151.2073, "Australia/Sydney"},
+        // on Greenwich's clock just west of its meridian
+        {"Portugal", "Lisbon", QDate(2025, 1, 15), -9.1333, "Europe/Lisbon"},
+        {"Senegal", "Dakar", QDate(2025, 1, 15), -17.4441, "Africa/Dakar"},
     };
     Times times(automation->program(), program);
     Settings::SetupModel &live = Settings::live();
@@ -197,13 +204,13 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         ASSERT_GE(f.size(), 7) << answer.toStdString();
         EXPECT_NEAR(minutesOf(f[2]), noon, 3) << answer.toStdString();
 
-        // the same city made current: the main window's times of that day
+        // the same city chosen in the settings window and applied: the main window's times of that day
         clock.setNow(QDateTime(e.date, QTime(10, 0)));
         live.cmbCountry.setText(QString::fromLatin1(e.country));
         live.cmbCountry_Click();
         live.cmbCity.setText(QString::fromLatin1(e.city));
         ASSERT_EQ(live.cmbCity.Text(), QString::fromLatin1(e.city));
-        Settings::currentCity().refreshCity();
+        ASSERT_TRUE(live.cmdApply_Click());
         scheduler->scheduler().readDatabase();
         const std::array<QString, 6> shown = automation->program().lT();
         // Zuhr, Asr and Maghrib as the client heard them (Fajer and Isha, missing on a summer

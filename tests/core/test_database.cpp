@@ -569,6 +569,104 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
     qputenv("ROVUZU_DATA", before);
 }
 
+// A folder of level 9: the country row whose summer rule ended a day early (Chile's, which the
+// earlier content gave a fixed 4 April) and places west of Greenwich with Greenwich's meridian on
+// the east side get today's values while they still hold every earlier one; rows the user changed
+// keep theirs.
+TEST_F(DataBaseTest, UpgradeMendsEarlierSummerEndsAndGreenwichSides)
+{
+    const auto loc = [](const char *plain) {
+        return Security::EncryptString(QString::fromLatin1(plain), Security::LocationKey());
+    };
+    const QString country = QStringLiteral(
+        "INSERT INTO Countries (ID, Country, GMT, SummerEnabled, summerstart, summerend, SumFromMethod, SumToMethod, "
+        "TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, Shafi, CalcMethod) "
+        "VALUES (?, ?, ?, -1, ?, ?, ?, ?, 18, 0, 17, 0, -1, 1)");
+    const QString city = QStringLiteral(
+        "INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, AutoRef, ForceRef, "
+        "dbTimeDiff, SummerEnabled) VALUES (?, ?, ?, ?, 0, -1, 0, 0, -1, -1, 0, 0)");
+    const QString gps = QStringLiteral(
+        "INSERT INTO \"GPS-Final\" (Country, City, Altitude, Longitude, Latitude, ref) VALUES (?, ?, 0, ?, ?, ?)");
+    using Row = QVariantList;
+    ProgramFolder installed;
+    installed.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("installed"));
+        ASSERT_TRUE(cn.Open(installed.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        for (const Row &r : {Row{1, "Chile", -4, "2000-09-07", "2000-04-06", 5, 5},
+                             Row{2, "UK", 0, "2000-03-30", "2000-10-26", 8, 8}})
+            ASSERT_TRUE(cn.Execute(country, r));
+        for (const Row &r : {Row{1, 2, "London", loc("0:7:33W,51:30:30N,0:0W")},
+                             Row{2, 2, "Norwich", loc("1:17:36E,52:37:41N,0:0E")},
+                             Row{3, 2, "Bristol", loc("2:35:47W,51:27:19N,0:0W")}})
+            ASSERT_TRUE(cn.Execute(city, r));
+        ASSERT_TRUE(cn.Execute(gps, {"UK", "London", "0:7:33W", "51:30:30N", "0:0W"}));
+        cn.Close();
+    }
+    struct Case {
+        const char *what;
+        Row chile;          // the folder's summer rule of Chile
+        QStringList places; // the folder's London and Bristol
+        QString chileAfter;
+        QStringList placesAfter;
+    } cases[] = {
+        {"as the earlier content shipped them",
+         Row{1, "Chile", -4, "2000-09-07", "2000-04-04", 5, 0},
+         {"0:7:33W,51:30:30N,0:0E", "2:35:47W,51:27:19N,0:0E"},
+         "2000-09-07|2000-04-06|5|5",
+         {"0:7:33W,51:30:30N,0:0W", "2:35:47W,51:27:19N,0:0W"}},
+        {"changed by the user: Chile's end typed, Bristol moved and saved with its meridian on 15 degrees west",
+         Row{1, "Chile", -4, "2000-09-07", "2000-04-05", 5, 0},
+         {"0:7:33W,51:30:30N,0:0E", "2:36:0W,51:27:0N,15:0W"},
+         "2000-09-07|2000-04-05|5|0",
+         {"0:7:33W,51:30:30N,0:0W", "2:36:0W,51:27:0N,15:0W"}},
+    };
+    const QByteArray before = qgetenv("ROVUZU_DATA");
+    qputenv("ROVUZU_DATA", installed.home.toUtf8());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        closeEverything(db);
+        ProgramFolder pf;
+        pf.makeDb(MainFile(), Kind::Main, {});
+        {
+            Connection cn(QStringLiteral("older"));
+            ASSERT_TRUE(cn.Open(pf.path(MainFile())));
+            ASSERT_TRUE(Schema::upgradeMain(cn));
+            ASSERT_TRUE(cn.Execute(country, c.chile));
+            ASSERT_TRUE(cn.Execute(country, {2, "UK", 0, "2000-03-30", "2000-10-26", 8, 8}));
+            ASSERT_TRUE(cn.Execute(city, {1, 2, "London", loc(qPrintable(c.places[0]))}));
+            ASSERT_TRUE(cn.Execute(city, {2, 2, "Norwich", loc("1:17:36E,52:37:41N,0:0E")}));
+            ASSERT_TRUE(cn.Execute(city, {3, 2, "Bristol", loc(qPrintable(c.places[1]))}));
+            // a place of the user's own, not in the content
+            ASSERT_TRUE(cn.Execute(city, {99, 2, "Oxford", loc("1:15:0W,51:45:0N,0:0E")}));
+            ASSERT_TRUE(cn.Execute(gps, {"UK", "London", "0:7:33W", "51:30:30N", "0:0E"}));
+            ASSERT_TRUE(cn.Execute(QStringLiteral("PRAGMA user_version = 9")));
+            cn.Close();
+        }
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"),
+                              QStringLiteral("9"));
+        int16_t step = -1;
+        ASSERT_TRUE(db.OpenDatabases(step));
+        EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
+        QSqlQuery q(db.cnDozade.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT summerstart, summerend, SumFromMethod, SumToMethod FROM Countries "
+                                          "WHERE ID = 1")) && q.next());
+        EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                    q.value(2).toString(), q.value(3).toString()),
+                  c.chileAfter);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Location FROM Cities ORDER BY ID")));
+        QStringList places;
+        while (q.next())
+            places << Security::DecryptString(q.value(0).toString(), Security::LocationKey());
+        EXPECT_EQ(places, (QStringList{c.placesAfter[0], "1:17:36E,52:37:41N,0:0E", c.placesAfter[1],
+                                       "1:15:0W,51:45:0N,0:0E"}));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ref FROM \"GPS-Final\"")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("0:0W"));
+    }
+    qputenv("ROVUZU_DATA", before);
+}
+
 TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)
 {
     ProgramFolder pf;

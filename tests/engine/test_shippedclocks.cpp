@@ -2,10 +2,13 @@
 // city, falls within three minutes of the sun's crossing of the city's meridian on the civil
 // clock (summer time included) of the zone that a boundary lookup of its own gives for the city's
 // coordinates (@photostructure/tz-lookup, not the package the content build uses), on a winter
-// and a summer day of each hemisphere. Cities whose summer days follow the nearest form of the
-// city window's rules rather than tzdata's are listed.
+// and a summer day of each hemisphere in the years after the tzdata release the content was built
+// from (the clocks this machine's tzdata gives from then on). Cities whose summer days follow the
+// nearest form of the city window's rules rather than tzdata's are listed, as are the days of a
+// year in which the build says the clock it kept differs from the zone's.
 #include "calcreports.h"
 #include "citystore_fixture.h"
+#include "shippedzones.h"
 
 #include "core/msgbox.h"
 #include "engine/citysetup/citystore.h"
@@ -40,7 +43,9 @@ constexpr int kBorderKm = 50;
 struct City {
     QString country, name;
     double lat = 0, lon = 0;
+    int id = 0;
     QTime zuhr[4];          // on each of the dates
+    QList<int> missed;      // years the content's clock differs from its zone's, as the build says
     QString rule;           // the stored summer rule, as the store holds it
     QString zone;           // the lookup's zone
     QStringList nearZones;  // other zones within kBorderKm
@@ -86,19 +91,16 @@ bool lookUpZones(QList<City> &cities, QString &error, const QString &lookup = QS
     return true;
 }
 
-// A day is a summer day of the zone when its clock is ahead of the lowest offset it keeps in the
-// year at some point of the day (the city window's rules count the day of each change as summer).
+// A day is a summer day of the zone when its clock at noon is ahead of the lowest offset it keeps
+// in the year: the clocks change in the small hours (or at the midnight that begins the day, or
+// late in the evening before it), so the day clocks go back is on standard time.
 QList<bool> zoneSummerDays(const QTimeZone &tz, int year)
 {
     const int lowest = std::min(tz.offsetFromUtc(QDateTime(QDate(year, 1, 15), QTime(12, 0), Qt::UTC)),
                                 tz.offsetFromUtc(QDateTime(QDate(year, 7, 15), QTime(12, 0), Qt::UTC)));
     QList<bool> days;
-    for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
-        bool summer = false;
-        for (const QTime t : {QTime(0, 30), QTime(12, 0)})
-            summer = summer || tz.offsetFromUtc(QDateTime(d, t, tz)) > lowest;
-        days << summer;
-    }
+    for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
+        days << (tz.offsetFromUtc(QDateTime(d, QTime(12, 0), tz)) > lowest);
     return days;
 }
 
@@ -126,17 +128,24 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
     s.frmSource = 4;
     s.answersRequests = true;
 
+    // the tzdata the content was built from is this machine's, and its clocks are read from the
+    // year of that release on
+    const ShippedZones shipped = readShippedZones();
+    ASSERT_TRUE(shipped.error.isEmpty()) << shipped.error.toStdString();
+    const int year = shipped.firstYear + 1;
     // January and July: winter and summer in each hemisphere, in two years
-    const QDate dates[4] = {QDate(2025, 1, 15), QDate(2025, 7, 15), QDate(2026, 6, 21), QDate(2026, 12, 17)};
+    const QDate dates[4] = {QDate(year, 1, 15), QDate(year, 7, 15), QDate(year + 1, 6, 21), QDate(year + 1, 12, 17)};
     QList<City> cities;
     {
         QSqlQuery q(env.db);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Countries.Country, Cities.City FROM Cities JOIN Countries "
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Countries.Country, Cities.City, Cities.ID FROM Cities JOIN Countries "
                                           "ON Countries.ID = Cities.CountryID ORDER BY Cities.ID")));
         while (q.next()) {
             City c;
             c.country = q.value(0).toString();
             c.name = q.value(1).toString();
+            c.id = q.value(2).toInt();
+            c.missed = shipped.missed.value(c.id);
             cities << c;
         }
     }
@@ -162,7 +171,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
                      .join(u'|');
         if (!ruleDays.contains(c.rule)) {
             QList<bool> days;
-            for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1))
+            for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
                 days << s.IsSummerOn(d);
             ruleDays.insert(c.rule, days);
         }
@@ -175,6 +184,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
     QList<City> disputed;
     QMap<QString, QStringList> onBorder;       // the neighbouring zone whose clock the city keeps
     QMap<QString, QStringList> onNearestRule;  // zone and days off -> cities
+    QMap<QString, QStringList> offInYears;     // dates of a year whose clock the build did not keep
     QHash<QString, QTimeZone> tzs;
     QHash<QString, QList<bool>> zoneDays;
     auto zone = [&](const QString &name) -> const QTimeZone & {
@@ -190,12 +200,17 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
         const QTimeZone &tz = zone(c.zone);
         ASSERT_TRUE(tz.isValid()) << c.zone.toStdString();
         // the clock the city keeps on every date: its lookup zone's, or near a border a neighbour's
+        auto checks = [&](int i) { return c.zuhr[i].isValid() && !c.missed.contains(dates[i].year()); };
         auto keeps = [&](const QTimeZone &z) {
             for (int i = 0; i < 4; ++i)
-                if (c.zuhr[i].isValid() && std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, z)) > 3)
+                if (checks(i) && std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, z)) > 3)
                     return false;
             return true;
         };
+        for (int i = 0; i < 4; ++i)
+            if (c.zuhr[i].isValid() && !checks(i) && std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, tz)) > 3)
+                offInYears[QStringLiteral("%1 on %2").arg(c.zone, dates[i].toString(Qt::ISODate))]
+                    << c.country + u'/' + c.name;
         for (int i = 0; i < 4; ++i)
             c.zuhr[i].isValid() ? ++checked : ++noZuhr;  // no Zuhr: a polar day without Asr
         QString kept = keeps(tz) ? c.zone : QString();
@@ -209,13 +224,13 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
             continue;
         }
         if (!zoneDays.contains(kept))
-            zoneDays.insert(kept, zoneSummerDays(zone(kept), 2025));
+            zoneDays.insert(kept, zoneSummerDays(zone(kept), year));
         const QList<bool> &want = zoneDays[kept], &have = ruleDays[c.rule];
         int off = 0;
         for (qsizetype d = 0; d < want.size(); ++d)
             off += want[d] != have[d];
         if (off > 0)
-            onNearestRule[QStringLiteral("%1, %2 day(s) of 2025").arg(kept).arg(off)] << c.country + u'/' + c.name;
+            onNearestRule[QStringLiteral("%1, %2 day(s) of %3").arg(kept).arg(off).arg(year)] << c.country + u'/' + c.name;
     }
     // Where the second lookup finds no zone of the city's clock even across a border, the city is
     // on another clock, unless the two packages' polygons themselves disagree about the place:
@@ -228,14 +243,15 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
         const QTimeZone &tz = zone(c.zone);
         bool keepsFirst = !first[k].zone.isEmpty() && first[k].zone != c.zone && zone(first[k].zone).isValid();
         for (int i = 0; keepsFirst && i < 4; ++i)
-            keepsFirst = !c.zuhr[i].isValid() || std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, zone(first[k].zone))) <= 3;
+            keepsFirst = !c.zuhr[i].isValid() || c.missed.contains(dates[i].year())
+                         || std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, zone(first[k].zone))) <= 3;
         if (keepsFirst) {
             disagree[c.zone + QStringLiteral(" / ") + first[k].zone] << c.country + u'/' + c.name;
             continue;
         }
         {
             for (int i = 0; i < 4; ++i)
-                if (c.zuhr[i].isValid())
+                if (c.zuhr[i].isValid() && !c.missed.contains(dates[i].year()))
                     wrong << QStringLiteral("%1 / %2 (%3) %4: %5 min")
                                  .arg(c.country, c.name, c.zone, dates[i].toString(Qt::ISODate))
                                  .arg(offNoon(c.zuhr[i], dates[i], c.lon, tz), 0, 'f', 1);
@@ -259,6 +275,9 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
     list(disagree);
     std::cout << "Cities on the nearest form of their zone's summer rule (the days it differs from tzdata's):\n";
     list(onNearestRule);
+    std::cout << "Cities off their zone's clock on a day of a year in which the content build says it kept "
+                 "another clock than tzdata's (not counted):\n";
+    list(offInYears);
     for (const QString &w : std::as_const(wrong))
         ADD_FAILURE() << w.toStdString();
     EXPECT_GT(checked, 4 * cities.size() - 400);

@@ -67,12 +67,13 @@ TEST_F(Summer, WeekdayRulesFindTheirDay)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(Summer, BothEndsAreIncludedWhateverTheTime)
+TEST_F(Summer, TheStartDayIsSummerTheDayClocksGoBackIsNot)
 {
     City city;
     struct Case { QDate d; bool in; } cases[] = {
-        {QDate(2024, 3, 31), true}, {QDate(2024, 10, 27), true}, {QDate(2024, 6, 1), true},
-        {QDate(2024, 3, 30), false}, {QDate(2024, 10, 28), false}, {QDate(2024, 1, 1), false},
+        {QDate(2024, 3, 31), true}, {QDate(2024, 10, 26), true}, {QDate(2024, 6, 1), true},
+        {QDate(2024, 3, 30), false}, {QDate(2024, 10, 27), false}, {QDate(2024, 10, 28), false},
+        {QDate(2024, 1, 1), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSummer(city, c.d, 31, 3, 27, 10), c.in) << c.d.toString().toStdString();
@@ -84,8 +85,15 @@ TEST_F(Summer, BothEndsAreIncludedWhateverTheTime)
     EXPECT_EQ(city.day1, 30);
     EXPECT_EQ(city.day2, 26);
     EXPECT_FALSE(IsSummer(city, QDate(2025, 3, 29), 1, 3, 1, 10));
-    EXPECT_TRUE(IsSummer(city, QDate(2024, 10, 27), 1, 3, 1, 10));
+    EXPECT_TRUE(IsSummer(city, QDate(2025, 10, 25), 1, 3, 1, 10));
+    EXPECT_FALSE(IsSummer(city, QDate(2024, 10, 27), 1, 3, 1, 10));
     EXPECT_EQ(city.day2, 27); // the boxes hold the days of the last tested year
+    EXPECT_TRUE(IsSummer(city, QDate(2024, 10, 26), 1, 3, 1, 10));
+
+    // a period that ends on the day it starts holds no summer day
+    city.from = city.to = 0;
+    for (const QDate &d : {QDate(2024, 1, 1), QDate(2024, 5, 1), QDate(2024, 12, 31)})
+        EXPECT_FALSE(IsSummer(city, d, 1, 5, 1, 5)) << d.toString().toStdString();
 }
 
 TEST_F(Summer, SouthernRuleWrapsOverTheNewYear)
@@ -95,9 +103,9 @@ TEST_F(Summer, SouthernRuleWrapsOverTheNewYear)
     city.from = 5;
     city.to = 5;
     struct Case { QDate d; bool in; } cases[] = {
-        {QDate(2024, 1, 15), true}, {QDate(2024, 4, 7), true}, {QDate(2024, 4, 8), false},
-        {QDate(2024, 7, 1), false}, {QDate(2024, 10, 5), false}, {QDate(2024, 10, 6), true},
-        {QDate(2024, 12, 31), true},
+        {QDate(2024, 1, 15), true}, {QDate(2024, 4, 6), true}, {QDate(2024, 4, 7), false},
+        {QDate(2024, 4, 8), false}, {QDate(2024, 7, 1), false}, {QDate(2024, 10, 5), false},
+        {QDate(2024, 10, 6), true}, {QDate(2024, 12, 31), true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSummer(city, c.d, 1, 10, 1, 4), c.in) << c.d.toString().toStdString();

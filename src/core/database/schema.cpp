@@ -361,6 +361,72 @@ bool mendCountries(Connection &cn)
     return true;
 }
 
+// Summer rules the earlier content gave, with the end day of a clock that goes back at the
+// midnight that begins a day recorded as the last summer day (Chile's Saturday, taken as a fixed
+// 4 April). The day clocks go back is stored now, and that day is on standard time. No city's own
+// rule changed with it.
+struct EarlierRule {
+    const char *country;
+    int summerEnabled;
+    const char *start, *end;
+    int from, to;
+};
+const EarlierRule kEarlierCountryRules[] = {
+    {"Chile", -1, "2000-09-07", "2000-04-04", 5, 0},
+};
+
+// Level 10, with the current content attached as "shipped": a country row still holding all the
+// values the earlier content gave it takes today's summer rule; a row the user has changed keeps
+// what it has.
+bool mendChangeDays(Connection &cn)
+{
+    for (const EarlierRule &e : kEarlierCountryRules)
+        if (!cn.Execute(QStringLiteral(
+                            "UPDATE Countries AS c SET SummerEnabled = s.SummerEnabled, summerstart = s.summerstart, "
+                            "summerend = s.summerend, SumFromMethod = s.SumFromMethod, SumToMethod = s.SumToMethod "
+                            "FROM shipped.Countries AS s WHERE s.Country = c.Country AND c.Country = ? "
+                            "AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
+                            "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
+                        {QString::fromLatin1(e.country), e.summerEnabled, QString::fromLatin1(e.start),
+                         QString::fromLatin1(e.end), e.from, e.to}))
+            return false;
+    return true;
+}
+
+// Level 10 as well: the earlier content put Greenwich's meridian on the east side for every place
+// on UTC, so a place just west of Greenwich (London, Lisbon, Dakar) had its longitude and its
+// meridian on different sides, and picking it asked to fix them. The same meridian on the place's
+// side, as the content has it now, where the place is still the shipped one.
+bool mendGreenwichSide(Connection &cn)
+{
+    QSqlQuery q(cn.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT c.ID, c.Location, s.Location FROM Cities AS c JOIN shipped.Cities AS s "
+                               "ON s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
+                               "WHERE c.Location IS NOT s.Location"))) {
+        cn.keepError(DbError{0, q.lastError().text()});
+        return false;
+    }
+    const QString key = Security::LocationKey();
+    QList<QVariantList> mend;
+    while (q.next()) {
+        const QStringList m = Security::DecryptString(q.value(1).toString(), key).split(QLatin1Char(','));
+        const QStringList s = Security::DecryptString(q.value(2).toString(), key).split(QLatin1Char(','));
+        if (m.size() == 3 && s.size() == 3 && m[0] == s[0] && m[1] == s[1] && m[0].endsWith(QLatin1Char('W'))
+            && m[2] == QLatin1String("0:0E") && s[2] == QLatin1String("0:0W"))
+            mend.append({q.value(2), q.value(0)});
+    }
+    q.finish();
+    for (const QVariantList &row : mend)
+        if (!cn.Execute(QStringLiteral("UPDATE Cities SET Location = ? WHERE ID = ?"), row))
+            return false;
+    // the import table the city lists can be rebuilt from
+    return cn.Execute(QStringLiteral(
+        "UPDATE \"GPS-Final\" AS g SET ref = s.ref FROM shipped.\"GPS-Final\" AS s WHERE s.Country = g.Country "
+        "AND s.City = g.City AND s.Longitude = g.Longitude AND s.Latitude = g.Latitude AND g.ref = '0:0E' "
+        "AND s.ref = '0:0W' AND g.Longitude LIKE '%W'"));
+}
+
 } // namespace
 
 bool upgradeMain(Connection &cn, const QString &shippedContent)
@@ -401,6 +467,8 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
         if (shippedLevel >= 8 && !mendZones(cn))
             return false;
         if (shippedLevel >= 9 && !mendCountries(cn))
+            return false;
+        if (shippedLevel >= 10 && (!mendChangeDays(cn) || !mendGreenwichSide(cn)))
             return false;
         return cn.setUserVersion(MainLevel);
     });

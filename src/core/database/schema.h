@@ -12,7 +12,7 @@ class Connection;
 namespace DataBase::Schema {
 
 // Level of the main database after the upgrade (the value of "FixDBTables").
-inline constexpr int MainLevel = 9;
+inline constexpr int MainLevel = 10;
 // Level of the content databases this program knows.
 inline constexpr int ContentLevel = 1;
 
@@ -32,7 +32,9 @@ bool create(Connection &cn, Kind kind);
 // `shippedContent` names the installed location database: a file seeded from an earlier one gets
 // the current clocks where the user has not set them (countries without a standard offset, cities
 // still as they were shipped: their zone's offset and meridian and their own summer rule; countries
-// whose clock still holds the values an earlier content gave it). Without
+// whose clock still holds the values an earlier content gave it, summer rules whose end an earlier
+// content recorded as the last summer day, Greenwich's meridian on the side of a place west of
+// it). Without
 // it (or when it cannot be read) that step is left out.
 bool upgradeMain(Connection &cn, const QString &shippedContent = {});
 // The user dictionary of the stories database.

@@ -90,10 +90,15 @@ bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::in
         }
         const QDate start = makeDate(year, startMonth, sd);
         const QDate end = makeDate(year, endMonth, ed);
-        if (start <= end)
-            return start <= date && date <= end;
+        // The end day is the day the clocks go back, in the small hours (or at the midnight that
+        // begins it): every prayer of that day already falls on standard time, so the day is
+        // not summer. The start day, whose change comes before its Fajer, is.
+        if (start == end)
+            return false;  // a period that ends the day it starts holds no summer day
+        if (start < end)
+            return start <= date && date < end;
         // Southern-hemisphere rule: the period runs over the new year.
-        return date >= start || date <= end;
+        return date >= start || date < end;
     } catch (const RuleFailed &) {
         static const QString caption = QStringLiteral("IsSummer Error!");
         if (errorSink())
