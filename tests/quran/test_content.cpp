@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
 #include <QSqlQuery>
@@ -414,6 +415,65 @@ TEST_F(ShippedQuran, EverydaySpellingsFindTheVersesOfTheStandardText)
     QSqlQuery longest = query(cn, QStringLiteral("SELECT MAX(LENGTH(Aia)) FROM Quran"));
     ASSERT_TRUE(longest.next());
     EXPECT_LT(longest.value(0).toInt(), Quran::MaxSearchLength);
+}
+
+// Fifty phrases as people type them (final heh for teh marbuta, with and without hamza, the
+// article, names, long phrases) find in the search window exactly the verses a second count over
+// the edition's standard text finds (count_phrases.py, written apart from the program's folding).
+// The text is a Quran.db as an earlier version seeded it: sura 2's forms still hold the teh
+// marbuta, and opening the window brings them up to date.
+TEST_F(ShippedQuran, TypedPhrasesFindWhatASecondCountOfTheStandardTextFinds)
+{
+    const QStringList phrases = {
+        QStringLiteral("الصلاه"), QStringLiteral("الزكاه"), QStringLiteral("رحمه"), QStringLiteral("الصلاة"),
+        QStringLiteral("صلاه"), QStringLiteral("زكاه"), QStringLiteral("الرحمة"), QStringLiteral("الجنه"),
+        QStringLiteral("جنة"), QStringLiteral("جنات تجري من تحتها الانهار"), QStringLiteral("النار"),
+        QStringLiteral("رب العالمين"), QStringLiteral("ماء"), QStringLiteral("شيء"), QStringLiteral("شئ"),
+        QStringLiteral("موسي"), QStringLiteral("عيسى ابن مريم"), QStringLiteral("إبراهيم"), QStringLiteral("فرعون"),
+        QStringLiteral("محمد"), QStringLiteral("أحمد"), QStringLiteral("يوسف"), QStringLiteral("داوود"),
+        QStringLiteral("إسماعيل"), QStringLiteral("الملائكه"), QStringLiteral("الملايكة"), QStringLiteral("القرآن"),
+        QStringLiteral("القران"), QStringLiteral("السماوات والأرض"), QStringLiteral("السموات"), QStringLiteral("الارض"),
+        QStringLiteral("يوم القيامه"), QStringLiteral("الحياه الدنيا"), QStringLiteral("الآخره"),
+        QStringLiteral("بسم الله الرحمن الرحيم"), QStringLiteral("إن الله غفور رحيم"), QStringLiteral("على كل شيء قدير"),
+        QStringLiteral("لا إله إلا هو"), QStringLiteral("الحمد لله"), QStringLiteral("التوبه"), QStringLiteral("المومنين"),
+        QStringLiteral("آمنوا وعملوا الصالحات"), QStringLiteral("يا أيها الناس"), QStringLiteral("ياايها النبي"),
+        QStringLiteral("صراط مستقيم"), QStringLiteral("هدى"), QStringLiteral("نعمة الله"), QStringLiteral("آل عمران"),
+        QStringLiteral("بني إسرائيل"), QStringLiteral("المسجد الحرام"), QStringLiteral("ليلة القدر"), QStringLiteral("مكة"),
+        QStringLiteral("سلام عليكم"), QStringLiteral("أولئك"), QStringLiteral("اللهِ"), QStringLiteral("ٱلصَّلَوٰةَ"),
+    };
+    QProcess count;
+    count.start(QStringLiteral("python3"), {QStringLiteral(ROVUZU_PHRASE_COUNT), QStringLiteral(ROVUZU_NODE_MODULES)});
+    ASSERT_TRUE(count.waitForStarted());
+    count.write(phrases.join(u'\n').toUtf8() + '\n');
+    count.closeWriteChannel();
+    ASSERT_TRUE(count.waitForFinished(60000));
+    ASSERT_EQ(count.exitCode(), 0) << count.readAllStandardError().toStdString();
+    QHash<QString, int> expected;
+    for (const QString &line : QString::fromUtf8(count.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        expected.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1).toInt());
+    ASSERT_EQ(expected.size(), phrases.size());
+    // counted by hand in a printed concordance
+    EXPECT_EQ(expected.value(QStringLiteral("الصلاه")), 61);
+    EXPECT_EQ(expected.value(QStringLiteral("الزكاه")), 28);
+    EXPECT_EQ(expected.value(QStringLiteral("رحمه")), 75);
+
+    DataBase::Connection cn(QStringLiteral("text"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Quran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("Quran.db")), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(cn.Open(copy));
+    query(cn, QStringLiteral("UPDATE Quran SET Aia = REPLACE(Aia, '\u0647', '\u0629') WHERE SoraNo = 2"));
+    Quran::QuranText quran(&cn);
+    QuietHost host;
+    Quran::SearchModel model(quran, host);
+    model.Form_Load();
+    model.searchMode = static_cast<int>(Quran::SearchMode::Normal);
+    for (const QString &typed : phrases) {
+        ASSERT_TRUE(model.cmdSearchQuran_Click(typed));
+        EXPECT_EQ(model.QList_.size(), expected.value(typed)) << typed.toStdString();
+    }
+    EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join(u'\n').toStdString();
 }
 
 } // namespace
