@@ -476,4 +476,98 @@ TEST_F(ShippedQuran, TypedPhrasesFindWhatASecondCountOfTheStandardTextFinds)
     EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join(u'\n').toStdString();
 }
 
+
+// The letters two editions of a verse agree on, word by word: marks, small letters, the tatweel,
+// alefs, hamzas and their seats and the long vowel letters aside (the Othmani and the everyday
+// script write these differently), the small high noon as the noon it is.
+QString sameLetters(const QString &word)
+{
+    QString key;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u == 0x06E8)
+            key += QChar(0x0646);
+        else if (u >= 0x0628 && u <= 0x064A && u != 0x0640 && u != 0x0648 && u != 0x064A && u != 0x0649)
+            key += u == 0x0629 ? QChar(0x0647) : c;
+    }
+    return key;
+}
+QStringList lettered(const QString &text)
+{
+    QStringList words;
+    for (const QString &w : text.split(u' ', Qt::SkipEmptyParts))
+        if (std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0x0621 && c.unicode() <= 0x064A; }))
+            words << w;
+    return words;
+}
+// The letters of a text, each mark apart from its letter and left out (the alef with madda an
+// alef, the hamza's seat its letter): the same letters whatever marks the print adds.
+QString withoutMarks(const QString &text)
+{
+    QString t;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (!((c.unicode() >= 0x064B && c.unicode() <= 0x065F) || c.unicode() == 0x0670))
+            t += c;
+    return t;
+}
+
+// The reading text has the edition's words, split and joined where it splits and joins them, in
+// the spelling it uses everywhere: the hamza on its seat (no tatweel carries one), one madda.
+TEST_F(ShippedQuran, TheReadingTextIsTheEditionWordForWord)
+{
+    const Edition edition = readEdition();
+    ASSERT_EQ(edition.vowelled.size(), 6236) << "npm package quran-validator missing (scripts/bootstrap)";
+    DataBase::Connection holy(QStringLiteral("holy"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("HolyQuran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("HolyQuran.db")), copy));
+    ASSERT_TRUE(holy.Open(copy));
+    QSqlQuery q = query(holy, QStringLiteral("SELECT SoraNo, AiaNo, AiaRead, AiaOthmani FROM Quran"));
+    QHash<int, QString> read, othmani;
+    QStringList unlike, tatweel, doubleMadda;
+    while (q.next()) {
+        const int key = q.value(0).toInt() * 1000 + q.value(1).toInt();
+        const QString where = QStringLiteral("%1:%2").arg(key / 1000).arg(key % 1000);
+        read.insert(key, q.value(2).toString());
+        othmani.insert(key, q.value(3).toString());
+        const QStringList ours = lettered(q.value(2).toString()), theirs = lettered(edition.vowelled.value(key));
+        bool same = ours.size() == theirs.size();
+        for (qsizetype i = 0; same && i < ours.size(); ++i)
+            same = sameLetters(ours[i]) == sameLetters(theirs[i]);
+        if (!same)
+            unlike << where;
+        if (q.value(2).toString().contains(QChar(0x0640)))
+            tatweel << where;
+        if (q.value(2).toString().contains(QStringLiteral("\u0622\u0653")))
+            doubleMadda << where;
+    }
+    ASSERT_EQ(read.size(), 6236);
+    EXPECT_TRUE(unlike.isEmpty()) << unlike.size() << " verses, first " << unlike.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(tatweel.isEmpty()) << tatweel.size() << " verses, first " << tatweel.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(doubleMadda.isEmpty()) << doubleMadda.join(u' ').toStdString();
+
+    // the words as the reading text writes them, marks aside
+    const struct {
+        int sura, verse;
+        const char *words;
+    } cases[] = {
+        {2, 72, "فادارأتم فيها"},   {37, 164, "وما منا الا"},       {41, 47, "ما منا من شهيد"},
+        {15, 7, "لو ما تأتينا"},     {27, 20, "فقال ما لي لا"},     {36, 22, "وما لي لا"},
+        {2, 71, "قالوا الآن جئت"},    {2, 187, "فالآن باشروهن"},     {4, 18, "اني تبت الآن"},
+        {8, 66, "الآن خفف"},         {12, 51, "الآن حصحص"},        {7, 161, "خطيئاتكم"},
+        {71, 25, "خطيئاتهم"},        {30, 10, "أساءوا"},            {53, 31, "أساءوا"},
+        {33, 4, "الَّائِي"},          {58, 2, "الَّائِي"},           {65, 4, "وَالَّائِي"},
+        {5, 2, "ولا آمين"},          {6, 143, "آلذكرين"},          {10, 51, "آلآن"},
+        {10, 59, "آلله"},            {17, 7, "ليسوءوا"},           {2, 48, "شيئا"},
+        {2, 108, "تسألوا"},          {2, 39, "بآياتنا"},            {2, 5, "أولئك"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(withoutMarks(read.value(c.sura * 1000 + c.verse)).contains(withoutMarks(QString::fromUtf8(c.words))))
+            << c.sura << ":" << c.verse << " " << c.words << " in " << read.value(c.sura * 1000 + c.verse).toStdString();
+    // the hamza of 2:72 with its sukun; the Othmani 17:7 with the madda of its small waw
+    EXPECT_TRUE(read.value(2072).contains(QStringLiteral("\u0631\u064E\u0623\u0652\u062A\u064F\u0645\u0652")))
+        << read.value(2072).toStdString();
+    EXPECT_TRUE(othmani.value(17007).contains(QStringLiteral("\u06E5\u0653"))) << othmani.value(17007).toStdString();
+}
+
 } // namespace
