@@ -1,8 +1,10 @@
 // The Quran content the build ships: the text, its search form, the page pictures with every
 // verse's place on them, the sura page templates and the Othmani documents.
 #include "core/database/recordset.h"
+#include "quran/corrections.h"
 #include "quran/othmani.h"
 #include "quran/reader.h"
+#include "quran/revisions.h"
 #include "quran/search.h"
 #include "quran/searchmodel.h"
 #include "quran/surapage.h"
@@ -568,6 +570,60 @@ TEST_F(ShippedQuran, TheReadingTextIsTheEditionWordForWord)
     EXPECT_TRUE(read.value(2072).contains(QStringLiteral("\u0631\u064E\u0623\u0652\u062A\u064F\u0645\u0652")))
         << read.value(2072).toStdString();
     EXPECT_TRUE(othmani.value(17007).contains(QStringLiteral("\u06E5\u0653"))) << othmani.value(17007).toStdString();
+}
+
+// Texts that should be equal, the first difference shown.
+void same(const QStringList &have, const QStringList &want)
+{
+    ASSERT_EQ(have.size(), want.size());
+    for (qsizetype i = 0; i < have.size(); ++i) {
+        qsizetype at = 0;
+        while (at < have[i].size() && at < want[i].size() && have[i][at] == want[i][at])
+            ++at;
+        EXPECT_EQ(have[i], want[i]) << "text " << i << " at " << at << ": " << have[i].mid(at - 40, 120).toStdString()
+                                    << "\n  instead of " << want[i].mid(at - 40, 120).toStdString();
+    }
+}
+
+// Fix All (the built-in corrections) changes a verse only while it holds the unrevised text, and
+// writes it as the shipped edition does: the shipped text stays as it is, and an unrevised 18:26
+// becomes the shipped verse.
+TEST_F(ShippedQuran, FixAllLeavesTheShippedTextAsTheEditionWritesIt)
+{
+    QTemporaryDir dir;
+    DataBase::Connection cn(QStringLiteral("text")), holy(QStringLiteral("holy"));
+    for (const char *f : {"Quran.db", "HolyQuran.db"}) {
+        ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QLatin1String(f)), dir.filePath(QLatin1String(f))));
+        QFile::setPermissions(dir.filePath(QLatin1String(f)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ASSERT_TRUE(cn.Open(dir.filePath(QStringLiteral("Quran.db"))));
+    ASSERT_TRUE(holy.Open(dir.filePath(QStringLiteral("HolyQuran.db"))));
+    Quran::QuranText quran(&cn);
+    const auto state = [&] {
+        QStringList s;
+        for (const char *sql : {"SELECT group_concat(Sora, '|') FROM (SELECT Sora FROM Soras ORDER BY SoraNo)"}) {
+            QSqlQuery a = query(cn, QLatin1String(sql)), b = query(holy, QLatin1String(sql));
+            s << (a.next() ? a.value(0).toString() : QString()) << (b.next() ? b.value(0).toString() : QString());
+        }
+        QSqlQuery r = query(holy, QStringLiteral("SELECT group_concat(AiaRead, '|') FROM Quran"));
+        s << (r.next() ? r.value(0).toString() : QString());
+        return s;
+    };
+    const QStringList shipped = state();
+    const QString verse18_26 = quran.getAia(18, 26).text;
+    ASSERT_TRUE(withoutMarks(verse18_26).contains(QStringLiteral("السماوات")));
+    Quran::FixModel fix(quran, &holy, false);
+    QString why;
+    ASSERT_TRUE(fix.cmdFixAll_Click(&why)) << why.toStdString();
+    same(state(), shipped);
+
+    // an older text of 18:26, in both databases
+    query(cn, QStringLiteral("UPDATE Soras SET Sora = REPLACE(Sora, '%1', '%2') WHERE SoraNo = 18").arg(verse18_26, Quran::UnrevisedVerse18_26));
+    query(holy, QStringLiteral("UPDATE Quran SET AiaRead = '%1' WHERE SoraNo = 18 AND AiaNo = 26").arg(Quran::UnrevisedVerse18_26));
+    quran.Reload();
+    ASSERT_EQ(quran.getAia(18, 26).text, Quran::UnrevisedVerse18_26);
+    ASSERT_TRUE(fix.cmdFixAll_Click(&why)) << why.toStdString();
+    same(state(), shipped);
 }
 
 } // namespace
