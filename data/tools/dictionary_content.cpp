@@ -136,15 +136,40 @@ struct Pair {
     bool marked = true;   // every spelling of it in the sources carried vowel marks or shadda
     bool article = false; // the Arabic word as the sources give it, with its article
     int seen = 0;         // order of arrival
+    QString shown;        // the word as a source writes it, its hamzas kept
+    bool fromArabic = false, fromEnglish = false; // given by the Arabic-English / English-Arabic source
 };
+
+// A source's spelling that writes more of the hamzas, the teh marbuta and the alef maqsura (a
+// source that drops them writes the same word with plain letters).
+int spelt(const QString &word)
+{
+    static const QString full = QStringLiteral("أإآؤئءةى");
+    return int(std::count_if(word.begin(), word.end(), [](QChar c) { return full.contains(c); }));
+}
+
+// How common an English word is in everyday speech: its place in the frequency list; a word the
+// list only knows with a capital is a name and comes after every common word, a word it does not
+// know at all after those.
+int commonness(const QString &lower, const Frequencies &frequency)
+{
+    if (const auto it = frequency.common.constFind(lower); it != frequency.common.constEnd())
+        return *it;
+    if (const auto it = frequency.names.constFind(lower); it != frequency.names.constEnd())
+        return 1000000 + *it;
+    return 2000000;
+}
 
 } // namespace
 
 QString PlainArabic(const QString &text)
 {
-    QString t = withoutMarks(text);
-    t.replace(u'أ', u'ا').replace(u'إ', u'ا').replace(u'ٱ', u'ا');
-    return t.simplified();
+    return Library::PlainTerm(text).simplified();
+}
+
+QString ShownArabic(const QString &text)
+{
+    return withoutMarks(text).simplified();
 }
 
 QString WithoutArticle(const QString &text)
@@ -155,10 +180,10 @@ QString WithoutArticle(const QString &text)
         QStringLiteral("اللواتي"), QStringLiteral("اللائي"), QStringLiteral("الآن"), QStringLiteral("الا"),
         QStringLiteral("الى"), QStringLiteral("الي")};
     // the article is a plain alef and lam: "ألم" (pain) and "آلة" begin with other letters
-    const QString t = withoutMarks(text).simplified();
+    const QString t = ShownArabic(text);
     if (!t.startsWith(QStringLiteral("ال")) || t.contains(u' ') || notArticle.contains(t))
         return {};
-    const QString rest = PlainArabic(t.mid(2));
+    const QString rest = t.mid(2);
     return rest.size() >= 2 ? rest : QString();
 }
 
@@ -166,7 +191,9 @@ bool IsTransliteration(const QString &arabic, const QString &english)
 {
     // The Arabic sounds must come in the English word in order, with nothing between them but
     // the short vowels Arabic does not write. Two sounds prove nothing ("قط" and "cat").
-    const QString a = arabicSounds(PlainArabic(arabic)), e = englishSounds(english);
+    QString plain = ShownArabic(arabic);
+    plain.replace(u'أ', u'ا').replace(u'إ', u'ا').replace(u'ٱ', u'ا');
+    const QString a = arabicSounds(plain), e = englishSounds(english);
     if (a.size() < 3 || e.isEmpty())
         return false;
     const auto vowel = [](QChar c) { return c == u'A' || c == u'I' || c == u'U'; };
@@ -199,14 +226,14 @@ bool IsInflected(const QString &english, const QSet<QString> &lowerWords)
     return false;
 }
 
-QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishArabic)
+QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishArabic, const Frequencies &frequency)
 {
     QHash<QString, QString> shown;                  // English word (lower case) -> as first written
     QList<QString> englishOrder;                    // lower-case English words, in arrival order
     QHash<QString, QHash<QString, Pair>> byEnglish; // lower English -> plain Arabic -> pair
     int seen = 0;
 
-    auto add = [&](const QString &arabic, const QString &english) {
+    auto add = [&](const QString &arabic, const QString &english, bool fromArabic) {
         const QString e = english.simplified();
         if (e.isEmpty() || !hasLatinLetter(e) || !hasArabicLetter(arabic))
             return;
@@ -220,7 +247,8 @@ QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishA
             englishOrder << lower;
         }
         const bool marked = withoutMarks(arabic) != arabic;
-        auto put = [&](const QString &plain, bool article) {
+        auto put = [&](const QString &written, bool article) {
+            const QString plain = PlainArabic(written);
             if (plain.isEmpty())
                 return;
             Pair &p = byEnglish[lower][plain];
@@ -228,18 +256,22 @@ QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishA
                 p.seen = ++seen;
             p.marked = p.marked && marked;
             p.article = article;
+            (fromArabic ? p.fromArabic : p.fromEnglish) = true;
+            if (p.shown.isEmpty() || spelt(written) > spelt(p.shown))
+                p.shown = written;
         };
         const QString bare = WithoutArticle(arabic);
-        put(PlainArabic(arabic), !bare.isEmpty());
+        put(ShownArabic(arabic), !bare.isEmpty());
         // the sources list most nouns with the article: the bare word is the one users type
-        put(bare, false);
+        if (!bare.isEmpty())
+            put(bare, false);
     };
     for (const Entry &en : englishArabic)
         for (const QString &s : en.senses)
-            add(s, en.head);
+            add(s, en.head, false);
     for (const Entry &en : arabicEnglish)
         for (const QString &s : en.senses)
-            add(en.head, s);
+            add(en.head, s, true);
 
     const QSet<QString> words(englishOrder.begin(), englishOrder.end());
     QHash<QString, EnglishRank> rank;
@@ -262,9 +294,12 @@ QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishA
         QList<QString> &es = byArabic[a];
         if (es.size() < 2)
             continue;
+        // its first meaning: one the English-Arabic source gives for it too, then the most common
+        // English word (names and rare senses last), then spelt as typed, then by rank
         std::sort(es.begin(), es.end(), [&](const QString &x, const QString &y) {
-            const bool mx = byEnglish[x][a].marked, my = byEnglish[y][a].marked;
-            return mx != my ? !mx : rank[x] < rank[y];
+            const Pair &px = byEnglish[x][a], &py = byEnglish[y][a];
+            return std::tuple(!px.fromEnglish, commonness(x, frequency), px.marked, rank[x])
+                 < std::tuple(!py.fromEnglish, commonness(y, frequency), py.marked, rank[y]);
         });
         for (qsizetype i = 1; i < es.size(); ++i)
             if (!after[es[0]].contains(es[i])) {
@@ -304,12 +339,17 @@ QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishA
     for (const QString &e : std::as_const(order)) {
         const QHash<QString, Pair> &pairs = byEnglish[e];
         QStringList arabic = pairs.keys();
-        // the bare word before the form with the article, unmarked spellings first
+        // the words the Arabic-English source gives for it too first, the bare word before the
+        // form with the article, unmarked spellings first
         std::sort(arabic.begin(), arabic.end(), [&](const QString &x, const QString &y) {
             const Pair &px = pairs[x], &py = pairs[y];
-            return std::tuple(px.marked, px.article, px.seen) < std::tuple(py.marked, py.article, py.seen);
+            return std::tuple(!px.fromArabic, px.marked, px.article, px.seen)
+                 < std::tuple(!py.fromArabic, py.marked, py.article, py.seen);
         });
-        rows.append({shown.value(e), arabic});
+        QStringList written;
+        for (const QString &a : std::as_const(arabic))
+            written << pairs[a].shown;
+        rows.append({shown.value(e), written});
     }
     return rows;
 }
@@ -328,17 +368,22 @@ QString Write(QSqlDatabase db, const QList<Row> &rows)
     for (const QString &sql : Library::DictionaryIndexes())
         if (!make.exec(sql))
             return make.lastError().text() + QStringLiteral(" (") + sql + u')';
-    if (!qp.prepare(QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES (?, ?, ?)")))
+    if (!qp.prepare(QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr, Word) VALUES (?, ?, ?, ?)")))
         return qp.lastError().text();
     // Each Arabic row is linked to one English row and back; a link is stored combined with the
     // row's own ID (ID XOR the other row's ID), which the dictionary's link decoding undoes.
     qint64 id = 0;
     for (const Row &r : rows) {
-        // stored as its words, each once: a source sense may hold several words of its own
+        // stored as its words, each once (two spellings of one word once, the first): a source
+        // sense may hold several words of its own
         QStringList parts;
+        QSet<QString> folded;
         for (const QString &w : r.arabic)
-            parts << Library::WordParts(w);
-        parts.removeDuplicates();
+            for (const QString &p : Library::WordParts(w))
+                if (!folded.contains(PlainArabic(p))) {
+                    folded.insert(PlainArabic(p));
+                    parts << p;
+                }
         if (parts.isEmpty())
             continue;
         const QString arabic = parts.join(QStringLiteral("، "));
@@ -352,12 +397,16 @@ QString Write(QSqlDatabase db, const QList<Row> &rows)
         if (!qa.exec() || !qe.exec())
             return qa.lastError().text() + qe.lastError().text();
         // the words as the dictionary cuts the stored text, for the search by their beginning
-        QStringList stored = Library::WordParts(arabic);
-        stored.removeDuplicates();
-        for (const QString &p : std::as_const(stored)) {
-            qp.addBindValue(p);
+        QSet<QString> keys;
+        for (const QString &p : Library::WordParts(arabic)) {
+            const QString key = PlainArabic(p);
+            if (key.isEmpty() || keys.contains(key))
+                continue;
+            keys.insert(key);
+            qp.addBindValue(key);
             qp.addBindValue(a);
             qp.addBindValue(double(a ^ e));
+            qp.addBindValue(p);
             if (!qp.exec())
                 return qp.lastError().text();
         }

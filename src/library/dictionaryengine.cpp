@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -75,7 +76,19 @@ QString SplitWords(const QString &text)
     QString t = text;
     replaceWhile(t, QStringLiteral("  "), QStringLiteral(" "));
     t.replace(u'،', u',');
-    t.replace(u'.', u',');
+    // a full stop parts words, but not the digits of a number ("3.258") nor the letters of an
+    // abbreviation ("ق.م", "U.S.")
+    const auto letter = [&t](qsizetype i) { return i >= 0 && i < t.size() && t[i].isLetter(); };
+    const auto digit = [&t](qsizetype i) { return i >= 0 && i < t.size() && t[i].isDigit(); };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != u'.')
+            continue;
+        const bool number = digit(i - 1) && digit(i + 1);
+        const bool initial = letter(i - 1) && !letter(i - 2) && !digit(i - 2);
+        const bool abbreviation = initial && (letter(i + 1) || (i >= 2 && t[i - 2] == u'.'));
+        if (!number && !abbreviation)
+            t[i] = u',';
+    }
     t.replace(u'=', u',');
     t.replace(QStringLiteral(" )"), QStringLiteral(")"));
     t.replace(QStringLiteral("( "), QStringLiteral("("));
@@ -109,9 +122,17 @@ QString PlainTerm(const QString &text)
     out.reserve(text.size());
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        // tanween, short vowels, shadda, sukun, dagger alef, tatweel
-        if (!((u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640))
-            out += c;
+        // tanween, short vowels, shadda, sukun, the combining hamza and madda, dagger alef,
+        // tatweel, the small signs pasted texts carry
+        if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640 || (u >= 0x0610 && u <= 0x061A))
+            continue;
+        switch (u) {
+        case 0x0622: case 0x0623: case 0x0625: case 0x0671: out += QChar(0x0627); break;
+        case 0x0624: out += QChar(0x0648); break;
+        case 0x0626: case 0x0649: out += QChar(0x064A); break;
+        case 0x0629: out += QChar(0x0647); break;
+        default: out += c;
+        }
     }
     return out;
 }
@@ -119,7 +140,7 @@ QString PlainTerm(const QString &text)
 QStringList DictionaryIndexes()
 {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, "
-                           "ptr REAL NOT NULL, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+                           "ptr REAL NOT NULL, Word TEXT, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)"),
             QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, "
                            "txtEng TEXT, ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
@@ -239,6 +260,8 @@ DictionaryEngine::DictionaryEngine(QSqlDatabase stories, QSqlDatabase books)
     if (storiesOpen()) {
         QSqlQuery q(stories_);
         arabicParts_ = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ArabicParts'")) && q.next();
+        partsShown_ = arabicParts_ && q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('ArabicParts') WHERE name = 'Word'"))
+                      && q.next();
         englishPairs_ = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                               "AND name IN ('EnglishPairs', 'EnglishPairSizes')"))
                         && q.next() && q.value(0).toInt() == 2;
@@ -298,7 +321,7 @@ bool DictionaryEngine::matches(const QString &text) const
     // the conditions of the queries below, the term taken as it stands
     switch (index_) {
     case ArabicToEnglish:
-        return text.contains(plainWord_);
+        return (arabicParts_ ? text : PlainTerm(text)).contains(plainWord_);
     case EnglishToArabic:
         return free_ ? text.contains(curWord_, Qt::CaseInsensitive) : text.startsWith(curWord_, Qt::CaseInsensitive);
     default:
@@ -332,6 +355,9 @@ bool DictionaryEngine::readStraight(const QString &sql, const QVariantList &para
                                    sqlite3_column_bytes(st, 0));
         double link = sqlite3_column_double(st, 1);
         r.key = CommonMethods::DecodeLink(link, sqlite3_column_int(st, 2));
+        if (sqlite3_column_count(st) > 3 && sqlite3_column_type(st, 3) == SQLITE_TEXT)
+            r.shown = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)),
+                                        sqlite3_column_bytes(st, 3));
         lastRows_.append(r);
     }
     sqlite3_finalize(st);
@@ -352,7 +378,8 @@ void DictionaryEngine::runQuery()
         // The table of the entries' words gives the words that begin with the term and their
         // rows by a range of its index, without reading or cutting any other row: the same
         // words, in the same rows, as a row that contains the term cut into its words.
-        sql = QStringLiteral("SELECT Part, ptr, ID FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID");
+        sql = partsShown_ ? QStringLiteral("SELECT Part, ptr, ID, Word FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID")
+                          : QStringLiteral("SELECT Part, ptr, ID FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID");
         params << plainWord_ << rangeEnd(plainWord_);
     } else if (index_ == ArabicToEnglish) {
         sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ESCAPE '\\' ORDER BY ID");
@@ -397,6 +424,8 @@ void DictionaryEngine::runQuery()
         } else {
             double link = q.value(1).toDouble();
             r.key = CommonMethods::DecodeLink(link, q.value(2).toInt());
+            if (q.record().count() > 3)
+                r.shown = q.value(3).toString();
         }
         lastRows_.append(r);
     }
@@ -480,10 +509,10 @@ bool DictionaryEngine::search(const QString &term)
         if (index_ == ArabicToEnglish && arabicParts_) {
             // a word of the entry (the rows of a narrowed term still begin with the first one)
             if (r.text.startsWith(plainWord_))
-                addResultWord(found, at, r.text, r.key);
+                addResultWord(found, at, r.shown.isEmpty() ? r.text : r.shown, r.key);
         } else if (index_ == ArabicToEnglish) {
             for (const QString &part : SplitWords(r.text).split(u','))
-                if (part.trimmed().startsWith(plainWord_))
+                if (PlainTerm(part.trimmed()).startsWith(plainWord_))
                     addResultWord(found, at, part, r.key);
         } else {
             addResultWord(found, at, r.text, r.key);
@@ -492,13 +521,17 @@ bool DictionaryEngine::search(const QString &term)
     if (!book)
         addUserWord(found, at);
     // the list's order (WordBefore), equal words in order of arrival; the English words come
-    // from their index in that order already
+    // from their index in that order already. Arabic words are in the order of what was looked
+    // for, their folded form, each form's spellings together ("أب" before "آباء" for "أب")
+    const bool arabic = index_ == ArabicToEnglish;
     const auto before = [](const Found &a, const Found &b) { return WordBefore(a.word, b.word); };
-    if (!std::is_sorted(found.begin(), found.end(), before)) {
+    if (arabic || !std::is_sorted(found.begin(), found.end(), before)) {
         std::vector<std::pair<QString, qsizetype>> order;
         order.reserve(found.size());
         for (qsizetype i = 0; i < found.size(); ++i)
-            order.emplace_back(found[i].word.toCaseFolded(), i);
+            order.emplace_back(arabic ? PlainTerm(found[i].word).toCaseFolded() + QChar(1) + found[i].word.toCaseFolded()
+                                      : found[i].word.toCaseFolded(),
+                               i);
         std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
             const int c = a.first.compare(b.first);
             return c != 0 ? c < 0 : found[a.second].word < found[b.second].word;

@@ -15,12 +15,15 @@ namespace Library {
 QString SplitWords(const QString &text);
 // The trimmed, non-empty words of a stored Arabic entry (its SplitWords parts).
 QStringList WordParts(const QString &text);
-// An Arabic term as the built-in words are stored: without vowel marks, shadda, tanween or
-// tatweel. The alef forms stay as typed.
+// An Arabic word as the built-in words are found: without vowel marks, shadda, tanween or
+// tatweel, every alef with hamza or madda a plain alef, the hamza on waw a waw and on yeh a yeh,
+// the alef maqsura a yeh and the teh marbuta a heh. The typed term and the stored words go
+// through it alike, so "أب" and "اب" find the same words; the words are shown as stored.
 QString PlainTerm(const QString &text);
 // The statements that make the look-up tables of a stories database beside its word tables:
-// the words of every Arabic entry with its row and link (ArabicParts, searched by their
-// beginning) and the English words whatever their case.
+// the words of every Arabic entry with its row and link (ArabicParts: Part the word as PlainTerm
+// folds it, searched by its beginning, Word the word as the entry writes it) and the English
+// words whatever their case.
 QStringList DictionaryIndexes();
 // The neighbouring pairs of characters of an English word or term, each once, with ASCII letters
 // in lower case (the database's LIKE is blind to their case only): a word that contains a term,
@@ -107,6 +110,7 @@ private:
     struct Row {
         QString text;
         qint32 key = 0;
+        QString shown; // the word as its entry writes it, when the table keeps it apart
     };
     bool matches(const QString &text) const;
     void runQuery();
@@ -124,6 +128,7 @@ private:
     int bookNo_ = 0;
     bool free_ = false;
     bool arabicParts_ = false; // the shipped table of the Arabic entries' words
+    bool partsShown_ = false;  // that table keeps each word as written beside its folded form
     bool englishPairs_ = false; // the shipped tables of the English words' letter pairs
     QString curWord_, queryWord_;
     QString plainWord_; // curWord_ as the built-in Arabic words are stored

@@ -5,11 +5,13 @@
 #include "platform/numbers/numbers.h"
 #include "quran/fixes.h"
 #include "quran/qurantext.h"
+#include "quran/revisions.h"
 #include "quran/searchform.h"
 #include "quran/textchange.h"
 
 #include <QSqlError>
 
+#include <algorithm>
 #include <cmath>
 #include <QSqlQuery>
 
@@ -17,10 +19,30 @@ namespace Quran {
 
 namespace {
 
-BuiltInEntry entry(int number, const QString &line)
+// The shadda before the vowel written on the same letter, as the reading text has it (an editor
+// may keep the canonical order, vowel first).
+QString shaddaFirst(QString text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] == QChar(0x0651) && text[i - 1] >= QChar(0x064B) && text[i - 1] <= QChar(0x0650)) {
+            std::swap(text[i], text[i - 1]);
+            i = std::max<qsizetype>(0, i - 2);
+        }
+    return text;
+}
+
+BuiltInEntry entry(int number, const QString &line, const QString &unrevised)
 {
     const QStringList parts = line.split(u',');
-    return BuiltInEntry{number, parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2)};
+    return BuiltInEntry{number, parts.value(0).toInt(), parts.value(1).toInt(), shaddaFirst(parts.value(2)), unrevised};
+}
+
+QString singleBlanks(const QString &text)
+{
+    QString t = TrimBlanks(text);
+    while (t.contains(QStringLiteral("  ")))
+        t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return t;
 }
 
 bool isOpen(DataBase::Connection *cn)
@@ -105,10 +127,14 @@ bool copySuras(QuranText &quran, DataBase::Connection *holy, QString *why)
 const QList<BuiltInEntry> &BuiltInEntries()
 {
     // The list of the revised edition has 286 entries; this program holds the text of the two
-    // that the revision steps are known by. The others are not guessed.
+    // that the revision steps are known by. The others are not guessed. Each revised text is the
+    // shipped edition's reading text of the verse (its spelling: "السَّمَاوَاتِ", not the older
+    // "السَّمَوَاتِ" the list once carried), so a corrected verse reads as every other one.
     static const QList<BuiltInEntry> entries = {
-        entry(1, QString::fromUtf16(u"2,14,وَإِذَا لَقُوا الَّذِينَ آَمَنُوا قَالُوا آَمَنَّا وَإِذَا خَلَوْا إِلَى شَيَاطِينِهِمْ قَالُوا إِنَّا مَعَكُمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ")),
-        entry(55, QString::fromUtf16(u"18,26,قُلِ اللَّهُ أَعْلَمُ بِمَا لَبِثُوا لَهُ غَيْبُ السَّمَوَاتِ وَالْأَرْضِ أَبْصِرْ بِهِ وَأَسْمِعْ مَا لَهُمْ مِنْ دُونِهِ مِنْ وَلِيٍّ وَلَا يُشْرِكُ فِي حُكْمِهِ أَحَدًا")),
+        entry(1, QString::fromUtf16(u"2,14,وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُوٓاْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُوٓاْ إِنَّا مَعَكُمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ"),
+              UnrevisedVerse2_14),
+        entry(55, QString::fromUtf16(u"18,26,قُلِ اللَّهُ أَعْلَمُ بِمَا لَبِثُواْ لَهُ غَيْبُ السَّمَاوَاتِ وَالْأَرْضِ أَبْصِرْ بِهِ وَأَسْمِعْ مَا لَهُم مِّن دُونِهِ مِن وَلِيٍّ وَلَا يُشْرِكُ فِي حُكْمِهِٓ أَحَدًا"),
+              UnrevisedVerse18_26),
     };
     return entries;
 }
@@ -148,11 +174,10 @@ bool doFixes(QuranText &quran, DataBase::Connection *holyQuran, QString *why)
     TextChange change;
     quran.Reload();
     bool ok = change.take(quran.connection(), why) && change.take(isOpen(holyQuran) ? holyQuran : nullptr, why);
-    for (int n = 1; ok && n <= 286; ++n) {
-        const QString line = BuiltInFix(n);
-        if (line.isEmpty())
+    for (const BuiltInEntry &e : BuiltInEntries()) {
+        // only a verse that still reads as the text the correction is for
+        if (!ok || singleBlanks(quran.getAia(e.sura, e.verse).text) != singleBlanks(e.unrevised))
             continue;
-        const BuiltInEntry e = entry(n, line);
         ok = fixOne(quran, holyQuran, e.sura, e.verse, e.text, why);
     }
     ok = ok && copySuras(quran, holyQuran, why) && change.commit(why);

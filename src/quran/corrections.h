@@ -16,12 +16,14 @@ namespace Quran {
 
 class QuranText;
 
-// A built-in correction: its place in the list, the verse, and the verse's revised text.
+// A built-in correction: its place in the list, the verse, the verse's revised text, and the
+// text it corrects.
 struct BuiltInEntry {
     int number = 0;
     int sura = 0;
     int verse = 0;
     QString text;
+    QString unrevised;
 };
 // The built-in corrections whose revised text this program holds (verses 2:14 and 18:26, the
 // ones the revision steps recognise), in list order.
@@ -35,8 +37,10 @@ QString BuiltInFix(int n);
 // databases: on failure neither is changed. False with the reason.
 bool FixAia(QuranText &quran, DataBase::Connection *holyQuran, int sura, int verse, const QString &newAia,
             QString *why = nullptr);
-// frmFix.doFixes: every built-in correction, then the Quran-text sura texts copied into the
-// HolyQuran database's Soras; all in one change.
+// frmFix.doFixes: every built-in correction whose verse still holds the text it corrects (a
+// verse revised already, or edited since, is left as it is), then the Quran-text sura texts
+// copied into the HolyQuran database's Soras; all in one change. The revised texts are written
+// as the shipped edition writes them, so a corrected verse reads as the rest of the text.
 bool doFixes(QuranText &quran, DataBase::Connection *holyQuran, QString *why = nullptr);
 
 // The correction window's state and commands. Callers fill the four texts and leave txtQuran

@@ -5,8 +5,11 @@
 #include "platform/system/savefile.h"
 #include "quran/searchform.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <tuple>
 
 namespace Quran {
 
@@ -86,6 +89,64 @@ QString EntryText(const QString &suraName, int verse, const QString &verseText)
 {
     return QStringLiteral(" ( ") + suraName + QStringLiteral(" - ") + QString::number(verse) + QStringLiteral(" ) - ")
          + verseText;
+}
+
+bool RefoldSearchText(QuranText &quran, QString *why)
+{
+    if (!quran.isOpen())
+        return true;
+    QSqlDatabase db = quran.connection()->db();
+    // a letter that no current form holds: the teh marbuta, the alef forms, the hamza seats, the
+    // alef maqsura, the tatweel
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT 1 FROM Quran WHERE Aia GLOB "
+                                   "'*[\u0629\u0622\u0623\u0625\u0671\u0624\u0626\u0649\u0640]*' LIMIT 1"))) {
+        if (why)
+            *why = probe.lastError().text();
+        return false;
+    }
+    if (!probe.next())
+        return true;
+    probe.finish();
+    QList<std::tuple<int, int, QString>> changed;
+    QSqlQuery all(db);
+    all.setForwardOnly(true);
+    if (!all.exec(QStringLiteral("SELECT SoraNo, AiaNo, Aia FROM Quran"))) {
+        if (why)
+            *why = all.lastError().text();
+        return false;
+    }
+    while (all.next()) {
+        const QString stored = all.value(2).toString(), folded = SearchForm(stored);
+        if (folded != stored)
+            changed.append({all.value(0).toInt(), all.value(1).toInt(), folded});
+    }
+    all.finish();
+    if (!db.transaction()) {
+        if (why)
+            *why = db.lastError().text();
+        return false;
+    }
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE Quran SET Aia = ? WHERE SoraNo = ? AND AiaNo = ?"));
+    for (const auto &[sura, verse, form] : changed) {
+        u.addBindValue(form);
+        u.addBindValue(sura);
+        u.addBindValue(verse);
+        if (!u.exec()) {
+            if (why)
+                *why = u.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        if (why)
+            *why = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 SearchResult SearchQuran(QuranText &quran, const QString &text, SearchMode mode, int sura)

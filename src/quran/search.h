@@ -51,6 +51,13 @@ qint32 CountOccurrences(const QString &haystack, const QString &needle);
 // One entry's text as the result list shows it.
 QString EntryText(const QString &suraName, int verse, const QString &verseText);
 
+// Brings the stored search forms (column Aia) to the current folding when a verse still holds a
+// letter the folding takes away (a search form written by an earlier version of the program in a
+// program folder seeded before): every verse's form is folded again, in one transaction. Nothing
+// is written when every form is current. False with the reason when the rewrite failed (the
+// stored forms are then as they were).
+bool RefoldSearchText(QuranText &quran, QString *why = nullptr);
+
 // Runs one search of the typed text in its search form (SearchForm). sura > 0 limits it to that
 // sura (the range box unchecked).
 SearchResult SearchQuran(QuranText &quran, const QString &text, SearchMode mode, int sura = 0);

@@ -6,10 +6,12 @@
 //     small alef of the Othmani spelling is the alef it stands for (not on an alef maqsura);
 //   - every alef with hamza or madda (and the alef wasla) is a plain alef, the hamza on waw a
 //     waw, the hamza on yeh a yeh ("شيئا" as "شييا", "إسرائيل" as "اسراييل"), the alef maqsura
-//     a yeh ("على" and "علي" are one);
+//     a yeh ("على" and "علي" are one), the teh marbuta a heh ("الصلاة" and "الصلاه" are one),
+//     and the Persian keyboard's yeh and keheh the Arabic yeh and kaf;
 //   - the words that the Quran's simple text writes with the full alef of their small alef are
 //     written as everyday spelling has them: ذلك, هذا/هذه/هذان/هذين, هؤلاء, أولئك, الرحمن, إله
-//     and its forms, لكن, and داود; after up to three of the particles و ف ب ك ل أ;
+//     and its forms, لكن, and داود; the print's "السموات" as the simple text's "السماوات"; after
+//     up to three of the particles و ف ب ك ل أ;
 //   - the vocative "يا" (and "ويا") is joined to the word after it, so "يا أيها" and "ياأيها"
 //     are one.
 // A full stop is a blank; runs of blanks are one blank, and the ends are trimmed.

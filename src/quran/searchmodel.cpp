@@ -55,6 +55,11 @@ void SearchModel::Form_Load()
     if (host_.updatesChecked()) {
         enabled = true;
         host_.reviseStoredText(quran_);
+        // a Quran.db seeded by an earlier version keeps the search forms of its folding
+        if (QString why; !RefoldSearchText(quran_, &why))
+            host_.report(said(host_, "The search text of the verses could not be brought up to date.",
+                              "تعذر تحديث نص البحث في الآيات.", why),
+                         QStringLiteral("Refold Search Text"));
         // the sura list in sura order: a sura's list position is its number - 1
         for (const SuraRow &r : quran_.AllSuras())
             QSoras << Entry{host_.suraName(r.SoraName), r.SoraNo};

@@ -2,6 +2,7 @@
 // Islamic Books buttons open them, the books window's web window option shows its page in the
 // program's web view, and a word sent by a client (the automation's translation and
 // the request slot's "Translate:") ends in the dictionary window with its translation.
+#include "app/automationwiring.h"
 #include "core/database/lookup.h"
 #include "core/msgbox.h"
 #include "library/windows/frmdictionary.h"
@@ -11,15 +12,19 @@
 #include "media/windows/frmweb.h"
 #include "startedprogram.h"
 #include "platform/system/paths.h"
+#include "platform/system/timerhub.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -119,6 +124,38 @@ TEST_F(StartedLibrary, AClientsWordShowsItsArabicTranslation)
     EXPECT_EQ(w->cmbDictionary->currentIndex(), 0);
     EXPECT_GT(w->lstResults->count(), 0);
     EXPECT_TRUE(DataBase::QueuedLookups().isEmpty());
+}
+
+// rovuzu-ctl's translate of a word typed with its hamza, through the session bus to the program's
+// dictionary window: the word as written, its usual meaning first.
+TEST_F(StartedLibrary, TheClientsTranslateOfAWordWithItsHamza)
+{
+    ASSERT_TRUE(loaded);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+    ASSERT_TRUE(bus.registerService(App::AutomationWiring::BusName()));
+    QProcess ctl;
+    ctl.start(QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl"), {QStringLiteral("translate"), QStringLiteral("أب")});
+    ASSERT_TRUE(ctl.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    const auto shown = [] {
+        frmDictionary *w = frmDictionary::instance();
+        return w && w->txtSearch->text() == QStringLiteral("أب") && w->lstResults->count() > 0;
+    };
+    while ((ctl.state() != QProcess::NotRunning || !shown()) && clock.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        Platform::TimerHub::instance().advance(100);
+    }
+    EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().toStdString();
+    frmDictionary *w = frmDictionary::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbDictionary->currentIndex(), 0);
+    ASSERT_GT(w->lstSearch->count(), 0);
+    EXPECT_EQ(w->lstSearch->item(0)->text(), QStringLiteral("أب"));
+    ASSERT_GT(w->lstResults->count(), 0);
+    EXPECT_EQ(w->lstResults->item(0)->text(), QStringLiteral("Father"));
+    bus.unregisterService(App::AutomationWiring::BusName());
 }
 
 // "Search Similar" with a two-letter term in the started program's dictionary window: every

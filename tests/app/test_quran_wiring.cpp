@@ -111,11 +111,18 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
         << w->QList->item(0)->text().toStdString();
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_search_english.png")));
     // typed as people write it: with the blank after "يا" and without hamza
-    for (const QString &typed : {QStringLiteral("يا ايها الذين امنوا"), QStringLiteral("ياأيها الذين آمنوا")}) {
-        w->QText->setText(typed);
+    // and with a final heh for the teh marbuta
+    const struct {
+        QString typed;
+        int verses;
+    } typedAsPeopleDo[] = {{QStringLiteral("يا ايها الذين امنوا"), 89}, {QStringLiteral("ياأيها الذين آمنوا"), 89},
+                           {QStringLiteral("الصلاه"), 61},              {QStringLiteral("الزكاه"), 28},
+                           {QStringLiteral("رحمه"), 75}};
+    for (const auto &c : typedAsPeopleDo) {
+        w->QText->setText(c.typed);
         w->cmdSearchQuran->click();
         settle();
-        EXPECT_EQ(w->QList->count(), 89) << typed.toStdString();
+        EXPECT_EQ(w->QList->count(), c.verses) << c.typed.toStdString();
     }
     w->QText->setText(QStringLiteral("الرحمن الرحيم"));
     w->cmdSearchQuran->click();

@@ -1052,3 +1052,43 @@ TEST_F(DataBaseTest, BufferSettingIsThePageCacheOfEveryFile)
                           QStringLiteral("lots"), mRegistry::REG_SZ);
     EXPECT_EQ(BufferSizeKB(), 0);
 }
+
+// A stories database seeded by an earlier content (its look-up table without the words as
+// written, the words without their hamzas) takes the installed dictionary's word tables at the
+// next start; the user's own words stay, and a dictionary of another make is left alone.
+TEST_F(DataBaseTest, AnEarlierDictionaryTakesTheInstalledWordTables)
+{
+    ProgramFolder installed(QStringLiteral("installed"));
+    installed.makeDb(QStringLiteral("Stories.db"), Kind::Stories,
+                     {QStringLiteral("CREATE TABLE ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, ptr REAL NOT NULL, "
+                                     "Word TEXT, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+                      QStringLiteral("CREATE TABLE EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, txtEng TEXT, "
+                                     "ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
+                      QStringLiteral("CREATE TABLE EnglishPairSizes (Pair TEXT NOT NULL PRIMARY KEY, Words INTEGER NOT NULL) WITHOUT ROWID"),
+                      QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'أب', 3)"),
+                      QStringLiteral("INSERT INTO EnglishWords VALUES (2, 'Father', 3)"),
+                      QStringLiteral("INSERT INTO ArabicParts VALUES ('اب', 1, 3, 'أب')")});
+    const QByteArray shipped = qgetenv("ROVUZU_DATA");
+    qputenv("ROVUZU_DATA", QFile::encodeName(installed.home));
+    const QStringList earlier = {
+        QStringLiteral("CREATE TABLE ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, ptr REAL NOT NULL, "
+                       "PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+        QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'اب', 3)"),
+        QStringLiteral("INSERT INTO ArabicParts VALUES ('اب', 1, 3)"),
+        QStringLiteral("CREATE TABLE UserDic (ID INTEGER PRIMARY KEY AUTOINCREMENT, ArabicWord TEXT NOT NULL, EnglishWord TEXT NOT NULL)"),
+        QStringLiteral("INSERT INTO UserDic (ArabicWord, EnglishWord) VALUES ('بيتي', 'my home')")};
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main);
+    pf.makeDb(ContentFile(QStringLiteral("Stories")), Kind::Stories, earlier);
+    int16_t step = -1;
+    const bool opened = db.OpenDatabases(step);
+    qputenv("ROVUZU_DATA", shipped);
+    ASSERT_TRUE(opened);
+    SQLSelect(db.rsStories1, QStringLiteral("SELECT txtAra FROM ArabicWords"), true);
+    EXPECT_EQ(db.rsStories1.Fields(0).toString(), QStringLiteral("أب"));
+    SQLSelect(db.rsStories1, QStringLiteral("SELECT Part || '|' || Word FROM ArabicParts"), true);
+    EXPECT_EQ(db.rsStories1.Fields(0).toString(), QStringLiteral("اب|أب"));
+    SQLSelect(db.rsStories1, QStringLiteral("SELECT EnglishWord FROM UserDic"), true);
+    EXPECT_EQ(db.rsStories1.Fields(0).toString(), QStringLiteral("my home"));
+    EXPECT_TRUE(db.cnStories.hasTable(QStringLiteral("EnglishPairs")));
+}

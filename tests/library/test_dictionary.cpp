@@ -19,6 +19,11 @@ TEST(DictionaryText, SplitWordsReducesSeparatorsToSingleCommas)
         {"  a  ,  b أو c  ", "a,b,c"},
         {"( x )", "x"},
         {"", ""},
+        // numbers and abbreviations stay whole; a stop after a word still parts it
+        {"وحدة تساوي 3.258 سنة", "وحدة تساوي 3.258 سنة"},
+        {"عام 500 ق.م. او بعده", "عام 500 ق.م.,بعده"},
+        {"the U.S. Army.", "the U.S. Army,"},
+        {"ذهب.راح 3.", "ذهب,راح 3,"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Library::SplitWords(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -103,7 +108,7 @@ TEST_F(DictionarySearch, ArabicWordsMergeTheirKeysFromEveryRowAndTheUsersTable)
     // the shipped table of the entries' words gives the same words and keys
     for (const QString &sql : Library::DictionaryIndexes())
         Fixture::exec(s.db, sql);
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('الكتب', 1, 13), ('كتب', 1, 13), "
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES ('الكتب', 1, 13), ('كتب', 1, 13), "
                                        "('كتب', 3, 43), ('مجلد', 3, 43), ('قلم', 5, 9)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
@@ -166,7 +171,7 @@ TEST_F(DictionarySearch, TwoLetterArabicTermsFindTheirWordsAndNarrow)
     s.arabic(1, QStringLiteral("حب، الحب"), 2);
     s.arabic(3, QStringLiteral("حبيب، الحبيب"), 4);
     s.arabic(5, QStringLiteral("حبة"), 6);
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts VALUES ('حب', 1, 3), ('الحب', 1, 3), "
+    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES ('حب', 1, 3), ('الحب', 1, 3), "
                                        "('حبيب', 3, 7), ('الحبيب', 3, 7), ('حبة', 5, 3)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);

@@ -22,13 +22,20 @@ TEST(DictionaryContent, ArabicWordsAreStoredPlainAndWithoutTheArticle)
 {
     using DictionaryContent::PlainArabic;
     using DictionaryContent::WithoutArticle;
+    // found by the folded word, the look-up's own folding of a typed term
     EXPECT_EQ(PlainArabic(QStringLiteral("جيّد")), QStringLiteral("جيد"));
     EXPECT_EQ(PlainArabic(QStringLiteral("كِتَابٌ")), QStringLiteral("كتاب"));
-    EXPECT_EQ(PlainArabic(QStringLiteral("الإمرأة")), QStringLiteral("الامراة"));
+    EXPECT_EQ(PlainArabic(QStringLiteral("الإمرأة")), QStringLiteral("الامراه"));
     EXPECT_EQ(PlainArabic(QStringLiteral("أحمد  ـــ")), QStringLiteral("احمد"));
-    EXPECT_EQ(PlainArabic(QStringLiteral("آلة")), QStringLiteral("آلة")); // madda is a letter of its own
+    EXPECT_EQ(PlainArabic(QStringLiteral("مسألة")), QStringLiteral("مساله"));
+    EXPECT_EQ(PlainArabic(QStringLiteral("آلة")), Library::PlainTerm(QStringLiteral("الة")));
+    for (const char *w : {"أب", "إسلام", "مسئول", "مؤمن", "على"})
+        EXPECT_EQ(PlainArabic(QString::fromUtf8(w)), Library::PlainTerm(QString::fromUtf8(w))) << w;
+    // shown as written, hamzas kept
+    EXPECT_EQ(DictionaryContent::ShownArabic(QStringLiteral("الأبّ ")), QStringLiteral("الأب"));
+    EXPECT_EQ(DictionaryContent::ShownArabic(QStringLiteral("مَسْأَلَةٌ")), QStringLiteral("مسألة"));
     EXPECT_EQ(WithoutArticle(QStringLiteral("الكتاب")), QStringLiteral("كتاب"));
-    EXPECT_EQ(WithoutArticle(QStringLiteral("الأمّ")), QStringLiteral("ام"));
+    EXPECT_EQ(WithoutArticle(QStringLiteral("الأمّ")), QStringLiteral("أم"));
     EXPECT_EQ(WithoutArticle(QStringLiteral("الليل")), QStringLiteral("ليل"));
     // not an article: hamza on the alef, a name, a relative pronoun, a phrase, too short a rest
     EXPECT_EQ(WithoutArticle(QStringLiteral("ألم")), QString());
@@ -102,26 +109,43 @@ QSqlDatabase shippedStories()
     return db;
 }
 
-// The first three meanings of the listed word equal to word (case aside); empty when not listed.
+// A word as the look-up finds it: case and the spellings of the hamza, the teh marbuta and the
+// alef maqsura aside.
+QString found(const QString &word)
+{
+    return Library::PlainTerm(word).toLower();
+}
+
+// The first three meanings of the listed word for word: the word as typed, else the one spelt
+// with it but for its hamza (a madda kept apart: "اخ" is "أخ" before "آخ"), else any spelling of
+// it; empty when not listed.
 QStringList firstMeanings(DictionaryEngine &e, const QString &word, QStringList *all = nullptr)
 {
     if (!e.search(word))
         return {};
-    for (int i = 0; i < e.words().size(); ++i)
-        if (e.words()[i].compare(word, Qt::CaseInsensitive) == 0) {
-            const QStringList m = e.meanings(i);
-            if (all)
-                *all = m;
-            return m.mid(0, 3);
+    const QStringList &words = e.words();
+    int at = -1;
+    for (int pass = 0; pass < 3 && at < 0; ++pass)
+        for (int i = 0; i < words.size() && at < 0; ++i) {
+            const bool same = pass == 0   ? words[i].compare(word, Qt::CaseInsensitive) == 0
+                              : pass == 1 ? !words[i].contains(QChar(0x0622)) && found(words[i]) == found(word)
+                                          : found(words[i]) == found(word);
+            if (same)
+                at = i;
         }
-    return {};
+    if (at < 0)
+        return {};
+    const QStringList m = e.meanings(at);
+    if (all)
+        *all = m;
+    return m.mid(0, 3);
 }
 
 bool anyOf(const QStringList &meanings, const QString &expected)
 {
     for (const QString &want : expected.split(u'/'))
         for (const QString &m : meanings)
-            if (m.compare(want, Qt::CaseInsensitive) == 0)
+            if (found(m) == found(want))
                 return true;
     return false;
 }
@@ -197,6 +221,51 @@ TEST(ShippedDictionary, CommonWordsGiveTheirUsualMeaningFirst)
     }
 }
 
+// Words typed with and without their hamza (and with a heh for the teh marbuta) find the same
+// word, shown as its source writes it, with the meaning a reader gives first; a number in a
+// definition stays whole.
+TEST(ShippedDictionary, HamzaOrNotTheWordIsFoundAndShownAsWritten)
+{
+    QSqlDatabase db = shippedStories();
+    ASSERT_TRUE(db.isOpen()) << "Stories.db is built with the content";
+    DictionaryEngine e(db, QSqlDatabase());
+    e.setDictionary(DictionaryEngine::ArabicToEnglish);
+    const struct {
+        QStringList typed;
+        const char *shown, *first;
+    } cases[] = {
+        {{QStringLiteral("أب"), QStringLiteral("اب")}, "أب", "father"},
+        {{QStringLiteral("أم"), QStringLiteral("ام")}, "أم", "mother"},
+        // the sources write it "إمرأة" (everyday spelling has "امرأة"); shown as they write it
+        {{QStringLiteral("امرأة"), QStringLiteral("امراة"), QStringLiteral("امراه")}, "إمرأة", "woman"},
+        {{QStringLiteral("أرض"), QStringLiteral("ارض")}, "أرض", "earth/land/ground"},
+        {{QStringLiteral("إسلام"), QStringLiteral("اسلام")}, "إسلام", "islam"},
+        // the sources hold the word only in the phrase "مسالة حظ", written without its hamza
+        {{QStringLiteral("مسألة"), QStringLiteral("مسالة"), QStringLiteral("مساله")}, "مسالة حظ", "tossup/toss-up"},
+        {{QStringLiteral("مدينة"), QStringLiteral("مدينه")}, "مدينة", "city"},
+    };
+    for (const auto &c : cases)
+        for (const QString &typed : c.typed) {
+            ASSERT_TRUE(e.search(typed)) << typed.toStdString();
+            const int i = int(e.words().indexOf(QString::fromUtf8(c.shown)));
+            ASSERT_GE(i, 0) << typed.toStdString() << " lists " << e.words().mid(0, 12).join(u' ').toStdString();
+            const QStringList meanings = e.meanings(i);
+            ASSERT_FALSE(meanings.isEmpty()) << typed.toStdString();
+            EXPECT_TRUE(anyOf({meanings.first()}, QString::fromUtf8(c.first)))
+                << typed.toStdString() << " -> " << meanings.mid(0, 5).join(QStringLiteral(" | ")).toStdString();
+            // no word of the list has lost its hamza to the folding
+            EXPECT_FALSE(e.words().contains(Library::PlainTerm(QString::fromUtf8(c.shown)))) << typed.toStdString();
+        }
+
+    // the other way: the meanings as written, the number whole
+    e.setDictionary(DictionaryEngine::EnglishToArabic);
+    QStringList all;
+    EXPECT_EQ(firstMeanings(e, QStringLiteral("father"), &all).value(0), QStringLiteral("أب"));
+    firstMeanings(e, QStringLiteral("Parsec"), &all);
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.first().contains(QStringLiteral("3.258"))) << all.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST(ShippedDictionary, EveryWordAndEveryPairIsStoredOnce)
 {
     QSqlDatabase db = shippedStories();
@@ -206,20 +275,34 @@ TEST(ShippedDictionary, EveryWordAndEveryPairIsStoredOnce)
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT lower(txtEng)) FROM EnglishWords")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
-    // the Arabic side is stored plain: no vowel marks, shadda, tanween, tatweel or hamza on the alef
+    // the Arabic side is stored as its sources write it, hamzas kept, without vowel marks, shadda,
+    // tanween or tatweel; each word once, however it is spelt
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT txtAra FROM ArabicWords")));
-    int marked = 0, rows = 0, repeated = 0;
-    static const QRegularExpression marks(QStringLiteral("[\\x{064B}-\\x{0652}\\x{0640}\\x{0670}أإ]"));
+    int marked = 0, rows = 0, repeated = 0, hamza = 0;
+    static const QRegularExpression marks(QStringLiteral("[\\x{064B}-\\x{0652}\\x{0640}\\x{0670}]"));
     while (q.next()) {
         ++rows;
         const QString t = q.value(0).toString();
         marked += t.contains(marks) ? 1 : 0;
-        const QStringList parts = Library::WordParts(t);
-        repeated += QSet<QString>(parts.begin(), parts.end()).size() != parts.size() ? 1 : 0;
+        hamza += t.contains(QRegularExpression(QStringLiteral("[أإآؤئء]"))) ? 1 : 0;
+        QSet<QString> words;
+        for (const QString &p : Library::WordParts(t))
+            words.insert(Library::PlainTerm(p));
+        repeated += words.size() != Library::WordParts(t).size() ? 1 : 0;
     }
     EXPECT_GT(rows, 50000);
     EXPECT_EQ(marked, 0);
     EXPECT_EQ(repeated, 0);
+    EXPECT_GT(hamza, 5000);
+    // the look-up's table: each word found by its folded form, shown as written
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Part, Word FROM ArabicParts")));
+    int unfolded = 0, parts = 0;
+    while (q.next()) {
+        ++parts;
+        unfolded += q.value(0).toString() != Library::PlainTerm(q.value(1).toString()) ? 1 : 0;
+    }
+    EXPECT_GT(parts, 50000);
+    EXPECT_EQ(unfolded, 0);
 }
 
 // "Search Similar" reads the table of the English words' letter pairs: the same words with the

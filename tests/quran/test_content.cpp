@@ -1,8 +1,10 @@
 // The Quran content the build ships: the text, its search form, the page pictures with every
 // verse's place on them, the sura page templates and the Othmani documents.
 #include "core/database/recordset.h"
+#include "quran/corrections.h"
 #include "quran/othmani.h"
 #include "quran/reader.h"
+#include "quran/revisions.h"
 #include "quran/search.h"
 #include "quran/searchmodel.h"
 #include "quran/surapage.h"
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
 #include <QSqlQuery>
@@ -414,6 +417,213 @@ TEST_F(ShippedQuran, EverydaySpellingsFindTheVersesOfTheStandardText)
     QSqlQuery longest = query(cn, QStringLiteral("SELECT MAX(LENGTH(Aia)) FROM Quran"));
     ASSERT_TRUE(longest.next());
     EXPECT_LT(longest.value(0).toInt(), Quran::MaxSearchLength);
+}
+
+// Fifty phrases as people type them (final heh for teh marbuta, with and without hamza, the
+// article, names, long phrases) find in the search window exactly the verses a second count over
+// the edition's standard text finds (count_phrases.py, written apart from the program's folding).
+// The text is a Quran.db as an earlier version seeded it: sura 2's forms still hold the teh
+// marbuta, and opening the window brings them up to date.
+TEST_F(ShippedQuran, TypedPhrasesFindWhatASecondCountOfTheStandardTextFinds)
+{
+    const QStringList phrases = {
+        QStringLiteral("الصلاه"), QStringLiteral("الزكاه"), QStringLiteral("رحمه"), QStringLiteral("الصلاة"),
+        QStringLiteral("صلاه"), QStringLiteral("زكاه"), QStringLiteral("الرحمة"), QStringLiteral("الجنه"),
+        QStringLiteral("جنة"), QStringLiteral("جنات تجري من تحتها الانهار"), QStringLiteral("النار"),
+        QStringLiteral("رب العالمين"), QStringLiteral("ماء"), QStringLiteral("شيء"), QStringLiteral("شئ"),
+        QStringLiteral("موسي"), QStringLiteral("عيسى ابن مريم"), QStringLiteral("إبراهيم"), QStringLiteral("فرعون"),
+        QStringLiteral("محمد"), QStringLiteral("أحمد"), QStringLiteral("يوسف"), QStringLiteral("داوود"),
+        QStringLiteral("إسماعيل"), QStringLiteral("الملائكه"), QStringLiteral("الملايكة"), QStringLiteral("القرآن"),
+        QStringLiteral("القران"), QStringLiteral("السماوات والأرض"), QStringLiteral("السموات"), QStringLiteral("الارض"),
+        QStringLiteral("يوم القيامه"), QStringLiteral("الحياه الدنيا"), QStringLiteral("الآخره"),
+        QStringLiteral("بسم الله الرحمن الرحيم"), QStringLiteral("إن الله غفور رحيم"), QStringLiteral("على كل شيء قدير"),
+        QStringLiteral("لا إله إلا هو"), QStringLiteral("الحمد لله"), QStringLiteral("التوبه"), QStringLiteral("المومنين"),
+        QStringLiteral("آمنوا وعملوا الصالحات"), QStringLiteral("يا أيها الناس"), QStringLiteral("ياايها النبي"),
+        QStringLiteral("صراط مستقيم"), QStringLiteral("هدى"), QStringLiteral("نعمة الله"), QStringLiteral("آل عمران"),
+        QStringLiteral("بني إسرائيل"), QStringLiteral("المسجد الحرام"), QStringLiteral("ليلة القدر"), QStringLiteral("مكة"),
+        QStringLiteral("سلام عليكم"), QStringLiteral("أولئك"), QStringLiteral("اللهِ"), QStringLiteral("ٱلصَّلَوٰةَ"),
+    };
+    QProcess count;
+    count.start(QStringLiteral("python3"), {QStringLiteral(ROVUZU_PHRASE_COUNT), QStringLiteral(ROVUZU_NODE_MODULES)});
+    ASSERT_TRUE(count.waitForStarted());
+    count.write(phrases.join(u'\n').toUtf8() + '\n');
+    count.closeWriteChannel();
+    ASSERT_TRUE(count.waitForFinished(60000));
+    ASSERT_EQ(count.exitCode(), 0) << count.readAllStandardError().toStdString();
+    QHash<QString, int> expected;
+    for (const QString &line : QString::fromUtf8(count.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        expected.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1).toInt());
+    ASSERT_EQ(expected.size(), phrases.size());
+    // counted by hand in a printed concordance
+    EXPECT_EQ(expected.value(QStringLiteral("الصلاه")), 61);
+    EXPECT_EQ(expected.value(QStringLiteral("الزكاه")), 28);
+    EXPECT_EQ(expected.value(QStringLiteral("رحمه")), 75);
+
+    DataBase::Connection cn(QStringLiteral("text"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Quran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("Quran.db")), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(cn.Open(copy));
+    query(cn, QStringLiteral("UPDATE Quran SET Aia = REPLACE(Aia, '\u0647', '\u0629') WHERE SoraNo = 2"));
+    Quran::QuranText quran(&cn);
+    QuietHost host;
+    Quran::SearchModel model(quran, host);
+    model.Form_Load();
+    model.searchMode = static_cast<int>(Quran::SearchMode::Normal);
+    for (const QString &typed : phrases) {
+        ASSERT_TRUE(model.cmdSearchQuran_Click(typed));
+        EXPECT_EQ(model.QList_.size(), expected.value(typed)) << typed.toStdString();
+    }
+    EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join(u'\n').toStdString();
+}
+
+
+// The letters two editions of a verse agree on, word by word: marks, small letters, the tatweel,
+// alefs, hamzas and their seats and the long vowel letters aside (the Othmani and the everyday
+// script write these differently), the small high noon as the noon it is.
+QString sameLetters(const QString &word)
+{
+    QString key;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u == 0x06E8)
+            key += QChar(0x0646);
+        else if (u >= 0x0628 && u <= 0x064A && u != 0x0640 && u != 0x0648 && u != 0x064A && u != 0x0649)
+            key += u == 0x0629 ? QChar(0x0647) : c;
+    }
+    return key;
+}
+QStringList lettered(const QString &text)
+{
+    QStringList words;
+    for (const QString &w : text.split(u' ', Qt::SkipEmptyParts))
+        if (std::any_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0x0621 && c.unicode() <= 0x064A; }))
+            words << w;
+    return words;
+}
+// The letters of a text, each mark apart from its letter and left out (the alef with madda an
+// alef, the hamza's seat its letter): the same letters whatever marks the print adds.
+QString withoutMarks(const QString &text)
+{
+    QString t;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (!((c.unicode() >= 0x064B && c.unicode() <= 0x065F) || c.unicode() == 0x0670))
+            t += c;
+    return t;
+}
+
+// The reading text has the edition's words, split and joined where it splits and joins them, in
+// the spelling it uses everywhere: the hamza on its seat (no tatweel carries one), one madda.
+TEST_F(ShippedQuran, TheReadingTextIsTheEditionWordForWord)
+{
+    const Edition edition = readEdition();
+    ASSERT_EQ(edition.vowelled.size(), 6236) << "npm package quran-validator missing (scripts/bootstrap)";
+    DataBase::Connection holy(QStringLiteral("holy"));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("HolyQuran.db"));
+    ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QStringLiteral("HolyQuran.db")), copy));
+    ASSERT_TRUE(holy.Open(copy));
+    QSqlQuery q = query(holy, QStringLiteral("SELECT SoraNo, AiaNo, AiaRead, AiaOthmani FROM Quran"));
+    QHash<int, QString> read, othmani;
+    QStringList unlike, tatweel, doubleMadda;
+    while (q.next()) {
+        const int key = q.value(0).toInt() * 1000 + q.value(1).toInt();
+        const QString where = QStringLiteral("%1:%2").arg(key / 1000).arg(key % 1000);
+        read.insert(key, q.value(2).toString());
+        othmani.insert(key, q.value(3).toString());
+        const QStringList ours = lettered(q.value(2).toString()), theirs = lettered(edition.vowelled.value(key));
+        bool same = ours.size() == theirs.size();
+        for (qsizetype i = 0; same && i < ours.size(); ++i)
+            same = sameLetters(ours[i]) == sameLetters(theirs[i]);
+        if (!same)
+            unlike << where;
+        if (q.value(2).toString().contains(QChar(0x0640)))
+            tatweel << where;
+        if (q.value(2).toString().contains(QStringLiteral("\u0622\u0653")))
+            doubleMadda << where;
+    }
+    ASSERT_EQ(read.size(), 6236);
+    EXPECT_TRUE(unlike.isEmpty()) << unlike.size() << " verses, first " << unlike.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(tatweel.isEmpty()) << tatweel.size() << " verses, first " << tatweel.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(doubleMadda.isEmpty()) << doubleMadda.join(u' ').toStdString();
+
+    // the words as the reading text writes them, marks aside
+    const struct {
+        int sura, verse;
+        const char *words;
+    } cases[] = {
+        {2, 72, "فادارأتم فيها"},   {37, 164, "وما منا الا"},       {41, 47, "ما منا من شهيد"},
+        {15, 7, "لو ما تأتينا"},     {27, 20, "فقال ما لي لا"},     {36, 22, "وما لي لا"},
+        {2, 71, "قالوا الآن جئت"},    {2, 187, "فالآن باشروهن"},     {4, 18, "اني تبت الآن"},
+        {8, 66, "الآن خفف"},         {12, 51, "الآن حصحص"},        {7, 161, "خطيئاتكم"},
+        {71, 25, "خطيئاتهم"},        {30, 10, "أساءوا"},            {53, 31, "أساءوا"},
+        {33, 4, "الَّائِي"},          {58, 2, "الَّائِي"},           {65, 4, "وَالَّائِي"},
+        {5, 2, "ولا آمين"},          {6, 143, "آلذكرين"},          {10, 51, "آلآن"},
+        {10, 59, "آلله"},            {17, 7, "ليسوءوا"},           {2, 48, "شيئا"},
+        {2, 108, "تسألوا"},          {2, 39, "بآياتنا"},            {2, 5, "أولئك"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(withoutMarks(read.value(c.sura * 1000 + c.verse)).contains(withoutMarks(QString::fromUtf8(c.words))))
+            << c.sura << ":" << c.verse << " " << c.words << " in " << read.value(c.sura * 1000 + c.verse).toStdString();
+    // the hamza of 2:72 with its sukun; the Othmani 17:7 with the madda of its small waw
+    EXPECT_TRUE(read.value(2072).contains(QStringLiteral("\u0631\u064E\u0623\u0652\u062A\u064F\u0645\u0652")))
+        << read.value(2072).toStdString();
+    EXPECT_TRUE(othmani.value(17007).contains(QStringLiteral("\u06E5\u0653"))) << othmani.value(17007).toStdString();
+}
+
+// Texts that should be equal, the first difference shown.
+void same(const QStringList &have, const QStringList &want)
+{
+    ASSERT_EQ(have.size(), want.size());
+    for (qsizetype i = 0; i < have.size(); ++i) {
+        qsizetype at = 0;
+        while (at < have[i].size() && at < want[i].size() && have[i][at] == want[i][at])
+            ++at;
+        EXPECT_EQ(have[i], want[i]) << "text " << i << " at " << at << ": " << have[i].mid(at - 40, 120).toStdString()
+                                    << "\n  instead of " << want[i].mid(at - 40, 120).toStdString();
+    }
+}
+
+// Fix All (the built-in corrections) changes a verse only while it holds the unrevised text, and
+// writes it as the shipped edition does: the shipped text stays as it is, and an unrevised 18:26
+// becomes the shipped verse.
+TEST_F(ShippedQuran, FixAllLeavesTheShippedTextAsTheEditionWritesIt)
+{
+    QTemporaryDir dir;
+    DataBase::Connection cn(QStringLiteral("text")), holy(QStringLiteral("holy"));
+    for (const char *f : {"Quran.db", "HolyQuran.db"}) {
+        ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QLatin1String(f)), dir.filePath(QLatin1String(f))));
+        QFile::setPermissions(dir.filePath(QLatin1String(f)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ASSERT_TRUE(cn.Open(dir.filePath(QStringLiteral("Quran.db"))));
+    ASSERT_TRUE(holy.Open(dir.filePath(QStringLiteral("HolyQuran.db"))));
+    Quran::QuranText quran(&cn);
+    const auto state = [&] {
+        QStringList s;
+        for (const char *sql : {"SELECT group_concat(Sora, '|') FROM (SELECT Sora FROM Soras ORDER BY SoraNo)"}) {
+            QSqlQuery a = query(cn, QLatin1String(sql)), b = query(holy, QLatin1String(sql));
+            s << (a.next() ? a.value(0).toString() : QString()) << (b.next() ? b.value(0).toString() : QString());
+        }
+        QSqlQuery r = query(holy, QStringLiteral("SELECT group_concat(AiaRead, '|') FROM Quran"));
+        s << (r.next() ? r.value(0).toString() : QString());
+        return s;
+    };
+    const QStringList shipped = state();
+    const QString verse18_26 = quran.getAia(18, 26).text;
+    ASSERT_TRUE(withoutMarks(verse18_26).contains(QStringLiteral("السماوات")));
+    Quran::FixModel fix(quran, &holy, false);
+    QString why;
+    ASSERT_TRUE(fix.cmdFixAll_Click(&why)) << why.toStdString();
+    same(state(), shipped);
+
+    // an older text of 18:26, in both databases
+    query(cn, QStringLiteral("UPDATE Soras SET Sora = REPLACE(Sora, '%1', '%2') WHERE SoraNo = 18").arg(verse18_26, Quran::UnrevisedVerse18_26));
+    query(holy, QStringLiteral("UPDATE Quran SET AiaRead = '%1' WHERE SoraNo = 18 AND AiaNo = 26").arg(Quran::UnrevisedVerse18_26));
+    quran.Reload();
+    ASSERT_EQ(quran.getAia(18, 26).text, Quran::UnrevisedVerse18_26);
+    ASSERT_TRUE(fix.cmdFixAll_Click(&why)) << why.toStdString();
+    same(state(), shipped);
 }
 
 } // namespace

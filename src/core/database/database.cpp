@@ -351,9 +351,18 @@ void Databases::OpenStories()
         return;
     }
     markPresent(QStringLiteral("Stories"));
-    // The Arabic words are searched without the hamza forms of alef; done once.
-    // Only the rows that hold the letter are rewritten: the same words, a shorter first start.
-    if (setting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("2")) != QStringLiteral("3")) {
+    // the dictionary of an earlier content is brought up to the installed one's
+    const QString shipped = Platform::Paths::installedDataFolder() + QStringLiteral("/Stories.db");
+    if (QFileInfo::exists(shipped) && !QFileInfo(shipped).canonicalFilePath().isEmpty()
+        && QFileInfo(shipped).canonicalFilePath() != QFileInfo(cnStories.db().databaseName()).canonicalFilePath()
+        && !Schema::refreshDictionaryWords(cnStories, shipped))
+        log(QStringLiteral("Dictionary words not refreshed: ") + cnStories.LastError().description);
+    // The Arabic words of an older dictionary are searched without the hamza forms of alef; done
+    // once. Only the rows that hold the letter are rewritten: the same words, a shorter first
+    // start. A dictionary that keeps its words as written and finds them by their folded form
+    // keeps its hamzas.
+    if (!cnStories.hasColumn(QStringLiteral("ArabicParts"), QStringLiteral("Word"))
+        && setting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("2")) != QStringLiteral("3")) {
         const bool a = cnStories.Execute(QStringLiteral(
             "Update ArabicWords set txtAra = REPLACE(txtAra,'أ','ا') WHERE instr(txtAra,'أ') > 0"));
         const bool b = cnStories.Execute(QStringLiteral(

@@ -489,6 +489,56 @@ bool upgradeStories(Connection &cn)
                                      "ArabicWord TEXT NOT NULL, EnglishWord TEXT NOT NULL)"));
 }
 
+bool refreshDictionaryWords(Connection &cn, const QString &shippedStories)
+{
+    // only the shipped word tables of an earlier content (its look-up table without the words as
+    // written); a dictionary of another make is left as it is
+    if (!cn.hasTable(QStringLiteral("ArabicParts")) || cn.hasColumn(QStringLiteral("ArabicParts"), QStringLiteral("Word"))
+        || shippedStories.isEmpty()
+        || !cn.Execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedStories}))
+        return true;
+    static const QStringList tables = {QStringLiteral("ArabicWords"), QStringLiteral("EnglishWords"),
+                                       QStringLiteral("ArabicParts"), QStringLiteral("EnglishPairs"),
+                                       QStringLiteral("EnglishPairSizes")};
+    bool ok = true;
+    QSqlQuery probe(cn.db());
+    if (probe.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('ArabicParts', 'shipped') WHERE name = 'Word'"))
+        && probe.next()) {
+        probe.finish();
+        // the tables as the shipped file makes them, then their rows, then their indexes
+        QStringList make, index;
+        QSqlQuery ddl(cn.db());
+        ok = ddl.exec(QStringLiteral("SELECT type, sql FROM shipped.sqlite_master WHERE tbl_name IN "
+                                     "('ArabicWords', 'EnglishWords', 'ArabicParts', 'EnglishPairs', 'EnglishPairSizes') "
+                                     "AND sql IS NOT NULL"));
+        while (ok && ddl.next())
+            (ddl.value(0).toString() == QLatin1String("table") ? make : index) << ddl.value(1).toString();
+        ddl.finish();
+        ok = ok && make.size() == tables.size()
+             && inTransaction(cn, [&] {
+                    for (const QString &t : tables)
+                        if (!cn.Execute(QStringLiteral("DROP TABLE IF EXISTS main.\"%1\"").arg(t)))
+                            return false;
+                    for (const QString &sql : std::as_const(make))
+                        if (!cn.Execute(sql))
+                            return false;
+                    for (const QString &t : tables)
+                        if (!cn.Execute(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM shipped.\"%1\"").arg(t)))
+                            return false;
+                    for (const QString &sql : std::as_const(index))
+                        if (!cn.Execute(sql))
+                            return false;
+                    return true;
+                });
+    }
+    probe.finish();
+    const DbError e = cn.LastError();
+    cn.Execute(QStringLiteral("DETACH DATABASE shipped"));
+    if (!ok)
+        cn.keepError(e);
+    return ok;
+}
+
 bool upgradeHadeeth(Connection &cn)
 {
     static const Column cols[] = {

@@ -39,6 +39,13 @@ bool create(Connection &cn, Kind kind);
 bool upgradeMain(Connection &cn, const QString &shippedContent = {});
 // The user dictionary of the stories database.
 bool upgradeStories(Connection &cn);
+// The dictionary's word tables of a stories database seeded by an earlier content (its table
+// ArabicParts without the words as written beside the folded form the look-up finds; that content
+// kept the Arabic words without their hamzas): they are taken whole from the installed one
+// (shippedStories) when that one keeps them; the user's own words, the stories and the verbs stay.
+// A stories database without ArabicParts is not the shipped content's and is left alone. All or
+// nothing; true when nothing was to be done.
+bool refreshDictionaryWords(Connection &cn, const QString &shippedStories);
 // The columns the books database gained.
 bool upgradeHadeeth(Connection &cn);
 
