@@ -1,6 +1,7 @@
 // The monthly timetable in the started program: the main window's Times button opens it on the
 // current city, and it and the automation's timetable (getTimes) never move each other.
 #include "app/automationwiring.h"
+#include "app/cityoverride.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
 #include "app/schedulerwiring.h"
@@ -195,6 +196,13 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
     Times times(automation->program(), program);
     Settings::SetupModel &live = Settings::live();
     Common::ClearRecentBoxes();
+    // the city's own questions (the consistency checks of an applied city), answered No
+    QStringList cityBoxes;
+    CityOverride cities;
+    cities.mbox_ = [&](const QString &prompt, int, int, int, const QString &title) {
+        cityBoxes << title + QStringLiteral(": ") + prompt;
+        return 7;
+    };
     for (const Example &e : examples) {
         SCOPED_TRACE(std::string(e.country) + " / " + e.city);
         const double noon = civilNoon(e.date, e.lon, e.zone);
@@ -220,6 +228,8 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         EXPECT_EQ(shown[3], f[4]);
         // and nothing was asked of the user on the way
         EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << Common::RecentBoxes().last().prompt.toStdString();
+        EXPECT_TRUE(cityBoxes.isEmpty()) << cityBoxes.join(u'\n').toStdString();
+        cityBoxes.clear();
     }
     live.cmbCountry.setText(QStringLiteral("Saudi Arabia"));
     live.cmbCountry_Click();
