@@ -454,7 +454,7 @@ QString DictionaryEngine::rarestPair(const QString &term) const
 }
 
 void DictionaryEngine::addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text,
-                                     qint32 key) const
+                                     qint32 key, const QString &folded) const
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -468,8 +468,10 @@ void DictionaryEngine::addResultWord(QList<Found> &found, QHash<QString, qsizety
             return;
         }
         at.insert(t, found.size());
+        found.append({t, k, folded.isEmpty() ? PlainTerm(t) : folded});
+        return;
     }
-    found.append({index_ >= 2 ? text : t, k});
+    found.append({index_ >= 2 ? text : t, k, {}});
 }
 
 void DictionaryEngine::addUserWord(QList<Found> &found, QHash<QString, qsizetype> &at) const
@@ -509,7 +511,7 @@ bool DictionaryEngine::search(const QString &term)
         if (index_ == ArabicToEnglish && arabicParts_) {
             // a word of the entry (the rows of a narrowed term still begin with the first one)
             if (r.text.startsWith(plainWord_))
-                addResultWord(found, at, r.shown.isEmpty() ? r.text : r.shown, r.key);
+                addResultWord(found, at, r.shown.isEmpty() ? r.text : r.shown, r.key, r.text);
         } else if (index_ == ArabicToEnglish) {
             for (const QString &part : SplitWords(r.text).split(u','))
                 if (PlainTerm(part.trimmed()).startsWith(plainWord_))
@@ -529,9 +531,7 @@ bool DictionaryEngine::search(const QString &term)
         std::vector<std::pair<QString, qsizetype>> order;
         order.reserve(found.size());
         for (qsizetype i = 0; i < found.size(); ++i)
-            order.emplace_back(arabic ? PlainTerm(found[i].word).toCaseFolded() + QChar(1) + found[i].word.toCaseFolded()
-                                      : found[i].word.toCaseFolded(),
-                               i);
+            order.emplace_back(arabic ? found[i].folded : found[i].word.toCaseFolded(), i);
         std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
             const int c = a.first.compare(b.first);
             return c != 0 ? c < 0 : found[a.second].word < found[b.second].word;

@@ -119,8 +119,10 @@ private:
     struct Found {
         QString word;
         QString keys;
+        QString folded; // an Arabic word as the look-up finds it (its order in the list)
     };
-    void addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text, qint32 key) const;
+    void addResultWord(QList<Found> &found, QHash<QString, qsizetype> &at, const QString &text, qint32 key,
+                       const QString &folded = {}) const;
     void addUserWord(QList<Found> &found, QHash<QString, qsizetype> &at) const;
 
     QSqlDatabase stories_, books_;

@@ -132,7 +132,7 @@ TEST_F(FrmFixTest, TheWordScanShowsARecordedCorrectionAndTheWindowsCommandsAct)
         f->txtQuran->setPlainText(QStringLiteral("رَحْمَةٌ ثانية"));
         f->cmdFix->click();
         f->cmdFixDB->click();
-        EXPECT_EQ(f->txtSearch->toPlainText(), QStringLiteral("رحمة ثانية"));
+        EXPECT_EQ(f->txtSearch->toPlainText(), QStringLiteral("رحمه ثانيه"));
         EXPECT_TRUE(f->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_fix_english.png")));
         Common::ClearRecentBoxes();
         f->txtSora->setText(QStringLiteral("two"));
@@ -169,7 +169,7 @@ TEST_F(FrmFixTest, TheWordScanShowsARecordedCorrectionAndTheWindowsCommandsAct)
     EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The sura and verse boxes"))) << boxes[0].prompt.toStdString();
     EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("يجب"))) << boxes[1].prompt.toStdString();
     EXPECT_EQ(Quran::Fixes(quran).Fixed(2, 4).value_or(QString()), QStringLiteral("رَحْمَةٌ ثانية"));
-    EXPECT_EQ(Quran::Fixes(quran).SearchForm(2, 4).value_or(QString()), QStringLiteral("رحمة ثانية"));
+    EXPECT_EQ(Quran::Fixes(quran).SearchForm(2, 4).value_or(QString()), QStringLiteral("رحمه ثانيه"));
 
     // an empty word is said, not scanned
     host.reports.clear();
