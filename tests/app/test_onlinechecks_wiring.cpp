@@ -8,6 +8,7 @@
 #include "calendar/windows/frmcalendar.h"
 #include "core/common.h"
 #include "core/helpers/mirrors.h"
+#include "core/msgbox.h"
 #include "core/windows/mbox.h"
 #include "mainwindow/mainrules.h"
 #include "online/onlinestamps.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
@@ -157,7 +159,6 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(browser.urls, (QList<QUrl>{message, message}));
     EXPECT_EQ(server.requests().size(), asked);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-
     // Misc > Evaluate: the window of the program posts its report to the mirror's evaluation page
     server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("OK")}});
     p.form->menu.value(QStringLiteral("mEvaluate"))->trigger();
@@ -175,6 +176,33 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_TRUE(body.startsWith(QStringLiteral("BODY ID=("))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("&Note=Thank+you%5E%5EUserEmail%3D^^QorviVer=4.63.1828."))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(Settings::live().cmbCity.Text()))) << body.toStdString();
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
+
+    // offline (nothing listens at the mirror's address): the window stays with the note, and a
+    // line break of the note goes out as "^^" once the mirror answers again
+    Online::SaveSetting(QStringLiteral("Openion"), QStringLiteral("0"));
+    p.form->menu.value(QStringLiteral("mEvaluate"))->trigger();
+    evaluation = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmOpenion *>(w); e && e->isVisible())
+            evaluation = e;
+    ASSERT_NE(evaluation, nullptr);
+    QPointer<frmOpenion> kept = evaluation;
+    evaluation->txtNote->setPlainText(QStringLiteral("one\ntwo"));
+    Common::MirrorSites[0] = QStringLiteral("http://127.0.0.1:1");
+    boxes = answeringFirst([&] { evaluation->cmdSendEval->click(); });
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->txtNote->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
+    bool told = false;
+    for (const Common::ShownBox &b : Common::RecentBoxes())
+        told = told || b.prompt.startsWith(QStringLiteral("Error Sending Evaluation, Possible no internet connection or "));
+    EXPECT_TRUE(told) << boxes.join(u'|').toStdString();
+    Common::MirrorSites[0] = server.base();
+    boxes = answeringFirst([&] { kept->cmdSendEval->click(); });
+    EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+    EXPECT_TRUE(server.requests().last().contains(QStringLiteral("&Note=one^^two%5E%5EUserEmail%3D^^"))) << server.requests().last().toStdString();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
     Online::install(static_cast<Online::TimeService *>(nullptr));
 }
