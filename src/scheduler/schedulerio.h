@@ -35,6 +35,8 @@ public:
     virtual QString txtSohour() const = 0;
     virtual QString txtImsak() const = 0;
     virtual QString txtAzkar() const = 0;
+    // Continuous random reading off (the settings' box unticked, with its own reaction).
+    virtual void switchReadQuranOff() = 0;
 };
 
 // The current city (the global city-setup store), by its controls' names. The daylight-saving
@@ -189,6 +191,8 @@ public:
     virtual bool PlayingFlags(int index) const = 0;
     virtual bool QuranPlaying() const = 0;
     virtual void setQuranPlaying(bool on) = 0;
+    // A playback was cut short (read and cleared by the recitations).
+    virtual void setPlayStopped(bool on) = 0;
 };
 
 // A label of the main window as the scheduler writes it (colours 0x00BBGGRR).
