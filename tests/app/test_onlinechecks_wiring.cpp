@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QFile>
 #include <QJsonObject>
@@ -139,6 +141,14 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     QFile::remove(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
     server.route(QStringLiteral("/Ver.asp"),
                  {{QStringLiteral("body"), QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:12]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
+    // the downloads the user chose to skip: the menu's request leaves the list, the button clears it
+    const QString skipped = Platform::Paths::inProgram(QStringLiteral("Updates/Skipped.lst"));
+    QDir().mkpath(QFileInfo(skipped).absolutePath());
+    {
+        QFile list(skipped);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("Athkar\r\n");
+    }
     p.form->menu.value(QStringLiteral("mnCheckUpgrade"))->trigger();
     EXPECT_TRUE(p.form->UpgradeRequested);
     boxes = answeringFirst([&] { Platform::TimerHub::instance().advance(1600); });
@@ -159,6 +169,14 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(browser.urls, (QList<QUrl>{message, message}));
     EXPECT_EQ(server.requests().size(), asked);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    EXPECT_TRUE(QFileInfo::exists(skipped));
+    QPushButton *upgrade = p.form->buttons.value(QStringLiteral("cmdUpgrade"));
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_TRUE(upgrade->isEnabled());
+    boxes = answeringFirst([&] { upgrade->click(); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Upgrade: No Updates Found")});
+    EXPECT_FALSE(QFileInfo::exists(skipped));
+
     // Misc > Evaluate: the window of the program posts its report to the mirror's evaluation page
     server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("OK")}});
     p.form->menu.value(QStringLiteral("mEvaluate"))->trigger();
