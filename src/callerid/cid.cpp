@@ -509,6 +509,8 @@ void CidModel::cmdCheckAll_Click()
         closePort();
         if (!openPort(cmbCOMEntries[c]))
             continue;
+        // every device gets the user's own command first, then the listed ones
+        cmbCID = keptCommand;
         for (int i = 0;;) {
             cmdCheckModem_Click();
             if (ResponseLed == Lamp::Green) {

@@ -190,6 +190,29 @@ TEST_F(DirectModem, AutoSetupFindsThePortAndTheCommandAndWatchesThroughIt)
     EXPECT_TRUE(host.reports[1].contains(QStringLiteral("لم يجد الاعداد التلقائي"))) << qPrintable(host.reports[1]);
 }
 
+TEST_F(DirectModem, AutoSetupTriesTheUsersOwnCommandOnEveryDeviceFirst)
+{
+    // a modem that refuses every command is tried first; the user's own device, typed in, knows
+    // only the user's own command
+    ScriptedModem own;
+    ASSERT_TRUE(own.ok());
+    own.answer = [](const QByteArray &) { return QByteArray("\r\nERROR\r\n"); };
+    own.replies.insert("AT#CID=2", "\r\nOK\r\n");
+    host.devices = {modem.path()};
+    model.cmbCOMEntries = {own.path()};
+    model.cmbCOM = 0;
+    model.cmbCID = QStringLiteral("AT#CID=2");
+    model.cmdCheckAll_Click();
+    ASSERT_FALSE(modem.received.isEmpty());
+    EXPECT_EQ(modem.received.first(), QByteArray("AT#CID=2"));
+    ASSERT_FALSE(own.received.isEmpty());
+    EXPECT_EQ(own.received.first(), QByteArray("AT#CID=2"));
+    EXPECT_EQ(model.comDevice(), own.path());
+    EXPECT_EQ(get("AT"), QStringLiteral("AT#CID=2"));
+    EXPECT_TRUE(model.chkCID);
+    model.chkCID_Click(false);
+}
+
 TEST_F(DirectModem, EnableWithNothingToWatchIsRefusedWithAMessage)
 {
     struct Case {
