@@ -266,6 +266,9 @@ TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
     ASSERT_EQ(host.balloons.size(), 1);
     EXPECT_EQ(host.balloons[0].title, QStringLiteral("Caller ID"));
     EXPECT_TRUE(host.balloons[0].text.startsWith(QStringLiteral("The modem on ") + path)) << qPrintable(host.balloons[0].text);
+    // in the program's words, not the system's for a read that found nothing
+    EXPECT_TRUE(host.balloons[0].text.contains(QStringLiteral("(the device hung up or was unplugged)")))
+        << qPrintable(host.balloons[0].text);
 }
 
 TEST_F(DirectModem, AutoSetupChoosesTheTelephonyLineTheModemNamesItself)
