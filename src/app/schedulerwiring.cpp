@@ -464,10 +464,11 @@ void MainDisplay::showAthanPopup(bool picture)
         athanPopup(picture);
 }
 
-int MainDisplay::askAthanDownload(bool arabic)
+int MainDisplay::askAthanDownload(bool arabic, const QString &missing)
 {
-    return MBoxMod::MBox(arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
-                                : QStringLiteral("Do you want to download Athan Files?"),
+    return MBoxMod::MBox(missing + QStringLiteral("\r\n") +
+                             (arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
+                                     : QStringLiteral("Do you want to download Athan Files?")),
                          7, 4, 9, QStringLiteral("Athan Files"), -1);
 }
 

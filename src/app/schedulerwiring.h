@@ -163,7 +163,7 @@ public:
     int openBalloon(const QString &caller, const QString &title, const QString &body) override;
     void closeBalloon(int handle) override;
     void showAthanPopup(bool picture) override;
-    int askAthanDownload(bool arabic) override;
+    int askAthanDownload(bool arabic, const QString &missing) override;
     void restartHideTimer() override;
     void unloadMainWindow() override;
 

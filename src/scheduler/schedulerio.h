@@ -255,8 +255,14 @@ public:
     virtual void closeBalloon(int handle) { (void)handle; }
     // The athan pop-up: the picture design when picture is true, else the dot design.
     virtual void showAthanPopup(bool picture) { (void)picture; }
-    // "Do you want to download Athan Files?" (yes 6, no 7).
-    virtual int askAthanDownload(bool arabic) { (void)arabic; return 7; }
+    // missing (the sentence that names the missing file and its folder), then "Do you want to
+    // download Athan Files?" (yes 6, no 7).
+    virtual int askAthanDownload(bool arabic, const QString &missing)
+    {
+        (void)arabic;
+        (void)missing;
+        return 7;
+    }
     // The main window's hide timer, restarted when a child window closes.
     virtual void restartHideTimer() {}
     // Closing is set: unload the main window, which ends the program.

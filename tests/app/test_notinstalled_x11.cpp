@@ -432,8 +432,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 }
 
 // Without a download key, Zuhr comes with the chosen muezzin's recitation missing: the
-// scheduler's minute pass says that this installation has no download key instead of asking
-// to download the athan files, and the default muezzin is called.
+// scheduler's minute pass names the missing file and its folder instead of asking to download
+// the athan files, and the default muezzin is called.
 TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
 {
     ASSERT_TRUE(loaded);
@@ -464,11 +464,14 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     EXPECT_TRUE(heard.contains(QStringLiteral("ATH_MACCA1.mp3"))) << qPrintable(heard.join(u'|'));
     ASSERT_EQ(Common::RecentBoxes().size(), 1);
     EXPECT_EQ(Common::RecentBoxes()[0].title, QStringLiteral("Athan Files"));
-    EXPECT_EQ(Common::RecentBoxes()[0].prompt, Common::NoDownloadKeyText(false));
+    // the missing file named, with the folder it goes in
+    const QString missing = QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1.")
+                                .arg(QDir::toNativeSeparators(Platform::Paths::programFolder()));
+    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(missing)) << qPrintable(Common::RecentBoxes()[0].prompt);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(logged.contains(QStringLiteral("no download key"))) << qPrintable(logged.right(2000));
+    EXPECT_TRUE(logged.contains(missing)) << qPrintable(logged.right(2000));
     EXPECT_FALSE(logged.contains(QStringLiteral("download Athan Files?"))) << qPrintable(logged.right(2000));
     EXPECT_EQ(Settings::live().cmbAthan.ListIndex(), 0);
     program->program.LoggingOn = false;

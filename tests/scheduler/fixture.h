@@ -145,7 +145,7 @@ struct RecordingDisplay : SchedulerDisplay {
     }
     void closeBalloon(int h) override { add("closeBalloon", QString(), h); }
     void showAthanPopup(bool picture) override { add("popup", QString(), picture); }
-    int askAthanDownload(bool) override { add("ask", QString()); return askAnswer; }
+    int askAthanDownload(bool, const QString &missing) override { add("ask", missing); return askAnswer; }
 
     QList<Event> of(const QString &kind) const
     {
