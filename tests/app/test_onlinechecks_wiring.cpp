@@ -222,6 +222,20 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_TRUE(kept.isNull() || !kept->isVisible());
     EXPECT_TRUE(server.requests().last().contains(QStringLiteral("&Note=one^^two%5E%5EUserEmail%3D^^"))) << server.requests().last().toStdString();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
+
+    // the settings' Speed check through the proxy boxes as they stand, not yet applied: the
+    // mirror is reachable only through the proxy
+    Settings::live().txtIP.setText(QStringLiteral("127.0.0.1"));
+    Settings::live().txtPort.setText(QString::number(server.port()));
+    Common::MirrorSites[0] = QStringLiteral("http://127.0.0.1:1");
+    server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.63")}});
+    boxes = answeringFirst([&] { Settings::live().cmdCheckSite_Click(); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Rovuzu: Time : "))) << boxes[0].toStdString();
+    EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp proxy Qorvi Rovuzu"));
+    Settings::live().txtIP.setText(QString());
+    Settings::live().txtPort.setText(QString());
+    Common::MirrorSites[0] = server.base();
     Online::install(static_cast<Online::TimeService *>(nullptr));
 }
 
