@@ -18,6 +18,8 @@
 #include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
 #include "mainwindow/mainrules.h"
+#include "media/mediahost.h"
+#include "media/lectures.h"
 #include "media/windows/frmlisten.h"
 #include "media/windows/frmradio.h"
 #include "media/windows/frmstories.h"
@@ -264,12 +266,20 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              frmRadio *w = frmRadio::instance();
              return w && w->lblNotInstalled->isVisible() ? w->lblNotInstalled->text() : QString();
          }},
-        {"lectures", shortOf(Common::Missing::Lectures), [] { click("Command1"); },
+        // the lecture chooser names the files and the lectures' folder they go in
+        {"lectures", [](bool arabic) { return Media::LecturesMissingText(Media::mediaHost().contentFolder(0), arabic); },
+         [] { click("Command1"); },
          [] {
              frmCDs *w = shown<frmCDs>();
              return w ? w->Label1->text() : QString();
          }},
-        {"videos", shortOf(Common::Missing::Videos), [] { click("cmdVideo"); },
+        // the chooser's first category, in place of its empty list: what is missing and where it goes
+        {"videos",
+         [](bool arabic) {
+             frmVideo *w = frmVideo::instance();
+             return w ? Media::NothingListedText(0, w->folders(), arabic) : QStringLiteral("no video window");
+         },
+         [] { click("cmdVideo"); },
          [] {
              frmVideo *w = frmVideo::instance();
              if (!w || !w->lblNotInstalled->isVisible())
@@ -389,8 +399,10 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
             const QString notice = c.notice();
             g_seen = nullptr;
             EXPECT_TRUE(notice.contains(c.expected(arabic))) << qPrintable(notice);
-            // where to read how to add it
-            EXPECT_TRUE(notice.contains(QStringLiteral("README"))) << qPrintable(notice);
+            // where to read how to add it, or (lectures, videos) the folder it goes in
+            if (std::string(c.window) != "lectures" && std::string(c.window) != "videos") {
+                EXPECT_TRUE(notice.contains(QStringLiteral("README"))) << qPrintable(notice);
+            }
             // no disc and no site is offered where none serves, and nothing is to be run
             for (const char *word : {"CD1", "CD-1", "Qorvi CD", "Qorvi Site", "Download Them", "Download it",
                                      "Final Version", "run the file", "FAQ", ".exe"})
