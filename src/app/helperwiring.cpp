@@ -3,10 +3,13 @@
 #include "app/programhosts.h"
 #include "core/helpers/mirrors.h"
 #include "core/programstate.h"
+#include "mainwindow/windows/frmmain.h"
 #include "online/versioncheck.h"
 #include "platform/system/internet.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
+
+#include <QAction>
 
 namespace App {
 
@@ -42,6 +45,10 @@ public:
     {
         Settings::live().txtAzkar.setText(QStringLiteral("0"));
         Settings::live().cmdApply_Click();
+        // Listen > Azkar shows the state; a mark left on would switch the azkar back on
+        if (frmMain *f = MainWindow::mainForm())
+            if (QAction *a = f->menu.value(QStringLiteral("mAzkar")))
+                a->setChecked(false);
     }
 };
 

@@ -163,7 +163,12 @@ struct LibraryHosts final : Wired {
     ~LibraryHosts() override;
 
     QSqlDatabase stories() const { return databases.cnStories.db(); }
-    QSqlDatabase books() const { return databases.cnHadeeth.db(); }
+    // the books database as it is now: one copied in since the start is opened here
+    QSqlDatabase books() const
+    {
+        databases.OpenHadeethIfAdded();
+        return databases.cnHadeeth.db();
+    }
     frmDictionary *openDictionary() const { return watched(frmDictionary::Open(stories(), books())); }
 
     DataBase::Databases &databases;

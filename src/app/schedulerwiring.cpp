@@ -87,6 +87,11 @@ int LiveSetup::cmbAthanFajerListCount() const { return live().cmbAthanFajer.List
 QString LiveSetup::txtSohour() const { return live().txtSohour.Text(); }
 QString LiveSetup::txtImsak() const { return live().txtImsak.Text(); }
 QString LiveSetup::txtAzkar() const { return live().txtAzkar.Text(); }
+void LiveSetup::switchReadQuranOff()
+{
+    if (live().chkReadQuran.Value() != 0)
+        live().chkReadQuran.setValue(0);
+}
 
 // ---- current city -----------------------------------------------------------------------------------
 
@@ -200,6 +205,7 @@ bool PlayerSound::PlayingFlags(int index) const
 }
 bool PlayerSound::QuranPlaying() const { return state_.QuranPlaying; }
 void PlayerSound::setQuranPlaying(bool on) { state_.QuranPlaying = on; }
+void PlayerSound::setPlayStopped(bool on) { state_.PlayStopped = on; }
 
 void WindowPlayerHost::SetPreviewCaption(const QString &button, const QString &arabic, const QString &english)
 {
@@ -458,10 +464,11 @@ void MainDisplay::showAthanPopup(bool picture)
         athanPopup(picture);
 }
 
-int MainDisplay::askAthanDownload(bool arabic)
+int MainDisplay::askAthanDownload(bool arabic, const QString &missing)
 {
-    return MBoxMod::MBox(arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
-                                : QStringLiteral("Do you want to download Athan Files?"),
+    return MBoxMod::MBox(missing + QStringLiteral("\r\n") +
+                             (arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
+                                     : QStringLiteral("Do you want to download Athan Files?")),
                          7, 4, 9, QStringLiteral("Athan Files"), -1);
 }
 

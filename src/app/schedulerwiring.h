@@ -58,6 +58,7 @@ public:
     QString txtSohour() const override;
     QString txtImsak() const override;
     QString txtAzkar() const override;
+    void switchReadQuranOff() override;
 };
 
 // The program-wide city store (CitySetup::CurrentCity()). Until the start-up has loaded it every
@@ -111,6 +112,7 @@ public:
     bool PlayingFlags(int index) const override;
     bool QuranPlaying() const override;
     void setQuranPlaying(bool on) override;
+    void setPlayStopped(bool on) override;
 
 private:
     Common::PlayerState &state_;
@@ -161,7 +163,7 @@ public:
     int openBalloon(const QString &caller, const QString &title, const QString &body) override;
     void closeBalloon(int handle) override;
     void showAthanPopup(bool picture) override;
-    int askAthanDownload(bool arabic) override;
+    int askAthanDownload(bool arabic, const QString &missing) override;
     void restartHideTimer() override;
     void unloadMainWindow() override;
 

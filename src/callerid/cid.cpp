@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <poll.h>
+
 namespace CallerId {
 
 namespace {
@@ -33,6 +35,25 @@ void Put(const QString &section, const QString &key, const QString &value)
 QString Say(bool arabic, const char *ar, const char *en)
 {
     return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+
+// Why the device went, as the user reads it. A device whose other end hung up (a modem switched
+// off, a cable pulled) reads as "Resource temporarily unavailable" or the like from the system,
+// which says nothing to the user; what the system says of any other fault is kept.
+QString LossReason(bool hungUp, QSerialPort::SerialPortError e, const QString &system, bool arabic)
+{
+    if (hungUp || e == QSerialPort::ResourceError)
+        return Say(arabic, "فُصل الجهاز أو أُغلق", "the device hung up or was unplugged");
+    return system;
+}
+
+// The descriptor says its other end has gone.
+bool HungUp(const QSerialPort &port)
+{
+    if (!port.isOpen() || port.handle() < 0)
+        return false;
+    pollfd p{int(port.handle()), 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 QString Stamp()
@@ -422,8 +443,9 @@ void CidModel::onPortError(QSerialPort::SerialPortError e)
         return; // an opening that failed is reported by its caller
     // the device is gone or broken: the line is not watched any longer, and the window says so
     const QString why = port_.errorString();
+    const bool hungUp = HungUp(port_);
     Common::WriteLog(QStringLiteral("CID serial error ") + why);
-    QMetaObject::invokeMethod(this, [this, why] {
+    QMetaObject::invokeMethod(this, [this, why, hungUp, e] {
         const QString device = comDevice(); // the controls are locked while the line is watched
         closePort();
         port_.clearError();
@@ -435,7 +457,7 @@ void CidModel::onPortError(QSerialPort::SerialPortError e)
             host_.balloon(Say(arabic, "كاشف الرقم", "Caller ID"),
                           Say(arabic, "توقف الموديم على %1 عن العمل (%2)، ولم يعد الخط مراقبا.",
                               "The modem on %1 stopped working (%2); the line is no longer watched.")
-                              .arg(device, why));
+                              .arg(device, LossReason(hungUp, e, why, arabic)));
         }
         emit changed();
     }, Qt::QueuedConnection);
@@ -509,6 +531,8 @@ void CidModel::cmdCheckAll_Click()
         closePort();
         if (!openPort(cmbCOMEntries[c]))
             continue;
+        // every device gets the user's own command first, then the listed ones
+        cmbCID = keptCommand;
         for (int i = 0;;) {
             cmdCheckModem_Click();
             if (ResponseLed == Lamp::Green) {

@@ -144,6 +144,22 @@ QString PartFile(const QString &location, const QString &stem, int part)
 
 QString LectureProbe(const QString &location) { return inFolder(location, QStringLiteral("Lectures/001-01-1.rm")); }
 
+QString LecturesMissingText(const QString &location, bool arabic)
+{
+    const QString folder = QDir::toNativeSeparators(location.trimmed());
+    if (arabic) {
+        const auto ltr = [](const QString &t) { return QChar(0x2066) + t + QChar(0x2069); };
+        return QStringLiteral("لا توجد محاضرات مثبتة. توضع ملفات اسطوانة المحاضرات (%1 و %2 والمجلد %3) في مجلد "
+                              "المحاضرات%4، ويختار هذا المجلد من الخيارات بمفتاح %5 بجانب «نسخ المحاضرات».")
+            .arg(ltr(QStringLiteral("LC_Index.DAT")), ltr(QStringLiteral("FL_Index.DAT")), ltr(QStringLiteral("Lectures")),
+                 folder.isEmpty() ? QStringLiteral(" (لم يختر بعد)") : u' ' + ltr(folder), ltr(QStringLiteral("---")));
+    }
+    return QStringLiteral("No lectures are installed. The lecture disc's files (LC_Index.DAT, FL_Index.DAT and the "
+                          "folder Lectures) go in the lectures' folder%1, chosen in Options with the \"---\" button "
+                          "beside \"Copy Lectures\".")
+        .arg(folder.isEmpty() ? QStringLiteral(" (none chosen yet)") : u' ' + folder);
+}
+
 Advance AfterClip(qint64 position, qint64 length, int part, int enabled, bool shutdown)
 {
     if (position != length || position == 0)

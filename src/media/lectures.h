@@ -45,6 +45,9 @@ QString Stem(int value, int lecturer);
 QString PartFile(const QString &location, const QString &stem, int part);
 // The file whose presence says the lecture content is at the location.
 QString LectureProbe(const QString &location);
+// What the lecture windows say while no lecture is listed or recorded: what is missing and the
+// folder it goes in (the lectures' location, or that none is chosen yet).
+QString LecturesMissingText(const QString &location, bool arabic);
 
 // What the end of a clip leads to.
 struct Advance {

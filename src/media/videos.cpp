@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Media {
 
@@ -46,7 +47,10 @@ VideoCatalogue ParseVideoCatalogue(const QString &text)
 
 VideoCatalogue BuiltInVideos()
 {
-    QFile f(QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("Videos.txt")));
+    QString path = Platform::Paths::caseBlind(Platform::Paths::programFolder(), QStringLiteral("Videos.txt"));
+    if (!QFileInfo(path).isFile())
+        path = QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("Videos.txt"));
+    QFile f(path);
     return ParseVideoCatalogue(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
 }
 
@@ -93,6 +97,61 @@ QString MediaPath(const VideoCatalogue &c, const MediaItem &item, int position, 
                      QStringLiteral("Ijaz/video/pres/rm/") + before(c.lstIjaz.value(position), u' ') + QStringLiteral(".rm"));
     return under(folders.videos, QStringLiteral("Videos/") + before(c.lstVideos.value(item.value), u' ')
                                      + QStringLiteral(".rm"));
+}
+
+void AddFoundMedia(VideoCatalogue &c, const MediaFolders &folders)
+{
+    const auto entries = [](const QString &root, const QString &sub) {
+        if (root.isEmpty())
+            return QStringList();
+        const QString dir = Platform::Paths::caseBlind(root, sub);
+        return QDir(dir).entryList(QDir::Files, QDir::Name);
+    };
+    const auto named = [](const QStringList &rows, const QString &key, QChar sep) {
+        for (const QString &r : rows)
+            if (before(r, sep).compare(key, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    static const QRegularExpression videoName(QStringLiteral("^(\\d{3}-\\d{2}-\\d+)\\.rm$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString &file : entries(folders.videos, QStringLiteral("Videos"))) {
+        const QRegularExpressionMatch m = videoName.match(file);
+        if (m.hasMatch() && !named(c.lstVideos, m.captured(1), u' '))
+            c.lstVideos << m.captured(1) + u' ' + m.captured(1);
+    }
+    for (const QString &file : entries(folders.flash, QStringLiteral("Flash")))
+        if (file.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && !named(c.lstFlashs, file, u','))
+            c.lstFlashs << file + u',' + QFileInfo(file).completeBaseName();
+}
+
+QString NothingListedText(int category, const MediaFolders &folders, bool arabic)
+{
+    const auto where = [arabic](const QString &folder) {
+        const QString shown = folder.isEmpty() ? (arabic ? QStringLiteral("مجلد البرنامج") : QStringLiteral("the program folder"))
+                                               : QDir::toNativeSeparators(folder);
+        return arabic ? QChar(0x2066) + shown + QChar(0x2069) : shown;
+    };
+    const auto ltr = [arabic](const QString &t) { return arabic ? QChar(0x2066) + t + QChar(0x2069) : t; };
+    if (category == 0)
+        return arabic ? QStringLiteral("لا توجد عروض فلاش مثبتة. توضع ملفاتها في المجلد %1 داخل %2، وهي برامج لنظام ويندوز فلا "
+                                       "تعرض هنا.")
+                            .arg(ltr(QStringLiteral("Flash")), where(folders.flash))
+                      : QStringLiteral("No flash presentations are installed. Their files go in the folder Flash in %1; "
+                                       "they are Windows programs and do not run here.")
+                            .arg(where(folders.flash));
+    if (category == 1)
+        return arabic ? QStringLiteral("عروض الاعجاز غير مثبتة. توضع في المجلد %1 داخل %2.")
+                            .arg(ltr(QStringLiteral("Ijaz/video/pres/rm")), where(folders.program))
+                      : QStringLiteral("No miracle presentations are installed. They go in the folder Ijaz/video/pres/rm "
+                                       "in %1.")
+                            .arg(where(folders.program));
+    return arabic ? QStringLiteral("لا توجد افلام من هذا القسم مثبتة. توضع ملفاتها (مثل %1) في المجلد %2 داخل %3.")
+                        .arg(ltr(QStringLiteral("001-%1-1.rm").arg(category - 1, 2, 10, QLatin1Char('0'))),
+                             ltr(QStringLiteral("Videos")), where(folders.videos))
+                  : QStringLiteral("No videos of this category are installed. Their files (such as %1) go in the "
+                                   "folder Videos in %2.")
+                        .arg(QStringLiteral("001-%1-1.rm").arg(category - 1, 2, 10, QLatin1Char('0')), where(folders.videos));
 }
 
 bool IsFlashProgram(const QString &path)

@@ -13,8 +13,9 @@ struct VideoCatalogue {
     QStringList lstIjaz;   // "stem title"
     QStringList lstVideos; // "NNN-GG-P title"
 };
-// The categories and the rows that come with the program: the rows are read from the installed
-// "Videos.txt" (sections [Flash], [Ijaz], [Videos], one row a line, UTF-8).
+// The categories and their rows: "Videos.txt" (sections [Flash], [Ijaz], [Videos], one row a
+// line, UTF-8) of the program folder when the user put one there, else the one that comes with
+// the program.
 VideoCatalogue BuiltInVideos();
 VideoCatalogue ParseVideoCatalogue(const QString &text);
 QStringList VideoCategories();
@@ -28,6 +29,12 @@ QList<MediaItem> ItemsOf(const VideoCatalogue &c, int category);
 struct MediaFolders {
     QString videos, flash, program;
 };
+// The files that are there but that no row names get a row of their own, titled by their file
+// name: a video "Videos/NNN-GG-P.rm" under its category GG, a presentation "Flash/NAME.exe".
+void AddFoundMedia(VideoCatalogue &c, const MediaFolders &folders);
+// What the items list says when the category lists nothing: which content is missing and the
+// folder it goes in.
+QString NothingListedText(int category, const MediaFolders &folders, bool arabic);
 // The path an item opens; position: the item's position in the chosen category.
 QString MediaPath(const VideoCatalogue &c, const MediaItem &item, int position, const MediaFolders &folders);
 // Flash presentations are Windows programs: they are never run here.

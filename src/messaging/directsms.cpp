@@ -137,9 +137,12 @@ bool DirectSms::sendNow(const QString &number, const QString &text, bool report,
 {
     if (!smsOK)
         return false;
+    // the square and the reason tell of the newest message the modem was given or refused
+    const int mine = ++attempt_;
     if (busy_) {
         // the driver waits for one reply at a time: a second message now would take the
         // first one's prompt and replies
+        Status = Red;
         LastError = QStringLiteral("The modem is busy sending another message.");
         emit changed();
         return false;
@@ -152,15 +155,14 @@ bool DirectSms::sendNow(const QString &number, const QString &text, bool report,
     const bool silent = !sent && Modem.TimedOut() && Modem.isOpen();
     const QString why = Modem.LastError;
     busy_ = false;
-    Status = sent ? Green : Red;
-    if (sent)
-        LastError.clear(); // a refusal of another send meanwhile is over too
-    if (!sent) {
-        LastError = why;
-        // a modem that let the message time out may have died meanwhile; then that is the news
-        if (silent)
-            check();
+    // a message refused meanwhile keeps its red square: the end of this one is not its news
+    if (mine == attempt_) {
+        Status = sent ? Green : Red;
+        LastError = sent ? QString() : why;
     }
+    // a modem that let the message time out may have died meanwhile; then that is the news
+    if (silent)
+        check();
     emit changed();
     return sent;
 }

@@ -69,6 +69,7 @@ private:
     bool check();
     void lost(const QString &why);
     bool busy_ = false;
+    int attempt_ = 0; // the newest send's number
     QTimer watch_;
     int answerMs_ = 3000;
 };

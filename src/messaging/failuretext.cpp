@@ -16,8 +16,13 @@ QString FailureText(const QString &english, bool arabic)
     // The senders' own sentences; \1 and \2 are the peer's words, kept as they came.
     static const std::pair<const char *, const char *> table[] = {
         {"the message was not sent", "لم ترسل الرسالة"},
+        {"no answer to the connection", "لم يرد الخادم على الاتصال"},
+        {"no answer to the message", "لم يرد الخادم على الرسالة"},
         {"no answer to (.*)", "لم يرد الخادم على \\1"},
-        {"the server refused ([^:]*): (.*)", "رفض الخادم \\1: \\2"},
+        {"the server refused the connection: (.*)", "رفض الخادم الاتصال: \\1"},
+        {"the server refused the message: (.*)", "رفض الخادم الرسالة: \\1"},
+        // the command may hold a colon of its own ("MAIL FROM:<...>"); the reply begins with its code
+        {"the server refused (.*?): (\\d{3}.*)", "رفض الخادم \\1: \\2"},
         {"no SMTP server", "لم يحدد خادم البريد"},
         {"the sender address is not usable", "عنوان المرسل غير صالح"},
         {"the recipient address is not usable", "عنوان المستلم غير صالح"},

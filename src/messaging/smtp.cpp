@@ -194,6 +194,19 @@ bool SmtpClient::readReply(QByteArray &reply, int &code)
     }
 }
 
+namespace {
+// The command as the user reads it in a failure: whole (it holds no secret: the addresses are
+// the user's own), the greeting and the message's end by name.
+QString CommandName(const QByteArray &line)
+{
+    if (line.isEmpty())
+        return QStringLiteral("the connection");
+    if (line == ".")
+        return QStringLiteral("the message");
+    return QString::fromUtf8(line);
+}
+} // namespace
+
 bool SmtpClient::command(const QByteArray &line, int expectClass, QByteArray *reply)
 {
     if (!line.isEmpty()) {
@@ -202,13 +215,11 @@ bool SmtpClient::command(const QByteArray &line, int expectClass, QByteArray *re
     QByteArray r;
     int code = 0;
     if (!readReply(r, code))
-        return fail(QStringLiteral("no answer to %1").arg(QString::fromLatin1(line.left(10))));
+        return fail(QStringLiteral("no answer to %1").arg(CommandName(line)));
     if (reply)
         *reply = r;
     if (code / 100 != expectClass)
-        return fail(QStringLiteral("the server refused %1: %2")
-                        .arg(line.isEmpty() ? QStringLiteral("the connection") : QString::fromLatin1(line.left(10)),
-                             QString::fromUtf8(r).trimmed()));
+        return fail(QStringLiteral("the server refused %1: %2").arg(CommandName(line), QString::fromUtf8(r).trimmed()));
     return true;
 }
 

@@ -35,6 +35,17 @@ InstallationFacts CurrentFacts()
     return f;
 }
 
+namespace {
+// The server reads a line break as the pair "^^" (each of CR and LF becomes "^"); a text box here
+// ends its lines with LF alone, so every line end is made CR LF before it is encoded.
+QString CrLfLines(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    return t.replace(u'\n', QLatin1String("\r\n"));
+}
+} // namespace
+
 QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &facts)
 {
     using Common::URLEncode;
@@ -42,7 +53,7 @@ QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &f
     QString body = QStringLiteral("ID=") + facts.machineId;
     body += QStringLiteral("&Rating=") + QString::number(form.rating);
     body += QStringLiteral("&Email=") + URLEncode(email);
-    body += QStringLiteral("&Note=") + URLEncode(form.note.trimmed() + QStringLiteral("^^UserEmail=") + email);
+    body += QStringLiteral("&Note=") + URLEncode(CrLfLines(form.note.trimmed()) + QStringLiteral("^^UserEmail=") + email);
     body += QStringLiteral("^^QorviVer=") + facts.version;
     body += QStringLiteral("^^WinVer=") + URLEncode(facts.osName) + u'.' + facts.editionExtra + u'.' + facts.edition +
             u'.' + facts.servicePack + u'.' + QString::number(facts.bits) + QStringLiteral("bit");
@@ -52,7 +63,7 @@ QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &f
     body += QStringLiteral("^^City=") + URLEncode(facts.city);
     if (form.distribute) {
         body += QStringLiteral("^^Distribute=1");
-        body += QStringLiteral("^^Address=") + URLEncode(form.address);
+        body += QStringLiteral("^^Address=") + URLEncode(CrLfLines(form.address));
     }
     // every character outside ASCII is already %-encoded in the Arabic code page
     return body.toLatin1();
@@ -77,7 +88,7 @@ QStringList EvaluationSources(bool arabic)
             QStringLiteral("Computer Magazine"), QStringLiteral("Other, pls mention in Notes")};
 }
 
-EvaluationSent SendEvaluation(const QByteArray &body)
+EvaluationSent SendEvaluation(const QByteArray &body, QString *why)
 {
     ChecksHost &host = checksHost();
     host.MirrorSite();
@@ -88,6 +99,12 @@ EvaluationSent SendEvaluation(const QByteArray &body)
     }
     Common::WriteLog(QStringLiteral("Evaluation not sent: ") +
                      (reply.status ? QString::number(reply.status) : reply.error));
+    if (reply.status == 0) {
+        // the request itself failed: the sender reports it and keeps what the user wrote
+        if (why)
+            *why = reply.error.isEmpty() ? QStringLiteral("no reply") : reply.error;
+        return EvaluationSent::NoReply;
+    }
     if (host.AccessInternet()) {
         const bool arabic = onlineHost().OpArabic();
         bool timedOut = false;

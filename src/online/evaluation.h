@@ -13,7 +13,7 @@ namespace Online {
 struct EvaluationForm {
     int rating = 0;       // index of the first rating option that is on (0 when none)
     QString email;
-    QString note;
+    QString note;         // a line break goes out as "^^", as the server has always read it
     QString source;       // the chosen text of the source list
     bool distribute = false;
     QString address;
@@ -39,11 +39,13 @@ QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &f
 QStringList EvaluationSources(bool arabic);
 
 enum class EvaluationSent {
-    Sent,   // status 200: "Openion" = "4", no more start-up offers
-    Failed, // another status or no reply; the connection hint was given when online
+    Sent,    // status 200: "Openion" = "4", no more start-up offers
+    Failed,  // the server answered with another status; the connection hint was given when online
+    NoReply, // nothing came back (no network, refused, timed out): the sender keeps the entries
 };
 // Sends the report; the connection hint (the settings window on its first button) follows a
-// failure while the program believes it is online.
-EvaluationSent SendEvaluation(const QByteArray &body);
+// refusal by the server while the program believes it is online. When no reply came at all,
+// *why (when given) holds the network's reason and no hint is shown: that is the error path.
+EvaluationSent SendEvaluation(const QByteArray &body, QString *why = nullptr);
 
 } // namespace Online

@@ -133,7 +133,14 @@ qint32 CheckSite(const QString &site, const Proxy &proxy)
     Common::WriteLog(QStringLiteral("CheckSite Entered"));
     const QString url = site + QStringLiteral("/Ver.asp");
     qint32 result = -1;
-    if (CheckiNet::CheckConnection(url)) {
+    // the request goes through the proxy when one is given, so the proxy is what must be
+    // reachable: the site itself may be reachable only through it
+    QString probe = url;
+    bool portOk = false;
+    const uint proxyPort = proxy.port.trimmed().toUInt(&portOk);
+    if (proxy.isSet() && portOk && proxyPort > 0 && proxyPort <= 65535)
+        probe = QStringLiteral("http://%1:%2/").arg(proxy.host.trimmed()).arg(proxyPort);
+    if (CheckiNet::CheckConnection(probe)) {
         QElapsedTimer clock;
         clock.start();
         const Reply reply = Get(url, MirrorTimingTimeout, proxy);

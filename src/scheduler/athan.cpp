@@ -4,13 +4,13 @@
 #include "scheduler/mainscheduler.h"
 
 #include "core/common.h"
-#include "core/helpers/notinstalled.h"
 #include "core/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
 #include "scheduler/dates.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -21,6 +21,21 @@ const QString &MainScheduler::DoaaText()
         "محمودا الذي وعدته، انك لا تخلف الميعاد");
     return text;
 }
+
+namespace {
+// The missing muezzin's file named, with the folder it belongs in.
+QString MissingAthanText(const QString &file, bool arabic)
+{
+    const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
+    if (arabic)
+        return QStringLiteral("ملف الاذان %1 غير موجود في مجلد البرنامج %2. انسخه الى ذلك المجلد، او اختر مؤذنا آخر "
+                              "من الخيارات.")
+            .arg(QChar(0x2066) + file + QChar(0x2069), QChar(0x2066) + folder + QChar(0x2069));
+    return QStringLiteral("The athan file %1 is missing from the program folder %2. Copy it back into that folder, "
+                          "or choose another muezzin in Options.")
+        .arg(file, folder);
+}
+} // namespace
 
 QString MainScheduler::folderFile(const QString &name) const
 {
@@ -147,10 +162,16 @@ QString MainScheduler::SelectAthan(int index)
         if (!QFileInfo(path).isFile()) {
             using AthanPack = SchedulerNeighbours::AthanPack;
             AthanPack pack = AthanPack::NotFetched;
+            const bool arabic = setup_.OpArabic();
+            const QString missing = MissingAthanText(QString::fromLatin1(file), arabic);
             if (!neighbours().SignedDownloadPossible()) {
-                // nothing could be checked, so nothing is offered: the user learns why at once
-                Common::ShowMsgBox(Common::NoDownloadKeyText(setup_.OpArabic()), 48, QStringLiteral("Athan Files"));
-            } else if (display_->askAthanDownload(setup_.OpArabic()) == 6) {
+                // nothing could be checked, so nothing is offered: the user learns what is missing,
+                // where it goes, and what sounds meanwhile
+                Common::ShowMsgBox(missing + u' ' +
+                                       (arabic ? QStringLiteral("يرفع اذان مكة بدلا منه.")
+                                               : QStringLiteral("The Makkah athan sounds instead.")),
+                                   48, QStringLiteral("Athan Files"));
+            } else if (display_->askAthanDownload(arabic, missing) == 6) {
                 // a downloaded pack is checked and unpacked by its downloader, never executed
                 pack = neighbours().DownloadAthanPack();
             }

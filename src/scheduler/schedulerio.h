@@ -35,6 +35,8 @@ public:
     virtual QString txtSohour() const = 0;
     virtual QString txtImsak() const = 0;
     virtual QString txtAzkar() const = 0;
+    // Continuous random reading off (the settings' box unticked, with its own reaction).
+    virtual void switchReadQuranOff() = 0;
 };
 
 // The current city (the global city-setup store), by its controls' names. The daylight-saving
@@ -189,6 +191,8 @@ public:
     virtual bool PlayingFlags(int index) const = 0;
     virtual bool QuranPlaying() const = 0;
     virtual void setQuranPlaying(bool on) = 0;
+    // A playback was cut short (read and cleared by the recitations).
+    virtual void setPlayStopped(bool on) = 0;
 };
 
 // A label of the main window as the scheduler writes it (colours 0x00BBGGRR).
@@ -251,8 +255,14 @@ public:
     virtual void closeBalloon(int handle) { (void)handle; }
     // The athan pop-up: the picture design when picture is true, else the dot design.
     virtual void showAthanPopup(bool picture) { (void)picture; }
-    // "Do you want to download Athan Files?" (yes 6, no 7).
-    virtual int askAthanDownload(bool arabic) { (void)arabic; return 7; }
+    // missing (the sentence that names the missing file and its folder), then "Do you want to
+    // download Athan Files?" (yes 6, no 7).
+    virtual int askAthanDownload(bool arabic, const QString &missing)
+    {
+        (void)arabic;
+        (void)missing;
+        return 7;
+    }
     // The main window's hide timer, restarted when a child window closes.
     virtual void restartHideTimer() {}
     // Closing is set: unload the main window, which ends the program.

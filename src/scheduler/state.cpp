@@ -153,5 +153,8 @@ void MainScheduler::mStop_Click()
         SetStopPlaying(!mStopChecked);
     else
         SetStopPlaying(false);
+    sound_.setPlayStopped(true);
     sound_.StopMP3();
+    // continuous reading would only start the next verse
+    setup_.switchReadQuranOff();
 }

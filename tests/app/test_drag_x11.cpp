@@ -1,6 +1,7 @@
 // The started rovuzu program on a real X server (Xvfb with openbox), dragged by the user through
 // xdotool: a window pressed on its title area follows the pointer while the left button is held,
-// stays where the button came up, and no longer follows the pointer afterwards. The program runs as
+// stays where the button came up, and no longer follows the pointer afterwards; with the right
+// button held as well it does not move. The program runs as
 // a separate process with XInput 2 on, as on a user's desktop: an in-process test does not show a
 // window manager's move that misses the release.
 #include "support/realdisplay.h"
@@ -174,6 +175,29 @@ Drag dragByTitle(const RealDisplay &d, const QString &id)
     return drag;
 }
 
+// Presses the left button on the title area, then the right one as well, moves the pointer ten
+// times by (10,8) with both held, and lets go of both. Where the window stood before and after.
+Drag dragWithBothButtons(const RealDisplay &d, const QString &id)
+{
+    Drag drag;
+    drag.before = settledPosition(d, id).value_or(QPoint(-10000, -10000));
+    pointerTo(d, drag.before + QPoint(120, 14));
+    QThread::msleep(100);
+    d.xdotool({"mousedown", "1"});
+    QThread::msleep(50);
+    d.xdotool({"mousedown", "3"});
+    QThread::msleep(100);
+    for (int i = 0; i < 10; ++i) {
+        d.xdotool({"mousemove_relative", "--", "10", "8"});
+        QThread::msleep(30);
+    }
+    d.xdotool({"mouseup", "3"});
+    d.xdotool({"mouseup", "1"});
+    QThread::msleep(300);
+    drag.after = settledPosition(d, id).value_or(QPoint(-10000, -10000));
+    return drag;
+}
+
 // Moves the pointer to far places with no button held; the first place where the window was seen
 // away from where it stood, if it moved.
 std::optional<QPoint> followedPointer(const RealDisplay &d, const QString &id, QPoint stood)
@@ -246,6 +270,14 @@ TEST(DragOnX11, AWindowFollowsThePointerUntilTheReleaseAndStaysThere)
                                            << text(drag.after).toStdString() << " to "
                                            << text(followed.value_or(QPoint())).toStdString()
                                            << " (the windows after it cannot be reached while it does)";
+        // the left and the right button held together move nothing (the main window's right
+        // button opens its menu, so the settings window is tried)
+        if (!c.button.isNull()) {
+            const Drag both = dragWithBothButtons(d, id);
+            EXPECT_EQ(both.after, both.before)
+                << "with both buttons held the window moved from " << text(both.before).toStdString() << " to "
+                << text(both.after).toStdString();
+        }
     }
     d.screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/drag-x11.png"));
 }

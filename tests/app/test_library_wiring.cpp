@@ -7,6 +7,7 @@
 #include "core/msgbox.h"
 #include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
+#include <QLabel>
 #include "mainwindow/automation.h"
 #include "mainwindow/windows/frmmain.h"
 #include "media/windows/frmweb.h"
@@ -17,6 +18,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDBusConnection>
@@ -190,6 +192,55 @@ TEST_F(StartedLibrary, SearchSimilarListsEveryEnglishWordThatHoldsTheTerm)
     EXPECT_GT(expected.size(), 10000);
     EXPECT_EQ(shown, expected);
     w->chkFreeSearch->setChecked(false);
+}
+
+// A books database copied into the program folder while the program runs is read at the next
+// opening of the books window, without a restart.
+TEST_F(StartedLibrary, BooksCopiedInWhileRunningShowAtTheNextOpening)
+{
+    ASSERT_TRUE(loaded);
+    program->form->RefreshOpeners();
+    QPushButton *open = program->form->buttons.value(QStringLiteral("cmdHadeeth"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    ASSERT_NE(frmHadeeth::instance(), nullptr);
+    const QString missing = frmHadeeth::instance()->HCount->text();
+    EXPECT_FALSE(missing.isEmpty()); // not installed
+    frmHadeeth::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString file = Platform::Paths::inProgram(QStringLiteral("Hadeeth.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("books-copy"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE Books (BookNo INTEGER PRIMARY KEY, name TEXT, Author TEXT)",
+              "CREATE TABLE Titles (TitleID INTEGER PRIMARY KEY, BookNo INTEGER, Title TEXT, Description TEXT, "
+              "Vol INTEGER, ktb INTEGER, bab INTEGER, subbab INTEGER)",
+              "CREATE TABLE Hadeeths (HadeethID INTEGER NOT NULL, BookNo INTEGER NOT NULL, TitleID INTEGER, "
+              "Hadeeth TEXT, Tashkeel TEXT, wIndex TEXT, HadeethNo INTEGER, PRIMARY KEY (BookNo, HadeethID))",
+              "INSERT INTO Books VALUES (1, 'كتاب الاربعين', 'النووي')",
+              "INSERT INTO Titles VALUES (1, 1, 'باب النية', NULL, 1, 1, 1, 0)",
+              "INSERT INTO Hadeeths (HadeethID, BookNo, TitleID, Hadeeth) VALUES (1, 1, 1, 'انما الاعمال بالنيات')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("books-copy"));
+
+    open->click();
+    frmHadeeth *books = frmHadeeth::instance();
+    ASSERT_NE(books, nullptr);
+    EXPECT_NE(books->HCount->text(), missing);
+    QStringList names;
+    for (int i = 1; i < books->lstBooks->count(); ++i)
+        names << books->lstBooks->item(i)->text();
+    EXPECT_EQ(names, QStringList{QStringLiteral("كتاب الاربعين")});
+    books->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    program->databases.cnHadeeth.Close();
+    QFile::remove(file);
 }
 
 } // namespace

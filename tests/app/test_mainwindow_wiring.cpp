@@ -98,12 +98,19 @@ TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarI
         if (!c.sounds && QFileInfo::exists(first))
             QFile::rename(first, aside);
         Settings::live().txtAzkar.setText(QString::fromLatin1(c.minutes));
+        form->menu.value(QStringLiteral("mAzkar"))->setChecked(Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0);
         Common::ClearRecentBoxes();
         options->click();
         int offers = 0;
         for (const Common::ShownBox &b : Common::RecentBoxes())
             offers += b.prompt.contains(QStringLiteral("Azkar")) ? 1 : 0; // "not installed (the folder Azkar ...)"
         EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
+        // the notice switches the azkar off, and Listen > Azkar shows it
+        EXPECT_EQ(form->menu.value(QStringLiteral("mAzkar"))->isChecked(),
+                  Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0) << c.minutes << " " << c.sounds;
+        if (c.offers) {
+            EXPECT_FALSE(form->menu.value(QStringLiteral("mAzkar"))->isChecked());
+        }
     }
     Settings::live().txtAzkar.setText(QStringLiteral("0"));
 }

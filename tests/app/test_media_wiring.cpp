@@ -27,7 +27,10 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -108,6 +112,13 @@ TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
     ASSERT_NE(frmListen::instance(), nullptr);
     EXPECT_TRUE(frmListen::instance()->isVisible());
     EXPECT_GE(frmListen::instance()->Lecturers->count(), 1);
+    // the shipped catalogues list no lectures: no empty list and no Play that does nothing, but
+    // what is missing and where it goes
+    EXPECT_FALSE(frmListen::instance()->Lectures->isVisible());
+    EXPECT_TRUE(frmListen::instance()->lblNoLectures->isVisible());
+    EXPECT_TRUE(frmListen::instance()->lblNoLectures->text().contains(QStringLiteral("LC_Index.DAT")))
+        << qPrintable(frmListen::instance()->lblNoLectures->text());
+    EXPECT_FALSE(frmListen::instance()->cmdPlay->isEnabled());
 
     click("cmdVideo");
     ASSERT_NE(frmVideo::instance(), nullptr);
@@ -278,6 +289,7 @@ TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
     ASSERT_EQ(w->Lectures->count(), 1);
     EXPECT_EQ(w->enabledParts(), 2);
     EXPECT_TRUE(w->player->URL().toLocalFile().endsWith(QStringLiteral("Lectures/002-01-1.mp3")));
+    EXPECT_TRUE(w->cmdPlay->isEnabled());
     w->Lectures_DblClick();
     ASSERT_TRUE(waitFor([&] { return program->player.PlayingFlags[1]; }, 15000)) << qPrintable(w->player->errorString());
     // the athan's player stops the lecture before it plays, through its host in the program
@@ -285,7 +297,71 @@ TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
     frmPlayer::instance().host()->StopLectureStream();
     EXPECT_TRUE(waitFor([&] { return !program->player.PlayingFlags[1]; }, 5000));
     EXPECT_TRUE(w->player->stopped());
+    // the second part has no recording: Play is off
+    w->Parts[1]->click();
+    EXPECT_FALSE(w->cmdPlay->isEnabled());
     w->close();
+}
+
+// Videos and presentations put in the program folder while the program runs, with rows of the
+// program folder's own catalogue, show at the next opening of the chooser.
+TEST_F(StartedMedia, VideosAddedWhileRunningShowAtTheNextOpening)
+{
+    ASSERT_TRUE(loaded);
+    const QString home = Platform::Paths::programFolder();
+    for (const char *f : {"Videos", "Flash"})
+        QDir(Platform::Paths::inProgram(QString::fromLatin1(f))).removeRecursively();
+    QFile::remove(Platform::Paths::inProgram(QStringLiteral("Videos.txt")));
+    const auto reopen = [] {
+        if (frmVideo *old = frmVideo::instance()) {
+            old->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        click("cmdVideo");
+        return frmVideo::instance();
+    };
+    frmVideo *w = reopen();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->lstMedias->count(), 0);
+    EXPECT_TRUE(w->lblNotInstalled->isVisible());
+
+    Fixture::Write(Platform::Paths::inProgram(QStringLiteral("Videos/001-01-1.rm")), "a video");
+    Fixture::Write(Platform::Paths::inProgram(QStringLiteral("Videos/002-03-1.rm")), "another");
+    Fixture::Write(Platform::Paths::inProgram(QStringLiteral("Flash/yarb.exe")), "MZ");
+    Fixture::Write(Platform::Paths::inProgram(QStringLiteral("Videos.txt")),
+                   QStringLiteral("[Videos]\n002-03-1 مناسك الحج\n").toUtf8());
+    w = reopen();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int category;
+        QStringList titles;
+        bool show;
+    } cases[] = {
+        {0, {QStringLiteral("yarb")}, false}, // a Windows program: listed, never run
+        {2, {QStringLiteral("001-01-1")}, true}, // no row names it: its file name
+        {4, {QStringLiteral("مناسك الحج")}, true}, // the program folder's own row
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.category);
+        w->lstTitles->setCurrentRow(c.category);
+        QStringList titles;
+        for (int i = 0; i < w->lstMedias->count(); ++i)
+            titles << w->lstMedias->item(i)->text();
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_TRUE(w->lstMedias->isVisible());
+        EXPECT_FALSE(w->lblNotInstalled->isVisible());
+        EXPECT_EQ(w->cmdPlayVideo->isEnabled(), c.show);
+    }
+    EXPECT_TRUE(QFileInfo(w->mediaPath).isFile());
+    EXPECT_EQ(QFileInfo(w->mediaPath).fileName(), QStringLiteral("002-03-1.rm"));
+    // a category still without videos says so in the list's place
+    w->lstTitles->setCurrentRow(7);
+    EXPECT_FALSE(w->lstMedias->isVisible());
+    EXPECT_TRUE(w->lblNotInstalled->text().contains(QDir::toNativeSeparators(home))) << qPrintable(w->lblNotInstalled->text());
+    w->close();
+    for (const char *f : {"Videos", "Flash"})
+        QDir(Platform::Paths::inProgram(QString::fromLatin1(f))).removeRecursively();
+    QFile::remove(Platform::Paths::inProgram(QStringLiteral("Videos.txt")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "mainwindow/automation.h"
 #include "mainwindow/mainrules.h"
 #include "messaging/directsms.h"
+#include "messaging/failuretext.h"
 #include "messaging/notifier.h"
 #include "messaging/windows/frmdirectsms.h"
 #include "messaging/windows/frmemailsms.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QJsonArray>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,6 +223,47 @@ TEST_F(StartedNotifier, TheDaysTimesReachTheLocalMailServerAndWebSmsServiceFromI
     EXPECT_EQ(n->sEmail, Messaging::Notifier::Green);
     n->opEmail = 0;
     n->opSMS = 0;
+}
+
+TEST_F(StartedNotifier, AFailureUnderItsQueueIsShownWholeInBothLanguages)
+{
+    ASSERT_TRUE(loaded);
+    Messaging::Notifier *n = App::ProgramNotifier();
+    ASSERT_NE(n, nullptr);
+    program->form->buttons.value(QStringLiteral("cmdSMSEmail"))->click();
+    settle();
+    auto *w = TopLevel<Messaging::frmEmailSMS>();
+    ASSERT_NE(w, nullptr);
+    const QString failures[] = {
+        QStringLiteral("The device refused the message: +CMS ERROR: 330"),
+        QStringLiteral("the server refused RCPT TO:<someone.with.a.long.name@mail.example.org>: "
+                       "550 5.1.1 <someone.with.a.long.name@mail.example.org>: Recipient address rejected"),
+    };
+    for (const bool arabic : {false, true}) {
+        for (const QString &english : failures) {
+            SCOPED_TRACE(english.toStdString() + (arabic ? " (Arabic)" : ""));
+            n->qSMS = {QStringLiteral("waiting")};
+            n->qEmail = {QStringLiteral("waiting")};
+            n->SMSFailure = Messaging::FailureText(english, arabic);
+            n->EmailFailure = n->SMSFailure;
+            emit n->changed();
+            settle();
+            for (QLabel *l : {w->lblSMSFailure, w->lblEmailFailure}) {
+                ASSERT_EQ(QString(l->text()).remove(QChar(0x200B)), n->SMSFailure);
+                const QRect need = QFontMetrics(l->font()).boundingRect(
+                    QRect(0, 0, l->width(), 100000), (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::AlignLeft, l->text());
+                EXPECT_LE(need.width(), l->width());
+                EXPECT_LE(need.height(), l->height());
+                EXPECT_LE(l->geometry().bottom(), w->height());
+            }
+        }
+    }
+    n->qSMS.clear();
+    n->qEmail.clear();
+    n->SMSFailure.clear();
+    n->EmailFailure.clear();
+    emit n->changed();
+    w->imgClose_Click();
 }
 
 TEST_F(StartedNotifier, AnUnpluggedModemShowsInTheDirectSmsWindowAndTheWebAccountTakesOver)

@@ -18,6 +18,8 @@
 #include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
 #include "mainwindow/mainrules.h"
+#include "media/mediahost.h"
+#include "media/lectures.h"
 #include "media/windows/frmlisten.h"
 #include "media/windows/frmradio.h"
 #include "media/windows/frmstories.h"
@@ -264,12 +266,20 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              frmRadio *w = frmRadio::instance();
              return w && w->lblNotInstalled->isVisible() ? w->lblNotInstalled->text() : QString();
          }},
-        {"lectures", shortOf(Common::Missing::Lectures), [] { click("Command1"); },
+        // the lecture chooser names the files and the lectures' folder they go in
+        {"lectures", [](bool arabic) { return Media::LecturesMissingText(Media::mediaHost().contentFolder(0), arabic); },
+         [] { click("Command1"); },
          [] {
              frmCDs *w = shown<frmCDs>();
              return w ? w->Label1->text() : QString();
          }},
-        {"videos", shortOf(Common::Missing::Videos), [] { click("cmdVideo"); },
+        // the chooser's first category, in place of its empty list: what is missing and where it goes
+        {"videos",
+         [](bool arabic) {
+             frmVideo *w = frmVideo::instance();
+             return w ? Media::NothingListedText(0, w->folders(), arabic) : QStringLiteral("no video window");
+         },
+         [] { click("cmdVideo"); },
          [] {
              frmVideo *w = frmVideo::instance();
              if (!w || !w->lblNotInstalled->isVisible())
@@ -389,8 +399,10 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
             const QString notice = c.notice();
             g_seen = nullptr;
             EXPECT_TRUE(notice.contains(c.expected(arabic))) << qPrintable(notice);
-            // where to read how to add it
-            EXPECT_TRUE(notice.contains(QStringLiteral("README"))) << qPrintable(notice);
+            // where to read how to add it, or (lectures, videos) the folder it goes in
+            if (std::string(c.window) != "lectures" && std::string(c.window) != "videos") {
+                EXPECT_TRUE(notice.contains(QStringLiteral("README"))) << qPrintable(notice);
+            }
             // no disc and no site is offered where none serves, and nothing is to be run
             for (const char *word : {"CD1", "CD-1", "Qorvi CD", "Qorvi Site", "Download Them", "Download it",
                                      "Final Version", "run the file", "FAQ", ".exe"})
@@ -432,8 +444,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 }
 
 // Without a download key, Zuhr comes with the chosen muezzin's recitation missing: the
-// scheduler's minute pass says that this installation has no download key instead of asking
-// to download the athan files, and the default muezzin is called.
+// scheduler's minute pass names the missing file and its folder instead of asking to download
+// the athan files, and the default muezzin is called.
 TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
 {
     ASSERT_TRUE(loaded);
@@ -464,11 +476,14 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     EXPECT_TRUE(heard.contains(QStringLiteral("ATH_MACCA1.mp3"))) << qPrintable(heard.join(u'|'));
     ASSERT_EQ(Common::RecentBoxes().size(), 1);
     EXPECT_EQ(Common::RecentBoxes()[0].title, QStringLiteral("Athan Files"));
-    EXPECT_EQ(Common::RecentBoxes()[0].prompt, Common::NoDownloadKeyText(false));
+    // the missing file named, with the folder it goes in
+    const QString missing = QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1.")
+                                .arg(QDir::toNativeSeparators(Platform::Paths::programFolder()));
+    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(missing)) << qPrintable(Common::RecentBoxes()[0].prompt);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(logged.contains(QStringLiteral("no download key"))) << qPrintable(logged.right(2000));
+    EXPECT_TRUE(logged.contains(missing)) << qPrintable(logged.right(2000));
     EXPECT_FALSE(logged.contains(QStringLiteral("download Athan Files?"))) << qPrintable(logged.right(2000));
     EXPECT_EQ(Settings::live().cmbAthan.ListIndex(), 0);
     program->program.LoggingOn = false;

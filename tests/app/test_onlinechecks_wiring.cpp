@@ -8,6 +8,7 @@
 #include "calendar/windows/frmcalendar.h"
 #include "core/common.h"
 #include "core/helpers/mirrors.h"
+#include "core/msgbox.h"
 #include "core/windows/mbox.h"
 #include "mainwindow/mainrules.h"
 #include "online/onlinestamps.h"
@@ -25,6 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
@@ -137,6 +141,14 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     QFile::remove(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
     server.route(QStringLiteral("/Ver.asp"),
                  {{QStringLiteral("body"), QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:12]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
+    // the downloads the user chose to skip: the menu's request leaves the list, the button clears it
+    const QString skipped = Platform::Paths::inProgram(QStringLiteral("Updates/Skipped.lst"));
+    QDir().mkpath(QFileInfo(skipped).absolutePath());
+    {
+        QFile list(skipped);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("Athkar\r\n");
+    }
     p.form->menu.value(QStringLiteral("mnCheckUpgrade"))->trigger();
     EXPECT_TRUE(p.form->UpgradeRequested);
     boxes = answeringFirst([&] { Platform::TimerHub::instance().advance(1600); });
@@ -157,6 +169,13 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(browser.urls, (QList<QUrl>{message, message}));
     EXPECT_EQ(server.requests().size(), asked);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    EXPECT_TRUE(QFileInfo::exists(skipped));
+    QPushButton *upgrade = p.form->buttons.value(QStringLiteral("cmdUpgrade"));
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_TRUE(upgrade->isEnabled());
+    boxes = answeringFirst([&] { upgrade->click(); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Upgrade: No Updates Found")});
+    EXPECT_FALSE(QFileInfo::exists(skipped));
 
     // Misc > Evaluate: the window of the program posts its report to the mirror's evaluation page
     server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("OK")}});
@@ -176,6 +195,47 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_TRUE(body.contains(QStringLiteral("&Note=Thank+you%5E%5EUserEmail%3D^^QorviVer=4.63.1828."))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(Settings::live().cmbCity.Text()))) << body.toStdString();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
+
+    // offline (nothing listens at the mirror's address): the window stays with the note, and a
+    // line break of the note goes out as "^^" once the mirror answers again
+    Online::SaveSetting(QStringLiteral("Openion"), QStringLiteral("0"));
+    p.form->menu.value(QStringLiteral("mEvaluate"))->trigger();
+    evaluation = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmOpenion *>(w); e && e->isVisible())
+            evaluation = e;
+    ASSERT_NE(evaluation, nullptr);
+    QPointer<frmOpenion> kept = evaluation;
+    evaluation->txtNote->setPlainText(QStringLiteral("one\ntwo"));
+    Common::MirrorSites[0] = QStringLiteral("http://127.0.0.1:1");
+    boxes = answeringFirst([&] { evaluation->cmdSendEval->click(); });
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->txtNote->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
+    bool told = false;
+    for (const Common::ShownBox &b : Common::RecentBoxes())
+        told = told || b.prompt.startsWith(QStringLiteral("Error Sending Evaluation, Possible no internet connection or "));
+    EXPECT_TRUE(told) << boxes.join(u'|').toStdString();
+    Common::MirrorSites[0] = server.base();
+    boxes = answeringFirst([&] { kept->cmdSendEval->click(); });
+    EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+    EXPECT_TRUE(server.requests().last().contains(QStringLiteral("&Note=one^^two%5E%5EUserEmail%3D^^"))) << server.requests().last().toStdString();
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
+
+    // the settings' Speed check through the proxy boxes as they stand, not yet applied: the
+    // mirror is reachable only through the proxy
+    Settings::live().txtIP.setText(QStringLiteral("127.0.0.1"));
+    Settings::live().txtPort.setText(QString::number(server.port()));
+    Common::MirrorSites[0] = QStringLiteral("http://127.0.0.1:1");
+    server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.63")}});
+    boxes = answeringFirst([&] { Settings::live().cmdCheckSite_Click(); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Rovuzu: Time : "))) << boxes[0].toStdString();
+    EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp proxy Qorvi Rovuzu"));
+    Settings::live().txtIP.setText(QString());
+    Settings::live().txtPort.setText(QString());
+    Common::MirrorSites[0] = server.base();
     Online::install(static_cast<Online::TimeService *>(nullptr));
 }
 

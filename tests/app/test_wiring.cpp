@@ -313,6 +313,10 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
 {
     ASSERT_TRUE(loaded);
     const size_t before = sound->plays.size();
+    // continuous random reading is on (Listen > Quran(Random)) and ends with the stop
+    form->menu.value(QStringLiteral("mnReadQuran"))->trigger();
+    ASSERT_EQ(Settings::live().chkReadQuran.Value(), 1);
+    ASSERT_TRUE(form->menu.value(QStringLiteral("mnReadQuran"))->isChecked());
     // the menu's Stop Playing, chosen half a second into a test play of the athan
     Platform::HubTimer stopper(QStringLiteral("test.stop"));
     stopper.setInterval(500);
@@ -334,6 +338,9 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     EXPECT_LT(stoppedAfter, 700);
     EXPECT_TRUE(player.PlayStopped);
     EXPECT_FALSE(player.PlayerBusy);
+    EXPECT_EQ(Settings::live().chkReadQuran.Value(), 0);
+    EXPECT_FALSE(player.ReadQuranRandom);
+    EXPECT_FALSE(form->menu.value(QStringLiteral("mnReadQuran"))->isChecked());
 }
 
 TEST_F(WiredProgram, PuttingTheWindowAwayOrClosingABalloonEndsTheRepeatingWakeUpCall)

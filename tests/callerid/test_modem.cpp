@@ -190,6 +190,29 @@ TEST_F(DirectModem, AutoSetupFindsThePortAndTheCommandAndWatchesThroughIt)
     EXPECT_TRUE(host.reports[1].contains(QStringLiteral("لم يجد الاعداد التلقائي"))) << qPrintable(host.reports[1]);
 }
 
+TEST_F(DirectModem, AutoSetupTriesTheUsersOwnCommandOnEveryDeviceFirst)
+{
+    // a modem that refuses every command is tried first; the user's own device, typed in, knows
+    // only the user's own command
+    ScriptedModem own;
+    ASSERT_TRUE(own.ok());
+    own.answer = [](const QByteArray &) { return QByteArray("\r\nERROR\r\n"); };
+    own.replies.insert("AT#CID=2", "\r\nOK\r\n");
+    host.devices = {modem.path()};
+    model.cmbCOMEntries = {own.path()};
+    model.cmbCOM = 0;
+    model.cmbCID = QStringLiteral("AT#CID=2");
+    model.cmdCheckAll_Click();
+    ASSERT_FALSE(modem.received.isEmpty());
+    EXPECT_EQ(modem.received.first(), QByteArray("AT#CID=2"));
+    ASSERT_FALSE(own.received.isEmpty());
+    EXPECT_EQ(own.received.first(), QByteArray("AT#CID=2"));
+    EXPECT_EQ(model.comDevice(), own.path());
+    EXPECT_EQ(get("AT"), QStringLiteral("AT#CID=2"));
+    EXPECT_TRUE(model.chkCID);
+    model.chkCID_Click(false);
+}
+
 TEST_F(DirectModem, EnableWithNothingToWatchIsRefusedWithAMessage)
 {
     struct Case {
@@ -243,6 +266,9 @@ TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
     ASSERT_EQ(host.balloons.size(), 1);
     EXPECT_EQ(host.balloons[0].title, QStringLiteral("Caller ID"));
     EXPECT_TRUE(host.balloons[0].text.startsWith(QStringLiteral("The modem on ") + path)) << qPrintable(host.balloons[0].text);
+    // in the program's words, not the system's for a read that found nothing
+    EXPECT_TRUE(host.balloons[0].text.contains(QStringLiteral("(the device hung up or was unplugged)")))
+        << qPrintable(host.balloons[0].text);
 }
 
 TEST_F(DirectModem, AutoSetupChoosesTheTelephonyLineTheModemNamesItself)

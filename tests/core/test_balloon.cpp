@@ -7,6 +7,7 @@
 #include "support/mainwindowlink.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -189,6 +190,45 @@ TEST(MoveForm, OnlyTheLeftButtonAloneDrags)
     QTest::mouseRelease(&w, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(MoveForm::Dragging());
+}
+
+TEST(MoveForm, ARightButtonPressedDuringTheLeftButtonsDragMovesNothing)
+{
+    // the left button held and the pointer moved: the window follows; the right button pressed
+    // as well, before the pointer moved or on the way, ends the drag where the window stands
+    for (const int rightAfter : {0, 1}) {
+        SCOPED_TRACE(rightAfter ? "right pressed on the way" : "right pressed before the move");
+        QWidget w(nullptr, Qt::FramelessWindowHint);
+        w.setGeometry(100, 100, 200, 100);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QWindow *h = w.windowHandle();
+        const QPoint start = w.pos();
+        // the pointer as the window system has it, on the screen
+        QPoint pointer = start + QPoint(20, 20);
+        QCursor::setPos(pointer);
+        QTest::mousePress(h, Qt::LeftButton, {}, QPoint(20, 20));
+        MoveForm::FormMouseMove(&w, QGuiApplication::mouseButtons());
+        ASSERT_TRUE(MoveForm::Dragging());
+        QPoint moved = start;
+        for (int step = 0; step < 3; ++step) {
+            if (step == rightAfter)
+                QTest::mousePress(h, Qt::RightButton, Qt::NoModifier, pointer - w.pos());
+            pointer += QPoint(20, 15);
+            QCursor::setPos(pointer);
+            QTest::mouseMove(h, pointer - w.pos());
+            QCoreApplication::processEvents();
+            if (step < rightAfter)
+                moved = w.pos();
+        }
+        if (rightAfter) {
+            EXPECT_NE(moved, start) << "the left button alone drags";
+        }
+        EXPECT_EQ(w.pos(), moved);
+        EXPECT_FALSE(MoveForm::Dragging());
+        QTest::mouseRelease(h, Qt::RightButton, {}, pointer - w.pos());
+        QTest::mouseRelease(h, Qt::LeftButton, {}, pointer - w.pos());
+    }
 }
 
 TEST(Dialogs, FilterTextBecomesCaseBlindQtFilter)

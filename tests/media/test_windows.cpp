@@ -208,6 +208,14 @@ TEST_F(MediaWindows, ALectureAdvancesPartByPartAndPowersOffOnlyWhenTheUserSaysSo
     EXPECT_EQ(w->enabledParts(), 3);
     EXPECT_FALSE(w->Parts[3]->isEnabled());
     EXPECT_TRUE(w->player->URL().toLocalFile().endsWith(QStringLiteral("004-01-1.mp3")));
+    EXPECT_TRUE(w->cmdPlay->isEnabled());
+    EXPECT_FALSE(w->lblNoLectures->isVisible());
+    // the chant has no recording: Play is off and the line says so
+    w->Lecturers->setCurrentRow(0);
+    EXPECT_FALSE(w->cmdPlay->isEnabled());
+    EXPECT_TRUE(w->lblSource->text().startsWith(QStringLiteral("No recording of this lecture"))) << qPrintable(w->lblSource->text());
+    w->Lecturers->setCurrentRow(1);
+    EXPECT_TRUE(w->cmdPlay->isEnabled());
 
     w->RealAudio1_ClipPosition(400, 1000); // not the end
     EXPECT_EQ(w->chosenPart(), 1);
@@ -249,6 +257,19 @@ TEST_F(MediaWindows, ALectureAdvancesPartByPartAndPowersOffOnlyWhenTheUserSaysSo
     EXPECT_EQ(w->Lecturers->count(), 3);
     w->Lecturers->setCurrentRow(2);
     EXPECT_EQ(w->enabledParts(), 5);
+    // a lecturer without lectures: no empty list, but what is missing and where it goes
+    w->Lecturers->setCurrentRow(0);
+    EXPECT_FALSE(w->Lectures->isVisible());
+    EXPECT_TRUE(w->lblNoLectures->isVisible());
+    EXPECT_EQ(w->lblNoLectures->text(), Media::LecturesMissingText(cd.path(), false));
+    EXPECT_TRUE(w->lblNoLectures->text().contains(QDir::toNativeSeparators(cd.path())));
+    EXPECT_FALSE(w->cmdPlay->isEnabled());
+    EXPECT_EQ(w->enabledParts(), 0);
+    // the chooser claims no titles it does not list
+    EXPECT_FALSE(chooser.Label1->text().contains(QStringLiteral("titles")));
+    w->Lecturers->setCurrentRow(2);
+    EXPECT_TRUE(w->Lectures->isVisible());
+    EXPECT_FALSE(w->lblNoLectures->isVisible());
 
     grab(w, QStringLiteral("frmListen-en.png"));
     grab(&chooser, QStringLiteral("frmCDs-en.png"));
@@ -422,9 +443,14 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     w->cmdPlayVideo->click();
     ASSERT_EQ(host.opened.size(), 1);
     EXPECT_EQ(QUrl(host.opened[0]).toLocalFile(), content.filePath(QStringLiteral("Videos/001-01-1.rm")));
-    w->lstTitles->setCurrentRow(5); // a category without videos: the earlier choice stays
+    w->lstTitles->setCurrentRow(5); // a category without videos: its place says so, and Show is off
     EXPECT_EQ(w->lstMedias->count(), 0);
-    EXPECT_TRUE(w->mediaPath.endsWith(QStringLiteral("001-01-1.rm")));
+    EXPECT_FALSE(w->lstMedias->isVisible());
+    EXPECT_TRUE(w->lblNotInstalled->isVisible());
+    EXPECT_EQ(w->lblNotInstalled->text(), Media::NothingListedText(5, w->folders(), false));
+    EXPECT_TRUE(w->lblNotInstalled->text().contains(QStringLiteral("001-04-1.rm")));
+    EXPECT_FALSE(w->cmdPlayVideo->isEnabled());
+    EXPECT_TRUE(w->mediaPath.isEmpty());
     grab(w, QStringLiteral("frmVideo-en.png"));
 
     w->cmdUniverse->click();
@@ -466,9 +492,16 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     host.boxes.clear();
     frmVideo *again = frmVideo::Open();
     EXPECT_TRUE(host.boxes.isEmpty());
-    EXPECT_TRUE(again->lblNotInstalled->isVisible());
-    EXPECT_TRUE(again->lblNotInstalled->text().startsWith(QStringLiteral("No videos are installed")));
-    EXPECT_FALSE(again->cmdPlayVideo->isEnabled());
+    // no list without an item: each category says what is missing and where it goes
+    for (int category = 0; category < again->lstTitles->count(); ++category) {
+        again->lstTitles->setCurrentRow(category);
+        EXPECT_EQ(again->lstMedias->count(), 0);
+        EXPECT_FALSE(again->lstMedias->isVisible());
+        EXPECT_TRUE(again->lblNotInstalled->isVisible());
+        EXPECT_EQ(again->lblNotInstalled->text(), Media::NothingListedText(category, again->folders(), false));
+        EXPECT_FALSE(again->lblNotInstalled->text().contains(QStringLiteral("titles only")));
+        EXPECT_FALSE(again->cmdPlayVideo->isEnabled());
+    }
     EXPECT_TRUE(again->isVisible());
     again->close();
 }

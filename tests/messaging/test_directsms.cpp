@@ -230,10 +230,15 @@ TEST_F(DirectSmsTest, AManualSendWhileTheNotifierSendsIsRefusedAndNothingGoesTwi
     EXPECT_TRUE(n.qSMS.isEmpty());
     ASSERT_EQ(modem.pdus.size(), 1);
     EXPECT_TRUE(modem.pdus[0].contains(swapped("962790000001")));
+    // the notifier's message went, but the square and the reason speak of the user's, which did not
+    EXPECT_EQ(direct.Status, DirectSms::Red);
+    EXPECT_EQ(direct.LastError, why);
     // the user's number and text are where the user left them, and go with the next press
     EXPECT_EQ(direct.txtGSMNo, QStringLiteral("962790000002"));
     EXPECT_EQ(direct.txtSMSBody, QStringLiteral("the user's"));
     EXPECT_TRUE(direct.cmdSendSMS_Click());
+    EXPECT_EQ(direct.Status, DirectSms::Green);
+    EXPECT_TRUE(direct.LastError.isEmpty());
     ASSERT_EQ(modem.pdus.size(), 2);
     EXPECT_TRUE(modem.pdus[1].contains(swapped("962790000002")));
 

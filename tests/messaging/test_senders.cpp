@@ -1,6 +1,7 @@
 // The two senders against real peers on 127.0.0.1: the SMTP server receives a readable Arabic
 // and English mail, dot lines intact, over STARTTLS when offered; the web SMS service receives
 // the two POSTs with every field encoded and the sign-in cookie carried.
+#include "messaging/failuretext.h"
 #include "messaging/smtp.h"
 #include "messaging/websms.h"
 #include "peers.h"
@@ -52,6 +53,11 @@ TEST(Smtp, ARefusedRecipientClosesTheConnectionAndTheNextSendWorks)
     EXPECT_FALSE(client.send(server.address(), Mail(QStringLiteral("refuse@example.org"), QStringLiteral("x"))));
     EXPECT_TRUE(client.isClosed());
     EXPECT_TRUE(client.errorString().contains(QLatin1String("550"))) << qPrintable(client.errorString());
+    // the refused command is named whole, in both languages
+    EXPECT_TRUE(client.errorString().startsWith(QLatin1String("the server refused RCPT TO:<refuse@example.org>: 550")))
+        << qPrintable(client.errorString());
+    EXPECT_TRUE(FailureText(client.errorString(), true).startsWith(QStringLiteral("رفض الخادم RCPT TO:<refuse@example.org>: 550")))
+        << qPrintable(FailureText(client.errorString(), true));
     EXPECT_TRUE(client.send(server.address(), Mail(QStringLiteral("you@example.org"), QStringLiteral("second"))));
     ASSERT_EQ(server.received().size(), 1);
 }

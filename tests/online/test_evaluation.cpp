@@ -3,6 +3,7 @@
 #include "checksfake.h"
 #include "testserver.h"
 
+#include "core/msgbox.h"
 #include "core/uistate.h"
 #include "online/evaluation.h"
 #include "online/onlinestamps.h"
@@ -62,6 +63,15 @@ TEST(EvaluationBody, FieldsInTheirOrderWithTheFactsInsideTheNote)
     EXPECT_TRUE(withAddress.endsWith("^^Distribute=1^^Address=Main+St+5"));
     EXPECT_TRUE(withAddress.contains("&Email=a.b-c@d.org&Note=%C7%5E%5EUserEmail%3Da.b-c@d.org^^"));
     EXPECT_EQ(Online::ProgramVersionFact(true), QStringLiteral("4.63.1828.SQL"));
+
+    // a line break goes out as the server has always read it, "^^", whatever ends the box's lines
+    form.distribute = false;
+    form.email = QStringLiteral("abc");
+    for (const QString &note : {QStringLiteral("a\nb"), QStringLiteral("a\r\nb"), QStringLiteral("a\rb")}) {
+        form.note = note;
+        EXPECT_TRUE(Online::EvaluationBody(form, facts()).contains("&Note=a^^b%5E%5EUserEmail%3Dabc^^QorviVer="))
+            << note.toStdString();
+    }
 }
 
 struct EvaluationFixture : ::testing::Test {
@@ -134,6 +144,48 @@ TEST_F(EvaluationFixture, TheWindowSendsWhatWasEnteredAndClosesInBothLanguages)
         Online::SaveSetting(QStringLiteral("Openion"), QStringLiteral("0"));
     }
     Common::setInterface({false, true, false, false});
+}
+
+TEST_F(EvaluationFixture, WithoutAReplyTheWindowStaysOpenWithEverythingTyped)
+{
+    // nothing listens there: the connection is refused, as on a machine without a network
+    host.site = QStringLiteral("http://127.0.0.1:1");
+    QPointer<frmOpenion> w = new frmOpenion;
+    w->show();
+    w->opEval[2]->setChecked(true);
+    w->cmbSource->setCurrentIndex(4);
+    w->txtNote->setPlainText(QStringLiteral("first line\nsecond line"));
+    w->txtEmail->setText(QStringLiteral("me@example.org"));
+    w->chkDistribute->click();
+    w->txtAddress->setPlainText(QStringLiteral("Main St 5"));
+    const qsizetype before = Common::RecentBoxes().size();
+    w->cmdSendEval->click();
+    QApplication::processEvents();
+
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtNote->toPlainText(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(w->txtEmail->text(), QStringLiteral("me@example.org"));
+    EXPECT_TRUE(w->opEval[2]->isChecked());
+    EXPECT_EQ(w->cmbSource->currentIndex(), 4);
+    EXPECT_TRUE(w->chkDistribute->isChecked());
+    EXPECT_EQ(w->txtAddress->toPlainText(), QStringLiteral("Main St 5"));
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
+    // the error path's own box, not the hint about a server that answered
+    ASSERT_EQ(Common::RecentBoxes().size(), before + 1);
+    EXPECT_TRUE(Common::RecentBoxes().last().prompt.startsWith(
+        QStringLiteral("Error Sending Evaluation, Possible no internet connection or ")))
+        << Common::RecentBoxes().last().prompt.toStdString();
+    EXPECT_TRUE(host.boxes.isEmpty());
+
+    // once the server is there again, the same entries go with the next press
+    host.site = server.base();
+    server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    w->cmdSendEval->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_TRUE(server.requests().last().contains(QStringLiteral("&Note=first+line^^second+line%5E%5E")));
+    EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
 }
 
 TEST_F(EvaluationFixture, LaterKeepsTheOfferAndNeverEndsIt)

@@ -100,6 +100,11 @@ TEST(CheckSite, TimesTheVersionPage)
     const QString dead = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
     EXPECT_EQ(Online::CheckSite(dead, Online::Proxy{}), -1);
+
+    // through a proxy the site need not be reachable directly: the proxy is probed and asked
+    server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.63")}});
+    EXPECT_GE(Online::CheckSite(dead, Online::Proxy{QStringLiteral("127.0.0.1"), QString::number(server.port())}), 0);
+    EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp proxy Qorvi Rovuzu"));
 }
 
 struct VersionFixture : ::testing::Test {

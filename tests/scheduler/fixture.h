@@ -50,6 +50,8 @@ struct FakeSetup : SchedulerSetup {
     QString txtSohour() const override { return Sohour; }
     QString txtImsak() const override { return Imsak; }
     QString txtAzkar() const override { return Azkar; }
+    bool ReadQuran = false; // continuous random reading
+    void switchReadQuranOff() override { ReadQuran = false; }
 };
 
 // Amman: 35° 56' E, 31° 57' N, GMT +2 (meridian 30° E), Egyptian angles.
@@ -74,7 +76,7 @@ struct PlayRecord {
 struct FakeSound : SchedulerSound {
     QList<PlayRecord> plays;
     QMap<QString, int> lengthMs; // by file name; default 30 s
-    bool busy = false, quran = false, stopped = false;
+    bool busy = false, quran = false, stopped = false, playStopped = false;
     bool flags[2] = {false, false};
 
     void Play(const QString &file, const QString &, const QString &, float) override
@@ -94,6 +96,7 @@ struct FakeSound : SchedulerSound {
     bool PlayingFlags(int i) const override { return flags[i]; }
     bool QuranPlaying() const override { return quran; }
     void setQuranPlaying(bool on) override { quran = on; }
+    void setPlayStopped(bool on) override { playStopped = on; }
 
     QStringList namesSince(int from = 0) const
     {
@@ -142,7 +145,7 @@ struct RecordingDisplay : SchedulerDisplay {
     }
     void closeBalloon(int h) override { add("closeBalloon", QString(), h); }
     void showAthanPopup(bool picture) override { add("popup", QString(), picture); }
-    int askAthanDownload(bool) override { add("ask", QString()); return askAnswer; }
+    int askAthanDownload(bool, const QString &missing) override { add("ask", missing); return askAnswer; }
 
     QList<Event> of(const QString &kind) const
     {

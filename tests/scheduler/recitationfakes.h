@@ -86,6 +86,8 @@ struct ReplacingSound : SchedulerSound {
     bool PlayingFlags(int i) const override { return flags[i]; }
     bool QuranPlaying() const override { return quran; }
     void setQuranPlaying(bool on) override { quran = on; }
+    bool playStopped = false;
+    void setPlayStopped(bool on) override { playStopped = on; }
 
     QList<PlayRecord> of(const QString &name) const
     {

@@ -336,9 +336,18 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
                  {7, false, AthanPack::Unavailable, false, QString(), "ATH_MACCA1.mp3"},
                  {6, false, AthanPack::NotFetched, true, QString(), "ATH_MACCA1.mp3"},
                  {6, false, AthanPack::Fetched, true, QString(), "ATH_EGY1.mp3"},
-                 // no download key: the no-key notice and no question, whatever the answer would be
-                 {6, false, AthanPack::Fetched, false, Common::NoDownloadKeyText(false), "ATH_MACCA1.mp3", false},
-                 {6, true, AthanPack::Fetched, false, Common::NoDownloadKeyText(true), "ATH_MACCA1.mp3", false}};
+                 // no download key: no question, whatever the answer would be, but the missing file
+                 // named with its folder, and what sounds instead
+                 {6, false, AthanPack::Fetched, false,
+                  QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1. Copy it back into "
+                                 "that folder, or choose another muezzin in Options. The Makkah athan sounds instead.")
+                      .arg(QDir::toNativeSeparators(home.path())),
+                  "ATH_MACCA1.mp3", false},
+                 {6, true, AthanPack::Fetched, false,
+                  QStringLiteral("ملف الاذان \u2066ATH_EGY1.mp3\u2069 غير موجود في مجلد البرنامج \u2066%1\u2069. انسخه الى "
+                                 "ذلك المجلد، او اختر مؤذنا آخر من الخيارات. يرفع اذان مكة بدلا منه.")
+                      .arg(QDir::toNativeSeparators(home.path())),
+                  "ATH_MACCA1.mp3", false}};
     for (const auto &c : cases) {
         Common::ClearRecentBoxes();
         display.events.clear();
@@ -353,6 +362,9 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
         EXPECT_EQ(setup.Athan, c.pack == AthanPack::Fetched && c.answer == 6 && c.signedPossible ? 2 : 0);
         EXPECT_EQ(neighbours.downloads, c.asked ? 1 : 0);
         EXPECT_EQ(display.of("ask").size(), c.signedPossible ? 1 : 0);
+        // the question names the missing file too
+        for (const Event &e : display.of("ask"))
+            EXPECT_TRUE(e.text.contains(QStringLiteral("ATH_EGY1.mp3"))) << e.text.toStdString();
         if (c.notice.isEmpty()) {
             EXPECT_TRUE(Common::RecentBoxes().isEmpty());
         } else {

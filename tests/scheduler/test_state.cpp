@@ -120,9 +120,13 @@ TEST_F(State, SilentWindowAndItsMark)
     const QDateTime stop(QDate(2024, 3, 19), QTime(10, 0, 20));
     setNow(stop);
     sound.quran = true; // "Stop Playing" sets the mark only while a recitation runs
+    setup.ReadQuran = true;
     s.mStop_Click();
     ASSERT_TRUE(s.mStopChecked);
     EXPECT_TRUE(sound.stopped);
+    // the playback counts as cut short, and continuous reading does not start the next verse
+    EXPECT_TRUE(sound.playStopped);
+    EXPECT_FALSE(setup.ReadQuran);
     setNow(stop.addSecs(14 * 60 + 59));
     EXPECT_TRUE(s.isSilent());
     setNow(stop.addSecs(15 * 60));

@@ -318,6 +318,22 @@ void Databases::OpenHadeeth()
     markPresent(QStringLiteral("Hadeeth"));
 }
 
+bool Databases::OpenHadeethIfAdded()
+{
+    if (cnHadeeth.isOpen())
+        return true;
+    OpenHadeeth();
+    if (!cnHadeeth.isOpen())
+        return false;
+    // the start's upgrade did not see this file: its tables are brought to today's level here
+    if (!Schema::upgradeHadeeth(cnHadeeth)) {
+        log(QStringLiteral("Books database upgrade failed: ") + cnHadeeth.LastError().description);
+        cnHadeeth.Close();
+        return false;
+    }
+    return true;
+}
+
 bool Databases::OpenQuranPIC()
 {
     bool present = false;

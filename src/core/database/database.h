@@ -95,6 +95,9 @@ public:
     void BindQuranRecordsets(Connection &cn);
     bool OpenHolyQuran();
     void OpenHadeeth();
+    // A books database put in place while the program runs is opened (and brought to today's
+    // tables) at the next opening of a window that reads it; true when the books are open.
+    bool OpenHadeethIfAdded();
     bool OpenQuranPIC();
     void OpenStories();
 

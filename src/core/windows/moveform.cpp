@@ -44,11 +44,13 @@ public:
         }
         if (e->type() == QEvent::MouseMove) {
             const QPoint at = QCursor::pos();
+            // only the left button alone drags: a right button pressed as well (before or during
+            // the drag) ends it where the window stands
+            if (QGuiApplication::mouseButtons() != Qt::LeftButton) {
+                finish(); // or the release went elsewhere
+                return false;
+            }
             if (!following) {
-                if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-                    finish(); // the release went elsewhere
-                    return false;
-                }
                 if ((at - pressedAt).manhattanLength() < QApplication::startDragDistance())
                     return false;
                 // On X the window follows the pointer here: a window manager's move started for

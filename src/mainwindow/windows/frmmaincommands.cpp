@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +60,13 @@ void frmMain::runCommand(const QString &name)
     Common::RunStep("frmMain", [&] {
         if (!MainWindow::openers().open(target))
             return;
+        if (name == QLatin1String("cmdUpgrade")) {
+            // the button (not the menu's request) offers the skipped downloads again at the next
+            // missing-component check
+            QFile::remove(Platform::Paths::caseBlind(Platform::Paths::programFolder(),
+                                                     QStringLiteral("Updates/Skipped.lst")));
+            return;
+        }
         if (target != QLatin1String("frmSetup"))
             return;
         settingsHost().optionsCheck();

@@ -1,6 +1,5 @@
 #include "media/windows/frmlisten.h"
 
-#include "core/helpers/notinstalled.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
@@ -60,6 +59,10 @@ frmListen::frmListen(QWidget *parent)
     Lectures->setGeometry(8, 46, 286, 190);
     for (QListWidget *l : {Lecturers, Lectures})
         Common::SetRightToLeft(l, true);
+    lblNoLectures = label(this, QStringLiteral("lblNoLectures"), QRect(8, 46, 286, 190), QString(), QString(), Qt::AlignCenter);
+    lblNoLectures->setWordWrap(true);
+    lblNoLectures->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
+    lblNoLectures->hide();
     for (int i = 0; i < 5; ++i) {
         Parts[i] = option(this, QStringLiteral("Parts%1").arg(i), QRect(400 - i * 78, 242, 72, 20),
                           QStringLiteral("جزء %1").arg(i + 1), QStringLiteral("Part %1").arg(i + 1));
@@ -109,6 +112,7 @@ frmListen::frmListen(QWidget *parent)
     connect(Lecturers, &QListWidget::currentRowChanged, this, [this] { Lecturers_Click(); });
     connect(Lectures, &QListWidget::currentRowChanged, this, [this] { Lectures_Click(); });
     connect(Lectures, &QListWidget::itemDoubleClicked, this, [this] { Lectures_DblClick(); });
+    cmdPlay->setEnabled(false); // until a recording is chosen
     Common::InstallLanguageSwitch(this);
 }
 
@@ -139,7 +143,26 @@ void frmListen::ShowCatalogue()
             Lecturers->setCurrentRow(0);
     } else {
         Lectures->clear();
+        ShowEmpty();
     }
+}
+
+void frmListen::ShowEmpty()
+{
+    // an empty list says what is missing and where it goes, and nothing is left to play
+    const bool empty = Lectures->count() == 0;
+    Lectures->setVisible(!empty);
+    lblNoLectures->setVisible(empty);
+    if (!empty)
+        return;
+    Common::SetCaptionByLanguage(lblNoLectures, Media::LecturesMissingText(location, true),
+                                 Media::LecturesMissingText(location, false));
+    lblNoLectures->setGeometry(Lectures->geometry());
+    stem.clear();
+    for (QRadioButton *p : Parts)
+        p->setEnabled(false);
+    cmdPlay->setEnabled(false);
+    SetShown(lblSource, QString());
 }
 
 void frmListen::Lecturers_Click()
@@ -159,6 +182,7 @@ void frmListen::Lecturers_Click()
         Lectures->setCurrentRow(0);
         Lectures_Click();
     }
+    ShowEmpty();
 }
 
 void frmListen::Lectures_Click()
@@ -175,14 +199,20 @@ void frmListen::Lectures_Click()
     Parts_Click(0);
 }
 
-void frmListen::Lectures_DblClick() { player->play(); }
+void frmListen::Lectures_DblClick()
+{
+    if (cmdPlay->isEnabled())
+        player->play();
+}
 
 void frmListen::Parts_Click(int index)
 {
     const QString file = Media::PartFile(location, stem, index + 1);
+    cmdPlay->setEnabled(!file.isEmpty());
     if (file.isEmpty()) {
-        // the earlier source stays; the line says this one is not there
-        SetShown(lblSource, arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة") : QStringLiteral("No recording of this lecture is installed"));
+        // Play stays off; the line says this one is not there, and where it would go
+        SetShown(lblSource, arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة في مجلد المحاضرات")
+                                     : QStringLiteral("No recording of this lecture is in the lectures' folder"));
         return;
     }
     player->autoStart = false;
@@ -263,11 +293,11 @@ frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
         p.drawEllipse(QRectF(22, 22, 12, 12));
     }
     Picture->setPixmap(QPixmap::fromImage(disc));
-    // no disc or site serves the lectures: the chooser says what is missing, and offers the
-    // built-in lists of titles
-    Label1 = new QLabel(Common::NotInstalledText(Common::Missing::Lectures, true), this);
+    // no disc or site serves the lectures: the chooser says what is missing and where it goes
+    const QString location = Media::mediaHost().contentFolder(0);
+    Label1 = new QLabel(Media::LecturesMissingText(location, true), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setProperty("Tag", Common::NotInstalledText(Common::Missing::Lectures, false));
+    Label1->setProperty("Tag", Media::LecturesMissingText(location, false));
     Label1->setWordWrap(true);
     Label1->setGeometry(12, 10, 340, 100);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);

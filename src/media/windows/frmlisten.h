@@ -36,11 +36,14 @@ public:
     QPushButton *cmdPlay = nullptr, *cmdStop = nullptr;
     QSlider *sldPosition = nullptr;
     QLabel *lblSource = nullptr;
+    QLabel *lblNoLectures = nullptr; // in place of the lectures' list while it lists nothing
     Media::StreamPlayer *player = nullptr;
 
     void Form_Load();
     // Shows the catalogue's lecturers and selects the first.
     void ShowCatalogue();
+    // The lectures' list, or in its place what is missing and where it goes.
+    void ShowEmpty();
     void Lecturers_Click();
     void Lectures_Click();
     void Lectures_DblClick();

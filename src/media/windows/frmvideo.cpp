@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 bool arabic() { return Media::mediaHost().arabic(); }
@@ -70,7 +71,7 @@ frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), 
 {
     fCaption->setText(QStringLiteral("Video"));
     fCaption->setProperty("Tag", QStringLiteral("About"));
-    catalogue = Media::BuiltInVideos();
+    catalogue.lstTitles = Media::VideoCategories();
     label(this, QStringLiteral("lblTitles"), QRect(262, 28, 200, 16), QStringLiteral("الاقسام"), QStringLiteral("Categories"));
     lstTitles = new QListWidget(this);
     lstTitles->setObjectName(QStringLiteral("lstTitles"));
@@ -114,26 +115,31 @@ Media::MediaFolders frmVideo::folders() const
 
 void frmVideo::Form_Load()
 {
-    lstTitles->setCurrentRow(0);
     Media::MediaHost &host = Media::mediaHost();
     if (!arabic()) {
         cmdSpace->raise();
         cmdPlayVideo->raise();
         cmdUniverse->raise();
     }
+    // content put in the program folder counts where the chosen locations hold none
     const QString program = Platform::Paths::programFolder();
-    if (QFileInfo(Platform::Paths::caseBlind(program, QStringLiteral("Videos/001-01-1.rm"))).isFile()) {
-        host.setContentFolder(1, program);
-        host.setContentFolder(2, program);
-    }
+    const auto holds = [](const QString &root, const QString &sub) {
+        return !root.isEmpty() && QFileInfo(Platform::Paths::caseBlind(root, sub)).isDir();
+    };
+    for (const auto &[index, sub] : {std::pair{1, QStringLiteral("Videos")}, std::pair{2, QStringLiteral("Flash")}})
+        if (!holds(host.contentFolder(index), sub) && holds(program, sub))
+            host.setContentFolder(index, program);
+    // the catalogue as it stands at this opening, with the files no row names yet
     const Media::MediaFolders f = folders();
-    const bool videos = !f.videos.isEmpty()
-                        && QFileInfo(Platform::Paths::caseBlind(f.videos, QStringLiteral("Videos/001-01-1.rm"))).isFile();
-    // no disc serves the videos (and the flash presentations are Windows programs): the window
-    // says so under the titles instead of asking for a disc
-    lblNotInstalled->setVisible(!videos);
-    lstMedias->resize(lstMedias->width(), videos ? 240 : 170);
-    lstMedias_Click();
+    catalogue = Media::BuiltInVideos();
+    Media::AddFoundMedia(catalogue, f);
+    videosThere_ = false;
+    for (int i = 0; i < catalogue.lstVideos.size() && !videosThere_; ++i)
+        videosThere_ = QFileInfo(Media::MediaPath(catalogue, {QString(), i}, i, f)).isFile();
+    if (lstTitles->currentRow() == 0)
+        lstTitles_Click();
+    else
+        lstTitles->setCurrentRow(0);
     Common::ApplyUserFonts(this, true);
 }
 
@@ -150,7 +156,35 @@ void frmVideo::lstTitles_Click()
     if (lstMedias->count() > 0) {
         lstMedias->setCurrentRow(0);
         lstMedias_Click();
+    } else {
+        // nothing to choose: no earlier choice stays behind Show
+        mediaPath.clear();
+        cmdPlayVideo->setEnabled(false);
     }
+    ShowNote();
+}
+
+void frmVideo::ShowNote()
+{
+    const int p = lstTitles->currentRow();
+    const bool empty = lstMedias->count() == 0;
+    // an empty list says what is missing and where it goes, in its place; a list of video titles
+    // whose files are missing says so under them
+    const bool titlesOnly = !empty && p >= 2 && !videosThere_;
+    lstMedias->setVisible(!empty);
+    lstMedias->resize(lstMedias->width(), titlesOnly ? 170 : 240);
+    if (empty) {
+        const Media::MediaFolders f = folders();
+        Common::SetCaptionByLanguage(lblNotInstalled, Media::NothingListedText(p, f, true),
+                                     Media::NothingListedText(p, f, false));
+        // where the list stands in either language's layout
+        lblNotInstalled->setGeometry(lstMedias->x(), 46, lstMedias->width(), 240);
+    } else if (titlesOnly) {
+        Common::SetCaptionByLanguage(lblNotInstalled, Common::NotInstalledText(Common::Missing::Videos, true),
+                                     Common::NotInstalledText(Common::Missing::Videos, false));
+        lblNotInstalled->setGeometry(lstMedias->x(), 222, lstMedias->width(), 64);
+    }
+    lblNotInstalled->setVisible(empty || titlesOnly);
 }
 
 void frmVideo::lstMedias_Click()

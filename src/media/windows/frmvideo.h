@@ -23,10 +23,14 @@ public:
 
     QPushButton *cmdSpace = nullptr, *cmdPlayVideo = nullptr, *cmdUniverse = nullptr;
     QListWidget *lstTitles = nullptr, *lstMedias = nullptr;
-    QLabel *lblNotInstalled = nullptr; // under the items when no video is installed
+    // in place of an empty list: what is missing and where it goes; under a list of titles whose
+    // videos are missing: that they are missing
+    QLabel *lblNotInstalled = nullptr;
 
+    // Reads the catalogue and the content anew: what was added since the last opening shows.
     void Form_Load();
     void lstTitles_Click();
+    void ShowNote();
     void lstMedias_Click();
     void cmdPlayVideo_Click();
     // The chosen item is there and can play here.
@@ -34,6 +38,9 @@ public:
     void cmdSpace_Click();
     void cmdUniverse_Click();
     Media::MediaFolders folders() const;
+
+private:
+    bool videosThere_ = false; // a video of the catalogue is there to show
 };
 
 class frmWait : public QWidget {

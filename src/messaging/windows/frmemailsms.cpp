@@ -20,6 +20,22 @@
 
 namespace Messaging {
 
+namespace {
+// A failure may hold an address or a server's reply longer than its label is wide: it may break
+// after the punctuation inside such a word too (a zero-width space), so it is read whole.
+QString Breakable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        out += c;
+        if (c == u'.' || c == u'@' || c == u'/' || c == u'<' || c == u'_' || c == u'=')
+            out += QChar(0x200B);
+    }
+    return out;
+}
+} // namespace
+
 frmEmailSMS::frmEmailSMS(Notifier &model, QWidget *parent)
     : SkinnedWindow(QStringLiteral("frmEmailSMS"), QStringLiteral("Email / SMS"), Width, NormalHeight, parent),
       model_(model)
@@ -135,13 +151,16 @@ void frmEmailSMS::build()
     qEmail = new QListWidget(this);
     qEmail->setObjectName(QStringLiteral("qEmail"));
     qEmail->setGeometry(QRect(8, 302, 260, 42));
-    lblSMSFailure = label(this, QStringLiteral("lblSMSFailure"), QRect(272, 345, 260, 17), QString(), QString());
-    lblEmailFailure = label(this, QStringLiteral("lblEmailFailure"), QRect(8, 345, 260, 17), QString(), QString());
+    lblSMSFailure = label(this, QStringLiteral("lblSMSFailure"), QRect(272, 345, 260, FailureLine), QString(), QString());
+    lblEmailFailure = label(this, QStringLiteral("lblEmailFailure"), QRect(8, 345, 260, FailureLine), QString(), QString());
     for (QLabel *l : {lblSMSFailure, lblEmailFailure}) {
         l->setStyleSheet(QStringLiteral("color:#B00000"));
         QFont f = l->font();
         f.setPointSizeF(7.5);
         l->setFont(f);
+        // a failure is read whole: a long one takes more lines, and the window grows for them
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     }
 
     // ---- editing the model ----
@@ -241,13 +260,19 @@ void frmEmailSMS::Refresh()
     };
     list(qSMS, model_.qSMS);
     list(qEmail, model_.qEmail);
-    SetShown(lblSMSFailure, model_.SMSFailure);
-    SetShown(lblEmailFailure, model_.EmailFailure);
+    SetShown(lblSMSFailure, Breakable(model_.SMSFailure));
+    SetShown(lblEmailFailure, Breakable(model_.EmailFailure));
     lblSMSFailure->setToolTip(model_.SMSFailure);
     lblEmailFailure->setToolTip(model_.EmailFailure);
-    // waiting messages bring the queues into view
-    if (!model_.qSMS.isEmpty() || !model_.qEmail.isEmpty())
-        setFixedHeight(QueueHeight);
+    failureExtra_ = 0;
+    for (QLabel *l : {lblSMSFailure, lblEmailFailure}) {
+        const int h = l->text().isEmpty() ? FailureLine : qMax(FailureLine, l->heightForWidth(l->width()));
+        l->resize(l->width(), h);
+        failureExtra_ = qMax(failureExtra_, h - FailureLine);
+    }
+    // waiting messages bring the queues into view, with the whole of the failures under them
+    if (!model_.qSMS.isEmpty() || !model_.qEmail.isEmpty() || height() > NormalHeight)
+        setFixedHeight(QueueHeight + failureExtra_);
     filling_ = false;
 }
 
@@ -265,7 +290,7 @@ void frmEmailSMS::imgClose_Click()
 bool frmEmailSMS::eventFilter(QObject *o, QEvent *e)
 {
     if (o == Frame4 && e->type() == QEvent::MouseMove)
-        setFixedHeight(QueueHeight);
+        setFixedHeight(QueueHeight + failureExtra_);
     return SkinnedWindow::eventFilter(o, e);
 }
 

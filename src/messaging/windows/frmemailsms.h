@@ -18,6 +18,7 @@ class frmEmailSMS : public SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int Width = 540, NormalHeight = 300, QueueHeight = 365; // 4500 / 5475 twips
+    static constexpr int FailureLine = 17; // one line of a failure under its queue
 
     explicit frmEmailSMS(Notifier &model, QWidget *parent = nullptr);
 
@@ -63,6 +64,7 @@ private:
     void build();
     Notifier &model_;
     bool filling_ = false;
+    int failureExtra_ = 0; // the height the failures take beyond one line each
 };
 
 } // namespace Messaging

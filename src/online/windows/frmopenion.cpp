@@ -149,17 +149,23 @@ Online::EvaluationForm frmOpenion::form() const
 void frmOpenion::cmdSendEval_Click()
 {
     Common::PushHourglass();
+    QString why;
     try {
-        Online::SendEvaluation(Online::EvaluationBody(form(), Online::CurrentFacts()));
+        if (Online::SendEvaluation(Online::EvaluationBody(form(), Online::CurrentFacts()), &why)
+            != Online::EvaluationSent::NoReply)
+            why.clear();
+        else if (why.isEmpty())
+            why = QStringLiteral("no reply");
     } catch (const std::exception &e) {
-        // the entries stay, so that the user can send them again
-        Common::PopHourglass();
-        Common::ShowMsgBox(QStringLiteral("Error Sending Evaluation, Possible no internet connection or ") +
-                               QString::fromUtf8(e.what()),
-                           0, QString());
-        return;
+        why = QString::fromUtf8(e.what());
     }
     Common::PopHourglass();
+    if (!why.isEmpty()) {
+        // the entries stay, so that the user can send them again
+        Common::ShowMsgBox(QStringLiteral("Error Sending Evaluation, Possible no internet connection or ") + why, 0,
+                           QString());
+        return;
+    }
     close();
 }
 
