@@ -61,9 +61,11 @@ StartResult Main(const QStringList &args, StartupHost &host)
     const int tightened = Platform::makePrivate(Platform::Paths::programFolder())
                         + Platform::makePrivate(Platform::Paths::userStoreFolder());
     // a file that cannot be saved is told in the interface language, once until it saves again
+    // (on the error stream too: a box on a desktop nobody looks at, or on none, is not seen)
     Platform::setWriteFailureSink([](const QString &path, const QString &reason) {
-        ShowMsgBox(Platform::writeFailureText(path, reason, CurrentInterface().OpArabic), 0,
-                   QStringLiteral("Rovuzu"));
+        const QString text = Platform::writeFailureText(path, reason, CurrentInterface().OpArabic);
+        std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
+        ShowMsgBox(text, 0, QStringLiteral("Rovuzu"));
     });
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
     state.LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));

@@ -46,8 +46,12 @@ bool Transfer::start(const QString &url, const QString &fname, const Proxy &prox
     const QString folder = QFileInfo(fname).absolutePath();
     cap_ = limits_.maxBytes >= 0 ? std::min(limits_.maxBytes, DownloadCap) : DownloadCap;
     file_ = std::make_unique<Platform::GrowingFile>(part_);
-    if (fname.isEmpty() || !Platform::makeFolder(folder) || !file_->open()) {
-        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_);
+    QString why;
+    if (fname.isEmpty() || !Platform::makeFolder(folder, &why) || !file_->open()) {
+        if (why.isEmpty())
+            why = file_->error();
+        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_
+                                             + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return true;
     }
     manager_ = std::make_unique<QNetworkAccessManager>();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -217,4 +218,76 @@ TEST(SaveFile, AFileWrittenByAnotherWriterTakesItsPlaceOnlyWhenWhole)
     Platform::WrittenBeside nowhere(dir.filePath("missing/Times.pdf"));
     EXPECT_FALSE(nowhere.open());
     EXPECT_FALSE(nowhere.error().isEmpty());
+}
+
+TEST(SaveFile, NoSaveOrAppendGoesThroughALinkInTheFilesPlace)
+{
+    QTemporaryDir outside, dir;
+    const QString target = outside.filePath("victim");
+    const QString source = dir.filePath("source.bin");
+    writeAll(source, "copied bytes");
+    struct Way {
+        const char *name;
+        const char *file;
+        std::function<bool(const QString &, QString *)> save;
+    };
+    const Way ways[] = {
+        {"saveWhole", "Rovuzu.ini", [](const QString &p, QString *why) { return Platform::saveWhole(p, "[Setup]\n", why); }},
+        {"SaveStream", "secrets",
+         [](const QString &p, QString *why) {
+             Platform::SaveStream s(p);
+             const bool ok = s.open() && s.write("k\tv\n") && s.commit();
+             *why = s.error();
+             return ok;
+         }},
+        {"copyWhole", "Quran.db", [&](const QString &p, QString *why) { return Platform::copyWhole(source, p, why); }},
+        {"appendWhole", "Debug.txt", [](const QString &p, QString *why) { return Platform::appendWhole(p, "a line\r\n", why); }},
+        {"GrowingFile", "x.part",
+         [](const QString &p, QString *why) {
+             Platform::GrowingFile f(p);
+             const bool ok = f.open() && f.write("downloaded") && f.finish();
+             *why = f.error();
+             return ok;
+         }},
+        {"WrittenBeside", "Times.xls",
+         [](const QString &p, QString *why) {
+             Platform::WrittenBeside w(p);
+             if (!w.open()) {
+                 *why = w.error();
+                 return false;
+             }
+             writeAll(w.temporaryPath(), "written");
+             const bool ok = w.commit();
+             *why = w.error();
+             return ok;
+         }},
+    };
+    for (const Way &w : ways) {
+        for (const bool dangling : {false, true}) {
+            const QString link = dir.filePath(w.file);
+            QFile::remove(target);
+            QFile::remove(link);
+            if (!dangling)
+                writeAll(target, "the other file");
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+            QString why;
+            EXPECT_FALSE(w.save(link, &why)) << w.name << (dangling ? " (dangling)" : "");
+            EXPECT_TRUE(why.contains("link")) << w.name << ": " << why.toStdString();
+            EXPECT_EQ(QFile::exists(target), !dangling) << w.name << ": nothing is made at the link's end";
+            if (!dangling) {
+                EXPECT_EQ(readAll(target), "the other file") << w.name;
+            }
+            EXPECT_TRUE(QFileInfo(link).isSymLink()) << w.name << ": the link is left for the user to see";
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
+                << w.name << ": no temporary file is left";
+            QFile::remove(link);
+        }
+    }
+    // a pipe in the log's place would hang every log line: it is refused at once
+    const QString pipe = dir.filePath("Debug.txt");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString why;
+    EXPECT_FALSE(Platform::appendWhole(pipe, "a line\r\n", &why));
+    EXPECT_FALSE(why.isEmpty());
 }

@@ -32,6 +32,45 @@ QString keyOf(const QString &path)
 } // namespace
 
 namespace {
+// A link planted where the program keeps a file (its ini, its log, a download) would carry the
+// program's writes to wherever it points: a save or an append never goes through one.
+bool isLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QString linkRefused()
+{
+    return QStringLiteral("it is a link to another file, and the program never writes through a link");
+}
+
+mode_t modeOf(QFileDevice::Permissions p)
+{
+    mode_t m = 0;
+    if (p & QFileDevice::ReadOwner)
+        m |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner)
+        m |= S_IWUSR;
+    if (p & QFileDevice::ExeOwner)
+        m |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup)
+        m |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup)
+        m |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup)
+        m |= S_IXGRP;
+    if (p & QFileDevice::ReadOther)
+        m |= S_IROTH;
+    if (p & QFileDevice::WriteOther)
+        m |= S_IWOTH;
+    if (p & QFileDevice::ExeOther)
+        m |= S_IXOTH;
+    return m;
+}
+} // namespace
+
+namespace {
 // Checks the writer's state, flushes and syncs, then commits; on any failure cancels so that the
 // old file stays.
 bool finishSave(QSaveFile &f, QString *error)
@@ -105,6 +144,12 @@ bool SaveStream::open()
 {
     failed_ = false;
     error_.clear();
+    // QSaveFile would write beside the link's target and rename onto it; once the name is no
+    // link here, the rename replaces whatever is at the name, never what it points to
+    if (isLink(path_)) {
+        fail(linkRefused());
+        return false;
+    }
     file_ = std::make_unique<QSaveFile>(path_);
     if (!file_->open(QIODevice::WriteOnly)) {
         fail(file_->errorString());
@@ -170,17 +215,45 @@ bool GrowingFile::open(bool append)
 {
     failed_ = false;
     error_.clear();
-    file_ = std::make_unique<QFile>(path_);
-    const bool existed = file_->exists();
-    // unbuffered: every write reaches the system at once, so its failure is seen where it happens
-    if (!file_->open(QIODevice::Unbuffered | (append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
-        || (!existed && permissions_ && !file_->setPermissions(permissions_))) {
-        error_ = file_->errorString();
+    file_.reset();
+    const auto refuse = [this](const QString &why) {
+        error_ = why;
         failed_ = true;
         file_.reset();
         return false;
+    };
+    const QByteArray native = QFile::encodeName(path_);
+    struct stat before;
+    const bool existed = ::lstat(native.constData(), &before) == 0;
+    if (existed && S_ISLNK(before.st_mode))
+        return refuse(linkRefused());
+    // O_NOFOLLOW: a link put there after the look above is refused too; O_NONBLOCK: a pipe put
+    // in the file's place does not hang the program (it is refused below)
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                          0600);
+    if (fd < 0)
+        return refuse(errno == ELOOP ? linkRefused() : QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(QStringLiteral("it is not an ordinary file"));
     }
-    size_ = file_->size();
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!existed && permissions_ && ::fchmod(fd, modeOf(permissions_)) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return refuse(why);
+    }
+    file_ = std::make_unique<QFile>();
+    // unbuffered: every write reaches the system at once, so its failure is seen where it happens
+    if (!file_->open(fd, QIODevice::Unbuffered | QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::OpenMode()),
+                     QFileDevice::AutoCloseHandle)) {
+        const QString why = file_->errorString();
+        ::close(fd);
+        return refuse(why);
+    }
+    size_ = st.st_size;
     return true;
 }
 
@@ -336,6 +409,10 @@ bool WrittenBeside::open()
 {
     cancel();
     error_.clear();
+    if (isLink(path_)) {
+        error_ = linkRefused();
+        return false;
+    }
     // the same name form as every other save's temporary file, so that a crash's leftover is
     // found at the next start
     QTemporaryFile t(path_ + QStringLiteral(".XXXXXX"));
@@ -382,6 +459,8 @@ bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
     f.close();
     if (permissions_ && !QFile::setPermissions(temp_, permissions_))
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (isLink(path_))
+        return fail(linkRefused());
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     temp_.clear();
