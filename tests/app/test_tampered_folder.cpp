@@ -140,6 +140,58 @@ TEST(TamperedFolder, LinksPlantedInPlaceOfItsFilesAreNeverWrittenThroughAndSaid)
         EXPECT_TRUE(QFileInfo(home.path(f)).isSymLink()) << f;
 }
 
+TEST(TamperedFolder, ADatabaseDamagedInItsMiddleIsReportedByNameAndLeftAsItIs)
+{
+    Home home;
+    home.seed();
+    const QString db = home.path("Rovuzu.db");
+    ASSERT_GT(QFileInfo(db).size(), (1 << 20) + (64 << 10));
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(1 << 20);
+        QByteArray noise(64 << 10, Qt::Uninitialized);
+        QRandomGenerator rng(56);
+        for (char &c : noise)
+            c = char(rng.bounded(256));
+        f.write(noise);
+    }
+    const QByteArray before = digest(db);
+    QProcess p;
+    home.start(p);
+    ASSERT_TRUE(p.waitForFinished(60000)) << home.log().toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << "the start ends";
+    EXPECT_TRUE(home.log().contains("MsgBox [DB Error  ( 0 )]")) << home.log().toStdString();
+    EXPECT_TRUE(home.log().contains(QFile::encodeName(db) + "\" is damaged")) << home.log().toStdString();
+    EXPECT_EQ(digest(db), before) << "nothing was written to the damaged file";
+}
+
+TEST(TamperedFolder, AStoriesDatabaseOfAnotherProgramIsSaidAndLeftUnchanged)
+{
+    Home home;
+    home.seed();
+    const QString db = home.path("Stories.db");
+    QFile::remove(db);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        d.setDatabaseName(db);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("CREATE TABLE Notes (ID INTEGER PRIMARY KEY, Body TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO Notes (Body) VALUES ('someone else''s')"));
+    }
+    QSqlDatabase::removeDatabase("foreign");
+    const QByteArray before = digest(db);
+    QProcess p;
+    home.start(p);
+    ASSERT_TRUE(waitFor([&] { return home.log().count("Started") == 2; }, 60000)) << home.log().toStdString();
+    stop(p);
+    EXPECT_TRUE(home.log().contains("MsgBox [DB Error  ( 9 )]")) << home.log().toStdString();
+    EXPECT_TRUE(home.log().contains(QFile::encodeName(db) + "\" is not one of this program's databases"))
+        << home.log().toStdString();
+    EXPECT_EQ(digest(db), before) << "no UserDic table, no change at all";
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
