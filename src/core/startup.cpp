@@ -49,9 +49,15 @@ StartResult Main(const QStringList &args, StartupHost &host)
     state.Closing = false;
     QDir::setCurrent(Platform::Paths::programFolder());
     state.TraceMode = IsTraceCommandLine(args);
-    // a save that a crash cut short left its temporary file; the real file is whole, old or new
+    // a save that a crash cut short left its temporary file; the real file is whole, old or new.
+    // Each save notes what it writes until it is done, wherever that is; the names below are
+    // for what versions before the notes left
+    const QString notes = Platform::Paths::inProgram(QStringLiteral(".unfinished"));
+    Platform::removeUnfinishedSaves(notes);
+    Platform::setUnfinishedSavesFolder(notes);
     Platform::removeLeftoverTemporaries(Platform::Paths::programFolder(),
-                                        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l")});
+                                        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l"),
+                                         QStringLiteral("Times.xls")});
     Platform::removeLeftoverTemporaries(Platform::Paths::userStoreFolder(),
                                         {QStringLiteral("*.ini"), QStringLiteral("secrets")});
     // a download that a crash cut short left its ".part" file; nothing downloads yet

@@ -192,6 +192,26 @@ TEST(TamperedFolder, AStoriesDatabaseOfAnotherProgramIsSaidAndLeftUnchanged)
     EXPECT_EQ(digest(db), before) << "no UserDic table, no change at all";
 }
 
+TEST(TamperedFolder, TheTemporaryFilesOfAnExportCutShortGoAtTheNextStart)
+{
+    Home home;
+    home.seed();
+    // what a kill in the middle of the timetable export leaves: the workbook's temporary file
+    // with its note, and one an older version left without a note
+    QDir().mkpath(home.path(".unfinished"));
+    writeFile(home.path(".unfinished/4242-1"), QFile::encodeName(home.path("Times.xls")));
+    writeFile(home.path("Times.xls.Zx81Qp"), "PK half a workbook");
+    writeFile(home.path("Times.xls.Ab12Cd"), "PK an older half");
+    writeFile(home.path("Times.xls"), "the last whole export");
+    QProcess p;
+    home.start(p);
+    ASSERT_TRUE(waitFor([&] { return home.log().count("Started") == 2; }, 60000)) << home.log().toStdString();
+    stop(p);
+    EXPECT_EQ(QDir(home.path(".")).entryList({"Times.xls*"}, QDir::Files | QDir::Hidden), QStringList{"Times.xls"});
+    EXPECT_EQ(readFile(home.path("Times.xls")), "the last whole export");
+    EXPECT_TRUE(QDir(home.path(".unfinished")).isEmpty());
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../filesizelimit.h"
@@ -290,4 +293,62 @@ TEST(SaveFile, NoSaveOrAppendGoesThroughALinkInTheFilesPlace)
     QString why;
     EXPECT_FALSE(Platform::appendWhole(pipe, "a line\r\n", &why));
     EXPECT_FALSE(why.isEmpty());
+}
+
+TEST(SaveFile, WhatASaveCutShortByACrashLeftIsRemovedAtTheNextStartWhereverItWas)
+{
+    QTemporaryDir home, exports;
+    const QString notes = home.filePath(".unfinished");
+    const QString ini = home.filePath("Rovuzu.ini");
+    const QString times = exports.filePath("Times.xls");
+    writeAll(ini, "[Setup]\n");
+    writeAll(times, "old export");
+    // the user's own copies beside them, made before the crash, stay
+    const QString backup = exports.filePath("Times.xls.backup");
+    writeAll(backup, "mine");
+    const QString older = exports.filePath("Times.xls.Ab12Cd");
+    writeAll(older, "an older program's leftover, not noted");
+    const struct timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(backup).constData(), past, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(older).constData(), past, 0), 0);
+
+    // a program killed in the middle of two saves
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Platform::setUnfinishedSavesFolder(notes);
+        Platform::SaveStream settings(ini);
+        Platform::WrittenBeside sheet(times);
+        if (settings.open() && settings.write("[Setup]\nCity=1\n") && sheet.open())
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto leftovers = [](const QString &folder, const char *name) {
+        return QDir(folder).entryList({QString::fromLatin1(name) + ".??????"}, QDir::Files | QDir::Hidden);
+    };
+    // (where the system lets Qt make a save's temporary file without a name, none is left)
+    const qsizetype iniLeft = leftovers(home.path(), "Rovuzu.ini").size();
+    ASSERT_LE(iniLeft, 1);
+    ASSERT_EQ(leftovers(exports.path(), "Times.xls").size(), 3);
+
+    EXPECT_EQ(Platform::removeUnfinishedSaves(notes), 1 + iniLeft);
+    EXPECT_TRUE(leftovers(home.path(), "Rovuzu.ini").isEmpty());
+    EXPECT_EQ(leftovers(exports.path(), "Times.xls"), QStringList({"Times.xls.Ab12Cd", "Times.xls.backup"}));
+    EXPECT_EQ(readAll(ini), "[Setup]\n");
+    EXPECT_EQ(readAll(times), "old export");
+    EXPECT_TRUE(QDir(notes).isEmpty());
+
+    // saves that end, one way or the other, leave no note
+    Platform::setUnfinishedSavesFolder(notes);
+    EXPECT_TRUE(Platform::saveWhole(ini, "[Setup]\nCity=2\n"));
+    {
+        Platform::WrittenBeside dropped(times);
+        ASSERT_TRUE(dropped.open());
+        EXPECT_FALSE(QDir(notes).isEmpty());
+    }
+    EXPECT_TRUE(QDir(notes).isEmpty());
+    Platform::setUnfinishedSavesFolder({});
 }

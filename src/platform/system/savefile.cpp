@@ -2,6 +2,8 @@
 
 #include "platform/system/report.h"
 
+#include <QAtomicInteger>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -71,6 +73,88 @@ mode_t modeOf(QFileDevice::Permissions p)
 } // namespace
 
 namespace {
+QString g_notesFolder;
+
+// A note names the file being saved. It is not synced: the program's crash keeps what was
+// written (a crash of the whole system may lose a note, and leave that one temporary file).
+QString noteSaving(const QString &target)
+{
+    if (g_notesFolder.isEmpty())
+        return {};
+    static QAtomicInteger<quint64> counter;
+    const QString note = g_notesFolder + QStringLiteral("/%1-%2").arg(::getpid()).arg(++counter);
+    const QByteArray bytes = QFileInfo(target).absoluteFilePath().toUtf8();
+    const int fd = ::open(QFile::encodeName(note).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    if (!whole) {
+        ::unlink(QFile::encodeName(note).constData());
+        return {};
+    }
+    return note;
+}
+
+void dropNote(QString &note)
+{
+    if (!note.isEmpty())
+        ::unlink(QFile::encodeName(note).constData());
+    note.clear();
+}
+
+// The temporary files of saves of exactly these names in folder: the name, a dot and the six
+// letters and digits a temporary file adds. With notBefore, only files changed since then go
+// (a user's "Times.pdf.backup" from before the save stays).
+int removeTemporariesOf(const QString &folder, const QStringList &patterns, const QDateTime &notBefore = {})
+{
+    if (patterns.isEmpty())
+        return 0;
+    const QRegularExpression leftover(QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(patterns.join(u'|')),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!leftover.match(n).hasMatch())
+            continue;
+        if (notBefore.isValid() && QFileInfo(dir.filePath(n)).lastModified() < notBefore)
+            continue;
+        if (QFile::remove(dir.filePath(n)))
+            ++removed;
+    }
+    return removed;
+}
+} // namespace
+
+void setUnfinishedSavesFolder(const QString &folder)
+{
+    g_notesFolder = folder;
+    if (!folder.isEmpty())
+        makeFolder(folder);
+}
+
+int removeUnfinishedSaves(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString note = dir.filePath(n);
+        QFile f(note);
+        const QFileInfo noted(note);
+        if (!noted.isSymLink() && f.open(QIODevice::ReadOnly)) {
+            const QFileInfo target(QString::fromUtf8(f.read(1 << 16)));
+            f.close();
+            // the temporary file is made just after its note (a second's grace for coarse clocks)
+            if (target.isAbsolute() && !target.fileName().isEmpty())
+                removed += removeTemporariesOf(target.absolutePath(), {QRegularExpression::escape(target.fileName())},
+                                               noted.lastModified().addSecs(-1));
+        }
+        QFile::remove(note);
+    }
+    return removed;
+}
+
+namespace {
 // Checks the writer's state, flushes and syncs, then commits; on any failure cancels so that the
 // old file stays.
 bool finishSave(QSaveFile &f, QString *error)
@@ -138,6 +222,7 @@ void SaveStream::fail(const QString &why)
         file_->commit(); // drops the temporary file now
     }
     file_.reset();
+    dropNote(note_);
 }
 
 bool SaveStream::open()
@@ -151,6 +236,7 @@ bool SaveStream::open()
         return false;
     }
     file_ = std::make_unique<QSaveFile>(path_);
+    note_ = noteSaving(path_);
     if (!file_->open(QIODevice::WriteOnly)) {
         fail(file_->errorString());
         return false;
@@ -185,6 +271,7 @@ bool SaveStream::commit()
     QString why;
     const bool ok = finishSave(*file_, &why);
     file_.reset();
+    dropNote(note_);
     if (!ok) {
         failed_ = true;
         error_ = why;
@@ -199,6 +286,7 @@ void SaveStream::cancel()
         file_->commit();
     }
     file_.reset();
+    dropNote(note_);
 }
 
 GrowingFile::GrowingFile(const QString &path, QFileDevice::Permissions permissions)
@@ -415,10 +503,12 @@ bool WrittenBeside::open()
     }
     // the same name form as every other save's temporary file, so that a crash's leftover is
     // found at the next start
+    note_ = noteSaving(path_);
     QTemporaryFile t(path_ + QStringLiteral(".XXXXXX"));
     t.setAutoRemove(false);
     if (!t.open()) {
         error_ = t.errorString();
+        dropNote(note_);
         return false;
     }
     temp_ = t.fileName();
@@ -431,6 +521,7 @@ void WrittenBeside::cancel()
     if (!temp_.isEmpty())
         QFile::remove(temp_);
     temp_.clear();
+    dropNote(note_);
 }
 
 bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
@@ -464,6 +555,7 @@ bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     temp_.clear();
+    dropNote(note_);
     return true;
 }
 
@@ -474,19 +566,11 @@ bool isWholePdf(const QByteArray &bytes)
 
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names)
 {
-    // a name of the list, then the six letters and digits a temporary file adds
     QStringList alternatives;
     for (const QString &n : names)
         alternatives << QRegularExpression::wildcardToRegularExpression(
                             n, QRegularExpression::UnanchoredWildcardConversion);
-    const QRegularExpression leftover(QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(alternatives.join(u'|')),
-                                      QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(folder);
-    int removed = 0;
-    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (leftover.match(n).hasMatch() && QFile::remove(dir.filePath(n)))
-            ++removed;
-    return removed;
+    return removeTemporariesOf(folder, alternatives);
 }
 
 int removeLeftoverParts(const QString &folder)

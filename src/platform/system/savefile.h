@@ -66,6 +66,7 @@ private:
     QString path_;
     QFileDevice::Permissions permissions_;
     std::unique_ptr<QSaveFile> file_;
+    QString note_;
     QString error_;
     bool failed_ = false;
 };
@@ -125,6 +126,7 @@ private:
     QString path_;
     QFileDevice::Permissions permissions_;
     QString temp_;
+    QString note_;
     QString error_;
 };
 
@@ -141,6 +143,15 @@ bool appendWhole(const QString &path, const QByteArray &data, QString *error = n
 // by the six letters and digits of a temporary file goes. Call it only while no other instance
 // can be saving.
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names);
+
+// Unfinished saves. While a save's temporary file exists, a small note in the folder given here
+// names the file being saved; the note goes when the save is committed or dropped. A crash
+// leaves the note, and removeUnfinishedSaves at the next start removes the temporary files
+// beside each noted file ("Times.xls.Ab12Cd"), wherever it was being written, and the notes.
+// An empty folder (the default) keeps no notes. Call the removal only while no other instance
+// can be saving, before any save of this run.
+void setUnfinishedSavesFolder(const QString &folder);
+int removeUnfinishedSaves(const QString &folder);
 
 // The ".part" files that downloads cut short by a crash left in folder or its subfolders:
 // removed (at start-up, before any download can run). Returns how many went.
