@@ -487,10 +487,13 @@ void Notifier::Timer2_Timer()
         while (i < qSMS.size() && !host_.closing()) {
             const QString item = qSMS[i];
             if (SendSMS(item)) {
-                // the queue may have changed while the send waited: remove this very item
+                // the queue may have changed while the send waited: remove this very item. The
+                // row goes before anything else is done, so that a kill can send a message twice
+                // only in the moment between the peer taking it and this removal
                 const int at = i < qSMS.size() && qSMS[i] == item ? i : int(qSMS.indexOf(item));
                 if (at >= 0)
                     dequeue(true, at);
+                keepLastSent(true);
             } else {
                 ++i;
             }
@@ -505,6 +508,7 @@ void Notifier::Timer2_Timer()
                 const int at = i < qEmail.size() && qEmail[i] == item ? i : int(qEmail.indexOf(item));
                 if (at >= 0)
                     dequeue(false, at);
+                keepLastSent(false);
             } else {
                 ++i;
             }
@@ -565,7 +569,6 @@ bool Notifier::SendSMS(const QString &text)
             return false;
         }
         LastSMS = stamp();
-        Platform::ProfileFile(profilePath()).write(Section, QStringLiteral("Last SMS"), LastSMS);
         sSMS = Green;
         SMSFailure.clear();
         return true;
@@ -590,7 +593,6 @@ bool Notifier::SendEmail(const QString &text)
             return false;
         }
         LastEmail = stamp();
-        Platform::ProfileFile(profilePath()).write(Section, QStringLiteral("Last Email"), LastEmail);
         sEmail = Green;
         EmailFailure.clear();
         return true;
@@ -598,6 +600,12 @@ bool Notifier::SendEmail(const QString &text)
         failed(false, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void Notifier::keepLastSent(bool sms)
+{
+    Platform::ProfileFile(profilePath())
+        .write(Section, sms ? QStringLiteral("Last SMS") : QStringLiteral("Last Email"), sms ? LastSMS : LastEmail);
 }
 
 bool Notifier::CanUnload()
