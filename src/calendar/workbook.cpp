@@ -23,6 +23,15 @@
 #include <memory>
 #include <sys/resource.h>
 
+// A build with the address sanitiser (the fuzz build) runs a sanitised reader too.
+#if defined(__SANITIZE_ADDRESS__)
+#define ROVUZU_SANITISED_READER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROVUZU_SANITISED_READER 1
+#endif
+#endif
+
 namespace Workbook {
 
 namespace {
@@ -74,10 +83,21 @@ bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString
     reader.setProcessChannelMode(QProcess::SeparateChannels);
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardErrorFile(QProcess::nullDevice());
+#ifdef ROVUZU_SANITISED_READER
+    // A sanitised reader maps terabytes of shadow memory as it starts, which no limit of the
+    // address space lets through: the sanitiser's own limit of resident memory bounds it instead.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS"))
+                   + QStringLiteral(":hard_rss_limit_mb=%1:detect_leaks=0").arg(BiffReaderMemory / (1024 * 1024)));
+    reader.setProcessEnvironment(env);
+#endif
     reader.setChildProcessModifier([] {
+#ifndef ROVUZU_SANITISED_READER
         // enough for any sheet within the limits, far from what a runaway reader could take
         rlimit memory{BiffReaderMemory, BiffReaderMemory};
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         rlimit cpu{BiffReaderSeconds, BiffReaderSeconds + 1};
         ::setrlimit(RLIMIT_CPU, &cpu);
         rlimit core{0, 0};

@@ -63,9 +63,14 @@ StartResult Main(const QStringList &args, StartupHost &host)
     // a download that a crash cut short left its ".part" file; nothing downloads yet
     const int parts = Platform::removeLeftoverParts(Platform::Paths::programFolder());
     // a folder left by an older version may still be open to others: the phone book, memos and
-    // settings are the owner's alone
-    const int tightened = Platform::makePrivate(Platform::Paths::programFolder())
-                        + Platform::makePrivate(Platform::Paths::userStoreFolder());
+    // settings are the owner's alone. A program folder of its own ($ROVUZU_HOME) holds the
+    // desktop's folders too; the entries and icon there are the desktop's to read
+    const QString program = Platform::Paths::programFolder();
+    const QStringList desktops = {program + QStringLiteral("/.local/share/applications"),
+                                  program + QStringLiteral("/.local/share/icons"),
+                                  program + QStringLiteral("/.config/autostart")};
+    const int tightened = Platform::makePrivate(program, desktops)
+                        + Platform::makePrivate(Platform::Paths::userStoreFolder(), desktops);
     // a file that cannot be saved is told in the interface language, once until it saves again
     // (on the error stream too: a box on a desktop nobody looks at, or on none, is not seen)
     Platform::setWriteFailureSink([](const QString &path, const QString &reason) {

@@ -380,6 +380,20 @@ void Notifier::enqueue(bool sms, const QString &text)
         if (!box->add(sms ? Outbox::Kind::SMS : Outbox::Kind::Email, text, Platform::clock().now(), &id)) {
             id = 0;
             Common::WriteLog(QStringLiteral("Email/SMS: a message could not be kept in the outbox: ") + box->error());
+            // the log may fail as well (a full disk): the user is told, once until a message is
+            // kept again. The message is still sent in this run.
+            if (!outboxFailureTold_) {
+                outboxFailureTold_ = true;
+                const bool arabic = host_.arabic();
+                host_.report(arabic ? QStringLiteral("الرسائل") : QStringLiteral("Email/SMS"),
+                             (arabic ? QStringLiteral("تعذّر حفظ رسالة في قائمة الانتظار (%1)؛ سترسل في هذا التشغيل، "
+                                                      "لكنها تضيع إن أُغلق البرنامج قبل إرسالها.")
+                                     : QStringLiteral("A message could not be kept in the outbox (%1); it is sent in "
+                                                      "this run, but lost if the program ends before it is sent."))
+                                 .arg(box->error()));
+            }
+        } else {
+            outboxFailureTold_ = false;
         }
     }
     (sms ? qSMS : qEmail).append(text);

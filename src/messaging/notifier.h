@@ -177,6 +177,7 @@ private:
     void failed(bool sms, const QString &english);
     bool webAccount() const;
     bool pumping_ = false;
+    bool outboxFailureTold_ = false;
     NotifierHost &host_;
     DirectSms *direct_ = nullptr;
     WebSms web_;

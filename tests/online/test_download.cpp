@@ -126,6 +126,26 @@ TEST(Download, StallEndsAtTheIdleLimitAndCancelEndsAtOnce)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
 }
 
+TEST(Download, AServerThatTricklesAByteNowAndThenIsStalledToo)
+{
+    // never quiet for the idle limit, yet far too slow to be a download
+    TestServer server;
+    server.route(QStringLiteral("/trickle"), {{"body", QString(40, u't')}, {"trickle_ms", 150}});
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("f.bin"));
+    writeFile(target, "old");
+    Common::ProgramState state;
+    QElapsedTimer t;
+    t.start();
+    const Online::DownloadResult r =
+        Online::QuietDownload(server.url(QStringLiteral("/trickle")), target, {}, state, {600, 100});
+    EXPECT_EQ(r.end, DownloadEnd::Stalled) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("less than 1024 bytes"))) << r.error.toStdString();
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
 TEST(Download, ALinkPlantedInPlaceOfThePartFileIsNeverWrittenThrough)
 {
     TestServer server;

@@ -584,9 +584,19 @@ int removeLeftoverParts(const QString &folder)
     return removed;
 }
 
-int makePrivate(const QString &folder)
+int makePrivate(const QString &folder, const QStringList &leave)
 {
     int changed = 0;
+    QStringList left;
+    for (const QString &l : leave)
+        left << QDir::cleanPath(QFileInfo(l).absoluteFilePath()) + u'/';
+    const auto isLeft = [&left](const QString &path) {
+        const QString p = QDir::cleanPath(path) + u'/';
+        for (const QString &l : std::as_const(left))
+            if (p.startsWith(l))
+                return true;
+        return false;
+    };
     const auto fix = [&changed](const QString &path, bool dir) {
         struct stat st;
         const QByteArray p = QFile::encodeName(path);
@@ -603,7 +613,8 @@ int makePrivate(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        fix(path, it.fileInfo().isDir());
+        if (!isLeft(path))
+            fix(path, it.fileInfo().isDir());
     }
     return changed;
 }

@@ -159,8 +159,9 @@ int removeLeftoverParts(const QString &folder);
 
 // The folder, its subfolders and every file in them made the owner's alone (0700 / 0600), as a
 // folder left by an older version may still be open to others. Links are left as they are.
-// Returns how many modes were changed.
-int makePrivate(const QString &folder);
+// Returns how many modes were changed. The folders in leave, and what they hold, are left as
+// they are (a desktop's entries that the desktop reads as any user's program).
+int makePrivate(const QString &folder, const QStringList &leave = {});
 
 // The user is told of a failed save in the interface language. The core installs the sink at
 // start-up; it shows the message. reportWriteFailure tells once for a file until a save of that
