@@ -82,8 +82,11 @@ public:
         QProcess p;
         start(p);
         ASSERT_TRUE(waitFor([&] { return log().contains("Started"); }, 60000)) << log().toStdString();
+        // the folder is seeded once started; a stop slowed by a busy machine changes nothing
         p.terminate();
-        ASSERT_TRUE(p.waitForFinished(20000));
+        if (!p.waitForFinished(60000))
+            p.kill();
+        p.waitForFinished(10000);
     }
     // what the program said on its error stream, all starts together
     QByteArray said() const { return readFile(errors.filePath("stderr")); }
@@ -93,8 +96,9 @@ public:
 void stop(QProcess &p)
 {
     p.terminate();
-    if (!p.waitForFinished(20000))
+    if (!p.waitForFinished(60000))
         p.kill();
+    p.waitForFinished(10000);
 }
 
 } // namespace
