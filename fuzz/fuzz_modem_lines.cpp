@@ -79,16 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         gsm.answer = [](const QByteArray &) { return g_input; };
         clsSMS::Timings fast;
         fast.athTimeout = 3000; // only how long the opening may take on a busy machine
-        fast.quietPeriod = 15;
+        fast.quietPeriod = 3;
         fast.breakOn = 1;
         fast.breakOff = 1;
         sms.setTimings(fast);
-        return sms.smsOpen(gsm.path(), QStringLiteral("19200,n,8,1"), 40); // each later command waits 40 ms at most
+        // each later command waits 8 ms at most: the answer comes at once from the pseudo-terminal,
+        // and one that comes late is what the next command meets, which is worth trying too
+        return sms.smsOpen(gsm.path(), QStringLiteral("19200,n,8,1"), 8);
     }();
     if (!opened)
         std::abort(); // the harness itself is broken
     gsm.send(g_input); // said unasked
-    sms.smsCheck(30);
+    sms.smsCheck(6);
     clsSMS::MemInfo info;
     sms.smsMemInfo(info);
     QStringList m1, m2, m3;

@@ -240,7 +240,7 @@ bool MemoEditor::cmdApply_Click()
         ok = ok && rs.setField(name, value);
     ok = ok && rs.Update();
     if (!ok) {
-        Common::ShowMsgBox(rs.LastError().description, 0, title);
+        Common::ShowMsgBox(Common::DatabaseWriteFailure(rs.LastError().description, host_.OpArabic()), 0, title);
         Common::CancelRSUpdate(rs);
         return false;
     }
@@ -263,7 +263,8 @@ bool MemoEditor::cmdDel_Click()
                 rs.MoveFirst();
                 deleted = rs.Delete();
                 if (!deleted) {
-                    Common::ShowMsgBox(rs.LastError().description, 0, QStringLiteral("Delete Memo"));
+                    Common::ShowMsgBox(Common::DatabaseWriteFailure(rs.LastError().description, host_.OpArabic()), 0,
+                                       QStringLiteral("Delete Memo"));
                     Common::CancelRSUpdate(rs);
                 }
             }

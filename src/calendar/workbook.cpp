@@ -23,6 +23,15 @@
 #include <memory>
 #include <sys/resource.h>
 
+// A build with the address sanitiser (the fuzz build) runs a sanitised reader too.
+#if defined(__SANITIZE_ADDRESS__)
+#define ROVUZU_SANITISED_READER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROVUZU_SANITISED_READER 1
+#endif
+#endif
+
 namespace Workbook {
 
 namespace {
@@ -65,7 +74,7 @@ QString biffReaderProgram()
 // An Excel 97 workbook is read by the file library in a process of its own, bounded in time,
 // memory and output: a crafted file that trips the library up ends that process, never the
 // program, and gets a refusal like any unreadable file.
-bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString &error)
+bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString &error, const ImportBudget &budget)
 {
     const QString name = QFileInfo(path).fileName();
     QProcess reader;
@@ -74,10 +83,21 @@ bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString
     reader.setProcessChannelMode(QProcess::SeparateChannels);
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardErrorFile(QProcess::nullDevice());
+#ifdef ROVUZU_SANITISED_READER
+    // A sanitised reader maps terabytes of shadow memory as it starts, which no limit of the
+    // address space lets through: the sanitiser's own limit of resident memory bounds it instead.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS"))
+                   + QStringLiteral(":hard_rss_limit_mb=%1:detect_leaks=0").arg(BiffReaderMemory / (1024 * 1024)));
+    reader.setProcessEnvironment(env);
+#endif
     reader.setChildProcessModifier([] {
+#ifndef ROVUZU_SANITISED_READER
         // enough for any sheet within the limits, far from what a runaway reader could take
         rlimit memory{BiffReaderMemory, BiffReaderMemory};
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         rlimit cpu{BiffReaderSeconds, BiffReaderSeconds + 1};
         ::setrlimit(RLIMIT_CPU, &cpu);
         rlimit core{0, 0};
@@ -90,7 +110,7 @@ bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString
         return false;
     }
     // a year of times is a few kilobytes; no sheet the import can use comes near this
-    const qint64 most = qint64(64) * 1024 * 1024;
+    const qint64 most = budget.bytes;
     QByteArray answer;
     QElapsedTimer clock;
     clock.start();
@@ -133,11 +153,46 @@ bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString
         error = QStringLiteral("The workbook cannot be read: %1 (its reader answered nonsense)").arg(name);
         return false;
     }
+    qint64 cells = 0;
+    for (const Row &row : std::as_const(out.rows))
+        cells += row.size();
+    if (cells > budget.cells) {
+        out = Sheet{};
+        error = QStringLiteral("The workbook %1 holds more than an import takes: more than %2 cells")
+                    .arg(name)
+                    .arg(budget.cells);
+        return false;
+    }
     return true;
 }
 
-// The parts of an .xlsx archive that a sheet needs, read whole (they are small).
-bool readZipParts(const QString &path, const QStringList &wanted, QHash<QString, QByteArray> &parts)
+// What an import has taken so far of its budget; the first limit passed is named in refused.
+struct Spent {
+    Spent(const ImportBudget &b, const QString &workbook) : budget(b), name(workbook) {}
+    const ImportBudget &budget;
+    QString name; // the workbook's file name
+    qint64 bytes = 0, strings = 0, characters = 0, cells = 0, parts = 0;
+    QString refused;
+
+    bool over(qint64 used, qint64 most, const QString &what)
+    {
+        if (used <= most)
+            return false;
+        if (refused.isEmpty())
+            refused = QStringLiteral("The workbook %1 holds more than an import takes: more than %2 %3")
+                          .arg(name).arg(most).arg(what);
+        return true;
+    }
+    bool addBytes(qint64 n) { return !over(bytes += n, budget.bytes, QStringLiteral("bytes unpacked from its parts")); }
+    bool addPart() { return !over(++parts, budget.parts, QStringLiteral("parts in its archive")); }
+    bool addString() { return !over(++strings, budget.strings, QStringLiteral("shared strings")); }
+    bool addCharacters(qint64 n) { return !over(characters += n, budget.characters, QStringLiteral("characters of text")); }
+    bool addCell() { return !over(++cells, budget.cells, QStringLiteral("cells")); }
+};
+
+// The named parts of an .xlsx archive, each read whole; every byte unpacked counts against the
+// import's budget, so no archive can make the reader hold more than that.
+bool readZipParts(const QString &path, const QStringList &wanted, QHash<QString, QByteArray> &parts, Spent &spent)
 {
     archive *a = archive_read_new();
     archive_read_support_format_zip(a);
@@ -147,8 +202,10 @@ bool readZipParts(const QString &path, const QStringList &wanted, QHash<QString,
     archive_entry *e = nullptr;
     int rc = ARCHIVE_OK;
     while ((rc = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
+        if (!spent.addPart())
+            return false;
         const QString name = QString::fromUtf8(archive_entry_pathname(e));
-        if (!wanted.contains(name) && !name.startsWith(QLatin1String("xl/worksheets/"))) {
+        if (!wanted.contains(name) || parts.contains(name)) {
             archive_read_data_skip(a);
             continue;
         }
@@ -156,9 +213,9 @@ bool readZipParts(const QString &path, const QStringList &wanted, QHash<QString,
         char buf[16384];
         la_ssize_t n = 0;
         while ((n = archive_read_data(a, buf, sizeof buf)) > 0) {
-            data.append(buf, n);
-            if (data.size() > 64 * 1024 * 1024) // no timetable is that large
+            if (!spent.addBytes(n))
                 return false;
+            data.append(buf, n);
         }
         if (n < 0)
             return false;
@@ -167,29 +224,47 @@ bool readZipParts(const QString &path, const QStringList &wanted, QHash<QString,
     return rc == ARCHIVE_EOF;
 }
 
-
-QString innerText(QXmlStreamReader &x, QStringView endTag)
+// The text of an element's <t> children; every character counts against the budget.
+bool innerText(QXmlStreamReader &x, QStringView endTag, Spent &spent, QString &text)
 {
-    QString text;
+    text.clear();
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("t"))
-            text += x.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (x.isEndElement() && x.name() == endTag)
+        if (x.isStartElement() && x.name() == QLatin1String("t")) {
+            // read piece by piece, so that one huge text stops at the budget, not after it
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isCharacters()) {
+                    if (!spent.addCharacters(x.text().size()))
+                        return false;
+                    text += x.text();
+                } else if (x.isEndElement() && x.name() == QLatin1String("t")) {
+                    break;
+                }
+            }
+        } else if (x.isEndElement() && x.name() == endTag) {
             break;
+        }
     }
-    return text;
+    return true;
 }
 
-bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString &error)
+bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString &error, const ImportBudget &budget)
 {
+    Spent spent(budget, QFileInfo(path).fileName());
+    const auto refuse = [&] {
+        out = Sheet{};
+        error = !spent.refused.isEmpty() ? spent.refused
+                                         : QStringLiteral("The workbook cannot be read: ") + QFileInfo(path).fileName();
+        return false;
+    };
+    // first the workbook and its relations, to learn which part holds the sheet; only that part
+    // and the shared strings are unpacked then
     QHash<QString, QByteArray> parts;
     const QString wb = QStringLiteral("xl/workbook.xml"), rels = QStringLiteral("xl/_rels/workbook.xml.rels"),
                   sst = QStringLiteral("xl/sharedStrings.xml");
-    if (!readZipParts(path, {wb, rels, sst}, parts) || !parts.contains(wb)) {
-        error = QStringLiteral("The workbook cannot be read: ") + QFileInfo(path).fileName();
-        return false;
-    }
+    if (!readZipParts(path, {wb, rels}, parts, spent) || !parts.contains(wb))
+        return refuse();
     // the sheet's relation id, then its part
     QString relId;
     for (QXmlStreamReader x(parts.value(wb)); !x.atEnd();) {
@@ -210,14 +285,26 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
         target = target.mid(1);
     else if (!target.isEmpty())
         target = QStringLiteral("xl/") + target;
+    parts.clear();
+    if (!target.isEmpty() && !readZipParts(path, {target, sst}, parts, spent))
+        return refuse();
     if (target.isEmpty() || !parts.contains(target)) {
         error = QStringLiteral("The workbook has no sheet ") + sheetName;
         return false;
     }
     QStringList shared;
-    for (QXmlStreamReader x(parts.value(sst)); !x.atEnd();)
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
-            shared << innerText(x, u"si");
+    {
+        QXmlStreamReader x(parts.value(sst));
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("si"))
+                continue;
+            QString text;
+            if (!spent.addString() || !innerText(x, u"si", spent, text))
+                return refuse();
+            shared << text;
+        }
+    }
+    parts.remove(sst);
 
     QXmlStreamReader x(parts.value(target));
     while (!x.atEnd()) {
@@ -238,6 +325,8 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
         }
         if (x.name() != QLatin1String("c") || out.rows.isEmpty())
             continue;
+        if (!spent.addCell())
+            return refuse();
         const QString type = x.attributes().value(QLatin1String("t")).toString();
         int col = ColumnOf(x.attributes().value(QLatin1String("r")));
         Row &row = out.rows.last();
@@ -251,10 +340,13 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
         bool inline_ = false;
         while (!x.atEnd()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("v"))
+            if (x.isStartElement() && x.name() == QLatin1String("v")) {
                 value = x.readElementText();
-            else if (x.isStartElement() && x.name() == QLatin1String("is")) {
-                value = innerText(x, u"is");
+                if (!spent.addCharacters(value.size()))
+                    return refuse();
+            } else if (x.isStartElement() && x.name() == QLatin1String("is")) {
+                if (!innerText(x, u"is", spent, value))
+                    return refuse();
                 inline_ = true;
             } else if (x.isEndElement() && x.name() == QLatin1String("c"))
                 break;
@@ -273,10 +365,8 @@ bool readXlsx(const QString &path, const QString &sheetName, Sheet &out, QString
             row << QVariant();
         row[col] = cell;
     }
-    if (x.hasError()) {
-        error = QStringLiteral("The workbook cannot be read: ") + QFileInfo(path).fileName();
-        return false;
-    }
+    if (x.hasError())
+        return refuse();
     return true;
 }
 
@@ -300,14 +390,14 @@ void SetBiffReader(const QString &program)
     biffReader() = program;
 }
 
-bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error)
+bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error, const ImportBudget &budget)
 {
     out = Sheet{};
     switch (kindOf(path)) {
     case Kind::Biff:
-        return readBiff(path, sheetName, out, error);
+        return readBiff(path, sheetName, out, error, budget);
     case Kind::Xlsx:
-        return readXlsx(path, sheetName, out, error);
+        return readXlsx(path, sheetName, out, error, budget);
     case Kind::Unknown:
         break;
     }

@@ -22,6 +22,19 @@ struct Sheet {
 inline constexpr int MaxRows = 5000;
 inline constexpr int MaxColumns = 256;
 
+// What one import may take of a workbook, whatever its archive announces: the bytes unpacked from
+// all its parts together, the shared strings, the characters of all its texts, and the cells.
+// A year of times is a few hundred rows of a dozen cells; the budget is far above that and far
+// below what would trouble the program. Past any of them the file is refused, the limit named.
+struct ImportBudget {
+    qint64 bytes = 32LL * 1024 * 1024;
+    qint64 strings = 100000;
+    qint64 characters = 8LL * 1024 * 1024;
+    qint64 cells = 200000;
+    // parts of the archive looked at (an archive of a million empty parts is no workbook)
+    qint64 parts = 10000;
+};
+
 // An Excel 97-2003 workbook is read by a process of its own (rovuzu-xls-reader) that may take at
 // most this much time and memory; past them it is stopped and the file refused.
 inline constexpr int BiffReaderSeconds = 10;
@@ -31,8 +44,9 @@ void SetBiffReader(const QString &program);
 
 // Reads the named sheet of an .xls (BIFF) or .xlsx workbook, told apart by their contents, not
 // their names. False with a reason when the file is missing, unreadable, has no such sheet or a
-// sheet larger than MaxRows by MaxColumns.
-bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error);
+// sheet larger than MaxRows by MaxColumns, or when it holds more than the budget.
+bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error,
+               const ImportBudget &budget = {});
 
 // "AB12" -> 27 (zero-based); -1 without letters; a column past MaxColumns gives MaxColumns,
 // however many letters follow.

@@ -2,6 +2,7 @@
 
 #include "callerid/modemsetup.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "messaging/serialline.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/paths.h"
@@ -430,6 +431,10 @@ void CidModel::StopModem()
 void CidModel::onReadyRead()
 {
     RxBuffer += QString::fromLatin1(port_.readAll());
+    // Line noise keeps the buffer from ever going quiet long enough to be cleared: only its
+    // tail is kept, far more than a caller's message or a command's answer takes
+    if (RxBuffer.size() > RxBufferMost)
+        RxBuffer.remove(0, RxBuffer.size() - RxBufferMost / 2);
     if (RxBuffer.size() > 6 && !ModemBusy)
         ParseModemBuffer();
     Timer1_.start(timings.bufferReset);
@@ -783,8 +788,10 @@ bool CidModel::Update(const EntryBoxes &boxes, const QString &nameIn, const std:
     e.PhoneNo = number;
     e.PhoneInfo = info;
     e.Name = name;
-    if (!book_.Save(e, error))
+    if (!book_.Save(e, error)) {
+        error = Common::DatabaseWriteFailure(error, host_.arabic());
         return false;
+    }
     saved = e;
     EntryID = -1;
     return true;
@@ -798,8 +805,10 @@ bool CidModel::Delete(const std::function<bool()> &confirm, QString &error)
         return false;
     if (confirm && !confirm())
         return false;
-    if (!book_.Remove(e.ID, error))
+    if (!book_.Remove(e.ID, error)) {
+        error = Common::DatabaseWriteFailure(error, host_.arabic());
         return false;
+    }
     EntryID = -1;
     return true;
 }

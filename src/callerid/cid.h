@@ -83,6 +83,8 @@ public:
     bool Loading = false;
     bool ModemBusy = false;
     QString RxBuffer;
+    // the most RxBuffer keeps (a caller's message is under 200 characters)
+    static constexpr qsizetype RxBufferMost = 4096;
     QString CallerCountry;
     QStringList AreaList;
     qint64 EntryID = -1;

@@ -6,6 +6,7 @@
 #include "platform/system/timerhub.h"
 #include "platform/system/savefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace Common {
@@ -14,6 +15,9 @@ namespace {
 // the start-up window's status line and the trace switches: WriteLog is called from everywhere
 std::function<void(const QString &)> g_statusSink;
 const ProgramState *g_switches = nullptr;
+// a log that cannot be written (a full disk, a link in its place) is told once until it is
+// written again
+bool g_failureTold = false;
 }
 
 void installLog(const ProgramState *state)
@@ -33,7 +37,17 @@ void WriteLog(const QString &text)
     // opened and closed for every line, so the log is whole up to a crash
     const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
                          + text + QStringLiteral("\r\n");
-    Platform::appendWhole(logFilePath(), line.toUtf8());
+    QString why;
+    if (Platform::appendWhole(logFilePath(), line.toUtf8(), &why)) {
+        g_failureTold = false;
+        Platform::noteWriteSucceeded(logFilePath());
+    } else if (!g_failureTold && QCoreApplication::instance()) {
+        g_failureTold = true;
+        // told from the event loop, never from inside whatever is being logged
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [path = logFilePath(), why] { Platform::reportWriteFailure(path, why); },
+            Qt::QueuedConnection);
+    }
     Platform::TimerHub::instance().doEvents();
 }
 

@@ -58,6 +58,13 @@ int ShowMsgBox(const QString &prompt, int style, const QString &title)
     return answer;
 }
 
+QString DatabaseWriteFailure(const QString &detail, bool arabic)
+{
+    const QString said = arabic ? QStringLiteral("لم يُحفظ التغيير: تعذّرت الكتابة في قاعدة البيانات")
+                                : QStringLiteral("The change was not saved: the database could not be written");
+    return detail.trimmed().isEmpty() ? said + u'.' : said + QStringLiteral(" (") + detail.trimmed() + QStringLiteral(").");
+}
+
 void setMsgBoxHandler(MsgBoxHandler handler)
 {
     g_handler = std::move(handler);

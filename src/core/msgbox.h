@@ -22,6 +22,10 @@ int DefaultMsgBoxAnswer(int style);
 using MsgBoxHandler = std::function<int(const QString &prompt, int style, const QString &title)>;
 void setMsgBoxHandler(MsgBoxHandler handler);
 
+// A change the database did not take, said in the interface language; SQLite's own words follow
+// in brackets for whoever looks into it.
+QString DatabaseWriteFailure(const QString &detail, bool arabic);
+
 // While a silencer is alive, boxes do not show (automation requests, batch work).
 class QuietBoxes {
 public:

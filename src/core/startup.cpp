@@ -49,21 +49,34 @@ StartResult Main(const QStringList &args, StartupHost &host)
     state.Closing = false;
     QDir::setCurrent(Platform::Paths::programFolder());
     state.TraceMode = IsTraceCommandLine(args);
-    // a save that a crash cut short left its temporary file; the real file is whole, old or new
+    // a save that a crash cut short left its temporary file; the real file is whole, old or new.
+    // Each save notes what it writes until it is done, wherever that is; the names below are
+    // for what versions before the notes left
+    const QString notes = Platform::Paths::inProgram(QStringLiteral(".unfinished"));
+    Platform::removeUnfinishedSaves(notes);
+    Platform::setUnfinishedSavesFolder(notes);
     Platform::removeLeftoverTemporaries(Platform::Paths::programFolder(),
-                                        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l")});
+                                        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l"),
+                                         QStringLiteral("Times.xls")});
     Platform::removeLeftoverTemporaries(Platform::Paths::userStoreFolder(),
                                         {QStringLiteral("*.ini"), QStringLiteral("secrets")});
     // a download that a crash cut short left its ".part" file; nothing downloads yet
     const int parts = Platform::removeLeftoverParts(Platform::Paths::programFolder());
     // a folder left by an older version may still be open to others: the phone book, memos and
-    // settings are the owner's alone
-    const int tightened = Platform::makePrivate(Platform::Paths::programFolder())
-                        + Platform::makePrivate(Platform::Paths::userStoreFolder());
+    // settings are the owner's alone. A program folder of its own ($ROVUZU_HOME) holds the
+    // desktop's folders too; the entries and icon there are the desktop's to read
+    const QString program = Platform::Paths::programFolder();
+    const QStringList desktops = {program + QStringLiteral("/.local/share/applications"),
+                                  program + QStringLiteral("/.local/share/icons"),
+                                  program + QStringLiteral("/.config/autostart")};
+    const int tightened = Platform::makePrivate(program, desktops)
+                        + Platform::makePrivate(Platform::Paths::userStoreFolder(), desktops);
     // a file that cannot be saved is told in the interface language, once until it saves again
+    // (on the error stream too: a box on a desktop nobody looks at, or on none, is not seen)
     Platform::setWriteFailureSink([](const QString &path, const QString &reason) {
-        ShowMsgBox(Platform::writeFailureText(path, reason, CurrentInterface().OpArabic), 0,
-                   QStringLiteral("Rovuzu"));
+        const QString text = Platform::writeFailureText(path, reason, CurrentInterface().OpArabic);
+        std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
+        ShowMsgBox(text, 0, QStringLiteral("Rovuzu"));
     });
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
     state.LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));

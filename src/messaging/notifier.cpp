@@ -380,6 +380,20 @@ void Notifier::enqueue(bool sms, const QString &text)
         if (!box->add(sms ? Outbox::Kind::SMS : Outbox::Kind::Email, text, Platform::clock().now(), &id)) {
             id = 0;
             Common::WriteLog(QStringLiteral("Email/SMS: a message could not be kept in the outbox: ") + box->error());
+            // the log may fail as well (a full disk): the user is told, once until a message is
+            // kept again. The message is still sent in this run.
+            if (!outboxFailureTold_) {
+                outboxFailureTold_ = true;
+                const bool arabic = host_.arabic();
+                host_.report(arabic ? QStringLiteral("الرسائل") : QStringLiteral("Email/SMS"),
+                             (arabic ? QStringLiteral("تعذّر حفظ رسالة في قائمة الانتظار (%1)؛ سترسل في هذا التشغيل، "
+                                                      "لكنها تضيع إن أُغلق البرنامج قبل إرسالها.")
+                                     : QStringLiteral("A message could not be kept in the outbox (%1); it is sent in "
+                                                      "this run, but lost if the program ends before it is sent."))
+                                 .arg(box->error()));
+            }
+        } else {
+            outboxFailureTold_ = false;
         }
     }
     (sms ? qSMS : qEmail).append(text);
@@ -487,10 +501,13 @@ void Notifier::Timer2_Timer()
         while (i < qSMS.size() && !host_.closing()) {
             const QString item = qSMS[i];
             if (SendSMS(item)) {
-                // the queue may have changed while the send waited: remove this very item
+                // the queue may have changed while the send waited: remove this very item. The
+                // row goes before anything else is done, so that a kill can send a message twice
+                // only in the moment between the peer taking it and this removal
                 const int at = i < qSMS.size() && qSMS[i] == item ? i : int(qSMS.indexOf(item));
                 if (at >= 0)
                     dequeue(true, at);
+                keepLastSent(true);
             } else {
                 ++i;
             }
@@ -505,6 +522,7 @@ void Notifier::Timer2_Timer()
                 const int at = i < qEmail.size() && qEmail[i] == item ? i : int(qEmail.indexOf(item));
                 if (at >= 0)
                     dequeue(false, at);
+                keepLastSent(false);
             } else {
                 ++i;
             }
@@ -565,7 +583,6 @@ bool Notifier::SendSMS(const QString &text)
             return false;
         }
         LastSMS = stamp();
-        Platform::ProfileFile(profilePath()).write(Section, QStringLiteral("Last SMS"), LastSMS);
         sSMS = Green;
         SMSFailure.clear();
         return true;
@@ -590,7 +607,6 @@ bool Notifier::SendEmail(const QString &text)
             return false;
         }
         LastEmail = stamp();
-        Platform::ProfileFile(profilePath()).write(Section, QStringLiteral("Last Email"), LastEmail);
         sEmail = Green;
         EmailFailure.clear();
         return true;
@@ -598,6 +614,12 @@ bool Notifier::SendEmail(const QString &text)
         failed(false, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void Notifier::keepLastSent(bool sms)
+{
+    Platform::ProfileFile(profilePath())
+        .write(Section, sms ? QStringLiteral("Last SMS") : QStringLiteral("Last Email"), sms ? LastSMS : LastEmail);
 }
 
 bool Notifier::CanUnload()

@@ -146,6 +146,8 @@ public:
     void cmdDelMsgs_Click();
     // The notifier's city in the city window.
     void cmdCity_Click() { host_.showCity(); }
+    // A send that succeeded sets LastSMS / LastEmail; keepLastSent stores it once the message
+    // has left the outbox.
     bool SendSMS(const QString &text);
     bool SendEmail(const QString &text);
     // The window may unload only when nothing is scheduled, or once the program is closing.
@@ -170,10 +172,12 @@ private:
     QString stamp() const;
     void enqueue(bool sms, const QString &text);
     void dequeue(bool sms, int at);
+    void keepLastSent(bool sms);
     QList<qint64> &ids(bool sms);
     void failed(bool sms, const QString &english);
     bool webAccount() const;
     bool pumping_ = false;
+    bool outboxFailureTold_ = false;
     NotifierHost &host_;
     DirectSms *direct_ = nullptr;
     WebSms web_;

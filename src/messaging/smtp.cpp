@@ -8,6 +8,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace Messaging {
 
@@ -308,16 +309,19 @@ bool SmtpClient::send(const QString &server, const MailMessage &m)
     socket_->write(FormatData(m, date));
     if (!command(".", 2))
         return false;
-    // the message is taken; a server that does not say goodbye costs nothing
-    socket_->write("QUIT\r\n");
-    QByteArray bye;
-    const int keep = timeoutMs_;
-    timeoutMs_ = qMin(timeoutMs_, 2000);
-    readReply(bye, code);
-    timeoutMs_ = keep;
-    socket_->abort();
-    socket_->deleteLater();
+    // The message is taken: the caller is told at once, so that it can strike the message off
+    // before anything else happens (a kill from here on must not send it again). The goodbye
+    // goes out on its own; its answer is not waited for, and the connection ends when the
+    // server closes it or after a few seconds.
+    QSslSocket *done = socket_;
     socket_ = nullptr;
+    done->write("QUIT\r\n");
+    QObject::connect(done, &QAbstractSocket::disconnected, done, &QObject::deleteLater);
+    QTimer::singleShot(5000, done, [done] {
+        done->abort();
+        done->deleteLater();
+    });
+    done->disconnectFromHost();
     return true;
 }
 

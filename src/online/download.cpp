@@ -43,11 +43,17 @@ bool Transfer::start(const QString &url, const QString &fname, const Proxy &prox
     busy_ = true;
     clock_.start();
     sinceByte_.start();
+    span_.start();
+    spanStart_ = 0;
     const QString folder = QFileInfo(fname).absolutePath();
     cap_ = limits_.maxBytes >= 0 ? std::min(limits_.maxBytes, DownloadCap) : DownloadCap;
     file_ = std::make_unique<Platform::GrowingFile>(part_);
-    if (fname.isEmpty() || !Platform::makeFolder(folder) || !file_->open()) {
-        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_);
+    QString why;
+    if (fname.isEmpty() || !Platform::makeFolder(folder, &why) || !file_->open()) {
+        if (why.isEmpty())
+            why = file_->error();
+        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_
+                                             + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return true;
     }
     manager_ = std::make_unique<QNetworkAccessManager>();
@@ -106,8 +112,20 @@ void Transfer::onReadyRead()
 
 void Transfer::onIdleCheck()
 {
-    if (busy_ && sinceByte_.elapsed() >= limits_.idleMs)
+    if (busy_ && sinceByte_.elapsed() >= limits_.idleMs) {
         finish(DownloadEnd::Stalled, QStringLiteral("nothing arrived for %1 ms").arg(limits_.idleMs));
+        return;
+    }
+    if (!busy_ || span_.elapsed() < limits_.idleMs)
+        return;
+    if (result_.received - spanStart_ < limits_.leastBytes) {
+        finish(DownloadEnd::Stalled, QStringLiteral("less than %1 bytes arrived in %2 ms")
+                                         .arg(limits_.leastBytes)
+                                         .arg(span_.elapsed()));
+        return;
+    }
+    span_.restart();
+    spanStart_ = result_.received;
 }
 
 void Transfer::onFinished()

@@ -58,9 +58,12 @@ struct DownloadResult {
 // How long a transfer may go without a byte before it ends as stalled, and how often the window
 // measures the speed.
 struct DownloadLimits {
+    // a transfer ends as stalled when nothing arrived for idleMs, or when less than leastBytes
+    // arrived in any span of idleMs (a server that trickles a byte now and then never ends)
     int idleMs = 30000;
     int tickMs = 3000;
     qint64 maxBytes = -1; // the file's known length (a manifest line); -1: DownloadCap
+    qint64 leastBytes = 1024;
 };
 
 // One background transfer of url into fname (the logic behind the download window). Progress
@@ -102,6 +105,8 @@ private:
     DownloadLimits limits_;
     QElapsedTimer clock_;
     QElapsedTimer sinceByte_;
+    QElapsedTimer span_;
+    qint64 spanStart_ = 0; // bytes received when span_ began
     QTimer *idle_ = nullptr;
     bool busy_ = false;
     bool writeFailed_ = false;

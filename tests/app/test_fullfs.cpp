@@ -150,6 +150,31 @@ TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
     EXPECT_EQ(Platform::ProfileFile(home() + "/Rovuzu.ini").read("Setup", "IshaDelay"), "9");
 }
 
+TEST(FullDisk, SettingsApplyNeverWritesThroughALinkInPlaceOfTheSettingsFile)
+{
+    ASSERT_NE(program, nullptr);
+    Settings::SetupModel &m = Settings::live();
+    ASSERT_TRUE(m.cmdApply_Click());
+    const QString ini = home() + "/Rovuzu.ini";
+    QTemporaryDir outside;
+    const QString theirs = outside.filePath("theirs.ini");
+    QFile::copy(ini, theirs);
+    const QByteArray before = readFile(theirs);
+    QFile::remove(ini);
+    ASSERT_TRUE(QFile::link(theirs, ini));
+    m.txtIshaDelay.setText(m.txtIshaDelay.Text() == "6" ? "8" : "6");
+    Common::ClearRecentBoxes();
+    EXPECT_FALSE(m.cmdApply_Click());
+    EXPECT_TRUE(toldAbout("The settings were not saved")) << boxes().toStdString();
+    EXPECT_TRUE(toldAbout("link")) << boxes().toStdString();
+    EXPECT_EQ(readFile(theirs), before);
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    // the user puts the file back, and the settings save again
+    QFile::remove(ini);
+    QFile::copy(theirs, ini);
+    EXPECT_TRUE(m.cmdApply_Click());
+}
+
 TEST(FullDisk, ACitySaveKeepsTheDatabaseAndSaysWhy)
 {
     ASSERT_NE(program, nullptr);

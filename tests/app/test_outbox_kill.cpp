@@ -175,3 +175,31 @@ TEST(OutboxKill, QueuedMailAndSmsSurviveAKillAndAStopAndLeaveOnceEach)
     EXPECT_EQ(mail.received()[0][QStringLiteral("body")].toString().trimmed(), QStringLiteral("memo by mail"));
     EXPECT_TRUE(home.waiting().isEmpty());
 }
+
+TEST(OutboxKill, AKillAfterTheServerTookAMailDoesNotSendItAgain)
+{
+    // The server takes the mail and then never answers the goodbye: the program strikes the
+    // mail off as soon as the server has taken it, so a kill a moment later finds it gone.
+    Home home;
+    ASSERT_TRUE(home.dir.isValid());
+    {
+        // the first start makes the folder; a stop slowed by a busy machine changes nothing
+        QProcess first;
+        ASSERT_TRUE(home.start(first)) << home.log().toStdString();
+        first.terminate();
+        if (!first.waitForFinished(60000))
+            first.kill();
+        first.waitForFinished(10000);
+    }
+    ASSERT_TRUE(home.queue(Outbox::Kind::Email, "memo by mail"));
+    Peer mail(QStringLiteral("smtp-slow-bye"));
+    ASSERT_NE(mail.port(), 0);
+    home.messages(mail.address(), QStringLiteral("http://127.0.0.1:1"));
+    QProcess killed;
+    ASSERT_TRUE(home.start(killed)) << home.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return mail.received().size() == 1; }, 30000)) << home.log().toStdString();
+    QThread::msleep(1000);
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    killed.waitForFinished(10000);
+    EXPECT_TRUE(home.waiting().isEmpty()) << "the mail the server took still waits: " << home.waiting().join(", ").toStdString();
+}

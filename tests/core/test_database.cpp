@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -718,6 +719,30 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
                        olderRows() << QStringLiteral("PRAGMA user_version = %1").arg(Schema::MainLevel + 1));
          },
          "newer version"},
+        {"damaged in its middle",
+         [](ProgramFolder &pf) {
+             // a whole header and schema, and noise over pages in the middle of the cities
+             pf.makeDb(MainFile(), Kind::Main, olderRows());
+             {
+                 QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grow"));
+                 d.setDatabaseName(pf.path(MainFile()));
+                 ASSERT_TRUE(d.open());
+                 QSqlQuery q(d);
+                 ASSERT_TRUE(q.exec(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO Cities (CountryID, City) SELECT 1, printf('%.200c', 'x') || i FROM n")));
+             }
+             QSqlDatabase::removeDatabase(QStringLiteral("grow"));
+             QFile f(pf.path(MainFile()));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 256 * 1024);
+             f.seek(128 * 1024);
+             QByteArray noise(16 * 1024, Qt::Uninitialized);
+             for (qsizetype i = 0; i < noise.size(); ++i)
+                 noise[i] = char((i * 7919 + 13) % 251);
+             f.write(noise);
+         },
+         "is damaged"},
     };
     for (const Case &c : cases) {
         closeEverything(db);
@@ -787,6 +812,28 @@ TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
             EXPECT_NE(setting(QStringLiteral("Databases"), QString::fromLatin1(c.key)), QStringLiteral("1")) << c.file;
         }
         EXPECT_EQ(pf.hash(QString::fromLatin1(c.file)), before) << c.file;
+    }
+}
+
+TEST_F(DataBaseTest, AContentDatabaseOfAnotherProgramIsToldAndNeverWritten)
+{
+    // the start writes into the dictionary (its user table) and the books (their new columns):
+    // a file of that name made by something else is left exactly as it is
+    for (const char *file : {"Stories.db", "Hadeeth.db"}) {
+        closeEverything(db);
+        ProgramFolder pf;
+        pf.makeDb(MainFile(), Kind::Main);
+        {
+            Connection other(QStringLiteral("other-program"));
+            ASSERT_TRUE(other.Create(pf.path(QString::fromLatin1(file))));
+            ASSERT_TRUE(other.Execute(QStringLiteral("CREATE TABLE Notes (ID INTEGER PRIMARY KEY, Body TEXT)")));
+        }
+        const QByteArray before = pf.hash(QString::fromLatin1(file));
+        int16_t step = -1;
+        EXPECT_TRUE(db.OpenDatabases(step)) << file;
+        EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 9 )"), QStringLiteral("is not one of this program's databases")))
+            << file;
+        EXPECT_EQ(pf.hash(QString::fromLatin1(file)), before) << file;
     }
 }
 

@@ -3,6 +3,7 @@
 
   peers.py smtp OUTDIR [CERT KEY]   an SMTP server (STARTTLS offered when a certificate is given)
   peers.py smtp-helo OUTDIR         an SMTP server of the old kind: EHLO is answered 502
+  peers.py smtp-slow-bye OUTDIR     an SMTP server that takes mail but never answers QUIT
   peers.py web OUTDIR               a web SMS service
 
 Each prints "PORT <n>" once it listens and writes what it receives into OUTDIR as JSON files
@@ -36,7 +37,7 @@ def save(outdir, record):
     os.replace(path + ".tmp", path)
 
 
-def smtp(outdir, cert=None, key=None, helo_only=False):
+def smtp(outdir, cert=None, key=None, helo_only=False, slow_bye=False):
     from aiosmtpd.controller import Controller
     from aiosmtpd.smtp import SMTP
 
@@ -70,9 +71,13 @@ def smtp(outdir, cert=None, key=None, helo_only=False):
         async def smtp_EHLO(self, hostname):
             await self.push("502 Command not implemented")
 
+    class SlowByeSMTP(SMTP):
+        async def smtp_QUIT(self, arg):
+            await asyncio.sleep(3600)
+
     class Ctl(Controller):
         def factory(self):
-            kind = OldSMTP if helo_only else SMTP
+            kind = OldSMTP if helo_only else SlowByeSMTP if slow_bye else SMTP
             return kind(self.handler, tls_context=tls, require_starttls=False, decode_data=False)
 
     import socket
@@ -133,5 +138,7 @@ if __name__ == "__main__":
         smtp(sys.argv[2], *(sys.argv[3:5] if len(sys.argv) >= 5 else []))
     elif sys.argv[1] == "smtp-helo":
         smtp(sys.argv[2], helo_only=True)
+    elif sys.argv[1] == "smtp-slow-bye":
+        smtp(sys.argv[2], slow_bye=True)
     else:
         web(sys.argv[2])

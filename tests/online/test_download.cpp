@@ -6,6 +6,7 @@
 #include "online/progress.h"
 #include "testserver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
@@ -123,6 +124,46 @@ TEST(Download, StallEndsAtTheIdleLimitAndCancelEndsAtOnce)
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(readAll(target), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST(Download, AServerThatTricklesAByteNowAndThenIsStalledToo)
+{
+    // never quiet for the idle limit, yet far too slow to be a download
+    TestServer server;
+    server.route(QStringLiteral("/trickle"), {{"body", QString(40, u't')}, {"trickle_ms", 150}});
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("f.bin"));
+    writeFile(target, "old");
+    Common::ProgramState state;
+    QElapsedTimer t;
+    t.start();
+    const Online::DownloadResult r =
+        Online::QuietDownload(server.url(QStringLiteral("/trickle")), target, {}, state, {600, 100});
+    EXPECT_EQ(r.end, DownloadEnd::Stalled) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("less than 1024 bytes"))) << r.error.toStdString();
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST(Download, ALinkPlantedInPlaceOfThePartFileIsNeverWrittenThrough)
+{
+    TestServer server;
+    server.putFile(QStringLiteral("/Downloads/x"), QByteArray(70000, 'a'));
+    QTemporaryDir dir, outside;
+    const QString target = dir.filePath(QStringLiteral("Updates/x"));
+    QDir().mkpath(dir.filePath(QStringLiteral("Updates")));
+    const QString theirs = outside.filePath(QStringLiteral("theirs"));
+    writeFile(theirs, "another user's file");
+    ASSERT_TRUE(QFile::link(theirs, target + QStringLiteral(".part")));
+    Common::ProgramState state;
+    const Online::DownloadResult r =
+        Online::QuietDownload(server.url(QStringLiteral("/Downloads/x")), target, {}, state);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.end, DownloadEnd::WriteFailed);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("link"))) << r.error.toStdString();
+    EXPECT_EQ(readAll(theirs), QByteArray("another user's file"));
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(Download, AReplyLongerThanItsLimitIsCutOffThereAndTheOldFileStays)

@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../filesizelimit.h"
@@ -217,4 +221,134 @@ TEST(SaveFile, AFileWrittenByAnotherWriterTakesItsPlaceOnlyWhenWhole)
     Platform::WrittenBeside nowhere(dir.filePath("missing/Times.pdf"));
     EXPECT_FALSE(nowhere.open());
     EXPECT_FALSE(nowhere.error().isEmpty());
+}
+
+TEST(SaveFile, NoSaveOrAppendGoesThroughALinkInTheFilesPlace)
+{
+    QTemporaryDir outside, dir;
+    const QString target = outside.filePath("victim");
+    const QString source = dir.filePath("source.bin");
+    writeAll(source, "copied bytes");
+    struct Way {
+        const char *name;
+        const char *file;
+        std::function<bool(const QString &, QString *)> save;
+    };
+    const Way ways[] = {
+        {"saveWhole", "Rovuzu.ini", [](const QString &p, QString *why) { return Platform::saveWhole(p, "[Setup]\n", why); }},
+        {"SaveStream", "secrets",
+         [](const QString &p, QString *why) {
+             Platform::SaveStream s(p);
+             const bool ok = s.open() && s.write("k\tv\n") && s.commit();
+             *why = s.error();
+             return ok;
+         }},
+        {"copyWhole", "Quran.db", [&](const QString &p, QString *why) { return Platform::copyWhole(source, p, why); }},
+        {"appendWhole", "Debug.txt", [](const QString &p, QString *why) { return Platform::appendWhole(p, "a line\r\n", why); }},
+        {"GrowingFile", "x.part",
+         [](const QString &p, QString *why) {
+             Platform::GrowingFile f(p);
+             const bool ok = f.open() && f.write("downloaded") && f.finish();
+             *why = f.error();
+             return ok;
+         }},
+        {"WrittenBeside", "Times.xls",
+         [](const QString &p, QString *why) {
+             Platform::WrittenBeside w(p);
+             if (!w.open()) {
+                 *why = w.error();
+                 return false;
+             }
+             writeAll(w.temporaryPath(), "written");
+             const bool ok = w.commit();
+             *why = w.error();
+             return ok;
+         }},
+    };
+    for (const Way &w : ways) {
+        for (const bool dangling : {false, true}) {
+            const QString link = dir.filePath(w.file);
+            QFile::remove(target);
+            QFile::remove(link);
+            if (!dangling)
+                writeAll(target, "the other file");
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+            QString why;
+            EXPECT_FALSE(w.save(link, &why)) << w.name << (dangling ? " (dangling)" : "");
+            EXPECT_TRUE(why.contains("link")) << w.name << ": " << why.toStdString();
+            EXPECT_EQ(QFile::exists(target), !dangling) << w.name << ": nothing is made at the link's end";
+            if (!dangling) {
+                EXPECT_EQ(readAll(target), "the other file") << w.name;
+            }
+            EXPECT_TRUE(QFileInfo(link).isSymLink()) << w.name << ": the link is left for the user to see";
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
+                << w.name << ": no temporary file is left";
+            QFile::remove(link);
+        }
+    }
+    // a pipe in the log's place would hang every log line: it is refused at once
+    const QString pipe = dir.filePath("Debug.txt");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString why;
+    EXPECT_FALSE(Platform::appendWhole(pipe, "a line\r\n", &why));
+    EXPECT_FALSE(why.isEmpty());
+}
+
+TEST(SaveFile, WhatASaveCutShortByACrashLeftIsRemovedAtTheNextStartWhereverItWas)
+{
+    QTemporaryDir home, exports;
+    const QString notes = home.filePath(".unfinished");
+    const QString ini = home.filePath("Rovuzu.ini");
+    const QString times = exports.filePath("Times.xls");
+    writeAll(ini, "[Setup]\n");
+    writeAll(times, "old export");
+    // the user's own copies beside them, made before the crash, stay
+    const QString backup = exports.filePath("Times.xls.backup");
+    writeAll(backup, "mine");
+    const QString older = exports.filePath("Times.xls.Ab12Cd");
+    writeAll(older, "an older program's leftover, not noted");
+    const struct timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(backup).constData(), past, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(older).constData(), past, 0), 0);
+
+    // a program killed in the middle of two saves
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Platform::setUnfinishedSavesFolder(notes);
+        Platform::SaveStream settings(ini);
+        Platform::WrittenBeside sheet(times);
+        if (settings.open() && settings.write("[Setup]\nCity=1\n") && sheet.open())
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto leftovers = [](const QString &folder, const char *name) {
+        return QDir(folder).entryList({QString::fromLatin1(name) + ".??????"}, QDir::Files | QDir::Hidden);
+    };
+    // (where the system lets Qt make a save's temporary file without a name, none is left)
+    const qsizetype iniLeft = leftovers(home.path(), "Rovuzu.ini").size();
+    ASSERT_LE(iniLeft, 1);
+    ASSERT_EQ(leftovers(exports.path(), "Times.xls").size(), 3);
+
+    EXPECT_EQ(Platform::removeUnfinishedSaves(notes), 1 + iniLeft);
+    EXPECT_TRUE(leftovers(home.path(), "Rovuzu.ini").isEmpty());
+    EXPECT_EQ(leftovers(exports.path(), "Times.xls"), QStringList({"Times.xls.Ab12Cd", "Times.xls.backup"}));
+    EXPECT_EQ(readAll(ini), "[Setup]\n");
+    EXPECT_EQ(readAll(times), "old export");
+    EXPECT_TRUE(QDir(notes).isEmpty());
+
+    // saves that end, one way or the other, leave no note
+    Platform::setUnfinishedSavesFolder(notes);
+    EXPECT_TRUE(Platform::saveWhole(ini, "[Setup]\nCity=2\n"));
+    {
+        Platform::WrittenBeside dropped(times);
+        ASSERT_TRUE(dropped.open());
+        EXPECT_FALSE(QDir(notes).isEmpty());
+    }
+    EXPECT_TRUE(QDir(notes).isEmpty());
+    Platform::setUnfinishedSavesFolder({});
 }

@@ -7,6 +7,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -43,6 +44,14 @@ QString quoteIdent(const QString &name)
 void log(const QString &text)
 {
     Common::WriteLog(text);
+}
+
+// An optional database that is damaged or not the program's own is told, not only logged: the
+// start goes on without it, and the user knows which file to put right.
+void tellDamaged(const DbError &e)
+{
+    if (e.number == DamagedNumber)
+        Common::ShowMsgBox(e.description, 48, QStringLiteral("DB Error  ( 9 )"));
 }
 
 void bind(Recordset &rs, Connection &cn)
@@ -167,9 +176,55 @@ bool Databases::openContent(Connection &cn, const QString &catalog, const QStrin
     present = Common::IsSQLServer == 1 ? exists(CatalogFile(catalog)) : exists(ContentFile(fileBase));
     if (!present)
         return false;
-    if (Common::IsSQLServer == 1)
-        return openCatalog(cn, catalog, Schema::ContentLevel);
-    return cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
+    const bool opened = Common::IsSQLServer == 1
+                            ? openCatalog(cn, catalog, Schema::ContentLevel)
+                            : cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
+    if (!opened)
+        return false;
+    // the two openers that write into their database at start know its tables
+    std::optional<Schema::Kind> kind;
+    if (&cn == &cnStories)
+        kind = Schema::Kind::Stories;
+    else if (&cn == &cnHadeeth)
+        kind = Schema::Kind::Hadeeth;
+    return checkOpened(cn, kind);
+}
+
+// A file damaged in its middle opens, and reads well until the damaged page is reached; a write
+// there can spread the damage. So every database is checked whole (SQLite's quick_check) before
+// anything uses it, whenever the file changed since its last passing check (its size and time
+// kept in the store): the main database (a few milliseconds) at most starts, the large
+// dictionary once after it changed. The two content databases the start writes into must hold
+// the program's tables of their kind. A file refused here is closed and left exactly as it is.
+bool Databases::checkOpened(Connection &cn, std::optional<Schema::Kind> kind)
+{
+    const QFileInfo fi(cn.file());
+    const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+    const auto refuse = [&cn](const DbError &e) {
+        cn.Close();
+        cn.keepError(e);
+        return false;
+    };
+    if (kind) {
+        for (const QString &table : Schema::baseTables(*kind))
+            if (!cn.hasTable(table))
+                return refuse({DamagedNumber,
+                               QStringLiteral("The database file \"%1\" is not one of this program's databases of its "
+                                              "name (it has no table %2); it is left as it is.")
+                                   .arg(shown, table)});
+    }
+    const QString key = QStringLiteral("Checked ") + QDir(Platform::Paths::programFolder()).relativeFilePath(fi.absoluteFilePath());
+    const QString stamp = QStringLiteral("%1 %2").arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
+    if (setting(kDatabases, key, QString()) == stamp)
+        return true;
+    QString finding;
+    if (!cn.quickCheck(&finding))
+        return refuse({DamagedNumber,
+                       QStringLiteral("The database file \"%1\" is damaged (%2); it is left as it is. Put back a "
+                                      "copy of it, or remove it to have a shipped one copied again.")
+                           .arg(shown, finding)});
+    saveSetting(kDatabases, key, stamp);
+    return true;
 }
 
 // Presence key of a content database; a newly found database makes the upgrade run again.
@@ -273,7 +328,8 @@ bool Databases::OpenQuran()
         BindQuranRecordsets(cnDozade);
         return true;
     }
-    if (!cnQuran.Open(Platform::Paths::inProgram(ContentFile(QStringLiteral("Quran"))), Schema::ContentLevel)) {
+    if (!cnQuran.Open(Platform::Paths::inProgram(ContentFile(QStringLiteral("Quran"))), Schema::ContentLevel)
+        || !checkOpened(cnQuran)) {
         openError_ = cnQuran.LastError();
         return false;
     }
@@ -313,6 +369,7 @@ void Databases::OpenHadeeth()
     if (!ok) {
         // the books are optional: the start goes on without them
         log(QStringLiteral("Books database not opened: ") + cnHadeeth.LastError().description);
+        tellDamaged(cnHadeeth.LastError());
         return;
     }
     markPresent(QStringLiteral("Hadeeth"));
@@ -364,6 +421,7 @@ void Databases::OpenStories()
         bind(*rs, cnStories);
     if (!ok) {
         log(QStringLiteral("Stories database not opened: ") + cnStories.LastError().description);
+        tellDamaged(cnStories.LastError());
         return;
     }
     markPresent(QStringLiteral("Stories"));
@@ -414,7 +472,7 @@ bool Databases::OpenDatabases(int16_t &step)
     if (!exists(CatalogFile(QStringLiteral("Rovuzu")))) {
         Common::IsSQLServer = 0;
         SQLDateDelim = QStringLiteral("#");
-        if (!cnDozade.Open(Platform::Paths::inProgram(MainFile()), Schema::MainLevel))
+        if (!cnDozade.Open(Platform::Paths::inProgram(MainFile()), Schema::MainLevel) || !checkOpened(cnDozade))
             return report(step, cnDozade.LastError());
     } else if (!openCatalog(cnDozade, QStringLiteral("Rovuzu"), Schema::MainLevel)) {
         // not attached yet (or no longer): attach the files again and retry once
@@ -433,6 +491,8 @@ bool Databases::OpenDatabases(int16_t &step)
             return report(step, e);
         }
     }
+    if (Common::IsSQLServer == 1 && !checkOpened(cnDozade))
+        return report(step, cnDozade.LastError());
 
     step = 2;
     bind(rsCalendar, cnDozade);

@@ -8,6 +8,7 @@
 // "SQL/HolyQuran.db", ...), where they are attached to an in-process catalog list by name
 // (ATTACH / DETACH, the path bound) before a connection to a catalog opens.
 #include "core/database/recordset.h"
+#include "core/database/schema.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <optional>
 
 namespace DataBase {
 
@@ -146,6 +148,7 @@ private:
     bool openCatalog(Connection &cn, const QString &catalog, int maxLevel);
     bool openContent(Connection &cn, const QString &catalog, const QString &fileBase, bool &present);
     void markPresent(const QString &key);
+    bool checkOpened(Connection &cn, std::optional<Schema::Kind> kind = std::nullopt);
     bool report(int16_t step, const DbError &e);
 };
 

@@ -310,6 +310,25 @@ bool Connection::setUserVersion(int level)
     return Execute(QStringLiteral("PRAGMA user_version = %1").arg(level));
 }
 
+bool Connection::quickCheck(QString *finding)
+{
+    if (!open_)
+        return false;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+        if (finding)
+            *finding = errorOf(q.lastError()).description;
+        return false;
+    }
+    const QString first = q.next() ? q.value(0).toString() : QString();
+    if (first == QLatin1String("ok"))
+        return true;
+    if (finding)
+        *finding = first.isEmpty() ? errorOf(q.lastError()).description : first;
+    return false;
+}
+
 bool Connection::hasTable(const QString &table)
 {
     if (!open_)

@@ -18,6 +18,9 @@ struct DbError {
     QString description;     // names the file where one is involved
 };
 
+// The number of a database refused as damaged or as not the program's own (SQLite's "corrupt").
+inline constexpr int DamagedNumber = 11;
+
 class Connection {
 public:
     explicit Connection(QString name) : name_(std::move(name)) {}
@@ -48,6 +51,9 @@ public:
     bool setUserVersion(int level);
     bool hasColumn(const QString &table, const QString &column);
     bool hasTable(const QString &table);
+    // SQLite's own check of every page of the file (PRAGMA quick_check): true when it is whole,
+    // else false with the first thing it found in *finding.
+    bool quickCheck(QString *finding);
 
     // SQLite's page cache of this connection, in KB; 0 gives back the size it opened with.
     bool setCacheSize(qint32 kb);

@@ -220,7 +220,8 @@ void frmBalloon::closeEvent(QCloseEvent *e)
 
 bool frmBalloon::eventFilter(QObject *o, QEvent *e)
 {
-    if (o != imgX && o != lblX)
+    if ((o != imgX && o != lblX)
+        || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
         return QWidget::eventFilter(o, e);
     auto *me = static_cast<QMouseEvent *>(e);
     if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {

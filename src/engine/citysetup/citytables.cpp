@@ -569,7 +569,7 @@ bool CityStore::Apply()
     }
     if (!ok) {
         wdb.rollback();
-        Common::ShowMsgBox(error, 16, QStringLiteral("City Apply"));
+        Common::ShowMsgBox(Common::DatabaseWriteFailure(error, HostArabic()), 16, QStringLiteral("City Apply"));
         notify();
         return false;
     }

@@ -3,6 +3,8 @@
 #include "core/common.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
+#include "core/uistate.h"
+#include "platform/devices/password.h"
 #include "messaging/notifier.h"
 
 #include <QButtonGroup>
@@ -236,6 +238,17 @@ void frmEmailSMS::Refresh()
     };
     text(txtUser, model_.txtUser);
     text(txtPass, model_.txtPass);
+    {
+        // without a secret service the password lies in a file: said where it is typed
+        const bool arabic = Common::CurrentInterface().OpArabic;
+        const bool inFile = Platform::Secrets::keptInFile();
+        txtPass->setPlaceholderText(!inFile ? QString() : arabic ? QStringLiteral("غير مشفرة") : QStringLiteral("not encrypted"));
+        txtPass->setToolTip(!inFile ? QString()
+                            : arabic ? QStringLiteral("تحفظ كلمة السر في ملف يقرؤه حسابك وحده، دون تشفير: %1")
+                                           .arg(Platform::Secrets::secretFile())
+                                     : QStringLiteral("The password is kept in a file readable only to you, not encrypted: %1")
+                                           .arg(Platform::Secrets::secretFile()));
+    }
     text(txtMobile, model_.txtMobile);
     text(txtSMSTime, model_.txtSMSTime);
     text(txtEmail, model_.txtEmail);

@@ -48,10 +48,18 @@ bool ensurePrivateFolder(const QString &folder)
     if (!Platform::makeFolder(folder))
         return false;
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        // someone else made it first (the fallback lies in the shared temporary folder): the
+        // slot stays off, and the log says why
+        Platform::logLine(QStringLiteral("Slot folder %1 is not a folder of this user's alone (owner %2): the slots are off")
+                              .arg(folder)
+                              .arg(::lstat(native.constData(), &st) == 0 ? QString::number(st.st_uid) : QStringLiteral("?")));
         return false;
-    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+    }
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
+        Platform::logLine(QStringLiteral("Slot folder %1 cannot be made private: the slots are off").arg(folder));
         return false;
+    }
     return true;
 }
 

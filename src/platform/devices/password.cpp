@@ -199,6 +199,11 @@ void setSecretServiceEnabled(bool on)
     serviceEnabled = on;
 }
 
+bool keptInFile()
+{
+    return !serviceReachable();
+}
+
 QString secretFile()
 {
     return Paths::userStoreFolder() + QStringLiteral("/secrets");

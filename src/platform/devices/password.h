@@ -33,5 +33,8 @@ bool remove(const QString &key);
 void setSecretServiceEnabled(bool on);
 // The fallback file.
 QString secretFile();
+// True when a secret stored now goes into the fallback file (no secret service answers): the
+// user is told that it is kept readable only to them, not encrypted.
+bool keptInFile();
 
 } // namespace Platform::Secrets

@@ -2,6 +2,8 @@
 
 #include "platform/system/report.h"
 
+#include <QAtomicInteger>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -30,6 +32,127 @@ QString keyOf(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 } // namespace
+
+namespace {
+// A link planted where the program keeps a file (its ini, its log, a download) would carry the
+// program's writes to wherever it points: a save or an append never goes through one.
+bool isLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QString linkRefused()
+{
+    return QStringLiteral("it is a link to another file, and the program never writes through a link");
+}
+
+mode_t modeOf(QFileDevice::Permissions p)
+{
+    mode_t m = 0;
+    if (p & QFileDevice::ReadOwner)
+        m |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner)
+        m |= S_IWUSR;
+    if (p & QFileDevice::ExeOwner)
+        m |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup)
+        m |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup)
+        m |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup)
+        m |= S_IXGRP;
+    if (p & QFileDevice::ReadOther)
+        m |= S_IROTH;
+    if (p & QFileDevice::WriteOther)
+        m |= S_IWOTH;
+    if (p & QFileDevice::ExeOther)
+        m |= S_IXOTH;
+    return m;
+}
+} // namespace
+
+namespace {
+QString g_notesFolder;
+
+// A note names the file being saved. It is not synced: the program's crash keeps what was
+// written (a crash of the whole system may lose a note, and leave that one temporary file).
+QString noteSaving(const QString &target)
+{
+    if (g_notesFolder.isEmpty())
+        return {};
+    static QAtomicInteger<quint64> counter;
+    const QString note = g_notesFolder + QStringLiteral("/%1-%2").arg(::getpid()).arg(++counter);
+    const QByteArray bytes = QFileInfo(target).absoluteFilePath().toUtf8();
+    const int fd = ::open(QFile::encodeName(note).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    if (!whole) {
+        ::unlink(QFile::encodeName(note).constData());
+        return {};
+    }
+    return note;
+}
+
+void dropNote(QString &note)
+{
+    if (!note.isEmpty())
+        ::unlink(QFile::encodeName(note).constData());
+    note.clear();
+}
+
+// The temporary files of saves of exactly these names in folder: the name, a dot and the six
+// letters and digits a temporary file adds. With notBefore, only files changed since then go
+// (a user's "Times.pdf.backup" from before the save stays).
+int removeTemporariesOf(const QString &folder, const QStringList &patterns, const QDateTime &notBefore = {})
+{
+    if (patterns.isEmpty())
+        return 0;
+    const QRegularExpression leftover(QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(patterns.join(u'|')),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!leftover.match(n).hasMatch())
+            continue;
+        if (notBefore.isValid() && QFileInfo(dir.filePath(n)).lastModified() < notBefore)
+            continue;
+        if (QFile::remove(dir.filePath(n)))
+            ++removed;
+    }
+    return removed;
+}
+} // namespace
+
+void setUnfinishedSavesFolder(const QString &folder)
+{
+    g_notesFolder = folder;
+    if (!folder.isEmpty())
+        makeFolder(folder);
+}
+
+int removeUnfinishedSaves(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString note = dir.filePath(n);
+        QFile f(note);
+        const QFileInfo noted(note);
+        if (!noted.isSymLink() && f.open(QIODevice::ReadOnly)) {
+            const QFileInfo target(QString::fromUtf8(f.read(1 << 16)));
+            f.close();
+            // the temporary file is made just after its note (a second's grace for coarse clocks)
+            if (target.isAbsolute() && !target.fileName().isEmpty())
+                removed += removeTemporariesOf(target.absolutePath(), {QRegularExpression::escape(target.fileName())},
+                                               noted.lastModified().addSecs(-1));
+        }
+        QFile::remove(note);
+    }
+    return removed;
+}
 
 namespace {
 // Checks the writer's state, flushes and syncs, then commits; on any failure cancels so that the
@@ -99,13 +222,21 @@ void SaveStream::fail(const QString &why)
         file_->commit(); // drops the temporary file now
     }
     file_.reset();
+    dropNote(note_);
 }
 
 bool SaveStream::open()
 {
     failed_ = false;
     error_.clear();
+    // QSaveFile would write beside the link's target and rename onto it; once the name is no
+    // link here, the rename replaces whatever is at the name, never what it points to
+    if (isLink(path_)) {
+        fail(linkRefused());
+        return false;
+    }
     file_ = std::make_unique<QSaveFile>(path_);
+    note_ = noteSaving(path_);
     if (!file_->open(QIODevice::WriteOnly)) {
         fail(file_->errorString());
         return false;
@@ -140,6 +271,7 @@ bool SaveStream::commit()
     QString why;
     const bool ok = finishSave(*file_, &why);
     file_.reset();
+    dropNote(note_);
     if (!ok) {
         failed_ = true;
         error_ = why;
@@ -154,6 +286,7 @@ void SaveStream::cancel()
         file_->commit();
     }
     file_.reset();
+    dropNote(note_);
 }
 
 GrowingFile::GrowingFile(const QString &path, QFileDevice::Permissions permissions)
@@ -170,17 +303,45 @@ bool GrowingFile::open(bool append)
 {
     failed_ = false;
     error_.clear();
-    file_ = std::make_unique<QFile>(path_);
-    const bool existed = file_->exists();
-    // unbuffered: every write reaches the system at once, so its failure is seen where it happens
-    if (!file_->open(QIODevice::Unbuffered | (append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
-        || (!existed && permissions_ && !file_->setPermissions(permissions_))) {
-        error_ = file_->errorString();
+    file_.reset();
+    const auto refuse = [this](const QString &why) {
+        error_ = why;
         failed_ = true;
         file_.reset();
         return false;
+    };
+    const QByteArray native = QFile::encodeName(path_);
+    struct stat before;
+    const bool existed = ::lstat(native.constData(), &before) == 0;
+    if (existed && S_ISLNK(before.st_mode))
+        return refuse(linkRefused());
+    // O_NOFOLLOW: a link put there after the look above is refused too; O_NONBLOCK: a pipe put
+    // in the file's place does not hang the program (it is refused below)
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                          0600);
+    if (fd < 0)
+        return refuse(errno == ELOOP ? linkRefused() : QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(QStringLiteral("it is not an ordinary file"));
     }
-    size_ = file_->size();
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!existed && permissions_ && ::fchmod(fd, modeOf(permissions_)) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return refuse(why);
+    }
+    file_ = std::make_unique<QFile>();
+    // unbuffered: every write reaches the system at once, so its failure is seen where it happens
+    if (!file_->open(fd, QIODevice::Unbuffered | QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::OpenMode()),
+                     QFileDevice::AutoCloseHandle)) {
+        const QString why = file_->errorString();
+        ::close(fd);
+        return refuse(why);
+    }
+    size_ = st.st_size;
     return true;
 }
 
@@ -336,12 +497,18 @@ bool WrittenBeside::open()
 {
     cancel();
     error_.clear();
+    if (isLink(path_)) {
+        error_ = linkRefused();
+        return false;
+    }
     // the same name form as every other save's temporary file, so that a crash's leftover is
     // found at the next start
+    note_ = noteSaving(path_);
     QTemporaryFile t(path_ + QStringLiteral(".XXXXXX"));
     t.setAutoRemove(false);
     if (!t.open()) {
         error_ = t.errorString();
+        dropNote(note_);
         return false;
     }
     temp_ = t.fileName();
@@ -354,6 +521,7 @@ void WrittenBeside::cancel()
     if (!temp_.isEmpty())
         QFile::remove(temp_);
     temp_.clear();
+    dropNote(note_);
 }
 
 bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
@@ -382,9 +550,12 @@ bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
     f.close();
     if (permissions_ && !QFile::setPermissions(temp_, permissions_))
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (isLink(path_))
+        return fail(linkRefused());
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     temp_.clear();
+    dropNote(note_);
     return true;
 }
 
@@ -395,19 +566,11 @@ bool isWholePdf(const QByteArray &bytes)
 
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names)
 {
-    // a name of the list, then the six letters and digits a temporary file adds
     QStringList alternatives;
     for (const QString &n : names)
         alternatives << QRegularExpression::wildcardToRegularExpression(
                             n, QRegularExpression::UnanchoredWildcardConversion);
-    const QRegularExpression leftover(QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(alternatives.join(u'|')),
-                                      QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(folder);
-    int removed = 0;
-    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (leftover.match(n).hasMatch() && QFile::remove(dir.filePath(n)))
-            ++removed;
-    return removed;
+    return removeTemporariesOf(folder, alternatives);
 }
 
 int removeLeftoverParts(const QString &folder)
@@ -421,9 +584,19 @@ int removeLeftoverParts(const QString &folder)
     return removed;
 }
 
-int makePrivate(const QString &folder)
+int makePrivate(const QString &folder, const QStringList &leave)
 {
     int changed = 0;
+    QStringList left;
+    for (const QString &l : leave)
+        left << QDir::cleanPath(QFileInfo(l).absoluteFilePath()) + u'/';
+    const auto isLeft = [&left](const QString &path) {
+        const QString p = QDir::cleanPath(path) + u'/';
+        for (const QString &l : std::as_const(left))
+            if (p.startsWith(l))
+                return true;
+        return false;
+    };
     const auto fix = [&changed](const QString &path, bool dir) {
         struct stat st;
         const QByteArray p = QFile::encodeName(path);
@@ -440,7 +613,8 @@ int makePrivate(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        fix(path, it.fileInfo().isDir());
+        if (!isLeft(path))
+            fix(path, it.fileInfo().isDir());
     }
     return changed;
 }

@@ -66,6 +66,7 @@ private:
     QString path_;
     QFileDevice::Permissions permissions_;
     std::unique_ptr<QSaveFile> file_;
+    QString note_;
     QString error_;
     bool failed_ = false;
 };
@@ -125,6 +126,7 @@ private:
     QString path_;
     QFileDevice::Permissions permissions_;
     QString temp_;
+    QString note_;
     QString error_;
 };
 
@@ -142,14 +144,24 @@ bool appendWhole(const QString &path, const QByteArray &data, QString *error = n
 // can be saving.
 int removeLeftoverTemporaries(const QString &folder, const QStringList &names);
 
+// Unfinished saves. While a save's temporary file exists, a small note in the folder given here
+// names the file being saved; the note goes when the save is committed or dropped. A crash
+// leaves the note, and removeUnfinishedSaves at the next start removes the temporary files
+// beside each noted file ("Times.xls.Ab12Cd"), wherever it was being written, and the notes.
+// An empty folder (the default) keeps no notes. Call the removal only while no other instance
+// can be saving, before any save of this run.
+void setUnfinishedSavesFolder(const QString &folder);
+int removeUnfinishedSaves(const QString &folder);
+
 // The ".part" files that downloads cut short by a crash left in folder or its subfolders:
 // removed (at start-up, before any download can run). Returns how many went.
 int removeLeftoverParts(const QString &folder);
 
 // The folder, its subfolders and every file in them made the owner's alone (0700 / 0600), as a
 // folder left by an older version may still be open to others. Links are left as they are.
-// Returns how many modes were changed.
-int makePrivate(const QString &folder);
+// Returns how many modes were changed. The folders in leave, and what they hold, are left as
+// they are (a desktop's entries that the desktop reads as any user's program).
+int makePrivate(const QString &folder, const QStringList &leave = {});
 
 // The user is told of a failed save in the interface language. The core installs the sink at
 // start-up; it shows the message. reportWriteFailure tells once for a file until a save of that
