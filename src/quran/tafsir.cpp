@@ -36,7 +36,8 @@ QString RuleCaption(int index, bool arabic)
 
 QString NoTafsirInstalled(bool arabic)
 {
-    const QString folder = QChar(0x2066) + QDir::toNativeSeparators(Platform::Paths::programFolder()) + QChar(0x2069);
+    const QString folder = QChar(0x2066) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
+                           QChar(0x200E) + QChar(0x2069);
     return arabic ? QStringLiteral("لا يوجد تفسير مثبت. لاضافة تفسير ضع قاعدة بيانات الكتب \u2066Hadeeth.db\u2069 التي "
                                    "تحمل كتب التفسير في مجلد البرنامج: %1").arg(folder)
                   : QStringLiteral("No tafsir is installed. To add one, put a books database (Hadeeth.db) that holds "
@@ -45,7 +46,8 @@ QString NoTafsirInstalled(bool arabic)
 
 QString NoRulesInstalled(bool arabic)
 {
-    const QString folder = QChar(0x2066) + QDir::toNativeSeparators(Platform::Paths::programFolder()) + QChar(0x2069);
+    const QString folder = QChar(0x2066) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
+                           QChar(0x200E) + QChar(0x2069);
     return arabic ? QStringLiteral("صفحات احكام التلاوة غير مثبتة. لاضافتها ضع قاعدة بيانات صور المصحف "
                                    "\u2066QuranPic.db\u2069 التي تحملها في مجلد البرنامج: %1").arg(folder)
                   : QStringLiteral("The recitation-rules pages are not installed. To add them, put a page-picture "

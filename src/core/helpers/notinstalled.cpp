@@ -85,7 +85,8 @@ QString ltr(const QString &text)
 QString readmeLine(bool arabic)
 {
     const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
-    return arabic ? QStringLiteral("ما تضيفه يوضع في مجلد البرنامج: %1").arg(ltr(folder))
+    // the marks keep the path's leading slash with the path where the text has no isolates
+    return arabic ? QStringLiteral("ما تضيفه يوضع في مجلد البرنامج: %1").arg(ltr(QChar(0x200E) + folder + QChar(0x200E)))
                   : QStringLiteral("What you add goes in the program folder: %1").arg(folder);
 }
 
