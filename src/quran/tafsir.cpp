@@ -36,7 +36,7 @@ QString RuleCaption(int index, bool arabic)
 
 QString NoTafsirInstalled(bool arabic)
 {
-    const QString folder = QChar(0x2066) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
+    const QString folder = QString(QChar(0x2066)) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
                            QChar(0x200E) + QChar(0x2069);
     return arabic ? QStringLiteral("لا يوجد تفسير مثبت. لاضافة تفسير ضع قاعدة بيانات الكتب \u2066Hadeeth.db\u2069 التي "
                                    "تحمل كتب التفسير في مجلد البرنامج: %1").arg(folder)
@@ -46,7 +46,7 @@ QString NoTafsirInstalled(bool arabic)
 
 QString NoRulesInstalled(bool arabic)
 {
-    const QString folder = QChar(0x2066) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
+    const QString folder = QString(QChar(0x2066)) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
                            QChar(0x200E) + QChar(0x2069);
     return arabic ? QStringLiteral("صفحات احكام التلاوة غير مثبتة. لاضافتها ضع قاعدة بيانات صور المصحف "
                                    "\u2066QuranPic.db\u2069 التي تحملها في مجلد البرنامج: %1").arg(folder)

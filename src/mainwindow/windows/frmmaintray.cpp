@@ -98,6 +98,10 @@ void frmMain::checkTipOnce()
     const QDateTime now = Platform::clock().now();
     if (LastTipTime.isValid() && LastTipTime.msecsTo(now) >= 0 && LastTipTime.msecsTo(now) < TipShownMs)
         return;
+    // not over the tips window, which shows the tips itself
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmTips") && w->isVisible())
+            return;
     checkTip();
 }
 
@@ -105,10 +109,6 @@ void frmMain::checkTip()
 {
     if (!hasTips())
         return;
-    // not over the tips window, which shows the tips itself
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmTips") && w->isVisible())
-            return;
     LastTipTime = Platform::clock().now();
     const int index = Tips.next(random01 ? random01() : 0.0);
     if (index < 0)

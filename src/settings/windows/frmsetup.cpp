@@ -30,7 +30,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -199,7 +198,9 @@ frmSetup::frmSetup(SetupModel &model, QWidget *parent)
         o->watch([this] {
             if (!isVisible())
                 return;
-            if (frameGeometry().contains(QCursor::pos())) {
+            const auto *ar = findChild<QWidget *>(QStringLiteral("OpArabic"));
+            const auto *en = findChild<QWidget *>(QStringLiteral("OpEnglish"));
+            if ((ar && ar->underMouse()) || (en && en->underMouse())) {
                 languageHeld_ = true;
                 return;
             }
