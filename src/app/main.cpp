@@ -83,7 +83,7 @@ public:
     void checkTip() override
     {
         if (mainForm_)
-            mainForm_->checkTip();
+            mainForm_->checkTipOnce();
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/citywiring.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
+#include "core/msgbox.h"
 #include "platform/numbers/numbers.h"
 #include "core/database/database.h"
 #include "platform/system/internet.h"
@@ -185,7 +186,17 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     MainWindow::openers().set(QStringLiteral("mOnTop_Click"), [f] { f->mOnTop_Click(); });
     MainWindow::openers().set(QStringLiteral("mnMute_Click"), [f] { f->mnMute_Click(); });
     MainWindow::openers().set(QStringLiteral("frmAbout"), [f] { f->ShowAbout(); });
-    MainWindow::openers().set(QStringLiteral("FixShortcuts"), [f] { f->FixShortcuts(); });
+    // the menu command says what it did; start-up's own run stays silent
+    MainWindow::openers().set(QStringLiteral("FixShortcuts"), [f] {
+        const bool placed = f->FixShortcuts();
+        const bool arabic = Common::CurrentInterface().OpArabic;
+        Common::ShowMsgBox(placed ? (arabic ? QStringLiteral("وضع مختصر البرنامج على سطح المكتب وفي التشغيل التلقائي.")
+                                            : QStringLiteral("The program's shortcuts are on the desktop and in the "
+                                                             "programs started with the session."))
+                                  : (arabic ? QStringLiteral("لم يمكن وضع مختصرات البرنامج.")
+                                            : QStringLiteral("The program's shortcuts could not be placed.")),
+                           placed ? 64 : 48, QStringLiteral("Fix Shortcuts"));
+    });
     QObject::connect(f, &QObject::destroyed, [] {
         for (const char *name : {"mOnTop_Click", "mnMute_Click", "frmAbout", "FixShortcuts"})
             MainWindow::openers().remove(QString::fromLatin1(name));

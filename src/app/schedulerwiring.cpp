@@ -535,6 +535,7 @@ public:
         s_->UpdateTimeLeft();
         f_->TrayTipText = s_->CountdownText;
     }
+    void setupDate() override { s_->SetupDate(); }
     void stopPlaying() override
     {
         s_->mStop_Click();

@@ -15,6 +15,7 @@ public:
     virtual ~TimesHost() = default;
     virtual void readDatabase() = 0;   // today's times computed again
     virtual void updateTimeLeft() = 0; // leaves the time-left text in TrayTipText
+    virtual void setupDate() = 0;      // the date line again, in the live language
     virtual void stopPlaying() = 0;    // the Stop Playing command
     // frmMain.Play: plays a file and returns when it has ended
     virtual void play(const QString &file, const QString &from, const QString &to, float volume) = 0;

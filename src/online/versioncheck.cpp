@@ -257,8 +257,16 @@ void VersionCheck::ShowOneTimeMessage()
     if (number(OneTimeMessageID).value_or(0) == 0)
         CheckServerVersion(false);
     // the check has just shown a new id's page: a second showing would be a second browser tab
-    if (number(OneTimeMessageID).value_or(0) <= 0 || pageShown_)
+    if (pageShown_)
         return;
+    if (number(OneTimeMessageID).value_or(0) <= 0) {
+        // asked for by the user: said, not left to silence
+        const bool arabic = onlineHost().OpArabic();
+        checksHost().MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
+                                 : QStringLiteral("The program's site has no message for you now."),
+                          7, 1, 9, QStringLiteral("OneTimeMessage"), -1);
+        return;
+    }
     showPage();
 }
 

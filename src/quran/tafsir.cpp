@@ -2,6 +2,7 @@
 
 #include "core/database/recordset.h"
 #include "core/helpers/text.h"
+#include "platform/system/paths.h"
 #include "platform/system/savefile.h"
 
 #include <QDir>
@@ -35,19 +36,22 @@ QString RuleCaption(int index, bool arabic)
 
 QString NoTafsirInstalled(bool arabic)
 {
-    return arabic ? QStringLiteral("لا يوجد تفسير مثبت. لاضافة تفسير ضع قاعدة بيانات الكتب Hadeeth.db التي تحمل كتب "
-                                   "التفسير في مجلد البرنامج، كما يشرح ملف README.")
+    const QString folder = QString(QChar(0x2066)) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
+                           QChar(0x200E) + QChar(0x2069);
+    return arabic ? QStringLiteral("لا يوجد تفسير مثبت. لاضافة تفسير ضع قاعدة بيانات الكتب \u2066Hadeeth.db\u2069 التي "
+                                   "تحمل كتب التفسير في مجلد البرنامج: %1").arg(folder)
                   : QStringLiteral("No tafsir is installed. To add one, put a books database (Hadeeth.db) that holds "
-                                   "the tafsir books in the program folder, as the README explains.");
+                                   "the tafsir books in the program folder: %1").arg(folder);
 }
 
 QString NoRulesInstalled(bool arabic)
 {
-    return arabic ? QStringLiteral("صفحات احكام التلاوة غير مثبتة. لاضافتها ضع في مجلد البرنامج قاعدة بيانات صور المصحف "
-                                   "QuranPic.db التي تحملها (الجدول Ahkam)، كما يشرح ملف README.")
+    const QString folder = QString(QChar(0x2066)) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
+                           QChar(0x200E) + QChar(0x2069);
+    return arabic ? QStringLiteral("صفحات احكام التلاوة غير مثبتة. لاضافتها ضع قاعدة بيانات صور المصحف "
+                                   "\u2066QuranPic.db\u2069 التي تحملها في مجلد البرنامج: %1").arg(folder)
                   : QStringLiteral("The recitation-rules pages are not installed. To add them, put a page-picture "
-                                   "database (QuranPic.db) that holds them (table Ahkam) in the program folder, as the "
-                                   "README explains.");
+                                   "database (QuranPic.db) that holds them in the program folder: %1").arg(folder);
 }
 
 bool Tafsir::booksOpen() const

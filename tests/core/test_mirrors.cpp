@@ -353,7 +353,7 @@ TEST_F(Packs, AMissingPackIsSaidNotInstalledAndNothingIsOpened)
     RunNeededFile(QStringLiteral("Ijaz"), true);
     ASSERT_EQ(RecentBoxes().size(), 1);
     EXPECT_EQ(RecentBoxes()[0].prompt, NotInstalledText(Missing::Miracle, false));
-    EXPECT_TRUE(RecentBoxes()[0].prompt.contains(QStringLiteral("Adding content")));
+    EXPECT_TRUE(RecentBoxes()[0].prompt.contains(Platform::Paths::programFolder()));
     EXPECT_FALSE(RecentBoxes()[0].prompt.contains(QStringLiteral("run"), Qt::CaseInsensitive));
     EXPECT_EQ(RecentBoxes()[0].style & 0x0F, 0); // OK alone
     EXPECT_EQ(azkarOff, 0);

@@ -57,7 +57,7 @@ struct TrayCall {
 // The program around the main window as a test stands it up: each part does what the test gives
 // it, by default nothing (the language switch sets the kit's choice itself).
 struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWindow::ProgramEnd {
-    std::function<void()> readDatabase_, updateTimeLeft_, stopPlaying_;
+    std::function<void()> readDatabase_, updateTimeLeft_, setupDate_, stopPlaying_;
     std::function<void()> stopTimers_, stopPlayer_, closeMixer_, closeDatabases_, closeMailslot_, endProcess_;
     std::function<bool()> stopRequested_;
 
@@ -68,6 +68,7 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
     }
     void readDatabase() override { call(readDatabase_); }
     void updateTimeLeft() override { call(updateTimeLeft_); }
+    void setupDate() override { call(setupDate_); }
     void stopPlaying() override { call(stopPlaying_); }
     void play(const QString &, const QString &, const QString &, float) override {}
     bool optionsCheck() override { return true; }

@@ -138,7 +138,7 @@ TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
     w->cmdDownload->click();
     EXPECT_TRUE(downloads.asked.isEmpty());
     ASSERT_EQ(host.boxes.size(), 1);
-    EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("no download key"))) << qPrintable(host.boxes[0]);
+    EXPECT_TRUE(host.boxes[0].contains(QStringLiteral("Downloads are not possible"))) << qPrintable(host.boxes[0]);
     EXPECT_TRUE(w->cmdDownload->isEnabled());
     downloads.key = true;
     downloads.refused.clear();

@@ -1,5 +1,6 @@
 // Downloads are used only after the signed manifest vouches for them; packs are unpacked by our
 // own code into the program folder and nothing else.
+#include "core/helpers/notinstalled.h"
 #include "core/msgbox.h"
 #include "online/manifest.h"
 #include "online/packs.h"
@@ -73,8 +74,9 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
     Common::ClearRecentBoxes();
     EXPECT_FALSE(Online::DownloadAthanPack(site.server.base(), false));
     ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains(QStringLiteral("no download key")));
-    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains(QStringLiteral("ManifestKey")));
+    EXPECT_EQ(Common::RecentBoxes()[0].prompt, Common::NoDownloadKeyText(false));
+    // in the user's words: no setting or key file named
+    EXPECT_FALSE(Common::RecentBoxes()[0].prompt.contains(QStringLiteral("ManifestKey")));
     EXPECT_EQ(host.downloads, 0);
     EXPECT_TRUE(site.server.requests().isEmpty()) << site.server.requests().join(u'\n').toStdString();
 

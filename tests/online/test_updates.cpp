@@ -235,7 +235,7 @@ TEST(MissingFiles, WithoutTheDownloadKeyTheWizardSaysSoAndFetchesNothing)
     site.publish(QStringLiteral("/a.mp3"), "the a sound");
     Common::ProgramState state;
     frmUpdates w(state, false);
-    EXPECT_TRUE(w.lblMsg->text().contains(QStringLiteral("no download key"))) << w.lblMsg->text().toStdString();
+    EXPECT_TRUE(w.lblMsg->text().contains(QStringLiteral("Downloads are not possible"))) << w.lblMsg->text().toStdString();
     w.model.QueueMissingFiles(site.server.base());
     ASSERT_EQ(w.model.rows.size(), 1);
     w.model.DownloadPhase();

@@ -255,6 +255,17 @@ TEST_F(VersionFixture, ShowOneTimeMessageAsksThePageFirstWhenNoIdIsKnown)
     fresh.ShowOneTimeMessage();
     EXPECT_EQ(host.webView, QStringList{server.base() + QStringLiteral("/OTM/8A.html")});
     EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("8"));
+
+    // the site has no message: the command says so instead of doing nothing
+    Online::VersionCheck none;
+    host.webView.clear();
+    host.boxes.clear();
+    page(QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:0]"));
+    none.ShowOneTimeMessage();
+    EXPECT_TRUE(host.webView.isEmpty());
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes[0].title, QStringLiteral("OneTimeMessage"));
+    EXPECT_TRUE(host.boxes[0].prompt.contains(QStringLiteral("رسالة")));
 }
 
 TEST_F(VersionFixture, TheUpgradeNeedsAPressedOk)

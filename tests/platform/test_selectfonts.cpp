@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,46 @@ TEST(SelectFonts, QtDialogCancelAndHeadless)
     EXPECT_NE(SelectFonts::ShowFontDialog(font, colour), 0);
     EXPECT_EQ(colour, 0xFFu);
     EXPECT_FALSE(font.name.isEmpty());
+    Platform::setShowModalsHeadless(false);
+}
+
+// Escape (and Enter) where the user types, in the font list, answers the whole dialog: the
+// chooser inside must not hide itself and leave the frame behind.
+TEST(SelectFonts, KeysInsideTheChooserAnswerTheDialog)
+{
+    Platform::setShowModalsHeadless(true);
+    for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
+        Platform::FontDesc font;
+        font.name = QStringLiteral("DejaVu Sans");
+        font.size = 10;
+        quint32 colour = 0xFF;
+        bool leftOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            // the family field of the chooser, where the user types
+            auto *chooser = d->findChild<QFontDialog *>();
+            ASSERT_NE(chooser, nullptr);
+            QWidget *typing = chooser->findChild<QLineEdit *>();
+            ASSERT_NE(typing, nullptr);
+            typing->setFocus();
+            QTest::keyClick(typing, key);
+        });
+        // whatever is still up after the key (the dialog, or a chooser the key opened) is closed
+        // by the test, so that a fault fails instead of hanging
+        QTimer sweep;
+        QObject::connect(&sweep, &QTimer::timeout, [&] {
+            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                leftOpen = true;
+                open->reject();
+            }
+        });
+        sweep.start(100);
+        const int answer = SelectFonts::ShowFontDialog(font, colour);
+        sweep.stop();
+        EXPECT_FALSE(leftOpen) << "the dialog stayed open after key " << key;
+        EXPECT_EQ(answer != 0, key == Qt::Key_Return) << "key " << key;
+    }
     Platform::setShowModalsHeadless(false);
 }
 

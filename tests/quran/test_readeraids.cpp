@@ -7,6 +7,7 @@
 #include "core/database/schema.h"
 #include "core/helpers/text.h"
 #include "core/uistate.h"
+#include "platform/system/paths.h"
 #include "quran/qurantext.h"
 #include "quran/windows/frmholyquran.h"
 #include "readerfixture.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,7 +147,7 @@ TEST_F(ReaderAidsTest, WithoutTafsirOrRulesContentTheReaderSaysSoInItsLanguage)
         EXPECT_TRUE(w->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_reader_no_content_%1.png")
                                        .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
     }
-    EXPECT_TRUE(Quran::NoTafsirInstalled(false).contains(QStringLiteral("README")));
+    EXPECT_TRUE(Quran::NoTafsirInstalled(false).contains(QDir::toNativeSeparators(Platform::Paths::programFolder())));
     EXPECT_TRUE(Quran::NoTafsirInstalled(true).contains(QStringLiteral("التفسير")));
 }
 

@@ -46,11 +46,11 @@ QStringList RealDisplay::missingTools(bool withTray)
     return missing;
 }
 
-bool RealDisplay::start(bool withTray)
+bool RealDisplay::start(bool withTray, const QString &screen)
 {
     xvfb_ = std::make_unique<QProcess>();
     xvfb_->start(QStringLiteral("Xvfb"),
-                 {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+                 {"-displayfd", "1", "-screen", "0", screen + QStringLiteral("x24"), "-nolisten", "tcp"});
     if (!xvfb_->waitForReadyRead(20000)) {
         why_ = QStringLiteral("Xvfb did not start");
         return false;
@@ -81,7 +81,7 @@ bool RealDisplay::start(bool withTray)
         tray_ = std::make_unique<QProcess>();
         tray_->setProcessEnvironment(envFor(display_));
         tray_->start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "request",
-                                                "--height", "24", "--SetDockType", "true"});
+                                                "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true"});
         clock.restart();
         while (!trayHostRunning() && clock.elapsed() < 15000)
             QThread::msleep(50);

@@ -21,8 +21,9 @@ public:
     // The tools missing for a real display (empty when all are there).
     static QStringList missingTools(bool withTray = false);
 
-    // Starts the server, the window manager and, with withTray, a tray host; false with why().
-    bool start(bool withTray = false);
+    // Starts the server (a screen of the given size), the window manager and, with withTray, a
+    // tray host whose panel the desktop's usable area leaves out; false with why().
+    bool start(bool withTray = false, const QString &screen = QStringLiteral("1024x768"));
     QString display() const { return display_; }
     QString why() const { return why_; }
 

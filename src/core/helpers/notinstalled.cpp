@@ -1,5 +1,8 @@
 #include "core/helpers/notinstalled.h"
 
+#include "platform/system/paths.h"
+
+#include <QDir>
 #include <QStringList>
 
 namespace Common {
@@ -78,11 +81,13 @@ QString ltr(const QString &text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+// Where the user puts what is missing: the program folder, named as the file manager shows it.
 QString readmeLine(bool arabic)
 {
-    return arabic ? QStringLiteral("يشرح ملف %1 في قسم «%2» كيف تضاف.").arg(ltr(QStringLiteral("README")),
-                                                                         ltr(QStringLiteral("Adding\u00A0content")))
-                  : QStringLiteral("The README, under \"Adding content\", says how to add them.");
+    const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
+    // the marks keep the path's leading slash with the path where the text has no isolates
+    return arabic ? QStringLiteral("ما تضيفه يوضع في مجلد البرنامج: %1").arg(ltr(QChar(0x200E) + folder + QChar(0x200E)))
+                  : QStringLiteral("What you add goes in the program folder: %1").arg(folder);
 }
 
 } // namespace
@@ -122,25 +127,19 @@ QString NotInstalledPackText(const QString &pack, bool arabic)
 QString NoDownloadKeyText(bool arabic)
 {
     if (arabic)
-        return QStringLiteral("لا يوجد في هذا التثبيت مفتاح للتنزيل، فلا يمكن تنزيل شيء: بدون المفتاح العام للصانعين لا يمكن "
-                              "التحقق مما ينزل. يوضع المفتاح في الملف %1 في القسم %2 تحت %3 او في ملف البيانات %4، كما "
-                              "يشرح ملف %5 في قسم «%6». لم يرسل اي طلب.")
-            .arg(ltr(QStringLiteral("Rovuzu.ini")), ltr(QStringLiteral("[Online]")), ltr(QStringLiteral("ManifestKey")),
-                 ltr(QStringLiteral("manifest.pub")), ltr(QStringLiteral("README")),
-                 ltr(QStringLiteral("Downloads and the missing components")));
-    return QStringLiteral("This installation has no download key, so nothing can be downloaded: without the makers' "
-                          "public key nothing fetched could be checked. The key goes in Rovuzu.ini, section [Online], "
-                          "\"ManifestKey\", or in the data file manifest.pub, as the README says under \"Downloads and "
-                          "the missing components\". No request was sent.");
+        return QStringLiteral("لا يمكن التنزيل في هذا التثبيت: ينقصه مفتاح الصانعين الذي يتحقق به البرنامج مما ينزل، فلم "
+                              "يرسل اي طلب. يأتي المفتاح مع حزمة البرنامج؛ اطلبه ممن ثبّت لك البرنامج.");
+    return QStringLiteral("Downloads are not possible in this installation: it lacks the makers' key with which the "
+                          "program checks what it downloads, so nothing was sent. The key comes with the program's "
+                          "package; ask whoever installed the program for it.");
 }
 
 QString NoDownloadKeyShort(bool arabic)
 {
     if (arabic)
-        return QStringLiteral("لا يوجد في هذا التثبيت مفتاح للتنزيل، فلا يمكن تنزيل شيء (انظر قسم «%1» في ملف %2).")
-            .arg(ltr(QStringLiteral("Downloads and the missing components")), ltr(QStringLiteral("README")));
-    return QStringLiteral("This installation has no download key, so nothing can be downloaded (see \"Downloads and the "
-                          "missing components\" in the README).");
+        return QStringLiteral("لا يمكن التنزيل في هذا التثبيت: ينقصه مفتاح الصانعين الذي يتحقق به البرنامج مما ينزل.");
+    return QStringLiteral("Downloads are not possible in this installation: it lacks the makers' key with which the "
+                          "program checks what it downloads.");
 }
 
 } // namespace Common

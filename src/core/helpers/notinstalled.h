@@ -1,6 +1,7 @@
 #pragma once
 // What a window says when the content it shows is not installed, or when a download cannot be
-// checked: what is missing, and where the README tells how to add it, in the interface language.
+// checked: what is missing, and the folder where what the user adds goes, in the interface
+// language.
 // One wording for every window, so that none of them points at a disc or a site that does not
 // serve it.
 #include <QString>
@@ -26,7 +27,7 @@ enum class Missing {
     DiscFolder,     // a folder of the first content disc (books, support programs, fonts)
 };
 
-// The whole notice: what is missing, and the README's section that says how to add it.
+// The whole notice: what is missing, and the program folder where it goes.
 QString NotInstalledText(Missing what, bool arabic);
 // The first sentence alone, for a caption or a status line.
 QString NotInstalledShort(Missing what, bool arabic);
@@ -39,7 +40,7 @@ QString NotInstalledPackText(const QString &pack, bool arabic);
 // The download key: without the makers' public key nothing fetched can be checked, so nothing is
 // fetched. Said before any request is sent.
 QString NoDownloadKeyText(bool arabic);
-// Its first sentence and the README's section, for a window's message line.
+// Its first sentence, for a window's message line.
 QString NoDownloadKeyShort(bool arabic);
 
 } // namespace Common

@@ -7,11 +7,14 @@
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"
+#include "core/windows/screenkeeper.h"
 #include "platform/windows/modal.h"
 #include "platform/windows/systray.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -86,6 +89,30 @@ void showNote(QPointer<frmBalloon> &note, const QString &title, const QString &t
     ShowForm(note);
 }
 
+// Enter on a focused button presses it in every window, as it does in a dialog (Qt leaves it to
+// the Space bar outside dialogs).
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto *b = qobject_cast<QPushButton *>(o);
+        // a dialog answers Enter with its default button
+        if (!b || b->autoDefault() || qobject_cast<QDialog *>(b->window()) || !b->isEnabled() || !b->isVisible() ||
+            !b->hasFocus())
+            return false;
+        b->animateClick();
+        return true;
+    }
+};
+
 } // namespace
 
 void ShowNoteBox(const QString &prompt, int style, const QString &title)
@@ -124,6 +151,11 @@ void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray)
     setMsgBoxHandler(standardBox);
     setNoteHandler(ShowNoteBox);
     setPointerDisplay(&widgetPointerDisplay());
+    InstallScreenKeeper();
+    if (QCoreApplication *app = QCoreApplication::instance(); app && !app->property("EnterPressesButtons").toBool()) {
+        app->setProperty("EnterPressesButtons", true);
+        app->installEventFilter(new EnterPressesButtons(app));
+    }
     if (tray)
         tray->setNoteWindow([note = std::make_shared<QPointer<frmBalloon>>()](const QString &title, const QString &text) {
             showNote(*note, title, text);

@@ -219,7 +219,7 @@ void frmDictionary::build()
     // the options, or the user's dictionary in their place
     auto *lower = new QHBoxLayout;
     bottom = new QStackedWidget(this);
-    Frame1 = bilingual(new QGroupBox(bottom), QStringLiteral("خيارات البحث"), QStringLiteral("خيارات البحث"));
+    Frame1 = bilingual(new QGroupBox(bottom), QStringLiteral("خيارات البحث"), QStringLiteral("Search Options"));
     auto *g1 = new QGridLayout(Frame1);
     chkClipboard = bilingual(new QCheckBox(Frame1), QStringLiteral("كليبورد / CTRL-C"), QStringLiteral("Clipboard/CTRL-C"));
     chkFreeSearch = bilingual(new QCheckBox(Frame1), QStringLiteral("بحث مع اللواصق"), QStringLiteral("Search Similar"));

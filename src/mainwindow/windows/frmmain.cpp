@@ -216,6 +216,12 @@ frmMain::frmMain(QWidget *parent)
     Timer7.onTick = [this] { Timer7_Timer(); };
     Timer3.setInterval(2000); // until the start-up sets the slider
     Timer3.onTick = [this] { Timer3_Timer(); };
+    TipBalloonClose.setInterval(TipShownMs);
+    TipBalloonClose.onTick = [this] {
+        TipBalloonClose.setEnabled(false);
+        if (TipBalloon)
+            TipBalloon->hide();
+    };
     connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_Change(); });
     random01 = [] { return double(std::rand()) / (double(RAND_MAX) + 1.0); };
     Timer9.setInterval(1500);
@@ -254,7 +260,9 @@ bool frmMain::MinimisedState() const
 
 void frmMain::build()
 {
-    const Common::ControlLook tracked{.mouseTracking = true};
+    // the window is designed in Arabic: its labels read from the right until a switch turns them,
+    // so that a line mixing Arabic with numbers (the date line) keeps its reading order
+    const Common::ControlLook tracked{.rightToLeft = true, .mouseTracking = true};
     QFont base(QStringLiteral("DejaVu Sans"), 9);
     setFont(base);
 
@@ -290,11 +298,11 @@ void frmMain::build()
         const int i = rows[r].index;
         lName[i] = Common::MakeLabel(Frame2, QStringLiteral("lName%1").arg(i), twipsRect(2050, top, 1350, 390),
                                      QString::fromUtf8(rows[r].ar), QString::fromUtf8(rows[r].en), tracked);
-        lName[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lName[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
         lName[i]->setStyleSheet(QStringLiteral("color:#FFFFFF;font-size:11pt;font-weight:bold"));
         lT[i] = Common::MakeLabel(Frame2, QStringLiteral("lT%1").arg(i), twipsRect(150, top, 1850, 390),
                                   QStringLiteral("00:00"), QStringLiteral("00:00"), tracked);
-        lT[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lT[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
         lT[i]->setStyleSheet(QStringLiteral("color:#F4E7B0;font-size:11pt;font-weight:bold"));
     }
     moveHighlight(240);
@@ -571,7 +579,7 @@ void frmMain::OpenApp()
                               mSystray::NIIF_WARNING, tray().TrayHostPresent() ? 21 : 21 & ~mSystray::NIF_INFO,
                               5000);
     });
-    Common::RunStep("frmMain", [&] { checkTip(); });
+    Common::RunStep("frmMain", [&] { checkTipOnce(); });
     Common::RunStep("frmMain", [&] {
         raise();
         activateWindow();

@@ -139,6 +139,8 @@ public:
     void OpenApp();
     // The next tip of the day (start-up, OpenApp and the tip balloon's Next), from TIPS.txt.
     void checkTip();
+    // The same, unless a tip was shown within its time (start-up and OpenApp).
+    void checkTipOnce();
     // The tip's own balloon at the bottom right of the screen.
     void showTipBalloon(const QString &title, const QString &tip);
     // Whether a tip can be shown now (the show-tips setting on and tips loaded).
@@ -147,6 +149,10 @@ public:
     void LoadTips();
     MainWindow::TipRotation Tips;
     QPointer<frmBalloon> TipBalloon;
+    // how long a tip stays up; the time of the last one shown, and the balloon's closing
+    static constexpr int TipShownMs = 30000;
+    QDateTime LastTipTime;
+    Platform::HubTimer TipBalloonClose{QStringLiteral("frmMain.TipBalloonClose")};
     // The random number of the first tip of a run (tests fix it).
     std::function<double()> random01;
 
@@ -184,6 +190,8 @@ public:
     void Form_Paint() override;
     void cmdLang_Click();
     void AdjustButtons();
+    // Tab and Shift+Tab through the button grid in the reading order of the language shown
+    void SetTabOrder();
     void SetMenuCaptions();
     void mExit_Click();
     // The help file, or the offer to download the help pack.

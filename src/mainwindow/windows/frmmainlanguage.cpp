@@ -14,6 +14,10 @@
 #include "platform/system/timerhub.h"
 
 #include <QApplication>
+#include <QHash>
+
+#include <algorithm>
+#include <cstdlib>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -42,6 +46,45 @@ void frmMain::Form_Paint()
                                       : QStringLiteral("Volume Level During Athan/Quran"));
     Slider1->setToolTip(lang.OpArabic ? QStringLiteral("مدة عرض الصورة") : QStringLiteral("Seconds Per Picture"));
     SetMenuCaptions();
+    SetTabOrder();
+}
+
+void frmMain::SetTabOrder()
+{
+    // block by block as the eye meets them (from the right in Arabic), each block row by row,
+    // each row in the reading direction
+    const bool fromRight = Common::FormTag(this) == QLatin1String("Arabic");
+    QHash<QWidget *, QList<QPushButton *>> blocks;
+    for (QPushButton *b : std::as_const(buttons))
+        blocks[b->parentWidget()].append(b);
+    auto centreOf = [this](QWidget *block, const QList<QPushButton *> &members) {
+        if (block != this)
+            return block->geometry().center().x();
+        int sum = 0;
+        for (QPushButton *b : members)
+            sum += b->geometry().center().x();
+        return members.isEmpty() ? 0 : sum / int(members.size());
+    };
+    QList<QWidget *> order = blocks.keys();
+    std::sort(order.begin(), order.end(), [&](QWidget *a, QWidget *b) {
+        const int ca = centreOf(a, blocks[a]), cb = centreOf(b, blocks[b]);
+        return fromRight ? ca > cb : ca < cb;
+    });
+    QList<QWidget *> chain;
+    for (QWidget *block : order) {
+        QList<QPushButton *> members = blocks[block];
+        std::sort(members.begin(), members.end(), [fromRight](QPushButton *a, QPushButton *b) {
+            // the rows overlap by a few pixels: a row is the buttons whose tops lie within half a button
+            if (std::abs(a->y() - b->y()) > a->height() / 2)
+                return a->y() < b->y();
+            return fromRight ? a->x() > b->x() : a->x() < b->x();
+        });
+        for (QPushButton *b : members)
+            chain.append(b);
+    }
+    chain << cmdLang << cmdMute;
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void frmMain::AdjustButtons()
@@ -74,4 +117,6 @@ void frmMain::cmdLang_Click()
         });
     }
     Common::RunStep("frmMain", [&] { AdjustButtons(); });
+    // the date line is written once a day; a new language must not wait for midnight
+    Common::RunStep("frmMain", [&] { timesHost().setupDate(); });
 }

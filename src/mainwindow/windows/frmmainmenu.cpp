@@ -160,5 +160,9 @@ void frmMain::SetMenuCaptions()
         if (QAction *a = menu.value(item.name))
             a->setText(MainWindow::MenuCaption(item, en));
     }
-    SysMenu->setLayoutDirection(en ? Qt::LeftToRight : Qt::RightToLeft);
+    // the submenus are windows of their own: the menu's direction does not reach them by itself
+    const Qt::LayoutDirection direction = en ? Qt::LeftToRight : Qt::RightToLeft;
+    SysMenu->setLayoutDirection(direction);
+    for (QMenu *sub : SysMenu->findChildren<QMenu *>())
+        sub->setLayoutDirection(direction);
 }

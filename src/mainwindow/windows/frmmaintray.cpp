@@ -13,6 +13,7 @@
 #include "platform/system/paths.h"
 #include "platform/windows/systray.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -91,10 +92,24 @@ void frmMain::LoadTips()
     Tips.setTips(MainWindow::ParseTips(text));
 }
 
+void frmMain::checkTipOnce()
+{
+    // start-up and the first showing of the window both ask within a second: one notice
+    const QDateTime now = Platform::clock().now();
+    if (LastTipTime.isValid() && LastTipTime.msecsTo(now) >= 0 && LastTipTime.msecsTo(now) < TipShownMs)
+        return;
+    // not over the tips window, which shows the tips itself
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmTips") && w->isVisible())
+            return;
+    checkTip();
+}
+
 void frmMain::checkTip()
 {
     if (!hasTips())
         return;
+    LastTipTime = Platform::clock().now();
     const int index = Tips.next(random01 ? random01() : 0.0);
     if (index < 0)
         return;
@@ -126,5 +141,8 @@ void frmMain::showTipBalloon(const QString &title, const QString &tip)
         TipBalloon->move(screen.width() - TipBalloon->width() - px(150),
                          screen.height() - static_cast<int>(1.25 * TipBalloon->height()));
         Common::ShowForm(TipBalloon);
+        // a notice closes by itself after its time, as the desktop's own do
+        TipBalloonClose.setEnabled(false);
+        TipBalloonClose.setEnabled(true);
     });
 }

@@ -69,8 +69,8 @@ frmVideo *frmVideo::Open()
 
 frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), QStringLiteral("Videos"), 470, 330, parent)
 {
-    fCaption->setText(QStringLiteral("Video"));
-    fCaption->setProperty("Tag", QStringLiteral("About"));
+    fCaption->setText(QStringLiteral("مرئيات"));
+    fCaption->setProperty("Tag", QStringLiteral("Video"));
     catalogue.lstTitles = Media::VideoCategories();
     label(this, QStringLiteral("lblTitles"), QRect(262, 28, 200, 16), QStringLiteral("الاقسام"), QStringLiteral("Categories"));
     lstTitles = new QListWidget(this);

@@ -154,6 +154,8 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
         opChoice[i] = new QRadioButton(QString::fromUtf8(arabic[i]), fraChoice);
         opChoice[i]->setObjectName(QStringLiteral("opChoice%1").arg(i));
         opChoice[i]->setProperty("Tag", QString::fromUtf8(english[i]));
+        // read from the right as designed, so that the switch turns them with their frame
+        Common::SetRightToLeft(opChoice[i], true);
         cl->addWidget(opChoice[i]);
         connect(opChoice[i], &QRadioButton::clicked, this, [this, i] { opChoice_Click(i); });
     }

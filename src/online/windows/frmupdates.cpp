@@ -58,12 +58,10 @@ QIcon stateIcon(int icon)
 
 const char *const MsgEnglish =
     "Press \"Next\" to download the checked files from the mirror site: each one is used only when the site's "
-    "signed list vouches for it. A pack put in the program folder by hand is checked the same way (see \"Adding "
-    "content\" in the README).";
+    "signed list vouches for it. A pack put in the program folder by hand is checked the same way.";
 const char *const MsgArabic =
     "اضغط مفتاح «تالي» لتنزيل الملفات المختارة من الموقع: لا يستخدم ملف الا اذا شهدت له القائمة الموقعة للموقع. "
-    "والملف الذي يوضع يدويا في مجلد البرنامج يفحص بالطريقة نفسها (انظر قسم «\u2066Adding\u00A0content\u2069» في ملف "
-    "\u2066README\u2069).";
+    "والملف الذي يوضع يدويا في مجلد البرنامج يفحص بالطريقة نفسها.";
 
 } // namespace
 

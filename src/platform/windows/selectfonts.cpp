@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,28 @@ QString faceText(const QByteArray &field)
     return Platform::fromAnsi(nul < 0 ? field : field.left(nul));
 }
 
+// Enter that reaches the chooser inside (typed in its fields) is the dialog's OK: the chooser,
+// shown without its own buttons, would keep it.
+class EnterAccepts : public QObject {
+public:
+    explicit EnterAccepts(QDialog *dialog) : QObject(dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        dialog_->accept();
+        return true;
+    }
+
+private:
+    QDialog *dialog_;
+};
+
 bool qtChooser(const Request &req, Choice &out)
 {
     if (!Platform::canShowModal())
@@ -36,6 +59,11 @@ bool qtChooser(const Request &req, Choice &out)
     auto *fonts = new QFontDialog(&dlg);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons);
+    // the chooser is a dialog of its own inside ours: its Escape (or Enter) would hide it and
+    // leave an empty frame, so its answer is the whole dialog's
+    QObject::connect(fonts, &QDialog::rejected, &dlg, &QDialog::reject);
+    QObject::connect(fonts, &QDialog::accepted, &dlg, &QDialog::accept);
+    fonts->installEventFilter(new EnterAccepts(&dlg));
     QFont start(faceText(req.faceName));
     if (req.size > 0)
         start.setPointSizeF(req.size);
@@ -60,6 +88,9 @@ bool qtChooser(const Request &req, Choice &out)
     });
     layout->addWidget(colourButton);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    // Enter answers OK, not the colour chooser
+    colourButton->setAutoDefault(false);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(buttons);

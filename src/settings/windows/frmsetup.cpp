@@ -196,8 +196,15 @@ frmSetup::frmSetup(SetupModel &model, QWidget *parent)
     // a language chosen on this window or elsewhere shows at the next repaint
     for (OptionButton *o : {&m_.OpArabic, &m_.OpEnglish})
         o->watch([this] {
-            if (isVisible())
-                QTimer::singleShot(0, this, [this] { Form_Paint(); });
+            if (!isVisible())
+                return;
+            const auto *ar = findChild<QWidget *>(QStringLiteral("OpArabic"));
+            const auto *en = findChild<QWidget *>(QStringLiteral("OpEnglish"));
+            if ((ar && ar->underMouse()) || (en && en->underMouse())) {
+                languageHeld_ = true;
+                return;
+            }
+            QTimer::singleShot(0, this, [this] { Form_Paint(); });
         });
 }
 
@@ -347,7 +354,13 @@ void frmSetup::build()
     }
     row4->addStretch();
     auto *cmdApply = ::button("cmdApply", QStringLiteral("تثبيت التعديلات"), QStringLiteral("Apply Changes"));
-    connect(cmdApply, &QPushButton::clicked, this, [this] { m_.cmdApply_Click(); });
+    connect(cmdApply, &QPushButton::clicked, this, [this] {
+        m_.cmdApply_Click();
+        if (languageHeld_) {
+            languageHeld_ = false;
+            Form_Paint();
+        }
+    });
     // the caption is the model's, so that the blinker can blank and restore it
     m_.cmdApply.setCaption(cmdApply->text(), cmdApply->property("Tag").toString());
     bindCaption(cmdApply, m_.cmdApply);
@@ -652,7 +665,7 @@ void frmSetup::Form_Load()
 
 void frmSetup::Form_Paint()
 {
-    if (painting_)
+    if (painting_ || languageHeld_)
         return;
     painting_ = true;
     m_.Form_Paint(isMinimized(), [this](const QString &lang) { switchLanguage(lang); });
@@ -662,6 +675,7 @@ void frmSetup::Form_Paint()
 void frmSetup::showEvent(QShowEvent *e)
 {
     SkinnedWindow::showEvent(e);
+    languageHeld_ = false;
     Form_Paint();
 }
 

@@ -69,4 +69,7 @@ private:
     Settings::SetupModel &m_;
     QStackedWidget *pages_ = nullptr;
     bool painting_ = false;
+    // a language chosen on this window under the pointer: the window keeps its layout until
+    // Apply (or its next showing), so that the press that follows lands where the user aims
+    bool languageHeld_ = false;
 };
