@@ -108,15 +108,12 @@ bool TimetableList::TimeValue(const QString &text, DayTime &out)
 
 QString TimetableList::DefaultText(DayTime value)
 {
-    // whole seconds, as a date serial holds them
+    // A time of day, whole minutes as a date serial holds them: a value an offset moved past
+    // midnight (a table's 23:09 and the summer hour) is the time it is on the clock, written as
+    // the main window writes it (00:09), not as another day's date and time.
     const qint64 secs = qint64(std::llround(value * 86400.0));
-    const qint64 day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-    const int inDay = int(secs - day * 86400);
-    const QTime t = QTime(0, 0).addSecs(inDay);
-    if (day == 0)
-        return t.toString(QStringLiteral("HH:mm:ss"));
-    return QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + t.toString(QStringLiteral("HH:mm:ss"));
+    const int inDay = int(((secs % 86400) + 86400) % 86400);
+    return QTime(0, 0).addSecs(inDay).toString(QStringLiteral("HH:mm"));
 }
 
 QString TimetableList::FormatTime12(const QString &text, bool marked)
@@ -130,24 +127,20 @@ QString TimetableList::FormatTime12(const QString &text, bool marked)
 
 QString TimetableList::CellText(DayTime value, bool marked)
 {
-    // A time within the day is written at once, as the two steps below would write it; a
-    // value on another day (rare: an offset past midnight) takes the two steps.
+    // written at once, as the two steps (the default text, then the 12-hour form) would write it
     const qint64 secs = qint64(std::llround(value * 86400.0));
-    if (secs < 0 || secs >= 86400)
-        return FormatTime12(DefaultText(value), marked);
-    const int h = int(secs / 3600), m = int(secs / 60 % 60), s = int(secs % 60);
+    const int inDay = int(((secs % 86400) + 86400) % 86400);
+    const int h = inDay / 3600, m = inDay / 60 % 60;
     const auto digits = [](char16_t *at, int n) {
         at[0] = char16_t(u'0' + n / 10);
         at[1] = char16_t(u'0' + n % 10);
     };
-    if (h == 0) { // an hour "00" is shown as the default text itself, seconds and all, unmarked
-        QString text(8, Qt::Uninitialized);
+    if (h == 0) { // an hour "00" is shown as the default text itself, unmarked
+        QString text(5, Qt::Uninitialized);
         char16_t *p = reinterpret_cast<char16_t *>(text.data());
         digits(p, 0);
         p[2] = u':';
         digits(p + 3, m);
-        p[5] = u':';
-        digits(p + 6, s);
         return text;
     }
     const int extra = marked ? 4 : 0; // "X " before, " X" after

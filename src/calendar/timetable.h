@@ -153,7 +153,8 @@ public:
 
     // Common::FormatTime12; a text that is no time ends the listing (ListingError).
     static QString FormatTime12(const QString &text, bool marked);
-    // The default text of a date-time value; a value within the day gives the time alone.
+    // The default text of a time value: its time of day "HH:mm", also for a value an offset
+    // moved past midnight or before it.
     static QString DefaultText(DayTime value);
     // A day's cell: FormatTime12 of the default text.
     static QString CellText(DayTime value, bool marked);
