@@ -300,7 +300,7 @@ bool TimetableList::ListMonth()
                 return false;
             return data_.IsSummer(frm1, d, city.sumDay1, city.sumMon1, city.sumDay2, city.sumMon2);
         };
-        const auto compute = [&](const QDate &d) {
+        const auto compute = [&](const QDate &d, bool *summerDay = nullptr) {
             if (!city.unreadable.isEmpty())
                 throw ListingError("Type mismatch: " + city.unreadable.toStdString());
             CalcInput in;
@@ -323,6 +323,8 @@ bool TimetableList::ListMonth()
             in.TwDeg2 = city.ishaDeg;
             in.TwMin2 = city.ishaMin;
             in.Summer = city.summerEnabled && summer(d);
+            if (summerDay)
+                *summerDay = in.Summer;
             DayTimes day = data_.CalcTimes(in);
             const QString &fajer = city.fajerText, &isha = city.ishaText;
             // each replacement answers its own missing time: a day without Isha keeps its Fajer
@@ -347,6 +349,7 @@ bool TimetableList::ListMonth()
 
             DayTimes day;
             bool fixedDay = false;
+            double ahead = city.timeDiff; // of the table's winter times
             if (s.OpDB) {
                 if (cmbCountry1.ListIndex < 0)
                     throw ListingError("Invalid property value");
@@ -378,10 +381,15 @@ bool TimetableList::ListMonth()
                         }
                     }
                     day.status = 0;
+                    ahead = offset;
                 }
             }
-            if (!fixedDay)
-                day = compute(D);
+            if (!fixedDay) {
+                bool summerDay = false;
+                day = compute(D, &summerDay);
+                if (summerDay)
+                    ahead += 60;
+            }
 
             TimetableRow r;
             r.Text = txtYear + QLatin1Char('-') + two(m) + QLatin1Char('-') + two(n);
@@ -393,6 +401,7 @@ bool TimetableList::ListMonth()
             r.SubItems[1] = CellText(day.t[6], day.status & 2);
             r.SubItems[5] = CellText(day.t[1], false);
             r.SubItems[2] = CellText(day.t[5], day.status & 4);
+            r.Offset = std::isfinite(ahead) && std::fabs(ahead) < 1e6 ? int(std::lround(ahead)) : 0;
             pList.append(r);
         }
     } catch (const std::exception &e) {

@@ -118,6 +118,9 @@ struct Picker {
 struct TimetableRow {
     QString Text;
     std::array<QString, 7> SubItems; // 1 Isha, 2 Maghrib, 3 Asr, 4 Zuhr, 5 Sunrise, 6 Fajer
+    // Minutes the day's times stand ahead of the fixed table's winter times for this city: its
+    // minute offset for the table and, on a day of summer time, the summer hour.
+    int Offset = 0;
 };
 
 class TimetableList {
