@@ -14,6 +14,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace FixedTimes {
 
@@ -368,6 +369,10 @@ bool ReadWorkbook(const QString &path, QList<Day> &days, ImportError &error)
             return false;
         }
     }
+    int offsetCol = -1;
+    for (int c = 0; c < header.size(); ++c)
+        if (Workbook::CellText(header[c]).trimmed().compare(QLatin1String(OffsetColumn), Qt::CaseInsensitive) == 0)
+            offsetCol = c;
     for (int r = 1; r < sheet.rows.size(); ++r) {
         const Workbook::Row &row = sheet.rows[r];
         Day d;
@@ -384,14 +389,28 @@ bool ReadWorkbook(const QString &path, QList<Day> &days, ImportError &error)
             days.clear();
             return false;
         }
+        // the times the timetable showed, the summer hour and the city's offset included: the
+        // table holds them without
+        int offset = 0;
+        if (offsetCol >= 0 && !Workbook::CellText(row.value(offsetCol)).trimmed().isEmpty()
+            && (!wholeNumber(row.value(offsetCol), offset) || std::abs(offset) > 24 * 60)) {
+            error.reason = QStringLiteral("Row %1: %2 is no number of minutes").arg(r + 1).arg(QLatin1String(OffsetColumn));
+            days.clear();
+            return false;
+        }
         // Fajer, Zuhr, Asr, Maghrib, Isha, Sunrise: the shown-times index
         for (int i = 0; i < 6; ++i) {
             const QString cell = Workbook::CellText(row.value(col[2 + i])).trimmed();
-            const QString t = cell.isEmpty() ? QString() : CommonMethods::NormalizeTime(cell);
+            QString t = cell.isEmpty() ? QString() : CommonMethods::NormalizeTime(cell);
             if (t.isEmpty()) {
                 error.reason = QStringLiteral("Row %1: %2 is no time").arg(r + 1).arg(QLatin1String(names[2 + i]));
                 days.clear();
                 return false;
+            }
+            if (offset != 0) {
+                const QTime shown = QTime::fromString(t, QStringLiteral("HH:mm"));
+                if (shown.isValid())
+                    t = shown.addSecs(-offset * 60).toString(QStringLiteral("HH:mm"));
             }
             d.times[i] = t;
         }

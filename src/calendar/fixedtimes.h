@@ -101,11 +101,17 @@ bool ReadTextFile(const QString &path, QList<Day> &days, ImportError &error);
 
 // ---- Database.xls ---------------------------------------------------------------------------------
 
+// The column the timetable export adds beside the eight: the minutes by which a day's times
+// stand ahead of the table's winter times (the summer hour, the city's minute offset). The
+// export writes the times the timetable shows; the import takes each day's Offset off again.
+inline constexpr char OffsetColumn[] = "Offset";
+
 // Reads the sheet "Import" of the workbook: the columns Day, month, Fajer, Zuhr, Asr, Maghrib,
-// Isha and Sunrise, found by name whatever their order and case. The days end at the first row
-// whose Day or month is empty or not a number, or whose Day and month are both 0 (the mark the
-// timetable export leaves past its month). False at a day or month out of range, a time cell
-// that is empty or no time, or a workbook that cannot be read.
+// Isha and Sunrise, found by name whatever their order and case, and the optional Offset (an
+// empty cell is 0), taken off each time of its row. The days end at the first row whose Day or
+// month is empty or not a number, or whose Day and month are both 0 (the mark the timetable
+// export leaves past its month). False at a day or month out of range, a time cell that is
+// empty or no time, an Offset that is no whole number, or a workbook that cannot be read.
 bool ReadWorkbook(const QString &path, QList<Day> &days, ImportError &error);
 
 } // namespace FixedTimes

@@ -108,15 +108,12 @@ bool TimetableList::TimeValue(const QString &text, DayTime &out)
 
 QString TimetableList::DefaultText(DayTime value)
 {
-    // whole seconds, as a date serial holds them
+    // A time of day, whole minutes as a date serial holds them: a value an offset moved past
+    // midnight (a table's 23:09 and the summer hour) is the time it is on the clock, written as
+    // the main window writes it (00:09), not as another day's date and time.
     const qint64 secs = qint64(std::llround(value * 86400.0));
-    const qint64 day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-    const int inDay = int(secs - day * 86400);
-    const QTime t = QTime(0, 0).addSecs(inDay);
-    if (day == 0)
-        return t.toString(QStringLiteral("HH:mm:ss"));
-    return QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + t.toString(QStringLiteral("HH:mm:ss"));
+    const int inDay = int(((secs % 86400) + 86400) % 86400);
+    return QTime(0, 0).addSecs(inDay).toString(QStringLiteral("HH:mm"));
 }
 
 QString TimetableList::FormatTime12(const QString &text, bool marked)
@@ -130,24 +127,20 @@ QString TimetableList::FormatTime12(const QString &text, bool marked)
 
 QString TimetableList::CellText(DayTime value, bool marked)
 {
-    // A time within the day is written at once, as the two steps below would write it; a
-    // value on another day (rare: an offset past midnight) takes the two steps.
+    // written at once, as the two steps (the default text, then the 12-hour form) would write it
     const qint64 secs = qint64(std::llround(value * 86400.0));
-    if (secs < 0 || secs >= 86400)
-        return FormatTime12(DefaultText(value), marked);
-    const int h = int(secs / 3600), m = int(secs / 60 % 60), s = int(secs % 60);
+    const int inDay = int(((secs % 86400) + 86400) % 86400);
+    const int h = inDay / 3600, m = inDay / 60 % 60;
     const auto digits = [](char16_t *at, int n) {
         at[0] = char16_t(u'0' + n / 10);
         at[1] = char16_t(u'0' + n % 10);
     };
-    if (h == 0) { // an hour "00" is shown as the default text itself, seconds and all, unmarked
-        QString text(8, Qt::Uninitialized);
+    if (h == 0) { // an hour "00" is shown as the default text itself, unmarked
+        QString text(5, Qt::Uninitialized);
         char16_t *p = reinterpret_cast<char16_t *>(text.data());
         digits(p, 0);
         p[2] = u':';
         digits(p + 3, m);
-        p[5] = u':';
-        digits(p + 6, s);
         return text;
     }
     const int extra = marked ? 4 : 0; // "X " before, " X" after
@@ -307,7 +300,7 @@ bool TimetableList::ListMonth()
                 return false;
             return data_.IsSummer(frm1, d, city.sumDay1, city.sumMon1, city.sumDay2, city.sumMon2);
         };
-        const auto compute = [&](const QDate &d) {
+        const auto compute = [&](const QDate &d, bool *summerDay = nullptr) {
             if (!city.unreadable.isEmpty())
                 throw ListingError("Type mismatch: " + city.unreadable.toStdString());
             CalcInput in;
@@ -330,6 +323,8 @@ bool TimetableList::ListMonth()
             in.TwDeg2 = city.ishaDeg;
             in.TwMin2 = city.ishaMin;
             in.Summer = city.summerEnabled && summer(d);
+            if (summerDay)
+                *summerDay = in.Summer;
             DayTimes day = data_.CalcTimes(in);
             const QString &fajer = city.fajerText, &isha = city.ishaText;
             // each replacement answers its own missing time: a day without Isha keeps its Fajer
@@ -354,6 +349,7 @@ bool TimetableList::ListMonth()
 
             DayTimes day;
             bool fixedDay = false;
+            double ahead = city.timeDiff; // of the table's winter times
             if (s.OpDB) {
                 if (cmbCountry1.ListIndex < 0)
                     throw ListingError("Invalid property value");
@@ -385,10 +381,15 @@ bool TimetableList::ListMonth()
                         }
                     }
                     day.status = 0;
+                    ahead = offset;
                 }
             }
-            if (!fixedDay)
-                day = compute(D);
+            if (!fixedDay) {
+                bool summerDay = false;
+                day = compute(D, &summerDay);
+                if (summerDay)
+                    ahead += 60;
+            }
 
             TimetableRow r;
             r.Text = txtYear + QLatin1Char('-') + two(m) + QLatin1Char('-') + two(n);
@@ -400,6 +401,7 @@ bool TimetableList::ListMonth()
             r.SubItems[1] = CellText(day.t[6], day.status & 2);
             r.SubItems[5] = CellText(day.t[1], false);
             r.SubItems[2] = CellText(day.t[5], day.status & 4);
+            r.Offset = std::isfinite(ahead) && std::fabs(ahead) < 1e6 ? int(std::lround(ahead)) : 0;
             pList.append(r);
         }
     } catch (const std::exception &e) {

@@ -118,6 +118,9 @@ struct Picker {
 struct TimetableRow {
     QString Text;
     std::array<QString, 7> SubItems; // 1 Isha, 2 Maghrib, 3 Asr, 4 Zuhr, 5 Sunrise, 6 Fajer
+    // Minutes the day's times stand ahead of the fixed table's winter times for this city: its
+    // minute offset for the table and, on a day of summer time, the summer hour.
+    int Offset = 0;
 };
 
 class TimetableList {
@@ -153,7 +156,8 @@ public:
 
     // Common::FormatTime12; a text that is no time ends the listing (ListingError).
     static QString FormatTime12(const QString &text, bool marked);
-    // The default text of a date-time value; a value within the day gives the time alone.
+    // The default text of a time value: its time of day "HH:mm", also for a value an offset
+    // moved past midnight or before it.
     static QString DefaultText(DayTime value);
     // A day's cell: FormatTime12 of the default text.
     static QString CellText(DayTime value, bool marked);

@@ -1,5 +1,6 @@
 #include "calendar/timetableoutput.h"
 
+#include "calendar/fixedtimes.h"
 #include "calendar/workbook.h"
 
 #include <QFileInfo>
@@ -59,6 +60,16 @@ bool ExportWorkbook(const QString &templatePath, const QString &outPath, const Q
             return false;
         }
     }
+    // how far each day's times stand ahead of the table's winter times (the summer hour, the
+    // city's minute offset), so that the import takes the sheet back as the table it came from
+    int offsetCol = -1;
+    for (int c = 0; c < sheet.rows.first().size(); ++c)
+        if (Workbook::CellText(sheet.rows.first()[c]).trimmed().compare(QLatin1String(FixedTimes::OffsetColumn), Qt::CaseInsensitive) == 0)
+            offsetCol = c;
+    if (offsetCol < 0) {
+        offsetCol = int(sheet.rows.first().size());
+        sheet.rows.first() << QString::fromLatin1(FixedTimes::OffsetColumn);
+    }
     const auto set = [&sheet](int r, int c, double v) {
         while (sheet.rows.size() <= r)
             sheet.rows << Workbook::Row();
@@ -72,6 +83,7 @@ bool ExportWorkbook(const QString &templatePath, const QString &outPath, const Q
         set(i + 1, col[1], month);
         for (int t = 0; t < 6; ++t)
             set(i + 1, col[2 + t], ExportNumber(rows[i].SubItems[cellOf[t]]));
+        set(i + 1, offsetCol, rows[i].Offset);
     }
     for (int r = int(rows.size()) + 1; r < sheet.rows.size(); ++r) {
         set(r, col[0], 0);
@@ -79,7 +91,7 @@ bool ExportWorkbook(const QString &templatePath, const QString &outPath, const Q
     }
     // the times as HH.mm with two decimals; Day and month as the whole numbers they are
     return Workbook::WriteSheet(outPath, QStringLiteral("Import"), sheet, QStringLiteral("0.00"), error,
-                                {col[0], col[1]});
+                                {col[0], col[1], offsetCol});
 }
 
 QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,

@@ -2,7 +2,9 @@
 
 #include "core/helpers/dates.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "platform/numbers/numbers.h"
+#include "engine/astronomy/calcerror.h"
 #include "engine/astronomy/qibla.h"
 #include "messaging/directsms.h"
 #include "messaging/failuretext.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace Messaging {
@@ -253,38 +256,29 @@ void Notifier::GetCityTimes(bool trigger)
                                          .toStdString());
         // the city's own day: near midnight it may differ from this machine's
         const QDate today = CityNow().date();
-        std::array<QTime, 6> shown{};
+        // at a new minute the evening before too (first, so that a weekday rule's day boxes
+        // are left with today's year); what fails there is today's failure as well
+        std::optional<std::array<QTime, 6>> eve;
+        if (trigger) {
+            struct Failed final : Common::CalcErrorReport {
+                bool reported = false;
+                void report(const QString &, const QString &, int) override { reported = true; }
+            } failed;
+            Common::CalcErrorReport *const report = Common::calcErrorReport();
+            Common::setCalcErrorReport(&failed);
+            try {
+                const Common::QuietBoxes quiet;
+                std::int16_t eveStatus = 0;
+                eve = cityTimes(p, today.addDays(-1), eveStatus);
+            } catch (const std::exception &) {
+                eve.reset();
+            }
+            Common::setCalcErrorReport(report);
+            if (failed.reported)
+                eve.reset();
+        }
         std::int16_t status = 0;
-        bool fromTable = false;
-        if (host_.fixedTimes()) {
-            bool ok = false;
-            const QList<std::array<QTime, 6>> rows = host_.calendarRows(countryId(), today.month(), today.day(), ok);
-            if (ok && rows.size() == 1) {
-                double offset = p.timeDiff;
-                if (Common::IsSummerOn(p, host_.cityRules(), today))
-                    offset += 60;
-                for (int i = 0; i < 6; ++i)
-                    shown[i] = rows.front()[i].isValid() ? rows.front()[i].addSecs(Common::ClampInt32(offset * 60))
-                                                         : QTime(0, 0);
-                fromTable = true;
-            }
-        }
-        if (!fromTable) {
-            const bool summer = p.summerEnabled ? Common::IsSummerOn(p, host_.cityRules(), today) : false;
-            Common::DayTimes t{};
-            Common::CalcTimes(p, today, summer, t, status);
-            // the two substitute boxes apply only when they differ from each other
-            if (status != 0) {
-                if (!p.fajerText.isEmpty() && p.fajerText != p.ishaText)
-                    t[Common::Prayer::Fajer] =
-                        t[Common::Prayer::Sunrise].addSecs(-Common::ClampInt32(p.fajerMinutes * 60));
-                if (!p.ishaText.isEmpty() && p.fajerText != p.ishaText)
-                    t[Common::Prayer::Isha] = t[Common::Prayer::Maghrib].addSecs(Common::ClampInt32(p.ishaMinutes * 60));
-            }
-            shown = {t[Common::Prayer::Fajer], t[Common::Prayer::Zuhr],
-                     t[p.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1], t[Common::Prayer::Maghrib],
-                     t[Common::Prayer::Isha], t[Common::Prayer::Sunrise]};
-        }
+        const std::array<QTime, 6> shown = cityTimes(p, today, status);
         times_ = shown;
         RTMarked = {bool(status & Common::TimeStatus::NoFajer), false, false,
                     bool(status & Common::TimeStatus::NoSunrise), bool(status & Common::TimeStatus::NoIsha),
@@ -299,13 +293,21 @@ void Notifier::GetCityTimes(bool trigger)
         Qibla = Common::QiblaText(QiblaAngle, letters);
 
         if (trigger) {
+            // the prayers on the clock's dates: an Isha after midnight belongs to the evening
+            // before, so today's first hours may hold yesterday's and not today's
             static const char *const names[5] = {"Fajer", "Zuhr", "Asr", "Maghrib", "Isha"};
-            for (int i = 0; i < 5; ++i) {
-                if (shown[i].toString(QStringLiteral("HH:mm")) == CityTime) {
-                    QueueMessage(QString::fromLatin1(names[i]));
-                    break;
-                }
-            }
+            const auto dueNow = [&](const std::array<QTime, 6> &day, int dayOffset) {
+                const std::array<QTime, 5> five{day[0], day[1], day[2], day[3], day[4]};
+                const std::array<int, 5> shift = Common::PrayerDayShifts(five);
+                for (int i = 0; i < 5; ++i)
+                    if (dayOffset + shift[i] == 0 && day[i].toString(QStringLiteral("HH:mm")) == CityTime) {
+                        QueueMessage(QString::fromLatin1(names[i]));
+                        return true;
+                    }
+                return false;
+            };
+            if (!(eve && dueNow(*eve, -1)))
+                dueNow(shown, 0);
         }
     } catch (const std::exception &e) {
         // shown at a load or a change of city; the minute tick does not repeat it every minute
@@ -313,6 +315,37 @@ void Notifier::GetCityTimes(bool trigger)
             host_.report(QStringLiteral("Email/SMS Calc"), QString::fromUtf8(e.what()));
     }
     emit changed();
+}
+
+std::array<QTime, 6> Notifier::cityTimes(const Common::CityParams &p, const QDate &day, std::int16_t &status)
+{
+    std::array<QTime, 6> shown{};
+    status = 0;
+    if (host_.fixedTimes()) {
+        bool ok = false;
+        const QList<std::array<QTime, 6>> rows = host_.calendarRows(countryId(), day.month(), day.day(), ok);
+        if (ok && rows.size() == 1) {
+            double offset = p.timeDiff;
+            if (Common::IsSummerOn(p, host_.cityRules(), day))
+                offset += 60;
+            for (int i = 0; i < 6; ++i)
+                shown[i] = rows.front()[i].isValid() ? rows.front()[i].addSecs(Common::ClampInt32(offset * 60))
+                                                     : QTime(0, 0);
+            return shown;
+        }
+    }
+    const bool summer = p.summerEnabled ? Common::IsSummerOn(p, host_.cityRules(), day) : false;
+    Common::DayTimes t{};
+    Common::CalcTimes(p, day, summer, t, status);
+    // the two substitute boxes apply only when they differ from each other
+    if (status != 0) {
+        if (!p.fajerText.isEmpty() && p.fajerText != p.ishaText)
+            t[Common::Prayer::Fajer] = t[Common::Prayer::Sunrise].addSecs(-Common::ClampInt32(p.fajerMinutes * 60));
+        if (!p.ishaText.isEmpty() && p.fajerText != p.ishaText)
+            t[Common::Prayer::Isha] = t[Common::Prayer::Maghrib].addSecs(Common::ClampInt32(p.ishaMinutes * 60));
+    }
+    return {t[Common::Prayer::Fajer], t[Common::Prayer::Zuhr], t[p.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1],
+            t[Common::Prayer::Maghrib], t[Common::Prayer::Isha], t[Common::Prayer::Sunrise]};
 }
 
 void Notifier::Timer1_Timer()

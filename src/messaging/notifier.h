@@ -168,6 +168,8 @@ signals:
     void changed();
 
 private:
+    // The city's six times of `day` (shown order) and the status mask of the calculation.
+    std::array<QTime, 6> cityTimes(const Common::CityParams &p, const QDate &day, std::int16_t &status);
     QString profilePath() const;
     QString stamp() const;
     void enqueue(bool sms, const QString &text);

@@ -37,16 +37,20 @@ void MainScheduler::CheckIqama()
     try {
         if (isSilent())
             return;
+        const QDate today = Platform::clock().now().date();
+        // the evening before first: an Isha late in it has its iqama after midnight
+        for (int day = -1; day <= 0; ++day)
         for (int index = 0; index <= 4; ++index) {
             if (IqamaDelay[index] == 0)
                 continue;
-            const QTime prayer = Sched::ParseTimeText(TimeText[index].left(5));
+            const QDateTime prayer = PrayerAt(index, day);
             if (!prayer.isValid())
-                continue; // no time today: no iqama
-            const QString iqama = prayer.addSecs(IqamaDelay[index] * 60).toString(QStringLiteral("HH:mm"));
-            const QDate today = Platform::clock().now().date();
-            if (!sound_.PlayerBusy() && iqama == ClockText.left(5) && IqamaDoneOn[index] != today) {
-                IqamaDoneOn[index] = today;
+                continue; // no time that day: no iqama
+            const QDateTime iqama = prayer.addSecs(IqamaDelay[index] * 60);
+            const QDate prayerDay = timesDay().addDays(day);
+            if (!sound_.PlayerBusy() && iqama.date() == today &&
+                iqama.toString(QStringLiteral("HH:mm")) == ClockText.left(5) && IqamaDoneOn[index] != prayerDay) {
+                IqamaDoneOn[index] = prayerDay;
                 setCaptionByLanguage(lMsg, QStringLiteral(" حان الان موعد إقامة الصلاة"),
                                      QStringLiteral("It Is Now Iqama Time"));
                 display_->showMessage(lMsg);
@@ -64,8 +68,12 @@ void MainScheduler::CheckIqama()
 int MainScheduler::minutesLeftToFajer() const
 {
     const QDateTime now = Platform::clock().now();
-    const QTime fajer = Sched::ParseTimeText(getT(0).left(5));
-    const QDateTime target(now.date(), fajer.isValid() ? fajer : QTime(0, 0));
+    // the coming Fajer, also one that falls after tonight's midnight
+    QDateTime target = NextPrayerAt(0, now);
+    if (!target.isValid()) {
+        const QTime fajer = Sched::ParseTimeText(getT(0).left(5));
+        target = QDateTime(now.date(), fajer.isValid() ? fajer : QTime(0, 0));
+    }
     return Sched::ExactDateDiff(QStringLiteral("n"), now, target);
 }
 

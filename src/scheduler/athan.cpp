@@ -67,13 +67,18 @@ void MainScheduler::CheckAthan()
         if (isSilent())
             return;
         const QDate today = Platform::clock().now().date();
-        for (int index = 0; index <= 4; ++index) {
-            if (TimeText[index].left(5) == ClockText.left(5)) {
-                // a clock set back over the prayer's minute must not call the same athan twice
-                const QString minute = TimeText[index].left(5);
-                if (AthanDoneOn[index] == today && AthanDoneAt[index] == minute)
+        const QString minute = ClockText.left(5);
+        // the evening before first: its Isha may fall in this day's first hours
+        for (int day = -1; day <= 0; ++day) {
+            const QDate prayerDay = timesDay().addDays(day);
+            for (int index = 0; index <= 4; ++index) {
+                const QDateTime at = PrayerAt(index, day);
+                if (!at.isValid() || at.date() != today || at.toString(QStringLiteral("HH:mm")) != minute)
                     continue;
-                AthanDoneOn[index] = today;
+                // a clock set back over the prayer's minute must not call the same athan twice
+                if (AthanDoneOn[index] == prayerDay && AthanDoneAt[index] == minute)
+                    continue;
+                AthanDoneOn[index] = prayerDay;
                 AthanDoneAt[index] = minute;
                 AnnounceRuruz(index, true);
                 if (Sched::IsEidDay(Platform::clock().now().date()))

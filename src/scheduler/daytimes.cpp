@@ -3,6 +3,7 @@
 
 #include "core/msgbox.h"
 #include "platform/numbers/numbers.h"
+#include "engine/astronomy/calcerror.h"
 #include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/qibla.h"
 #include "engine/astronomy/summertime.h"
@@ -55,6 +56,9 @@ void MainScheduler::readDatabase()
         step = 2;
         CurrentCity &c = city_;
         const Common::CityParams p = c.params();
+        const QDateTime now = Platform::clock().now();
+        TimesDate = now.date();
+        EveTimeText = {};
         // a city without a readable place (its location text could not be read, or no city
         // was loaded) gives no times at all: neither another city's nor those of latitude and
         // longitude 0, and nothing stays shown from before
@@ -70,29 +74,16 @@ void MainScheduler::readDatabase()
                                    : QStringLiteral("No times: the city has no location; please set it in City Setup "))
                     .toStdString());
         }
-        const QDateTime now = Platform::clock().now();
-        auto summerNow = [&] { return Common::IsSummerOn(p, c, now.date()); };
-        const bool answer = summerNow();
+        // the evening before, whose Isha may still be to come after midnight; read first, so
+        // that a weekday rule's day boxes are left with today's year
+        readEvening(p, now.date().addDays(-1));
+        const bool answer = Common::IsSummerOn(p, c, now.date());
         const bool summer = p.summerEnabled ? answer : false;
 
-        // 3. calculate
-        step = 3;
+        // 3. and 4. calculate, with the high-latitude substitutes
         std::int16_t status = 0;
         DayTimes = Common::DayTimes{}; // a failed calculation must not leave yesterday's times
-        Common::CalcTimes(p, now.date(), summer, DayTimes, status);
-
-        // 4. high-latitude substitutes (the two boxes compared with each other as texts); a box
-        // that holds no number is reported rather than read as 0, which would put Fajer at sunrise
-        step = 4;
-        if (status != 0) {
-            const QString &F = p.fajerText, &I = p.ishaText;
-            if (!F.isEmpty() && F != I)
-                DayTimes[Common::Prayer::Fajer] = DayTimes[Common::Prayer::Sunrise].addSecs(
-                    -Common::ClampInt32(Sched::StrictNumber(F) * 60));
-            if (!I.isEmpty() && F != I)
-                DayTimes[Common::Prayer::Isha] = DayTimes[Common::Prayer::Maghrib].addSecs(
-                    Common::ClampInt32(Sched::StrictNumber(I) * 60));
-        }
+        calculateDay(p, now.date(), summer, DayTimes, status, step);
 
         // 5. Qibla: a failure here costs only the Qibla text
         step = 5;
@@ -112,44 +103,18 @@ void MainScheduler::readDatabase()
 
         // 7. the fixed-times table
         step = 7;
-        if (setup_.OpDB()) {
-            DBTimeOffset = static_cast<float>(p.timeDiff);
-            const int listIndex = setup_.cmbCountryListIndex();
-            if (calendar_ && listIndex >= 0) {
-                const qint32 country = setup_.cmbCountryItemData(listIndex);
-                bool ok = false;
-                const QList<CalendarTable::Row> rows =
-                    calendar_->rows(country, now.date().month(), now.date().day(), ok);
-                if (ok && rows.size() == 1) {
-                    status = 0;
-                    if (summerNow())
-                        DBTimeOffset += 60;
-                    for (int i = 0; i < 6; ++i) {
-                        const QTime t = cellTime(rows.front()[i]);
-                        TimeText[i] = t.isValid() ? plusMinutes(t, DBTimeOffset) : QString();
-                    }
-                    if (country == 1739) {
-                        // dated corrections of that country's table
-                        struct Fix { int day, month, index; const char *time; };
-                        static const Fix fixes[] = {{1, 1, 2, "14:27"},  {6, 1, 5, "06:37"},
-                                                    {10, 1, 5, "06:37"}, {4, 2, 4, "18:38"},
-                                                    {17, 4, 3, "18:16"}, {29, 2, 3, "17:42"},
-                                                    {27, 1, 1, "11:51"}, {21, 6, 5, "04:31"}};
-                        for (const Fix &f : fixes) {
-                            const QString time = QString::fromLatin1(f.time);
-                            if (now.date().day() == f.day && now.date().month() == f.month &&
-                                TimeText[f.index] != time)
-                                TimeText[f.index] = plusMinutes(Sched::ParseTimeText(time), DBTimeOffset);
-                        }
-                    }
-                    fillFromCalculation(true);
-                }
+        std::array<bool, 6> red{};
+        if (setup_.OpDB())
+            fixedTimesOfDay(p, now.date(), DayTimes, TimeText, status, &red, DBTimeOffset);
+        for (int i = 0; i < 6; ++i)
+            if (red[i]) {
+                lT[i].ForeColor = Red;
+                lT[i].BackColor = White;
             }
-        }
 
         // 8. the rest from the calculation
         step = 8;
-        fillFromCalculation(false);
+        fillFromCalculation(DayTimes, TimeText, nullptr);
 
         // 9. show
         for (int i = 0; i < 6; ++i) {
@@ -185,22 +150,114 @@ void MainScheduler::readDatabase()
     }
 }
 
-void MainScheduler::fillFromCalculation(bool markRed)
+void MainScheduler::calculateDay(const Common::CityParams &p, const QDate &date, bool summer,
+                                 Common::DayTimes &times, std::int16_t &status, int &step)
+{
+    step = 3;
+    Common::CalcTimes(p, date, summer, times, status);
+
+    // the two boxes compared with each other as texts; a box that holds no number is reported
+    // rather than read as 0, which would put Fajer at sunrise
+    step = 4;
+    if (status != 0) {
+        const QString &F = p.fajerText, &I = p.ishaText;
+        if (!F.isEmpty() && F != I)
+            times[Common::Prayer::Fajer] = times[Common::Prayer::Sunrise].addSecs(
+                -Common::ClampInt32(Sched::StrictNumber(F) * 60));
+        if (!I.isEmpty() && F != I)
+            times[Common::Prayer::Isha] = times[Common::Prayer::Maghrib].addSecs(
+                Common::ClampInt32(Sched::StrictNumber(I) * 60));
+    }
+}
+
+void MainScheduler::fixedTimesOfDay(const Common::CityParams &p, const QDate &date, const Common::DayTimes &times,
+                                    std::array<QString, 6> &texts, std::int16_t &status,
+                                    std::array<bool, 6> *red, float &offset)
+{
+    offset = static_cast<float>(p.timeDiff);
+    const int listIndex = setup_.cmbCountryListIndex();
+    if (!calendar_ || listIndex < 0)
+        return;
+    const qint32 country = setup_.cmbCountryItemData(listIndex);
+    bool ok = false;
+    const QList<CalendarTable::Row> rows = calendar_->rows(country, date.month(), date.day(), ok);
+    if (!ok || rows.size() != 1)
+        return;
+    status = 0;
+    if (Common::IsSummerOn(p, city_, date))
+        offset += 60;
+    for (int i = 0; i < 6; ++i) {
+        const QTime t = cellTime(rows.front()[i]);
+        texts[i] = t.isValid() ? plusMinutes(t, offset) : QString();
+    }
+    if (country == 1739) {
+        // dated corrections of that country's table
+        struct Fix { int day, month, index; const char *time; };
+        static const Fix fixes[] = {{1, 1, 2, "14:27"},  {6, 1, 5, "06:37"},
+                                    {10, 1, 5, "06:37"}, {4, 2, 4, "18:38"},
+                                    {17, 4, 3, "18:16"}, {29, 2, 3, "17:42"},
+                                    {27, 1, 1, "11:51"}, {21, 6, 5, "04:31"}};
+        for (const Fix &f : fixes) {
+            const QString time = QString::fromLatin1(f.time);
+            if (date.day() == f.day && date.month() == f.month && texts[f.index] != time)
+                texts[f.index] = plusMinutes(Sched::ParseTimeText(time), offset);
+        }
+    }
+    // a time missing from the table is the calculated one, shown in red
+    for (int i = 0; i < 6; ++i)
+        if (red && texts[i].isEmpty())
+            (*red)[i] = true;
+    fillFromCalculation(times, texts, nullptr);
+}
+
+void MainScheduler::fillFromCalculation(const Common::DayTimes &times, std::array<QString, 6> &texts,
+                                        std::array<bool, 6> *red) const
 {
     static const int fromCalc[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, -1,
                                     Common::Prayer::Maghrib, Common::Prayer::Isha,
                                     Common::Prayer::Sunrise};
     for (int i = 0; i < 6; ++i) {
-        if (!TimeText[i].isEmpty())
+        if (!texts[i].isEmpty())
             continue;
         int k = fromCalc[i];
         if (i == 2)
             k = city_.OpHanafi() ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
-        TimeText[i] = DayTimes[k].toString(QStringLiteral("HH:mm"));
-        if (markRed) {
-            lT[i].ForeColor = Red;
-            lT[i].BackColor = White;
-        }
+        texts[i] = times[k].toString(QStringLiteral("HH:mm"));
+        if (red)
+            (*red)[i] = true;
+    }
+}
+
+void MainScheduler::readEvening(const Common::CityParams &p, const QDate &date)
+{
+    // only the alarms and the state read it: whatever fails here was or will be reported by
+    // today's own reading
+    struct Failed final : Common::CalcErrorReport {
+        bool reported = false;
+        void report(const QString &, const QString &, int) override { reported = true; }
+    } failed;
+    Common::CalcErrorReport *const report = Common::calcErrorReport();
+    Common::setCalcErrorReport(&failed);
+    const struct Restore {
+        Common::CalcErrorReport *report;
+        ~Restore() { Common::setCalcErrorReport(report); }
+    } restore{report};
+    try {
+        const Common::QuietBoxes quiet;
+        const bool answer = Common::IsSummerOn(p, city_, date);
+        Common::DayTimes times{};
+        std::int16_t status = 0;
+        int step = 0;
+        calculateDay(p, date, p.summerEnabled ? answer : false, times, status, step);
+        std::array<QString, 6> texts;
+        float offset = 0;
+        if (setup_.OpDB())
+            fixedTimesOfDay(p, date, times, texts, status, nullptr, offset);
+        fillFromCalculation(times, texts, nullptr);
+        if (!failed.reported)
+            EveTimeText = texts;
+    } catch (...) {
+        EveTimeText = {};
     }
 }
 

@@ -12,6 +12,7 @@
 // Every read of the clock goes through Platform::clock() and every timer is a HubTimer, so a
 // test runs a whole day in virtual time.
 #include "core/programstate.h"
+#include "engine/astronomy/cityparams.h"
 #include "engine/astronomy/prayertimes.h"
 #include "platform/system/timerhub.h"
 #include "scheduler/schedulerio.h"
@@ -45,6 +46,19 @@ public:
     Common::DayTimes DayTimes{};       // the engine's seven times
     float DBTimeOffset = 0;            // minutes added to the table times
     QString QiblaD;
+    // The day TimeText was read for, and the texts of the day before it. A prayer of an evening
+    // may fall after its midnight (an Isha at 00:09): it belongs to that evening, and is still to
+    // come on the next day, when TimeText already holds the new day's times.
+    QDate TimesDate;
+    std::array<QString, 6> EveTimeText;
+    // The moment of prayer `index` (0-4) of the prayer day TimesDate + `day` (-1, 0 or 1; the
+    // clock's date while no day was read), on the date Common::PrayerDayShifts puts it (an Isha
+    // after midnight on the date after). The day before takes EveTimeText (today's texts while
+    // there are none), the day after today's texts, as the countdown always did; invalid for a
+    // missing time.
+    QDateTime PrayerAt(int index, int day) const;
+    // The first moment of prayer `index` after `now` (the reminders before a prayer).
+    QDateTime NextPrayerAt(int index, const QDateTime &now) const;
     std::array<Label, 6> lT;           // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
 
     // ---- state and countdown --------------------------------------------------------------
@@ -102,9 +116,10 @@ public:
     void Athan1();
     void Athan2();
     void ShowDoaa();
-    // The day and minute at which each prayer's athan was last called: a clock set back over
-    // that minute does not call it again, while a prayer that a new city or new settings moved
-    // to a later minute of the same day still sounds there.
+    // The prayer day and minute at which each prayer's athan was last called: a clock set back
+    // over that minute does not call it again, while a prayer that a new city or new settings
+    // moved to a later minute of the same day still sounds there. The prayer day of an Isha
+    // after midnight is the evening's, so the day's change at midnight neither loses nor repeats it.
     std::array<QDate, 5> AthanDoneOn;
     std::array<QString, 5> AthanDoneAt;
     int AthanTurn = 0;
@@ -125,7 +140,7 @@ public:
     // A delay changed in the guide: stored and in force at once (0 stops that iqama).
     void SetIqamaDelay(int index, const QString &text);
     std::array<std::int16_t, 5> IqamaDelay{25, 15, 15, 5, 5};
-    std::array<QDate, 5> IqamaDoneOn;
+    std::array<QDate, 5> IqamaDoneOn;  // by prayer day, as the athan's
 
     // ---- Ramadan --------------------------------------------------------------------------
     void CheckSohour();
@@ -157,7 +172,21 @@ private:
     void playFile(const QString &file);
     void previewAthan(int index);
     void showLabels(int from, int to);
-    void fillFromCalculation(bool markRed);
+    // One day's times: the engine's (steps 3 and 4, `step` following them), the fixed table's
+    // row over them when there is one (its missing cells marked in `red`, may be null), and
+    // the rest filled from the engine's.
+    void calculateDay(const Common::CityParams &p, const QDate &date, bool summer, Common::DayTimes &times,
+                      std::int16_t &status, int &step);
+    void fixedTimesOfDay(const Common::CityParams &p, const QDate &date, const Common::DayTimes &times,
+                         std::array<QString, 6> &texts, std::int16_t &status, std::array<bool, 6> *red,
+                         float &offset);
+    void fillFromCalculation(const Common::DayTimes &times, std::array<QString, 6> &texts,
+                             std::array<bool, 6> *red) const;
+    // EveTimeText for the day before.
+    void readEvening(const Common::CityParams &p, const QDate &date);
+    QDate timesDay() const;
+    // The current prayer's moment (the latest of its moments not after now), invalid when none.
+    QDateTime currentPrayerAt(int index, const QDateTime &now) const;
 
     SchedulerSetup &setup_;
     CurrentCity &city_;

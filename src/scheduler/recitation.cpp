@@ -95,11 +95,12 @@ void PrayerRecitation::PlayAzkar()
 
 bool PrayerRecitation::left(int prayer, const QString &interval, int &out) const
 {
-    const QTime t = Sched::ParseTimeText(s_.getT(prayer).left(5));
-    if (!t.isValid())
-        return false; // no such time today (high latitudes): nothing to count down to
+    // the prayer's coming moment: an Isha after midnight is still ahead in the evening before it
     const QDateTime now = Platform::clock().now();
-    out = Sched::ExactDateDiff(interval, now, QDateTime(now.date(), QTime(t.hour(), t.minute())));
+    const QDateTime at = s_.NextPrayerAt(prayer, now);
+    if (!at.isValid())
+        return false; // no such time today (high latitudes): nothing to count down to
+    out = Sched::ExactDateDiff(interval, now, at);
     return true;
 }
 

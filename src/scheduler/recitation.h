@@ -101,8 +101,8 @@ public:
     std::function<double()> Rnd;
 
 private:
-    // Minutes (interval "n") or seconds ("s") from now to today's prayer i; false when the
-    // prayer has no time today.
+    // Minutes (interval "n") or seconds ("s") from now to prayer i's coming moment; false when
+    // the prayer has no time.
     bool left(int prayer, const QString &interval, int &out) const;
     void note(const QString &arabic, const QString &english);
     bool toldNoRecordings_ = false;

@@ -70,16 +70,68 @@ void MainScheduler::CurState(int state, bool announce)
     }
 }
 
+QDate MainScheduler::timesDay() const
+{
+    return TimesDate.isValid() ? TimesDate : Platform::clock().now().date();
+}
+
+QDateTime MainScheduler::PrayerAt(int index, int day) const
+{
+    if (index < 0 || index > 4 || day < -1 || day > 1)
+        return QDateTime();
+    const std::array<QString, 6> &texts = day < 0 && !EveTimeText[1].isEmpty() ? EveTimeText : TimeText;
+    std::array<QTime, 5> times;
+    for (int i = 0; i < 5; ++i)
+        times[i] = Sched::ParseTimeText(texts[i].left(5));
+    if (!times[index].isValid())
+        return QDateTime();
+    const std::array<int, 5> shift = Common::PrayerDayShifts(times);
+    return QDateTime(timesDay().addDays(day + shift[index]), times[index]);
+}
+
+QDateTime MainScheduler::NextPrayerAt(int index, const QDateTime &now) const
+{
+    for (int day = -1; day <= 1; ++day) {
+        const QDateTime at = PrayerAt(index, day);
+        if (at.isValid() && at > now)
+            return at;
+    }
+    return QDateTime();
+}
+
+QDateTime MainScheduler::currentPrayerAt(int index, const QDateTime &now) const
+{
+    for (int day = 1; day >= -1; --day) {
+        const QDateTime at = PrayerAt(index, day);
+        if (at.isValid() && at <= now)
+            return at;
+    }
+    return QDateTime();
+}
+
 void MainScheduler::UpdateTimeLeft()
 {
     const QDateTime now = Platform::clock().now();
     LastCountdownTime = now;
     const int next = (CurrentState + 1) % 5;
-    QDate day = now.date();
-    if (now.time().hour() > 12 && next == 0)
-        day = day.addDays(1);
-    const QTime at = Sched::ParseTimeText(TimeText[next].left(5));
-    const QDateTime target(day, at.isValid() ? at : QTime(0, 0));
+    // the next prayer after the current one's own moment (a state that lags behind the clock
+    // counts to a moment already passed); an Isha after midnight is the evening's
+    QDateTime target;
+    const QDateTime current = currentPrayerAt(CurrentState, now);
+    if (current.isValid())
+        for (int day = -1; day <= 1 && !target.isValid(); ++day) {
+            const QDateTime at = PrayerAt(next, day);
+            if (at.isValid() && at > current)
+                target = at;
+        }
+    if (!target.isValid()) {
+        // no time for the next prayer: midnight at the start of its day
+        QDate day = now.date();
+        if (now.time().hour() > 12 && next == 0)
+            day = day.addDays(1);
+        const QTime at = Sched::ParseTimeText(TimeText[next].left(5));
+        target = QDateTime(day, at.isValid() ? at : QTime(0, 0));
+    }
     const int minutes = Sched::ExactDateDiff(QStringLiteral("n"), now, target);
     const int hours = minutes / 60; // towards zero
     const int rest = minutes % 60;  // sign of minutes
@@ -111,13 +163,19 @@ void MainScheduler::CheckAthanStartup()
 {
     int i = 4;
     try {
+        // the prayer whose moment came last: between Maghrib and an Isha after midnight that is
+        // still Maghrib
+        const QDateTime now = Platform::clock().now();
+        int latest = -1;
+        QDateTime latestAt;
         for (; i >= 0; --i) {
-            if (ClockText.left(5) >= TimeText[i].left(5)) {
-                CurState(i, false);
-                return;
+            const QDateTime at = currentPrayerAt(i, now);
+            if (at.isValid() && (!latestAt.isValid() || at > latestAt)) {
+                latest = i;
+                latestAt = at;
             }
         }
-        CurState(4, false); // before Fajer the night belongs to Isha
+        CurState(latest >= 0 ? latest : 4, false); // with no times at all the night belongs to Isha
     } catch (const std::exception &e) {
         Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + ClockText +
                                QStringLiteral("\r\n") + QString::number(i),

@@ -29,6 +29,7 @@
 #include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -478,6 +479,99 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
               QStringList{});
     Settings::live().OpDB.setValue(false);
     Settings::live().OpCalc.setValue(true);
+}
+
+// A city on summer time (Invercargill, an hour ahead from late September to early April, its
+// summer Isha after midnight): every month of the year listed from the table, exported, copied
+// to Database.xls and imported leaves the table and what every road shows as they were.
+TEST_F(FixedTimesProgram, ASummerTimeCitysExportedYearImportsBackAsTheSameTimes)
+{
+    ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
+    Settings::SetupModel &live = Settings::live();
+    const auto makeCurrent = [&live](const QString &country, const QString &city) {
+        live.cmbCountry.setText(country);
+        live.cmbCountry_Click();
+        live.cmbCity.setText(city);
+        ASSERT_EQ(live.cmbCity.Text(), city);
+        Settings::currentCity().refreshCity();
+    };
+    makeCurrent(QStringLiteral("New Zealand"), QStringLiteral("Invercargill"));
+    clock.setNow(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    frmDB *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    answeringFirst([&] { editor->cmdCreate->click(); }); // the year in winter time
+    live.OpDB.setValue(true);
+
+    form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
+    settle();
+    frmList *w = frmList::instance();
+    ASSERT_NE(w, nullptr);
+    w->cmbCountry1->setCurrentIndex(w->cmbCountry1->findText(QStringLiteral("New Zealand")));
+    w->cmbCity1->setCurrentIndex(w->cmbCity1->findText(QStringLiteral("Invercargill")));
+    ASSERT_EQ(w->cmbCity1->currentText(), QStringLiteral("Invercargill"));
+    w->txtYear->setText(QStringLiteral("2026"));
+    const auto listed = [w](int m) {
+        w->Combo1->setCurrentIndex(m - 1);
+        EXPECT_TRUE(w->ListMonth());
+        QStringList out;
+        for (int r = 0; r < w->pList->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 7; ++c)
+                cells << w->pList->topLevelItem(r)->text(c);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    QList<QStringList> table, shown;
+    for (int m = 1; m <= 12; ++m) {
+        table << month(m);
+        shown << listed(m);
+    }
+    // the summer evening's Isha after midnight, written as the main window writes it
+    const QStringList dec20 = shown[11].value(19).split(u'|');
+    ASSERT_EQ(dec20.size(), 7);
+    EXPECT_TRUE(dec20[1].startsWith(QStringLiteral("00:"))) << dec20[1].toStdString();
+
+    const QString times = Platform::Paths::inProgram(QStringLiteral("Times.xls"));
+    const QString database = Platform::Paths::inProgram(QStringLiteral("Database.xls"));
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        listed(m);
+        reports.clear();
+        w->cmdExcel->click();
+        ASSERT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+        QFile::remove(database);
+        ASSERT_TRUE(QFile::copy(times, database));
+        answeringFirst([&] { editor->cmdExcel->click(); });
+        ASSERT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
+    }
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(month(m), table[m - 1]);
+        EXPECT_EQ(listed(m), shown[m - 1]);
+    }
+    // the main window on that summer day shows the listed times
+    scheduler->scheduler().readDatabase();
+    const std::array<QString, 6> lT = automation->program().lT();
+    EXPECT_EQ(lT[4], dec20[1]);
+    EXPECT_EQ(lT[0], dec20[6]);
+
+    // a month listed by calculation imports as the table that shows the same times
+    live.OpDB.setValue(false);
+    live.OpCalc.setValue(true);
+    const QStringList computed = listed(1);
+    w->cmdExcel->click();
+    QFile::remove(database);
+    ASSERT_TRUE(QFile::copy(times, database));
+    answeringFirst([&] { editor->cmdExcel->click(); });
+    live.OpDB.setValue(true);
+    EXPECT_EQ(listed(1), computed);
+
+    live.OpDB.setValue(false);
+    live.OpCalc.setValue(true);
+    makeCurrent(QStringLiteral("Saudi Arabia"), QStringLiteral("Makkah"));
+    clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    scheduler->scheduler().readDatabase();
 }
 
 TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)

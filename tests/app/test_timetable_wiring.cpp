@@ -20,6 +20,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
+#include "scheduler/mainscheduler.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "settings/services.h"
@@ -236,6 +237,85 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
     live.cmbCity.setText(QStringLiteral("Makkah"));
     Settings::currentCity().refreshCity();
     clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+}
+
+// Invercargill on a summer evening: its Isha falls after midnight. The main window, a client's
+// getTimes and the timetable window write it one way, and the running scheduler keeps the
+// evening's Maghrib until that Isha, counts down to it across midnight and announces it there.
+TEST_F(StartedProgram, AnIshaAfterMidnightIsOneTimeOnEveryRoadAndTheEveningsOwn)
+{
+    ASSERT_TRUE(loaded);
+    Settings::SetupModel &live = Settings::live();
+    const QDate day(2026, 12, 20);
+    clock.setNow(QDateTime(day, QTime(19, 3)));
+    live.cmbCountry.setText(QStringLiteral("New Zealand"));
+    live.cmbCountry_Click();
+    live.cmbCity.setText(QStringLiteral("Invercargill"));
+    ASSERT_EQ(live.cmbCity.Text(), QStringLiteral("Invercargill"));
+    Settings::currentCity().refreshCity();
+    MainScheduler &s = scheduler->scheduler();
+    s.readDatabase();
+    const std::array<QString, 6> T = s.TimeText;
+    ASSERT_TRUE(T[4].startsWith(QStringLiteral("00:"))) << T[4].toStdString();
+    const QTime maghrib = QTime::fromString(T[3], QStringLiteral("HH:mm"));
+    const QTime isha = QTime::fromString(T[4], QStringLiteral("HH:mm"));
+    ASSERT_GT(maghrib, QTime(21, 0));
+
+    // one time, one text: the main window, a client, the timetable window
+    const std::array<QString, 6> shown = automation->program().lT();
+    EXPECT_EQ(shown[4], T[4]);
+    Times times(automation->program(), program);
+    const QStringList answer = times.getTimes(QStringLiteral("New Zealand"), QStringLiteral("Invercargill"), day).split(u',');
+    ASSERT_GE(answer.size(), 7);
+    EXPECT_EQ(answer[5], T[4]);
+    EXPECT_EQ(answer[0], shown[0]);
+    form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
+    settle();
+    frmList *w = frmList::instance();
+    ASSERT_NE(w, nullptr);
+    w->cmbCountry1->setCurrentIndex(w->cmbCountry1->findText(QStringLiteral("New Zealand")));
+    w->cmbCity1->setCurrentIndex(w->cmbCity1->findText(QStringLiteral("Invercargill")));
+    w->Combo1->setCurrentIndex(11);
+    ASSERT_EQ(w->pList->topLevelItemCount(), 31);
+    EXPECT_EQ(shownRow(*w, 19).value(1), T[4]);
+    EXPECT_EQ(shownRow(*w, 19).value(2), shown[3]);
+    w->imgClose_Click();
+    settle();
+
+    // 19:03: Asr, counting to Maghrib
+    s.CheckAthanStartup();
+    EXPECT_EQ(s.CurrentState, 2);
+    EXPECT_EQ(s.Shape4Top, 1680);
+    EXPECT_TRUE(s.CountdownText.endsWith(QStringLiteral("Left for Ruruz Maghrib  at Invercargill")))
+        << s.CountdownText.toStdString();
+    // 23:59: Maghrib, counting to the Isha after midnight
+    clock.setNow(QDateTime(day, QTime(23, 59)));
+    s.CheckAthanStartup();
+    EXPECT_EQ(s.CurrentState, 3);
+    const int left = QTime(0, 0).secsTo(isha) / 60 + 1;
+    EXPECT_TRUE(s.CountdownText.startsWith(left >= 60 ? QString::number(left / 60) + QStringLiteral(" Hour(s) ")
+                                                      : QString::number(left) + QStringLiteral(" Minute(s)  Left for Ruruz Isha")))
+        << s.CountdownText.toStdString();
+    // the program's own timers over midnight to 00:05, then past the Isha
+    auto &hub = Platform::TimerHub::instance();
+    hub.advance(Platform::clock().now().msecsTo(QDateTime(day.addDays(1), QTime(0, 5))));
+    EXPECT_NE(s.TimeText, T); // the new day's times are shown
+    s.CheckAthanStartup();
+    EXPECT_EQ(s.CurrentState, 3);
+    EXPECT_TRUE(s.CountdownText.contains(QStringLiteral("Left for Ruruz Isha"))) << s.CountdownText.toStdString();
+    hub.advance(Platform::clock().now().msecsTo(QDateTime(day.addDays(1), isha.addSecs(90))));
+    EXPECT_EQ(s.CurrentState, 4);
+    EXPECT_EQ(s.AthanDoneOn[4], day);
+    EXPECT_EQ(s.AthanDoneAt[4], T[4]);
+    EXPECT_TRUE(s.CountdownText.endsWith(QStringLiteral("Left for Ruruz Fajer  at Invercargill")))
+        << s.CountdownText.toStdString();
+
+    live.cmbCountry.setText(QStringLiteral("Saudi Arabia"));
+    live.cmbCountry_Click();
+    live.cmbCity.setText(QStringLiteral("Makkah"));
+    Settings::currentCity().refreshCity();
+    clock.setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    hub.advance(6000);
 }
 
 TEST_F(StartedProgram, ASummerRuleThatNamesNoDayIsReportedOnTheDateLine)

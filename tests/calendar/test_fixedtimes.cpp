@@ -354,13 +354,81 @@ TEST(FixedTimesWorkbook, EveryMinuteOfTheDayReadsBackAfterTheExport)
         }
     }
 
-    // Day and month are shown as whole numbers, the times with their two decimals
+    // Day, month and the Offset are shown as whole numbers, the times with their two decimals
     const QMap<QString, QString> styles = cellStyles(out, 2);
-    ASSERT_EQ(styles.size(), 8) << QStringList(styles.keys()).join(u' ').toStdString();
+    ASSERT_EQ(styles.size(), 9) << QStringList(styles.keys()).join(u' ').toStdString();
     EXPECT_EQ(styles.value(QStringLiteral("A")), QString()); // Day
     EXPECT_EQ(styles.value(QStringLiteral("B")), QString()); // month
+    EXPECT_EQ(styles.value(QStringLiteral("I")), QString()); // Offset
     for (const char *c : {"C", "D", "E", "F", "G", "H"})
         EXPECT_NE(styles.value(QString::fromLatin1(c)), QString()) << c;
+}
+
+// The export writes the times the timetable lists, the summer hour and the city's minute offset
+// included, and each day's Offset beside them; the import takes it off, so the table gets its
+// winter times back, an Isha after midnight included. A hand-made sheet has no Offset.
+TEST(FixedTimesWorkbook, EachDaysOffsetIsTakenOffAtTheImport)
+{
+    Db db;
+    struct Case {
+        const char *isha, *fajer; // as listed
+        int offset;
+        const char *tableIsha, *tableFajer;
+    };
+    const Case cases[] = {
+        {"00:09", "03:01 am", 60, "23:09", "02:01"}, // a summer day, its Isha past midnight
+        {"11:09 pm", "04:01 am", 0, "23:09", "04:01"}, // a winter day
+        {"00:14", "03:06 am", 65, "23:09", "02:01"}, // summer and five minutes for the city
+        {"12:05 am", "00:30", -30, "00:35", "01:00"},
+    };
+    QList<TimetableRow> rows;
+    for (const Case &c : cases) {
+        TimetableRow r;
+        r.SubItems = {QString(), QString::fromLatin1(c.isha), QStringLiteral("09:37 pm"), QStringLiteral("05:20 pm"),
+                      QStringLiteral("01:05 pm"), QStringLiteral("05:40 am"), QString::fromLatin1(c.fajer)};
+        r.Offset = c.offset;
+        rows << r;
+    }
+    QString why;
+    const QString out = db.dir.filePath(QStringLiteral("Times.xls"));
+    ASSERT_TRUE(TimetableOutput::ExportWorkbook(QString(), out, rows, 12, why)) << why.toStdString();
+    Workbook::Sheet written;
+    ASSERT_TRUE(Workbook::ReadSheet(out, QStringLiteral("Import"), written, why));
+    ASSERT_EQ(written.rows.value(0).value(8).toString(), QStringLiteral("Offset"));
+    EXPECT_EQ(written.rows.value(1).value(6).toDouble(), 0.09); // the listed time, as shown
+    EXPECT_EQ(written.rows.value(1).value(8).toDouble(), 60);
+
+    QList<FixedTimes::Day> days;
+    FixedTimes::ImportError error;
+    ASSERT_TRUE(FixedTimes::ReadWorkbook(out, days, error)) << error.reason.toStdString();
+    ASSERT_EQ(days.size(), int(std::size(cases)));
+    for (int i = 0; i < days.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(days[i].times[4], QString::fromLatin1(cases[i].tableIsha));
+        EXPECT_EQ(days[i].times[0], QString::fromLatin1(cases[i].tableFajer));
+    }
+    EXPECT_EQ(days[0].times[3], QStringLiteral("20:37"));
+
+    // exported again over a template that has the column: it is filled, not added twice
+    ASSERT_TRUE(TimetableOutput::ExportWorkbook(out, db.dir.filePath(QStringLiteral("again.xlsx")), rows, 12, why));
+    ASSERT_TRUE(Workbook::ReadSheet(db.dir.filePath(QStringLiteral("again.xlsx")), QStringLiteral("Import"), written, why));
+    EXPECT_EQ(written.rows.value(0).size(), 9);
+
+    // an empty Offset is none; one that is no number stops the import at its row
+    Workbook::Sheet s;
+    s.rows << Workbook::Row{QStringLiteral("Day"), QStringLiteral("month"), QStringLiteral("Fajer"),
+                            QStringLiteral("Zuhr"), QStringLiteral("Asr"), QStringLiteral("Maghrib"),
+                            QStringLiteral("Isha"), QStringLiteral("Sunrise"), QStringLiteral("offset")};
+    s.rows << Workbook::Row{1.0, 1.0, 4.3, 11.52, 14.5, 17.13, 18.33, 6.01, QVariant()};
+    s.rows << Workbook::Row{2.0, 1.0, 4.3, 11.52, 14.5, 17.13, 18.33, 6.01, QStringLiteral("an hour")};
+    const QString path = db.dir.filePath(QStringLiteral("offset.xlsx"));
+    ASSERT_TRUE(Workbook::WriteSheet(path, QStringLiteral("Import"), s, {}, why));
+    EXPECT_FALSE(FixedTimes::ReadWorkbook(path, days, error));
+    EXPECT_EQ(error.day, 2);
+    s.rows.removeLast();
+    ASSERT_TRUE(Workbook::WriteSheet(path, QStringLiteral("Import"), s, {}, why));
+    ASSERT_TRUE(FixedTimes::ReadWorkbook(path, days, error)) << error.reason.toStdString();
+    EXPECT_EQ(days.value(0).times[0], QStringLiteral("04:30"));
 }
 
 TEST(FixedTimesWorkbook, ABadRowNamesItsDayAndStopsTheImport)

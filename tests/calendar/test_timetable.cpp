@@ -47,9 +47,9 @@ TEST(TimetableText, CellsOnTheTwelveHourClock)
         {12 * 60 + 5, false, "12:05 pm"},
         {13 * 60 + 5, true, "X 01:05 pm X"},
         {23 * 60 + 59, false, "11:59 pm"},
-        {35, false, "00:35:00"},          // the raw text of a time before one o'clock
-        {35, true, "00:35:00"},
-        {24 * 60 + 28, false, "12:28 am"}, // moved past midnight by an offset
+        {35, false, "00:35"},          // a time before one o'clock as the main window writes it
+        {35, true, "00:35"},
+        {24 * 60 + 28, false, "00:28"}, // moved past midnight by an offset: the same time, the same text
         {-30, false, "11:30 pm"},
     };
     for (const Case &c : cases)

@@ -10,6 +10,8 @@
 #include "platform/system/profilefile.h"
 #include "platform/system/timerhub.h"
 
+#include <functional>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QSqlDatabase>
@@ -74,10 +76,11 @@ public:
     QString currentCity() override { return QStringLiteral("Makkah"); }
     QString proxyHost() override { return {}; }
     QString proxyPort() override { return {}; }
-    QList<std::array<QTime, 6>> calendarRows(qint64, int, int, bool &ok) override
+    std::function<QList<std::array<QTime, 6>>(int month, int day)> rowsOf; // when set, rows by day
+    QList<std::array<QTime, 6>> calendarRows(qint64, int month, int day, bool &ok) override
     {
         ok = true;
-        return rows;
+        return rowsOf ? rowsOf(month, day) : rows;
     }
     QString defaultSmsService() override { return {}; }
     void report(const QString &title, const QString &text) override { reports << title + QLatin1Char('|') + text; }
@@ -208,6 +211,36 @@ TEST_F(NotifierTest, TheFixedTableMovesEveryTimeByTheCitysOffsetAndSummerHour)
     host.rows << host.rows.front();
     n.GetCityTimes(false);
     EXPECT_NE(n.RT[0], QStringLiteral("05:35 am"));
+}
+
+// An Isha after midnight is the evening before's: in the city's first hours the Isha text goes
+// out at the minute of the evening before's Isha, once, and not at the minute of the coming
+// evening's.
+TEST_F(NotifierTest, AnIshaAfterMidnightGoesOutAtTheEveningsMinute)
+{
+    host.fixed = true;
+    host.rules.sum = true; // the table's 23:08 and 23:09 are 00:08 and 00:09 on the clock
+    const QDate day(2026, 6, 11);
+    host.rowsOf = [day](int month, int d) {
+        const QTime isha = QDate(day.year(), month, d) < day ? QTime(23, 8) : QTime(23, 9);
+        return QList<std::array<QTime, 6>>{{QTime(4, 30), QTime(12, 20), QTime(15, 40), QTime(19, 50), isha, QTime(5, 50)}};
+    };
+    Notifier n(host);
+    n.Form_Load();
+    n.opSMS = 1;
+    n.opEmail = 0;
+    const QDateTime start = n.CityNow();
+    ASSERT_EQ(start.date(), day.addDays(-1)) << qPrintable(start.toString());
+    clock.advance((24 * 3600 - (start.time().msecsSinceStartOfDay() / 1000)) * 1000LL + 1000);
+    n.cmdDelMsgs_Click();
+    Platform::TimerHub::instance().advance(24LL * 3600 * 1000 - 60000);
+    EXPECT_EQ(n.RT[4], QStringLiteral("00:09"));
+    QStringList isha;
+    for (const QString &m : n.qSMS)
+        if (m.contains(QLatin1String(" Isha ")))
+            isha << m;
+    EXPECT_EQ(isha, QStringList{QStringLiteral("Saudi Arabia/Makkah Ruruz Isha 00:08 Qibla ") + n.Qibla});
+    EXPECT_EQ(n.qSMS.size(), 5);
 }
 
 TEST_F(NotifierTest, AnUnreadablePlaceIsReportedAtLoadButNotEveryMinute)

@@ -223,6 +223,25 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
               refWest, altitude, date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, times, status);
 }
 
+std::array<int, 5> PrayerDayShifts(const std::array<QTime, 5> &times)
+{
+    std::array<int, 5> shift{};
+    const QTime &zuhr = times[1];
+    if (times[0].isValid() && zuhr.isValid() && times[0] > zuhr)
+        shift[0] = -1;
+    int on = 0;
+    QTime before;
+    for (int i = 1; i < 5; ++i) {
+        if (!times[i].isValid())
+            continue;
+        if (before.isValid() && times[i] < before)
+            ++on;
+        shift[i] = on;
+        before = times[i];
+    }
+    return shift;
+}
+
 QDateTime ShiftTime(const QDateTime &moment, const QTime &offset, bool add)
 {
     if (!moment.isValid())

@@ -61,6 +61,13 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
                float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
                bool summer, DayTimes &times, std::int16_t &status);
 
+// Where the five prayers of one day (0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha) fall on the
+// clock's dates, in days from their own day: Zuhr is on it, a Fajer later in the day than Zuhr
+// on the day before, and from Zuhr on each prayer earlier in the day than the one before it past
+// midnight, on the day after (an Isha at 00:09 belongs to the evening before it). A missing
+// (invalid) time counts 0 and is passed over.
+std::array<int, 5> PrayerDayShifts(const std::array<QTime, 5> &times);
+
 // Moves a moment by the hours, minutes and seconds of `offset`, forwards when `add`, else
 // backwards, carrying the day over midnight. Milliseconds of the moment are dropped; it stays local, UTC
 // or at its offset as it was.
