@@ -3,7 +3,6 @@
 #include "core/programstate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
-#include "platform/system/timerhub.h"
 #include "platform/system/savefile.h"
 
 #include <QFile>
@@ -33,17 +32,18 @@ void WriteLog(const QString &text)
     // opened and closed for every line, so the log is whole up to a crash
     const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
                          + text + QStringLiteral("\r\n");
+    // and nothing more: a log line is written from everywhere, a device's error handler and
+    // a wait's own steps included, so letting events run here would run them inside whatever
+    // is logging, the handler that logs the device's next error included
     Platform::appendWhole(logFilePath(), line.toUtf8());
-    Platform::TimerHub::instance().doEvents();
 }
 
 void ShowStatus(const QString &text)
 {
     WriteLog(text);
-    if (g_switches && g_switches->TraceMode && g_statusSink) {
+    // the sink paints the line itself; the start-up lets events run between its steps
+    if (g_switches && g_switches->TraceMode && g_statusSink)
         g_statusSink(text);
-        Platform::TimerHub::instance().doEvents();
-    }
 }
 
 void setStatusSink(std::function<void(const QString &)> sink)
