@@ -29,17 +29,32 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // set by the signal handler, which may touch nothing else; the start-up and main window poll it.
 // A global because C gives a handler nothing else to reach: no argument, only a sig_atomic_t.
 volatile std::sig_atomic_t g_stopSignal = 0;
-void onStopSignal(int) { g_stopSignal = 1; }
+// the write end of a pipe that wakes the event loop at once, so that a stop is served within
+// the moment rather than at the next one-second tick; writing to it is what a handler may do
+int g_stopWake = -1;
+void onStopSignal(int)
+{
+    g_stopSignal = 1;
+    if (g_stopWake >= 0) {
+        const char c = 1;
+        [[maybe_unused]] const ssize_t n = ::write(g_stopWake, &c, 1);
+    }
+}
 
 bool haveDisplay()
 {
@@ -120,6 +135,12 @@ int main(int argc, char **argv)
     Common::InstallWindowRegistry(&windows);
     // a terminate signal ends the program through the main window's unload, also while the
     // start-up still runs (its one-second tick serves the flag from the moment it is enabled)
+    int wakePipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> stopWake;
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        g_stopWake = wakePipe[1];
+        stopWake = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
+    }
     std::signal(SIGTERM, onStopSignal);
     std::signal(SIGINT, onStopSignal);
 
@@ -162,6 +183,17 @@ int main(int argc, char **argv)
         App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases, tray, hosts);
     bool unloaded = false;
     QObject::connect(mainForm, &frmMain::unloaded, [&unloaded] { unloaded = true; });
+    if (stopWake) {
+        // once the program is ready the main window's tick is what serves the flag; the
+        // start-up polls it itself
+        QObject::connect(stopWake.get(), &QSocketNotifier::activated, [&program, &mainForm, fd = wakePipe[0]] {
+            char drain[64];
+            while (::read(fd, drain, sizeof drain) > 0) {
+            }
+            if (program.ProgramReady && mainForm)
+                mainForm->Timer2_Timer();
+        });
+    }
     ProgramStart start(instance, startup, mainLoad, mainForm);
 
     switch (Common::Main(args, start)) {
@@ -181,5 +213,7 @@ int main(int argc, char **argv)
     // reached, and the program would live on unseen: its main window stands in for the icon.
     if (mainForm && !QSystemTrayIcon::isSystemTrayAvailable())
         mainForm->OpenApp();
+    if (unloaded)
+        return 0; // a stop served while the window opened: the event loop would never end
     return app.exec();
 }

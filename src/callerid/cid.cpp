@@ -446,14 +446,15 @@ void CidModel::onPortError(QSerialPort::SerialPortError e)
         return;
     if (opening_)
         return; // an opening that failed is reported by its caller
-    // the device is gone or broken: the line is not watched any longer, and the window says so
+    // the device is gone or broken: closed before anything else, so that it raises no further
+    // error while this one is handled; the line is not watched any longer, and the window says so
     const QString why = port_.errorString();
     const bool hungUp = HungUp(port_);
+    closePort();
+    port_.clearError();
     Common::WriteLog(QStringLiteral("CID serial error ") + why);
     QMetaObject::invokeMethod(this, [this, why, hungUp, e] {
         const QString device = comDevice(); // the controls are locked while the line is watched
-        closePort();
-        port_.clearError();
         SetLed(LedLineOK, 0);
         // said once: the errors that follow find Enable off already
         if (Interface == 1 && chkCID) {

@@ -3,7 +3,6 @@
 #include "core/programstate.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
-#include "platform/system/timerhub.h"
 #include "platform/system/savefile.h"
 
 #include <QCoreApplication>
@@ -37,6 +36,9 @@ void WriteLog(const QString &text)
     // opened and closed for every line, so the log is whole up to a crash
     const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
                          + text + QStringLiteral("\r\n");
+    // and no event loop: a log line is written from everywhere, a device's error handler and
+    // a wait's own steps included, so letting events run here would run them inside whatever
+    // is logging, the handler that logs the device's next error included
     QString why;
     if (Platform::appendWhole(logFilePath(), line.toUtf8(), &why)) {
         g_failureTold = false;
@@ -48,16 +50,14 @@ void WriteLog(const QString &text)
             QCoreApplication::instance(), [path = logFilePath(), why] { Platform::reportWriteFailure(path, why); },
             Qt::QueuedConnection);
     }
-    Platform::TimerHub::instance().doEvents();
 }
 
 void ShowStatus(const QString &text)
 {
     WriteLog(text);
-    if (g_switches && g_switches->TraceMode && g_statusSink) {
+    // the sink paints the line itself; the start-up lets events run between its steps
+    if (g_switches && g_switches->TraceMode && g_statusSink)
         g_statusSink(text);
-        Platform::TimerHub::instance().doEvents();
-    }
 }
 
 void setStatusSink(std::function<void(const QString &)> sink)

@@ -13,10 +13,11 @@ struct ProgramState;
 // Without one nothing is written or shown.
 void installLog(const ProgramState *state);
 
-// When LoggingOn: appends "yyyy/MM/dd HH:mm:ss " + text + CR LF to Debug.txt and lets events run.
-// A line that cannot be written is dropped.
+// When LoggingOn: appends "yyyy/MM/dd HH:mm:ss " + text + CR LF to Debug.txt. It never lets
+// events run, so it is safe from any handler. A line that cannot be written is dropped.
 void WriteLog(const QString &text);
-// Announces a start-up step: logged when LoggingOn, shown on the start-up window in trace mode.
+// Announces a start-up step: logged when LoggingOn, shown (painted at once) on the start-up
+// window in trace mode. Lets no events run either.
 void ShowStatus(const QString &text);
 
 // The start-up window's status line, installed by the window layer.

@@ -123,6 +123,14 @@ void TimesService::clientLeft(const QString &name)
 void TimesService::serve(const QDBusConnection &bus, const QDBusMessage &call,
                          const std::function<QVariant()> &serve, bool answersNothing)
 {
+    // one request at a time, in arrival order, each after the one before has finished: a
+    // request that waits (a window that loads) never has the next served inside it
+    requests_.run([this, bus, call, serve, answersNothing] { serveNow(bus, call, serve, answersNothing); });
+}
+
+void TimesService::serveNow(const QDBusConnection &bus, const QDBusMessage &call,
+                            const std::function<QVariant()> &serve, bool answersNothing)
+{
     bool gone = false;
     {
         QMutexLocker lock(&clientsLock_);
@@ -138,9 +146,17 @@ void TimesService::serve(const QDBusConnection &bus, const QDBusMessage &call,
         --waiting_;
         return;
     }
-    const QVariant answer = serve();
-    if (call.isReplyRequired())
-        bus.send(answersNothing ? call.createReply() : call.createReply(answer));
+    // a request that opens a window is answered before it is served, so its client never
+    // waits for the window, and served before the next request is taken
+    if (answersNothing) {
+        if (call.isReplyRequired())
+            bus.send(call.createReply());
+        serve();
+    } else {
+        const QVariant answer = serve();
+        if (call.isReplyRequired())
+            bus.send(call.createReply(answer));
+    }
     --waiting_;
 }
 
@@ -162,22 +178,15 @@ QString TimesService::getLocalTimes()
     return times_.getLocalTimes();
 }
 
+// Before the program is ready these only keep the request for the end of start-up.
 void TimesService::TranslateWord(const QString &w)
 {
     times_.Class_Initialize();
-    if (!times_.isStarted()) {
-        times_.TranslateWord(w); // only kept for the end of start-up
-        return;
-    }
-    QMetaObject::invokeMethod(this, [this, w] { times_.TranslateWord(w); }, Qt::QueuedConnection);
+    times_.TranslateWord(w);
 }
 
 void TimesService::PopUp()
 {
     times_.Class_Initialize();
-    if (!times_.isStarted()) {
-        times_.PopUp();
-        return;
-    }
-    QMetaObject::invokeMethod(this, [this] { times_.PopUp(); }, Qt::QueuedConnection);
+    times_.PopUp();
 }

@@ -6,10 +6,13 @@
 //
 // Calls are taken in by a front desk on a thread of its own, which only counts them and hands
 // them to the program's thread in arrival order; every answer is computed there and sent from
-// there. Past the limit of calls waiting, a call is refused at once with the service's own
+// there, one request at a time in arrival order, each after the one before has finished and
+// never inside another (one per event round, so timers and the program's end come between
+// them; once the program ends, what still waits is dropped). Past the limit of calls waiting, a call is refused at once with the service's own
 // error (BusyError), so a flood is neither lost in the bus's time-out nor piled up without end.
 // A call whose client has left the bus before its turn is dropped unserved.
 #include "mainwindow/automation.h"
+#include "platform/system/lane.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -87,6 +90,8 @@ private:
     // On the program's thread: serves a call taken in, unless its client has left.
     void serve(const QDBusConnection &bus, const QDBusMessage &call, const std::function<QVariant()> &serve,
                bool answersNothing);
+    void serveNow(const QDBusConnection &bus, const QDBusMessage &call, const std::function<QVariant()> &serve,
+                  bool answersNothing);
     void clientLeft(const QString &name);
 
     Times &times_;
@@ -95,6 +100,9 @@ private:
     QMutex clientsLock_;
     QHash<QString, int> clientCalls_; // calls waiting by client
     QSet<QString> gone_;              // clients that left with calls waiting
+    // the requests on the program's thread, one per event round: timers and the program's end
+    // get their turn between them however many wait
+    Platform::Lane requests_ {QStringLiteral("automation requests"), false};
     QThread deskThread_;
     TimesDesk *desk_ = nullptr;
     QDBusConnection bus_ {QString()};

@@ -1,10 +1,19 @@
 // The rovuzu program as a user starts it: one instance per program folder, the trace switch,
-// the log, the headless fallback and a program folder it cannot write.
+// the log, the headless fallback, a program folder it cannot write and a caller-ID modem that
+// goes away while the log is on.
+#include "../messaging/scriptedmodem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 const QString kProgram = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu");
@@ -193,4 +202,51 @@ TEST(Program, ASlotRequestOverTheDatagramBoundIsRefusedAsTooLong)
     const QByteArray err = p.readAllStandardError();
     EXPECT_TRUE(err.contains("too long")) << err.toStdString();
     EXPECT_FALSE(err.contains("no request slot")) << err.toStdString();
+}
+
+// Debug.txt present, a caller-ID modem watched on its serial device, and the modem goes away:
+// the program closes the device at its first error and lives on; it logs the loss once, and
+// the watching is switched off and saved so.
+TEST(Program, ACallerIdModemThatGoesAwayWhileLoggingIsOnIsClosedAndTheProgramLivesOn)
+{
+    auto modem = std::make_unique<ScriptedModem>();
+    ASSERT_TRUE(modem->ok());
+    modem->answer = [](const QByteArray &) { return QByteArray("\r\nOK\r\n"); };
+    QTemporaryDir home;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(home.path()).mkpath(".config"));
+    {
+        QFile store(home.filePath(".config/Vadoro- Dedid Urade.ini"));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write("[CIDOptions]\r\nEnabled=1\r\nInterface=1\r\nAT=AT+VCID=1\r\nCOM Device=" + modem->path().toLocal8Bit()
+                    + "\r\n");
+    }
+    const auto log = [&] { return readFile(home.filePath("Debug.txt")); };
+    const auto pump = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    QProcess p;
+    p.setProcessEnvironment(envFor(home.path()));
+    p.start(kProgram, {});
+    ASSERT_TRUE(p.waitForStarted());
+    // the watching starts with the program: the modem is told to report callers
+    for (int i = 0; i < 1000 && modem->count("AT+VCID=1") == 0; ++i)
+        pump(20);
+    ASSERT_EQ(modem->count("AT+VCID=1"), 1) << log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return log().contains("Started"); }, 20000)) << log().toStdString();
+
+    modem.reset(); // the modem goes away
+    ASSERT_TRUE(waitFor([&] { return log().contains("CID serial error"); }, 5000)) << log().toStdString();
+    QThread::msleep(1500);
+    ASSERT_EQ(p.state(), QProcess::Running) << "ended with status " << p.exitCode();
+    EXPECT_EQ(log().count("CID serial error"), 1) << log().size() << " bytes of log";
+    const QByteArray store = readFile(home.filePath(".config/Vadoro- Dedid Urade.ini"));
+    EXPECT_TRUE(store.contains("Enabled=0")) << store.toStdString();
+
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
 }

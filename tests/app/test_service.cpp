@@ -1,9 +1,14 @@
 // The program on the session bus: started by a client's call, answering the client, and the one
-// instance per session.
+// instance per session; a burst of word look-ups among other calls, answered in order, and a
+// stop in the middle of one.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -115,4 +120,95 @@ TEST(Service, ACallStartsTheProgramWhichThenAnswers)
     endOwner();
     EXPECT_EQ(ctl({"slot", "isRun:"}, &code), QString());
     EXPECT_NE(code, 0);
+}
+
+TEST(Service, ABurstOfLookUpsIsAnsweredInOrderAndAStopEndsItWithinASecond)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+    endOwner();
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly); // the log is on, as when it nested
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROVUZU_HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitFor([] { return ctl({"is-started"}) == "true"; }, 30000));
+    const QString makkah = ctl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
+    ASSERT_TRUE(makkah.contains("Qibla=")) << makkah.toStdString();
+
+    QList<int> answeredOrder;
+    std::vector<QDBusPendingCall> calls;
+    const auto send = [&](int n) {
+        QDBusMessage m = n % 3 == 2
+            ? QDBusMessage::createMethodCall(kName, "/Times", "org.rovuzu.Times", "getTimes")
+            : QDBusMessage::createMethodCall(kName, "/Times", "org.rovuzu.Times", "TranslateWord");
+        if (n % 3 == 2)
+            m.setArguments({"Saudi Arabia", "Makkah", "2025-03-01"});
+        else
+            m.setArguments({n % 2 ? QStringLiteral("book%1").arg(n) : QStringLiteral("كتاب")});
+        calls.push_back(bus.asyncCall(m, 60000));
+        auto *watch = new QDBusPendingCallWatcher(calls.back());
+        QObject::connect(watch, &QDBusPendingCallWatcher::finished, [&answeredOrder, n, watch] {
+            answeredOrder << n;
+            watch->deleteLater();
+        });
+    };
+    const auto serveUntil = [](const std::function<bool()> &done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    };
+
+    // 300 calls, two look-ups to each times request: every one answered, in the order sent
+    for (int n = 0; n < 300; ++n)
+        send(n);
+    ASSERT_TRUE(serveUntil([&] { return answeredOrder.size() == 300; }, 60000)) << answeredOrder.size();
+    QList<int> sent;
+    for (int n = 0; n < 300; ++n)
+        sent << n;
+    EXPECT_EQ(answeredOrder, sent);
+    for (int n = 0; n < 300; ++n) {
+        const QDBusMessage reply = QDBusPendingReply<>(calls[size_t(n)]).reply();
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << n << " " << reply.errorMessage().toStdString();
+        if (n % 3 == 2) {
+            ASSERT_EQ(reply.arguments().value(0).toString(), makkah) << n;
+        }
+    }
+    ASSERT_EQ(program.state(), QProcess::Running);
+    // an ordinary call after the burst is answered at once
+    QElapsedTimer ordinary;
+    ordinary.start();
+    EXPECT_EQ(ctl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}), makkah);
+    EXPECT_LT(ordinary.elapsed(), 5000);
+
+    // a burst still queued when the stop comes: the program ends within a second
+    for (int n = 0; n < 20; ++n)
+        send(3 * n);
+    for (int n = 0; n < 300; ++n)
+        send(n);
+    bus.call(QDBusMessage::createMethodCall(kName, "/Times", "org.rovuzu.Times", "isStarted"), QDBus::Block, 200);
+    QElapsedTimer stop;
+    ::kill(pid_t(program.processId()), SIGTERM);
+    stop.start();
+    ASSERT_TRUE(program.waitForFinished(10000)) << "still running 10 s after the stop";
+    EXPECT_LT(stop.elapsed(), 1000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray log = [&] {
+        QFile f(home.filePath("Debug.txt"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_FALSE(log.contains("MsgBox")) << "something read a closed database on the way out";
 }

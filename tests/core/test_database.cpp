@@ -9,12 +9,15 @@
 #include "dbfixture.h"
 #include "platform/system/registry.h"
 #include "platform/system/userstore.h"
+#include "platform/system/timerhub.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -914,10 +917,43 @@ TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
 
     // a window that never gets ready: the search runs anyway after the wait
     w.isReady = false;
-    setLookupWaitLimit(50);
+    setLookupWaitLimit(350);
     LookupWord(QStringLiteral("book"));
+    Platform::TimerHub::instance().waitUntil([&] { return w.searched.size() == 3; }, 5000);
     EXPECT_EQ(w.searched.last(), QStringLiteral("book/1"));
     EXPECT_GT(w.readyAsked, 3);
+    clearDictionary();
+}
+
+// Look-ups asked for in a burst (queued automation calls) while the window lets events run as
+// it loads: each runs whole, in the order asked, none inside another.
+TEST(LookupWord, ABurstOfLookUpsRunsOneAtATimeInOrder)
+{
+    clearDictionary();
+    struct Window final : Dictionary {
+        QStringList searched;
+        int active = 0, deepest = 0, loadingFor = 0;
+        void show() override
+        {
+            deepest = std::max(deepest, ++active);
+            Platform::TimerHub::instance().doEvents(); // a window that loads paints and plays
+        }
+        bool ready() override { return loadingFor-- <= 0; }
+        void search(const QString &word, int) override { searched << word; }
+        void bringToFront() override { --active; }
+    } w;
+    setDictionary(&w);
+    setLookupWaitLimit(10000);
+    w.loadingFor = 3; // the first look-up finds the window still loading
+    QStringList asked;
+    for (int i = 0; i < 50; ++i) {
+        asked << QStringLiteral("w%1").arg(i);
+        QTimer::singleShot(0, [i] { LookupWord(QStringLiteral("w%1").arg(i)); });
+    }
+    Platform::TimerHub::instance().waitUntil([&] { return w.searched.size() >= 50; }, 10000);
+    EXPECT_EQ(w.searched, asked);
+    EXPECT_EQ(w.deepest, 1);
+    EXPECT_EQ(w.active, 0);
     clearDictionary();
 }
 

@@ -1,7 +1,10 @@
 #include "platform/system/clock.h"
+#include "platform/system/lane.h"
 #include "platform/system/timerhub.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,14 @@ TEST_F(VirtualTime, WaitsEndWithinTheirLimit)
     const qint64 t2 = clock.monotonicMs();
     EXPECT_FALSE(hub.waitUntil([] { return false; }, 0)); // a single check
     EXPECT_EQ(clock.monotonicMs(), t2);
+    // a wait that names no limit ends at the longest wait
+    const qint64 longest = Platform::longestWait();
+    Platform::setLongestWait(3000);
+    const qint64 t3 = clock.monotonicMs();
+    EXPECT_FALSE(hub.waitUntil([] { return false; }, -1));
+    EXPECT_GE(clock.monotonicMs() - t3, 3000);
+    EXPECT_LE(clock.monotonicMs() - t3, 3010);
+    Platform::setLongestWait(longest);
 }
 
 TEST(RealTime, TimersTickOnTheEventLoopAndWaitsAreBounded)
@@ -138,4 +149,82 @@ TEST(RealTime, TimersOfWholeSecondsTickTogether)
         const bool shared = std::any_of(oneAt.begin(), oneAt.end(), [t](qint64 o) { return std::abs(o - t) <= 20; });
         EXPECT_TRUE(shared) << "a two-second tick at " << t << " ms woke alone";
     }
+}
+
+// Work that asks for itself again while it waits, as a request behind a request or a second
+// look-up while the first waits for its window.
+TEST(Lanes, WorkAskedForWhileItWaitsRunsAfterItInOrderNeverInsideIt)
+{
+    TimerHub &hub = TimerHub::instance();
+    for (const bool atOnce : {true, false}) {
+        Lane lane(QStringLiteral("requests"), atOnce);
+        QStringList done;
+        int depth = 0, deepest = 0;
+        std::function<void(int)> ask = [&](int n) {
+            lane.run([&, n] {
+                deepest = std::max(deepest, ++depth);
+                if (n < 5) {
+                    // the next request arrives while this one waits
+                    QTimer::singleShot(0, [&, n] { ask(n + 1); });
+                    hub.waitUntil([] { return false; }, 30);
+                }
+                done << QString::number(n);
+                --depth;
+            });
+        };
+        ask(1);
+        ASSERT_TRUE(hub.waitUntil([&] { return done.size() == 5; }, 5000)) << atOnce;
+        EXPECT_EQ(done, (QStringList {"1", "2", "3", "4", "5"})) << atOnce;
+        EXPECT_EQ(deepest, 1) << atOnce;
+    }
+}
+
+TEST(Lanes, AnAsynchronousPieceHoldsTheNextUntilItFinishes)
+{
+    TimerHub &hub = TimerHub::instance();
+    Lane lane(QStringLiteral("look-ups"));
+    Lane::Finish first;
+    QStringList seen;
+    lane.runAsync([&](Lane::Finish f) {
+        seen << "first starts";
+        first = std::move(f);
+    });
+    lane.run([&] { seen << "second"; });
+    hub.waitUntil([] { return false; }, 50);
+    EXPECT_EQ(seen, (QStringList {"first starts"}));
+    EXPECT_EQ(lane.waiting(), 1);
+    first();
+    first(); // a second call changes nothing
+    EXPECT_TRUE(hub.waitUntil([&] { return seen.size() == 2; }, 1000));
+    EXPECT_EQ(seen, (QStringList {"first starts", "second"}));
+    EXPECT_FALSE(lane.isBusy());
+}
+
+TEST(Lanes, TheEndOfTheWaitsDropsWhatWaitsAndEndsEveryWaitAtOnce)
+{
+    TimerHub &hub = TimerHub::instance();
+    Lane lane(QStringLiteral("requests"), false);
+    int ran = 0;
+    bool innerEnded = false;
+    QElapsedTimer took;
+    lane.run([&] {
+        ++ran;
+        QTimer::singleShot(20, [&] { Platform::endWaits(); });
+        took.start();
+        innerEnded = !hub.waitUntil([] { return false; }, 60000);
+    });
+    for (int i = 0; i < 100; ++i)
+        lane.run([&] { ++ran; });
+    ASSERT_TRUE(hub.waitUntil([&] { return innerEnded; }, 5000) || innerEnded);
+    EXPECT_LT(took.elapsed(), 1000); // not the minute it asked for
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(lane.waiting(), 0);
+    const qint64 t0 = Platform::clock().monotonicMs();
+    EXPECT_FALSE(hub.waitUntil([] { return false; }, 60000)); // a wait started now ends at once
+    EXPECT_LT(Platform::clock().monotonicMs() - t0, 100);
+    Platform::resumeWaits();
+    lane.run([&] { ++ran; });
+    EXPECT_TRUE(hub.waitUntil([&] { return ran == 2; }, 1000));
 }

@@ -256,9 +256,15 @@ void frmCID::build()
         model_.RingVol = v;
         model_.SaveOptions();
     });
-    connect(chkCID, &QPushButton::clicked, this, [this](bool on) { model_.chkCID_Click(on); });
-    connect(cmdCheckModem, &QPushButton::clicked, this, [this] { model_.cmdCheckModem_Click(); });
-    connect(cmdCheckAll, &QPushButton::clicked, this, [this] { model_.cmdCheckAll_Click(); });
+    connect(chkCID, &QPushButton::clicked, this, [this](bool on) {
+        modemCommands_.run([this, on] { model_.chkCID_Click(on); });
+    });
+    connect(cmdCheckModem, &QPushButton::clicked, this, [this] {
+        modemCommands_.run([this] { model_.cmdCheckModem_Click(); });
+    });
+    connect(cmdCheckAll, &QPushButton::clicked, this, [this] {
+        modemCommands_.run([this] { model_.cmdCheckAll_Click(); });
+    });
     connect(cmdCheckTAPI, &QPushButton::clicked, this, [this] { model_.cmdCheckTAPI_Click(); });
     connect(cmdConfigDlg, &QPushButton::clicked, this, [this] { model_.cmdConfigDlg_Click(); });
     connect(lstCID, &QListWidget::customContextMenuRequested, this,

@@ -5,6 +5,7 @@
 // hidden or gone.
 #include "callerid/windows/frmresponse.h"
 #include "core/windows/skinnedwindow.h"
+#include "platform/system/lane.h"
 
 #include <QPointer>
 
@@ -69,6 +70,9 @@ private:
     bool refreshing_ = false;
     QString modesLanguage_;
     QPointer<frmResponse> response_;
+    // The commands that talk to the modem wait for its answers while events run: a click that
+    // comes meanwhile runs after the running command, not inside it.
+    Platform::Lane modemCommands_ {QStringLiteral("caller-ID modem commands")};
 };
 
 } // namespace CallerId

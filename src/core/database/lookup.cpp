@@ -4,6 +4,8 @@
 #include "core/database/recordset.h"
 #include "core/log.h"
 #include "core/msgbox.h"
+#include "platform/system/clock.h"
+#include "platform/system/lane.h"
 #include "platform/system/timerhub.h"
 
 namespace DataBase {
@@ -29,13 +31,53 @@ bool singleByte(const QString &text)
     return true;
 }
 
-void lookUp(Dictionary &w, const QString &word)
+// One look-up at a time, in the order asked: a word that comes while another look-up runs or
+// waits for its window waits for its turn instead of running inside it.
+Platform::Lane &lookups()
 {
-    w.show();
-    if (!w.ready())
-        Platform::TimerHub::instance().waitUntil([&w] { return w.ready(); }, g_waitLimit, 100);
+    static Platform::Lane lane(QStringLiteral("look-ups"));
+    return lane;
+}
+
+void finishLookUp(Dictionary &w, const QString &word)
+{
     w.search(word, singleByte(word) ? 1 : 0);
     w.bringToFront();
+}
+
+void lookUp(const QString &word)
+{
+    lookups().runAsync([word](const Platform::Lane::Finish &finish) {
+        Dictionary *w = g_window;
+        if (!w) {
+            finish(); // the dictionary was taken away meanwhile, and its waiting words with it
+            return;
+        }
+        w->show();
+        if (w->ready()) {
+            finishLookUp(*w, word);
+            finish();
+            return;
+        }
+        // The window is still loading: the look-up goes on once it is ready, or after the
+        // limit anyway, from a timer of its own rather than a wait that would let the next
+        // look-up (or any other request) run inside this one.
+        auto *poll = new Platform::HubTimer(QStringLiteral("look-up wait"));
+        const qint64 start = Platform::clock().monotonicMs();
+        const qint64 limit = g_waitLimit;
+        poll->setInterval(100);
+        poll->onTick = [poll, w, word, start, limit, finish] {
+            const bool gone = g_window != w || Platform::waitsEnded();
+            if (!gone && !w->ready() && Platform::clock().monotonicMs() - start < limit)
+                return;
+            poll->setEnabled(false);
+            poll->deleteLater();
+            if (!gone)
+                finishLookUp(*w, word);
+            finish();
+        };
+        poll->setEnabled(true);
+    });
 }
 } // namespace
 
@@ -47,7 +89,7 @@ void setDictionary(Dictionary *dictionary)
     const QStringList waiting = g_queue;
     g_queue.clear();
     for (const QString &w : waiting)
-        lookUp(*g_window, w);
+        lookUp(w);
 }
 
 Dictionary *dictionary()
@@ -59,6 +101,7 @@ void clearDictionary()
 {
     g_window = nullptr;
     g_queue.clear();
+    lookups().drop();
 }
 
 QStringList QueuedLookups()
@@ -87,7 +130,7 @@ void LookupWord(const QString &word)
         g_queue << w;
         return;
     }
-    lookUp(*g_window, w);
+    lookUp(w);
 }
 
 } // namespace DataBase

@@ -35,6 +35,9 @@ inline constexpr int MaxQueuedLookupChars = 64 * 1024; // characters of all queu
 // How long the look-up waits for the window to be ready (milliseconds).
 void setLookupWaitLimit(int ms);
 
+// Searches the first word of the text in the dictionary window. Look-ups run one at a time in
+// the order asked, never one inside another: a look-up whose window is still loading goes on
+// from a timer once it is ready (or its wait is over), and the next one waits for it.
 void LookupWord(const QString &word);
 
 } // namespace DataBase

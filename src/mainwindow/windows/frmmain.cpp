@@ -18,6 +18,7 @@
 #include "mainwindow/windows/linklabel.h"
 #include "platform/system/clock.h"
 #include "platform/system/codepage.h"
+#include "platform/system/lane.h"
 #include "platform/system/userstore.h"
 #include "platform/devices/mixer.h"
 #include "platform/system/paths.h"
@@ -205,6 +206,8 @@ frmMain::frmMain(QWidget *parent)
                      .designFont = false, .followLanguage = false},
                     parent)
 {
+    // a run of the program: its waits run until its unload ends them
+    Platform::resumeWaits();
     setWindowIcon(programIcon());
     setSkin(mainSkin());
     build();
@@ -718,6 +721,9 @@ void frmMain::Timer2_Timer()
 void frmMain::Form_Unload()
 {
     unloading_ = true;
+    // the program ends: waits still running (perhaps the ones this unload runs inside) end at
+    // once, and requests still queued are dropped rather than served against closed databases
+    Platform::endWaits();
     shutdownTrace.clear();
     const auto step = [this](const char *name, const std::function<void()> &fn) {
         shutdownTrace << QString::fromLatin1(name);

@@ -1,6 +1,7 @@
 #include "platform/system/timerhub.h"
 
 #include "platform/system/clock.h"
+#include "platform/system/lane.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,6 +10,40 @@
 #include <limits>
 
 namespace Platform {
+
+namespace {
+// the hub's rules for every wait, kept beside it: whether the program's waits have ended, and
+// the bound of a wait that names none
+struct WaitRules {
+    bool ended = false;
+    qint64 longest = 10 * 60 * 1000;
+} g_waits;
+} // namespace
+
+void endWaits()
+{
+    g_waits.ended = true;
+}
+
+void resumeWaits()
+{
+    g_waits.ended = false;
+}
+
+bool waitsEnded()
+{
+    return g_waits.ended;
+}
+
+void setLongestWait(qint64 ms)
+{
+    g_waits.longest = ms;
+}
+
+qint64 longestWait()
+{
+    return g_waits.longest;
+}
 
 HubTimer::HubTimer(QString name, QObject *parent) : QObject(parent), name_(std::move(name))
 {
@@ -114,6 +149,11 @@ void TimerHub::doEvents()
 
 void TimerHub::advance(qint64 ms)
 {
+    if (g_waits.ended) {
+        // no more sleeping, but a loop that waits for an event still sees it come
+        doEvents();
+        return;
+    }
     ++nesting_;
     struct Leave {
         int &n;
@@ -165,16 +205,89 @@ bool TimerHub::waitUntil(const std::function<bool()> &done, qint64 limitMs, int 
 {
     if (done())
         return true;
-    if (limitMs == 0)
+    if (limitMs == 0 || g_waits.ended)
         return false;
+    if (limitMs < 0)
+        limitMs = g_waits.longest;
     const qint64 start = clock().monotonicMs();
     for (;;) {
         pause(stepMs);
         if (done())
             return true;
-        if (limitMs > 0 && clock().monotonicMs() - start >= limitMs)
+        if (g_waits.ended || clock().monotonicMs() - start >= limitMs)
             return false;
     }
+}
+
+// ---- Lane ---------------------------------------------------------------------------------------
+
+Lane::Lane(QString name, bool startAtOnce)
+    : name_(std::move(name)), startAtOnce_(startAtOnce), kick_(std::make_unique<QTimer>()),
+      self_(std::make_shared<Lane *>(this))
+{
+    kick_->setSingleShot(true);
+    kick_->setInterval(0);
+    QObject::connect(kick_.get(), &QTimer::timeout, [this] { startNext(); });
+}
+
+Lane::~Lane()
+{
+    // a Finish called after the lane is gone finds nothing to go on with
+    *self_ = nullptr;
+}
+
+void Lane::run(std::function<void()> work)
+{
+    runAsync([work = std::move(work)](const Finish &finish) {
+        work();
+        finish();
+    });
+}
+
+void Lane::runAsync(std::function<void(Finish)> work)
+{
+    if (waitsEnded())
+        return;
+    queue_.push_back(std::move(work));
+    if (busy_)
+        return; // its turn comes when the running piece has finished
+    if (startAtOnce_ && queue_.size() == 1 && !kick_->isActive())
+        startNext();
+    else
+        kick();
+}
+
+void Lane::kick()
+{
+    if (!queue_.empty() && !kick_->isActive() && QCoreApplication::instance())
+        kick_->start();
+}
+
+void Lane::startNext()
+{
+    if (busy_)
+        return;
+    if (waitsEnded()) {
+        queue_.clear();
+        return;
+    }
+    if (queue_.empty())
+        return;
+    std::function<void(Finish)> work = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    const quint64 piece = ++piece_;
+    std::weak_ptr<Lane *> self = self_;
+    work([self, piece] {
+        const std::shared_ptr<Lane *> lane = self.lock();
+        if (!lane || !*lane)
+            return;
+        Lane &l = **lane;
+        if (!l.busy_ || l.piece_ != piece)
+            return; // finished already
+        l.busy_ = false;
+        l.kick(); // the next piece from an event round of its own, never inside this one
+    });
 }
 
 } // namespace Platform

@@ -75,8 +75,9 @@ public:
     int eventNesting() const { return nesting_; }
     // One round of the program's waits: sleep stepMs while events and timers run.
     void pause(int stepMs = 10);
-    // Waits until done() or until limitMs has passed (negative: no limit, 0: one check),
-    // in rounds of stepMs that let timers and events run. Returns done() at the end.
+    // Waits until done() or until limitMs has passed (negative: the longest wait of lane.h,
+    // 0: one check), in rounds of stepMs that let timers and events run. Returns done() at the
+    // end; once the program's waits have ended (lane.h) it returns at once.
     bool waitUntil(const std::function<bool()> &done, qint64 limitMs, int stepMs = 10);
 
 private:
