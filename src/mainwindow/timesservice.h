@@ -4,11 +4,17 @@
 // start from running). Requests that would open windows are served after the call has answered,
 // so a client never waits for a window.
 //
-// Calls are taken in by a front desk on a thread of its own, which only counts them and hands
-// them to the program's thread in arrival order; every answer is computed there and sent from
-// there. Past the limit of calls waiting, a call is refused at once with the service's own
-// error (BusyError), so a flood is neither lost in the bus's time-out nor piled up without end.
-// A call whose client has left the bus before its turn is dropped unserved.
+// Calls are taken in by a front desk on the bus connection's own thread, which only checks and
+// counts them and hands them to the program's thread in arrival order; every answer is computed
+// there and sent from there. Past the limit of calls waiting, a call is refused at once with the
+// service's own error (BusyError), so a flood is neither lost in the bus's time-out nor piled up
+// without end; arguments longer than any country, city, date or word are refused at the door
+// (TooLongError). A call whose client has left the bus before its turn is dropped unserved.
+//
+// The bus library counts the bytes of the calls it has read and not yet released, stops reading
+// past its limit and starts again when they are released: that restart must come from the
+// connection's own thread, so every call (and the reply made from it) is released there, never on
+// the program's thread.
 #include "mainwindow/automation.h"
 
 #include <QDBusConnection>
@@ -18,10 +24,10 @@
 #include <QMutex>
 #include <QObject>
 #include <QSet>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class TimesService;
 
@@ -45,8 +51,9 @@ private slots:
 
 private:
     friend class TimesService;
-    // Admits the call being delivered and hands it over; false (refused) past the limit.
-    void take(std::function<QVariant()> serve, bool answersNothing);
+    // Admits the call being delivered and hands it over, or refuses it (arguments of more than
+    // MaxArgumentChars characters, or past the limit of calls waiting).
+    void take(qsizetype argumentChars, std::function<QVariant()> serve, bool answersNothing);
     TimesService &service_;
 };
 
@@ -58,13 +65,19 @@ public:
     static inline const QString InterfaceName = QStringLiteral("org.rovuzu.Times");
     // The error of a call refused because too many are waiting.
     static inline const QString BusyError = QStringLiteral("org.rovuzu.Times.Error.Busy");
+    // The error of a call whose arguments are longer than any the members take.
+    static inline const QString TooLongError = QStringLiteral("org.rovuzu.Times.Error.TooLong");
+    // Characters of all of a call's arguments together: far more than a country, a city and a
+    // date, or a word to translate.
+    static constexpr qsizetype MaxArgumentChars = 4096;
     // Calls waiting at most: three times a client's 10,000 at once, all of them answered well
     // inside the bus's 25 s even on a loaded machine.
     static constexpr int DefaultLimit = 30000;
 
     explicit TimesService(Times &times, QObject *parent = nullptr, int limit = DefaultLimit);
     ~TimesService() override;
-    // Registers the object (not the name) on the bus; false when the bus refused it.
+    // Registers the object (not the name) on the bus, its front desk on the connection's thread;
+    // false when the bus refused it.
     bool registerObject(QDBusConnection bus);
 
     // Calls taken in and not yet answered; calls refused so far.
@@ -84,9 +97,16 @@ public:
 
 private:
     friend class TimesDesk;
-    // On the program's thread: serves a call taken in, unless its client has left.
-    void serve(const QDBusConnection &bus, const QDBusMessage &call, const std::function<QVariant()> &serve,
-               bool answersNothing);
+    struct Pending {
+        QDBusConnection bus {QString()};
+        QDBusMessage call;
+        std::function<QVariant()> serve;
+        bool answersNothing = false;
+    };
+    // On the program's thread: serves a call taken in, unless its client has left, and hands the
+    // call and its reply back to the desk's thread to be released there.
+    void serve(const std::shared_ptr<Pending> &pending);
+    void releaseOnDeskThread(QDBusMessage call, QDBusMessage reply);
     void clientLeft(const QString &name);
 
     Times &times_;
@@ -95,7 +115,6 @@ private:
     QMutex clientsLock_;
     QHash<QString, int> clientCalls_; // calls waiting by client
     QSet<QString> gone_;              // clients that left with calls waiting
-    QThread deskThread_;
     TimesDesk *desk_ = nullptr;
     QDBusConnection bus_ {QString()};
     bool registered_ = false;
