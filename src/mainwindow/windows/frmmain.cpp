@@ -538,16 +538,7 @@ void frmMain::OpenApp()
     Common::RunStep("frmMain", [&] {
         HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
     });
-    Common::RunStep("frmMain", [&] {
-        // A hidden window may carry a minimised state the window system still holds from before
-        // it was hidden (the hide timer minimises it while hidden, and the window manager's reports
-        // may since have cleared it on this side only): shown so, the window manager would take it
-        // in iconified and the window would stay away. Passing through the minimised state here
-        // brings both sides to the normal state before the window is shown.
-        if (!isVisible())
-            setWindowState(windowState() | Qt::WindowMinimized);
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    });
+    Common::RunStep("frmMain", [&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     Common::RunStep("frmMain", [&] {
         if (ClockParent > 0 && EmbeddedClock)
             return; // the clock shown already stays
