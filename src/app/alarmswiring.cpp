@@ -39,10 +39,12 @@ void ProgramMemoActions::readQuran()
     }
 }
 
-bool ProgramMemoActions::powerOff()
+void ProgramMemoActions::powerOff(std::function<void(bool accepted, const QString &why)> done)
 {
-    exWindows::EnableShutdownPrivilege();
-    return exWindows::RequestPowerOff();
+    log(QStringLiteral("Memo shutdown: power-off asked of the system"));
+    exWindows::EnableShutdownPrivilege([done = std::move(done)]() mutable {
+        exWindows::RequestPowerOff(std::move(done));
+    });
 }
 
 void ProgramMemoActions::endProgram()

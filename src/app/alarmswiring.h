@@ -25,7 +25,7 @@ public:
     void beep() override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     void readQuran() override;
-    bool powerOff() override;
+    void powerOff(std::function<void(bool accepted, const QString &why)> done) override;
     void endProgram() override;
     bool cityPromptsRunning() const override;
     void log(const QString &text) override;

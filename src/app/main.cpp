@@ -27,6 +27,7 @@
 #include "platform/windows/systray.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -59,6 +60,14 @@ void onStopSignal(int)
 bool haveDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Before the settings are read: the language a settings file already in the program folder names.
+bool arabicInterface()
+{
+    return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+               .read(QStringLiteral("Setup"), QStringLiteral("Language"))
+               .compare(QLatin1String("Arabic"), Qt::CaseInsensitive) == 0;
 }
 
 // The start-up's calls into this program: the single-instance guard, the SMS alphabet, the
@@ -148,10 +157,7 @@ int main(int argc, char **argv)
     const Platform::Paths::SeedResult seeded =
         Platform::Paths::prepareProgramFolder(folder, Platform::Paths::installedDataFolder());
     if (!seeded.ok) {
-        // the settings are not read yet: the language a settings file already there names
-        const bool arabic = Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
-                                .read(QStringLiteral("Setup"), QStringLiteral("Language"))
-                                .compare(QLatin1String("Arabic"), Qt::CaseInsensitive) == 0;
+        const bool arabic = arabicInterface();
         const QString text = arabic ? seeded.errorArabic : seeded.error;
         std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -199,7 +205,21 @@ int main(int argc, char **argv)
     switch (Common::Main(args, start)) {
     case Common::StartResult::AlreadyRunning:
         // started again by the user: the running program shows its window, as the tray would
-        instance.askRunningToShow(TimesService::ObjectPath, TimesService::InterfaceName, QStringLiteral("PopUp"));
+        if (!instance.askRunningToShow(TimesService::ObjectPath, TimesService::InterfaceName, QStringLiteral("PopUp"))
+            && instance.folderHeldByOther()) {
+            // a copy this one cannot reach (started without a session bus, or in another session)
+            // runs on the same folder: say why nothing opens
+            const bool arabic = arabicInterface();
+            const QString text =
+                arabic ? QStringLiteral("روفوزو يعمل بالفعل على مجلد البرنامج %1، ولا يعمل عليه إلا نسخة واحدة.")
+                             .arg(QDir::toNativeSeparators(folder))
+                       : QStringLiteral("Rovuzu is already running on the program folder %1; only one copy runs on a "
+                                        "program folder.")
+                             .arg(QDir::toNativeSeparators(folder));
+            std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                QMessageBox::information(nullptr, QStringLiteral("Rovuzu"), text);
+        }
         return 0;
     case Common::StartResult::Failed:
         delete mainForm.data();

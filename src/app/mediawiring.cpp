@@ -24,14 +24,13 @@
 #include "online/download.h"
 #include "online/manifest.h"
 #include "online/packs.h"
+#include "platform/system/locale.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/userstore.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -117,21 +116,16 @@ public:
 };
 
 // logind's PowerOff on the system bus, as an interactive request: the session may ask for
-// authorisation or refuse; running programs are never forced.
+// authorisation or refuse; running programs are never forced. The answer comes later.
 class LogindPowerSwitch final : public Media::PowerSwitch {
 public:
-    bool powerOff() override
+    void powerOff(std::function<void(bool accepted, const QString &why)> done) override
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
-        call << true;
-        const QDBusMessage answer = QDBusConnection::systemBus().call(call);
-        if (answer.type() == QDBusMessage::ErrorMessage) {
-            Common::WriteLog(QStringLiteral("Power off refused: ") + answer.errorMessage());
-            return false;
-        }
-        return true;
+        exWindows::RequestPowerOff([done = std::move(done)](bool accepted, const QString &why) {
+            if (!accepted)
+                Common::WriteLog(QStringLiteral("Power off refused: ") + why);
+            done(accepted, why);
+        });
     }
 };
 

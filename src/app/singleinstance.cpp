@@ -16,6 +16,12 @@ bool SingleInstance::otherIsRunning()
 {
     if (ownsName_ || lock_->isLocked())
         return false;
+    // the folder first, however this copy was started: a copy without a bus holds only the lock,
+    // and two copies on one folder would both send what waits in its outbox
+    if (!lock_->tryLock(0)) {
+        folderHeld_ = true;
+        return true;
+    }
     if (!busName_.isEmpty()) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected() && bus.interface()) {
@@ -24,11 +30,13 @@ bool SingleInstance::otherIsRunning()
                                                  QDBusConnectionInterface::DontAllowReplacement);
             if (reply.isValid()) {
                 ownsName_ = reply.value() == QDBusConnectionInterface::ServiceRegistered;
+                if (!ownsName_)
+                    lock_->unlock(); // the session's copy runs on another folder: this one stays free
                 return !ownsName_;
             }
         }
     }
-    return !lock_->tryLock(0);
+    return false;
 }
 
 bool SingleInstance::askRunningToShow(const QString &objectPath, const QString &interfaceName, const QString &method)

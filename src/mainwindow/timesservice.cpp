@@ -1,31 +1,34 @@
 #include "mainwindow/timesservice.h"
 
+#include <QDBusConnectionInterface>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QThread>
 
-// ---- the front desk: on its own thread ---------------------------------------------------------
+// ---- the front desk: on the bus connection's thread ---------------------------------------------
 
 bool TimesDesk::isStarted()
 {
-    take([s = &service_] { return QVariant(s->isStarted()); }, false);
+    take(0, [s = &service_] { return QVariant(s->isStarted()); }, false);
     return false;
 }
 
 QString TimesDesk::getTimes(const QString &Country, const QString &City, const QString &dt)
 {
-    take([s = &service_, Country, City, dt] { return QVariant(s->getTimes(Country, City, dt)); }, false);
+    take(Country.size() + City.size() + dt.size(),
+         [s = &service_, Country, City, dt] { return QVariant(s->getTimes(Country, City, dt)); }, false);
     return {};
 }
 
 QString TimesDesk::getLocalTimes()
 {
-    take([s = &service_] { return QVariant(s->getLocalTimes()); }, false);
+    take(0, [s = &service_] { return QVariant(s->getLocalTimes()); }, false);
     return {};
 }
 
 void TimesDesk::TranslateWord(const QString &w)
 {
-    take([s = &service_, w] {
+    take(w.size(), [s = &service_, w] {
         s->TranslateWord(w);
         return QVariant();
     }, true);
@@ -33,19 +36,27 @@ void TimesDesk::TranslateWord(const QString &w)
 
 void TimesDesk::PopUp()
 {
-    take([s = &service_] {
+    take(0, [s = &service_] {
         s->PopUp();
         return QVariant();
     }, true);
 }
 
-void TimesDesk::take(std::function<QVariant()> serve, bool answersNothing)
+void TimesDesk::take(qsizetype argumentChars, std::function<QVariant()> serve, bool answersNothing)
 {
     if (!calledFromDBus())
         return;
     setDelayedReply(true);
-    const QDBusMessage call = message();
+    const QDBusMessage &call = message();
     const QDBusConnection bus = connection();
+    if (argumentChars > TimesService::MaxArgumentChars) {
+        ++service_.refused_;
+        bus.send(call.createErrorReply(
+            TimesService::TooLongError,
+            QStringLiteral("The request's text is too long for Rovuzu (at most %1 characters).")
+                .arg(TimesService::MaxArgumentChars)));
+        return;
+    }
     if (service_.waiting_.load() >= service_.limit_) {
         ++service_.refused_;
         bus.send(call.createErrorReply(
@@ -58,10 +69,13 @@ void TimesDesk::take(std::function<QVariant()> serve, bool answersNothing)
         QMutexLocker lock(&service_.clientsLock_);
         ++service_.clientCalls_[call.service()];
     }
+    auto pending = std::make_shared<TimesService::Pending>();
+    pending->bus = bus;
+    pending->call = call;
+    pending->serve = std::move(serve);
+    pending->answersNothing = answersNothing;
     TimesService *s = &service_;
-    QMetaObject::invokeMethod(
-        s, [s, bus, call, serve = std::move(serve), answersNothing] { s->serve(bus, call, serve, answersNothing); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(s, [s, pending] { s->serve(pending); }, Qt::QueuedConnection);
 }
 
 void TimesDesk::nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
@@ -77,9 +91,6 @@ TimesService::TimesService(Times &times, QObject *parent, int limit)
     : QObject(parent), times_(times), limit_(limit)
 {
     desk_ = new TimesDesk(*this);
-    desk_->moveToThread(&deskThread_);
-    deskThread_.setObjectName(QStringLiteral("automation desk"));
-    deskThread_.start();
 }
 
 TimesService::~TimesService()
@@ -90,14 +101,21 @@ TimesService::~TimesService()
                         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), desk_,
                         SLOT(nameOwnerChanged(QString, QString, QString)));
     }
-    deskThread_.quit();
-    deskThread_.wait();
+    // back from the bus thread, after the calls and releases already handed to it; it is ended
+    // here, since the bus library waits on its own thread for the news of its end
+    if (QThread *here = QThread::currentThread(); desk_->thread() != here && desk_->thread()->isRunning())
+        QMetaObject::invokeMethod(desk_, [d = desk_, here] { d->moveToThread(here); }, Qt::BlockingQueuedConnection);
     delete desk_;
 }
 
 bool TimesService::registerObject(QDBusConnection bus)
 {
-    if (!bus.isConnected() || !bus.registerObject(ObjectPath, desk_, QDBusConnection::ExportAllSlots))
+    if (!bus.isConnected() || registered_)
+        return false;
+    // the bus library's own thread: the connection's interface object lives there
+    if (QDBusConnectionInterface *daemon = bus.interface(); daemon && desk_->thread() != daemon->thread())
+        desk_->moveToThread(daemon->thread());
+    if (!bus.registerObject(ObjectPath, desk_, QDBusConnection::ExportAllSlots))
         return false;
     bus_ = bus;
     registered_ = true;
@@ -120,17 +138,19 @@ void TimesService::clientLeft(const QString &name)
         gone_.insert(name);
 }
 
-void TimesService::serve(const QDBusConnection &bus, const QDBusMessage &call,
-                         const std::function<QVariant()> &serve, bool answersNothing)
+void TimesService::serve(const std::shared_ptr<Pending> &pending)
 {
     // one request at a time, in arrival order, each after the one before has finished: a
     // request that waits (a window that loads) never has the next served inside it
-    requests_.run([this, bus, call, serve, answersNothing] { serveNow(bus, call, serve, answersNothing); });
+    requests_.run([this, pending] { serveNow(pending); });
 }
 
-void TimesService::serveNow(const QDBusConnection &bus, const QDBusMessage &call,
-                            const std::function<QVariant()> &serve, bool answersNothing)
+void TimesService::serveNow(const std::shared_ptr<Pending> &pending)
 {
+    // this thread's copies go with the hand-back below
+    QDBusMessage call;
+    call.swap(pending->call);
+    const QDBusConnection bus = pending->bus;
     bool gone = false;
     {
         QMutexLocker lock(&clientsLock_);
@@ -144,20 +164,38 @@ void TimesService::serveNow(const QDBusConnection &bus, const QDBusMessage &call
     if (gone) {
         ++dropped_;
         --waiting_;
+        releaseOnDeskThread(std::move(call), QDBusMessage());
         return;
     }
     // a request that opens a window is answered before it is served, so its client never
     // waits for the window, and served before the next request is taken
-    if (answersNothing) {
-        if (call.isReplyRequired())
-            bus.send(call.createReply());
-        serve();
+    QDBusMessage reply;
+    if (pending->answersNothing) {
+        if (call.isReplyRequired()) {
+            reply = call.createReply();
+            bus.send(reply);
+        }
+        pending->serve();
     } else {
-        const QVariant answer = serve();
-        if (call.isReplyRequired())
-            bus.send(call.createReply(answer));
+        const QVariant answer = pending->serve();
+        if (call.isReplyRequired()) {
+            reply = call.createReply(answer);
+            bus.send(reply);
+        }
     }
     --waiting_;
+    releaseOnDeskThread(std::move(call), std::move(reply));
+}
+
+void TimesService::releaseOnDeskThread(QDBusMessage call, QDBusMessage reply)
+{
+    if (desk_->thread() == QThread::currentThread())
+        return;
+    // the lambda, and with it the last hold on the call, ends on the desk's thread
+    auto held = std::make_shared<std::pair<QDBusMessage, QDBusMessage>>();
+    held->first.swap(call);
+    held->second.swap(reply);
+    QMetaObject::invokeMethod(desk_, [held = std::move(held)]() mutable { held.reset(); }, Qt::QueuedConnection);
 }
 
 bool TimesService::isStarted()

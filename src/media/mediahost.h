@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Media {
 
 class MediaHost {
@@ -63,11 +65,12 @@ void installDownloader(Downloader *downloader);
 Downloader &downloader();
 
 // The computer's power switch. Asks the system to power off as an ordinary request that the
-// session may refuse or ask about; never forced. False when the request was not taken.
+// session may refuse or ask about; never forced. The answer comes later through `done` (false
+// with the reason when the request was not taken); the program goes on meanwhile.
 class PowerSwitch {
 public:
     virtual ~PowerSwitch() = default;
-    virtual bool powerOff() = 0;
+    virtual void powerOff(std::function<void(bool accepted, const QString &why)> done) = 0;
 };
 void installPowerSwitch(PowerSwitch *power);
 PowerSwitch &powerSwitch();

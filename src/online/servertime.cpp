@@ -9,7 +9,7 @@
 #include "platform/system/clock.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 
 #include <cstdlib>
@@ -98,20 +98,26 @@ QString DifferenceText(qint64 seconds)
 
 bool TimedatedService::AdjustClock(qint64 usec, QString *error)
 {
-    QDBusInterface timedate(QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
-                            QStringLiteral("org.freedesktop.timedate1"), QDBusConnection::systemBus());
-    if (!timedate.isValid()) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
         if (error)
-            *error = timedate.lastError().message();
+            *error = QStringLiteral("no system bus");
         return false;
     }
-    // the consent dialogue of polkit may take the user a while
-    timedate.setTimeout(5 * 60 * 1000);
-    const QDBusMessage reply = timedate.call(QDBus::BlockWithGui, QStringLiteral("SetTime"),
-                                             QVariant::fromValue(static_cast<qlonglong>(usec)), true, true);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
+    // a plain message, not an interface object: making one of those asks the service to describe
+    // itself first, a call that waits without letting the program run
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.timedate1"),
+                                                       QStringLiteral("/org/freedesktop/timedate1"),
+                                                       QStringLiteral("org.freedesktop.timedate1"),
+                                                       QStringLiteral("SetTime"));
+    call << QVariant::fromValue(static_cast<qlonglong>(usec)) << true << true;
+    // the consent dialogue of polkit may take the user a while; the program runs on meanwhile
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, 5 * 60 * 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
         if (error)
-            *error = reply.errorMessage();
+            *error = reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")
+                         ? QStringLiteral("the time service did not answer")
+                         : reply.errorMessage();
         return false;
     }
     return true;

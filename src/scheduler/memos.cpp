@@ -94,12 +94,21 @@ void MemoScheduler::CheckMemos()
 
     if (shutdownRequested_) {
         shutdownRequested_ = false;
-        if (actions_.powerOff()) {
-            actions_.endProgram();
-        } else {
-            failed(QStringLiteral("Memo shutdown: the power-off was refused"),
-                   QStringLiteral("تذكير إيقاف التشغيل: رُفض طلب إطفاء الحاسوب"));
-        }
+        if (powerOffWaiting_)
+            return;
+        powerOffWaiting_ = true;
+        actions_.powerOff([this, alive = std::weak_ptr<int>(alive_)](bool accepted, const QString &why) {
+            if (alive.expired())
+                return;
+            powerOffWaiting_ = false;
+            if (accepted) {
+                actions_.endProgram();
+                return;
+            }
+            const QString reason = why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")");
+            failed(QStringLiteral("Memo shutdown: the power-off was refused") + reason,
+                   QStringLiteral("تذكير إيقاف التشغيل: رُفض طلب إطفاء الحاسوب") + reason);
+        });
     }
 }
 

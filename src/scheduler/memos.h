@@ -21,6 +21,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 class MemoActions {
 public:
     virtual ~MemoActions() = default;
@@ -32,8 +35,9 @@ public:
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
     // Continuous Quran reading on (the settings' check box, with its reaction).
     virtual void readQuran() = 0;
-    // Asks the system to power the computer off, never forced; false when refused.
-    virtual bool powerOff() = 0;
+    // Asks the system to power the computer off, never forced. The answer comes later through
+    // `done` (false with the reason when refused or unanswered); the program goes on meanwhile.
+    virtual void powerOff(std::function<void(bool accepted, const QString &why)> done) = 0;
     // The program ends (after an accepted power-off).
     virtual void endProgram() = 0;
     // The start-up's city checks are running: no memo pass meanwhile.
@@ -84,4 +88,8 @@ private:
     QDateTime startGregorian_;
     QDateTime startHijri_;
     bool shutdownRequested_ = false;
+    // a power-off asked and not yet answered: a second shutdown memo meanwhile asks nothing more
+    bool powerOffWaiting_ = false;
+    // gone with the scheduler, so that a late answer finds nothing to touch
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -40,13 +40,13 @@ namespace {
 // logind's answers on a machine without a system bus
 class NoSystemBus final : public exWindows::PowerControl {
 public:
-    QString canPowerOff() override { return QStringLiteral("no system bus"); }
-    bool powerOff() override
+    void canPowerOff(Answer answer) override { answer(QStringLiteral("no system bus")); }
+    void powerOff(Done done) override
     {
         ++asked;
-        return false;
+        done(false, QString());
     }
-    bool reboot() override { return false; }
+    void reboot(Done done) override { done(false, QString()); }
     int asked = 0;
 };
 

@@ -212,3 +212,60 @@ TEST(Service, ABurstOfLookUpsIsAnsweredInOrderAndAStopEndsItWithinASecond)
     }();
     EXPECT_FALSE(log.contains("MsgBox")) << "something read a closed database on the way out";
 }
+
+// Two copies on one program folder, one of them without a session bus: whichever starts second
+// ends at once with a message, and removes nothing from the folder the running copy holds.
+TEST(Service, OneCopyPerProgramFolderWithOrWithoutABus)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+    ASSERT_FALSE(bus.interface()->isServiceRegistered(kName));
+    QTemporaryDir home, runtime, busless;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    QProcessEnvironment withBus = QProcessEnvironment::systemEnvironment();
+    withBus.insert("ROVUZU_HOME", home.path());
+    withBus.insert("XDG_RUNTIME_DIR", runtime.path());
+    withBus.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment withoutBus = withBus;
+    withoutBus.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busless.filePath("none"));
+    withoutBus.insert("XDG_RUNTIME_DIR", busless.path());
+    const auto started = [&] {
+        QFile f(home.filePath("Debug.txt"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().count("Started");
+    };
+    // a save a crash would have cut short: the start-up clean-up of a copy that runs removes it
+    const QString leftover = home.filePath("Rovuzu.ini.Ab12Cd");
+
+    struct Case {
+        const char *name;
+        const QProcessEnvironment &first, &second;
+    };
+    const Case cases[] = {{"a copy on the bus, then one without", withBus, withoutBus},
+                          {"a copy without the bus, then one on it", withoutBus, withBus}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess first;
+        first.setProcessEnvironment(c.first);
+        const int before = started();
+        first.start(kProgram, {});
+        ASSERT_TRUE(first.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return started() > before; }, 30000));
+        QFile(leftover).open(QIODevice::WriteOnly);
+
+        QProcess second;
+        second.setProcessEnvironment(c.second);
+        second.start(kProgram, {});
+        ASSERT_TRUE(second.waitForFinished(15000)) << "the second copy kept running beside the first";
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError())
+                        .contains(QLatin1String("already running on the program folder")));
+        EXPECT_TRUE(QFile::exists(leftover)) << "the second copy cleaned the running copy's folder";
+        EXPECT_EQ(first.state(), QProcess::Running);
+
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(15000));
+        QFile::remove(leftover);
+    }
+    EXPECT_FALSE(bus.interface()->isServiceRegistered(kName));
+}

@@ -424,6 +424,45 @@ TEST_F(FloodTest, AFloodPastTheLimitIsRefusedAtOnceWithTheServicesOwnError)
     EXPECT_TRUE(refusedCall.err.contains(QLatin1String("Rovuzu is busy"))) << refusedCall.err.toStdString();
 }
 
+TEST_F(FloodTest, OversizedArgumentsAreRefusedAtTheDoorAndTheServiceKeepsAnswering)
+{
+    program.ProgramReady = true;
+    ASSERT_TRUE(client.isConnected());
+    // far more than the bus library reads before it waits for calls to be released
+    const QString big(1 << 20, QLatin1Char('x'));
+    const QList<QVariantList> oversized = {{QStringLiteral("Saudi Arabia"), big, QStringLiteral("2025-03-01")},
+                                           {big, QStringLiteral("Makkah"), QStringLiteral("2025-03-01")}};
+    std::vector<QDBusPendingCall> calls;
+    for (int n = 0; n < 100; ++n) {
+        QDBusMessage call = QDBusMessage::createMethodCall(TimesService::ServiceName, TimesService::ObjectPath,
+                                                           TimesService::InterfaceName, QStringLiteral("getTimes"));
+        call.setArguments(oversized[n % 2]);
+        calls.push_back(client.asyncCall(call, 60000));
+    }
+    QDBusMessage word = QDBusMessage::createMethodCall(TimesService::ServiceName, TimesService::ObjectPath,
+                                                       TimesService::InterfaceName, QStringLiteral("TranslateWord"));
+    word.setArguments({big});
+    calls.push_back(client.asyncCall(word, 60000));
+    ASSERT_TRUE(serveUntilAnswered(calls));
+    for (size_t n = 0; n < calls.size(); ++n) {
+        const QDBusMessage reply = QDBusPendingReply<QString>(calls[n]).reply();
+        EXPECT_EQ(reply.errorName(), TimesService::TooLongError) << n << " " << reply.errorMessage().toStdString();
+    }
+    EXPECT_TRUE(this->calls.isEmpty()); // nothing of them reached the program
+    EXPECT_EQ(service->waiting(), 0);
+    // the longest arguments the door lets in are served, and every later caller is answered
+    QDBusMessage longest = QDBusMessage::createMethodCall(TimesService::ServiceName, TimesService::ObjectPath,
+                                                          TimesService::InterfaceName, QStringLiteral("getTimes"));
+    longest.setArguments({QStringLiteral("Saudi Arabia"), QString(TimesService::MaxArgumentChars - 22, u'y'),
+                          QStringLiteral("2025-03-01")});
+    const std::vector<QDBusPendingCall> last {client.asyncCall(longest, 60000)};
+    ASSERT_TRUE(serveUntilAnswered(last));
+    EXPECT_EQ(QDBusPendingReply<QString>(last[0]).reply().type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}).out, kMakkah1March);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(runCtl({"local-times"}).code, 0);
+}
+
 TEST_F(FloodTest, CallsOfAClientThatLeftAreDroppedAndTheNextClientIsServed)
 {
     program.ProgramReady = true;

@@ -78,10 +78,10 @@ struct FakeDownloader : Media::Downloader {
 };
 
 struct FakePower : Media::PowerSwitch {
-    bool powerOff() override
+    void powerOff(std::function<void(bool, const QString &)> done) override
     {
         ++calls;
-        return true;
+        done(true, QString());
     }
     int calls = 0;
 };

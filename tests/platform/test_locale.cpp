@@ -92,9 +92,13 @@ class FakePower : public exWindows::PowerControl {
 public:
     QString answer = QStringLiteral("yes");
     int powerOffs = 0;
-    QString canPowerOff() override { return answer; }
-    bool powerOff() override { ++powerOffs; return true; }
-    bool reboot() override { return false; }
+    void canPowerOff(Answer a) override { a(answer); }
+    void powerOff(Done done) override
+    {
+        ++powerOffs;
+        done(true, QString());
+    }
+    void reboot(Done done) override { done(false, QStringLiteral("no")); }
 };
 
 TEST(Locale, ShutdownGoesThroughThePowerControl)
@@ -103,12 +107,16 @@ TEST(Locale, ShutdownGoesThroughThePowerControl)
     exWindows::setPowerControl(&fake);
     QStringList reports;
     Platform::setReportSink([&](const QString &p, const QString &) { reports << p; });
-    exWindows::EnableShutdownPrivilege();
+    int after = 0;
+    exWindows::EnableShutdownPrivilege([&] { ++after; });
     EXPECT_TRUE(reports.isEmpty());
     fake.answer = QStringLiteral("no");
-    exWindows::EnableShutdownPrivilege();
+    exWindows::EnableShutdownPrivilege([&] { ++after; });
     EXPECT_EQ(reports, QStringList{QStringLiteral("CanPowerOff error==no")});
-    EXPECT_TRUE(exWindows::RequestPowerOff());
+    EXPECT_EQ(after, 2); // the request goes on after a refusal too: logind has the last word
+    bool accepted = false;
+    exWindows::RequestPowerOff([&](bool ok, const QString &) { accepted = ok; });
+    EXPECT_TRUE(accepted);
     EXPECT_EQ(fake.powerOffs, 1);
     exWindows::setPowerControl(nullptr);
     Platform::setReportSink(nullptr);

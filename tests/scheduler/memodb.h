@@ -96,10 +96,16 @@ struct RecordingMemoActions : MemoActions {
         return programStarts;
     }
     void readQuran() override { ++quranOn; }
-    bool powerOff() override
+    // answered at once, or kept in `unanswered` as a login manager that has not answered yet
+    bool answerAtOnce = true;
+    std::function<void(bool, const QString &)> unanswered;
+    void powerOff(std::function<void(bool, const QString &)> done) override
     {
         ++powerOffs;
-        return powerOffAccepted;
+        if (answerAtOnce)
+            done(powerOffAccepted, QString());
+        else
+            unanswered = std::move(done);
     }
     void endProgram() override { ++programEnds; }
     bool cityPromptsRunning() const override { return cityPrompts; }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 QDateTime at(int y, int m, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi, s)); }
@@ -164,11 +166,30 @@ TEST_F(Memos, ShutdownOnceAfterBothPassesNeverForLateMemosNorEndingWhenRefused)
     EXPECT_EQ(actions.powerOffs, 2);
     EXPECT_EQ(actions.programEnds, 1);
 
+    // a login manager that takes its time: the pass does not wait for it, a shutdown memo meanwhile
+    // asks nothing more, and the late refusal is shown with its reason
+    actions.answerAtOnce = false;
+    actions.failures.clear();
+    db.add("2024-03-19 22:02:00", "off 4", {{"Shutdown", 1}});
+    db.add("2024-03-19 22:03:00", "off 5", {{"Shutdown", 1}});
+    clock.advance(60000);
+    m->CheckMemos();
+    EXPECT_EQ(actions.powerOffs, 3);
+    ASSERT_TRUE(actions.unanswered);
+    clock.advance(60000);
+    m->CheckMemos();
+    EXPECT_EQ(actions.powerOffs, 3);
+    std::exchange(actions.unanswered, {})(false, QStringLiteral("the login manager did not answer"));
+    EXPECT_EQ(actions.programEnds, 1);
+    EXPECT_EQ(actions.failures,
+              QStringList{"Memo shutdown: the power-off was refused (the login manager did not answer)"});
+    actions.answerAtOnce = true;
+
     // a computer that slept through the memo's minute does not power off when it wakes
     db.add("2024-03-19 22:10:00", "asleep", {{"Shutdown", 1}});
     clock.setNow(at(2024, 3, 19, 23, 30));
     m->CheckMemos();
-    EXPECT_EQ(actions.powerOffs, 2);
+    EXPECT_EQ(actions.powerOffs, 3);
 }
 
 TEST_F(Memos, MissedMemosActOnceAndRepeatingOnesMoveToTheirNextTimeToCome)

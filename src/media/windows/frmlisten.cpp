@@ -252,8 +252,18 @@ void frmListen::RealAudio1_ClipPosition(qint64 position, qint64 length)
                                 QString(), 30000);
     if (!Media::PowerOffChosen(answer))
         return;
-    if (Media::powerSwitch().powerOff())
-        host.setClosing();
+    // the answer may take the desktop's authorisation dialog: the window may be gone by then
+    Media::powerSwitch().powerOff([](bool accepted, const QString &why) {
+        Media::MediaHost &host = Media::mediaHost();
+        if (accepted) {
+            host.setClosing();
+            return;
+        }
+        const QString reason = why.isEmpty() ? QString() : QStringLiteral("\r\n") + why;
+        host.box((host.arabic() ? QStringLiteral("رُفض طلب إطفاء الحاسوب") : QStringLiteral("The power-off was refused")) +
+                     reason,
+                 0, QString(), 30000);
+    });
 }
 
 void frmListen::RealAudio1_PlayState(bool stopped) { Media::mediaHost().setLecturePlaying(!stopped); }

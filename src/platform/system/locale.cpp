@@ -6,8 +6,9 @@
 #include "platform/system/savefile.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,42 +176,74 @@ namespace {
 
 PowerControl *installed = nullptr;
 
-QDBusInterface logind()
+QDBusMessage logindCall(const QString &method)
 {
-    return QDBusInterface(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                          QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
+    // a plain message, not an interface object: making one of those asks the service to describe
+    // itself, a blocking call of its own
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                          QStringLiteral("/org/freedesktop/login1"),
+                                          QStringLiteral("org.freedesktop.login1.Manager"), method);
+}
+
+// Why a call came back without an answer, in words a user can act on.
+QString failureText(const QDBusError &e)
+{
+    if (e.type() == QDBusError::NoReply || e.type() == QDBusError::Timeout || e.type() == QDBusError::TimedOut)
+        return QStringLiteral("the login manager did not answer");
+    if (e.type() == QDBusError::ServiceUnknown)
+        return QStringLiteral("no login manager runs on this system");
+    return e.message().isEmpty() ? e.name() : e.message();
+}
+
+// Sends the call and hands its reply (or error) to `finished` on this thread when it comes.
+void callLogind(const QDBusMessage &call, int limitMs, std::function<void(const QDBusMessage &)> finished)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        finished(QDBusMessage::createError(QDBusError::Disconnected, QStringLiteral("no system bus")));
+        return;
+    }
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, limitMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [finished = std::move(finished)](QDBusPendingCallWatcher *w) {
+                         w->deleteLater();
+                         finished(w->reply());
+                     });
+}
+
+void request(const QString &method, PowerControl::Done done)
+{
+    QDBusMessage call = logindCall(method);
+    call << true; // interactive: the desktop may ask the user; logind itself honours every inhibitor
+    callLogind(call, LogindPowerControl::RequestLimitMs, [done = std::move(done)](const QDBusMessage &r) {
+        if (r.type() == QDBusMessage::ReplyMessage)
+            done(true, QString());
+        else
+            done(false, failureText(QDBusError(r)));
+    });
 }
 
 } // namespace
 
-QString LogindPowerControl::canPowerOff()
+void LogindPowerControl::canPowerOff(Answer answer)
 {
-    if (!QDBusConnection::systemBus().isConnected())
-        return QStringLiteral("no system bus");
-    QDBusInterface m = logind();
-    if (!m.isValid())
-        return m.lastError().message();
-    QDBusReply<QString> r = m.call(QStringLiteral("CanPowerOff"));
-    return r.isValid() ? r.value() : r.error().message();
+    callLogind(logindCall(QStringLiteral("CanPowerOff")), QuestionLimitMs,
+               [answer = std::move(answer)](const QDBusMessage &r) {
+                   if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
+                       answer(r.arguments().constFirst().toString());
+                   else
+                       answer(failureText(QDBusError(r)));
+               });
 }
 
-bool LogindPowerControl::powerOff()
+void LogindPowerControl::powerOff(Done done)
 {
-    QDBusInterface m = logind();
-    if (!m.isValid())
-        return false;
-    // interactive: the desktop may ask the user; logind itself honours every inhibitor
-    const QDBusMessage r = m.call(QStringLiteral("PowerOff"), true);
-    return r.type() == QDBusMessage::ReplyMessage;
+    request(QStringLiteral("PowerOff"), std::move(done));
 }
 
-bool LogindPowerControl::reboot()
+void LogindPowerControl::reboot(Done done)
 {
-    QDBusInterface m = logind();
-    if (!m.isValid())
-        return false;
-    const QDBusMessage r = m.call(QStringLiteral("Reboot"), true);
-    return r.type() == QDBusMessage::ReplyMessage;
+    request(QStringLiteral("Reboot"), std::move(done));
 }
 
 PowerControl &powerControl()
@@ -225,21 +258,24 @@ void setPowerControl(PowerControl *control)
     installed = control;
 }
 
-void EnableShutdownPrivilege()
+void EnableShutdownPrivilege(std::function<void()> then)
 {
-    const QString answer = powerControl().canPowerOff();
-    if (answer != QLatin1String("yes") && answer != QLatin1String("challenge"))
-        Platform::report(QStringLiteral("CanPowerOff error==") + answer);
+    powerControl().canPowerOff([then = std::move(then)](const QString &answer) {
+        if (answer != QLatin1String("yes") && answer != QLatin1String("challenge"))
+            Platform::report(QStringLiteral("CanPowerOff error==") + answer);
+        if (then)
+            then();
+    });
 }
 
-bool RequestPowerOff()
+void RequestPowerOff(PowerControl::Done done)
 {
-    return powerControl().powerOff();
+    powerControl().powerOff(std::move(done));
 }
 
-bool RequestReboot()
+void RequestReboot(PowerControl::Done done)
 {
-    return powerControl().reboot();
+    powerControl().reboot(std::move(done));
 }
 
 } // namespace exWindows

@@ -65,21 +65,30 @@ bool ReplaceFileAtReboot(const QString &source, const QString &destination, bool
 namespace exWindows {
 
 // The computer's power control. The real one asks logind over the system bus; the request is
-// interactive and never forced, so inhibitors and the desktop's policy are respected.
+// interactive and never forced, so inhibitors and the desktop's policy are respected. Every
+// answer comes later, through the callback, on the program's thread: a login manager that does
+// not answer never holds the program (a fake may answer at once, inside the call).
 class PowerControl {
 public:
-    virtual ~PowerControl() = default;
     // "yes", "no", "challenge", "na", or an error text
-    virtual QString canPowerOff() = 0;
-    virtual bool powerOff() = 0;
-    virtual bool reboot() = 0;
+    using Answer = std::function<void(const QString &answer)>;
+    // accepted, or false with the reason in words
+    using Done = std::function<void(bool accepted, const QString &why)>;
+    virtual ~PowerControl() = default;
+    virtual void canPowerOff(Answer answer) = 0;
+    virtual void powerOff(Done done) = 0;
+    virtual void reboot(Done done) = 0;
 };
 
 class LogindPowerControl final : public PowerControl {
 public:
-    QString canPowerOff() override;
-    bool powerOff() override;
-    bool reboot() override;
+    // CanPowerOff is a question logind answers at once; PowerOff may wait for the user's
+    // authorisation in the desktop's own dialog
+    static constexpr int QuestionLimitMs = 1000;
+    static constexpr int RequestLimitMs = 2 * 60 * 1000;
+    void canPowerOff(Answer answer) override;
+    void powerOff(Done done) override;
+    void reboot(Done done) override;
 };
 
 // The control in use (logind unless a test installed another; not owned).
@@ -87,9 +96,9 @@ PowerControl &powerControl();
 void setPowerControl(PowerControl *control);
 
 // Checks that this user may switch the computer off; a refusal is reported in a box
-// ("CanPowerOff error==" + the answer) and the caller goes on.
-void EnableShutdownPrivilege();
-bool RequestPowerOff();
-bool RequestReboot();
+// ("CanPowerOff error==" + the answer). `then` runs after the answer in either case.
+void EnableShutdownPrivilege(std::function<void()> then = {});
+void RequestPowerOff(PowerControl::Done done);
+void RequestReboot(PowerControl::Done done);
 
 } // namespace exWindows
