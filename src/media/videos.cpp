@@ -133,13 +133,15 @@ QString NothingListedText(int category, const MediaFolders &folders, bool arabic
         return arabic ? QChar(0x2066) + shown + QChar(0x2069) : shown;
     };
     const auto ltr = [arabic](const QString &t) { return arabic ? QChar(0x2066) + t + QChar(0x2069) : t; };
+    // without a chosen location the presentations are looked for in the program folder
+    const QString flashHome = folders.flash.isEmpty() ? folders.program : folders.flash;
     if (category == 0)
         return arabic ? QStringLiteral("لا توجد عروض فلاش مثبتة. توضع ملفاتها في المجلد %1 داخل %2، وهي برامج لنظام ويندوز فلا "
                                        "تعرض هنا.")
-                            .arg(ltr(QStringLiteral("Flash")), where(folders.flash))
+                            .arg(ltr(QStringLiteral("Flash")), where(flashHome))
                       : QStringLiteral("No flash presentations are installed. Their files go in the folder Flash in %1; "
                                        "they are Windows programs and do not run here.")
-                            .arg(where(folders.flash));
+                            .arg(where(flashHome));
     if (category == 1)
         return arabic ? QStringLiteral("عروض الاعجاز غير مثبتة. توضع في المجلد %1 داخل %2.")
                             .arg(ltr(QStringLiteral("Ijaz/video/pres/rm")), where(folders.program))

@@ -144,6 +144,11 @@ TEST(DesktopOnWayland, MainWindowBoxKeysAndNoticeWithoutTray)
     ASSERT_TRUE(p.start());
     ASSERT_NE(p.form, nullptr);
     Platform::TimerHub::instance().advance(3000);
+    // a first start opens the tips window, which shows the tips itself; once it is closed,
+    // opening the main window brings the tip's notice
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmTips"))
+            w->close();
     p.form->OpenApp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return exposed(p.form); }, 10000)) << "the main window did not map";
     EXPECT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());

@@ -399,8 +399,12 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
             const QString notice = c.notice();
             g_seen = nullptr;
             EXPECT_TRUE(notice.contains(c.expected(arabic))) << qPrintable(notice);
-            // where what is missing goes, and no document the user does not have
-            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(Platform::Paths::programFolder()))) << qPrintable(notice);
+            // where what is missing goes (the lectures' folder is the user's own choice, and the
+            // revisions lack a key, not a folder), and no document the user does not have
+            if (std::string(c.window) != "lectures" && std::string(c.window) != "revision") {
+                EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(Platform::Paths::programFolder())))
+                    << qPrintable(notice);
+            }
             EXPECT_FALSE(notice.contains(QStringLiteral("README"))) << qPrintable(notice);
             // no disc and no site is offered where none serves, and nothing is to be run
             for (const char *word : {"CD1", "CD-1", "Qorvi CD", "Qorvi Site", "Download Them", "Download it",
