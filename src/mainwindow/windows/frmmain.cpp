@@ -31,6 +31,7 @@
 #include <string>
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -549,6 +550,7 @@ void frmMain::OpenApp()
     Common::RunStep("frmMain", [&] {
         HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
     });
+    reopening_ = !isVisible();
     Common::RunStep("frmMain", [&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     Common::RunStep("frmMain", [&] {
         if (ClockParent > 0 && EmbeddedClock)
@@ -565,6 +567,8 @@ void frmMain::OpenApp()
     Common::RunStep("frmMain", [&] {
         setVisible(true);
         show();
+        if (reopening_ && windowHandle())
+            windowHandle()->installEventFilter(this); // its first exposure ends the reopening
     });
     Common::RunStep("frmMain", [&] {
         setWindowState(Qt::WindowNoState);
@@ -604,6 +608,7 @@ void frmMain::returnClock()
 
 void frmMain::imgMinimize_Click()
 {
+    reopening_ = false;
     Common::RunStep("frmMain", [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *b = qobject_cast<frmBalloon *>(w))
@@ -646,8 +651,18 @@ void frmMain::Form_Resize()
 void frmMain::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::WindowStateChange) {
+        if (reopening_ && e->spontaneous() && MinimisedState()) {
+            // The window manager took in iconified the window OpenApp is bringing out of hiding:
+            // on X11 leaving the minimised state maps a hidden window before its iconic hint from
+            // the last putting away is cleared, and the window manager may read the old hint.
+            // The hint is normal by now, so asking once more for the normal state shows it.
+            reopening_ = false;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            return;
+        }
         Form_Resize();
+    }
 }
 
 bool frmMain::onScreen() const
@@ -770,6 +785,11 @@ void frmMain::Form_Unload()
 
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Expose && o == windowHandle()) {
+        if (windowHandle()->isExposed())
+            reopening_ = false;
+        return false;
+    }
     auto *me = dynamic_cast<QMouseEvent *>(e);
     if (o == Occasions && e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
         return true; // a link: its press starts no drag of the window

@@ -257,6 +257,8 @@ private:
     bool english() const;
 
     bool unloading_ = false;
+    // OpenApp brought the window out of hiding and the window manager has not yet shown it
+    bool reopening_ = false;
     bool allowClose_ = false;
     QPointer<QWidget> clockHome_;
 };
