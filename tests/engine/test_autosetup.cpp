@@ -264,6 +264,10 @@ TEST(AutoSetupShipped, TheProgramsOwnTimesKeepAHalfHourMeridianAndTheCountryRow)
             if (q.next())
                 for (int i = 0; i < 9; ++i)
                     v << q.value(i).toString();
+            // the summer days' months only: a weekday rule's days are those of the year last
+            // computed (the content's first year, or the fit's), which tzdata's release decides
+            for (int i = 7; i < v.size(); ++i)
+                v[i] = v[i].left(7);
             return v;
         };
         const QStringList before = countryValues();
