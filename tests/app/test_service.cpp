@@ -138,6 +138,12 @@ TEST(Service, ABurstOfLookUpsIsAnsweredInOrderAndAStopEndsItWithinASecond)
     program.setProcessEnvironment(env);
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted());
+    // wait for this copy to own the name: a client call before then would have the bus start
+    // another copy, and this one would end as the second
+    ASSERT_TRUE(waitFor([&] {
+        return bus.interface()->isServiceRegistered(kName)
+            && qint64(bus.interface()->servicePid(kName).value()) == program.processId();
+    }, 30000));
     ASSERT_TRUE(waitFor([] { return ctl({"is-started"}) == "true"; }, 30000));
     const QString makkah = ctl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
     ASSERT_TRUE(makkah.contains("Qibla=")) << makkah.toStdString();
