@@ -187,7 +187,7 @@ TEST_F(StartedCalendar, TheTrayMenuChecksTheHijriDateOnTheSiteSet)
     page.close();
     QProcess server;
     server.start(QStringLiteral("python3"), {QStringLiteral(ROVUZU_TEST_FIXTURES "/newspage_server.py"), site.path()});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForReadyRead(30000));
     const int port = QString::fromLatin1(server.readLine()).trimmed().toInt();
     Platform::ProfileFile ini(Settings::SetupModel::iniPath());
     ASSERT_TRUE(ini.write(QStringLiteral("Setup"), App::HijriSiteKeys[0], QStringLiteral("127.0.0.1:%1").arg(port)));

@@ -24,7 +24,8 @@ public:
         proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc_.start(QStringLiteral("python3"),
                     {QStringLiteral(ROVUZU_TEST_FIXTURES "/online/http_server.py"), dir_.path()});
-        if (!proc_.waitForStarted(5000) || !proc_.waitForReadyRead(10000))
+        // generous: python starting on a loaded two-core machine has taken over 10 s
+        if (!proc_.waitForStarted(30000) || !proc_.waitForReadyRead(30000))
             throw std::runtime_error("the test HTTP server did not start");
         port_ = proc_.readLine().trimmed().toInt();
         if (port_ <= 0)
