@@ -458,6 +458,8 @@ QList<ArabicName> readWeatherCities(const QString &xmlPath, const QString &moPat
     }
     if (x.hasError())
         die(QStringLiteral("%1: %2").arg(xmlPath, x.errorString()));
+    if (out.size() < 1000)
+        die(QStringLiteral("%1 names %2 cities in Arabic").arg(moPath).arg(out.size()));
     return out;
 }
 
