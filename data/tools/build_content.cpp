@@ -1,6 +1,7 @@
 // rovuzu-build-content: builds the databases the program ships from the packaged sources.
 //   Rovuzu.db    Countries and Cities (with the GPS-Final import table holding the same places);
 //                every clock from tzdata, each city's zone listed in CityZones.txt beside it;
+//                the cities' Arabic names from GNOME's weather locations and CLDR;
 //                the main window's picture show: well-known invocations drawn with Amiri
 //   Quran.db     the Quran text with its search forms
 //   HolyQuran.db the reading and Othmani texts of every verse
@@ -39,6 +40,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 
 #include <zlib.h>
 
@@ -46,6 +48,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -358,6 +361,263 @@ QList<Place> readPlaces(const QString &path)
     return places;
 }
 
+// --- Arabic city names ------------------------------------------------------------------------
+
+// A place that a source names in Arabic: its country, its English name and where it lies.
+struct ArabicName {
+    QString country, english, arabic;
+    double lat = 0, lon = 0;
+};
+
+// A gettext catalogue: "context\x04original" (or the original alone) -> its translation.
+QHash<QByteArray, QString> readCatalogue(const QString &path)
+{
+    const QByteArray mo = readAll(path);
+    auto word = [&](qsizetype at) -> quint32 {
+        if (at < 0 || at + 4 > mo.size())
+            die(QStringLiteral("%1 is cut short").arg(path));
+        const auto *b = reinterpret_cast<const unsigned char *>(mo.constData() + at);
+        return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    };
+    if (word(0) != 0x950412deU)
+        die(QStringLiteral("%1 is no little-endian gettext catalogue").arg(path));
+    const quint32 n = word(8), originals = word(12), translations = word(16);
+    auto text = [&](quint32 table, quint32 i) {
+        const quint32 len = word(table + 8 * i), at = word(table + 8 * i + 4);
+        if (qsizetype(at) + len > mo.size())
+            die(QStringLiteral("%1 is cut short").arg(path));
+        return mo.mid(at, len);
+    };
+    QHash<QByteArray, QString> map;
+    for (quint32 i = 0; i < n; ++i)
+        map.insert(text(originals, i), QString::fromUtf8(text(translations, i)));
+    return map;
+}
+
+// A source's name as an Arabic name: its direction marks dropped, blanks trimmed; empty when it
+// is not written in Arabic letters alone (a name spelt with Persian or Urdu letters is not the
+// Arabic name). Beside the letters and their marks: ڤ for a v, blanks, hyphens and brackets.
+QString arabicSpelling(const QString &name)
+{
+    QString s;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E))
+            continue;
+        if (!((u >= 0x0621 && u <= 0x0652) || u == 0x0670 || u == 0x06A4 || u == u' ' || u == u'-' || u == u'('
+              || u == u')'))
+            return {};
+        s += c;
+    }
+    s = s.simplified();
+    return !s.isEmpty() && s.front().unicode() >= 0x0621 && s.front().unicode() <= 0x064A ? s : QString();
+}
+
+// GNOME's weather locations (libgweather): every city with its country's ISO code, its
+// coordinates and the name GNOME's Arabic translators give it. Cities without an Arabic
+// translation are left out.
+QList<ArabicName> readWeatherCities(const QString &xmlPath, const QString &moPath)
+{
+    const QHash<QByteArray, QString> arabic = readCatalogue(moPath);
+    QFile f(xmlPath);
+    if (!f.open(QIODevice::ReadOnly))
+        die(QStringLiteral("cannot read %1").arg(xmlPath));
+    QXmlStreamReader x(&f);
+    QList<ArabicName> out;
+    QString iso;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (x.name() == u"country") {
+            iso.clear();
+        } else if (x.name() == u"iso-code") {
+            iso = x.readElementText().trimmed();
+        } else if (x.name() == u"city") {
+            ArabicName c;
+            c.country = iso;
+            QByteArray key;
+            while (!(x.readNext() == QXmlStreamReader::EndElement && x.name() == u"city") && !x.atEnd()) {
+                if (!x.isStartElement())
+                    continue;
+                if (x.name() == u"_name") {
+                    const QString context = x.attributes().value(QStringLiteral("msgctxt")).toString();
+                    c.english = x.readElementText().trimmed();
+                    key = (context.isEmpty() ? QByteArray() : context.toUtf8() + '\x04') + c.english.toUtf8();
+                } else if (x.name() == u"coordinates") {
+                    const QStringList ll = x.readElementText().simplified().split(u' ');
+                    if (ll.size() == 2) {
+                        c.lat = ll[0].toDouble();
+                        c.lon = ll[1].toDouble();
+                    }
+                }
+            }
+            c.arabic = arabicSpelling(arabic.value(key));
+            if (!key.isEmpty() && !c.arabic.isEmpty())
+                out << c;
+        }
+    }
+    if (x.hasError())
+        die(QStringLiteral("%1: %2").arg(xmlPath, x.errorString()));
+    if (out.size() < 1000)
+        die(QStringLiteral("%1 names %2 cities in Arabic").arg(moPath).arg(out.size()));
+    return out;
+}
+
+// Unicode CLDR's Arabic exemplar cities of the time zones (cldr-dates-full), placed at the
+// principal city tzdata's zone.tab gives each zone, under the English exemplar city.
+QList<ArabicName> readExemplarCities(const QString &modules, const QString &zoneTab)
+{
+    auto exemplars = [&](const QString &locale) {
+        const QJsonObject zones =
+            QJsonDocument::fromJson(readAll(modules + QStringLiteral("/cldr-dates-full/main/%1/timeZoneNames.json").arg(locale)))
+                .object()[QStringLiteral("main")][locale][QStringLiteral("dates")][QStringLiteral("timeZoneNames")]
+                    [QStringLiteral("zone")]
+                .toObject();
+        QHash<QString, QString> out;
+        std::function<void(const QJsonObject &, const QString &)> walk = [&](const QJsonObject &o, const QString &path) {
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                if (!it.value().isObject())
+                    continue;
+                const QJsonObject v = it.value().toObject();
+                const QString zone = path.isEmpty() ? it.key() : path + u'/' + it.key();
+                if (v.contains(QStringLiteral("exemplarCity")))
+                    out.insert(zone, v.value(QStringLiteral("exemplarCity")).toString());
+                walk(v, zone);
+            }
+        };
+        walk(zones, QString());
+        return out;
+    };
+    const QHash<QString, QString> ar = exemplars(QStringLiteral("ar")), en = exemplars(QStringLiteral("en"));
+    if (ar.size() < 300)
+        die(QStringLiteral("CLDR gives %1 Arabic exemplar cities").arg(ar.size()));
+    QList<ArabicName> out;
+    for (const Zone &z : readZones(zoneTab)) {
+        if (!ar.contains(z.name) || z.countries.size() != 1)
+            continue;
+        // English keeps the zone's own name as its city unless CLDR spells it otherwise
+        QString english = en.value(z.name, z.name.section(u'/', -1));
+        english.replace(u'_', u' ');
+        if (const QString a = arabicSpelling(ar.value(z.name)); !a.isEmpty())
+            out << ArabicName{z.countries.first(), english, a, z.lat, z.lon};
+    }
+    return out;
+}
+
+// A Latin place name for comparing two sources' spellings: no accents, case, blanks or signs.
+QString foldedName(const QString &name)
+{
+    QString s;
+    for (QChar c : name.normalized(QString::NormalizationForm_KD))
+        if (c.isLetterOrNumber() && !c.isMark())
+            s += c.toLower();
+    return s;
+}
+
+// The same without its vowels and doubled letters ("Jiddah" and "Jeddah" both "jdh").
+QString consonants(const QString &folded)
+{
+    QString s;
+    for (QChar c : folded)
+        if (!QStringLiteral("aeiouy").contains(c) && (s.isEmpty() || s.back() != c))
+            s += c;
+    return s;
+}
+
+// An Arabic name without its vowel marks and tatweel and with one alef for all its forms, for
+// comparing two sources: spellings that differ only there are the same name.
+QString bareArabic(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640)
+            continue;
+        out += (u == 0x0622 || u == 0x0623 || u == 0x0625) ? QChar(0x0627) : c;
+    }
+    return out;
+}
+
+// Each source's names given to the places they are: a place of the same country within 25 km
+// whose name has the same letters, the nearest of them; else one within 10 km whose name has
+// the same consonants ("Jiddah" for "Jeddah"), the nearest. A place a source names twice keeps
+// the nearest name.
+QHash<qint64, QString> matchNames(const QList<ArabicName> &names, const QList<Place> &places)
+{
+    QHash<QString, QList<const Place *>> byCountry;
+    for (const Place &p : places)
+        byCountry[p.country] << &p;
+    QHash<qint64, std::pair<double, QString>> best;
+    for (const ArabicName &n : names) {
+        const QString folded = foldedName(n.english), cons = consonants(folded);
+        const Place *hit = nullptr, *alike = nullptr;
+        double hitKm = 25, alikeKm = 10;
+        for (const Place *p : byCountry.value(n.country)) {
+            if (std::fabs(p->lat - n.lat) > 0.3)
+                continue;
+            const double km = distance(n.lat, n.lon, p->lat, p->lon) * 6371;
+            if (km > hitKm && km > alikeKm)
+                continue;
+            const QString pf = foldedName(p->name);
+            if (pf == folded && km <= hitKm) {
+                hit = p;
+                hitKm = km;
+            } else if (consonants(pf) == cons && km <= alikeKm) {
+                alike = p;
+                alikeKm = km;
+            }
+        }
+        if (!hit) {
+            hit = alike;
+            hitKm = alikeKm;
+        }
+        if (hit && (!best.contains(hit->id) || best.value(hit->id).first > hitKm))
+            best.insert(hit->id, {hitKm, n.arabic});
+    }
+    QHash<qint64, QString> out;
+    for (auto it = best.cbegin(); it != best.cend(); ++it)
+        out.insert(it.key(), it.value().second);
+    return out;
+}
+
+// The shipped places' Arabic names: GNOME's weather locations and CLDR's exemplar cities, each
+// matched on its own to the places. Where both name a place they must agree (vowel marks
+// aside; CLDR's spelling is kept); a place they name differently is left without a name, for
+// the user to type the one they use.
+QHash<qint64, QString> arabicNames(const QList<Place> &places, const QString &modules, const QString &zoneTab,
+                                   const QString &weatherXml, const QString &weatherArabic)
+{
+    const QHash<qint64, QString> weather = matchNames(readWeatherCities(weatherXml, weatherArabic), places);
+    const QHash<qint64, QString> cldr = matchNames(readExemplarCities(modules, zoneTab), places);
+    QHash<qint64, QString> names = weather;
+    int both = 0;
+    QStringList differ;
+    QHash<qint64, const Place *> byId;
+    for (const Place &p : places)
+        byId.insert(p.id, &p);
+    for (auto it = cldr.cbegin(); it != cldr.cend(); ++it) {
+        if (!weather.contains(it.key())) {
+            names.insert(it.key(), it.value());
+        } else if (bareArabic(weather.value(it.key())) == bareArabic(it.value())) {
+            ++both;
+            names.insert(it.key(), it.value());
+        } else {
+            names.remove(it.key());
+            differ << QStringLiteral("%1 (%2): %3 / %4")
+                          .arg(byId.value(it.key())->name, byId.value(it.key())->country, it.value(),
+                               weather.value(it.key()));
+        }
+    }
+    differ.sort();
+    std::printf("Arabic city names: %lld from GNOME's weather locations, %lld from CLDR's exemplar cities, "
+                "%d given alike by both, %lld given differently by the two and left empty, %lld shipped\n",
+                static_cast<long long>(weather.size()), static_cast<long long>(cldr.size()), both,
+                static_cast<long long>(differ.size()), static_cast<long long>(names.size()));
+    for (const QString &d : std::as_const(differ))
+        std::printf("  %s\n", qPrintable(d));
+    return names;
+}
+
 // Degrees as "D:M:S" with its side letter.
 QString dms(double value, QChar positive, QChar negative)
 {
@@ -639,7 +899,7 @@ void addPictures(Output &db, const QString &fontFile)
 }
 
 void buildPlaces(const QString &dataDir, const QString &modules, const QString &zoneTab, const QString &cityZones,
-                 const QString &fontFile, const QString &out)
+                 const QString &weatherXml, const QString &weatherArabic, const QString &fontFile, const QString &out)
 {
     // countries: the standard table first, in its order (under today's names), then the
     // countries it lacks
@@ -706,6 +966,9 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
         if (!countries.contains(c))
             countries << c;
     }
+    const QHash<qint64, QString> arabic =
+        arabicNames(places, modules, QFileInfo(zoneTab).dir().filePath(QStringLiteral("zone.tab")), weatherXml,
+                    weatherArabic);
 
     // A place's clock is the zone whose boundaries hold it. Only a country whose capital (and
     // every place) lies outside them takes, for its own clock, the nearest listed zone of the
@@ -824,8 +1087,8 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
     QSqlQuery qcity = db.prepare(QStringLiteral(
         "INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, Shafi, "
         "TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, CalcMethod, SummerEnabled, AutoRef, ForceRef, "
-        "dbTimeDiff, summerstart, summerend, SumFromMethod, SumToMethod) "
-        "VALUES (?, ?, ?, ?, 0, 1, ?, 0, -1, 18, 0, 18, 0, 0, ?, -1, -1, 0, ?, ?, ?, ?)"));
+        "dbTimeDiff, summerstart, summerend, SumFromMethod, SumToMethod, ArabicCity) "
+        "VALUES (?, ?, ?, ?, 0, 1, ?, 0, -1, 18, 0, 18, 0, 0, ?, -1, -1, 0, ?, ?, ?, ?, ?)"));
     // A city whose zone keeps another summer rule than its country's row has its own rule on its
     // row (the columns win over the country's when set); the others leave them empty.
     struct Rule {
@@ -885,16 +1148,19 @@ void buildPlaces(const QString &dataDir, const QString &modules, const QString &
 
         const QString lon = dms(p.lon, u'E', u'W'), lat = dms(p.lat, u'N', u'S'), ref = reference(gmt, p.lon < 0);
         const QString location = lon + u',' + lat + u',' + ref;
+        // no Arabic name stays Null, as on a city the user adds
+        const QVariant arabicName = arabic.contains(p.id) ? QVariant(arabic.value(p.id))
+                                                          : QVariant(QMetaType(QMetaType::QString));
         if (own) {
             Output::run(qcity, {++id, cid, name, Security::EncryptString(location, key), gmt, rule.enabled,
-                                rule.start, rule.end, rule.from, rule.to});
+                                rule.start, rule.end, rule.from, rule.to, arabicName});
             if (clock.nearest)
                 ownRule[QStringLiteral("%1 (%2)").arg(zone, clock.note)] << country + u'/' + name;
         } else {
             const QVariant none(QMetaType(QMetaType::Int));
             Output::run(qcity, {++id, cid, name, Security::EncryptString(location, key), gmt, 0,
                                 QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QString)),
-                                none, none});
+                                none, none, arabicName});
         }
         Output::run(qgps, {country, name, lon, lat, ref});
         QStringList missed;
@@ -1133,12 +1399,15 @@ int main(int argc, char **argv)
         const qsizetype i = a.indexOf(name);
         if (i < 0 || i + 1 >= a.size())
             die(QStringLiteral("usage: rovuzu-build-content --data DIR --modules DIR --dictd DIR --zones FILE "
-                               "--city-zones FILE --pages FILE --font FILE --out DIR"));
+                               "--city-zones FILE --weather-locations FILE --weather-arabic FILE --pages FILE --font FILE "
+                               "--out DIR"));
         return a.at(i + 1);
     };
     const QString data = arg(QStringLiteral("--data")), modules = arg(QStringLiteral("--modules")),
                   dictd = arg(QStringLiteral("--dictd")), zones = arg(QStringLiteral("--zones")),
                   cityZones = arg(QStringLiteral("--city-zones")),
+                  weatherXml = arg(QStringLiteral("--weather-locations")),
+                  weatherArabic = arg(QStringLiteral("--weather-arabic")),
                   pages = arg(QStringLiteral("--pages")), font = arg(QStringLiteral("--font")),
                   out = arg(QStringLiteral("--out"));
     QDir().mkpath(out);
@@ -1154,7 +1423,7 @@ int main(int argc, char **argv)
         tzdataVersion = m.captured(1);
         kFirstYear = m.captured(2).toInt();
     }
-    buildPlaces(data, modules, zones, cityZones, font, out);
+    buildPlaces(data, modules, zones, cityZones, weatherXml, weatherArabic, font, out);
     buildQuran(data, modules, out);
     buildQuranPic(pages, out);
     buildDictionary(dictd, modules, out);

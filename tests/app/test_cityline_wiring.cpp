@@ -1,14 +1,16 @@
-// The Arabic lines of a shipped city in the started program: the shipped cities carry no Arabic
-// name, so the main window's city line and the time-left text name the city by its own name, never
-// by the prompt the city window's Arabic name box shows; applying the city window stores no prompt
-// as the name, and a prompt an earlier version stored counts as no name. The Qibla line reads in
-// Arabic with its bearing kept left to right.
+// The Arabic lines of a shipped city in the started program: a city the content names in Arabic
+// (Makkah, Cairo) is named so on the main window's city line and in the time-left text; a city
+// without an Arabic name is named by its own name, never by the prompt the city window's Arabic
+// name box shows; applying the city window stores no prompt as the name, and a prompt an earlier
+// version stored counts as no name. The Qibla line reads in Arabic with its bearing kept left to
+// right.
 #include "startedprogram.h"
 
 #include "support/programfolder.h"
 #include "support/testmain.h"
 #include "core/helpers/bidi.h"
 #include "engine/citysetup/citystore.h"
+#include "settings/services.h"
 #include "settings/setupmodel.h"
 
 #include <QEvent>
@@ -59,20 +61,55 @@ QVariant storedArabicName(qint64 cityId)
 
 } // namespace
 
-TEST(CityLineWiring, AShippedCityWithoutAnArabicNameShowsItsOwnName)
+// Makes the city the current one as the settings window's city list does.
+static void makeCurrent(const QString &country, const QString &city)
+{
+    Settings::SetupModel &live = Settings::live();
+    live.cmbCountry.setText(country);
+    live.cmbCountry_Click();
+    live.cmbCity.setText(city);
+    ASSERT_EQ(live.cmbCity.Text(), city);
+    Settings::currentCity().refreshCity();
+}
+
+TEST(CityLineWiring, ShippedCitiesShowTheirArabicNameOrElseTheirOwnName)
 {
     StartedProgram p;
     ASSERT_TRUE(p.start());
     CitySetup::CityStore *city = CitySetup::CurrentCity();
     ASSERT_NE(city, nullptr);
-    const QString name = city->txtCity.Text.trimmed();
-    ASSERT_FALSE(name.isEmpty());
-    const QString prompt = CitySetup::kArabicCityPromptText();
-    ASSERT_EQ(city->txtArabicCity.Text, prompt) << "the shipped city was expected without an Arabic name";
-
     Settings::live().OpArabic.setValue(true);
     Settings::live().OpEnglish.setValue(false);
     p.form->OpenApp();
+    const QString prompt = CitySetup::kArabicCityPromptText();
+
+    // the program opens on Makkah; Cairo is chosen in the settings window
+    struct Named {
+        const char *country, *city, *arabic;
+    };
+    for (const Named &n : {Named{"Saudi Arabia", "Makkah", "مكة"}, Named{"Egypt", "Cairo", "القاهرة"}}) {
+        SCOPED_TRACE(n.city);
+        if (city->txtCity.Text.trimmed() != QLatin1String(n.city))
+            makeCurrent(QString::fromUtf8(n.country), QString::fromUtf8(n.city));
+        ASSERT_EQ(city->txtCity.Text.trimmed(), QLatin1String(n.city));
+        const QString arabic = QString::fromUtf8(n.arabic);
+        EXPECT_EQ(city->txtArabicCity.Text, arabic);
+        EXPECT_TRUE(statusTurn(p).contains(arabic));
+        p.scheduler->scheduler().UpdateTimeLeft();
+        EXPECT_TRUE(p.scheduler->scheduler().CountdownText.endsWith(QStringLiteral(" حسب توقيت مدينة ") + arabic))
+            << p.scheduler->scheduler().CountdownText.toStdString();
+    }
+
+    // a shipped city the content has no Arabic name for
+    QSqlQuery bare(QSqlDatabase::database(QStringLiteral("cnDozade")));
+    ASSERT_TRUE(bare.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
+                                         "WHERE n.Country = 'Saudi Arabia' AND c.ArabicCity IS NULL ORDER BY c.ID LIMIT 1"))
+                && bare.next());
+    makeCurrent(bare.value(0).toString(), bare.value(1).toString());
+    const QString name = city->txtCity.Text.trimmed();
+    ASSERT_EQ(name, bare.value(1).toString());
+    ASSERT_EQ(city->txtArabicCity.Text, prompt);
+
     const QStringList lines = statusTurn(p);
     EXPECT_TRUE(lines.contains(name)) << lines.join(u'|').toStdString();
     for (const QString &l : lines)

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -671,6 +672,64 @@ TEST_F(DataBaseTest, UpgradeMendsEarlierSummerEndsAndGreenwichSides)
     qputenv("ROVUZU_DATA", before);
 }
 
+// A folder of level 10 takes the content's Arabic city names where a city of the content has
+// none; a name the user typed, a city the user renamed and a city of the user's own keep theirs.
+TEST_F(DataBaseTest, UpgradeGivesShippedArabicNamesOnlyWhereTheCityHasNone)
+{
+    const QString country = QStringLiteral("INSERT INTO Countries (ID, Country, SummerEnabled) VALUES (?, ?, 0)");
+    const QString city = QStringLiteral(
+        "INSERT INTO Cities (ID, CountryID, City, Location, GMT, ArabicCity) VALUES (?, ?, ?, 'AB12', 3, ?)");
+    using Row = QVariantList;
+    const QVariant none(QMetaType(QMetaType::QString));
+    ProgramFolder installed;
+    installed.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("installed"));
+        ASSERT_TRUE(cn.Open(installed.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        for (const Row &r : {Row{1, "Saudi Arabia"}, Row{2, "Egypt"}})
+            ASSERT_TRUE(cn.Execute(country, r));
+        for (const Row &r : {Row{1, 1, "Makkah", "مكة"}, Row{2, 2, "Cairo", "القاهرة"}, Row{3, 1, "Jeddah", "جدة"},
+                             Row{4, 2, "Giza", "الجيزة"}, Row{5, 1, "Tabuk", none}})
+            ASSERT_TRUE(cn.Execute(city, r));
+        cn.Close();
+    }
+    ProgramFolder pf;
+    pf.makeDb(MainFile(), Kind::Main, {});
+    {
+        Connection cn(QStringLiteral("older"));
+        ASSERT_TRUE(cn.Open(pf.path(MainFile())));
+        ASSERT_TRUE(Schema::upgradeMain(cn));
+        for (const Row &r : {Row{1, "Saudi Arabia"}, Row{2, "Egypt"}})
+            ASSERT_TRUE(cn.Execute(country, r));
+        for (const Row &r : {Row{1, 1, "Makkah", "مكة المكرمة"}, // typed by the user
+                             Row{2, 2, "Cairo", none},            // empty
+                             Row{3, 1, "Jeddah", "  "},           // blanks only
+                             Row{4, 2, "Al Jizah", none},         // renamed by the user
+                             Row{5, 1, "Tabuk", none},            // the content has none either
+                             Row{99, 1, "Taif", none}})           // the user's own city
+            ASSERT_TRUE(cn.Execute(city, r));
+        ASSERT_TRUE(cn.Execute(QStringLiteral("PRAGMA user_version = 10")));
+        cn.Close();
+    }
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"),
+                          QStringLiteral("10"));
+    const QByteArray before = qgetenv("ROVUZU_DATA");
+    qputenv("ROVUZU_DATA", installed.home.toUtf8());
+    int16_t step = -1;
+    ASSERT_TRUE(db.OpenDatabases(step));
+    qputenv("ROVUZU_DATA", before);
+    EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
+    EXPECT_EQ(setting(QStringLiteral("Settings"), QStringLiteral("FixDBTables")), QString::number(Schema::MainLevel));
+    QSqlQuery q(db.cnDozade.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT City, COALESCE(ArabicCity, '<null>') FROM Cities ORDER BY ID")));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString() + u'=' + q.value(1).toString();
+    EXPECT_EQ(names.join(u'|').toStdString(),
+              "Makkah=مكة المكرمة|Cairo=القاهرة|Jeddah=جدة|Al Jizah=<null>|Tabuk=<null>|Taif=<null>");
+}
+
 TEST_F(DataBaseTest, FailedUpgradeRecordsNoLevel)
 {
     ProgramFolder pf;
@@ -1069,6 +1128,34 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     EXPECT_EQ(Security::DecryptString(db.rsCities.Fields(QStringLiteral("Location")).toString(), Security::LocationKey()),
               QStringLiteral("39:49:32E,21:25:36N,45:0E"));
     EXPECT_DOUBLE_EQ(db.rsCities.Fields(QStringLiteral("GMT")).toDouble(), 3.0);
+    // Arabic names as Arabic speakers write them, where the content has one; the rest stay empty
+    struct Named {
+        const char *country, *city, *arabic;
+    };
+    for (const Named &n : {Named{"Saudi Arabia", "Makkah", "مكة"}, Named{"Saudi Arabia", "Jeddah", "جدة"},
+                           Named{"Saudi Arabia", "Riyadh", "الرياض"}, Named{"Egypt", "Cairo", "القاهرة"},
+                           Named{"Iraq", "Baghdad", "بغداد"}, Named{"Syria", "Damascus", "دمشق"},
+                           Named{"United Arab Emirates", "Dubai", "دبي"}, Named{"Turkey", "Istanbul", "إسطنبول"},
+                           Named{"France", "Paris", "باريس"}}) {
+        SQLSelect(db.rsCities, QStringLiteral("SELECT c.ArabicCity FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
+                                              "WHERE n.Country = ? AND c.City = ?"),
+                  true, {QString::fromUtf8(n.country), QString::fromUtf8(n.city)});
+        ASSERT_EQ(GetRecordCount(db.rsCities), 1) << n.city;
+        EXPECT_EQ(db.rsCities.Fields(QStringLiteral("ArabicCity")).toString(), QString::fromUtf8(n.arabic)) << n.city;
+    }
+    QSqlQuery names(db.cnDozade.db());
+    ASSERT_TRUE(names.exec(QStringLiteral("SELECT ArabicCity FROM Cities WHERE ArabicCity IS NOT NULL")));
+    int named = 0;
+    while (names.next()) {
+        ++named;
+        const QString a = names.value(0).toString();
+        // Arabic letters and marks (ڤ for a v), blanks, hyphens and brackets: no Persian letter, no
+        // direction mark
+        EXPECT_TRUE(a.contains(QRegularExpression(
+            QStringLiteral("^[\\x{0621}-\\x{064A}][\\x{0621}-\\x{0652}\\x{0670}\\x{06A4} ()-]*$"))))
+            << a.toStdString();
+    }
+    EXPECT_GE(named, 1500);
     SQLSelect(db.rsGPS, QStringLiteral("SELECT * FROM [GPS-Final] WHERE City='Makkah'"), true);
     EXPECT_EQ(db.rsGPS.Fields(QStringLiteral("Country")).toString(), QStringLiteral("Saudi Arabia"));
     EXPECT_EQ(count(db.cnQuran, QStringLiteral("Quran")), 6236);

@@ -427,6 +427,17 @@ bool mendGreenwichSide(Connection &cn)
         "AND s.ref = '0:0W' AND g.Longitude LIKE '%W'"));
 }
 
+// Level 11, with the current content attached as "shipped": a city of the content that has no
+// Arabic name yet takes the content's. A name the user typed is never replaced; a city the user
+// renamed or added is not the content's and keeps what it has.
+bool fillArabicNames(Connection &cn)
+{
+    return cn.Execute(QStringLiteral(
+        "UPDATE Cities AS c SET ArabicCity = s.ArabicCity FROM shipped.Cities AS s "
+        "WHERE s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
+        "AND TRIM(COALESCE(c.ArabicCity, '')) = '' AND TRIM(COALESCE(s.ArabicCity, '')) <> ''"));
+}
+
 } // namespace
 
 bool upgradeMain(Connection &cn, const QString &shippedContent)
@@ -469,6 +480,8 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
         if (shippedLevel >= 9 && !mendCountries(cn))
             return false;
         if (shippedLevel >= 10 && (!mendChangeDays(cn) || !mendGreenwichSide(cn)))
+            return false;
+        if (shippedLevel >= 11 && !fillArabicNames(cn))
             return false;
         return cn.setUserVersion(MainLevel);
     });

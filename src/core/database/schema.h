@@ -12,7 +12,7 @@ class Connection;
 namespace DataBase::Schema {
 
 // Level of the main database after the upgrade (the value of "FixDBTables").
-inline constexpr int MainLevel = 10;
+inline constexpr int MainLevel = 11;
 // Level of the content databases this program knows.
 inline constexpr int ContentLevel = 1;
 
@@ -34,7 +34,8 @@ bool create(Connection &cn, Kind kind);
 // still as they were shipped: their zone's offset and meridian and their own summer rule; countries
 // whose clock still holds the values an earlier content gave it, summer rules whose end an earlier
 // content recorded as the last summer day, Greenwich's meridian on the side of a place west of
-// it). Without
+// it; the content's Arabic name on a city still without one, so a name the user typed stays).
+// Without
 // it (or when it cannot be read) that step is left out.
 bool upgradeMain(Connection &cn, const QString &shippedContent = {});
 // The user dictionary of the stories database.
