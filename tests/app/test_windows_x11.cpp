@@ -7,12 +7,14 @@
 // - a tip of the day or of the tips window sends the user to the tray's icon only where a tray
 //   shows it;
 // - Escape closes each dialog, the font dialog of the settings included (whole, not its inside);
-// - in Arabic the main window's date line and the menu with its submenus read from the right, the
+// - in Arabic the main window's date line and the menu with its submenus read from the right (the
+//   captions beside their check boxes), the
 //   date line in the language of the moment right after the language button;
 // - Enter on a focused button of the main window presses it; Tab goes through the button grid in
 //   the reading order;
 // - with On Top set, a window the main window opens stands above it.
-// Whole-screen pictures are left in the build folder: windows-<screen>-<language>-<name>.png.
+// Whole-screen pictures are left in the build folder: windows-<screen>-<language>-<name>.png (the
+// Database window past its question: frmDB-window).
 #include "startedprogram.h"
 
 #include "core/helpers/text.h"
@@ -295,6 +297,22 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
         EXPECT_EQ(menu->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
         for (QMenu *sub : menu->findChildren<QMenu *>())
             EXPECT_EQ(sub->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << sub->title().toStdString();
+        // a caption stands at the reading side of its row (beside the check boxes), as drawn
+        if (QAction *exit = p.form->menu.value(QStringLiteral("mExit")); exit && menu->isVisible()) {
+            const QRect row = menu->actionGeometry(exit);
+            const QImage drawn = menu->grab(row).toImage();
+            const QRgb ground = drawn.pixel(drawn.width() / 2, 1);
+            qint64 inkX = 0, ink = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) + 60 < qGray(ground)) {
+                        inkX += x;
+                        ++ink;
+                    }
+            ASSERT_GT(ink, 0) << "no caption drawn";
+            EXPECT_EQ(inkX / ink > drawn.width() / 2, rtl)
+                << "the caption of " << exit->text().toStdString() << " stands at the other side of its row";
+        }
         if (QAction *setup = p.form->menu.value(QStringLiteral("mSetup")); setup && menu->isVisible()) {
             const QPoint at = menu->mapToGlobal(menu->actionGeometry(setup).center());
             g_display->xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
@@ -338,6 +356,37 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
             const Opening o = openAndLook(g.name, [b] { b->click(); });
             faults << o.faults;
             closeAll(o);
+        }
+
+        // the Database window itself, past its question (Enter answers it as OK): inside the
+        // usable area, and pictured
+        {
+            QPointer<QWidget> db;
+            QTimer::singleShot(1500, [&] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    box->activateWindow();
+                    settle(300);
+                    g_display->xdotool({"key", "Return"});
+                }
+            });
+            QTimer::singleShot(4500, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmDB") && w->isVisible())
+                        db = w;
+                if (db) {
+                    if (const QString out = outside(db); !out.isEmpty())
+                        faults << QStringLiteral("Database window outside: ") + out;
+                    g_display->screenshot(picture(lang, QStringLiteral("frmDB-window")));
+                }
+                if (QWidget *m = QApplication::activeModalWidget(); m && m != db)
+                    m->close();
+            });
+            p.form->buttons.value(QStringLiteral("cmdDB"))->click();
+            (void)QTest::qWaitFor([&] { return !db.isNull(); }, 6000);
+            EXPECT_FALSE(db.isNull()) << "the Database window did not open";
+            if (db)
+                db->close();
+            settle(300);
         }
 
         // opened, moved into a corner and opened again: it keeps its place, inside the screen
