@@ -28,6 +28,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/userstore.h"
+#include "platform/windows/systray.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
@@ -41,7 +42,10 @@ namespace {
 
 class ProgramMediaHost final : public Media::MediaHost {
 public:
-    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player) : state_(state), player_(player) {}
+    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
+        : state_(state), player_(player), tray_(tray)
+    {
+    }
     int box(const QString &prompt, int buttons, const QString &title, int interval) override
     {
         const int answer = MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title,
@@ -81,9 +85,12 @@ public:
             .write(QStringLiteral("Setup"), QStringLiteral("Language"), QStringLiteral("English"));
     }
 
+    bool trayShown() override { return tray_.TrayHostPresent(); }
+
 private:
     Common::ProgramState &state_;
     Common::PlayerState &player_;
+    const mSystray::Tray &tray_;
 };
 
 // The station list comes through the program's download call, with its window, and is used only
@@ -130,7 +137,10 @@ public:
 };
 
 struct MediaHosts final : Wired {
-    MediaHosts(Common::ProgramState &state, Common::PlayerState &player) : host(state, player) {}
+    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
+        : host(state, player, tray)
+    {
+    }
     ~MediaHosts() override
     {
         TakeBack<Media::MediaHost>(&host, Media::mediaHost, Media::installMediaHost);
@@ -175,9 +185,9 @@ void showHelp()
 } // namespace
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
-               ProgramHosts &hosts)
+               const mSystray::Tray &tray, ProgramHosts &hosts)
 {
-    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player);
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray);
     Media::installMediaHost(&w.host);
     Media::installDownloader(&w.downloader);
     Media::installPowerSwitch(&w.power);

@@ -9,6 +9,9 @@ struct ProgramState;
 namespace DataBase {
 class Databases;
 }
+namespace mSystray {
+class Tray;
+}
 namespace MainLoad {
 class Sequence;
 }
@@ -18,7 +21,7 @@ namespace App {
 class ProgramHosts;
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
-               ProgramHosts &hosts);
+               const mSystray::Tray &tray, ProgramHosts &hosts);
 // The athan stops a lecture that plays.
 void StopLecture();
 

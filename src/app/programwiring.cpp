@@ -85,7 +85,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the Quran search window from the main window's Quran button and menu entry
     WireQuranWindows(databases, mainLoad.state(), std::move(readerAt), hosts);
     // the radio and TV stations, stories, miracle pages, lectures, videos, tips and help
-    WireMedia(mainLoad, databases, scheduler.playerState(), hosts);
+    WireMedia(mainLoad, databases, scheduler.playerState(), tray, hosts);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
     automation.wire(mainLoad, scheduler.scheduler(), translate);

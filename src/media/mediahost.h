@@ -41,6 +41,8 @@ public:
     virtual void setContentFolder(int index, const QString &folder) = 0;
     // The interface becomes English, and the program starts in English from now on.
     virtual void switchToEnglish() = 0;
+    // Whether a tray shows the program's icon (a tip about the icon points at nothing without).
+    virtual bool trayShown() = 0;
 };
 void installMediaHost(MediaHost *host);
 MediaHost &mediaHost();

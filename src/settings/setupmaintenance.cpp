@@ -1,4 +1,4 @@
-// The sound-problem button (codec installer) and the compaction of the books database.
+// The sound-problem button (codec installer), the volume button and the compaction of the books database.
 #include "settings/setupmodel.h"
 
 #include "core/busy.h"
@@ -46,6 +46,23 @@ void SetupModel::cmdCodec_Click()
              ? QStringLiteral("مكتبة الصوت في النظام لا تحتاج الى تحديث على لينكس")
              : QStringLiteral("The system sound library needs no upgrade on Linux"),
          7, 0, 9, QStringLiteral("Upgrade Audio"));
+}
+
+void SetupModel::Image1_Click()
+{
+    // the volume controls of the common Linux desktops, the first this computer has
+    static const char *const controls[] = {"pavucontrol", "pavucontrol-qt", "pwvucontrol", "mate-volume-control",
+                                           "xfce4-mixer", "kmix"};
+    for (const char *control : controls)
+        if (systemServices().startDetached(QString::fromLatin1(control)))
+            return; // its window is the answer
+    MBox(OpArabic.Value()
+             ? QStringLiteral("لا يوجد على هذا الجهاز برنامج للتحكم بمستوى الصوت، فلم يفتح شيء. اضبط مستوى الصوت من "
+                              "اعدادات الصوت في سطح المكتب؛ اما مستوى صوت الاذان والقرآن فتضبطه المسطرة في الشاشة الرئيسية.")
+             : QStringLiteral("No volume control was found on this computer, so none was opened. Set the sound level in "
+                              "your desktop's sound settings; the slider on the main window sets the level of the athan "
+                              "and the Quran."),
+         7, 0, 9, QStringLiteral("Volume Control"));
 }
 
 QString SetupModel::CompactDatabaseFile(const QString &file, const QString &tempFile)

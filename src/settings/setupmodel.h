@@ -202,6 +202,9 @@ public:
 
     // Codec installer, system sound library and database compaction.
     void cmdCodec_Click();
+    // The volume button: the desktop's own volume control, or a word in the interface language
+    // where this computer has none.
+    void Image1_Click();
     void cmdCompact_Click();
     // Writes a compacted copy of an SQLite file beside it and puts it in the file's place in one
     // rename; the original stays whole until then. Empty on success, else the error.

@@ -1,6 +1,7 @@
 // The sound-problem button of the started program's settings window: agreeing to the codec offer
 // starts the real installer from beside the program, without waiting for it, and the installer
-// puts the codec into the user's tree.
+// puts the codec into the user's tree; the volume button opens the desktop's volume control, or
+// says in the user's words that this computer has none.
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,41 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
         QThread::msleep(50);
     EXPECT_EQ(readFile(tree + QStringLiteral("/System.ini")), entry);
     EXPECT_TRUE(readFile(tree + QStringLiteral("/system32/L3codecp.acm")).startsWith("MZ"));
+
+    // the volume button: the desktop's volume control where the computer has one, and where it
+    // has none, a word in the user's language (not silence)
+    auto *volume = setup->findChild<QToolButton *>(QStringLiteral("Image1"));
+    ASSERT_NE(volume, nullptr);
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bin;
+    qputenv("PATH", bin.path().toUtf8());
+    boxes.clear();
+    Platform::setShowModalsHeadless(true);
+    answer.start(20);
+    volume->click();
+    answer.stop();
+    ASSERT_EQ(boxes.size(), 1) << "the volume button said nothing";
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Volume Control: No volume control was found on this computer")))
+        << boxes[0].toStdString();
+    // a desktop with its volume control: it opens, and no box comes
+    const QString started = bin.filePath(QStringLiteral("started"));
+    QFile control(bin.filePath(QStringLiteral("pavucontrol")));
+    ASSERT_TRUE(control.open(QIODevice::WriteOnly));
+    control.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(started).toUtf8());
+    control.close();
+    control.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    boxes.clear();
+    answer.start(20);
+    volume->click();
+    settle();
+    answer.stop();
+    Platform::setShowModalsHeadless(false);
+    qputenv("PATH", path);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    QDeadlineTimer opened(10000);
+    while (!QFile::exists(started) && !opened.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(started)) << "the volume control was not started";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "media/windows/frmvideo.h"
 #include "media/windows/frmweb.h"
 #include "platform/system/clock.h"
+#include "core/helpers/folderlink.h"
 #include "platform/system/internet.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
@@ -40,7 +41,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -72,6 +77,24 @@ bool waitFor(F done, int ms)
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// Clicks the first link of a page where it is drawn; false when the page has none.
+bool clickFirstLink(QTextBrowser *page)
+{
+    page->resize(page->width(), std::max(page->height(), 200));
+    for (QTextBlock b = page->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !f.charFormat().isAnchor())
+                continue;
+            QTextCursor c(page->document());
+            c.setPosition(f.position() + std::min(2, f.length() - 1));
+            const QPoint at = page->cursorRect(c).center();
+            QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+    return false;
 }
 
 void click(const char *name)
@@ -128,6 +151,21 @@ TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
     click("cmdIjaz");
     ASSERT_NE(frmMiracle::instance(), nullptr);
     EXPECT_FALSE(frmMiracle::instance()->fraChoice->isEnabled());
+    {
+        // the notice names the program folder, and a click on it opens that folder (in the
+        // file manager, which the opener here stands for), not the viewer
+        QStringList opened;
+        Common::setFolderOpener([&](const QString &folder) {
+            opened << folder;
+            return true;
+        });
+        QTextBrowser *page = frmMiracle::instance()->webMiracle;
+        const QString before = page->toHtml();
+        EXPECT_TRUE(clickFirstLink(page));
+        Common::setFolderOpener({});
+        EXPECT_EQ(opened, QStringList{Platform::Paths::programFolder()});
+        EXPECT_EQ(page->toHtml(), before) << "the viewer left the notice";
+    }
     frmMiracle::instance()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Fixture::Write(frmMiracle::IndexPage(), "<html><body>Verse index</body></html>");

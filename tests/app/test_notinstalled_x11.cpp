@@ -39,6 +39,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QTextDocumentFragment>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,6 +67,12 @@
 #include <functional>
 
 namespace {
+
+// What a label or a box shows, as text: a notice that names a folder is rich text with a link.
+QString plain(const QString &shown)
+{
+    return Qt::mightBeRichText(shown) ? QTextDocumentFragment::fromHtml(shown).toPlainText() : shown;
+}
 
 QTemporaryDir *g_bin = nullptr;
 
@@ -148,7 +155,7 @@ private:
             return;
         busy_ = true;
         last_ = box;
-        texts_ << box->Label2->text();
+        texts_ << plain(box->Label2->text());
         if (!grab_.isEmpty())
             grabScreen(std::exchange(grab_, QString()));
         QLabel *button = nullptr;
@@ -264,7 +271,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         {"radio", shortOf(Common::Missing::Stations), [] { click("cmdRadio"); },
          [] {
              frmRadio *w = frmRadio::instance();
-             return w && w->lblNotInstalled->isVisible() ? w->lblNotInstalled->text() : QString();
+             return w && w->lblNotInstalled->isVisible() ? plain(w->lblNotInstalled->text()) : QString();
          }},
         // the lecture chooser names the files and the lectures' folder they go in
         {"lectures", [](bool arabic) { return Media::LecturesMissingText(Media::mediaHost().contentFolder(0), arabic); },
@@ -286,7 +293,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
                  return QString();
              EXPECT_FALSE(w->cmdPlayVideo->isEnabled());
              w->cmdPlayVideo_Click(); // a double click on an item: nothing to hand to a viewer
-             return w->lblNotInstalled->text();
+             return plain(w->lblNotInstalled->text());
          }},
         // the shipped verse database has no recordings: the play image says so
         {"recitation", shortOf(Common::Missing::Recitations),

@@ -2,21 +2,29 @@
 // server with openbox at the screen size of ROVUZU_TEST_SCREEN, with a tray host (and its panel)
 // when ROVUZU_TEST_TRAY is 1, in both languages, as a user meets it:
 // - each window lies wholly inside the usable area (the screen less the panel), also when opened
-//   again after it was moved, and keeps its place across the main window's language button;
+//   again after it was moved, and keeps its place across the main window's language button (the
+//   main window and an open tips window alike);
+// - a tip of the day or of the tips window sends the user to the tray's icon only where a tray
+//   shows it;
 // - Escape closes each dialog, the font dialog of the settings included (whole, not its inside);
-// - in Arabic the main window's date line and the menu with its submenus read from the right, the
+// - in Arabic the main window's date line and the menu with its submenus read from the right (the
+//   captions beside their check boxes), the
 //   date line in the language of the moment right after the language button;
 // - Enter on a focused button of the main window presses it; Tab goes through the button grid in
 //   the reading order;
 // - with On Top set, a window the main window opens stands above it.
-// Whole-screen pictures are left in the build folder: windows-<screen>-<language>-<name>.png.
+// Whole-screen pictures are left in the build folder: windows-<screen>-<language>-<name>.png (the
+// Database window past its question: frmDB-window).
 #include "startedprogram.h"
 
+#include "core/helpers/text.h"
+#include "core/windows/balloon.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/windowkit.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/windows/frmmainparts.h"
+#include "media/windows/frmtips.h"
 #include "support/programfolder.h"
 #include "support/realdisplay.h"
 #include "support/testmain.h"
@@ -26,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -235,6 +244,34 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
     settle(1500);
     QStringList faults;
 
+    // the tips of the day and the tips window: a tip about the tray's icon only where a tray
+    // shows it (a whole round of each meets it with a tray, never without)
+    {
+        ASSERT_FALSE(p.form->Tips.tips().isEmpty()) << "no tips loaded";
+        bool metTrayTip = false;
+        for (qsizetype i = 0; i <= p.form->Tips.tips().size(); ++i) {
+            p.form->checkTip();
+            if (p.form->Tips.selected >= 0)
+                metTrayTip = metTrayTip || Common::PointsAtTray(p.form->Tips.tips().at(p.form->Tips.selected));
+        }
+        EXPECT_EQ(metTrayTip, g_tray) << "tips of the day";
+        settle(300);
+        if (p.form->TipBalloon)
+            p.form->TipBalloon->close();
+        p.form->menu.value(QStringLiteral("mTips"))->trigger();
+        settle(800);
+        frmTips *tips = frmTips::instance();
+        ASSERT_NE(tips, nullptr);
+        metTrayTip = false;
+        for (int i = 0; i < 14; ++i) {
+            metTrayTip = metTrayTip || Common::PointsAtTray(tips->txtTIP->toPlainText());
+            tips->cmdNext_Click();
+        }
+        EXPECT_EQ(metTrayTip, g_tray) << "tips window";
+        tips->close();
+        settle(300);
+    }
+
     for (int round = 0; round < 2; ++round) {
         const QString lang = arabic(p.form) ? QStringLiteral("arabic") : QStringLiteral("english");
         SCOPED_TRACE(lang.toStdString());
@@ -260,6 +297,22 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
         EXPECT_EQ(menu->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
         for (QMenu *sub : menu->findChildren<QMenu *>())
             EXPECT_EQ(sub->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << sub->title().toStdString();
+        // a caption stands at the reading side of its row (beside the check boxes), as drawn
+        if (QAction *exit = p.form->menu.value(QStringLiteral("mExit")); exit && menu->isVisible()) {
+            const QRect row = menu->actionGeometry(exit);
+            const QImage drawn = menu->grab(row).toImage();
+            const QRgb ground = drawn.pixel(drawn.width() / 2, 1);
+            qint64 inkX = 0, ink = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) + 60 < qGray(ground)) {
+                        inkX += x;
+                        ++ink;
+                    }
+            ASSERT_GT(ink, 0) << "no caption drawn";
+            EXPECT_EQ(inkX / ink > drawn.width() / 2, rtl)
+                << "the caption of " << exit->text().toStdString() << " stands at the other side of its row";
+        }
         if (QAction *setup = p.form->menu.value(QStringLiteral("mSetup")); setup && menu->isVisible()) {
             const QPoint at = menu->mapToGlobal(menu->actionGeometry(setup).center());
             g_display->xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
@@ -303,6 +356,37 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
             const Opening o = openAndLook(g.name, [b] { b->click(); });
             faults << o.faults;
             closeAll(o);
+        }
+
+        // the Database window itself, past its question (Enter answers it as OK): inside the
+        // usable area, and pictured
+        {
+            QPointer<QWidget> db;
+            QTimer::singleShot(1500, [&] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    box->activateWindow();
+                    settle(300);
+                    g_display->xdotool({"key", "Return"});
+                }
+            });
+            QTimer::singleShot(4500, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmDB") && w->isVisible())
+                        db = w;
+                if (db) {
+                    if (const QString out = outside(db); !out.isEmpty())
+                        faults << QStringLiteral("Database window outside: ") + out;
+                    g_display->screenshot(picture(lang, QStringLiteral("frmDB-window")));
+                }
+                if (QWidget *m = QApplication::activeModalWidget(); m && m != db)
+                    m->close();
+            });
+            p.form->buttons.value(QStringLiteral("cmdDB"))->click();
+            (void)QTest::qWaitFor([&] { return !db.isNull(); }, 6000);
+            EXPECT_FALSE(db.isNull()) << "the Database window did not open";
+            if (db)
+                db->close();
+            settle(300);
         }
 
         // opened, moved into a corner and opened again: it keeps its place, inside the screen
@@ -404,12 +488,22 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
             EXPECT_EQ(names, expected);
         }
 
-        // the language button: the main window keeps its place, the date line takes the new language
+        // the language button: the main window keeps its place, the date line takes the new
+        // language, and an open tips window stays as it was
         {
+            p.form->menu.value(QStringLiteral("mTips"))->trigger();
+            settle(1200);
+            QPointer<frmTips> tips = frmTips::instance();
+            ASSERT_TRUE(tips && tips->isVisible());
+            const QRect tipsBefore = tips->frameGeometry();
             const QPoint before = p.form->frameGeometry().topLeft();
             p.form->cmdLang_Click();
             settle(1500);
             EXPECT_EQ(p.form->frameGeometry().topLeft(), before) << "the language button moved the main window";
+            ASSERT_TRUE(tips && tips->isVisible()) << "the language button closed the tips window";
+            EXPECT_EQ(tips->frameGeometry(), tipsBefore) << "the language button moved the tips window";
+            tips->close();
+            settle(300);
             const bool nowArabic = arabic(p.form);
             EXPECT_NE(nowArabic, rtl);
             const QString date = p.form->lDate->text();

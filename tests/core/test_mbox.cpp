@@ -1,4 +1,5 @@
 #include "core/common.h"
+#include "core/helpers/folderlink.h"
 #include "core/msgbox.h"
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
@@ -7,12 +8,14 @@
 #include "core/uistate.h"
 #include "core/windows/windowkit.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/modal.h"
 #include "platform/windows/picturebox.h"
 #include "support/mainwindowlink.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -318,4 +321,39 @@ TEST(MBox, StandardBoxShowsAndAnswers)
     EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("Go on?"), 4 | 256, QStringLiteral("Test")), 7);
     EXPECT_FALSE(Common::AlwaysOnTop);
     Platform::setShowModalsHeadless(false);
+}
+
+// A prompt that names the program folder shows it as a link, and a click on it opens the folder
+// (here in a stand-in for the file manager); any other prompt stays plain text, as written.
+TEST(MBox, TheProgramFolderNamedInAPromptOpensWithAClick)
+{
+    const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
+    QStringList opened;
+    Common::setFolderOpener([&](const QString &f) {
+        opened << f;
+        return true;
+    });
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic ? "arabic" : "english");
+        opened.clear();
+        Prepared p(7, 0, 0, folder + QStringLiteral("\n<is> where the file goes"), arabic);
+        p.box.show();
+        (void)QTest::qWaitForWindowExposed(&p.box);
+        QLabel *prompt = p.box.Label2;
+        EXPECT_TRUE(prompt->text().contains(QStringLiteral("&lt;is&gt;"))) << qPrintable(prompt->text());
+        // the first letters of the path, on the first line, at the side the label aligns to
+        const Qt::Alignment a = prompt->alignment();
+        const bool mirrored = prompt->layoutDirection() == Qt::RightToLeft && !(a & Qt::AlignAbsolute);
+        const bool right = (a & Qt::AlignRight) ? !mirrored : mirrored;
+        const int y = prompt->fontMetrics().height() / 2;
+        const QPoint at = right ? QPoint(prompt->width() - std::min(prompt->fontMetrics().horizontalAdvance(folder), prompt->width()) + 4, y)
+                                : QPoint(4, y);
+        QTest::mouseClick(prompt, Qt::LeftButton, {}, at);
+        EXPECT_EQ(opened, QStringList{Platform::Paths::programFolder()});
+    }
+    {
+        Prepared plain(7, 0, 0, QStringLiteral("No <folder> here"));
+        EXPECT_EQ(plain.box.Label2->text(), QStringLiteral("No <folder> here"));
+    }
+    Common::setFolderOpener({});
 }

@@ -131,3 +131,17 @@ TEST(TextHelpers, Transliterate)
 }
 
 } // namespace
+
+TEST(TextHelpers, PointsAtTray)
+{
+    // the shipped tips that need the icon, in both languages, and some that do not
+    for (const char *tip : {"Right-click the tray icon for the menu of every tool",
+                            "You can right click on Mecca icon to bring the popup menu",
+                            "يمكن النقر بزر الفأر الايمن على ايقونة قورفي لاظهار القائمة السريعة",
+                            "انقر مرتين على أيقونة البرنامج"})
+        EXPECT_TRUE(Common::PointsAtTray(QString::fromUtf8(tip))) << tip;
+    for (const char *tip : {"Rest the mouse on the picture to hold the slideshow",
+                            "On Top keeps the main window above the other windows",
+                            "يمكن استخدام المفكرة المتقدمة الموجودة في صفحة التقويم الهجري"})
+        EXPECT_FALSE(Common::PointsAtTray(QString::fromUtf8(tip))) << tip;
+}

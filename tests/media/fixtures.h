@@ -29,6 +29,8 @@ struct RecordingHost : Media::MediaHost {
     QString mirrorSite() override { return site; }
     bool accessInternet() override { return online; }
     bool arabic() override { return arabicUi; }
+    bool trayShown() override { return tray; }
+    bool tray = true;
     bool startProgram(const QString &program, const QStringList &arguments) override
     {
         started << (QStringList{program} + arguments);

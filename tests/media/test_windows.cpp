@@ -4,6 +4,8 @@
 // the media chooser, the slideshow, the tips; and every window drawn in both languages.
 #include "core/uistate.h"
 #include "fixtures.h"
+#include "core/helpers/folderlink.h"
+#include "core/helpers/text.h"
 #include "media/windows/frmlisten.h"
 #include "media/windows/frmradio.h"
 #include "media/windows/frmstories.h"
@@ -447,7 +449,7 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     EXPECT_EQ(w->lstMedias->count(), 0);
     EXPECT_FALSE(w->lstMedias->isVisible());
     EXPECT_TRUE(w->lblNotInstalled->isVisible());
-    EXPECT_EQ(w->lblNotInstalled->text(), Media::NothingListedText(5, w->folders(), false));
+    EXPECT_EQ(w->lblNotInstalled->text(), Common::WithFolderLink(Media::NothingListedText(5, w->folders(), false)));
     EXPECT_TRUE(w->lblNotInstalled->text().contains(QStringLiteral("001-04-1.rm")));
     EXPECT_FALSE(w->cmdPlayVideo->isEnabled());
     EXPECT_TRUE(w->mediaPath.isEmpty());
@@ -498,7 +500,8 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
         EXPECT_EQ(again->lstMedias->count(), 0);
         EXPECT_FALSE(again->lstMedias->isVisible());
         EXPECT_TRUE(again->lblNotInstalled->isVisible());
-        EXPECT_EQ(again->lblNotInstalled->text(), Media::NothingListedText(category, again->folders(), false));
+        EXPECT_EQ(again->lblNotInstalled->text(),
+                  Common::WithFolderLink(Media::NothingListedText(category, again->folders(), false)));
         EXPECT_FALSE(again->lblNotInstalled->text().contains(QStringLiteral("titles only")));
         EXPECT_FALSE(again->cmdPlayVideo->isEnabled());
     }
@@ -525,6 +528,30 @@ TEST_F(MediaWindows, TheTipsPictureBlinksOnlyWhileTheWindowIsSeen)
     w->hide();
     EXPECT_TRUE(w->Timer2->isHeld()) << "hidden";
     w->close();
+}
+
+// Without a tray a tip about the tray's icon points at nothing: a whole round of Next in each
+// language meets none, and with a tray the round meets it.
+TEST_F(MediaWindows, TipsAboutTheTrayIconOnlyWhereATrayShowsIt)
+{
+    for (const bool tray : {true, false})
+        for (const bool arabic : {false, true}) {
+            SCOPED_TRACE(std::string(tray ? "tray" : "no tray") + (arabic ? " arabic" : " english"));
+            language(arabic);
+            host.tray = tray;
+            auto *w = new frmTips;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->Form_Load(0.0, 0.0);
+            bool metTrayTip = false;
+            for (int i = 0; i < 14; ++i) {
+                metTrayTip = metTrayTip || Common::PointsAtTray(w->txtTIP->toPlainText());
+                w->cmdNext_Click();
+            }
+            EXPECT_EQ(metTrayTip, tray);
+            w->close();
+        }
+    host.tray = true;
+    language(false);
 }
 
 TEST_F(MediaWindows, TipsStepInTheInterfaceLanguageAndSwitchToEnglish)

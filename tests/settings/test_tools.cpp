@@ -547,6 +547,50 @@ TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
     EXPECT_TRUE(boxes.last().contains("لينكس"));
 }
 
+// The volume button: the first volume control the computer has opens without a word; with none,
+// the user is told so in the interface language.
+TEST_F(SettingsTest, TheVolumeButtonOpensTheDesktopsControlOrSaysThereIsNone)
+{
+    QStringList started, boxes;
+    QString present;
+    seams.startDetached_ = [&](const QString &p) {
+        started << p;
+        return p == present;
+    };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &t) {
+        boxes << t + ": " + p;
+        return 6;
+    };
+    struct Case {
+        QString present;
+        bool arabic;
+        qsizetype tries;
+        QString told; // the start of the box, empty for none
+    };
+    const Case cases[] = {
+        {"pavucontrol", false, 1, ""},
+        {"mate-volume-control", true, 4, ""},
+        {"", false, 6, "Volume Control: No volume control was found on this computer"},
+        {"", true, 6, "Volume Control: لا يوجد على هذا الجهاز برنامج للتحكم بمستوى الصوت"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.present.toStdString() + (c.arabic ? " arabic" : " english"));
+        started.clear();
+        boxes.clear();
+        present = c.present;
+        SetupModel m;
+        (c.arabic ? m.OpArabic : m.OpEnglish).setValue(true);
+        m.Image1_Click();
+        EXPECT_EQ(started.size(), c.tries) << started.join(u' ').toStdString();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith(c.told)) << boxes[0].toStdString();
+        }
+    }
+}
+
 TEST_F(SettingsTest, CompactionReplacesTheBooksFileInOneStep)
 {
     const QString books = home.filePath("Hadeeth.db");

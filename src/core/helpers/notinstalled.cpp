@@ -1,5 +1,6 @@
 #include "core/helpers/notinstalled.h"
 
+#include "core/helpers/folderlink.h"
 #include "platform/system/paths.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ QString NotInstalledPage(Missing what, bool arabic)
     const QString dir = arabic ? QStringLiteral("rtl") : QStringLiteral("ltr");
     return QStringLiteral("<html><body bgcolor=#FEF4EB><p dir=%1 align=center><font color=green size=4>%2</font></p>"
                           "<p dir=%1 align=center>%3</p></body></html>")
-        .arg(dir, NotInstalledShort(what, arabic).toHtmlEscaped(), readmeLine(arabic).toHtmlEscaped());
+        .arg(dir, NotInstalledShort(what, arabic).toHtmlEscaped(), WithFolderLink(readmeLine(arabic)));
 }
 
 QString NotInstalledPackText(const QString &pack, bool arabic)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Common {
@@ -163,6 +164,16 @@ QString Transliterate(const QString &text)
             out += *it;
     }
     return out;
+}
+
+bool PointsAtTray(const QString &text)
+{
+    // the words a tip uses for the icon: English, and Arabic with or without the hamza
+    static const QStringList words = {QStringLiteral("tray"), QStringLiteral("icon"),
+                                      QStringLiteral("notification area"), QStringLiteral("ايقونة"),
+                                      QStringLiteral("أيقونة"), QStringLiteral("ايقونه"), QStringLiteral("أيقونه")};
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString &w) { return text.contains(w, Qt::CaseInsensitive); });
 }
 
 } // namespace Common

@@ -29,4 +29,8 @@ void CopyFont(Platform::FontDesc &target, const Platform::FontDesc &source);
 // unchanged with the Arabic interface.
 QString Transliterate(const QString &text);
 
+// A text that sends the user to the notification-area icon (a tip such as "Right-click the tray
+// icon ..."), in either language: where no tray shows the icon, such a text points at nothing.
+bool PointsAtTray(const QString &text);
+
 } // namespace Common

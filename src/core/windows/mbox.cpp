@@ -1,6 +1,7 @@
 #include "core/windows/mbox.h"
 
 #include "core/common.h"
+#include "core/helpers/folderlink.h"
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "core/uistate.h"
@@ -157,6 +158,7 @@ frmMBox::frmMBox(QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop | Qt::AlignAbsolute);
+    connect(Label2, &QLabel::linkActivated, this, [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setProperty("Image", true);
@@ -194,7 +196,14 @@ void frmMBox::Setup(const QVariant &prompt, int scheme, int buttons, int icon, c
     Image1->setPixmap(pic.isNull() ? QPixmap() : QPixmap::fromImage(pic));
     // a carriage return before a line feed takes room at the end of a line, which pushes the
     // first letter of a right-aligned Arabic line out of the label
-    Label2->setText(prompt.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString text = prompt.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // a prompt that names the program folder lets the user open it with a click
+    if (Common::NamesProgramFolder(text)) {
+        Label2->setTextFormat(Qt::RichText);
+        Label2->setText(Common::WithFolderLink(text));
+    } else {
+        Label2->setText(text);
+    }
     const int textW = pic.isNull() ? kTextWidth : kIconLeft - kIconGap - kTextLeft;
     const int wanted = Label2->heightForWidth(textW);
     const int growth = std::clamp(wanted - kTextRoom, 0, kMaxGrowth);

@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 
@@ -66,10 +69,53 @@ QString targetOf(const QString &name) { return Targets().value(name); }
 
 } // namespace MainWindowParts
 
+namespace {
+
+// The desktop style mirrors a right-to-left menu's check marks and arrows but leaves each caption
+// at the left edge, far from its check box: the caption goes to the right, beside it.
+class ReadingSideMenuStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *p,
+                     const QWidget *w) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element != CE_MenuItem || !item || item->direction != Qt::RightToLeft || item->text.isEmpty() ||
+            item->menuItemType == QStyleOptionMenuItem::Separator) {
+            QProxyStyle::drawControl(element, option, p, w);
+            return;
+        }
+        QStyleOptionMenuItem blank(*item);
+        blank.text.clear();
+        QProxyStyle::drawControl(element, &blank, p, w);
+        // the check column stands at the right: the caption ends a margin short of it
+        const int checkColumn = std::max(item->maxIconWidth, 20) + 4;
+        const int arrowColumn = item->menuItemType == QStyleOptionMenuItem::SubMenu ? 16 : 4;
+        const QRect text = item->rect.adjusted(arrowColumn, 0, -(checkColumn + 3), 0);
+        p->save();
+        QFont font = item->font;
+        if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+            font.setBold(true);
+        p->setFont(font);
+        const bool selected = item->state & State_Selected;
+        const bool enabled = item->state & State_Enabled;
+        drawItemText(p, text, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute | Qt::TextShowMnemonic |
+                                  Qt::TextSingleLine,
+                     item->palette, enabled, item->text.section(u'\t', 0, 0),
+                     selected && enabled ? QPalette::HighlightedText : QPalette::Text);
+        p->restore();
+    }
+};
+
+} // namespace
+
 void frmMain::buildMenu()
 {
     SysMenu = new QMenu(this);
     SysMenu->setObjectName(QStringLiteral("SysMenu"));
+    auto *readingSide = new ReadingSideMenuStyle;
+    readingSide->setParent(SysMenu);
+    SysMenu->setStyle(readingSide);
     QHash<QString, QMenu *> submenus;
     for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
         QMenu *host = item.parent.isEmpty() ? SysMenu : submenus.value(item.parent, SysMenu);
@@ -83,6 +129,7 @@ void frmMain::buildMenu()
         QAction *a;
         if (isSubmenu) {
             QMenu *sub = host->addMenu(item.english);
+            sub->setStyle(readingSide);
             submenus.insert(item.name, sub);
             a = sub->menuAction();
         } else {

@@ -3,6 +3,7 @@
 #include "mainwindow/windows/frmmainparts.h"
 
 #include "core/common.h"
+#include "core/helpers/text.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
 #include "core/windows/balloon.h"
@@ -110,13 +111,20 @@ void frmMain::checkTip()
     if (!hasTips())
         return;
     LastTipTime = Platform::clock().now();
-    const int index = Tips.next(random01 ? random01() : 0.0);
+    // without a tray, a tip about the tray's icon points at nothing: the next one in its place
+    const bool trayShown = tray().TrayHostPresent();
+    int index = Tips.next(random01 ? random01() : 0.0);
+    for (qsizetype passed = 1; !trayShown && index >= 0 && Common::PointsAtTray(Tips.tips().at(index)); ++passed) {
+        if (passed >= Tips.tips().size())
+            return; // every tip is about the tray
+        index = Tips.next(0.0);
+    }
     if (index < 0)
         return;
     const QString title = Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
                                                               : QStringLiteral("Tips");
     const QString tip = Tips.tips().at(index);
-    if (!tray().TrayHostPresent()) {
+    if (!trayShown) {
         // no tray to stand by: the desktop's notices, else the tip's own balloon
         QPointer<frmMain> self = this;
         tray().NoticeWithoutTray(title, tip, mSystray::NIIF_INFO, windowIcon(), [self, title, tip] {

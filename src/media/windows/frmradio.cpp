@@ -1,5 +1,6 @@
 #include "media/windows/frmradio.h"
 
+#include "core/helpers/folderlink.h"
 #include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/runstep.h"
@@ -104,9 +105,13 @@ frmRadio::frmRadio(QWidget *parent)
     lstTV->setGeometry(10, 24, 176, 94);
     // in place of the two empty lists: no station is installed
     lblNotInstalled = label(Frame1, QStringLiteral("lblNotInstalled"), QRect(10, 24, 366, 94),
-                            Common::NotInstalledText(Common::Missing::Stations, true),
-                            Common::NotInstalledText(Common::Missing::Stations, false), Qt::AlignCenter);
+                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Stations, true)),
+                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Stations, false)),
+                            Qt::AlignCenter);
     lblNotInstalled->setWordWrap(true);
+    // the folder the notice names opens with a click
+    lblNotInstalled->setTextFormat(Qt::RichText);
+    connect(lblNotInstalled, &QLabel::linkActivated, this, [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
     lblNotInstalled->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
     lblNotInstalled->hide();
     label(Frame1, QStringLiteral("lblName"), QRect(262, 126, 114, 20), QStringLiteral("اسم المحطة"),

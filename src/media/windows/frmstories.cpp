@@ -1,5 +1,6 @@
 #include "media/windows/frmstories.h"
 
+#include "core/helpers/folderlink.h"
 #include "core/helpers/notinstalled.h"
 #include "core/log.h"
 #include "core/runstep.h"
@@ -84,7 +85,11 @@ frmStories::frmStories(QSqlDatabase stories, QWidget *parent) : QWidget(parent),
     webStory->setObjectName(QStringLiteral("webStory"));
     webStory->setOpenLinks(false);
     connect(webStory, &QTextBrowser::anchorClicked, this,
-            [](const QUrl &url) { Media::mediaHost().openUrl(url.toString()); });
+            [](const QUrl &url) {
+                // the folder a notice names opens in the file manager
+                if (!Common::OpenFolderLink(url))
+                    Media::mediaHost().openUrl(url.toString());
+            });
 
     auto *row = new QHBoxLayout(this);
     auto *side = new QVBoxLayout;

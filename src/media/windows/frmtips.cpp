@@ -1,6 +1,7 @@
 #include "media/windows/frmtips.h"
 #include "platform/windows/onscreen.h"
 
+#include "core/helpers/text.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/windowregistry.h"
@@ -130,6 +131,15 @@ frmTips::frmTips(QWidget *parent) : QWidget(parent)
 
 void frmTips::Form_Load(double r1, double r2)
 {
+    // without a tray, a tip about the tray's icon points at nothing
+    if (!Media::mediaHost().trayShown()) {
+        const auto withoutTray = [](QStringList tips) {
+            tips.removeIf([](const QString &tip) { return Common::PointsAtTray(tip); });
+            return tips;
+        };
+        lstEng = Media::TipList(withoutTray(lstEng.tips()));
+        lstAra = Media::TipList(withoutTray(lstAra.tips()));
+    }
     // the window follows the interface language when it loads, and only then
     if (!Media::mediaHost().arabic()) {
         cmdAbout->setText(QStringLiteral("About"));

@@ -1,5 +1,6 @@
 #include "media/windows/frmvideo.h"
 
+#include "core/helpers/folderlink.h"
 #include "core/helpers/notinstalled.h"
 #include "core/runstep.h"
 #include "core/uistate.h"
@@ -85,9 +86,13 @@ frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), 
         Common::SetRightToLeft(l, true);
     // below the items when no video is installed
     lblNotInstalled = label(this, QStringLiteral("lblNotInstalled"), QRect(8, 222, 248, 64),
-                            Common::NotInstalledText(Common::Missing::Videos, true),
-                            Common::NotInstalledText(Common::Missing::Videos, false), Qt::AlignCenter);
+                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, true)),
+                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, false)),
+                            Qt::AlignCenter);
     lblNotInstalled->setWordWrap(true);
+    // the folder the notice names opens with a click
+    lblNotInstalled->setTextFormat(Qt::RichText);
+    connect(lblNotInstalled, &QLabel::linkActivated, this, [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
     lblNotInstalled->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
     lblNotInstalled->hide();
     cmdSpace = button(this, QStringLiteral("cmdSpace"), QRect(318, 294, 100, 26), QStringLiteral("الفضاء"), QStringLiteral("Space"));
@@ -175,13 +180,14 @@ void frmVideo::ShowNote()
     lstMedias->resize(lstMedias->width(), titlesOnly ? 170 : 240);
     if (empty) {
         const Media::MediaFolders f = folders();
-        Common::SetCaptionByLanguage(lblNotInstalled, Media::NothingListedText(p, f, true),
-                                     Media::NothingListedText(p, f, false));
+        Common::SetCaptionByLanguage(lblNotInstalled, Common::WithFolderLink(Media::NothingListedText(p, f, true)),
+                                     Common::WithFolderLink(Media::NothingListedText(p, f, false)));
         // where the list stands in either language's layout
         lblNotInstalled->setGeometry(lstMedias->x(), 46, lstMedias->width(), 240);
     } else if (titlesOnly) {
-        Common::SetCaptionByLanguage(lblNotInstalled, Common::NotInstalledText(Common::Missing::Videos, true),
-                                     Common::NotInstalledText(Common::Missing::Videos, false));
+        Common::SetCaptionByLanguage(lblNotInstalled,
+                                     Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, true)),
+                                     Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, false)));
         lblNotInstalled->setGeometry(lstMedias->x(), 222, lstMedias->width(), 64);
     }
     lblNotInstalled->setVisible(empty || titlesOnly);

@@ -1,5 +1,6 @@
 #include "media/windows/frmweb.h"
 
+#include "core/helpers/folderlink.h"
 #include "core/helpers/notinstalled.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
@@ -30,6 +31,9 @@ void outsideLinks(QTextBrowser *b)
 {
     b->setOpenLinks(false);
     QObject::connect(b, &QTextBrowser::anchorClicked, b, [b](const QUrl &url) {
+        // a folder (the one a notice names) opens in the file manager, not in the viewer
+        if (Common::OpenFolderLink(url))
+            return;
         if (url.isLocalFile() || url.isRelative() || url.scheme() == QLatin1String("qrc"))
             b->setSource(b->source().resolved(url));
         else

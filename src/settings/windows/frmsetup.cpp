@@ -25,7 +25,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -510,9 +509,7 @@ void frmSetup::build()
     connect(cmdCodec, &QPushButton::clicked, this, [this] { m_.cmdCodec_Click(); });
     auto *Image1 = named(new QToolButton, "Image1");
     Image1->setText(QStringLiteral("♪"));
-    connect(Image1, &QToolButton::clicked, this, [] {
-        QProcess::startDetached(QStringLiteral("pavucontrol"), {});
-    });
+    connect(Image1, &QToolButton::clicked, this, [this] { m_.Image1_Click(); });
     sL->addWidget(athan, 0, 0);
     sL->addWidget(fajer, 0, 1);
     sL->addWidget(cmdCodec, 1, 0);

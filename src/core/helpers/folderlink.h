@@ -1,0 +1,27 @@
+#pragma once
+// A folder named in a notice opens with a click: the notice carries the folder as a link, and
+// the click hands it to the desktop's file manager.
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace Common {
+
+// What opens a folder; the desktop's file manager unless one was put in its place (tests do, so
+// that no file manager starts). An empty opener goes back to the desktop's.
+using FolderOpener = std::function<bool(const QString &folder)>;
+void setFolderOpener(FolderOpener opener);
+bool OpenFolder(const QString &folder);
+
+// A link clicked in a notice: a local folder is opened; false for anything else, which the
+// caller handles as before.
+bool OpenFolderLink(const QUrl &url);
+
+// Whether a plain text names the program folder (so that it is worth showing as a link).
+bool NamesProgramFolder(const QString &plain);
+// The plain text as rich text for a label or a page: escaped, line ends kept, and the program
+// folder's path, where the text names it, a link that opens it.
+QString WithFolderLink(const QString &plain);
+
+} // namespace Common
