@@ -24,6 +24,7 @@
 #include "platform/system/localzone.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "platform/system/savefile.h"
 #include "platform/windows/systray.h"
 
 #include <QApplication>
@@ -154,6 +155,11 @@ int main(int argc, char **argv)
     std::signal(SIGINT, onStopSignal);
 
     const QString folder = Platform::Paths::programFolder();
+    // nothing below the program folder and the settings store is written through a link; the
+    // seeding's copies are noted as every save is, so that the next start removes what a kill
+    // in the middle of one leaves
+    Platform::setKeptFolders({folder, Platform::Paths::userStoreFolder()});
+    Platform::setUnfinishedSavesFolder(Platform::Paths::unfinishedSavesFolder());
     const Platform::Paths::SeedResult seeded =
         Platform::Paths::prepareProgramFolder(folder, Platform::Paths::installedDataFolder());
     if (!seeded.ok) {

@@ -52,9 +52,9 @@ StartResult Main(const QStringList &args, StartupHost &host)
     // a save that a crash cut short left its temporary file; the real file is whole, old or new.
     // Each save notes what it writes until it is done, wherever that is; the names below are
     // for what versions before the notes left
-    const QString notes = Platform::Paths::inProgram(QStringLiteral(".unfinished"));
+    const QString notes = Platform::Paths::unfinishedSavesFolder();
     Platform::removeUnfinishedSaves(notes);
-    Platform::setUnfinishedSavesFolder(notes);
+    const QString noNotes = Platform::setUnfinishedSavesFolder(notes);
     Platform::removeLeftoverTemporaries(Platform::Paths::programFolder(),
                                         {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l"),
                                          QStringLiteral("Times.xls")});
@@ -78,6 +78,8 @@ StartResult Main(const QStringList &args, StartupHost &host)
         std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
         ShowMsgBox(text, 0, QStringLiteral("Rovuzu"));
     });
+    if (!noNotes.isEmpty())
+        Platform::reportWriteFailure(notes, noNotes);
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
     state.LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
     installLog(&state);

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/msgbox.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 #include "core/programstate.h"
 #include "settings/services.h"
 
@@ -71,6 +72,10 @@ QString SetupModel::CompactDatabaseFile(const QString &file, const QString &temp
         return QStringLiteral("Could not find file '%1'.").arg(file);
     if (QFileInfo::exists(tempFile))
         return QStringLiteral("Database '%1' already exists.").arg(tempFile);
+    // a link planted in either place (a dangling one is no file) would carry the copy elsewhere
+    for (const QString &f : {file, tempFile})
+        if (const QString link = Platform::linkOnTheWay(f); !link.isEmpty())
+            return QStringLiteral("%1: %2").arg(f, Platform::linkRefusal(f, link));
     const QString name = QStringLiteral("compact-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
     {

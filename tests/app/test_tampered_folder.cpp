@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,10 +69,12 @@ public:
     Home() { writeFile(path("Debug.txt"), {}); }
     QString path(const QString &name) const { return dir.filePath(name); }
     QByteArray log() const { return readFile(path("Debug.txt")); }
-    void start(QProcess &p) const
+    void start(QProcess &p, const QString &installedData = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ROVUZU_HOME", dir.path());
+        if (!installedData.isEmpty())
+            env.insert("ROVUZU_DATA", installedData);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("DBUS_SESSION_BUS_ADDRESS");
         p.setProcessEnvironment(env);
@@ -144,6 +150,79 @@ TEST(TamperedFolder, LinksPlantedInPlaceOfItsFilesAreNeverWrittenThroughAndSaid)
         EXPECT_TRUE(QFileInfo(home.path(f)).isSymLink()) << f;
 }
 
+namespace {
+
+// What is at a path, without following links: each file's inode and bytes, so that a file
+// replaced by a rename counts as written even when its bytes came back the same.
+QMap<QString, QString> snapshot(const QString &folder)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        struct stat st;
+        ::lstat(QFile::encodeName(p).constData(), &st);
+        files.insert(p, QString::number(qulonglong(st.st_ino)) + u' ' + QString::fromLatin1(digest(p).toHex()));
+    }
+    return files;
+}
+
+} // namespace
+
+// The main database, the notes of unfinished saves and the settings store, each moved out of
+// the folder and a link put in its place: the start says which and through what, and nothing
+// where the link points is written or removed. The main database ends the start; the folders
+// leave the program going without them.
+TEST(TamperedFolder, ADatabaseOrAFolderOfItsOwnSwappedForALinkIsSaidAndNothingGoesThrough)
+{
+    struct Case {
+        const char *name; // moved outside, a link left in its place
+        const char *said; // in the log or on the error stream
+        bool ends;        // the start ends
+    };
+    const Case cases[] = {
+        {"Rovuzu.db", "Rovuzu.db\" is a link to another file, and the program never writes through a link", true},
+        {".unfinished", ".unfinished could not be written: it is reached through a link", false},
+        {".config", "could not be written: the folder %1/.config on its way is a link", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        home.seed();
+        QTemporaryDir outside;
+        const QString moved = outside.filePath("moved");
+        ASSERT_TRUE(QDir().rename(home.path(c.name), moved));
+        if (QFileInfo(moved).isDir()) // what a link to a folder in use may hold
+            writeFile(moved + "/someone else's.txt", "not the program's\n");
+        ASSERT_EQ(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(home.path(c.name)).constData()), 0);
+        const QMap<QString, QString> before = snapshot(outside.path());
+        ASSERT_FALSE(before.isEmpty());
+
+        const QByteArray said = QString::fromLatin1(c.said).replace("%1", home.dir.path()).toUtf8();
+        const auto told = [&] { return home.said().contains(said) || home.log().contains(said); };
+        QProcess p;
+        home.start(p);
+        if (c.ends) {
+            const bool ended = p.waitForFinished(60000);
+            EXPECT_TRUE(ended) << home.log().toStdString();
+            if (!ended)
+                stop(p);
+            EXPECT_EQ(p.exitCode(), 1) << "the start ends";
+            EXPECT_TRUE(home.log().contains("MsgBox [DB Error  ( 0 )]")) << home.log().toStdString();
+        } else {
+            ASSERT_TRUE(waitFor([&] { return home.log().count("Started") == 2; }, 60000)) << home.log().toStdString();
+            // a while later, with the settings saved once a minute and at the stop
+            QThread::msleep(2000);
+            EXPECT_EQ(p.state(), QProcess::Running);
+            stop(p);
+        }
+        EXPECT_TRUE(told()) << said.toStdString() << "\n" << home.said().toStdString() << home.log().toStdString();
+        EXPECT_EQ(snapshot(outside.path()), before) << "nothing where the link points was written or removed";
+        EXPECT_TRUE(QFileInfo(home.path(c.name)).isSymLink()) << "the link is left for the user to see";
+    }
+}
+
 TEST(TamperedFolder, ADatabaseDamagedInItsMiddleIsReportedByNameAndLeftAsItIs)
 {
     Home home;
@@ -213,6 +292,48 @@ TEST(TamperedFolder, TheTemporaryFilesOfAnExportCutShortGoAtTheNextStart)
     stop(p);
     EXPECT_EQ(QDir(home.path(".")).entryList({"Times.xls*"}, QDir::Files | QDir::Hidden), QStringList{"Times.xls"});
     EXPECT_EQ(readFile(home.path("Times.xls")), "the last whole export");
+    EXPECT_TRUE(QDir(home.path(".unfinished")).isEmpty());
+}
+
+// A kill in the middle of the first start's copying of the installed files: the file being
+// copied was noted as every save is, and the next start removes what the copy left (its
+// temporary file, where the file system cannot make one without a name) with the note.
+TEST(TamperedFolder, WhatASeedingCutShortLeftGoesAtTheNextStart)
+{
+    Home home;
+    QTemporaryDir data;
+    {
+        // sparse: read at once, but written whole, so that the copy lasts long enough to be cut
+        QFile f(data.filePath("Large.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) << 20));
+    }
+    const auto copying = [&] {
+        const QDir notes(home.path(".unfinished"));
+        for (const QString &n : notes.entryList(QDir::Files | QDir::Hidden))
+            if (readFile(notes.filePath(n)).endsWith("/Large.bin"))
+                return true;
+        return false;
+    };
+    QProcess p;
+    home.start(p, data.path());
+    bool noted = false;
+    for (QDeadlineTimer t(60000); !t.hasExpired() && p.state() == QProcess::Running;) {
+        if ((noted = copying()))
+            break;
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(noted) << "the copy was noted while it ran";
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(10000);
+    EXPECT_FALSE(QFileInfo::exists(home.path("Large.bin"))) << "the cut copy never took the file's name";
+
+    QProcess again;
+    home.start(again);
+    ASSERT_TRUE(waitFor([&] { return home.log().count("Started") == 1; }, 60000)) << home.log().toStdString();
+    stop(again);
+    EXPECT_EQ(QDir(home.path(".")).entryList({"Large.bin*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    EXPECT_FALSE(copying());
     EXPECT_TRUE(QDir(home.path(".unfinished")).isEmpty());
 }
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace CallerId;
@@ -105,6 +107,33 @@ TEST_F(DirectModem, ACallReportedInPiecesIsNamedListedAndLogged)
     EXPECT_FALSE(model.portOpen());
     EXPECT_EQ(model.LedLineOK, Lamp::Red);
     EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
+}
+
+TEST_F(DirectModem, LineNoiseWithoutLineEndsKeepsTheBufferBoundedAndTheNextCallIsNamed)
+{
+    model.chkCID_Click(true);
+    ASSERT_TRUE(model.portOpen());
+    ASSERT_TRUE(waitUntil([&] { return modem.count("AT#CCID=1") == 1; }));
+    // noise without a line end, coming faster than the quiet that clears a partial report: 16
+    // times what the buffer keeps
+    QByteArray noise(1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char(i * 37 % 256 == '\r' || i * 37 % 256 == '\n' ? 'x' : i * 37 % 256);
+    qsizetype most = 0;
+    for (int i = 0; i < 16 * CidModel::RxBufferMost / noise.size(); ++i) {
+        modem.send(noise);
+        pump(20);
+        most = std::max(most, model.RxBuffer.size());
+    }
+    EXPECT_LE(most, CidModel::RxBufferMost);
+    EXPECT_GE(model.RxBuffer.size(), noise.size()) << "the noise kept the buffer from being cleared";
+    EXPECT_TRUE(model.lstCID.isEmpty());
+    // the call that follows the noise at once is read whole
+    modem.send("\r\nRING\r\nDATE = 0603\r\nTIME = 0915\r\nNMBR = 0551234567\r\n");
+    ASSERT_TRUE(waitUntil([&] { return !model.lstCID.isEmpty(); }));
+    ASSERT_EQ(model.lstCID.size(), 1);
+    EXPECT_EQ(model.lstCID[0].mid(22), FixPhoneLen(QStringLiteral("[55] 123-4567")) + QStringLiteral(" Mobile Friend"));
+    model.chkCID_Click(false);
 }
 
 TEST_F(DirectModem, CheckModemShowsTheAnswer)

@@ -5,6 +5,7 @@
 #include "core/database/lookup.h"
 #include "core/database/soratable.h"
 #include "core/msgbox.h"
+#include "core/uistate.h"
 #include "support/logging.h"
 #include "dbfixture.h"
 #include "platform/system/registry.h"
@@ -805,6 +806,12 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
              f.write(noise);
          },
          "is damaged"},
+        {"a link to another file",
+         [](ProgramFolder &pf) {
+             pf.makeDb(QStringLiteral("Moved.db"), Kind::Main, olderRows());
+             ASSERT_TRUE(QFile::link(pf.path(QStringLiteral("Moved.db")), pf.path(MainFile())));
+         },
+         "is a link to another file"},
     };
     for (const Case &c : cases) {
         closeEverything(db);
@@ -823,6 +830,18 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
         EXPECT_EQ(pf.hash(MainFile()), before) << c.what;
         EXPECT_FALSE(db.cnDozade.isOpen());
     }
+    // the link's refusal in the interface language
+    closeEverything(db);
+    ProgramFolder pf;
+    pf.makeDb(QStringLiteral("Moved.db"), Kind::Main, olderRows());
+    ASSERT_TRUE(QFile::link(pf.path(QStringLiteral("Moved.db")), pf.path(MainFile())));
+    Common::setInterface({true, false, false, false});
+    int16_t step = -1;
+    EXPECT_FALSE(db.OpenDatabases(step));
+    Common::setInterface({});
+    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(Common::RecentBoxes().last().prompt.contains(QStringLiteral("وصلة إلى ملف آخر")))
+        << Common::RecentBoxes().last().prompt.toStdString();
 }
 
 TEST_F(DataBaseTest, LockedMainFileIsReportedAndKept)

@@ -295,6 +295,63 @@ TEST(SaveFile, NoSaveOrAppendGoesThroughALinkInTheFilesPlace)
     EXPECT_FALSE(why.isEmpty());
 }
 
+// Folders of the program's own (downloads, the settings store, the notes of unfinished saves)
+// swapped for links: no way of writing goes through them, and the notes' clean-up does not take
+// what the link points at for notes. The program folder itself may be a link the user made.
+TEST(SaveFile, NothingIsWrittenThroughAFolderOfItsOwnSwappedForALink)
+{
+    QTemporaryDir realHome, outside, base;
+    const QString home = base.filePath("home");
+    ASSERT_EQ(::symlink(QFile::encodeName(realHome.path()).constData(), QFile::encodeName(home).constData()), 0);
+    Platform::setKeptFolders({home, home + "/.config"});
+    for (const char *f : {"Updates", ".config", ".unfinished"}) {
+        ASSERT_TRUE(QDir().mkpath(outside.filePath(f)));
+        ASSERT_EQ(::symlink(QFile::encodeName(outside.filePath(f)).constData(), QFile::encodeName(home + '/' + f).constData()), 0);
+    }
+    writeAll(outside.filePath(".unfinished/4242-1"), "someone else's file");
+    struct Way {
+        const char *name;
+        const char *file;
+        std::function<bool(const QString &, QString *)> save;
+    };
+    const Way ways[] = {
+        {"saveWhole", ".config/Vadoro- Dedid Urade.ini",
+         [](const QString &p, QString *why) { return Platform::saveWhole(p, "[Misc]\n", why); }},
+        {"appendWhole", "Updates/Skipped.lst", [](const QString &p, QString *why) { return Platform::appendWhole(p, "x\n", why); }},
+        {"GrowingFile", "Updates/sub/x.part",
+         [](const QString &p, QString *why) {
+             Platform::GrowingFile f(p);
+             const bool ok = f.open() && f.write("downloaded") && f.finish();
+             *why = f.error();
+             return ok;
+         }},
+        {"WrittenBeside", "Updates/Times.xls",
+         [](const QString &p, QString *why) {
+             Platform::WrittenBeside w(p);
+             const bool ok = w.open();
+             *why = w.error();
+             return ok;
+         }},
+        {"makeFolder", "Updates/sub/deeper", [](const QString &p, QString *why) { return Platform::makeFolder(p, why); }},
+    };
+    for (const Way &w : ways) {
+        QString why;
+        EXPECT_FALSE(w.save(home + '/' + w.file, &why)) << w.name;
+        EXPECT_TRUE(why.contains("link")) << w.name << ": " << why.toStdString();
+    }
+    EXPECT_FALSE(Platform::setUnfinishedSavesFolder(home + "/.unfinished").isEmpty());
+    EXPECT_EQ(Platform::removeUnfinishedSaves(home + "/.unfinished"), 0);
+    EXPECT_TRUE(Platform::saveWhole(home + "/Rovuzu.ini", "[Setup]\n")) << "through the program folder's own link";
+    EXPECT_TRUE(Platform::makeFolder(home + "/Quran"));
+    QStringList left;
+    for (const char *f : {"Updates", ".config", ".unfinished"})
+        left += QDir(outside.filePath(f)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList{"4242-1"}) << "nothing made or removed where the links point";
+    EXPECT_EQ(QDir(realHome.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+    Platform::setUnfinishedSavesFolder({});
+    Platform::setKeptFolders({});
+}
+
 TEST(SaveFile, WhatASaveCutShortByACrashLeftIsRemovedAtTheNextStartWhereverItWas)
 {
     QTemporaryDir home, exports;

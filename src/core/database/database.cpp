@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/msgbox.h"
 #include "platform/system/paths.h"
+#include "platform/system/savefile.h"
 #include "platform/system/userstore.h"
 
 #include <QDir>
@@ -251,6 +252,10 @@ bool Databases::AttachDB(const QString &catalog, const QString &dataFile, const 
     Q_UNUSED(logFile);
     // ATTACH would create a missing file; a catalog is only ever made of an existing one.
     const QFileInfo fi(dataFile);
+    if (const QString link = Platform::linkOnTheWay(dataFile); !link.isEmpty()) {
+        catalogs_.keepError({0, Platform::linkRefusal(dataFile, link)});
+        return false;
+    }
     if (!fi.isFile() || fi.size() == 0)
         return false;
     if (!catalogs_.isOpen() && !catalogs_.OpenMemory())

@@ -1,7 +1,9 @@
 #include "core/database/recordset.h"
 
 #include "core/database/dialect.h"
+#include "core/uistate.h"
 #include "platform/system/registry.h"
+#include "platform/system/savefile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -53,6 +55,30 @@ void bindAll(QSqlQuery &q, const QVariantList &params)
 DbError errorOf(const QSqlError &e)
 {
     return {e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText()};
+}
+
+// SQLite follows a link to its target and keeps its journal beside that: a database reached
+// through a link the program did not make is never opened, in the interface language.
+QString linkedDatabase(const QString &file)
+{
+    const QString link = Platform::linkOnTheWay(file);
+    if (link.isEmpty())
+        return {};
+    const QString shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const bool arabic = Common::CurrentInterface().OpArabic;
+    if (QDir::cleanPath(QFileInfo(file).absoluteFilePath()) == link)
+        return arabic ? QStringLiteral("ملف قاعدة البيانات \"%1\" وصلة إلى ملف آخر، والبرنامج لا يكتب عبر وصلة أبدا؛ "
+                                       "تُرك كما هو.")
+                            .arg(shown)
+                      : QStringLiteral("The database file \"%1\" is a link to another file, and the program never "
+                                       "writes through a link; it is left as it is.")
+                            .arg(shown);
+    return arabic ? QStringLiteral("ملف قاعدة البيانات \"%1\" في المجلد %2، وهو وصلة إلى مجلد آخر، والبرنامج لا يكتب "
+                                   "عبر وصلة أبدا؛ تُرك كما هو.")
+                        .arg(shown, QDir::toNativeSeparators(link))
+                  : QStringLiteral("The database file \"%1\" is in the folder %2, which is a link to another folder, "
+                                   "and the program never writes through a link; it is left as it is.")
+                        .arg(shown, QDir::toNativeSeparators(link));
 }
 
 } // namespace
@@ -115,6 +141,10 @@ bool Connection::Open(const QString &file, int maxLevel)
     error_ = {};
     const QFileInfo fi(file);
     const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+    if (const QString linked = linkedDatabase(file); !linked.isEmpty()) {
+        fail(0, linked);
+        return false;
+    }
     if (!fi.exists() || !fi.isFile()) {
         fail(0, QStringLiteral("The database file \"%1\" was not found.").arg(shown));
         return false;
@@ -174,6 +204,10 @@ bool Connection::Create(const QString &file)
     Close();
     error_ = {};
     const QFileInfo fi(file);
+    if (const QString linked = linkedDatabase(file); !linked.isEmpty()) {
+        fail(0, linked);
+        return false;
+    }
     if (fi.exists()) {
         fail(0, QStringLiteral("The database file \"%1\" exists already.").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
         return false;

@@ -114,6 +114,11 @@ QString inProgram(const QString &relativeName)
     return caseBlind(programFolder(), relativeName);
 }
 
+QString unfinishedSavesFolder()
+{
+    return inProgram(QStringLiteral(".unfinished"));
+}
+
 QString besideExecutable(const QString &name)
 {
     return QCoreApplication::applicationDirPath() + u'/' + name;

@@ -20,6 +20,8 @@ void reset();
 QString caseBlind(const QString &folder, const QString &relativeName);
 // caseBlind(programFolder(), name).
 QString inProgram(const QString &relativeName);
+// The folder of the notes of saves not yet finished (".unfinished" in the program folder).
+QString unfinishedSavesFolder();
 // A program of the package: it lives beside the running executable, never in the writable
 // program folder, where nothing found is ever run.
 QString besideExecutable(const QString &name);

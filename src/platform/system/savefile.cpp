@@ -47,6 +47,56 @@ QString linkRefused()
     return QStringLiteral("it is a link to another file, and the program never writes through a link");
 }
 
+QStringList g_kept;
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The kept folders as given and as the system resolves them (SQLite names its attached files by
+// their resolved paths); a folder made after it was set is resolved when it is there.
+QStringList keptForms()
+{
+    QStringList forms;
+    for (const QString &k : std::as_const(g_kept)) {
+        forms << k;
+        const QString real = QFileInfo(k).canonicalFilePath();
+        if (!real.isEmpty() && real != k)
+            forms << real;
+    }
+    return forms;
+}
+
+// selfAnywhere: path itself is refused as a link wherever it is (a file the program writes);
+// otherwise only below a kept folder (a folder made outside, as the desktop's, may be a link the
+// user keeps)
+QString firstLink(const QString &path, bool selfAnywhere)
+{
+    const QString abs = cleanAbsolute(path);
+    const QStringList kept = keptForms();
+    bool below = false;
+    for (const QString &root : kept) {
+        if (!abs.startsWith(root + u'/'))
+            continue;
+        below = true;
+        const QStringList parts = abs.mid(root.size() + 1).split(u'/', Qt::SkipEmptyParts);
+        QString level = root;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            level += u'/' + parts[i];
+            if (isLink(level))
+                return level;
+        }
+    }
+    // a kept folder is the user's choice of place, unless it lies in another one (the settings
+    // store in a program folder of its own)
+    if (!below && kept.contains(abs))
+        return {};
+    if ((below || selfAnywhere) && isLink(abs))
+        return abs;
+    return {};
+}
+
 mode_t modeOf(QFileDevice::Permissions p)
 {
     mode_t m = 0;
@@ -72,6 +122,28 @@ mode_t modeOf(QFileDevice::Permissions p)
 }
 } // namespace
 
+void setKeptFolders(const QStringList &folders)
+{
+    g_kept.clear();
+    for (const QString &f : folders)
+        if (!f.isEmpty())
+            g_kept << cleanAbsolute(f);
+}
+
+QString linkOnTheWay(const QString &path)
+{
+    return firstLink(path, true);
+}
+
+QString linkRefusal(const QString &path, const QString &link)
+{
+    if (link == cleanAbsolute(path))
+        return linkRefused();
+    return QStringLiteral("the folder %1 on its way is a link to another folder, and the program never writes "
+                          "through a link")
+        .arg(link);
+}
+
 namespace {
 QString g_notesFolder;
 
@@ -83,6 +155,8 @@ QString noteSaving(const QString &target)
         return {};
     static QAtomicInteger<quint64> counter;
     const QString note = g_notesFolder + QStringLiteral("/%1-%2").arg(::getpid()).arg(++counter);
+    if (!linkOnTheWay(note).isEmpty())
+        return {}; // the notes' folder was swapped for a link since the start
     const QByteArray bytes = QFileInfo(target).absoluteFilePath().toUtf8();
     const int fd = ::open(QFile::encodeName(note).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -126,15 +200,24 @@ int removeTemporariesOf(const QString &folder, const QStringList &patterns, cons
 }
 } // namespace
 
-void setUnfinishedSavesFolder(const QString &folder)
+QString setUnfinishedSavesFolder(const QString &folder)
 {
+    g_notesFolder.clear();
+    if (folder.isEmpty())
+        return {};
+    QString why;
+    if (!makeFolder(folder, &why))
+        return why;
     g_notesFolder = folder;
-    if (!folder.isEmpty())
-        makeFolder(folder);
+    return {};
 }
 
 int removeUnfinishedSaves(const QString &folder)
 {
+    // a link in the notes' place would have every file where it points taken for a note and
+    // removed
+    if (!firstLink(folder, false).isEmpty())
+        return 0;
     int removed = 0;
     const QDir dir(folder);
     for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -231,8 +314,8 @@ bool SaveStream::open()
     error_.clear();
     // QSaveFile would write beside the link's target and rename onto it; once the name is no
     // link here, the rename replaces whatever is at the name, never what it points to
-    if (isLink(path_)) {
-        fail(linkRefused());
+    if (const QString link = linkOnTheWay(path_); !link.isEmpty()) {
+        fail(linkRefusal(path_, link));
         return false;
     }
     file_ = std::make_unique<QSaveFile>(path_);
@@ -310,6 +393,8 @@ bool GrowingFile::open(bool append)
         file_.reset();
         return false;
     };
+    if (const QString link = linkOnTheWay(path_); !link.isEmpty())
+        return refuse(linkRefusal(path_, link));
     const QByteArray native = QFile::encodeName(path_);
     struct stat before;
     const bool existed = ::lstat(native.constData(), &before) == 0;
@@ -467,6 +552,13 @@ bool makeFolder(const QString &path, QString *error)
             break;
         level = up;
     }
+    // a folder of the program's own that is a link leads elsewhere
+    if (const QString link = firstLink(clean, false); !link.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("it is reached through a link, and the program never writes through a link (%1)")
+                         .arg(link);
+        return false;
+    }
     for (const QString &level : std::as_const(missing)) {
         const QByteArray native = QFile::encodeName(level);
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
@@ -497,8 +589,8 @@ bool WrittenBeside::open()
 {
     cancel();
     error_.clear();
-    if (isLink(path_)) {
-        error_ = linkRefused();
+    if (const QString link = linkOnTheWay(path_); !link.isEmpty()) {
+        error_ = linkRefusal(path_, link);
         return false;
     }
     // the same name form as every other save's temporary file, so that a crash's leftover is
@@ -550,8 +642,8 @@ bool WrittenBeside::commit(const std::function<bool(const QByteArray &)> &whole)
     f.close();
     if (permissions_ && !QFile::setPermissions(temp_, permissions_))
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (isLink(path_))
-        return fail(linkRefused());
+    if (const QString link = linkOnTheWay(path_); !link.isEmpty())
+        return fail(linkRefusal(path_, link));
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     temp_.clear();

@@ -26,6 +26,18 @@ inline constexpr QFileDevice::Permissions PrivateFile = QFileDevice::ReadOwner |
 // afterwards. Every folder made in the program goes through here.
 bool makeFolder(const QString &path, QString *error = nullptr);
 
+// The folders the program keeps its files in (the program folder, the settings store). Below
+// them nothing is written through a link, neither a file nor a folder on the way to it: the
+// program makes no links there, so one found there was planted. The folders themselves may be
+// links, where the user chose to keep them elsewhere.
+void setKeptFolders(const QStringList &folders);
+// The first link on the way to path: path itself when it is a link, else a folder between a kept
+// folder and path. Empty when nothing on the way is a link.
+QString linkOnTheWay(const QString &path);
+// Why a write to path is refused for the link found on the way (English, as the system's
+// reasons are).
+QString linkRefusal(const QString &path, const QString &link);
+
 // Replaces path with data. False, with the system's reason in *error, when anything failed; the
 // old file is then untouched and no temporary file is left.
 bool saveWhole(const QString &path, const QByteArray &data, QString *error = nullptr,
@@ -150,7 +162,8 @@ int removeLeftoverTemporaries(const QString &folder, const QStringList &names);
 // beside each noted file ("Times.xls.Ab12Cd"), wherever it was being written, and the notes.
 // An empty folder (the default) keeps no notes. Call the removal only while no other instance
 // can be saving, before any save of this run.
-void setUnfinishedSavesFolder(const QString &folder);
+// setUnfinishedSavesFolder returns why no notes can be kept there (a link in its place), or empty.
+QString setUnfinishedSavesFolder(const QString &folder);
 int removeUnfinishedSaves(const QString &folder);
 
 // The ".part" files that downloads cut short by a crash left in folder or its subfolders:

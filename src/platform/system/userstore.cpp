@@ -23,9 +23,10 @@ ProfileFile storeFor(const QString &app, bool forWrite)
 {
     const QString path = userStoreFile(app);
     if (forWrite) {
-        Platform::makeFolder(Paths::userStoreFolder());
-        QFile::setPermissions(Paths::userStoreFolder(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // a store swapped for a link inside the program folder is refused, its mode included
+        if (Platform::makeFolder(Paths::userStoreFolder()))
+            QFile::setPermissions(Paths::userStoreFolder(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return ProfileFile(path);
 }
