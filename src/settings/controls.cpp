@@ -240,9 +240,4 @@ void Button::setCaption(const QString &caption, const QString &tag)
     announce();
 }
 
-void Button::press()
-{
-    react();
-}
-
 } // namespace Settings

@@ -153,8 +153,6 @@ public:
     QString Caption() const { return caption_; }
     QString Tag() const { return tag_; }
     void setCaption(const QString &caption, const QString &tag);
-    // Runs the Click reaction, as a press of the button does.
-    void press();
 private:
     QString caption_;
     QString tag_;
