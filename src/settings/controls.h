@@ -107,7 +107,6 @@ public:
     void setText(const QString &t);
     // Sorted lists insert in alphabetical order (case-blind); returns the item's position.
     int AddItem(const QString &text, qint32 data = 0);
-    void RemoveItem(int i);
     void Clear();
     QStringList items() const { return items_; }
     bool sorted() const { return sorted_; }

@@ -56,13 +56,6 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
     image_.fill(back_);
 }
 
-void PictureBox::clear()
-{
-    ensureSize();
-    image_.fill(back_);
-    update();
-}
-
 void PictureBox::line(int x1, int y1, int x2, int y2, const QColor &c)
 {
     ensureSize();

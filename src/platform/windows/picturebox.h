@@ -19,7 +19,6 @@ public:
     const QImage &image() const { const_cast<PictureBox *>(this)->ensureSize(); return image_; }
 
     QColor backColor() const { return back_; }
-    void clear();
 
     void line(int x1, int y1, int x2, int y2, const QColor &c);
     void box(int x1, int y1, int x2, int y2, const QColor &c);
