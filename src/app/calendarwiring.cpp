@@ -271,6 +271,7 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
         try {
             frmDB::Open(state);
         } catch (...) {
+            // an editor that cannot open leaves the caller as it was
         }
     });
     MainWindow::openers().set(QStringLiteral("frmCalendar"), [w, &state] {

@@ -269,6 +269,7 @@ ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &s
         try {
             r->open();
         } catch (...) {
+            // a reader that cannot open leaves the caller as it was
         }
     });
     // the completion prayer loads and shows the reader first
@@ -280,6 +281,7 @@ ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &s
                     w->showModel();
             }
         } catch (...) {
+            // a reader that cannot open leaves the caller as it was; the prayer is asked again
         }
     });
     return [r](int sura, int verse, bool pagePictures) { OpenReaderAt(*r, sura, verse, pagePictures); };

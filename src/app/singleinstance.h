@@ -12,7 +12,6 @@ public:
     SingleInstance(const QString &programFolder, const QString &busName = QString());
     // True when another running process holds the program folder's lock or the bus name.
     bool otherIsRunning();
-    bool ownsBusName() const { return ownsName_; }
     // The program folder's lock was held by another copy (found by otherIsRunning).
     bool folderHeldByOther() const { return folderHeld_; }
     // A second start asks the running program, over its bus name, to show its main window (the

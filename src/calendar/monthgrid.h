@@ -45,7 +45,6 @@ public:
     int firstCell() const { return F_; }  // cell of day 1
     int lastCell() const { return L_; }   // cell of the last day
     int selectionCell() const { return S_; }
-    QString rememberedDay() const { return D_; }
     QDate selectedDate() const { return selected_; }
     // Cell k (1..42): its caption ("" blank) and whether it is highlighted.
     QString cell(int k) const;

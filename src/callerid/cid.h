@@ -131,7 +131,6 @@ public:
     int getModemName();
 
     // ---- telephony line ----
-    clsTAPI &TAPILine1() { return *tapi_; }
     void InitTAPI();
     void AddTAPILine(int i);
     void cboLineSel_Click(int index);

@@ -33,7 +33,6 @@ public:
     qint32 GetCallInfo(quintptr, LineCallInfo &) override { return LineErr::NoDriver; }
     // a modem's own configuration dialog belongs to a telephony driver this system lacks
     qint32 ConfigDialog(qint32, const QString &) override { return LineErr::OperationUnavail; }
-    qint32 TranslateDialog(quintptr, qint32, qint32, const QString &) override { return LineErr::OperationUnavail; }
     qint32 GetIcon(qint32, QImage &) override { return LineErr::OperationUnavail; }
 };
 
@@ -112,7 +111,6 @@ bool clsTAPI::Create()
     if (numLines_ < 1)
         return false;
     versions_ = QList<qint32>(numLines_, 0);
-    extensions_ = QList<std::array<qint32, 4>>(numLines_, std::array<qint32, 4>{});
     highest_ = 0;
     for (qint32 i = 0; i < numLines_; ++i) {
         qint32 v = 0;
@@ -120,7 +118,6 @@ bool clsTAPI::Create()
         if (lib_.NegotiateAPIVersion(usage_, i, LowAPI, HiAPI, v, ext) != 0)
             continue;
         versions_[i] = v;
-        extensions_[i] = ext;
         highest_ = qMax(highest_, v);
     }
     if (currentLine_ >= numLines_)
@@ -142,11 +139,6 @@ bool clsTAPI::setCurrentLineID(qint32 line)
 qint32 clsTAPI::NegotiatedAPIVersion() const
 {
     return currentLine_ < versions_.size() ? versions_[currentLine_] : 0;
-}
-
-qint32 clsTAPI::ExtAPI_ID(int i) const
-{
-    return currentLine_ < extensions_.size() && i >= 0 && i < 4 ? extensions_[currentLine_][size_t(i)] : 0;
 }
 
 void clsTAPI::ReadDevCaps()
@@ -236,15 +228,6 @@ bool clsTAPI::CloseLine()
 bool clsTAPI::ConfigDialog(const QString &deviceClass)
 {
     const qint32 r = lib_.ConfigDialog(currentLine_, deviceClass);
-    if (r == 0)
-        return true;
-    lastError_ = r;
-    return false;
-}
-
-bool clsTAPI::DialingPropertiesDialog(const QString &phonenumber)
-{
-    const qint32 r = lib_.TranslateDialog(usage_, currentLine_, highest_, phonenumber);
     if (r == 0)
         return true;
     lastError_ = r;

@@ -60,7 +60,6 @@ public:
     virtual qint32 Shutdown(quintptr usage) = 0;
     virtual qint32 GetCallInfo(quintptr hCall, LineCallInfo &info) = 0;
     virtual qint32 ConfigDialog(qint32 line, const QString &deviceClass) = 0;
-    virtual qint32 TranslateDialog(quintptr usage, qint32 line, qint32 version, const QString &number) = 0;
     virtual qint32 GetIcon(qint32 line, QImage &icon) = 0;
 };
 
@@ -106,7 +105,6 @@ public:
     // changes then.
     bool setCurrentLineID(qint32 line);
     qint32 NegotiatedAPIVersion() const;
-    qint32 ExtAPI_ID(int i) const;
 
     QString LineName, ProviderInfo, SwitchInfo;
     qint32 PermanentLineID = 0, StringFormat = 0, numAddresses = 0, maxDataRate = 0, BearerModes = 0,
@@ -118,7 +116,6 @@ public:
     bool DropCallAsynch();
     bool CloseLine();
     bool ConfigDialog(const QString &deviceClass);
-    bool DialingPropertiesDialog(const QString &phonenumber);
     // The line's icon; false (and a null image) when it has none.
     bool PaintDevIcon(QImage &icon);
     void LineDevStateProc(quintptr dwDevice, qint32 dwParam1, qint32 dwParam2, qint32 dwParam3);
@@ -149,7 +146,6 @@ private:
     quintptr usage_ = 0;
     qint32 numLines_ = 0;
     QList<qint32> versions_;
-    QList<std::array<qint32, 4>> extensions_;
     qint32 highest_ = 0;
     qint32 lastError_ = 0;
     qint32 currentLine_ = 0;

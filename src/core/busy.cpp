@@ -19,11 +19,6 @@ void setPointerDisplay(PointerDisplay *display)
     g_display = display;
 }
 
-PointerDisplay *pointerDisplay()
-{
-    return g_display;
-}
-
 int MousePointer()
 {
     return g_pointer;

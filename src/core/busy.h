@@ -15,7 +15,6 @@ public:
 // change with no display installed is reported in the log output (once), so a program that
 // forgot its display shows up at its first busy step.
 void setPointerDisplay(PointerDisplay *display);
-PointerDisplay *pointerDisplay();
 
 // The application-wide pointer by code.
 int MousePointer();

@@ -20,6 +20,7 @@ void RunStep(const char *who, F &&step)
         if (who)
             WriteLog(QString::fromLatin1(who) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     } catch (...) {
+        // a failure that is no std::exception carries no text to log; the next step still runs
     }
 }
 

@@ -77,9 +77,7 @@ public:
     void setDictionary(int index, int bookNo = 0);
     int dictionary() const { return index_; }
     void setFreeSearch(bool on);
-    bool freeSearch() const { return free_; }
     void clearQueryWord() { queryWord_.clear(); }
-    QString queryWord() const { return queryWord_; }
     // How many database queries the searches ran (narrowing runs none).
     int queriesRun() const { return queries_; }
 

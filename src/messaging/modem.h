@@ -86,7 +86,6 @@ public:
                  const QString &smsCenter, std::uint8_t msgValidity, bool SendNow);
 
     static MyGSMGeneral::Validity MessageValidity(std::uint8_t msgCode) { return MyGSMGeneral::MessageValidity(msgCode); }
-    static bool smsIsEnglish(QStringView text) { return MyGSMGeneral::IsSingleByteText(text); }
 
     // Records: 0 first, 1 previous, 2 next, 3 last, 4 clear.
     void smsCommand(int cmd);
@@ -118,7 +117,6 @@ public:
     // when a line reports an error or the time-out passes. Nothing happens while closed.
     void SendCommand(const QString &command, int timeoutMs = -1);
     bool WaitFor(const QString &text);
-    const QString &ReplyBuffer() const { return buffer_; }
     bool TimedOut() const { return timedOut_; }
 
     // True when the text can stand inside a quoted AT argument.

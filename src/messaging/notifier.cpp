@@ -479,18 +479,6 @@ void Notifier::QueueMessage(const QString &kind)
     emit changed();
 }
 
-void Notifier::qSendSMS(const QString &text)
-{
-    enqueue(true, text + QStringLiteral(" Qibla ") + Qibla);
-    emit changed();
-}
-
-void Notifier::qSendEmail(const QString &text)
-{
-    enqueue(false, text + QStringLiteral(" Qibla ") + Qibla);
-    emit changed();
-}
-
 void Notifier::QueueTest(int target, const QString &text)
 {
     enqueue(target == 1, text);

@@ -134,8 +134,6 @@ public:
     bool watched() const { return watched_; }
     void Timer2_Timer();
     void QueueMessage(const QString &kind);
-    void qSendSMS(const QString &text);
-    void qSendEmail(const QString &text);
     // The test window's text, unchanged: target 1 the SMS queue, any other the e-mail queue.
     void QueueTest(int target, const QString &text);
     // Takes the messages waiting in the outbox that the queues do not hold yet (left by the last

@@ -327,26 +327,6 @@ int CharToGSMExtension(QChar c)
     return v >= 0x100 ? v - 0x100 : -1;
 }
 
-int SeptetCount(QStringView text)
-{
-    const Tables &t = tables();
-    int n = 0;
-    for (QChar ch : text) {
-        const int c = lookup(t, ch.unicode());
-        if (c < 0)
-            return -1;
-        n += c >= 0x100 ? 2 : 1;
-    }
-    return n;
-}
-
-QString ByteToHex(std::uint8_t value)
-{
-    QString s;
-    appendHex(s, value);
-    return s;
-}
-
 QString EncodeGSM7(QStringView text)
 {
     std::vector<std::uint8_t> septets;

@@ -25,11 +25,7 @@ int CharToGSM(QChar c);
 // The code after the escape for a character of the extension table (the euro sign, brackets,
 // braces, backslash, tilde, caret, vertical bar, form feed), or -1.
 int CharToGSMExtension(QChar c);
-// Septets the text takes in the 7-bit coding (an extension character takes two), or -1 when a
-// character is in neither table.
-int SeptetCount(QStringView text);
 
-QString ByteToHex(std::uint8_t value);
 
 // User-data length and user data, hex. The 7-bit length counts septets; a character in neither
 // table is not coded by these (the caller chooses UCS2 for such a text) and gives "00".

@@ -1,10 +1,10 @@
 #include "online/manifest.h"
 
 #include "online/http.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,17 +33,6 @@ QByteArray keyFromText(const QByteArray &text)
 }
 
 } // namespace
-
-QByteArray Sha256OfFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return {};
-    return h.result().toHex();
-}
 
 ManifestCheck Manifest::Read(const QByteArray &text, const QByteArray &signature, const QByteArray &publicKey,
                              Manifest &out, QString *why)
@@ -104,7 +93,7 @@ ManifestCheck Manifest::Verify(const QString &path, const QString &localFile, QS
         say(why, path + QStringLiteral(" is not in the manifest"));
         return ManifestCheck::NotListed;
     }
-    if (QFileInfo(localFile).size() != e->size || Sha256OfFile(localFile) != e->sha256) {
+    if (QFileInfo(localFile).size() != e->size || CommonMethods::Sha256OfFile(localFile) != e->sha256) {
         say(why, path + QStringLiteral(" differs from its manifest line"));
         return ManifestCheck::Mismatch;
     }

@@ -54,7 +54,4 @@ QByteArray ManifestKey();
 // and reads it with the program's key.
 ManifestCheck FetchManifest(const QString &site, Manifest &out, QString *why = nullptr);
 
-// SHA-256 of a file in lower-case hex; empty when it cannot be read.
-QByteArray Sha256OfFile(const QString &path);
-
 } // namespace Online

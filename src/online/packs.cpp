@@ -7,6 +7,7 @@
 #include "core/msgbox.h"
 #include "online/download.h"
 #include "online/manifest.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ FetchReport InstallArchive(const QString &archive, const QString &folder)
 {
     QString why;
     // the archive was checked against the manifest: its own hash is the one to unpack
-    const Common::PackResult r = Common::InstallPack(archive, Sha256OfFile(archive), folder, &why);
+    const Common::PackResult r = Common::InstallPack(archive, CommonMethods::Sha256OfFile(archive), folder, &why);
     if (r != Common::PackResult::Extracted)
         return report(FetchOutcome::InstallFailed, QFileInfo(archive).fileName() + QStringLiteral(": ") + why);
     return {FetchOutcome::Installed, QString()};

@@ -123,11 +123,6 @@ bool IsNewerVersion(const QString &version)
     return server && *server > Common::AppVersion.toDouble();
 }
 
-qint32 CheckSite(const QString &site)
-{
-    return CheckSite(site, onlineHost().proxy());
-}
-
 qint32 CheckSite(const QString &site, const Proxy &proxy)
 {
     Common::WriteLog(QStringLiteral("CheckSite Entered"));

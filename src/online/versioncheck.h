@@ -39,9 +39,7 @@ QStringList SplitTips(const QString &block);
 bool IsNewerVersion(const QString &version);
 
 // frmMain.CheckSite: milliseconds one GET of site + "/Ver.asp" took; -1 when the site cannot be
-// reached or gave no usable reply, -2 when its reply lacks "Version". The live proxy of the
-// settings, or the one given.
-qint32 CheckSite(const QString &site);
+// reached or gave no usable reply, -2 when its reply lacks "Version". Through the given proxy.
 qint32 CheckSite(const QString &site, const Proxy &proxy);
 
 // The main window's side of the version page: the last usable reply's fields, kept for the run.

@@ -107,7 +107,6 @@ public:
     void opDisplay_Click(int index);
     // Runs the search; false when the text is blank (nothing happened).
     bool cmdSearchQuran_Click(const QString &text);
-    const SearchResult &lastResult() const { return last_; }
     void QList_DblClick();
     void cmdViewQuran_Click();
     void cmdPlay_Click();

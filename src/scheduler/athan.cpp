@@ -128,6 +128,7 @@ void MainScheduler::AnnounceRuruz(int index, bool announce)
         }
         display_->restartHideTimer();
     } catch (...) {
+        // the prayer's balloon is a courtesy: the athan itself has already ended
     }
 }
 
@@ -233,6 +234,7 @@ void MainScheduler::ShowDoaa()
         if (DoaaBalloon == 0)
             DoaaBalloonOpen = false; // no balloon could be shown
     } catch (...) {
+        // the prayer's balloon is a courtesy; without it the athan goes on as usual
     }
 }
 

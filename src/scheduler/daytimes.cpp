@@ -257,7 +257,7 @@ void MainScheduler::readEvening(const Common::CityParams &p, const QDate &date)
         if (!failed.reported)
             EveTimeText = texts;
     } catch (...) {
-        EveTimeText = {};
+        EveTimeText = {}; // a day that cannot be computed shows no times of the eve
     }
 }
 

@@ -32,7 +32,6 @@ public:
     MainScheduler &operator=(const MainScheduler &) = delete;
 
     void setDisplay(SchedulerDisplay *display);
-    void setCalendar(CalendarTable *calendar) { calendar_ = calendar; }
     // The program's state (not owned): an athan is announced only once the program is ready
     // and city checks may speak, and the tick ends the program once it is closing.
     // std::logic_error from programState() when none was given.

@@ -163,19 +163,6 @@ int ComboBox::AddItem(const QString &text, qint32 data)
     return pos;
 }
 
-void ComboBox::RemoveItem(int i)
-{
-    if (i < 0 || i >= ListCount())
-        throw InvalidValue(QStringLiteral("list position %1").arg(i));
-    items_.removeAt(i);
-    data_.removeAt(i);
-    if (index_ == i)
-        index_ = -1;
-    else if (index_ > i)
-        --index_;
-    announce();
-}
-
 void ComboBox::Clear()
 {
     items_.clear();
@@ -238,11 +225,6 @@ void Button::setCaption(const QString &caption, const QString &tag)
     caption_ = caption;
     tag_ = tag;
     announce();
-}
-
-void Button::press()
-{
-    react();
 }
 
 } // namespace Settings

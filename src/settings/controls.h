@@ -107,7 +107,6 @@ public:
     void setText(const QString &t);
     // Sorted lists insert in alphabetical order (case-blind); returns the item's position.
     int AddItem(const QString &text, qint32 data = 0);
-    void RemoveItem(int i);
     void Clear();
     QStringList items() const { return items_; }
     bool sorted() const { return sorted_; }
@@ -153,8 +152,6 @@ public:
     QString Caption() const { return caption_; }
     QString Tag() const { return tag_; }
     void setCaption(const QString &caption, const QString &tag);
-    // Runs the Click reaction, as a press of the button does.
-    void press();
 private:
     QString caption_;
     QString tag_;

@@ -46,7 +46,6 @@ public:
         ++asked;
         done(false, QString());
     }
-    void reboot(Done done) override { done(false, QString()); }
     int asked = 0;
 };
 

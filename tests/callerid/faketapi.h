@@ -90,6 +90,5 @@ public:
         return 0;
     }
     qint32 ConfigDialog(qint32, const QString &) override { return LineErr::OperationUnavail; }
-    qint32 TranslateDialog(quintptr, qint32, qint32, const QString &) override { return 0; }
     qint32 GetIcon(qint32, QImage &) override { return LineErr::OperationUnavail; }
 };

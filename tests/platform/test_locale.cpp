@@ -98,7 +98,6 @@ public:
         ++powerOffs;
         done(true, QString());
     }
-    void reboot(Done done) override { done(false, QStringLiteral("no")); }
 };
 
 TEST(Locale, ShutdownGoesThroughThePowerControl)

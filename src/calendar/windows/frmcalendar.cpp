@@ -234,13 +234,7 @@ void frmCalendar::showModel()
 {
     showing_ = true;
     const Calendar::MonthCalendar &m = model_;
-    QStringList shown;
-    for (int i = 0; i < Combo1->count(); ++i)
-        shown << Combo1->itemText(i);
-    if (shown != m.Combo1Items) {
-        Combo1->clear();
-        Combo1->addItems(m.Combo1Items);
-    }
+    Common::ShowItems(Combo1, m.Combo1Items);
     Combo1->setCurrentIndex(m.Combo1Index);
     if (Combo2->count() != m.Combo2Items.size()) {
         Combo2->clear();

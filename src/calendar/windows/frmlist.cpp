@@ -65,13 +65,7 @@ void setBlueText(QWidget *w)
 void showPicker(QComboBox *box, const Picker &p)
 {
     const QSignalBlocker quiet(box);
-    QStringList shown;
-    for (int i = 0; i < box->count(); ++i)
-        shown << box->itemText(i);
-    if (shown != p.items) {
-        box->clear();
-        box->addItems(p.items);
-    }
+    Common::ShowItems(box, p.items);
     box->setCurrentIndex(p.ListIndex);
 }
 

@@ -243,13 +243,7 @@ void frmMemo::showModel()
     chkQuran->setChecked(m.chkQuran);
     chkStrict->setChecked(m.chkStrict);
     Occurring[std::clamp(m.Occurring, 0, 4)]->setChecked(true);
-    QStringList shown;
-    for (int i = 0; i < mList->count(); ++i)
-        shown << mList->item(i)->text();
-    if (shown != m.mList) {
-        mList->clear();
-        mList->addItems(m.mList);
-    }
+    Common::ShowItems(mList, m.mList);
     mList->setCurrentRow(m.mListIndex);
     QString ground;
     switch (m.sMemo) {

@@ -555,20 +555,6 @@ bool Recordset::setFilter(const QString &condition, const QVariantList &params)
     return true;
 }
 
-bool Recordset::Requery()
-{
-    if (!open_)
-        return false;
-    const QString f = filter_;
-    const QVariantList fp = filterParams_;
-    if (!f.isEmpty())
-        return setFilter(f, fp);
-    CancelUpdate();
-    const bool ok = run(baseSql_, params_);
-    pos_ = 0;
-    return ok;
-}
-
 void Recordset::Close()
 {
     rows_.clear();
@@ -604,18 +590,6 @@ void Recordset::MoveNext()
 {
     if (open_ && flushBeforeMove() && pos_ < rows_.size())
         ++pos_;
-}
-
-void Recordset::MovePrevious()
-{
-    if (open_ && flushBeforeMove() && pos_ >= 0)
-        --pos_;
-}
-
-void Recordset::setAbsolutePosition(int position)
-{
-    if (open_ && flushBeforeMove() && position >= 1 && position <= rows_.size())
-        pos_ = position - 1;
 }
 
 QVariant Recordset::Fields(int index) const

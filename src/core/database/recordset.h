@@ -103,13 +103,8 @@ public:
     void MoveFirst();
     void MoveLast();
     void MoveNext();
-    void MovePrevious();
     int RecordCount() const { return open_ ? static_cast<int>(rows_.size()) : -1; }
-    int AbsolutePosition() const { return pos_ + 1; }
-    void setAbsolutePosition(int position);
 
-    QStringList FieldNames() const { return columns_; }
-    bool hasField(const QString &name) const { return column(name) >= 0; }
     // The value of the current row (the pending one while editing); invalid when there is none.
     QVariant Fields(const QString &name) const;
     QVariant Fields(int index) const;
@@ -122,7 +117,6 @@ public:
     void CancelUpdate();
     bool editing() const { return mode_ != Mode::None; }
     bool Delete();
-    bool Requery();
 
 private:
     enum class Mode { None, Edit, Add };

@@ -86,7 +86,7 @@ void GetHijriDate(const QDateTime &date, qint16 &day, qint16 &month, qint16 &yea
     try {
         M_convert::GregorianToHijri(y, m, dd);
     } catch (...) {
-        return;
+        return; // a date the Hijri arithmetic cannot carry leaves the outputs as they were
     }
     day = dd;
     month = m;

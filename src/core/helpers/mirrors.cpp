@@ -8,11 +8,11 @@
 #include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/uistate.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/savefile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,17 +101,6 @@ bool wayIsPlain(const QString &folder, const QStringList &parts)
             return false;
     }
     return true;
-}
-
-QByteArray sha256Of(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return {};
-    return h.result().toHex();
 }
 
 } // namespace
@@ -242,7 +231,7 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
             *error = why;
         return r;
     };
-    if (sha256.isEmpty() || sha256Of(archivePath) != sha256.toLower())
+    if (sha256.isEmpty() || CommonMethods::Sha256OfFile(archivePath) != sha256.toLower())
         return fail(PackResult::BadChecksum, QStringLiteral("checksum differs from the shipped list"));
 
     // first pass: every entry must be safe before anything is written

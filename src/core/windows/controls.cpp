@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -109,6 +110,30 @@ QComboBox *MakeCombo(QWidget *parent, QAnyStringView name, const QRect &r, int v
     if (visibleItems > 0)
         c->setMaxVisibleItems(visibleItems);
     return c;
+}
+
+bool ShowItems(QComboBox *box, const QStringList &items)
+{
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    if (shown == items)
+        return false;
+    box->clear();
+    box->addItems(items);
+    return true;
+}
+
+bool ShowItems(QListWidget *list, const QStringList &items)
+{
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    if (shown == items)
+        return false;
+    list->clear();
+    list->addItems(items);
+    return true;
 }
 
 } // namespace Common

@@ -6,6 +6,7 @@
 #include <QAnyStringView>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -59,5 +61,12 @@ QGroupBox *MakeFrame(QWidget *parent, QAnyStringView name, const QRect &r, const
 QLineEdit *MakeTextBox(QWidget *parent, QAnyStringView name, const QRect &r, const ControlLook &look = {});
 // A drop-down list showing `visibleItems` rows when open (0: Qt's number).
 QComboBox *MakeCombo(QWidget *parent, QAnyStringView name, const QRect &r, int visibleItems = 0);
+
+// Puts `items` into a list only when they differ from the ones it shows, so that a window
+// refreshed from its model keeps the list's selection and scroll place and announces no change
+// where nothing changed. True when the items were replaced; the caller sets the current row and
+// blocks the list's signals where it must.
+bool ShowItems(QComboBox *box, const QStringList &items);
+bool ShowItems(QListWidget *list, const QStringList &items);
 
 } // namespace Common

@@ -76,8 +76,6 @@ public:
     void Choose(int index);
 
     QImage &surface() { return surface_; }
-    QColor lightColor() const { return light_; }
-    QColor darkColor() const { return dark_; }
 
 protected:
     void paintEvent(QPaintEvent *) override;

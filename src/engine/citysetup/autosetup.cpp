@@ -44,6 +44,7 @@ void attempt(F &&f)
     try {
         f();
     } catch (...) {
+        // the fit is measured by what the steps that ran found; a failed one adds nothing
     }
 }
 

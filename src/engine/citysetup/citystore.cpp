@@ -146,7 +146,6 @@ int CityStore::askYesNo(const QString &en1, const QString &en2, const QString &a
 void CityStore::FillLists()
 {
     const bool english = !HostArabic();
-    listsEnglish_ = english;
     for (ComboBox *c : {&cmbMethod, &cmbLongitude, &cmbLatitude, &cmbRef}) {
         c->RightToLeft = !english;
         c->Clear();

@@ -113,13 +113,9 @@ public:
     LoadResult lastLoad() const { return lastLoad_; }
     bool isSearching() const { return Searching; }
     bool isKeepShown() const { return KeepShown; }
-    void setChecking(bool on) { Checking = on; }
-    bool isChecking() const { return Checking; }
     // Clears the per-load state of the window (its load handler does this).
     void resetWindowState();
 
-    // The language the lists were last filled in.
-    bool listsEnglish() const { return listsEnglish_; }
     // The reference meridian's side that the zone settings call for: the sign of the GMT offset
     // when the meridian is forced from it, the longitude's side otherwise.
     int expectedRefSide() const;
@@ -174,7 +170,6 @@ private:
     bool KeepShown = false;
     bool Searching = false;
     bool SearchPrimed = false;
-    bool listsEnglish_ = true;
     LoadResult lastLoad_ = LoadResult::Skipped;
     std::int32_t loadedCityID_ = 0;
     std::int32_t loadedCountryID_ = 0;

@@ -365,7 +365,7 @@ std::array<TwoPlaces::ClockFace, 2> TwoPlaces::Tick(const QDateTime &utc, bool g
             out[n].rightToLeft = !gregorian;
             out[n].shown = true;
         } catch (...) {
-            out[n] = ClockFace{};
+            out[n] = ClockFace{}; // a place whose clock cannot be read shows no clock
         }
     }
     return out;

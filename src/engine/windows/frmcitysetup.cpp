@@ -64,13 +64,7 @@ void setBox(QLineEdit *w, const TextBox &b)
 
 void setList(QComboBox *w, const ComboBox &c)
 {
-    QStringList items;
-    for (int i = 0; i < w->count(); ++i)
-        items << w->itemText(i);
-    if (items != c.List) {
-        w->clear();
-        w->addItems(c.List);
-    }
+    Common::ShowItems(w, c.List);
     if (w->currentIndex() != c.ListIndex)
         w->setCurrentIndex(c.ListIndex);
     const Qt::LayoutDirection dir = c.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;

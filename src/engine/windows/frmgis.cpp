@@ -38,13 +38,7 @@ constexpr double MarkerSize = 495;
 void setItems(QComboBox *w, const CitySetup::ComboBox &c)
 {
     const QSignalBlocker quiet(w);
-    QStringList items;
-    for (int i = 0; i < w->count(); ++i)
-        items << w->itemText(i);
-    if (items != c.List) {
-        w->clear();
-        w->addItems(c.List);
-    }
+    Common::ShowItems(w, c.List);
     if (w->currentIndex() != c.ListIndex)
         w->setCurrentIndex(c.ListIndex);
 }

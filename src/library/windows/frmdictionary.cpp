@@ -1,11 +1,11 @@
 #include "library/windows/frmdictionary.h"
 
 #include "core/windows/windowregistry.h"
+#include "library/windows/booksettings.h"
 #include "library/libraryhost.h"
 #include "library/windows/speakingcharacter.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
-#include "platform/system/userstore.h"
 #include "platform/system/savefile.h"
 
 #include <QApplication>
@@ -35,20 +35,9 @@
 
 namespace {
 
-QString setting(const QString &key, const QString &def)
-{
-    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), key, def);
-}
-
-void saveSetting(const QString &key, const QString &value)
-{
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), key, value);
-}
-
-bool arabicUi()
-{
-    return Library::hasLibraryHost() && Library::libraryHost().arabic();
-}
+using Library::BooksInArabic;
+using Library::BookSetting;
+using Library::SaveBookSetting;
 
 // Arabic caption, English caption: each control keeps both and shows the interface's.
 template <typename W>
@@ -322,18 +311,18 @@ void frmDictionary::build()
     connect(lvVerbs, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i, int col) { speak(i->text(col)); });
     connect(chkClipboard, &QCheckBox::toggled, this, [this](bool on) {
         if (!Loading)
-            saveSetting(QStringLiteral("chkClipBoard"), on ? QStringLiteral("1") : QStringLiteral("0"));
+            SaveBookSetting(QStringLiteral("chkClipBoard"), on ? QStringLiteral("1") : QStringLiteral("0"));
         Timer3->setInterval(500);
         on ? Timer3->start() : Timer3->stop();
     });
     connect(Timer3, &QTimer::timeout, this, &frmDictionary::CheckClipboard);
     connect(chkSearchMode, &QCheckBox::toggled, this, [this](bool on) {
         if (!Loading)
-            saveSetting(QStringLiteral("SearchMode"), on ? QStringLiteral("1") : QStringLiteral("0"));
+            SaveBookSetting(QStringLiteral("SearchMode"), on ? QStringLiteral("1") : QStringLiteral("0"));
     });
     connect(chkOnline, &QCheckBox::toggled, this, [this](bool on) {
         if (!Loading)
-            saveSetting(QStringLiteral("chkOnline"), on ? QStringLiteral("1") : QStringLiteral("0"));
+            SaveBookSetting(QStringLiteral("chkOnline"), on ? QStringLiteral("1") : QStringLiteral("0"));
         if (on) {
             cmbDictionary->setCurrentIndex(1);
             middle->setCurrentWidget(Frame7);
@@ -349,23 +338,23 @@ void frmDictionary::build()
     });
     connect(cmbLanguage, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!Loading)
-            saveSetting(QStringLiteral("cmbLanguage"), QString::number(i));
+            SaveBookSetting(QStringLiteral("cmbLanguage"), QString::number(i));
     });
     connect(chkShowSpeaker, &QCheckBox::toggled, this, [this](bool on) {
         if (Loading)
             return;
-        saveSetting(QStringLiteral("ShowSpeaker"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        SaveBookSetting(QStringLiteral("ShowSpeaker"), on ? QStringLiteral("1") : QStringLiteral("0"));
         ApplySpeaker();
     });
     connect(cmbSpeaker, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (Loading)
             return;
-        saveSetting(QStringLiteral("Speaker"), QString::number(i));
+        SaveBookSetting(QStringLiteral("Speaker"), QString::number(i));
         ApplySpeaker();
     });
     connect(cmbCharacter, &QComboBox::currentTextChanged, this, [this](const QString &name) {
         if (!Loading)
-            saveSetting(QStringLiteral("Character"), name);
+            SaveBookSetting(QStringLiteral("Character"), name);
     });
     connect(chkMode, &QPushButton::toggled, this, [this](bool on) {
         bottom->setCurrentWidget(on ? Frame6 : Frame1);
@@ -383,7 +372,7 @@ void frmDictionary::Form_Load()
     Loading = true;
     frmReady = false;
     show();
-    const bool arabic = arabicUi();
+    const bool arabic = BooksInArabic();
     // the voice, character and dictionary lists
     cmbSpeaker->clear();
     cmbSpeaker->addItems(voiceCaptions(arabic));
@@ -405,17 +394,17 @@ void frmDictionary::Form_Load()
     for (const auto &l : Library::OnlineLanguages())
         cmbLanguage->addItem(l.first, l.second);
     // the saved options; restoring them writes nothing back
-    const int speaker = setting(QStringLiteral("Speaker"), QStringLiteral("3")).toInt();
+    const int speaker = BookSetting(QStringLiteral("Speaker"), QStringLiteral("3")).toInt();
     if (speaker >= 0 && speaker < cmbSpeaker->count())
         cmbSpeaker->setCurrentIndex(speaker);
-    cmbCharacter->setEditText(setting(QStringLiteral("Character"), QStringLiteral("Sam")));
-    chkSearchMode->setChecked(setting(QStringLiteral("SearchMode"), QStringLiteral("1")) == QLatin1String("1"));
-    chkShowSpeaker->setChecked(setting(QStringLiteral("ShowSpeaker"), QStringLiteral("1")) == QLatin1String("1"));
-    chkOnline->setChecked(setting(QStringLiteral("chkOnline"), QStringLiteral("0")) == QLatin1String("1"));
-    chkClipboard->setChecked(setting(QStringLiteral("chkClipBoard"), QStringLiteral("0")) == QLatin1String("1"));
-    cmbLanguage->setCurrentIndex(qBound(0, setting(QStringLiteral("cmbLanguage"), QStringLiteral("0")).toInt(),
+    cmbCharacter->setEditText(BookSetting(QStringLiteral("Character"), QStringLiteral("Sam")));
+    chkSearchMode->setChecked(BookSetting(QStringLiteral("SearchMode"), QStringLiteral("1")) == QLatin1String("1"));
+    chkShowSpeaker->setChecked(BookSetting(QStringLiteral("ShowSpeaker"), QStringLiteral("1")) == QLatin1String("1"));
+    chkOnline->setChecked(BookSetting(QStringLiteral("chkOnline"), QStringLiteral("0")) == QLatin1String("1"));
+    chkClipboard->setChecked(BookSetting(QStringLiteral("chkClipBoard"), QStringLiteral("0")) == QLatin1String("1"));
+    cmbLanguage->setCurrentIndex(qBound(0, BookSetting(QStringLiteral("cmbLanguage"), QStringLiteral("0")).toInt(),
                                         int(cmbLanguage->count()) - 1));
-    int dictionary = setting(QStringLiteral("CurDictionary"), QStringLiteral("1")).toInt();
+    int dictionary = BookSetting(QStringLiteral("CurDictionary"), QStringLiteral("1")).toInt();
     if (dictionary < 0 || dictionary >= cmbDictionary->count())
         dictionary = 1;
     if (cmbDictionary->currentIndex() == dictionary)
@@ -444,7 +433,7 @@ void frmDictionary::Form_Load()
 
 void frmDictionary::applyLanguage()
 {
-    const bool arabic = arabicUi();
+    const bool arabic = BooksInArabic();
     setProperty("Tag", arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     const char *key = arabic ? "arabic" : "english";
@@ -477,7 +466,7 @@ void frmDictionary::applyLanguage()
 
 void frmDictionary::showEvent(QShowEvent *e)
 {
-    if (property("Tag").toString() != (arabicUi() ? QLatin1String("Arabic") : QLatin1String("English")))
+    if (property("Tag").toString() != (BooksInArabic() ? QLatin1String("Arabic") : QLatin1String("English")))
         applyLanguage();
     QWidget::showEvent(e);
 }
@@ -496,13 +485,13 @@ bool frmDictionary::eventFilter(QObject *o, QEvent *e)
 void frmDictionary::showWordsCaption()
 {
     const QString n = QString::number(lstSearch->count());
-    Frame2->setTitle(arabicUi() ? QStringLiteral("الكلمات [ %1 ] ").arg(n) : QStringLiteral("Words [ %1 ] ").arg(n));
+    Frame2->setTitle(BooksInArabic() ? QStringLiteral("الكلمات [ %1 ] ").arg(n) : QStringLiteral("Words [ %1 ] ").arg(n));
 }
 
 void frmDictionary::showMeaningsCaption()
 {
     const QString n = QString::number(lstResults->count());
-    Frame3->setTitle(arabicUi() ? QStringLiteral("معاني الكلمات [ %1 ] ").arg(n) : QStringLiteral("Meanings [ %1 ] ").arg(n));
+    Frame3->setTitle(BooksInArabic() ? QStringLiteral("معاني الكلمات [ %1 ] ").arg(n) : QStringLiteral("Meanings [ %1 ] ").arg(n));
 }
 
 void frmDictionary::ClearResults()
@@ -524,7 +513,7 @@ void frmDictionary::cmdSearch_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ClearResults();
     txtSearch->setText(Library::NormaliseTerm(txtSearch->text()));
-    txtResults->setPlainText(arabicUi()
+    txtResults->setPlainText(BooksInArabic()
                                  ? QStringLiteral("ربما بحاجة الى اعادة فهرسة القاموس ، اضغط مفتاح قواميس")
                                  : QStringLiteral("You may need to reindex the dictionary, press Dictionaries button above"));
     if (chkOnline->isChecked())
@@ -594,9 +583,9 @@ void frmDictionary::CheckClipboard()
 
 void frmDictionary::LookupOnline()
 {
-    const QString host = setting(QStringLiteral("OnlineDictionary"), QString());
+    const QString host = BookSetting(QStringLiteral("OnlineDictionary"), QString());
     if (host.trimmed().isEmpty()) {
-        web->setPlainText(arabicUi()
+        web->setPlainText(BooksInArabic()
                               ? QStringLiteral("لم يحدد عنوان القاموس عبر الانترنت (الاعداد OnlineDictionary)")
                               : QStringLiteral("No online dictionary address is set (setting OnlineDictionary)"));
         return;
@@ -604,7 +593,7 @@ void frmDictionary::LookupOnline()
     onlineAddress = Library::OnlineLookupUrl(host, txtSearch->text(), cmbLanguage->currentData().toInt());
     const QUrl url(onlineAddress);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        web->setPlainText(arabicUi() ? QStringLiteral("عنوان القاموس عبر الانترنت غير صالح: ") + host
+        web->setPlainText(BooksInArabic() ? QStringLiteral("عنوان القاموس عبر الانترنت غير صالح: ") + host
                                      : QStringLiteral("The online dictionary address is not valid: ") + host);
         return;
     }
@@ -639,7 +628,7 @@ void frmDictionary::cmbDictionary_Click()
     else
         character->hide();
     if (!Loading)
-        saveSetting(QStringLiteral("CurDictionary"), QString::number(i));
+        SaveBookSetting(QStringLiteral("CurDictionary"), QString::number(i));
     if (i < 2 && !engine.storiesOpen() && !Loading)
         tellNoDictionary();
 }

@@ -1,9 +1,9 @@
 #include "library/windows/frmhadeeth.h"
 
 #include "core/windows/windowregistry.h"
+#include "library/windows/booksettings.h"
 #include "library/libraryhost.h"
 #include "platform/system/paths.h"
-#include "platform/system/userstore.h"
 #include "platform/system/savefile.h"
 
 #include <QApplication>
@@ -27,20 +27,9 @@
 
 namespace {
 
-QString setting(const QString &key, const QString &def)
-{
-    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), key, def);
-}
-
-void saveSetting(const QString &key, const QString &value)
-{
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), key, value);
-}
-
-bool arabicUi()
-{
-    return Library::hasLibraryHost() && Library::libraryHost().arabic();
-}
+using Library::BooksInArabic;
+using Library::BookSetting;
+using Library::SaveBookSetting;
 
 const QStringList kTitleDefaults{QStringLiteral("الجزء"), QStringLiteral("الكتيب"), QStringLiteral("الباب"),
                                  QStringLiteral("الفصل")};
@@ -198,7 +187,7 @@ void frmHadeeth::build()
             if (loading_)
                 return;
             for (int k = 0; k < 3; ++k)
-                saveSetting(QStringLiteral("opWindow%1").arg(k), k == i ? QStringLiteral("True") : QStringLiteral("False"));
+                SaveBookSetting(QStringLiteral("opWindow%1").arg(k), k == i ? QStringLiteral("True") : QStringLiteral("False"));
         });
     }
     row3->addStretch(1);
@@ -220,13 +209,13 @@ void frmHadeeth::build()
     });
     connect(chkSort, &QCheckBox::toggled, this, &frmHadeeth::chkSort_Click);
     connect(chkLines, &QCheckBox::toggled, this,
-            [](bool on) { saveSetting(QStringLiteral("chkLines"), on ? QStringLiteral("1") : QStringLiteral("0")); });
+            [](bool on) { SaveBookSetting(QStringLiteral("chkLines"), on ? QStringLiteral("1") : QStringLiteral("0")); });
 }
 
 void frmHadeeth::message(const QString &arabic, const QString &english, const QString &title)
 {
     if (Library::hasLibraryHost())
-        Library::libraryHost().box(arabicUi() ? arabic : english, 1, title);
+        Library::libraryHost().box(BooksInArabic() ? arabic : english, 1, title);
 }
 
 void frmHadeeth::Form_Load()
@@ -239,12 +228,12 @@ void frmHadeeth::Form_Load()
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
         message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
                 QStringLiteral("Screen resolution must be at least 800 x 600"),
-                arabicUi() ? QStringLiteral("حجم الشاشة") : QStringLiteral("Screen Resolution"));
+                BooksInArabic() ? QStringLiteral("حجم الشاشة") : QStringLiteral("Screen Resolution"));
     chkLines->blockSignals(true);
-    chkLines->setChecked(setting(QStringLiteral("chkLines"), QStringLiteral("1")) == QLatin1String("1"));
+    chkLines->setChecked(BookSetting(QStringLiteral("chkLines"), QStringLiteral("1")) == QLatin1String("1"));
     chkLines->blockSignals(false);
     for (int i = 0; i < 3; ++i)
-        if (setting(QStringLiteral("opWindow%1").arg(i), QStringLiteral("True")) == QLatin1String("True"))
+        if (BookSetting(QStringLiteral("opWindow%1").arg(i), QStringLiteral("True")) == QLatin1String("True"))
             opWindow[i]->setChecked(true);
     if (cmbTypes->currentIndex() == 0)
         cmbTypes_Click();

@@ -16,7 +16,6 @@ public:
     // Plays a named animation: "Wave" raises a hand, "read" looks down at a book.
     void Play(const QString &animation);
     void Speak(const QString &text);
-    QString lastSpoken() const { return balloon_; }
     QString animation() const { return animation_; }
 
 protected:

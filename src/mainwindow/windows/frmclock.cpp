@@ -264,14 +264,6 @@ QRegion handRegion(const ClockMath::Geometry &g, double angle, double length, in
 }
 } // namespace
 
-QRegion frmClock::handsRegion(const QTime &t) const
-{
-    QRegion r;
-    for (const HandShape &h : kHands)
-        r += handRegion(geo_, h.angle(t), geo_.r - h.shorter, h.width);
-    return r;
-}
-
 void frmClock::moveHands()
 {
     if (!ready_ || picClock->image.isNull())
@@ -302,11 +294,6 @@ void frmClock::refresh()
 {
     if (ready_)
         picClock->update();
-}
-
-void frmClock::setTime(const QDateTime &t)
-{
-    setTime(t.isValid() ? t.time() : QTime(0, 0, 0));
 }
 
 void frmClock::setTime(const QTime &t)
@@ -419,9 +406,4 @@ void frmClock::doubleClick()
     if (tmrAutoUpdate->isEnabled())
         return;
     mouseDown(1, lastX_, lastY_);
-}
-
-bool frmClock::isHeld() const
-{
-    return tmrAutoUpdate->isHeld();
 }

@@ -47,13 +47,11 @@ public:
     Platform::HubTimer *tmrAutoUpdate = nullptr;
 
     void PaintClock();
-    void setTime(const QDateTime &t);
     void setTime(const QTime &t);
     void setAutoupdate(bool on);
     // Held: following the program's clock pauses (the window is hidden, minimised or covered);
     // let go, the hands move to the time at once and follow it again.
     void setHeld(bool held);
-    bool isHeld() const;
 
     QTime shownTime() const { return shown_; }
     bool isReady() const { return ready_; }
@@ -75,7 +73,6 @@ private:
     // The hands of the shown time moved from where they were drawn last: the dial redrawn and
     // repainted where they were and where they are (the am / pm boxes when the half changed).
     void moveHands();
-    QRegion handsRegion(const QTime &t) const;
     void refresh();
     void drag(int buttons, float x, float y);
     void bevel(QPainter &p, const QRect &r, const QColor &fill, int style, int width);

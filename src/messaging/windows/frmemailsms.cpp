@@ -1,6 +1,7 @@
 #include "messaging/windows/frmemailsms.h"
 
 #include "core/common.h"
+#include "core/windows/controls.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/uistate.h"
@@ -212,13 +213,7 @@ void frmEmailSMS::Refresh()
     for (const auto &c : model_.cmbCountry1)
         countries << c.name;
     const auto fill = [](QComboBox *box, const QStringList &items, int index) {
-        QStringList now;
-        for (int i = 0; i < box->count(); ++i)
-            now << box->itemText(i);
-        if (now != items) {
-            box->clear();
-            box->addItems(items);
-        }
+        Common::ShowItems(box, items);
         box->setCurrentIndex(index);
     };
     fill(cmbCountry1, countries, model_.cmbCountry1Index);
@@ -262,17 +257,8 @@ void frmEmailSMS::Refresh()
     SetShown(LastEmail, model_.LastEmail);
     SetBackColor(sSMS, model_.sSMS ? model_.sSMS : 0xC0C0C0);
     SetBackColor(sEmail, model_.sEmail ? model_.sEmail : 0xC0C0C0);
-    const auto list = [](QListWidget *w, const QStringList &items) {
-        QStringList now;
-        for (int i = 0; i < w->count(); ++i)
-            now << w->item(i)->text();
-        if (now != items) {
-            w->clear();
-            w->addItems(items);
-        }
-    };
-    list(qSMS, model_.qSMS);
-    list(qEmail, model_.qEmail);
+    Common::ShowItems(qSMS, model_.qSMS);
+    Common::ShowItems(qEmail, model_.qEmail);
     SetShown(lblSMSFailure, Breakable(model_.SMSFailure));
     SetShown(lblEmailFailure, Breakable(model_.EmailFailure));
     lblSMSFailure->setToolTip(model_.SMSFailure);

@@ -122,11 +122,6 @@ std::optional<qint32> clsCRC::AddBytes(const QByteArray &bytes)
     return Value();
 }
 
-std::optional<qint32> clsCRC::AddString(const QString &text)
-{
-    return AddBytes(Platform::toAnsi(text));
-}
-
 std::optional<qint32> clsCRC::CalculateBytes(const QByteArray &bytes)
 {
     Clear();

@@ -13,7 +13,6 @@ public:
 
     // The value after adding the bytes; no value for an unknown algorithm.
     std::optional<qint32> AddBytes(const QByteArray &bytes);
-    std::optional<qint32> AddString(const QString &text);
     void setAlgorithm(qint32 algorithm);
     qint32 Algorithm() const { return algorithm_; }
     std::optional<qint32> CalculateBytes(const QByteArray &bytes);

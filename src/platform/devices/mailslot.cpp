@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -95,13 +94,6 @@ bool slotIsLive(const sockaddr_un &addr, socklen_t len)
 MailslotClass::~MailslotClass()
 {
     closeMailSlot();
-}
-
-QString MailslotClass::GetUserName() const
-{
-    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
 }
 
 QString MailslotClass::pcName() const

@@ -16,7 +16,6 @@ public:
     // Largest message accepted in either direction; larger ones are refused.
     static constexpr int MaxMessageBytes = 64 * 1024;
 
-    QString GetUserName() const;
     // The full host name; empty when it cannot be read.
     QString pcName() const;
     bool isOpen() const { return isOpen_; }

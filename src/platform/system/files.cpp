@@ -6,6 +6,7 @@
 #include "platform/system/timerhub.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QCursor>
 #include <QDir>
 #include <QDirIterator>
@@ -288,6 +289,17 @@ qint32 CopyFiles(const QString &source, const QString &destination)
     if (wait)
         QGuiApplication::restoreOverrideCursor();
     return ok ? 0 : 1;
+}
+
+QByteArray Sha256OfFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return h.result().toHex();
 }
 
 QString ShortcutFile(const QString &groupFolder, const QString &linkName)

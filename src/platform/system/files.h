@@ -2,6 +2,7 @@
 // CommonMethods: small shared file, path, text and shell services.
 // Paths are Linux paths; the path splitters also know "\" so that texts written in the
 // Windows form (stored paths, URLs) split the same way.
+#include <QByteArray>
 #include <QString>
 
 namespace CommonMethods {
@@ -45,6 +46,9 @@ QString GetSpecialFolder(int csidl);
 // non-zero code: DE_DESTSUBTREE (nothing copied) for a folder copied into itself.
 constexpr qint32 DE_DESTSUBTREE = 0x76;
 qint32 CopyFiles(const QString &source, const QString &destination);
+
+// SHA-256 of a file in lower-case hex; empty when it cannot be read.
+QByteArray Sha256OfFile(const QString &path);
 
 // Shortcuts are XDG desktop entries in the user's folders: the group "\Startup" of the
 // programs menu is the autostart folder, "..\..\Desktop" the desktop, any other group a folder

@@ -241,11 +241,6 @@ void LogindPowerControl::powerOff(Done done)
     request(QStringLiteral("PowerOff"), std::move(done));
 }
 
-void LogindPowerControl::reboot(Done done)
-{
-    request(QStringLiteral("Reboot"), std::move(done));
-}
-
 PowerControl &powerControl()
 {
     // the real control, made on first use; a test installs its own in its place
@@ -271,11 +266,6 @@ void EnableShutdownPrivilege(std::function<void()> then)
 void RequestPowerOff(PowerControl::Done done)
 {
     powerControl().powerOff(std::move(done));
-}
-
-void RequestReboot(PowerControl::Done done)
-{
-    powerControl().reboot(std::move(done));
 }
 
 } // namespace exWindows

@@ -77,7 +77,6 @@ public:
     virtual ~PowerControl() = default;
     virtual void canPowerOff(Answer answer) = 0;
     virtual void powerOff(Done done) = 0;
-    virtual void reboot(Done done) = 0;
 };
 
 class LogindPowerControl final : public PowerControl {
@@ -88,7 +87,6 @@ public:
     static constexpr int RequestLimitMs = 2 * 60 * 1000;
     void canPowerOff(Answer answer) override;
     void powerOff(Done done) override;
-    void reboot(Done done) override;
 };
 
 // The control in use (logind unless a test installed another; not owned).
@@ -99,6 +97,5 @@ void setPowerControl(PowerControl *control);
 // ("CanPowerOff error==" + the answer). `then` runs after the answer in either case.
 void EnableShutdownPrivilege(std::function<void()> then = {});
 void RequestPowerOff(PowerControl::Done done);
-void RequestReboot(PowerControl::Done done);
 
 } // namespace exWindows

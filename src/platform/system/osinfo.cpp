@@ -316,29 +316,9 @@ OSDescription GetOSInfo(bool refresh)
     return cache;
 }
 
-bool IsTabletPC()
-{
-    return false;
-}
-
-bool IsServerR2()
-{
-    return false;
-}
-
-QString GetEditionExtra()
-{
-    return {};
-}
-
 void setFactsSource(std::function<LinuxRecord()> source)
 {
     factsSource = std::move(source);
-    cache = OSDescription();
-}
-
-void resetCache()
-{
     cache = OSDescription();
 }
 

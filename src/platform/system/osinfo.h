@@ -75,13 +75,8 @@ LinuxRecord CurrentLinuxRecord();
 
 // The kept description, rebuilt first when refresh is set or the kept name is empty.
 OSDescription GetOSInfo(bool refresh);
-// Linux has no such system metrics: these answer False and the empty text.
-bool IsTabletPC();
-bool IsServerR2();
-QString GetEditionExtra();
 
-// Tests: where GetOSInfo takes its facts from (nullptr: this machine), and forgetting the cache.
+// Tests: where GetOSInfo takes its facts from (nullptr: this machine).
 void setFactsSource(std::function<LinuxRecord()> source);
-void resetCache();
 
 } // namespace mOS

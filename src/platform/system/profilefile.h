@@ -43,7 +43,6 @@ public:
     void beginBatch();
     bool commitBatch();
     void discardBatch();
-    bool inBatch() const { return batch_; }
 
     QString errorString() const { return error_; }
 

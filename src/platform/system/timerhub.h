@@ -27,7 +27,6 @@ public:
     bool isEnabled() const { return enabled_; }
     // Enabling (also re-enabling) starts the interval anew; interval 0 never ticks.
     void setEnabled(bool on);
-    bool isRunningTick() const { return busy_; }
     // Held: an enabled timer that does not tick for now (what it drives cannot be seen); let
     // go, its interval starts anew. Enabling and disabling go on as usual meanwhile.
     void setHeld(bool held);

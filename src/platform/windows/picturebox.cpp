@@ -56,28 +56,6 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
     image_.fill(back_);
 }
 
-void PictureBox::setImage(const QImage &img)
-{
-    image_ = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
-    image_.fill(back_);
-    QPainter p(&image_);
-    p.drawImage(0, 0, img);
-    update();
-}
-
-void PictureBox::setBackColor(const QColor &c)
-{
-    back_ = c;
-    clear();
-}
-
-void PictureBox::clear()
-{
-    ensureSize();
-    image_.fill(back_);
-    update();
-}
-
 void PictureBox::line(int x1, int y1, int x2, int y2, const QColor &c)
 {
     ensureSize();

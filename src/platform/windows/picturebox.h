@@ -17,12 +17,8 @@ public:
     // The drawing follows the control's size at once, also while the control is not shown.
     QImage &image() { ensureSize(); return image_; }
     const QImage &image() const { const_cast<PictureBox *>(this)->ensureSize(); return image_; }
-    // Replaces the drawing (the box keeps its size).
-    void setImage(const QImage &img);
 
     QColor backColor() const { return back_; }
-    void setBackColor(const QColor &c);
-    void clear();
 
     void line(int x1, int y1, int x2, int y2, const QColor &c);
     void box(int x1, int y1, int x2, int y2, const QColor &c);

@@ -2,7 +2,6 @@
 
 #include "platform/system/codepage.h"
 #include "platform/numbers/numbers.h"
-#include "platform/windows/picturebox.h"
 
 #include <cmath>
 
@@ -81,20 +80,6 @@ void PixelsToPicture(QImage &picture, const PixelArray &pixels)
         for (int x = 0; x < w && x < pixels.width; ++x)
             row[x] = qRgb(pixels.at(2, x, y), pixels.at(1, x, y), pixels.at(0, x, y));
     }
-}
-
-void PictureToPixels(const Platform::PictureBox *box, PixelArray &out)
-{
-    if (box)
-        PictureToPixels(box->image(), out);
-}
-
-void PixelsToPicture(Platform::PictureBox *box, const PixelArray &pixels)
-{
-    if (!box)
-        return;
-    PixelsToPicture(box->image(), pixels);
-    box->update();
 }
 
 void InvertArea(QImage &picture, float left, float top, float right, float bottom)

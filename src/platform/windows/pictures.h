@@ -7,10 +7,6 @@
 
 #include <vector>
 
-namespace Platform {
-class PictureBox;
-}
-
 namespace OleObject {
 // The image inside an OLE-object field: a Paintbrush bitmap ("BM...") or a packaged JPG or GIF
 // file. fileName is "Image.BMP" or the package's file name. False when no picture is found.
@@ -37,8 +33,6 @@ void PictureToPixels(const QImage &picture, PixelArray &out);
 // Draws the array onto the picture at (0, 0), over the picture's size; parts of the picture
 // that the array does not cover are left as they are.
 void PixelsToPicture(QImage &picture, const PixelArray &pixels);
-void PictureToPixels(const Platform::PictureBox *box, PixelArray &out);
-void PixelsToPicture(Platform::PictureBox *box, const PixelArray &pixels);
 // Inverts the colours inside left..right, top..bottom (right and bottom outside), each edge
 // rounded half to even.
 void InvertArea(QImage &picture, float left, float top, float right, float bottom);

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -242,12 +241,6 @@ bool StrictlyInside(const QRect &w, const QPoint &p)
 {
     // the window rectangle's right and bottom lie just outside it
     return w.left() < p.x() && p.x() < w.left() + w.width() && w.top() < p.y() && p.y() < w.top() + w.height();
-}
-
-bool IsCursorOverForm(QPoint &pt, QWidget *w)
-{
-    pt = QCursor::pos();
-    return w && StrictlyInside(w->frameGeometry(), pt);
 }
 
 void Tray::Reset()

@@ -49,8 +49,6 @@ struct TrayIconData {
     quint32 dwInfoFlags = 0;
 };
 
-// The cursor's screen position into pt; true when it lies strictly inside the window.
-bool IsCursorOverForm(QPoint &pt, QWidget *w);
 bool StrictlyInside(const QRect &window, const QPoint &p);
 
 // A field's text: up to its NUL.

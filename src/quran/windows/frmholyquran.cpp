@@ -37,13 +37,7 @@ namespace {
 
 void showItems(QComboBox *box, const QStringList &items, int index)
 {
-    QStringList shown;
-    for (int i = 0; i < box->count(); ++i)
-        shown << box->itemText(i);
-    if (shown != items) {
-        box->clear();
-        box->addItems(items);
-    }
+    Common::ShowItems(box, items);
     box->setCurrentIndex(index);
 }
 

@@ -55,13 +55,7 @@ const Shakl kShakl[9] = {{"تنوين كسر", 0x064D}, {"تنوين ضم", 0x06
 void showItems(QComboBox *box, const QStringList &items, int index)
 {
     const QSignalBlocker quiet(box);
-    QStringList shown;
-    for (int i = 0; i < box->count(); ++i)
-        shown << box->itemText(i);
-    if (shown != items) {
-        box->clear();
-        box->addItems(items);
-    }
+    Common::ShowItems(box, items);
     box->setCurrentIndex(index);
 }
 

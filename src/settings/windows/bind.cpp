@@ -1,5 +1,7 @@
 #include "settings/windows/bind.h"
 
+#include "core/windows/controls.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -109,13 +111,7 @@ void bind(QComboBox *w, ComboBox &m)
     w->setEditable(m.editable());
     follow(w, m, [&m](QComboBox *x) {
         QSignalBlocker b(x);
-        QStringList shown;
-        for (int i = 0; i < x->count(); ++i)
-            shown << x->itemText(i);
-        if (shown != m.items()) {
-            x->clear();
-            x->addItems(m.items());
-        }
+        Common::ShowItems(x, m.items());
         if (m.editable()) {
             x->setCurrentIndex(m.ListIndex());
             if (x->currentText() != m.Text())
@@ -139,13 +135,7 @@ void bind(QListWidget *w, ListBox &m)
 {
     follow(w, m, [&m](QListWidget *x) {
         QSignalBlocker b(x);
-        QStringList shown;
-        for (int i = 0; i < x->count(); ++i)
-            shown << x->item(i)->text();
-        if (shown != m.items()) {
-            x->clear();
-            x->addItems(m.items());
-        }
+        Common::ShowItems(x, m.items());
         x->setCurrentRow(m.ListIndex());
         showState(x, m);
     });
