@@ -24,6 +24,7 @@ struct QuietProgram final : Settings::CurrentCity, Settings::MainDisplay, Settin
     void mainFormPaint() override {}
     void setupDate() override {}
     void setReadQuranMenu(bool) override {}
+    void setAzkarMenu(int) override {}
     void allahAkbarPreview() override {}
     void showRuruz() override {}
     void play(const QString &, const QString &, const QString &, int) override {}

@@ -517,6 +517,13 @@ public:
         if (QAction *a = f_->menu.value(QStringLiteral("mnReadQuran")))
             a->setChecked(on);
     }
+    void setAzkarMenu(int minutes) override
+    {
+        if (minutes != 0)
+            f_->AzkarMinutes = minutes;
+        if (QAction *a = f_->menu.value(QStringLiteral("mAzkar")))
+            a->setChecked(minutes != 0);
+    }
     void allahAkbarPreview() override { s_->AllahAkbarTimer.setEnabled(true); }
     void showRuruz() override { OpenGuide(f_->programState()); }
 

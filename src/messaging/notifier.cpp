@@ -171,6 +171,7 @@ void Notifier::Form_Load()
     // version moves there, and leaves the file once the store holds it.
     bool found = false;
     txtPass = Platform::Secrets::read(PasswordKey(), &found);
+    passUnread_ = !found && Platform::Secrets::lastAnswer() == Platform::Secrets::Answer::NoAnswer;
     const QString coded = Read(ini, "Pass");
     if (!coded.isEmpty()) {
         if (!found)
@@ -216,6 +217,8 @@ bool Notifier::Apply()
         return false;
     }
     const QString pass = txtPass.trimmed();
+    if (pass.isEmpty() && passUnread_)
+        return true; // a password never read is not taken away by its empty box
     const bool kept = pass.isEmpty() ? (Platform::Secrets::remove(PasswordKey()), true)
                                      : Platform::Secrets::store(PasswordKey(), pass);
     if (!kept) {
@@ -223,7 +226,27 @@ bool Notifier::Apply()
                      arabic ? QStringLiteral("تعذر حفظ كلمة المرور") : QStringLiteral("The password could not be kept"));
         return false;
     }
+    if (!pass.isEmpty()) {
+        passUnread_ = false;
+        // the store did not answer: the password went into the file, and the user is told so
+        if (Platform::Secrets::lastAnswer() == Platform::Secrets::Answer::NoAnswer)
+            host_.report(QStringLiteral("SMS Apply"), PasswordPlaceText(arabic));
+    }
     return true;
+}
+
+QString PasswordPlaceText(bool arabic)
+{
+    if (!Platform::Secrets::keptInFile())
+        return {};
+    const QString file = Platform::Secrets::secretFile();
+    if (Platform::Secrets::lastAnswer() == Platform::Secrets::Answer::NoAnswer)
+        return arabic ? QStringLiteral("لم تُجب خزنة الأسرار في سطح المكتب، فحُفظت كلمة السر في ملف يقرؤه حسابك وحده، "
+                                       "دون تشفير: %1").arg(file)
+                      : QStringLiteral("The desktop's secret store did not answer, so the password is kept in a file "
+                                       "readable only to you, not encrypted: %1").arg(file);
+    return arabic ? QStringLiteral("تحفظ كلمة السر في ملف يقرؤه حسابك وحده، دون تشفير: %1").arg(file)
+                  : QStringLiteral("The password is kept in a file readable only to you, not encrypted: %1").arg(file);
 }
 
 QDateTime Notifier::CityNow()

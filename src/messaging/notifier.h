@@ -166,6 +166,9 @@ signals:
     void changed();
 
 private:
+    // The stored password could not be read (the secret store did not answer): an empty box
+    // at Apply leaves it where it is
+    bool passUnread_ = false;
     // The city's six times of `day` (shown order) and the status mask of the calculation.
     std::array<QTime, 6> cityTimes(const Common::CityParams &p, const QDate &day, std::int16_t &status);
     QString profilePath() const;
@@ -186,5 +189,9 @@ private:
     QList<qint64> idSMS_, idEmail_; // the outbox row of each queued message (0: none)
     bool watched_ = false;
 };
+
+// Where the password is kept, for the box it is typed in: empty while the desktop's secret
+// store keeps it, else the file and, when the store did not answer, that it did not.
+QString PasswordPlaceText(bool arabic);
 
 } // namespace Messaging

@@ -10,9 +10,11 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 namespace Online {
 
@@ -96,13 +98,16 @@ QString DifferenceText(qint64 seconds)
         .arg(a % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool TimedatedService::AdjustClock(qint64 usec, QString *error)
+TimedatedService::TimedatedService() : pending_(std::make_unique<QObject>()) {}
+
+TimedatedService::~TimedatedService() = default;
+
+void TimedatedService::AdjustClock(qint64 usec, Answer answer)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        if (error)
-            *error = QStringLiteral("no system bus");
-        return false;
+        answer(false, QStringLiteral("no system bus"));
+        return;
     }
     // a plain message, not an interface object: making one of those asks the service to describe
     // itself first, a call that waits without letting the program run
@@ -111,16 +116,20 @@ bool TimedatedService::AdjustClock(qint64 usec, QString *error)
                                                        QStringLiteral("org.freedesktop.timedate1"),
                                                        QStringLiteral("SetTime"));
     call << QVariant::fromValue(static_cast<qlonglong>(usec)) << true << true;
-    // the consent dialogue of polkit may take the user a while; the program runs on meanwhile
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, 5 * 60 * 1000);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        if (error)
-            *error = reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")
-                         ? QStringLiteral("the time service did not answer")
-                         : reply.errorMessage();
-        return false;
-    }
-    return true;
+    // the consent dialogue of polkit may take the user a while; the program runs on meanwhile and
+    // the reply is taken when it comes
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5 * 60 * 1000), pending_.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, answer] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            answer(true, QString());
+            return;
+        }
+        answer(false, reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")
+                          ? QStringLiteral("the time service did not answer")
+                          : reply.errorMessage());
+    });
 }
 
 void install(TimeService *service)
@@ -216,20 +225,34 @@ ClockCheckResult CheckServerTime(bool force)
         result.end = ClockCheckEnd::Declined;
         return result;
     }
-    QString why;
-    if (!timeService().AdjustClock(result.difference * 1000000, &why)) {
-        Common::WriteLog(QStringLiteral("Check Server Time Error ") + why);
-        cannot(why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
-        result.end = ClockCheckEnd::Refused;
-        result.error = why;
-        return result;
-    }
-    if (host.opHijri())
-        host.AdjustHijri();
-    tell(QStringLiteral("Date/time updated"), QStringLiteral("تم ضبط الوقت"));
-    Common::WriteLog(QStringLiteral("Check Server Time Exit"));
-    result.end = ClockCheckEnd::Corrected;
-    return result;
+    // the time service's answer ends the check when it comes, here or later from the event loop
+    auto check = std::make_shared<ClockCheckResult>(result);
+    check->end = ClockCheckEnd::Asked;
+    timeService().AdjustClock(result.difference * 1000000, [check, arabic](bool ok, const QString &why) {
+        try {
+            ChecksHost &host = checksHost();
+            const auto tell = [&](const QString &english, const QString &arabicText) {
+                host.MBox(arabic ? arabicText : english, 7, 1, 9, QStringLiteral("Upgrade"), -1);
+            };
+            if (!ok) {
+                Common::WriteLog(QStringLiteral("Check Server Time Error ") + why);
+                const QString more = why.isEmpty() ? QString() : QStringLiteral("\r\n") + why;
+                tell(QStringLiteral("Cannot set date/time") + more, QStringLiteral("لايمكن ضبط الوقت") + more);
+                check->end = ClockCheckEnd::Refused;
+                check->error = why;
+                return;
+            }
+            check->end = ClockCheckEnd::Corrected;
+            if (host.opHijri())
+                host.AdjustHijri();
+            tell(QStringLiteral("Date/time updated"), QStringLiteral("تم ضبط الوقت"));
+            Common::WriteLog(QStringLiteral("Check Server Time Exit"));
+        } catch (const std::exception &e) {
+            // the program is ending: the answer has no one to tell
+            Common::WriteLog(QStringLiteral("Check Server Time Error ") + QString::fromUtf8(e.what()));
+        }
+    });
+    return *check;
 }
 
 } // namespace Online

@@ -10,9 +10,11 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Online {
@@ -42,19 +44,29 @@ QDateTime ToCityTime(const QDateTime &moment, float fromGmt, float cityGmt,
 QString DifferenceText(qint64 seconds);
 
 // The system's time service. Setting the clock needs the user's consent, which the service asks
-// for itself; tests use a fake.
+// for itself, so its answer may take the user's while; nothing waits for it. Tests use a fake.
 class TimeService {
 public:
     virtual ~TimeService() = default;
-    // Moves the system clock by usec microseconds. False with the service's reason when it
-    // refused or could not be reached.
-    virtual bool AdjustClock(qint64 usec, QString *error) = 0;
+    // ok, or false with the service's reason when it refused or could not be reached.
+    using Answer = std::function<void(bool ok, const QString &error)>;
+    // Asks for the system clock to move by usec microseconds. answer runs once, when the service
+    // has answered: before this returns or later from the event loop, never while a caller
+    // waits. A service destroyed first never calls it.
+    virtual void AdjustClock(qint64 usec, Answer answer) = 0;
 };
 
-// systemd-timedated on the system bus: SetTime(usec, relative = true, interactive = true).
+// systemd-timedated on the system bus: SetTime(usec, relative = true, interactive = true), sent
+// without waiting; the reply comes through the event loop.
 class TimedatedService final : public TimeService {
 public:
-    bool AdjustClock(qint64 usec, QString *error) override;
+    TimedatedService();
+    ~TimedatedService() override;
+    void AdjustClock(qint64 usec, Answer answer) override;
+
+private:
+    // the calls still waiting for their reply go with the service
+    std::unique_ptr<QObject> pending_;
 };
 
 // Installs the service (nullptr takes it away).
@@ -69,6 +81,8 @@ enum class ClockCheckEnd {
     Unreadable,  // the reply holds no date and time
     InStep,      // the clock agrees with the server (within a second)
     Declined,    // the difference was shown and the user kept the clock
+    Asked,       // the user agreed and the time service has the request: its answer ends the
+                 // check (Corrected or Refused, told to the user then)
     Corrected,   // the time service moved the clock
     Refused,     // the time service refused or failed
 };
@@ -83,7 +97,8 @@ struct ClockCheckResult {
 
 // frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
 // every outcome; without it only a difference of a minute or more is shown (the program's
-// alarms compare minutes).
+// alarms compare minutes). A correction the user agreed to returns Asked while the time service
+// has not answered yet; its answer is told and logged when it comes.
 ClockCheckResult CheckServerTime(bool force);
 
 } // namespace Online

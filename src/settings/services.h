@@ -33,6 +33,9 @@ public:
     virtual void mainFormPaint() = 0;           // bring it into the chosen language
     virtual void setupDate() = 0;               // rebuild the date line
     virtual void setReadQuranMenu(bool on) = 0; // check mark of "Quran (Random)"
+    // check mark of "Azkar" from the applied minutes (0: off); minutes other than 0 are also
+    // what switching the azkar on again restores
+    virtual void setAzkarMenu(int minutes) = 0;
     virtual void allahAkbarPreview() = 0;       // enable the one-shot athan pop-up timer
     virtual void showRuruz() = 0;               // the prayer-period guide
 };

@@ -459,6 +459,9 @@ bool SetupModel::cmdApply_Click()
     LastCityIndex = static_cast<qint16>(cmbCity.ListIndex());
     currentCity().refreshCity();
     mainDisplay().setupDate();
+    // Listen > Azkar shows the applied azkar setting
+    const double azkar = BoxNumber(txtAzkar.Text());
+    mainDisplay().setAzkarMenu(azkar == 0 ? 0 : static_cast<int>(qBound(1.0, std::round(azkar), 32767.0)));
     return true;
 }
 

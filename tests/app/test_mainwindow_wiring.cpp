@@ -16,6 +16,9 @@
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/paths.h"
 #include "settings/setupmodel.h"
+#include "settings/windows/frmsetup.h"
+#include "mainwindow/mainrules.h"
+#include "core/windows/formhelpers.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -26,6 +29,8 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -179,6 +184,46 @@ TEST_F(StartedMainWindow, ListenAzkarTogglesAndListenAudioOpensTheLectureBrowser
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmCDs *>(w) && w->isVisible()) << "the lecture-CD chooser";
     frmListen::instance()->close();
+}
+
+TEST_F(StartedMainWindow, ListenAzkarFollowsTheAzkarMinutesAppliedInTheSettingsWindow)
+{
+    ASSERT_TRUE(loaded);
+    QAction *azkar = form->menu.value(QStringLiteral("mAzkar"));
+    ASSERT_NE(azkar, nullptr);
+    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmSetup")));
+    frmSetup *setup = frmSetup::instance();
+    ASSERT_NE(setup, nullptr);
+    auto *minutes = setup->findChild<QLineEdit *>(QStringLiteral("txtAzkar"));
+    auto *apply = setup->findChild<QPushButton *>(QStringLiteral("cmdApply"));
+    ASSERT_NE(minutes, nullptr);
+    ASSERT_NE(apply, nullptr);
+    const struct {
+        const char *typed;
+        bool marked;
+        const char *restored; // what switching the azkar on from the menu gives back
+    } cases[] = {{"0", false, "5"}, {"15", true, "15"}, {"", false, "15"}, {"7", true, "7"}};
+    Settings::live().txtAzkar.setText(QStringLiteral("5"));
+    form->AzkarMinutes = 5;
+    azkar->setChecked(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Common::ShowForm(setup);
+        minutes->selectAll();
+        minutes->del();
+        QTest::keyClicks(minutes, QString::fromLatin1(c.typed));
+        apply->click();
+        EXPECT_EQ(azkar->isChecked(), c.marked);
+        // the menu turns it over from there, and back
+        azkar->trigger();
+        EXPECT_EQ(azkar->isChecked(), !c.marked);
+        EXPECT_EQ(Settings::live().txtAzkar.Text(), c.marked ? QStringLiteral("0") : QString::fromLatin1(c.restored));
+        azkar->trigger();
+        EXPECT_EQ(azkar->isChecked(), c.marked);
+    }
+    Settings::live().txtAzkar.setText(QStringLiteral("0"));
+    azkar->setChecked(false);
+    setup->hide();
 }
 
 TEST_F(StartedMainWindow, ThePlayerFeedsTheProgressBarWhileASoundPlays)

@@ -43,10 +43,10 @@ namespace {
 
 class NotedTimeService final : public Online::TimeService {
 public:
-    bool AdjustClock(qint64 usec, QString *) override
+    void AdjustClock(qint64 usec, Answer answer) override
     {
         asked << usec;
-        return true;
+        answer(true, QString());
     }
     QList<qint64> asked;
 };

@@ -1,6 +1,6 @@
-// A second start of the program on a real X server (Xvfb) with the openbox window manager and no
-// tray host: on such a desktop starting the program again is the only way back to its hidden main
-// window, so one start must show it, each time the window was put away.
+// A second start of the program, or `rovuzu-ctl popup`, on a real X server (Xvfb) with the
+// openbox window manager and no tray host: on such a desktop these are the only ways back to the
+// hidden main window, so one call must show it, each time the window was put away.
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 const QString kProgram = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu");
@@ -79,22 +80,33 @@ TEST(SecondStart, ShowsTheHiddenMainWindowAtTheFirstTryWithoutATray)
 
     // put away as a user does on such a desktop, at once, while the notes the window opens with
     // are still up: by closing the window (it goes to where the tray would be) and by minimising
-    // it, each followed by one start
-    const QList<QStringList> putAway = {{"windowactivate", "--sync", window, "key", "alt+F4"},
-                                        {"windowminimize", "--sync", window},
-                                        {"windowactivate", "--sync", window, "key", "alt+F4"}};
-    for (int round = 0; round < putAway.size(); ++round) {
-        run(QStringLiteral("xdotool"), putAway[round], env);
+    // it, each followed by one start of the program or one `rovuzu-ctl popup`
+    const QStringList close = {"windowactivate", "--sync", window, "key", "alt+F4"};
+    const QStringList minimise = {"windowminimize", "--sync", window};
+    const struct {
+        QStringList putAway;
+        QString program;
+        QStringList args;
+    } rounds[] = {
+        {close, kProgram, {}},
+        {minimise, kProgram, {}},
+        {close, kProgram, {}},
+        {close, kCtl, {"popup"}},
+        {minimise, kCtl, {"popup"}},
+    };
+    for (int round = 0; round < int(std::size(rounds)); ++round) {
+        const auto &r = rounds[round];
+        run(QStringLiteral("xdotool"), r.putAway, env);
         ASSERT_TRUE(waitFor([&] { return !mapped(); }, 10000)) << "round " << round << ": the window stayed";
         QThread::msleep(2500); // the program's own hide timer has its turn meanwhile
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(kProgram, {});
+        second.start(r.program, r.args);
         ASSERT_TRUE(second.waitForFinished(20000));
-        EXPECT_EQ(second.exitCode(), 0);
-        EXPECT_TRUE(waitFor(mapped, 5000)) << "round " << round << ": one start did not show the window";
-        if (!mapped()) { // a second start, so that the next round begins as this one did
-            second.start(kProgram, {});
+        EXPECT_EQ(second.exitCode(), 0) << "round " << round;
+        EXPECT_TRUE(waitFor(mapped, 5000)) << "round " << round << ": one call did not show the window";
+        if (!mapped()) { // a second call, so that the next round begins as this one did
+            second.start(r.program, r.args);
             second.waitForFinished(20000);
             waitFor(mapped, 5000);
         }

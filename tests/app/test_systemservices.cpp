@@ -1,12 +1,14 @@
 // The started program against system services that do not answer: a login manager that says the
-// user may power off and then never answers the request. The "system bus" is the test's own
-// session bus with the stand-in on it, so that no test can switch the machine off.
+// user may power off and then never answers the request, and a KDE wallet (the secret store the
+// keychain asks on such a desktop) that takes every call and answers none. The "system bus" is
+// the test's own session bus with the stand-in on it, so that no test can switch the machine off.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusVirtualObject>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +49,18 @@ public slots:
         held << message();
     }
     void Reboot(bool interactive) { PowerOff(interactive); }
+};
+
+// Takes every call to the wallet and answers none.
+class SilentWallet : public QDBusVirtualObject {
+public:
+    QStringList calls;
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
+    {
+        calls << message.member();
+        return true;
+    }
 };
 
 // Serves this process's bus objects while it waits.
@@ -135,6 +149,59 @@ TEST(SystemServices, AHungLoginManagerNeverHoldsTheProgram)
     program.waitForFinished(1000);
     bus.unregisterService(QStringLiteral("org.freedesktop.login1"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+}
+
+TEST(SystemServices, ASecretStoreThatNeverAnswersHoldsTheStartForASecondAtMost)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
+    SilentWallet wallet;
+    const QStringList names = {QStringLiteral("org.kde.kwalletd"), QStringLiteral("org.kde.kwalletd5"),
+                               QStringLiteral("org.kde.kwalletd6")};
+    for (const QString &name : names) {
+        ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/modules/") + name.section(u'.', -1), &wallet,
+                                              QDBusConnection::SubPath));
+        ASSERT_TRUE(bus.registerService(name));
+    }
+
+    QTemporaryDir home, runtime;
+    QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROVUZU_HOME", home.path());
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CURRENT_DESKTOP", "KDE");
+    env.insert("KDE_SESSION_VERSION", "5");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto log = [&] {
+        QFile f(home.filePath("Debug.txt"));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    };
+    ASSERT_TRUE(pumpUntil([&] { return log().contains(QLatin1String("Started")); }, 60000)) << log().toStdString();
+    // the start-up read the stored password from the wallet, which never answered
+    EXPECT_TRUE(wallet.calls.contains(QStringLiteral("networkWallet"))) << wallet.calls.join(u' ').toStdString();
+    EXPECT_TRUE(log().contains(QLatin1String("secret store: no answer within 1000 ms"))) << log().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const qint64 took = answerTime(bus);
+        EXPECT_GE(took, 0) << "call " << i << " was not answered";
+        EXPECT_LT(took, 1000) << "call " << i;
+    }
+    // a stop ends it cleanly while the wallet still holds the calls
+    program.terminate();
+    EXPECT_TRUE(pumpUntil([&] { return program.state() == QProcess::NotRunning; }, 10000));
+    program.waitForFinished(1000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    for (const QString &name : names)
+        bus.unregisterService(name);
 }
 
 #include "test_systemservices.moc"

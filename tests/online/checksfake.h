@@ -96,15 +96,18 @@ class FakeTimeService final : public Online::TimeService {
 public:
     FakeTimeService() { Online::install(this); }
     ~FakeTimeService() override { Online::install(static_cast<Online::TimeService *>(nullptr)); }
-    bool AdjustClock(qint64 usec, QString *error) override
+    void AdjustClock(qint64 usec, Answer answer) override
     {
         asked << usec;
-        if (!refusal.isEmpty() && error)
-            *error = refusal;
-        return refusal.isEmpty();
+        if (hold)
+            held << answer;
+        else
+            answer(refusal.isEmpty(), refusal);
     }
     QList<qint64> asked;
     QString refusal;
+    bool hold = false;    // the answers wait in held until the test gives them
+    QList<Answer> held;
 };
 
 } // namespace OnlineTest

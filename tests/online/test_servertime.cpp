@@ -209,6 +209,42 @@ TEST_F(ClockFixture, FailuresSayWhyWhenAskedForAndNeverMoveTheClock)
     }
 }
 
+TEST_F(ClockFixture, TheServicesLaterAnswerEndsTheCheckWithItsMessage)
+{
+    // the check does not wait for the time service: it returns with the request out, and the
+    // answer, whenever it comes, is told and logged
+    const struct {
+        const char *name;
+        bool ok;
+        const char *why;
+        const char *box;
+    } cases[] = {
+        {"agreed", true, "", "Date/time updated"},
+        {"refused", false, "Automatic time synchronization is enabled",
+         "Cannot set date/time\r\nAutomatic time synchronization is enabled"},
+        {"no answer in the end", false, "the time service did not answer",
+         "Cannot set date/time\r\nthe time service did not answer"},
+    };
+    service.hold = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.boxes.clear();
+        service.held.clear();
+        serverAhead(300);
+        host.answers = {6};
+        const Online::ClockCheckResult r = Online::CheckServerTime(true);
+        EXPECT_EQ(r.end, Online::ClockCheckEnd::Asked);
+        EXPECT_EQ(r.difference, 300);
+        ASSERT_EQ(host.boxes.size(), 1); // the question only
+        EXPECT_EQ(host.boxes[0].title, QStringLiteral("Adjust Time"));
+        ASSERT_EQ(service.held.size(), 1);
+        service.held.takeFirst()(c.ok, QString::fromLatin1(c.why));
+        ASSERT_EQ(host.boxes.size(), 2);
+        EXPECT_EQ(host.boxes[1].prompt, QString::fromLatin1(c.box));
+        EXPECT_EQ(host.boxes[1].title, QStringLiteral("Upgrade"));
+    }
+}
+
 TEST(DifferenceText, SignHoursMinutesSeconds)
 {
     EXPECT_EQ(Online::DifferenceText(90), QStringLiteral("+0:01:30"));

@@ -34,6 +34,7 @@ struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings:
     std::function<void(qint32, const QString &)> newCity_;
     std::function<void()> readDatabase_, mainFormPaint_, setupDate_, allahAkbarPreview_, showRuruz_;
     std::function<void(bool)> setReadQuranMenu_;
+    QList<int> azkarMenu; // the minutes each Apply gave the Azkar mark
     std::function<void(const QString &, const QString &, const QString &, int)> play_;
     std::function<bool()> playerBusy_;
     std::function<void()> stopPlayer_, athan1_, athan2_;
@@ -67,6 +68,7 @@ struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings:
         if (setReadQuranMenu_)
             setReadQuranMenu_(on);
     }
+    void setAzkarMenu(int minutes) override { azkarMenu.append(minutes); }
     void allahAkbarPreview() override { call(allahAkbarPreview_); }
     void showRuruz() override { call(showRuruz_); }
     void play(const QString &file, const QString &from, const QString &to, int volume) override

@@ -234,15 +234,11 @@ void frmEmailSMS::Refresh()
     text(txtUser, model_.txtUser);
     text(txtPass, model_.txtPass);
     {
-        // without a secret service the password lies in a file: said where it is typed
+        // without a secret service that answers, the password lies in a file: said where it is typed
         const bool arabic = Common::CurrentInterface().OpArabic;
-        const bool inFile = Platform::Secrets::keptInFile();
-        txtPass->setPlaceholderText(!inFile ? QString() : arabic ? QStringLiteral("غير مشفرة") : QStringLiteral("not encrypted"));
-        txtPass->setToolTip(!inFile ? QString()
-                            : arabic ? QStringLiteral("تحفظ كلمة السر في ملف يقرؤه حسابك وحده، دون تشفير: %1")
-                                           .arg(Platform::Secrets::secretFile())
-                                     : QStringLiteral("The password is kept in a file readable only to you, not encrypted: %1")
-                                           .arg(Platform::Secrets::secretFile()));
+        txtPass->setPlaceholderText(!Platform::Secrets::keptInFile() ? QString()
+                                    : arabic ? QStringLiteral("غير مشفرة") : QStringLiteral("not encrypted"));
+        txtPass->setToolTip(Messaging::PasswordPlaceText(arabic));
     }
     text(txtMobile, model_.txtMobile);
     text(txtSMSTime, model_.txtSMSTime);

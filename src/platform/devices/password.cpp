@@ -1,17 +1,21 @@
 #include "platform/devices/password.h"
 
 #include "platform/system/paths.h"
+#include "platform/system/report.h"
 #include "platform/system/savefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QTimer>
+#include <QPointer>
+#include <QSemaphore>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
 
 #include <array>
+#include <memory>
 
 namespace EncryptDecrypt {
 
@@ -139,27 +143,131 @@ namespace {
 
 bool serviceEnabled = true;
 const QString serviceName = QStringLiteral("rovuzu");
-constexpr int serviceLimitMs = 5000;
+// How long the program's thread waits for the secret service. A service that has not answered
+// by then is taken as silent for this call: the secret goes to the file, a read finds nothing.
+int serviceLimitMs = 1000;
+Answer lastAnswer_ = Answer::NotAsked;
 
 bool serviceReachable()
 {
-    return serviceEnabled && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    return serviceEnabled && QCoreApplication::instance() && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
 }
 
-// Runs a keychain job to its end, or gives up after the limit.
-bool runJob(QKeychain::Job &job)
+// What one keychain job found, shared between the keychain's thread and the caller, which may
+// have stopped waiting long before the job ends.
+struct Outcome {
+    QSemaphore done;
+    QKeychain::Error error = QKeychain::OtherError;
+    QString text;
+    QPointer<QKeychain::Job> job; // touched on the keychain's thread only
+};
+
+// The keychain's jobs run on a thread of their own: its event loop carries their bus calls, so
+// the program's thread waits for an answer without letting any event through. QtKeychain runs
+// one job at a time on the thread of its first job; one long-lived thread keeps that so.
+class KeychainThread {
+public:
+    static KeychainThread *instance()
+    {
+        if (!one_) {
+            one_ = new KeychainThread;
+            // the thread ends with the application object, before the bus connections go
+            qAddPostRoutine([] {
+                if (one_)
+                    one_->stop();
+            });
+        }
+        return one_;
+    }
+
+    enum class Kind { Write, Read, Delete };
+
+    // Starts a job on the thread; the outcome is released when the job ends.
+    std::shared_ptr<Outcome> start(Kind kind, const QString &key, const QString &secret)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        QMetaObject::invokeMethod(home_, [this, outcome, kind, key, secret] {
+            QKeychain::Job *job = nullptr;
+            if (kind == Kind::Write) {
+                auto *w = new QKeychain::WritePasswordJob(serviceName, home_);
+                w->setTextData(secret);
+                job = w;
+            } else if (kind == Kind::Read) {
+                job = new QKeychain::ReadPasswordJob(serviceName, home_);
+            } else {
+                job = new QKeychain::DeletePasswordJob(serviceName, home_);
+            }
+            job->setAutoDelete(true);
+            job->setKey(key);
+            outcome->job = job;
+            QObject::connect(job, &QKeychain::Job::finished, home_, [outcome](QKeychain::Job *j) {
+                outcome->error = j->error();
+                if (auto *r = qobject_cast<QKeychain::ReadPasswordJob *>(j))
+                    outcome->text = r->textData();
+                outcome->done.release();
+            });
+            job->start();
+        }, Qt::QueuedConnection);
+        return outcome;
+    }
+
+    // A job whose caller stopped waiting goes, so that the jobs queued behind it may run.
+    void drop(const std::shared_ptr<Outcome> &outcome)
+    {
+        QMetaObject::invokeMethod(home_, [outcome] { delete outcome->job.data(); }, Qt::QueuedConnection);
+    }
+
+private:
+    KeychainThread()
+    {
+        thread_ = new QThread;
+        thread_->setObjectName(QStringLiteral("secret store"));
+        home_ = new QObject;
+        home_->moveToThread(thread_);
+        // the jobs are the home's children: they go with it, on their own thread
+        QObject::connect(thread_, &QThread::finished, home_, &QObject::deleteLater);
+        thread_->start();
+    }
+
+    void stop()
+    {
+        // Its event loop never waits on the bus, so it ends at once; a thread caught in a
+        // blocking call of the keychain's own is given a while, and never destroyed running.
+        thread_->quit();
+        if (thread_->wait(3000))
+            delete thread_;
+        one_ = nullptr;
+        delete this;
+    }
+
+    static inline KeychainThread *one_ = nullptr;
+
+    QThread *thread_ = nullptr;
+    QObject *home_ = nullptr;
+};
+
+// Runs a keychain job and waits, without letting events through, for its end or the limit.
+// Notes how the service answered; the outcome is null when it did not answer in time.
+std::shared_ptr<Outcome> runJob(KeychainThread::Kind kind, const QString &key, const QString &secret = QString())
 {
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(serviceLimitMs, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished)
-        loop.exec();
-    return finished && job.error() == QKeychain::NoError;
+    KeychainThread *k = KeychainThread::instance();
+    std::shared_ptr<Outcome> outcome = k->start(kind, key, secret);
+    if (!outcome->done.tryAcquire(1, serviceLimitMs)) {
+        k->drop(outcome);
+        lastAnswer_ = Answer::NoAnswer;
+        logLine(QStringLiteral("secret store: no answer within %1 ms, the file is used").arg(serviceLimitMs));
+        return nullptr;
+    }
+    switch (outcome->error) {
+    case QKeychain::NoError:
+    case QKeychain::EntryNotFound:
+        lastAnswer_ = Answer::Answered;
+        break;
+    default:
+        lastAnswer_ = Answer::NoService;
+        break;
+    }
+    return outcome;
 }
 
 QHash<QString, QString> loadFile()
@@ -197,11 +305,28 @@ bool saveFile(const QHash<QString, QString> &m)
 void setSecretServiceEnabled(bool on)
 {
     serviceEnabled = on;
+    lastAnswer_ = Answer::NotAsked;
+}
+
+void setServiceLimit(int ms)
+{
+    serviceLimitMs = ms;
+}
+
+int serviceLimit()
+{
+    return serviceLimitMs;
+}
+
+Answer lastAnswer()
+{
+    return serviceReachable() ? lastAnswer_ : Answer::NoService;
 }
 
 bool keptInFile()
 {
-    return !serviceReachable();
+    const Answer a = lastAnswer();
+    return a == Answer::NoService || a == Answer::NoAnswer;
 }
 
 QString secretFile()
@@ -212,11 +337,8 @@ QString secretFile()
 bool store(const QString &key, const QString &secret)
 {
     if (serviceReachable()) {
-        QKeychain::WritePasswordJob job(serviceName);
-        job.setAutoDelete(false);
-        job.setKey(key);
-        job.setTextData(secret);
-        if (runJob(job)) {
+        const auto outcome = runJob(KeychainThread::Kind::Write, key, secret);
+        if (outcome && outcome->error == QKeychain::NoError) {
             // a copy left in the file from a time without a service goes
             QHash<QString, QString> m = loadFile();
             if (m.remove(key))
@@ -234,15 +356,14 @@ QString read(const QString &key, bool *found)
     if (found)
         *found = false;
     if (serviceReachable()) {
-        QKeychain::ReadPasswordJob job(serviceName);
-        job.setAutoDelete(false);
-        job.setKey(key);
-        if (runJob(job)) {
+        const auto outcome = runJob(KeychainThread::Kind::Read, key);
+        if (outcome && outcome->error == QKeychain::NoError) {
             if (found)
                 *found = true;
-            return job.textData();
+            return outcome->text;
         }
     }
+    // kept there while no service answered
     const QHash<QString, QString> m = loadFile();
     const auto it = m.constFind(key);
     if (it == m.constEnd())
@@ -256,10 +377,8 @@ bool remove(const QString &key)
 {
     bool ok = false;
     if (serviceReachable()) {
-        QKeychain::DeletePasswordJob job(serviceName);
-        job.setAutoDelete(false);
-        job.setKey(key);
-        ok = runJob(job);
+        const auto outcome = runJob(KeychainThread::Kind::Delete, key);
+        ok = outcome && outcome->error == QKeychain::NoError;
     }
     QHash<QString, QString> m = loadFile();
     if (m.remove(key))

@@ -22,19 +22,37 @@ QString TableGroup(int i);
 
 namespace Platform::Secrets {
 
+// Each call asks the desktop's secret service on a thread of its own and waits for it at most
+// serviceLimit() milliseconds (about a second), without letting events through: a service that
+// hangs holds the caller no longer than that.
+
 // Keeps secret under key: in the desktop's secret service when one answers, otherwise in a
 // file of the user store that only the user may read (mode 0600). False when neither works.
 bool store(const QString &key, const QString &secret);
-// The secret kept under key; empty and *found false when there is none.
+// The secret kept under key; empty and *found false when there is none (a service that does not
+// answer in time finds none; the file is still read).
 QString read(const QString &key, bool *found = nullptr);
+// False when nothing was removed, a service that did not answer included.
 bool remove(const QString &key);
 
 // The secret service is tried only while this is on (on by default; tests switch it off).
 void setSecretServiceEnabled(bool on);
+void setServiceLimit(int ms);
+int serviceLimit();
 // The fallback file.
 QString secretFile();
-// True when a secret stored now goes into the fallback file (no secret service answers): the
-// user is told that it is kept readable only to them, not encrypted.
+
+// How the secret service took the last call.
+enum class Answer {
+    NotAsked,  // not asked yet this run
+    Answered,  // it answered (a secret it does not hold included)
+    NoService, // none is configured or it answered with a failure: the file is used
+    NoAnswer,  // it did not answer within the limit: the file is used
+};
+Answer lastAnswer();
+// True when the secrets go into the fallback file (no secret service, or one that did not
+// answer): the user is told that the password is kept readable only to them, not encrypted,
+// and, after NoAnswer, that the secret store did not answer.
 bool keptInFile();
 
 } // namespace Platform::Secrets
