@@ -1,6 +1,6 @@
 // Text files that arrive from the mirror: TIPS.txt (the tips of the day) and FixQorvi.txt (the
 // revised Quran text, read field by field and split into verses once its signature holds).
-#include "mainwindow/extras.h"
+#include "mainwindow/tips.h"
 #include "quran/revisions.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "core/database/database.h"
 #include "core/seam.h"
 #include "core/windows/mbox.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/internet.h"
 #include "platform/system/locale.h"

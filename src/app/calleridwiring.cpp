@@ -9,7 +9,7 @@
 #include "core/programstate.h"
 #include "core/windows/formhelpers.h"
 #include "mainwindow/mainload.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/userstore.h"

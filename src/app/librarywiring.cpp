@@ -12,7 +12,7 @@
 #include "library/libraryhost.h"
 #include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "media/windows/frmweb.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/mbox.h"
 #include "mainwindow/mainload.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "media/lectures.h"
 #include "media/mediahost.h"
 #include "media/streamplayer.h"

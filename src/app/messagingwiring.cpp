@@ -10,7 +10,7 @@
 #include "engine/citysetup/citystore.h"
 #include "engine/windows/frmcitysetup.h"
 #include "mainwindow/mainload.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "messaging/directsms.h"
 #include "messaging/notifier.h"
 #include "messaging/windows/frmdirectsms.h"

@@ -7,7 +7,7 @@
 #include "core/windows/mbox.h"
 #include "core/windows/windowregistry.h"
 #include "engine/citysetup/citystore.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/windows/frmmain.h"
 #include "media/windows/frmweb.h"
 #include "online/checkshost.h"

@@ -6,7 +6,7 @@
 #include "core/programstate.h"
 #include "core/windows/mbox.h"
 #include "mainwindow/mainload.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "online/download.h"
 #include "online/onlinehost.h"
 #include "online/windows/frmdownload.h"

@@ -10,7 +10,7 @@
 #include "core/msgbox.h"
 #include "core/uistate.h"
 #include "core/windows/mbox.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "platform/system/paths.h"
 #include "platform/system/userstore.h"
 #include "quran/windows/frmquran.h"

@@ -12,7 +12,7 @@
 #include "core/programstate.h"
 #include "core/uistate.h"
 #include "core/windows/mbox.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"

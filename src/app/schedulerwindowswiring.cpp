@@ -1,6 +1,6 @@
 #include "app/schedulerwindowswiring.h"
 
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/windows/frmmain.h"
 #include "scheduler/windows/frmruruz.h"
 

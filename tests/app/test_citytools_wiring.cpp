@@ -12,7 +12,7 @@
 #include "engine/windows/frmautosetup.h"
 #include "engine/windows/frmcitysetup.h"
 #include "engine/windows/frmgis.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/windows/frmclock.h"
 #include "mainwindow/windows/frmmain.h"
 #include "settings/setupmodel.h"

@@ -17,7 +17,7 @@
 #include "core/windows/mbox.h"
 #include "engine/windows/frmcitysetup.h"
 #include "core/windows/formhelpers.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "support/programfolder.h"
 #include "support/realdisplay.h"
 #include "support/testmain.h"

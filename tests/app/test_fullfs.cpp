@@ -6,7 +6,7 @@
 #include "engine/citysetup/citystore.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "platform/system/savefile.h"
 #include "quran/othmani.h"
 #include "quran/windows/frmquran.h"

@@ -17,7 +17,7 @@
 #include "platform/system/paths.h"
 #include "settings/setupmodel.h"
 #include "settings/windows/frmsetup.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "core/windows/formhelpers.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"

@@ -9,7 +9,6 @@
 #include "core/windows/formhelpers.h"
 #include "engine/windows/frmcitysetup.h"
 #include "mainwindow/automation.h"
-#include "mainwindow/mainrules.h"
 #include "messaging/directsms.h"
 #include "messaging/failuretext.h"
 #include "messaging/notifier.h"

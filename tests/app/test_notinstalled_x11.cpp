@@ -17,7 +17,7 @@
 #include "core/msgbox.h"
 #include "library/windows/frmdictionary.h"
 #include "library/windows/frmhadeeth.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "media/mediahost.h"
 #include "media/lectures.h"
 #include "media/windows/frmlisten.h"

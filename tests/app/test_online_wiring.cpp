@@ -3,7 +3,7 @@
 // settings' "download athan files" answer fetches, checks and unpacks the athan pack so that the
 // chosen muezzin plays from it; the main window's Missing Files command is wired.
 #include "core/helpers/mirrors.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "online/windows/frmupdates.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"

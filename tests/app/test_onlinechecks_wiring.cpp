@@ -10,7 +10,7 @@
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
 #include "core/windows/mbox.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "online/onlinestamps.h"
 #include "online/servertime.h"
 #include "online/windows/frmopenion.h"

@@ -7,7 +7,7 @@
 #include "core/database/recordset.h"
 #include "core/uistate.h"
 #include "core/windows/formhelpers.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "platform/system/paths.h"
 #include "platform/system/timerhub.h"
 #include "platform/system/userstore.h"

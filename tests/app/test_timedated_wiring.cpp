@@ -6,7 +6,7 @@
 
 #include "core/common.h"
 #include "core/helpers/mirrors.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/openers.h"
 #include "core/windows/mbox.h"
 #include "online/testserver.h"
 #include "platform/system/paths.h"

@@ -22,7 +22,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "core/windows/windowkit.h"
-#include "mainwindow/mainrules.h"
+#include "mainwindow/menutables.h"
 #include "mainwindow/windows/frmmainparts.h"
 #include "media/windows/frmtips.h"
 #include "support/programfolder.h"

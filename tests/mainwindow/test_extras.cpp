@@ -1,7 +1,12 @@
 // The main window's displays and switches without a window: the progress bar's numbers, the
 // picture show's order, TIPS.txt and the tip rotation, the scrolling strips, the volume slider's
 // start value, the online test's seven-day rule and the desktop entries.
-#include "mainwindow/extras.h"
+#include "mainwindow/desktopentries.h"
+#include "mainwindow/onlinetest.h"
+#include "mainwindow/progressbar.h"
+#include "mainwindow/scrollstrips.h"
+#include "mainwindow/slideshow.h"
+#include "mainwindow/tips.h"
 #include "platform/system/userstore.h"
 
 #include <QDir>

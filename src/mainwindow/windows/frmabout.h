@@ -2,7 +2,7 @@
 // The about box: a picture on the left, bilingual credits scrolling up through a panel on the
 // right without end, and the makers' site as a link label. It is loaded when first shown and
 // unloaded by its close image; each load starts the credits again from the panel's bottom.
-#include "mainwindow/extras.h"
+#include "mainwindow/scrollstrips.h"
 #include "platform/system/timerhub.h"
 
 #include "core/windows/skinnedwindow.h"

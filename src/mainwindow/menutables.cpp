@@ -1,44 +1,6 @@
-#include "mainwindow/mainrules.h"
+#include "mainwindow/menutables.h"
 
 namespace MainWindow {
-
-UnloadDecision QueryUnload(int mode, bool closing)
-{
-    switch (mode) {
-    case ControlMenu:
-        return {true, true};
-    case FromCode:
-        if (closing)
-            return {};
-        return {true, true};
-    default:
-        return {}; // the session, another program or the owner ends the window
-    }
-}
-
-TrayAction ForTrayMessage(int message)
-{
-    switch (message) {
-    case 512:
-        return TrayAction::RefreshTip;
-    case 513:
-    case 514:
-    case 516:
-    case 517:
-        return TrayAction::PopupMenu;
-    case 515:
-        return TrayAction::Show;
-    case 518:
-        return TrayAction::CheckHijri;
-    default:
-        return TrayAction::None;
-    }
-}
-
-bool TipIsStale(qint64 msSinceLastTip)
-{
-    return msSinceLastTip > 5000;
-}
 
 QStringList StackOrder(bool english)
 {
@@ -162,92 +124,6 @@ const QList<GridButton> &GridButtons()
         return l;
     }();
     return buttons;
-}
-
-void Openers::set(const QString &name, std::function<void()> open)
-{
-    for (auto &e : entries_)
-        if (e.first == name) {
-            e.second = std::move(open);
-            return;
-        }
-    entries_.append({name, std::move(open)});
-}
-
-void Openers::remove(const QString &name)
-{
-    for (int i = 0; i < entries_.size(); ++i)
-        if (entries_[i].first == name) {
-            entries_.removeAt(i);
-            return;
-        }
-}
-
-bool Openers::has(const QString &name) const
-{
-    for (const auto &e : entries_)
-        if (e.first == name && e.second)
-            return true;
-    return false;
-}
-
-bool Openers::open(const QString &name) const
-{
-    for (const auto &e : entries_)
-        if (e.first == name && e.second) {
-            const auto fn = e.second; // the opener may change the table
-            fn();
-            return true;
-        }
-    return false;
-}
-
-QStringList Openers::names() const
-{
-    QStringList l;
-    for (const auto &e : entries_)
-        l << e.first;
-    return l;
-}
-
-Openers &openers()
-{
-    // the menu's openers, filled by the wiring and called from the main window's free handlers
-    static Openers table;
-    return table;
-}
-
-bool GmtAgrees(qint32 utcOffsetSeconds, double cityGmtHours)
-{
-    return utcOffsetSeconds / 3600.0 == cityGmtHours;
-}
-
-QString GmtNotice(bool arabic)
-{
-    return arabic ? QStringLiteral("يجب مراجعة قيمة GMT في صفحة اعدادات المدينة وتثبيتها يدويا ان لزم")
-                  : QStringLiteral("Check GMT setting in CitySetup Screen and set it Manualy if needed");
-}
-
-QString OptionsGmtNotice(bool arabic)
-{
-    return arabic ? QStringLiteral("يجب مراجعة قيمة GMT في صفحة اعدادات المدينة")
-                  : QStringLiteral("Check GMT setting in CitySetup Screen");
-}
-
-QString OptionsGmtTitle(qint32 utcOffsetSeconds)
-{
-    return GmtNoticeTitle + QString::number(utcOffsetSeconds / 36.0);
-}
-
-bool ArabicCodePages(const QString &acp, const QString &oemcp)
-{
-    return acp == QLatin1String("1256") && oemcp == QLatin1String("720");
-}
-
-QString CodePageNotice()
-{
-    return QStringLiteral("Current Regional Settings is incorrect, Arabic letter will be displayed as ???\r\n"
-                          "Select Non-Unicode language (Arabic)");
 }
 
 } // namespace MainWindow
