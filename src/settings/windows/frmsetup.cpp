@@ -212,8 +212,35 @@ void frmSetup::build()
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 6);
     root->setSpacing(4);
+    root->addLayout(buildTitleBar());
+    root->addLayout(buildPlaceRow());
+    root->addLayout(buildOptionRow());
+    root->addLayout(buildQuranRow());
+    root->addLayout(buildApplyRow());
 
-    // title bar
+    // the four pages
+    pages_ = named(new QStackedWidget, "sTab");
+    pages_->setFrameShape(QFrame::StyledPanel);
+    pages_->addWidget(buildInternetPage());
+    pages_->addWidget(buildOptionsPage());
+    pages_->addWidget(buildSoundPage());
+    pages_->addWidget(buildDatabasePage());
+    root->addWidget(pages_);
+    root->addLayout(buildTabs());
+
+    auto *Label1 = new ContactLink(m_, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setLayoutDirection(Qt::LeftToRight);
+    root->addWidget(Label1, 0, Qt::AlignHCenter);
+
+    // followed captions
+    auto *chkAudio = findChild<QCheckBox *>(QStringLiteral("chkAudio"));
+    m_.chkAudio.setCaption(chkAudio->text(), chkAudio->property("Tag").toString());
+}
+
+// The title bar: the caption, and the minimise and close buttons.
+QLayout *frmSetup::buildTitleBar()
+{
     auto *bar = new QHBoxLayout;
     auto *title = named(new QLabel(QStringLiteral("Setup - ")), "fCaption");
     fCaption = title;
@@ -230,9 +257,12 @@ void frmSetup::build()
     bar->addStretch();
     bar->addWidget(imgMinimize);
     bar->addWidget(imgClose);
-    root->addLayout(bar);
+    return bar;
+}
 
-    // location, language, calendar
+// The location, the language and the calendar.
+QLayout *frmSetup::buildPlaceRow()
+{
     auto *top = new QHBoxLayout;
     auto *loc = cap(new QGroupBox, QStringLiteral("الموقع"), QStringLiteral("Location"));
     auto *locL = new QGridLayout(loc);
@@ -273,9 +303,12 @@ void frmSetup::build()
     calL->addWidget(new QLabel(QStringLiteral("+/-")), 1, 1);
     calL->addWidget(numberBox("txtHijriAdjust", m_.txtHijriAdjust), 1, 2);
     top->addWidget(cal, 2);
-    root->addLayout(top);
+    return top;
+}
 
-    // Isha delay and the option boxes
+// The Isha delay and the option boxes.
+QLayout *frmSetup::buildOptionRow()
+{
     auto *mid = new QHBoxLayout;
     auto *isha = cap(new QGroupBox, QStringLiteral("تاخير صلاة العشاء"), QStringLiteral("Delay Isha Ruruz"));
     auto *ishaL = new QHBoxLayout(isha);
@@ -300,9 +333,12 @@ void frmSetup::build()
         ++n;
     }
     mid->addWidget(opts, 3);
-    root->addLayout(mid);
+    return mid;
+}
 
-    // Takbir and the partial Quran list
+// Takbir and the partial Quran list.
+QLayout *frmSetup::buildQuranRow()
+{
     auto *row3 = new QHBoxLayout;
     auto *takbir = cap(new QGroupBox, QStringLiteral("تكبير بعد الاذان"), QStringLiteral("Takbir After Athan"));
     auto *takL = new QGridLayout(takbir);
@@ -338,9 +374,12 @@ void frmSetup::build()
     qL->addWidget(cmdDelMP3, 1, 1);
     qL->addWidget(cmdQuran, 2, 1);
     row3->addWidget(quran, 2);
-    root->addLayout(row3);
+    return row3;
+}
 
-    // fonts and Apply
+// The fonts and Apply.
+QLayout *frmSetup::buildApplyRow()
+{
     auto *row4 = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         auto *b = cap(named(new QPushButton, i == 0 ? "cmdFont_0" : "cmdFont_1"), QStringLiteral("خطوط"), QStringLiteral("Font"));
@@ -364,13 +403,12 @@ void frmSetup::build()
     m_.cmdApply.setCaption(cmdApply->text(), cmdApply->property("Tag").toString());
     bindCaption(cmdApply, m_.cmdApply);
     row4->addWidget(cmdApply);
-    root->addLayout(row4);
+    return row4;
+}
 
-    // the four pages
-    pages_ = named(new QStackedWidget, "sTab");
-    pages_->setFrameShape(QFrame::StyledPanel);
-
-    // Internet
+// The Internet page.
+QWidget *frmSetup::buildInternetPage()
+{
     auto *internet = new QWidget;
     auto *iL = new QGridLayout(internet);
     auto *sync = cap(new QGroupBox, QStringLiteral("ضبط وقت الجهاز"), QStringLiteral("Adjust Time"));
@@ -422,9 +460,12 @@ void frmSetup::build()
     iL->addWidget(mirror, 1, 0);
     iL->addWidget(dial, 1, 1);
     iL->addWidget(proxy, 2, 0, 1, 2);
-    pages_->addWidget(internet);
+    return internet;
+}
 
-    // Options
+// The Options page.
+QWidget *frmSetup::buildOptionsPage()
+{
     auto *options = new QWidget;
     auto *oL = new QGridLayout(options);
     const auto minutesFrame = [&](const QString &ar, const QString &en, const char *box, TextBox &m,
@@ -484,9 +525,12 @@ void frmSetup::build()
     oL->addWidget(azkar, 2, 0);
     oL->addWidget(cmdRuruz, 2, 1);
     oL->addWidget(::label(QStringLiteral("ضع صفر لتعطيل الميزة"), QStringLiteral("Put 0 to Disable")), 3, 0, 1, 3);
-    pages_->addWidget(options);
+    return options;
+}
 
-    // Sound
+// The Sound page.
+QWidget *frmSetup::buildSoundPage()
+{
     auto *sound = new QWidget;
     auto *sL = new QGridLayout(sound);
     auto *athan = cap(new QGroupBox, QStringLiteral("المؤذن "), QStringLiteral("Athan "));
@@ -516,9 +560,12 @@ void frmSetup::build()
     sL->addWidget(Image1, 1, 1, Qt::AlignLeft);
     sL->addWidget(::label(QStringLiteral("لتوليف مستوى الصوت اثناء القراءة  اذهب الى الصفحة الرئيسية"),
                         QStringLiteral("Setup of Sound Level During Quran is in the main page")), 2, 0, 1, 2);
-    pages_->addWidget(sound);
+    return sound;
+}
 
-    // Database
+// The Database page.
+QWidget *frmSetup::buildDatabasePage()
+{
     auto *data = new QWidget;
     auto *dL = new QGridLayout(data);
     auto *src = cap(new QGroupBox, QStringLiteral("مصدر البيانات"), QStringLiteral("Data Source"));
@@ -587,10 +634,12 @@ void frmSetup::build()
     dL->addWidget(cmbSupport, 2, 0);
     dL->addWidget(cmdCompact, 2, 1);
     dL->addWidget(OS, 3, 0, 1, 2);
-    pages_->addWidget(data);
-    root->addWidget(pages_);
+    return data;
+}
 
-    // the tabs under the pages
+// The tabs under the pages, each showing its page while checked.
+QLayout *frmSetup::buildTabs()
+{
     auto *tabs = new QHBoxLayout;
     const QString tabAr[4] = {QStringLiteral("انترنت"), QStringLiteral("خيارات"), QStringLiteral("صوت"), QStringLiteral("بيانات")};
     const QString tabEn[4] = {QStringLiteral("Internet"), QStringLiteral("Options"), QStringLiteral("Sound"), QStringLiteral("Database")};
@@ -606,16 +655,7 @@ void frmSetup::build()
     for (int i = 0; i < 4; ++i)
         if (m_.chkTab[i].checked())
             pages_->setCurrentIndex(i);
-    root->addLayout(tabs);
-
-    auto *Label1 = new ContactLink(m_, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setLayoutDirection(Qt::LeftToRight);
-    root->addWidget(Label1, 0, Qt::AlignHCenter);
-
-    // followed captions
-    auto *chkAudio = findChild<QCheckBox *>(QStringLiteral("chkAudio"));
-    m_.chkAudio.setCaption(chkAudio->text(), chkAudio->property("Tag").toString());
+    return tabs;
 }
 
 QString frmSetup::language() const

@@ -12,6 +12,7 @@
 #include <array>
 
 class QCheckBox;
+class QLayout;
 class QStackedWidget;
 
 namespace Settings {
@@ -64,6 +65,16 @@ protected:
 
 private:
     void build();
+    QLayout *buildTitleBar();
+    QLayout *buildPlaceRow();
+    QLayout *buildOptionRow();
+    QLayout *buildQuranRow();
+    QLayout *buildApplyRow();
+    QWidget *buildInternetPage();
+    QWidget *buildOptionsPage();
+    QWidget *buildSoundPage();
+    QWidget *buildDatabasePage();
+    QLayout *buildTabs();
     void switchLanguage(const QString &language);
     void Form_Unload();
     Settings::SetupModel &m_;
