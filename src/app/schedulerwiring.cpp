@@ -89,35 +89,17 @@ auto fromStore(F &&f, decltype(f(std::declval<CitySetup::CityStore &>())) none)
 }
 } // namespace
 
-#define CITY_TEXT(name)                                                                                         \
-    QString StoreCity::name() const                                                                             \
-    {                                                                                                           \
-        return fromStore([](CitySetup::CityStore &s) { return s.name.Text; }, QString());                      \
-    }
-CITY_TEXT(txtLODeg)
-CITY_TEXT(txtLOMin)
-CITY_TEXT(txtLOSec)
-CITY_TEXT(txtLADeg)
-CITY_TEXT(txtLAMin)
-CITY_TEXT(txtLASec)
-CITY_TEXT(txtAltitude)
-CITY_TEXT(txtGMT)
-CITY_TEXT(txtTwilightDeg1)
-CITY_TEXT(txtTwilightMin1)
-CITY_TEXT(txtTwilightDeg2)
-CITY_TEXT(txtTwilightMin2)
-CITY_TEXT(txtSumDay1)
-CITY_TEXT(txtSUMMon1)
-CITY_TEXT(txtSUMDay2)
-CITY_TEXT(txtSUMMon2)
-CITY_TEXT(txtFajer)
-CITY_TEXT(txtIsha)
-CITY_TEXT(txtTimeDiff)
-CITY_TEXT(txtCity)
+// Without a store there is no city: empty boxes, which read as no place rather than as latitude
+// and longitude 0.
+Common::CityTexts StoreCity::texts() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.texts(); }, Common::CityTexts{});
+}
 
-CITY_TEXT(txtRefDeg)
-CITY_TEXT(txtRefMin)
-#undef CITY_TEXT
+QString StoreCity::txtCity() const
+{
+    return fromStore([](CitySetup::CityStore &s) { return s.txtCity.Text; }, QString());
+}
 
 QString StoreCity::txtArabicCity() const
 {
@@ -125,33 +107,6 @@ QString StoreCity::txtArabicCity() const
     return fromStore([](CitySetup::CityStore &s) { return s.ArabicCityName(); }, QString());
 }
 
-// The store reads its city itself, with the engine's one reader; without a store there is no
-// city (empty boxes, which read as no place rather than as latitude and longitude 0).
-Common::CityParams StoreCity::params() const
-{
-    return fromStore([](CitySetup::CityStore &s) { return s.params(); }, Common::ReadCity(Common::CityTexts{}));
-}
-
-int StoreCity::cmbLongitude() const
-{
-    return fromStore([](CitySetup::CityStore &s) { return s.cmbLongitude.ListIndex; }, 0);
-}
-int StoreCity::cmbLatitude() const
-{
-    return fromStore([](CitySetup::CityStore &s) { return s.cmbLatitude.ListIndex; }, 0);
-}
-int StoreCity::cmbRef() const
-{
-    return fromStore([](CitySetup::CityStore &s) { return s.cmbRef.ListIndex; }, 0);
-}
-bool StoreCity::opMeter() const
-{
-    return fromStore([](CitySetup::CityStore &s) { return s.opMeter.Value; }, true);
-}
-bool StoreCity::OpHanafi() const
-{
-    return fromStore([](CitySetup::CityStore &s) { return s.OpHanafi.Value; }, false);
-}
 bool StoreCity::chkSumEna() const
 {
     return fromStore([](CitySetup::CityStore &s) { return s.rules().chkSumEna(); }, false);

@@ -65,33 +65,7 @@ public:
 // box reads empty, which the day's times report as any unreadable city.
 class StoreCity final : public CurrentCity {
 public:
-    Common::CityParams params() const override;
-    QString txtLODeg() const override;
-    QString txtLOMin() const override;
-    QString txtLOSec() const override;
-    int cmbLongitude() const override;
-    QString txtLADeg() const override;
-    QString txtLAMin() const override;
-    QString txtLASec() const override;
-    int cmbLatitude() const override;
-    QString txtRefDeg() const override;
-    QString txtRefMin() const override;
-    int cmbRef() const override;
-    QString txtAltitude() const override;
-    bool opMeter() const override;
-    QString txtGMT() const override;
-    QString txtTwilightDeg1() const override;
-    QString txtTwilightMin1() const override;
-    QString txtTwilightDeg2() const override;
-    QString txtTwilightMin2() const override;
-    QString txtSumDay1() const override;
-    QString txtSUMMon1() const override;
-    QString txtSUMDay2() const override;
-    QString txtSUMMon2() const override;
-    QString txtFajer() const override;
-    QString txtIsha() const override;
-    QString txtTimeDiff() const override;
-    bool OpHanafi() const override;
+    Common::CityTexts texts() const override;
     QString txtCity() const override;
     QString txtArabicCity() const override;
     bool chkSumEna() const override;
