@@ -15,6 +15,7 @@
 #include "scheduler/player.h"
 #include "scheduler/schedulerio.h"
 #include "mainwindow/mainservices.h"
+#include "mainwindow/windows/maindisplay.h"
 #include "settings/services.h"
 
 #include <QHash>
@@ -26,7 +27,6 @@
 #include <memory>
 
 class frmMain;
-class frmBalloon;
 namespace MainLoad {
 class Sequence;
 }
@@ -65,33 +65,7 @@ public:
 // box reads empty, which the day's times report as any unreadable city.
 class StoreCity final : public CurrentCity {
 public:
-    Common::CityParams params() const override;
-    QString txtLODeg() const override;
-    QString txtLOMin() const override;
-    QString txtLOSec() const override;
-    int cmbLongitude() const override;
-    QString txtLADeg() const override;
-    QString txtLAMin() const override;
-    QString txtLASec() const override;
-    int cmbLatitude() const override;
-    QString txtRefDeg() const override;
-    QString txtRefMin() const override;
-    int cmbRef() const override;
-    QString txtAltitude() const override;
-    bool opMeter() const override;
-    QString txtGMT() const override;
-    QString txtTwilightDeg1() const override;
-    QString txtTwilightMin1() const override;
-    QString txtTwilightDeg2() const override;
-    QString txtTwilightMin2() const override;
-    QString txtSumDay1() const override;
-    QString txtSUMMon1() const override;
-    QString txtSUMDay2() const override;
-    QString txtSUMMon2() const override;
-    QString txtFajer() const override;
-    QString txtIsha() const override;
-    QString txtTimeDiff() const override;
-    bool OpHanafi() const override;
+    Common::CityTexts texts() const override;
     QString txtCity() const override;
     QString txtArabicCity() const override;
     bool chkSumEna() const override;
@@ -135,55 +109,6 @@ private:
     QPointer<frmMain> f_;
 };
 
-// The main window as the scheduler's display.
-class MainDisplay final : public SchedulerDisplay {
-public:
-    explicit MainDisplay(frmMain *f);
-    ~MainDisplay() override;
-
-    // The athan pop-up window (true: the picture design); empty: none.
-    std::function<void(bool picture)> athanPopup;
-    // A balloon of the scheduler was closed (the caller text it was opened with).
-    std::function<void(const QString &caller)> balloonClosed;
-
-    void showTimeLabel(int index, const Label &label) override;
-    void moveHighlight(int topTwips) override;
-    void showMessage(const Label &lMsg) override;
-    void showDate(const Label &lDate) override;
-    void showStatus(const Label &CurSettings) override;
-    void showLamp(quint32 backColor) override;
-    void showOccasion(const Label &line) override;
-    void showStopPlaying(bool checked) override;
-    void setTrayIcon(const TrayCall &call) override;
-    void setWindowIcon(int icon) override;
-    QString windowLanguage() const override;
-    bool isVisible() const override;
-    void setVisible(bool on) override;
-    QString fCaption() const override;
-    int openBalloon(const QString &caller, const QString &title, const QString &body) override;
-    void closeBalloon(int handle) override;
-    void showAthanPopup(bool picture) override;
-    int askAthanDownload(bool arabic, const QString &missing) override;
-    void restartHideTimer() override;
-    void unloadMainWindow() override;
-
-    // The icon by number: 0 the window's own, 1 the unpreferred periods, 2 the other times.
-    QIcon icon(int number) const;
-    // The open balloons by handle.
-    QList<frmBalloon *> balloons() const;
-
-private:
-    QPointer<frmMain> f_;
-    QIcon base_;
-    QIcon unpreferred_;
-    int nextBalloon_ = 1;
-    QHash<int, QPointer<frmBalloon>> balloons_;
-    QRect occasionFrame_; // the occasion line's place as designed
-    // A balloon window that stands in for a desktop notice opens only while this display lives.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    int openBalloonWindow(const QString &caller, const QString &title, const QString &body);
-};
-
 class GuideLink;
 
 class SchedulerWiring {
@@ -203,7 +128,7 @@ public:
     MainScheduler &scheduler() { return *scheduler_; }
     // The scheduler's timers and the player's stop command, at the program's end.
     void stopTimers();
-    MainDisplay &display() { return *display_; }
+    MainWindow::MainDisplay &display() { return *display_; }
     Common::PlayerState &playerState() { return player_; }
     // The occasions table (filled by the load's "Islamic Events" step) and the daily line.
     const OccasionTable &occasions() const { return occasions_; }
@@ -221,7 +146,7 @@ private:
     PlayerSound sound_;
     SqlCalendarTable calendar_;
     std::unique_ptr<SchedulerNeighbours> neighbours_;
-    std::unique_ptr<MainDisplay> display_;
+    std::unique_ptr<MainWindow::MainDisplay> display_;
     std::unique_ptr<WindowPlayerHost> host_;
     std::unique_ptr<MainScheduler> scheduler_;
     OccasionTable occasions_;

@@ -221,7 +221,7 @@ void MainScheduler::fillFromCalculation(const Common::DayTimes &times, std::arra
             continue;
         int k = fromCalc[i];
         if (i == 2)
-            k = city_.OpHanafi() ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
+            k = city_.texts().OpHanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
         texts[i] = times[k].toString(QStringLiteral("HH:mm"));
         if (red)
             (*red)[i] = true;

@@ -39,75 +39,17 @@ public:
     virtual void switchReadQuranOff() = 0;
 };
 
-// The current city (the global city-setup store), by its controls' names. The daylight-saving
-// test writes the computed rule days back through Common::CityRules.
+// The current city (the global city-setup store): its boxes by their controls' names and its
+// names. The daylight-saving test writes the computed rule days back through Common::CityRules.
 class CurrentCity : public Common::CityRules {
 public:
-    virtual QString txtLODeg() const = 0;
-    virtual QString txtLOMin() const = 0;
-    virtual QString txtLOSec() const = 0;
-    virtual int cmbLongitude() const = 0; // 1 West
-    virtual QString txtLADeg() const = 0;
-    virtual QString txtLAMin() const = 0;
-    virtual QString txtLASec() const = 0;
-    virtual int cmbLatitude() const = 0;  // 1 South
-    virtual QString txtRefDeg() const = 0;
-    virtual QString txtRefMin() const = 0;
-    virtual int cmbRef() const = 0;       // 1 West
-    virtual QString txtAltitude() const = 0;
-    virtual bool opMeter() const = 0;
-    virtual QString txtGMT() const = 0;
-    virtual QString txtTwilightDeg1() const = 0;
-    virtual QString txtTwilightMin1() const = 0;
-    virtual QString txtTwilightDeg2() const = 0;
-    virtual QString txtTwilightMin2() const = 0;
-    virtual QString txtSumDay1() const = 0;
-    virtual QString txtSUMMon1() const = 0;
-    virtual QString txtSUMDay2() const = 0;
-    virtual QString txtSUMMon2() const = 0;
-    virtual QString txtFajer() const = 0;
-    virtual QString txtIsha() const = 0;
-    virtual QString txtTimeDiff() const = 0;
-    virtual bool OpHanafi() const = 0;
+    virtual Common::CityTexts texts() const = 0;
     virtual QString txtCity() const = 0;
     virtual QString txtArabicCity() const = 0;
 
-    // The city's parameters as the engine takes them: by default read from the texts above with
-    // the engine's one reader (a store that holds the city reads them itself the same way).
-    virtual Common::CityParams params() const
-    {
-        Common::CityTexts t;
-        t.txtLODeg = txtLODeg();
-        t.txtLOMin = txtLOMin();
-        t.txtLOSec = txtLOSec();
-        t.cmbLongitude = cmbLongitude();
-        t.txtLADeg = txtLADeg();
-        t.txtLAMin = txtLAMin();
-        t.txtLASec = txtLASec();
-        t.cmbLatitude = cmbLatitude();
-        t.txtRefDeg = txtRefDeg();
-        t.txtRefMin = txtRefMin();
-        t.cmbRef = cmbRef();
-        t.txtAltitude = txtAltitude();
-        t.opMeter = opMeter();
-        t.txtGMT = txtGMT();
-        t.txtTwilightDeg1 = txtTwilightDeg1();
-        t.txtTwilightMin1 = txtTwilightMin1();
-        t.txtTwilightDeg2 = txtTwilightDeg2();
-        t.txtTwilightMin2 = txtTwilightMin2();
-        t.chkSumEna = chkSumEna();
-        t.cmbSumFrom = cmbSumFrom();
-        t.cmbSumTo = cmbSumTo();
-        t.txtSumDay1 = txtSumDay1();
-        t.txtSUMMon1 = txtSUMMon1();
-        t.txtSUMDay2 = txtSUMDay2();
-        t.txtSUMMon2 = txtSUMMon2();
-        t.txtTimeDiff = txtTimeDiff();
-        t.txtFajer = txtFajer();
-        t.txtIsha = txtIsha();
-        t.OpHanafi = OpHanafi();
-        return Common::ReadCity(t);
-    }
+    // The city's parameters as the engine takes them, read from the boxes with the engine's one
+    // reader.
+    Common::CityParams params() const { return Common::ReadCity(texts()); }
 };
 
 // A city held in plain values: the stand-in store until the city setup is wired, and the tests'.
@@ -132,32 +74,40 @@ struct CityValues : CurrentCity {
     bool Hanafi = false;
     QString City, ArabicCity;
 
-    QString txtLODeg() const override { return LODeg; }
-    QString txtLOMin() const override { return LOMin; }
-    QString txtLOSec() const override { return LOSec; }
-    int cmbLongitude() const override { return Longitude; }
-    QString txtLADeg() const override { return LADeg; }
-    QString txtLAMin() const override { return LAMin; }
-    QString txtLASec() const override { return LASec; }
-    int cmbLatitude() const override { return Latitude; }
-    QString txtRefDeg() const override { return RefDeg; }
-    QString txtRefMin() const override { return RefMin; }
-    int cmbRef() const override { return Ref; }
-    QString txtAltitude() const override { return Altitude; }
-    bool opMeter() const override { return Meter; }
-    QString txtGMT() const override { return GMT; }
-    QString txtTwilightDeg1() const override { return TwilightDeg1; }
-    QString txtTwilightMin1() const override { return TwilightMin1; }
-    QString txtTwilightDeg2() const override { return TwilightDeg2; }
-    QString txtTwilightMin2() const override { return TwilightMin2; }
-    QString txtSumDay1() const override { return SumDay1; }
-    QString txtSUMMon1() const override { return SUMMon1; }
-    QString txtSUMDay2() const override { return SUMDay2; }
-    QString txtSUMMon2() const override { return SUMMon2; }
-    QString txtFajer() const override { return Fajer; }
-    QString txtIsha() const override { return Isha; }
-    QString txtTimeDiff() const override { return TimeDiff; }
-    bool OpHanafi() const override { return Hanafi; }
+    Common::CityTexts texts() const override
+    {
+        Common::CityTexts t;
+        t.txtLODeg = LODeg;
+        t.txtLOMin = LOMin;
+        t.txtLOSec = LOSec;
+        t.cmbLongitude = Longitude;
+        t.txtLADeg = LADeg;
+        t.txtLAMin = LAMin;
+        t.txtLASec = LASec;
+        t.cmbLatitude = Latitude;
+        t.txtRefDeg = RefDeg;
+        t.txtRefMin = RefMin;
+        t.cmbRef = Ref;
+        t.txtAltitude = Altitude;
+        t.opMeter = Meter;
+        t.txtGMT = GMT;
+        t.txtTwilightDeg1 = TwilightDeg1;
+        t.txtTwilightMin1 = TwilightMin1;
+        t.txtTwilightDeg2 = TwilightDeg2;
+        t.txtTwilightMin2 = TwilightMin2;
+        t.chkSumEna = SumEna;
+        t.cmbSumFrom = SumFrom;
+        t.cmbSumTo = SumTo;
+        t.txtSumDay1 = SumDay1;
+        t.txtSUMMon1 = SUMMon1;
+        t.txtSUMDay2 = SUMDay2;
+        t.txtSUMMon2 = SUMMon2;
+        t.txtTimeDiff = TimeDiff;
+        t.txtFajer = Fajer;
+        t.txtIsha = Isha;
+        t.OpHanafi = Hanafi;
+        return t;
+    }
     QString txtCity() const override { return City; }
     QString txtArabicCity() const override { return ArabicCity; }
     bool chkSumEna() const override { return SumEna; }
