@@ -87,6 +87,7 @@ int LiveSetup::cmbAthanFajerListCount() const { return live().cmbAthanFajer.List
 QString LiveSetup::txtSohour() const { return live().txtSohour.Text(); }
 QString LiveSetup::txtImsak() const { return live().txtImsak.Text(); }
 QString LiveSetup::txtAzkar() const { return live().txtAzkar.Text(); }
+QString LiveSetup::txtIshaDelay() const { return live().txtIshaDelay.Text(); }
 void LiveSetup::switchReadQuranOff()
 {
     if (live().chkReadQuran.Value() != 0)

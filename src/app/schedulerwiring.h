@@ -58,6 +58,7 @@ public:
     QString txtSohour() const override;
     QString txtImsak() const override;
     QString txtAzkar() const override;
+    QString txtIshaDelay() const override;
     void switchReadQuranOff() override;
 };
 
