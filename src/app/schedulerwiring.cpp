@@ -495,11 +495,7 @@ public:
             return QString();
         return f->lT[index]->text();
     }
-    void iqamaDelay(int index, std::int16_t minutes) override
-    {
-        if (index >= 0 && index < 5)
-            scheduler_.IqamaDelay[index] = minutes;
-    }
+    void setIqamaDelay(int index, const QString &typed) override { scheduler_.SetIqamaDelay(index, typed); }
 
 private:
     MainScheduler &scheduler_;
