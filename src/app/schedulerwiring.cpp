@@ -718,6 +718,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
         try {
             MixerModule::OpenMixer(0); // a missing mixer is no error
         } catch (...) {
+            // a mixer that fails to open is left closed: the volume controls then do nothing
         }
         return true;
     });
@@ -732,6 +733,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
                                                    MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
                                              : static_cast<int>(volume));
         } catch (...) {
+            // a level that cannot be read leaves the slider where it was
         }
         return true;
     });
