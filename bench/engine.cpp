@@ -75,7 +75,6 @@ QString g_ishaDelay = QString::number(0);
 
 void year_of_days(benchmark::State &state)
 {
-    Common::setIshaDelaySource([] { return g_ishaDelay; });
     const std::vector<Place> ps = places();
     std::vector<QDate> days;
     for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
@@ -90,7 +89,7 @@ void year_of_days(benchmark::State &state)
             for (const QDate &d : days) {
                 Common::CalcTimes(p.lonDeg, p.lonMin, p.lonSec, p.west, p.latDeg, p.latMin,
                                   p.latSec, p.south, p.refDeg, 0, p.refWest, p.altitude, d,
-                                  p.fajer, 0, p.isha, 0, false, times, status);
+                                  p.fajer, 0, p.isha, 0, false, g_ishaDelay, times, status);
                 benchmark::DoNotOptimize(times);
                 benchmark::DoNotOptimize(status);
             }
@@ -101,7 +100,6 @@ void year_of_days(benchmark::State &state)
     }
     state.counters["days/s"] = benchmark::Counter(double(computed), benchmark::Counter::kIsRate);
     state.counters["allocations/day"] = double(allocations) / double(computed);
-    Common::setIshaDelaySource({});
 }
 // Rates are per CPU second: one core's work, whatever else the machine is doing.
 BENCHMARK(year_of_days)->Unit(benchmark::kMillisecond);

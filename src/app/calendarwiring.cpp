@@ -44,6 +44,7 @@ public:
         return true;
     }
     Common::CityParams currentCity() override { return StoreCity().params(); }
+    QString ishaDelay() override { return Settings::live().txtIshaDelay.Text(); }
     void openFile(const QString &path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 private:
@@ -61,6 +62,7 @@ TimetableSettings LiveTimetableSettings()
     t.OpArabic = s.OpArabic.Value();
     t.cmbCountry = s.cmbCountry.Text();
     t.cmbCity = s.cmbCity.Text();
+    t.txtIshaDelay = s.txtIshaDelay.Text();
     return t;
 }
 

@@ -91,6 +91,7 @@ public:
         cityWindow_->showStore();
     }
     bool fixedTimes() override { return Settings::live().OpDB.Value(); }
+    QString ishaDelay() override { return Settings::live().txtIshaDelay.Text(); }
     QString currentCountry() override { return Settings::live().cmbCountry.Text(); }
     QString currentCity() override { return Settings::live().cmbCity.Text(); }
     QString proxyHost() override { return Settings::live().txtIP.Text(); }

@@ -72,6 +72,7 @@ int LiveSetup::cmbAthanFajerListCount() const { return live().cmbAthanFajer.List
 QString LiveSetup::txtSohour() const { return live().txtSohour.Text(); }
 QString LiveSetup::txtImsak() const { return live().txtImsak.Text(); }
 QString LiveSetup::txtAzkar() const { return live().txtAzkar.Text(); }
+QString LiveSetup::txtIshaDelay() const { return live().txtIshaDelay.Text(); }
 void LiveSetup::switchReadQuranOff()
 {
     if (live().chkReadQuran.Value() != 0)
@@ -186,11 +187,7 @@ public:
             return QString();
         return f->lT[index]->text();
     }
-    void iqamaDelay(int index, std::int16_t minutes) override
-    {
-        if (index >= 0 && index < 5)
-            scheduler_.IqamaDelay[index] = minutes;
-    }
+    void setIqamaDelay(int index, const QString &typed) override { scheduler_.SetIqamaDelay(index, typed); }
 
 private:
     MainScheduler &scheduler_;
@@ -413,6 +410,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
         try {
             MixerModule::OpenMixer(0); // a missing mixer is no error
         } catch (...) {
+            // a mixer that fails to open is left closed: the volume controls then do nothing
         }
         return true;
     });
@@ -427,6 +425,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
                                                    MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
                                              : static_cast<int>(volume));
         } catch (...) {
+            // a level that cannot be read leaves the slider where it was
         }
         return true;
     });

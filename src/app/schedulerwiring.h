@@ -58,6 +58,7 @@ public:
     QString txtSohour() const override;
     QString txtImsak() const override;
     QString txtAzkar() const override;
+    QString txtIshaDelay() const override;
     void switchReadQuranOff() override;
 };
 
@@ -130,9 +131,8 @@ public:
     void stopTimers();
     MainWindow::MainDisplay &display() { return *display_; }
     Common::PlayerState &playerState() { return player_; }
-    // The occasions table (filled by the load's "Islamic Events" step) and the daily line.
+    // The occasions table (filled by the load's "Islamic Events" step).
     const OccasionTable &occasions() const { return occasions_; }
-    OccasionLine &occasionLine() { return occasionLine_; }
     MemoScheduler &memos() { return *memos_; }
     PrayerRecitation &recitation() { return *recitation_; }
     // Where the memos' SMS and e-mail wait for the notifier.

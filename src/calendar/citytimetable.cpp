@@ -191,7 +191,7 @@ DayTimes CityTimetableData::CalcTimes(const CalcInput &in)
     std::int16_t status = 0;
     Common::CalcTimes(in.LoDeg, in.LoMin, in.LoSec, in.West, in.LaDeg, in.LaMin, in.LaSec, in.South,
                       in.RefDeg, in.RefMin, in.RefWest, std::int16_t(qBound(-32768, in.Altitude, 32767)), in.D,
-                      float(in.GMT), in.TwDeg1, in.TwMin1, in.TwDeg2, in.TwMin2, in.Summer, times, status);
+                      float(in.GMT), in.TwDeg1, in.TwMin1, in.TwDeg2, in.TwMin2, in.Summer, in.IshaDelay, times, status);
     DayTimes out;
     for (int i = 0; i < 7; ++i)
         out.t[i] = times[i].isValid() ? times[i].msecsSinceStartOfDay() / 86400000.0 : 0.0;

@@ -163,11 +163,11 @@ bool Table::Write(qint64 country, const QList<Day> &days, QString &error)
     return true;
 }
 
-Day Table::ComputeDay(const Common::CityParams &city, int month, int day)
+Day Table::ComputeDay(const Common::CityParams &city, const QString &ishaDelay, int month, int day)
 {
     Common::DayTimes t{};
     std::int16_t status = 0;
-    Common::CalcTimes(city, QDate(2000, month, day), false, t, status);
+    Common::CalcTimes(city, QDate(2000, month, day), false, ishaDelay, t, status);
     const auto hm = [](const QTime &time) { return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QStringLiteral("00:00"); };
     Day d;
     d.month = month;
@@ -178,7 +178,7 @@ Day Table::ComputeDay(const Common::CityParams &city, int month, int day)
     return d;
 }
 
-bool Table::FillYear(qint64 country, const Common::CityParams &city, QString &error)
+bool Table::FillYear(qint64 country, const Common::CityParams &city, const QString &ishaDelay, QString &error)
 {
     if (city.placeless) {
         error = QStringLiteral("The current city has no location");
@@ -191,7 +191,7 @@ bool Table::FillYear(qint64 country, const Common::CityParams &city, QString &er
     QList<Day> days;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= FillMonthLength(m); ++d)
-            days << ComputeDay(city, m, d);
+            days << ComputeDay(city, ishaDelay, m, d);
     return Write(country, days, error);
 }
 

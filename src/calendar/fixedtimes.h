@@ -31,6 +31,8 @@ public:
     virtual bool currentCountry(qint64 &id) = 0;
     // The current city as every road to the day's times reads it.
     virtual Common::CityParams currentCity() = 0;
+    // The settings' Isha delay text, as every road to the day's times reads it.
+    virtual QString ishaDelay() = 0;
     // Opens a file of the program folder in the desktop's program for it; no wait, no report.
     virtual void openFile(const QString &path) = 0;
 };
@@ -67,11 +69,12 @@ public:
     // nothing written, when any of them fails.
     bool Write(qint64 country, const QList<Day> &days, QString &error);
     // Computes the leap year 2000 for the city with the engine's day computation (no summer hour,
-    // the Asr of the city's school) and writes its 366 days in one transaction.
-    bool FillYear(qint64 country, const Common::CityParams &city, QString &error);
+    // the Asr of the city's school, the settings' Isha delay text) and writes its 366 days in
+    // one transaction.
+    bool FillYear(qint64 country, const Common::CityParams &city, const QString &ishaDelay, QString &error);
 
     // The computed day as the fill writes it.
-    static Day ComputeDay(const Common::CityParams &city, int month, int day);
+    static Day ComputeDay(const Common::CityParams &city, const QString &ishaDelay, int month, int day);
 
 private:
     DataBase::Connection &cn_;

@@ -323,6 +323,7 @@ bool TimetableList::ListMonth()
             in.TwDeg2 = city.ishaDeg;
             in.TwMin2 = city.ishaMin;
             in.Summer = city.summerEnabled && summer(d);
+            in.IshaDelay = s.txtIshaDelay;
             if (summerDay)
                 *summerDay = in.Summer;
             DayTimes day = data_.CalcTimes(in);

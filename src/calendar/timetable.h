@@ -33,6 +33,7 @@ struct CalcInput {
     double GMT = 0;
     float TwDeg1 = 0, TwMin1 = 0, TwDeg2 = 0, TwMin2 = 0;
     bool Summer = false;
+    QString IshaDelay = QStringLiteral("0"); // the settings' Isha delay text
 };
 
 // A time of day as a day fraction (the classic date serial: 0.5 is noon); offsets may move it
@@ -97,6 +98,7 @@ struct TimetableSettings {
     bool OpDB = false;      // times from the fixed table
     bool OpArabic = false;
     QString cmbCountry, cmbCity; // the current city, read when the timetable loads
+    QString txtIshaDelay = QStringLiteral("0"); // minutes added to every Isha, as typed
 };
 
 // A drop-down list: sorted or in adding order, one selected entry or none.

@@ -75,7 +75,7 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     const QString version = frmList->data().DataVersion();
     const QString state = version.isEmpty() ? QString()
                                             : version + u'|' + QString::number(settings.OpDB) + u'|'
-                                                  + QString::number(settings.OpArabic) + u'|' + Common::IshaDelayText();
+                                                  + QString::number(settings.OpArabic) + u'|' + settings.txtIshaDelay;
     if (state != listedState_) { // whatever was kept was listed from something else
         listed_.clear();
         listedOrder_.clear();

@@ -359,7 +359,7 @@ std::array<QTime, 6> Notifier::cityTimes(const Common::CityParams &p, const QDat
     }
     const bool summer = p.summerEnabled ? Common::IsSummerOn(p, host_.cityRules(), day) : false;
     Common::DayTimes t{};
-    Common::CalcTimes(p, day, summer, t, status);
+    Common::CalcTimes(p, day, summer, host_.ishaDelay(), t, status);
     // the two substitute boxes apply only when they differ from each other
     if (status != 0) {
         if (!p.fajerText.isEmpty() && p.fajerText != p.ishaText)

@@ -43,8 +43,10 @@ public:
     virtual Common::CityRules &cityRules() = 0;
     // Shows the city window on the notifier's city.
     virtual void showCity() = 0;
-    // The settings: the fixed-times table in use, the program's current city, the proxy.
+    // The settings: the fixed-times table in use, the Isha delay text, the program's current
+    // city, the proxy.
     virtual bool fixedTimes() = 0;
+    virtual QString ishaDelay() = 0;
     virtual QString currentCountry() = 0;
     virtual QString currentCity() = 0;
     virtual QString proxyHost() = 0;

@@ -7,6 +7,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/userstore.h"
 #include "scheduler/dates.h"
+#include "scheduler/periodguide.h"
 
 #include <QLocale>
 
@@ -25,11 +26,9 @@ void MainScheduler::SetIqamaDelay(int index, const QString &text)
 {
     if (index < 0 || index > 4)
         return;
-    std::int16_t minutes = 0; // kept when the number does not fit 16 bits
-    Common::ToInt16(Common::BoxNumber(text), minutes);
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"),
-                          QStringLiteral("Iqama ") + QString::number(index), QString::number(minutes));
-    IqamaDelay[index] = minutes;
+    // stored as the guide's box shows it; minutes that do not fit keep the delay in force
+    if (const auto minutes = PeriodGuide::SaveIqamaDelay(index, text))
+        IqamaDelay[index] = *minutes;
 }
 
 void MainScheduler::CheckIqama()

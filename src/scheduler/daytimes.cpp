@@ -154,7 +154,7 @@ void MainScheduler::calculateDay(const Common::CityParams &p, const QDate &date,
                                  Common::DayTimes &times, std::int16_t &status, int &step)
 {
     step = 3;
-    Common::CalcTimes(p, date, summer, times, status);
+    Common::CalcTimes(p, date, summer, setup_.txtIshaDelay(), times, status);
 
     // the two boxes compared with each other as texts; a box that holds no number is reported
     // rather than read as 0, which would put Fajer at sunrise

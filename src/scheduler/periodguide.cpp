@@ -3,6 +3,7 @@
 #include "scheduler/dates.h"
 
 #include "platform/numbers/numbers.h"
+#include "platform/system/userstore.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -96,6 +97,14 @@ std::optional<std::int16_t> StoredDelay(const QString &stored)
     if (!Common::CInt(stored, minutes))
         return std::nullopt;
     return minutes;
+}
+
+std::optional<std::int16_t> SaveIqamaDelay(int index, const QString &typed)
+{
+    const QString stored = StoredDelayText(typed);
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Iqama ") + QString::number(index),
+                          stored);
+    return StoredDelay(stored);
 }
 
 } // namespace PeriodGuide

@@ -39,5 +39,8 @@ QString SystemTimeText(const QTime &t);
 // fits).
 QString StoredDelayText(const QString &typed);
 std::optional<std::int16_t> StoredDelay(const QString &stored);
+// Stores a typed box as "Iqama <index>" of the per-user store and gives the minutes it stands
+// for (none when they do not fit, and then the delay in force stays).
+std::optional<std::int16_t> SaveIqamaDelay(int index, const QString &typed);
 
 } // namespace PeriodGuide

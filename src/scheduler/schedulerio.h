@@ -35,6 +35,7 @@ public:
     virtual QString txtSohour() const = 0;
     virtual QString txtImsak() const = 0;
     virtual QString txtAzkar() const = 0;
+    virtual QString txtIshaDelay() const = 0;   // minutes added to every Isha, as typed
     // Continuous random reading off (the settings' box unticked, with its own reaction).
     virtual void switchReadQuranOff() = 0;
 };

@@ -2,13 +2,11 @@
 
 #include "core/calendar/hijri.h"
 #include "core/uistate.h"
-#include "engine/astronomy/prayertimes.h"
 
 namespace Settings {
 
 void InstallLiveSources()
 {
-    Common::setIshaDelaySource([] { return live().txtIshaDelay.Text(); });
     M_convert::setHijriAdjustSource([] { return live().txtHijriAdjust.Text(); });
     M_civil::setMonthNamesSource([] { return live().chkMonthNames.checked(); });
     Common::setInterfaceSource([] {

@@ -229,7 +229,7 @@ private:
 // The live settings of this run.
 SetupModel &live();
 
-// Points the readers below the settings (prayer times, Hijri conversion, month names) at the
+// Points the readers below the settings (Hijri conversion, month names, interface choices) at the
 // live values. Called once at start-up.
 void InstallLiveSources();
 

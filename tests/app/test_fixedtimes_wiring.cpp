@@ -332,7 +332,7 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
     for (const QDate d : {QDate(2000, 2, 29), QDate(2000, 7, 15)}) {
         Common::DayTimes t{};
         std::int16_t status = 0;
-        Common::CalcTimes(makkah, d, false, t, status);
+        Common::CalcTimes(makkah, d, false, Settings::live().txtIshaDelay.Text(), t, status);
         // the day picked in the month grid: its Click shows the day's row
         w->Calendar1->setSDate(CalendarGrid::FormatDate(QDate(2024, d.month(), d.day()), QLocale()));
         EXPECT_EQ(w->T[0]->text(), t[Common::Prayer::Fajer].toString(QStringLiteral("HH:mm")));

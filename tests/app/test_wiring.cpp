@@ -145,7 +145,7 @@ protected:
         CitySetup::CityStore *city = CitySetup::CurrentCity();
         Common::DayTimes t{};
         std::int16_t status = 0;
-        if (!city || !city->CalcDayTimes(clock.now().date(), t, status))
+        if (!city || !city->CalcDayTimes(clock.now().date(), Settings::live().txtIshaDelay.Text(), t, status))
             return out;
         const int asr = city->OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
         const int engine[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, asr,

@@ -118,13 +118,13 @@ TEST(FixedTimesTable, FillYearWritesTheLeapYearAsTheEngineComputesIt)
     FixedTimes::Table table(db.cn);
     QString error;
     // summer time on all year: the table holds winter time all the same
-    ASSERT_TRUE(table.FillYear(7, makkah(true, true), error)) << error.toStdString();
+    ASSERT_TRUE(table.FillYear(7, makkah(true, true), QStringLiteral("0"), error)) << error.toStdString();
     EXPECT_EQ(db.count(QStringLiteral("Country = 7")), 366);
     EXPECT_EQ(db.count(QStringLiteral("Month = 2 AND Day = 29")), 1);
     for (const QDate d : {QDate(2000, 2, 29), QDate(2000, 6, 21), QDate(2000, 12, 31)}) {
         Common::DayTimes t{};
         std::int16_t status = 0;
-        Common::CalcTimes(makkah(true), d, false, t, status);
+        Common::CalcTimes(makkah(true), d, false, QStringLiteral("0"), t, status);
         FixedTimes::Times shown;
         ASSERT_TRUE(table.Show(7, d.month(), d.day(), shown, error));
         const auto hm = [](const QTime &x) { return x.toString(QStringLiteral("HH:mm")); };
@@ -136,7 +136,7 @@ TEST(FixedTimesTable, FillYearWritesTheLeapYearAsTheEngineComputesIt)
     // a city without a place writes nothing
     Common::CityParams nowhere;
     nowhere.placeless = true;
-    EXPECT_FALSE(table.FillYear(9, nowhere, error));
+    EXPECT_FALSE(table.FillYear(9, nowhere, QStringLiteral("0"), error));
     EXPECT_EQ(db.count(QStringLiteral("Country = 9")), 0);
 }
 

@@ -29,7 +29,7 @@ struct EngineTimes {
         shown = {};
         Common::DayTimes t{};
         std::int16_t status = 0;
-        if (!city.CalcDayTimes(kDay, t, status))
+        if (!city.CalcDayTimes(kDay, QStringLiteral("0"), t, status))
             return;
         const int from[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr,
                              city.OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1,

@@ -37,7 +37,7 @@ protected:
         Common::DayTimes t{};
         EXPECT_EQ(store.LoadCity(QString::fromUtf8(country), QString::fromUtf8(city)), LoadResult::Loaded)
             << country << " / " << city;
-        EXPECT_TRUE(store.CalcDayTimes(date, t, status));
+        EXPECT_TRUE(store.CalcDayTimes(date, QStringLiteral("0"), t, status));
         return t;
     }
     Env env{true};
@@ -176,7 +176,7 @@ TEST_F(ShippedCityClocks, EveryPrayerOfTheDaysClocksChangeIsOnTheZonesClock)
             }
             Common::DayTimes program{}, standard{};
             std::int16_t status = 0, standardStatus = 0;
-            ASSERT_TRUE(store.CalcDayTimes(d, program, status));
+            ASSERT_TRUE(store.CalcDayTimes(d, QStringLiteral("0"), program, status));
             // the same calculation on the zone's own standard meridian, without summer time
             const int standardOffset = tz.standardTimeOffset(QDateTime(d, QTime(12, 0), tz));
             Common::CityParams r = p;
@@ -184,7 +184,7 @@ TEST_F(ShippedCityClocks, EveryPrayerOfTheDaysClocksChangeIsOnTheZonesClock)
             r.refDeg = std::int16_t(arcMinutes / 60);
             r.refMin = std::int16_t(arcMinutes % 60);
             r.refWest = standardOffset < 0 || (standardOffset == 0 && p.lonWest);
-            Common::CalcTimes(r, d, false, standard, standardStatus);
+            Common::CalcTimes(r, d, false, QStringLiteral("0"), standard, standardStatus);
             ASSERT_EQ(status, standardStatus) << c.city << " " << d.toString(Qt::ISODate).toStdString();
             for (int i = 0; i < 7; ++i) {
                 // from standard time to the moment, and onto the civil clock of that moment

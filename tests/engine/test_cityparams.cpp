@@ -95,7 +95,7 @@ TEST(CityParams, FractionalMeridianGivesTheClocksNoon)
     // 12:21 less the equation of time); rounding the meridian to 82 or 83 moves it by 2 minutes.
     Common::DayTimes times {};
     std::int16_t status = 0;
-    Common::CalcTimes(Common::ReadCity(newDelhi()), QDate(2025, 9, 10), false, times, status);
+    Common::CalcTimes(Common::ReadCity(newDelhi()), QDate(2025, 9, 10), false, QStringLiteral("0"), times, status);
     const QTime zuhr = times[Common::Prayer::Zuhr];
     // 4 minutes a degree east of the meridian: (82.5 - 77.209) x 4 = 21.2 minutes after 12:00,
     // less the equation of time (about 3 minutes on 10 September)

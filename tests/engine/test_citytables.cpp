@@ -182,7 +182,7 @@ TEST(CityLoad, AnUnreadableLocationGivesNoPlaceIsReportedAndWritesNothing)
             EXPECT_EQ(coords(s), none) << city;
             Common::DayTimes times;
             std::int16_t status = 0;
-            EXPECT_FALSE(s.CalcDayTimes(QDate(2025, 3, 1), times, status)) << city;
+            EXPECT_FALSE(s.CalcDayTimes(QDate(2025, 3, 1), QStringLiteral("0"), times, status)) << city;
             // the user is told in the interface language; a request is answered without a box
             const QStringList boxes = plainBoxes();
             if (requests)
@@ -518,11 +518,11 @@ TEST(CityTimes, ForcedMeridianGivesMadridItsClock)
     Common::DayTimes t{};
     std::int16_t status = -1;
     // 15 January: no summer time; Madrid's sun crosses the meridian about 13:24 on its clock.
-    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 1, 15), t, status));
+    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 1, 15), QStringLiteral("0"), t, status));
     EXPECT_EQ(status, 0);
     EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(13, 24))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
     // 15 July: summer time (last Sunday of March to last Sunday of October) adds the hour.
-    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 7, 15), t, status));
+    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 7, 15), QStringLiteral("0"), t, status));
     EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(14, 22))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
     EXPECT_LE(std::abs(t[Common::Prayer::Maghrib].secsTo(QTime(21, 46))), 300) << t[Common::Prayer::Maghrib].toString().toStdString();
     EXPECT_EQ(s.txtSumDay1.Text, "31");  // the rule's day of 2024
@@ -540,7 +540,7 @@ TEST(CityTimes, MakkahDayThroughTheEngine)
     ASSERT_EQ(s.RefreshDB(), LoadResult::Loaded);
     Common::DayTimes t{};
     std::int16_t status = -1;
-    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 6, 21), t, status));
+    ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 6, 21), QStringLiteral("0"), t, status));
     EXPECT_EQ(status, 0);
     // The published Umm al-Qura times of that day: 04:11 05:38 12:22 15:41 19:07 and Isha 90
     // minutes after Maghrib.

@@ -43,18 +43,16 @@ class PrayerTimes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setIshaDelaySource([this] { return delay; });
         reports.entries.clear();
     }
-    void TearDown() override { setIshaDelaySource({}); }
 
     std::int16_t run(const Place &p, QDate date, float fd, float fm, float id, float im,
                      bool summer = false)
     {
         status = -1;
         CalcTimes(p.lonDeg, p.lonMin, p.lonSec, p.west, p.latDeg, p.latMin, p.latSec, p.south,
-                  p.refDeg, p.refMin, p.refWest, p.altitude, date, fd, fm, id, im, summer, times,
-                  status);
+                  p.refDeg, p.refMin, p.refWest, p.altitude, date, fd, fm, id, im, summer, delay,
+                  times, status);
         return status;
     }
 
@@ -77,7 +75,7 @@ TEST_F(PrayerTimes, ReferenceDay)
     DayTimes other;
     std::int16_t st = -1;
     CalcTimes(35, 56, 0, false, 31, 57, 0, false, 30, 0, false, 0, midsummer, 2.0f, 18, 0, 17, 0,
-              false, other, st);
+              false, delay, other, st);
     EXPECT_EQ(other, times);
     EXPECT_EQ(st, 0);
 }

@@ -161,7 +161,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
         for (int i = 0; i < 4; ++i) {
             Common::DayTimes t {};
             std::int16_t status = 0;
-            ASSERT_TRUE(s.CalcDayTimes(dates[i], t, status));
+            ASSERT_TRUE(s.CalcDayTimes(dates[i], QStringLiteral("0"), t, status));
             c.zuhr[i] = t[Common::Prayer::Zuhr];
         }
         const Common::CityTexts r = s.texts();

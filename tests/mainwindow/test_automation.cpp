@@ -164,9 +164,8 @@ TEST_F(AutomationTest, AMonthListedOnceIsKeptUntilItsDataChanges)
     EXPECT_GT(data.calcCalls, listed);
     // so does a new Isha delay
     const int before = data.calcCalls;
-    Common::setIshaDelaySource([] { return QStringLiteral("5"); });
+    settings.txtIshaDelay = QStringLiteral("5");
     times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1));
-    Common::setIshaDelaySource({});
     EXPECT_GT(data.calcCalls, before);
 }
 

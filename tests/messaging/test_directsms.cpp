@@ -45,6 +45,7 @@ public:
     Common::CityRules &cityRules() override { return rules; }
     void showCity() override {}
     bool fixedTimes() override { return false; }
+    QString ishaDelay() override { return QStringLiteral("0"); }
     QString currentCountry() override { return {}; }
     QString currentCity() override { return {}; }
     QString proxyHost() override { return {}; }

@@ -72,6 +72,7 @@ public:
     Common::CityRules &cityRules() override { return rules; }
     void showCity() override {}
     bool fixedTimes() override { return fixed; }
+    QString ishaDelay() override { return QStringLiteral("0"); }
     QString currentCountry() override { return QStringLiteral("Saudi Arabia"); }
     QString currentCity() override { return QStringLiteral("Makkah"); }
     QString proxyHost() override { return {}; }

@@ -50,6 +50,8 @@ struct FakeSetup : SchedulerSetup {
     QString txtSohour() const override { return Sohour; }
     QString txtImsak() const override { return Imsak; }
     QString txtAzkar() const override { return Azkar; }
+    QString IshaDelay = QStringLiteral("0");
+    QString txtIshaDelay() const override { return IshaDelay; }
     bool ReadQuran = false; // continuous random reading
     void switchReadQuranOff() override { ReadQuran = false; }
 };

@@ -60,7 +60,12 @@ protected:
             static const char *const shown[6] = {"04:00 am", "12:30 pm", "04:00 pm", "07:00 pm", "08:30 pm", "05:30 am"};
             return QString::fromLatin1(shown[i]);
         }
-        void iqamaDelay(int i, std::int16_t m) override { inForce.emplace_back(i, m); }
+        // stored as the scheduler stores it
+        void setIqamaDelay(int i, const QString &typed) override
+        {
+            if (const auto m = PeriodGuide::SaveIqamaDelay(i, typed))
+                inForce.emplace_back(i, *m);
+        }
     } link;
     std::vector<std::pair<int, int>> &inForce = link.inForce;
     Common::ProgramState program;

@@ -264,7 +264,7 @@ void frmDB::cmdCreate_Click()
     Common::PushHourglass();
     QString error;
     FixedTimes::Table table(FixedTimes::host().mainDatabase());
-    const bool ok = table.FillYear(id, FixedTimes::host().currentCity(), error);
+    const bool ok = table.FillYear(id, FixedTimes::host().currentCity(), FixedTimes::host().ishaDelay(), error);
     Common::PopHourglass();
     if (!ok)
         Common::ShowMsgBox(error, 0, QStringLiteral("Create Db"));

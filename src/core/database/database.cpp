@@ -139,11 +139,6 @@ void Databases::dbCMD(const QString &sql, bool showErrors, const QVariantList &p
     runCommand(cmdDozade, sql, showErrors, params, QStringLiteral("dbCMD"));
 }
 
-void Databases::dbhCMD(const QString &sql, bool showErrors, const QVariantList &params)
-{
-    runCommand(cmdHadeeth, sql, showErrors, params, QStringLiteral("dbhCMD"));
-}
-
 QString SQLDate(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
@@ -370,7 +365,6 @@ void Databases::OpenHadeeth()
     }
     bind(rsHadeeth1, cnHadeeth);
     bind(rsHadeeth2, cnHadeeth);
-    cmdHadeeth.ActiveConnection = &cnHadeeth;
     if (!ok) {
         // the books are optional: the start goes on without them
         log(QStringLiteral("Books database not opened: ") + cnHadeeth.LastError().description);
@@ -539,12 +533,9 @@ bool Databases::OpenDatabases(int16_t &step)
             ok = false;
             log(QStringLiteral("Stories database upgrade failed: ") + cnStories.LastError().description);
         }
-        if (cnHadeeth.isOpen()) {
-            cmdHadeeth.ActiveConnection = &cnHadeeth;
-            if (!Schema::upgradeHadeeth(cnHadeeth)) {
-                ok = false;
-                log(QStringLiteral("Books database upgrade failed: ") + cnHadeeth.LastError().description);
-            }
+        if (cnHadeeth.isOpen() && !Schema::upgradeHadeeth(cnHadeeth)) {
+            ok = false;
+            log(QStringLiteral("Books database upgrade failed: ") + cnHadeeth.LastError().description);
         }
         // the level is recorded only when every step of it is in place
         if (ok)

@@ -73,7 +73,6 @@ QString ModeCaption();
 //     rsQuranPIC1..4   the page view of the Quran reader (quran)
 //   books (cnHadeeth)
 //     rsHadeeth1..2 the hadith and commentary books (library); rsHadeeth2 also the dictionary books
-//     cmdHadeeth    statements without rows on the books (dbhCMD)
 //   dictionary (cnStories)
 //     rsStories1..3 the dictionary: the user's words and verbs, look-ups, the open search (library)
 class Databases {
@@ -87,10 +86,8 @@ public:
     bool OpenDatabases(int16_t &step);
     void CloseDatabases();
 
-    // Statements without rows on the main database / the books; errors shown under "dbCMD" /
-    // "dbhCMD" when showErrors.
+    // Statements without rows on the main database; errors shown under "dbCMD" when showErrors.
     void dbCMD(const QString &sql, bool showErrors, const QVariantList &params = {});
-    void dbhCMD(const QString &sql, bool showErrors, const QVariantList &params = {});
 
     // Content databases.
     bool OpenQuran();
@@ -111,9 +108,6 @@ public:
     void DetachAll();
     // The file attached under a catalog name; empty when none.
     QString AttachedFile(const QString &catalog);
-
-    // The error of the last step that failed inside OpenDatabases and the openers.
-    const DbError &LastOpenError() const { return openError_; }
 
 private:
     // The catalog list of the second mode: an in-memory database to which the files are
@@ -137,7 +131,6 @@ public:
     Recordset rsStories1, rsStories2, rsStories3;
 
     Command cmdDozade;
-    Command cmdHadeeth;
 
     // "#" while the main database is the file beside the program, "'" in the "SQL" folder mode.
     QString SQLDateDelim = QStringLiteral("#");

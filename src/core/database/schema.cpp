@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace DataBase::Schema {
 
@@ -330,66 +331,49 @@ bool mendZones(Connection &cn)
 // content gave them. They matter for the cities a user makes there, which follow their country.
 struct EarlierCountryClock {
     const char *country;
-    double gmt;
+    std::optional<double> gmt; // the standard offset, where it changed as well
     int summerEnabled;
     const char *start, *end;
     int from, to;
 };
+// Level 9: standard offsets and summer rules.
 const EarlierCountryClock kEarlierCountryClocks[] = {
     // on Sofia's clock, the nearest zone's, until the boundaries put it on Belgrade's (level 7)
     {"Kosovo", 2, -1, "2000-03-30", "2000-10-26", 8, 8},
     // on the rule of East Jerusalem's zone, a neighbour's, instead of Gaza's and Hebron's (level 8)
     {"Palestine", 2, -1, "2000-03-26", "2000-10-26", 0, 8},
 };
-
-// Level 9, with the current content attached as "shipped": such a country row takes the content's
-// standard offset and summer rule while it still holds all the earlier values; a row the user
-// has changed keeps what it has.
-bool mendCountries(Connection &cn)
-{
-    for (const EarlierCountryClock &e : kEarlierCountryClocks)
-        if (!cn.Execute(QStringLiteral(
-                            "UPDATE Countries AS c SET GMT = s.GMT, SummerEnabled = s.SummerEnabled, "
-                            "summerstart = s.summerstart, summerend = s.summerend, SumFromMethod = s.SumFromMethod, "
-                            "SumToMethod = s.SumToMethod FROM shipped.Countries AS s "
-                            "WHERE s.Country = c.Country AND s.GMT IS NOT NULL AND c.Country = ? AND c.GMT = ? "
-                            "AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
-                            "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
-                        {QString::fromLatin1(e.country), e.gmt, e.summerEnabled, QString::fromLatin1(e.start),
-                         QString::fromLatin1(e.end), e.from, e.to}))
-            return false;
-    return true;
-}
-
-// Summer rules the earlier content gave, with the end day of a clock that goes back at the
-// midnight that begins a day recorded as the last summer day (Chile's Saturday, taken as a fixed
-// 4 April). The day clocks go back is stored now, and that day is on standard time. No city's own
-// rule changed with it.
-struct EarlierRule {
-    const char *country;
-    int summerEnabled;
-    const char *start, *end;
-    int from, to;
-};
-const EarlierRule kEarlierCountryRules[] = {
-    {"Chile", -1, "2000-09-07", "2000-04-04", 5, 0},
+// Level 10: summer rules with the end day of a clock that goes back at the midnight that begins a
+// day recorded as the last summer day (Chile's Saturday, taken as a fixed 4 April). The day clocks
+// go back is stored now, and that day is on standard time. No city's own rule changed with it.
+const EarlierCountryClock kEarlierCountryRules[] = {
+    {"Chile", std::nullopt, -1, "2000-09-07", "2000-04-04", 5, 0},
 };
 
-// Level 10, with the current content attached as "shipped": a country row still holding all the
-// values the earlier content gave it takes today's summer rule; a row the user has changed keeps
-// what it has.
-bool mendChangeDays(Connection &cn)
+// With the current content attached as "shipped": a country row still holding all the values the
+// earlier content gave it takes today's summer rule, and its standard offset where that changed
+// too; a row the user has changed keeps what it has.
+template <size_t N>
+bool mendCountryClocks(Connection &cn, const EarlierCountryClock (&rows)[N])
 {
-    for (const EarlierRule &e : kEarlierCountryRules)
-        if (!cn.Execute(QStringLiteral(
-                            "UPDATE Countries AS c SET SummerEnabled = s.SummerEnabled, summerstart = s.summerstart, "
-                            "summerend = s.summerend, SumFromMethod = s.SumFromMethod, SumToMethod = s.SumToMethod "
-                            "FROM shipped.Countries AS s WHERE s.Country = c.Country AND c.Country = ? "
-                            "AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
-                            "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
-                        {QString::fromLatin1(e.country), e.summerEnabled, QString::fromLatin1(e.start),
-                         QString::fromLatin1(e.end), e.from, e.to}))
+    for (const EarlierCountryClock &e : rows) {
+        const bool gmt = e.gmt.has_value();
+        QVariantList values {QString::fromLatin1(e.country)};
+        if (gmt)
+            values << *e.gmt;
+        values << e.summerEnabled << QString::fromLatin1(e.start) << QString::fromLatin1(e.end) << e.from << e.to;
+        if (!cn.Execute(QStringLiteral("UPDATE Countries AS c SET ") + (gmt ? QStringLiteral("GMT = s.GMT, ") : QString())
+                            + QStringLiteral(
+                                "SummerEnabled = s.SummerEnabled, summerstart = s.summerstart, summerend = s.summerend, "
+                                "SumFromMethod = s.SumFromMethod, SumToMethod = s.SumToMethod "
+                                "FROM shipped.Countries AS s WHERE s.Country = c.Country ")
+                            + (gmt ? QStringLiteral("AND s.GMT IS NOT NULL AND c.Country = ? AND c.GMT = ? ")
+                                   : QStringLiteral("AND c.Country = ? "))
+                            + QStringLiteral("AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
+                                             "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
+                        values))
             return false;
+    }
     return true;
 }
 
@@ -477,9 +461,9 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
             return false;
         if (shippedLevel >= 8 && !mendZones(cn))
             return false;
-        if (shippedLevel >= 9 && !mendCountries(cn))
+        if (shippedLevel >= 9 && !mendCountryClocks(cn, kEarlierCountryClocks))
             return false;
-        if (shippedLevel >= 10 && (!mendChangeDays(cn) || !mendGreenwichSide(cn)))
+        if (shippedLevel >= 10 && (!mendCountryClocks(cn, kEarlierCountryRules) || !mendGreenwichSide(cn)))
             return false;
         if (shippedLevel >= 11 && !fillArabicNames(cn))
             return false;

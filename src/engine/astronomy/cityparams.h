@@ -65,8 +65,10 @@ struct CityParams {
 
 CityParams ReadCity(const CityTexts &texts);
 
-// The day's times of the city on `date`; summer adds the daylight-saving hour.
-void CalcTimes(const CityParams &city, const QDate &date, bool summer, DayTimes &times, std::int16_t &status);
+// The day's times of the city on `date`; summer adds the daylight-saving hour, ishaDelay is the
+// settings' Isha delay text.
+void CalcTimes(const CityParams &city, const QDate &date, bool summer, const QString &ishaDelay, DayTimes &times,
+               std::int16_t &status);
 
 // True when the city's summer time applies on `date`, by its rule; a weekday rule's day is
 // written back through `rules` (the boxes of the store the city was read from).

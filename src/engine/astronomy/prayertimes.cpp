@@ -11,13 +11,6 @@ namespace {
 
 using namespace detail;
 
-IshaDelaySource &ishaDelaySource()
-{
-    // the seam's holder, made on first use: the prayer times are free functions
-    static IshaDelaySource source;
-    return source;
-}
-
 // Hour angle (hours) at which the sun stands at `altitudeSine` (the sine of its altitude).
 inline int hourAngle(double altitudeSine, double sinDecl, double sinLat, double cosDecl,
                      double cosLat, double &hours)
@@ -58,28 +51,16 @@ inline bool minutesToSeconds(double minutes, int &secs)
 }
 
 // The Isha delay text as minutes; 13 when it is not a number (the whole text, blanks around it
-// allowed; "inf" and "nan" are none). The text is read on every call; parsing is skipped while
-// it is the same text as last time.
-int ishaDelayMinutes(double &minutes)
+// allowed; "inf" and "nan" are none).
+int ishaDelayMinutes(const QString &text, double &minutes)
 {
-    static const QString zero = QStringLiteral("0");
-    thread_local QString lastText = zero;
-    thread_local double lastValue = 0;
-    thread_local bool lastOk = true;
-    const IshaDelaySource &src = ishaDelaySource();
-    const QString text = src ? src() : zero;
-    if (!(text.isSharedWith(lastText) || text == lastText)) {
-        lastValue = 0;
-        lastOk = StrictNumber(text, lastValue);
-        lastText = text;
-    }
-    minutes = lastValue;
-    return lastOk ? ErrNone : ErrTypeMismatch;
+    minutes = 0;
+    return StrictNumber(text, minutes) ? ErrNone : ErrTypeMismatch;
 }
 
 int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &date,
               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin, bool summer,
-              DayTimes &times, std::int16_t &status)
+              const QString &ishaDelay, DayTimes &times, std::int16_t &status)
 {
     // Region 1: failures stop.
     if (!date.isValid())
@@ -168,7 +149,7 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
 
     // Region 5: failures stop.
     double delay;
-    if (int e = ishaDelayMinutes(delay))
+    if (int e = ishaDelayMinutes(ishaDelay, delay))
         return e;
     if (!minutesToSeconds(delay, secs))
         return ErrOverflow;
@@ -184,29 +165,18 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
 
 } // namespace
 
-QString IshaDelayText()
-{
-    const IshaDelaySource &src = ishaDelaySource();
-    return src ? src() : QStringLiteral("0");
-}
-
-void setIshaDelaySource(IshaDelaySource source)
-{
-    ishaDelaySource() = std::move(source);
-}
-
 void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
                std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
                std::int16_t refDeg, std::int16_t refMin, bool refWest,
                std::int16_t altitude, const QDate &date,
                float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, DayTimes &times, std::int16_t &status)
+               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status)
 {
     const double lon = dmsToDegrees(lonDeg, lonMin, lonSec, lonWest);
     const double lat = dmsToDegrees(latDeg, latMin, latSec, latSouth);
     const double lonRef = dmsToDegrees(refDeg, refMin, 0, refWest);
     const int e = calcTimes(lon, lat, lonRef, altitude, date, fajerDeg, fajerMin, ishaDeg,
-                            ishaMin, summer, times, status);
+                            ishaMin, summer, ishaDelay, times, status);
     if (e != ErrNone)
         ReportCalcError(QStringLiteral("Calc Times"),
                         QStringLiteral("City Setup Data Incorrect ( %1 )").arg(e), 16);
@@ -217,10 +187,10 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
                std::int16_t refDeg, std::int16_t refMin, bool refWest,
                std::int16_t altitude, const QDate &date, float /*gmtUnused*/,
                float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, DayTimes &times, std::int16_t &status)
+               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status)
 {
     CalcTimes(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin, latSec, latSouth, refDeg, refMin,
-              refWest, altitude, date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, times, status);
+              refWest, altitude, date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, ishaDelay, times, status);
 }
 
 std::array<int, 5> PrayerDayShifts(const std::array<QTime, 5> &times)

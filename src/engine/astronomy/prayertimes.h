@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace Common {
 
@@ -27,20 +26,15 @@ namespace TimeStatus {
 enum : std::int16_t { NoFajer = 1, NoIsha = 2, NoSunrise = 4 };
 }
 
-// The text of the settings window's Isha delay box (minutes added to every Isha), read on every
-// computation exactly as typed: a text that is not a number, the empty box included, makes the
-// computation fail with code 13. Until the settings window wires its box the delay is "0".
-using IshaDelaySource = std::function<QString()>;
-void setIshaDelaySource(IshaDelaySource source);
-// The delay text every computation reads now.
-QString IshaDelayText();
-
 // Fills `times` and `status` for the day of `date` (only day, month and year count).
 //  - reference meridian: the meridian of the city's standard time (normally 15° x GMT offset);
 //  - altitude in whole metres (a negative one means no sunrise/sunset, status bit 4);
 //  - twilight degrees 0 switches Fajer (Isha) to the given minutes before sunrise (after
 //    sunset);
-//  - summer adds one hour to every time.
+//  - summer adds one hour to every time;
+//  - ishaDelay is the text of the settings window's Isha delay box (minutes added to every
+//    Isha), read exactly as typed: a text that is not a number, the empty box included, makes
+//    the computation fail with code 13.
 // A failure that makes the day meaningless (no Asr, a bad Isha delay text) is reported as
 // "City Setup Data Incorrect ( code )" under "Calc Times" through the message-box service, which
 // never blocks when silenced or headless; the times written before it stay, the status keeps the
@@ -50,7 +44,7 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
                std::int16_t refDeg, std::int16_t refMin, bool refWest,
                std::int16_t altitude, const QDate &date,
                float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, DayTimes &times, std::int16_t &status);
+               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status);
 
 // The same, for callers that hand the city's GMT offset along with the date: the offset is not
 // needed (the reference meridian already carries the zone) and is ignored.
@@ -59,7 +53,7 @@ void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bo
                std::int16_t refDeg, std::int16_t refMin, bool refWest,
                std::int16_t altitude, const QDate &date, float gmtUnused,
                float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, DayTimes &times, std::int16_t &status);
+               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status);
 
 // Where the five prayers of one day (0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha) fall on the
 // clock's dates, in days from their own day: Zuhr is on it, a Fajer later in the day than Zuhr

@@ -133,8 +133,9 @@ public:
     // The day's times of this city for `date`, computed as every reader does: coordinates,
     // reference meridian (a fractional degree value counts with its fraction), altitude in
     // metres, twilight, and the daylight-saving hour when the date lies in the city's summer.
-    // False (and nothing computed) when a box does not hold a number.
-    bool CalcDayTimes(const QDate &date, Common::DayTimes &times, std::int16_t &status);
+    // ishaDelay is the settings' Isha delay text. False (and nothing computed) when a box does
+    // not hold a number.
+    bool CalcDayTimes(const QDate &date, const QString &ishaDelay, Common::DayTimes &times, std::int16_t &status);
 
     // A store that answers requests (the timetable, the automation service) only reads: a
     // country not yet given its standard values takes them for this load without writing them

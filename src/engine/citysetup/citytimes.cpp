@@ -72,12 +72,13 @@ bool CityStore::IsSummerOn(const QDate &date)
     return Common::IsSummerOn(params(), rules(), date);
 }
 
-bool CityStore::CalcDayTimes(const QDate &date, Common::DayTimes &times, std::int16_t &status)
+bool CityStore::CalcDayTimes(const QDate &date, const QString &ishaDelay, Common::DayTimes &times,
+                             std::int16_t &status)
 {
     const Common::CityParams city = params();
     if (!city.unreadable.isEmpty())
         return false;
-    Common::CalcTimes(city, date, Common::IsSummerOn(city, rules(), date), times, status);
+    Common::CalcTimes(city, date, Common::IsSummerOn(city, rules(), date), ishaDelay, times, status);
     return true;
 }
 

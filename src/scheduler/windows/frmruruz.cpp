@@ -284,15 +284,11 @@ void frmRuruz::txtIqama_Change(int index)
 {
     if (index < 0 || index > 4)
         return;
-    const QString stored = PeriodGuide::StoredDelayText(txtIqama[index]->text());
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Iqama ") + QString::number(index),
-                          stored);
+    const QString typed = txtIqama[index]->text();
     // The new minutes count from now on, not only after the next start.
-    const auto minutes = PeriodGuide::StoredDelay(stored);
-    if (!minutes)
-        return;
-    IqamaDelay[index] = *minutes;
-    link().iqamaDelay(index, *minutes);
+    link().setIqamaDelay(index, typed);
+    if (const auto minutes = PeriodGuide::StoredDelay(PeriodGuide::StoredDelayText(typed)))
+        IqamaDelay[index] = *minutes;
 }
 
 void frmRuruz::sTime_MouseMove(int index)

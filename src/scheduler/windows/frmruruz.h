@@ -31,8 +31,9 @@ public:
         virtual ~Link() = default;
         // The caption of the main window's time label lT(index) (0 Fajr .. 4 Isha, 5 Sunrise).
         virtual QString shownTime(int index) const = 0;
-        // The iqama minutes of a prayer as the scheduler should use them from now on (0: none).
-        virtual void iqamaDelay(int index, std::int16_t minutes) = 0;
+        // The iqama minutes of a prayer as typed into its box: the scheduler stores them and
+        // uses them from now on (0: none).
+        virtual void setIqamaDelay(int index, const QString &typed) = 0;
     };
     static void setLink(Link *link); // null: none (the program's end, tests)
     static Link &link();             // std::logic_error when none is installed
