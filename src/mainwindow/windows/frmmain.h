@@ -9,7 +9,12 @@
 #include "core/programstate.h"
 #include "core/windows/skinnedwindow.h"
 #include "mainwindow/windows/frmclock.h"
-#include "mainwindow/extras.h"
+#include "mainwindow/desktopentries.h"
+#include "mainwindow/onlinetest.h"
+#include "mainwindow/progressbar.h"
+#include "mainwindow/scrollstrips.h"
+#include "mainwindow/slideshow.h"
+#include "mainwindow/tips.h"
 #include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
 

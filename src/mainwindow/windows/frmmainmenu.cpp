@@ -3,7 +3,11 @@
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/windows/frmmainparts.h"
 
-#include "mainwindow/mainrules.h"
+#include "mainwindow/closing.h"
+#include "mainwindow/menutables.h"
+#include "mainwindow/openers.h"
+#include "mainwindow/startupchecks.h"
+#include "mainwindow/traymessages.h"
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
