@@ -87,6 +87,14 @@ qint64 answerTime(QDBusConnection &bus)
         return -1;
     return t.elapsed();
 }
+
+// What the program started on the folder has logged so far.
+QString logIn(const QTemporaryDir &home)
+{
+    QFile f(home.filePath("Debug.txt"));
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
 } // namespace
 
 TEST(SystemServices, AHungLoginManagerNeverHoldsTheProgram)
@@ -109,11 +117,7 @@ TEST(SystemServices, AHungLoginManagerNeverHoldsTheProgram)
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted());
-    const auto log = [&] {
-        QFile f(home.filePath("Debug.txt"));
-        f.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(f.readAll());
-    };
+    const auto log = [&] { return logIn(home); };
     ASSERT_TRUE(pumpUntil([&] { return log().contains(QLatin1String("Started")); }, 60000)) << log().toStdString();
 
     // a memo that switches the computer off at the next minute
@@ -180,11 +184,7 @@ TEST(SystemServices, ASecretStoreThatNeverAnswersHoldsTheStartForASecondAtMost)
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted());
-    const auto log = [&] {
-        QFile f(home.filePath("Debug.txt"));
-        f.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(f.readAll());
-    };
+    const auto log = [&] { return logIn(home); };
     ASSERT_TRUE(pumpUntil([&] { return log().contains(QLatin1String("Started")); }, 60000)) << log().toStdString();
     // the start-up read the stored password from the wallet, which never answered
     EXPECT_TRUE(wallet.calls.contains(QStringLiteral("networkWallet"))) << wallet.calls.join(u' ').toStdString();
