@@ -219,6 +219,43 @@ bool atShippedPlace(const QString &mine, const QString &shipped, const QString &
     return m.size() == 3 && s.size() == 3 && m[0] == s[0] && m[1] == s[1] && m[2] == reference;
 }
 
+// With the current content attached as "shipped": the cities `join` picks (a FROM clause over
+// Cities c and shipped.Cities s, with its WHERE) whose stored place is still the shipped one,
+// with the meridian `reference` pairs with their offset, take the shipped standard offset and
+// place, and the shipped values of `columns`.
+bool mendShippedCities(Connection &cn, const QString &join, QString (*reference)(double), const QStringList &columns)
+{
+    QStringList shipped {QStringLiteral("GMT"), QStringLiteral("Location")};
+    shipped << columns;
+    QSqlQuery q(cn.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT c.ID, c.GMT, c.Location, s.") + shipped.join(QStringLiteral(", s.")) +
+                QLatin1Char(' ') + join)) {
+        cn.keepError(DbError{0, q.lastError().text()});
+        return false;
+    }
+    const QString key = Security::LocationKey();
+    QList<QVariantList> mend;
+    while (q.next()) {
+        if (q.value(1).isNull())
+            continue;
+        if (!atShippedPlace(q.value(2).toString(), q.value(4).toString(), reference(q.value(1).toDouble()), key))
+            continue;
+        QVariantList row;
+        for (int i = 0; i < shipped.size(); ++i)
+            row << q.value(3 + i);
+        row << q.value(0);
+        mend.append(row);
+    }
+    q.finish();
+    const QString update =
+        QStringLiteral("UPDATE Cities SET ") + shipped.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE ID = ?");
+    for (const QVariantList &row : mend)
+        if (!cn.Execute(update, row))
+            return false;
+    return true;
+}
+
 // With the current content attached as "shipped", inside the upgrade's transaction.
 bool mendClocks(Connection &cn)
 {
@@ -246,32 +283,12 @@ bool mendClocks(Connection &cn)
     // A city is still as shipped when its clock flags are the earlier content's (all off), its
     // place is the shipped one and its meridian is the one the content paired with its offset;
     // a city the user saved has the meridian the window derived, or other flags.
-    QSqlQuery q(cn.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(
-            "SELECT c.ID, c.GMT, c.Location, s.GMT, s.Location, s.AutoRef, s.ForceRef, s.AutoGMT "
-            "FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City "
-            "WHERE COALESCE(c.AutoRef, 0) = 0 AND COALESCE(c.ForceRef, 0) = 0 AND COALESCE(c.AutoGMT, 0) = 0 "
-            "AND (s.AutoRef <> 0 OR s.ForceRef <> 0 OR c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location)"))) {
-        cn.keepError(DbError{0, q.lastError().text()});
-        return false;
-    }
-    const QString key = Security::LocationKey();
-    QList<QVariantList> mend;
-    while (q.next()) {
-        if (q.value(1).isNull())
-            continue;
-        if (!atShippedPlace(q.value(2).toString(), q.value(4).toString(), shippedReference(q.value(1).toDouble()), key))
-            continue;
-        mend.append({q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(0)});
-    }
-    q.finish();
-    for (const QVariantList &row : mend)
-        if (!cn.Execute(QStringLiteral("UPDATE Cities SET GMT = ?, Location = ?, AutoRef = ?, ForceRef = ?, AutoGMT = ? "
-                                       "WHERE ID = ?"),
-                        row))
-            return false;
-    return true;
+    return mendShippedCities(
+        cn,
+        QStringLiteral("FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City "
+                       "WHERE COALESCE(c.AutoRef, 0) = 0 AND COALESCE(c.ForceRef, 0) = 0 AND COALESCE(c.AutoGMT, 0) = 0 "
+                       "AND (s.AutoRef <> 0 OR s.ForceRef <> 0 OR c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location)"),
+        shippedReference, {QStringLiteral("AutoRef"), QStringLiteral("ForceRef"), QStringLiteral("AutoGMT")});
 }
 
 // The reference meridian today's content pairs with a city's standard offset: 15 degrees an hour,
@@ -295,36 +312,17 @@ QString contentReference(double gmt)
 // saved differs in one of them and keeps what it has.
 bool mendZones(Connection &cn)
 {
-    QSqlQuery q(cn.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(
-            "SELECT c.ID, c.GMT, c.Location, s.GMT, s.Location, s.SummerEnabled, s.summerstart, s.summerend, "
-            "s.SumFromMethod, s.SumToMethod "
-            "FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
-            "WHERE c.AutoRef IS s.AutoRef AND c.ForceRef IS s.ForceRef AND c.AutoGMT IS s.AutoGMT "
-            "AND c.Altitude IS s.Altitude AND c.AltitudeMeter IS s.AltitudeMeter "
-            "AND COALESCE(c.dbTimeDiff, 0) = 0 AND COALESCE(c.FFajer, 0) = 0 AND COALESCE(c.FIsha, 0) = 0 "
-            "AND COALESCE(c.ArabicCity, '') = '' AND c.SumFromMethod IS NULL "
-            "AND (c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location OR s.SumFromMethod IS NOT NULL)"))) {
-        cn.keepError(DbError{0, q.lastError().text()});
-        return false;
-    }
-    const QString key = Security::LocationKey();
-    QList<QVariantList> mend;
-    while (q.next()) {
-        if (q.value(1).isNull())
-            continue;
-        if (!atShippedPlace(q.value(2).toString(), q.value(4).toString(), contentReference(q.value(1).toDouble()), key))
-            continue;
-        mend.append({q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(8), q.value(9), q.value(0)});
-    }
-    q.finish();
-    for (const QVariantList &row : mend)
-        if (!cn.Execute(QStringLiteral("UPDATE Cities SET GMT = ?, Location = ?, SummerEnabled = ?, summerstart = ?, "
-                                       "summerend = ?, SumFromMethod = ?, SumToMethod = ? WHERE ID = ?"),
-                        row))
-            return false;
-    return true;
+    return mendShippedCities(
+        cn,
+        QStringLiteral("FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
+                       "WHERE c.AutoRef IS s.AutoRef AND c.ForceRef IS s.ForceRef AND c.AutoGMT IS s.AutoGMT "
+                       "AND c.Altitude IS s.Altitude AND c.AltitudeMeter IS s.AltitudeMeter "
+                       "AND COALESCE(c.dbTimeDiff, 0) = 0 AND COALESCE(c.FFajer, 0) = 0 AND COALESCE(c.FIsha, 0) = 0 "
+                       "AND COALESCE(c.ArabicCity, '') = '' AND c.SumFromMethod IS NULL "
+                       "AND (c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location OR s.SumFromMethod IS NOT NULL)"),
+        contentReference,
+        {QStringLiteral("SummerEnabled"), QStringLiteral("summerstart"), QStringLiteral("summerend"),
+         QStringLiteral("SumFromMethod"), QStringLiteral("SumToMethod")});
 }
 
 // Country rows whose shipped clock was mended after it shipped, with the values the earlier
