@@ -17,7 +17,6 @@
 #include "scheduler/player.h"
 #include "settings/setupmodel.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSerialPortInfo>
@@ -42,8 +41,8 @@ public:
     {
         if (!main_)
             return;
-        main_->tray().SetTrayIcon(mSystray::NIM_MODIFY, main_->chkMsg, main_->windowIcon(), QStringLiteral("Tip"),
-                                  title, text, mSystray::NIIF_WARNING, 21, 5000);
+        main_->setTrayIcon(mSystray::NIM_MODIFY, main_->windowIcon(), QStringLiteral("Tip"), title, text,
+                           mSystray::NIIF_WARNING, 21, 5000);
     }
     bool playerBusy() override { return player_.PlayerBusy; }
     void play(const QString &file, int volume) override

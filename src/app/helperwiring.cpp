@@ -9,8 +9,6 @@
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 
-#include <QAction>
-
 namespace App {
 
 namespace {
@@ -47,8 +45,7 @@ public:
         Settings::live().cmdApply_Click();
         // Listen > Azkar shows the state; a mark left on would switch the azkar back on
         if (frmMain *f = MainWindow::mainForm())
-            if (QAction *a = f->menu.value(QStringLiteral("mAzkar")))
-                a->setChecked(false);
+            f->setMenuChecked(QStringLiteral("mAzkar"), false);
     }
 };
 

@@ -24,9 +24,7 @@
 #include "settings/setupmodel.h"
 #include "settings/windows/frmsetup.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -173,14 +171,13 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     // azkar reminders on and off: only the live setting changes. The setting says which: the
     // menu has flipped its check mark before this runs, so the mark cannot tell
     MainWindow::openers().set(QStringLiteral("Azkar"), [f] {
-        QAction *a = f->menu.value(QStringLiteral("mAzkar"));
         const bool on = Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0;
         if (on) {
             Settings::live().txtAzkar.setText(QStringLiteral("0"));
         } else {
             Settings::live().txtAzkar.setText(QString::number(f->AzkarMinutes));
         }
-        a->setChecked(!on);
+        f->setMenuChecked(QStringLiteral("mAzkar"), !on);
     });
 
     // the window's own commands of the menu, the mute button and the speakers
@@ -218,19 +215,18 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
                                  .read(QStringLiteral("Setup"), QStringLiteral("Show Interval"), QStringLiteral("5"))
                                  .trimmed();
         // a value outside the slider's range takes its nearest end
-        f->Slider1->setValue(static_cast<int>(Common::RoundHalfEven(Common::BoxNumber(text))));
+        f->setSlideSeconds(static_cast<int>(Common::RoundHalfEven(Common::BoxNumber(text))));
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::Azkar, [f] {
         bool ok = false;
         const int minutes = Settings::live().txtAzkar.Text().trimmed().toInt(&ok);
-        QAction *a = f->menu.value(QStringLiteral("mAzkar"));
         if (ok && minutes != 0) {
             f->AzkarMinutes = minutes;
-            a->setChecked(true);
+            f->setMenuChecked(QStringLiteral("mAzkar"), true);
         } else {
             f->AzkarMinutes = 1;
-            a->setChecked(false);
+            f->setMenuChecked(QStringLiteral("mAzkar"), false);
         }
         return true;
     });

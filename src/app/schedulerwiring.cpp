@@ -32,10 +32,8 @@
 #include "settings/setupmodel.h"
 #include "settings/windows/frmsetup.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QPushButton>
-#include <QSlider>
 
 #include <algorithm>
 #include <stdexcept>
@@ -163,7 +161,7 @@ void WindowPlayerHost::StopLectureStream() { StopLecture(); }
 
 bool WindowPlayerHost::OwnVolume() const { return live().chkAudio.Value() == 1; }
 
-qint32 WindowPlayerHost::SliderVolume() const { return f_ ? f_->sVolume->value() : 0; }
+qint32 WindowPlayerHost::SliderVolume() const { return f_ ? f_->volumeShown() : 0; }
 
 void WindowPlayerHost::ProgressBar(qint32 position, float length)
 {
@@ -187,9 +185,7 @@ public:
     QString shownTime(int index) const override
     {
         const frmMain *f = MainWindow::mainForm();
-        if (!f || index < 0 || index > 5 || !f->lT[index])
-            return QString();
-        return f->lT[index]->text();
+        return f ? f->shownTime(index) : QString();
     }
     void setIqamaDelay(int index, const QString &typed) override { scheduler_.SetIqamaDelay(index, typed); }
 
@@ -207,15 +203,13 @@ public:
     void setupDate() override { s_->SetupDate(); }
     void setReadQuranMenu(bool on) override
     {
-        if (QAction *a = f_->menu.value(QStringLiteral("mnReadQuran")))
-            a->setChecked(on);
+        f_->setMenuChecked(QStringLiteral("mnReadQuran"), on);
     }
     void setAzkarMenu(int minutes) override
     {
         if (minutes != 0)
             f_->AzkarMinutes = minutes;
-        if (QAction *a = f_->menu.value(QStringLiteral("mAzkar")))
-            a->setChecked(minutes != 0);
+        f_->setMenuChecked(QStringLiteral("mAzkar"), minutes != 0);
     }
     void allahAkbarPreview() override { s_->AllahAkbarTimer.setEnabled(true); }
     void showRuruz() override { OpenGuide(f_->programState()); }
@@ -425,9 +419,9 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
                 .trimmed());
         try {
             // above 25: the system's level, brought to the slider's scale
-            f->sVolume->setValue(volume > 25 ? static_cast<int>(Common::RoundHalfEven(
-                                                   MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
-                                             : static_cast<int>(volume));
+            f->setVolumeShown(volume > 25 ? static_cast<int>(Common::RoundHalfEven(
+                                                MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
+                                          : static_cast<int>(volume));
         } catch (...) {
             // a level that cannot be read leaves the slider where it was
         }

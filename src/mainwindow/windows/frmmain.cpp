@@ -840,25 +840,6 @@ void frmMain::mousePressEvent(QMouseEvent *e)
 
 // ---- what the scheduler shows -------------------------------------------------------------------
 
-void frmMain::showTimeLabel(int index, const QString &caption, quint32 foreColor, quint32 backColor,
-                            const QString &tooltip)
-{
-    if (index < 0 || index > 5)
-        return;
-    const auto rgb = [](quint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
-    lT[index]->setText(caption);
-    lT[index]->setProperty("Tag", caption); // a time reads the same in both languages
-    lT[index]->setToolTip(tooltip);
-    Q_UNUSED(backColor);
-    lT[index]->setStyleSheet(QStringLiteral("color:%1;font-size:11pt;font-weight:bold").arg(rgb(foreColor).name()));
-}
-
-void frmMain::moveHighlight(int topTwips)
-{
-    Shape4->setGeometry(twipsRect(80, topTwips - 30, 3390, 450));
-    Shape4->lower();
-}
-
 void frmMain::SetCaptionSuffix(bool sqlServer)
 {
     fCaption->setText(fCaption->text() + (sqlServer ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )")));

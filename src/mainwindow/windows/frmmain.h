@@ -18,14 +18,19 @@
 #include "mainwindow/mainservices.h"
 #include "platform/system/timerhub.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -73,28 +78,21 @@ public:
     Common::PlayerState &playerState() const;
     Common::ProgramState &programState() const;
 
-    // ---- controls (the caption and the title pictures are the frame's) -------------------------
+    // ---- controls (the caption and the title pictures are the frame's); the program sets what they
+    // show through the operations below, the tests read them
     QWidget *Picture3 = nullptr;          // the clock's place
-    QGroupBox *Frame2 = nullptr;          // the six time labels
     QLabel *lT[6] = {};                   // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
     QLabel *lName[6] = {};
-    QLabel *Shape4 = nullptr;             // highlight of the current prayer period
     QLabel *lMsg = nullptr;               // countdown / message line
     QLabel *lDate = nullptr;
-    QLabel *lQibla = nullptr;
     QLabel *CurSettings = nullptr;
     QLabel *Occasions = nullptr;
     QLabel *lUAC = nullptr;
     QLabel *LElevated = nullptr;
-    QLabel *LPLay = nullptr;              // playing lamp
-    QLabel *Image2 = nullptr;             // speaker images beside the volume slider
     QSlider *sVolume = nullptr;
     QSlider *Slider1 = nullptr;           // slideshow seconds
-    QGroupBox *Frame1 = nullptr;
-    QGroupBox *Frame4 = nullptr;
     QPushButton *cmdLang = nullptr;
     QCheckBox *chkMsg = nullptr;          // out of sight: receives the tray icon's messages
-    LinkLabel *Label1 = nullptr;          // help link, out of sight
     // the slideshow: the picture, its caption
     QLabel *Image1 = nullptr;
     QLabel *lShow = nullptr;
@@ -108,9 +106,8 @@ public:
     QWidget *Picture1 = nullptr;
     QLabel *ScrollMsg = nullptr;
     MainWindow::ScrollStrip ticker;       // twips
-    // mute: the button, the second speaker, the red crosses over both speakers
+    // mute: the button, the red crosses over both speakers (the second speaker is the window's own)
     QPushButton *cmdMute = nullptr;
-    QLabel *Image3 = nullptr;
     QLabel *MuteLine[4] = {};
     QLabel *iNet = nullptr;               // online indicator
     QHash<QString, QPushButton *> buttons; // the grid by control name
@@ -215,10 +212,42 @@ public:
     // The caption label with the database mode and version.
     void SetCaptionSuffix(bool sqlServer);
 
-    // Scheduler display: the label texts it computes.
-    void showTimeLabel(int index, const QString &caption, quint32 foreColor, quint32 backColor,
-                       const QString &tooltip);
+    // ---- what the scheduler's display and the program's wiring show on the window -------------
+    // Colours are of the classic 0x00BBGGRR form.
+    // A time's label: its text, colour, tip and tag, and the back colour where one stands out.
+    void showTimeLabel(int index, const QString &caption, const QString &tag, quint32 foreColor,
+                       std::optional<quint32> backColor, const QString &tooltip);
+    // The time a label shows (empty for no such label).
+    QString shownTime(int index) const;
+    // The current prayer period's highlight, at its row's top.
     void moveHighlight(int topTwips);
+    // The countdown line, the date line in its colour, the settings line in its colour (a style
+    // sheet colour), and the occasion line, which takes the lines its longer text needs.
+    void showMessageLine(const QString &caption, const QString &tag);
+    void showDateLine(const QString &caption, const QString &tag, const QColor &colour);
+    void showSettingsLine(const QString &caption, const QString &colour);
+    void showOccasionLine(const QString &caption, const QString &tag);
+    void showPlayingLamp(quint32 backColor);
+    // The check mark of a menu item by its control name (none for an item the menu lacks).
+    void setMenuChecked(const QString &name, bool on);
+    // The level the volume slider shows (0-25), and the slideshow's seconds on their slider.
+    void setVolumeShown(int level);
+    int volumeShown() const;
+    void setSlideSeconds(int seconds);
+    // The title bar's caption; the program's version after it (the load).
+    QString captionText() const;
+    void showVersionInCaption(const QString &version);
+    // The system the program runs on, and the two indicators under it: whether the system asks
+    // before raising rights and whether the process can write the common start-up (the load).
+    void showSystem(const QString &description);
+    void showIndicators(bool uacOn, bool elevated);
+    // The settings line's tip (the load).
+    void setSettingsLineTip(const QString &tip);
+    // The font of the button grid (the program's default font).
+    QFont buttonFont() const;
+    // The program's tray icon, its messages coming to this window (mSystray's message numbers).
+    void setTrayIcon(int message, const QIcon &icon, const QString &tip, const QString &title, const QString &text,
+                     int balloonIcon, int flags, int timeoutMs);
 
 signals:
     void unloaded();
@@ -233,6 +262,16 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // controls only the window itself reaches
+    QGroupBox *Frame2 = nullptr;          // the six time labels
+    QLabel *Shape4 = nullptr;             // highlight of the current prayer period
+    QLabel *lQibla = nullptr;
+    QLabel *LPLay = nullptr;              // playing lamp
+    QLabel *Image2 = nullptr;             // speaker images beside the volume slider
+    QLabel *Image3 = nullptr;             // the second speaker
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    LinkLabel *Label1 = nullptr;          // help link, out of sight
     MainWindow::TimesHost *times_ = nullptr;
     QPointer<mSystray::Tray> tray_;
     MainWindow::SettingsHost *settings_ = nullptr;
@@ -241,6 +280,7 @@ private:
     Common::ProgramState *program_ = nullptr;
     MainWindow::PictureSource *pictures_ = nullptr;
     QPointer<QWidget> about_;
+    QRect occasionFrame_; // the occasion line's place as designed
     QString tickerMeasured_; // the ticker text whose height the strip has
     MainWindow::InternetStampKeeper internetStamp_;
     Platform::OnScreenWatch *onScreen_ = nullptr;

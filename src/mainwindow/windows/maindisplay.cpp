@@ -14,10 +14,7 @@
 #include "platform/windows/systray.h"
 #include "platform/windows/twips.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
@@ -67,12 +64,8 @@ void MainDisplay::showTimeLabel(int index, const Label &label)
     if (!f_ || index < 0 || index > 5)
         return;
     const bool plain = label.ForeColor == 0 && label.BackColor == 0xFFFFFF;
-    f_->showTimeLabel(index, label.Caption, plain ? kTimeColour : label.ForeColor, label.BackColor,
-                      label.ToolTipText);
-    QLabel *l = f_->lT[index];
-    Common::SetControlTag(l, label.Tag);
-    if (!plain)
-        l->setStyleSheet(l->styleSheet() + QStringLiteral(";background:%1").arg(bgr(label.BackColor).name()));
+    f_->showTimeLabel(index, label.Caption, label.Tag, plain ? kTimeColour : label.ForeColor,
+                      plain ? std::nullopt : std::optional<quint32>(label.BackColor), label.ToolTipText);
 }
 
 void MainDisplay::moveHighlight(int topTwips)
@@ -93,16 +86,13 @@ void MainDisplay::showMessage(const Label &lMsg)
 {
     if (!f_)
         return;
-    Common::SetCaption(f_->lMsg, lMsg.Caption);
-    Common::SetControlTag(f_->lMsg, lMsg.Tag);
+    f_->showMessageLine(lMsg.Caption, lMsg.Tag);
 }
 
 void MainDisplay::showDate(const Label &lDate)
 {
     if (!f_)
         return;
-    Common::SetCaption(f_->lDate, lDate.Caption);
-    Common::SetControlTag(f_->lDate, lDate.Tag);
     // the skin's white, or the colour of a failure reported on the line, made light enough to
     // read on the dark skin ("IsSummer Error!" comes in a dark red)
     QColor colour(Qt::white);
@@ -111,69 +101,45 @@ void MainDisplay::showDate(const Label &lDate)
         if (colour.lightnessF() < 0.7)
             colour = QColor::fromHslF(std::max(colour.hslHueF(), 0.0f), colour.hslSaturationF(), 0.75f);
     }
-    f_->lDate->setStyleSheet(QStringLiteral("color:%1").arg(colour.name()));
+    f_->showDateLine(lDate.Caption, lDate.Tag, colour);
 }
 
 void MainDisplay::showStatus(const Label &CurSettings)
 {
     if (!f_)
         return;
-    Common::SetCaption(f_->CurSettings, CurSettings.Caption);
-    Common::SetControlTag(f_->CurSettings, CurSettings.Caption);
     // blue and red as they read on this window's dark skin
     const QString colour = CurSettings.ForeColor == 0x0000FF ? QStringLiteral("#FF7070")
                            : CurSettings.ForeColor == 0xFF0000 ? QStringLiteral("#BFE3FF")
                                                                 : bgr(CurSettings.ForeColor).name();
-    // a style sheet set again, even unchanged, polishes the line anew and repaints it: the line
-    // is handed its colour every two seconds, shown or not, and changes it far more rarely
-    const QString sheet = QStringLiteral("color:%1").arg(colour);
-    if (f_->CurSettings->styleSheet() != sheet)
-        f_->CurSettings->setStyleSheet(sheet);
+    f_->showSettingsLine(CurSettings.Caption, colour);
 }
 
 void MainDisplay::showLamp(quint32 backColor)
 {
     if (f_)
-        f_->LPLay->setStyleSheet(QStringLiteral("background:%1;border-radius:6px").arg(bgr(backColor).name()));
+        f_->showPlayingLamp(backColor);
 }
 
 void MainDisplay::showOccasion(const Label &line)
 {
     if (!f_)
         return;
-    QLabel *l = f_->Occasions;
-    if (!occasionFrame_.isValid())
-        occasionFrame_ = l->geometry();
-    l->setWordWrap(true);
-    Common::SetCaption(l, line.Caption);
-    Common::SetControlTag(l, line.Tag);
-    // a long line takes the lines it needs, in either language (a language switch swaps the
-    // two texts), centred where the one-line label stands; the left edge is the label's own,
-    // which the language switch mirrors
-    const QRect frame(l->x(), occasionFrame_.y(), l->width(), occasionFrame_.height());
-    int height = frame.height();
-    for (const QString &text : {line.Caption, line.Tag})
-        height = std::max(height, l->fontMetrics()
-                                      .boundingRect(QRect(0, 0, frame.width(), 1000),
-                                                    Qt::TextWordWrap | Qt::AlignCenter, text)
-                                      .height() + 2);
-    l->setGeometry(frame.x(), frame.center().y() - height / 2, frame.width(), height);
+    f_->showOccasionLine(line.Caption, line.Tag);
 }
 
 void MainDisplay::showStopPlaying(bool checked)
 {
-    if (!f_)
-        return;
-    if (QAction *a = f_->menu.value(QStringLiteral("mStop")))
-        a->setChecked(checked);
+    if (f_)
+        f_->setMenuChecked(QStringLiteral("mStop"), checked);
 }
 
 void MainDisplay::setTrayIcon(const TrayCall &call)
 {
     if (!f_)
         return;
-    f_->tray().SetTrayIcon(call.message, f_->chkMsg, icon(call.icon), call.tip, call.title, call.text,
-                           call.balloonIcon, call.flags, call.timeoutMs);
+    f_->setTrayIcon(call.message, icon(call.icon), call.tip, call.title, call.text, call.balloonIcon, call.flags,
+                    call.timeoutMs);
     // The desktop tray tells nothing of a pointer resting on the icon, so the tip would keep the
     // time left of the last announcement for hours; the minute's icon change refreshes it as the
     // pointer's visit would.
@@ -200,7 +166,7 @@ void MainDisplay::setVisible(bool on)
         f_->setVisible(on);
 }
 
-QString MainDisplay::fCaption() const { return f_ ? f_->fCaption->text() : QString(); }
+QString MainDisplay::fCaption() const { return f_ ? f_->captionText() : QString(); }
 
 int MainDisplay::openBalloon(const QString &caller, const QString &title, const QString &body)
 {

@@ -59,7 +59,6 @@ private:
     QIcon unpreferred_;
     int nextBalloon_ = 1;
     QHash<int, QPointer<frmBalloon>> balloons_;
-    QRect occasionFrame_; // the occasion line's place as designed
     // A balloon window that stands in for a desktop notice opens only while this display lives.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     int openBalloonWindow(const QString &caller, const QString &title, const QString &body);

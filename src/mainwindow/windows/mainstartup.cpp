@@ -62,11 +62,11 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
     seq.setAction(MainLoad::StepId::OperatingSystem, [f] {
         OSName = QSysInfo::prettyProductName();
         OSPlatform = 2;
-        f->lUAC->setToolTip(QStringLiteral(" ( ") + QSysInfo::productType() + QLatin1Char(' ') +
-                            QSysInfo::productVersion() + QLatin1Char(' ') + QSysInfo::kernelType() +
-                            QStringLiteral(" ") + QString::number(QSysInfo::WordSize) + QStringLiteral("bit ") +
-                            QStringLiteral("Ver ") + QSysInfo::kernelVersion() + QStringLiteral(" Arch ") +
-                            QSysInfo::currentCpuArchitecture() + QStringLiteral(" )"));
+        f->showSystem(QStringLiteral(" ( ") + QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion() +
+                      QLatin1Char(' ') + QSysInfo::kernelType() + QStringLiteral(" ") +
+                      QString::number(QSysInfo::WordSize) + QStringLiteral("bit ") + QStringLiteral("Ver ") +
+                      QSysInfo::kernelVersion() + QStringLiteral(" Arch ") + QSysInfo::currentCpuArchitecture() +
+                      QStringLiteral(" )"));
         return true;
     });
     seq.setAction(MainLoad::StepId::MachineName, [&state = seq.state()] {
@@ -76,7 +76,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
     });
     seq.setAction(MainLoad::StepId::CopyFont, [f] {
         Common::DefaultColor = 0xFF0000;
-        const QFont font = f->buttons.value(QStringLiteral("cmdRead"))->font();
+        const QFont font = f->buttonFont();
         Platform::FontDesc d;
         d.name = font.family();
         d.size = font.pointSizeF();
@@ -122,9 +122,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     seq.setAction(MainLoad::StepId::VersionCaption, [f] {
-        f->fCaption->setText(f->fCaption->text() + QStringLiteral(" - V") + Common::AppVersion + QLatin1Char('.') +
-                             QString::number(Common::AppRevision));
-        f->fCaption->setProperty("Tag", f->fCaption->text());
+        f->showVersionInCaption(Common::AppVersion + QLatin1Char('.') + QString::number(Common::AppRevision));
         return true;
     });
     seq.setAction(MainLoad::StepId::Randomize, [] {
@@ -140,9 +138,9 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     seq.setAction(MainLoad::StepId::SummerTimeTip, [f] {
-        f->CurSettings->setToolTip(Common::CurrentInterface().OpArabic
-                                       ? QStringLiteral("استخدم التوقيت الصيفي في صفحة اعدادات المدينة لاضافة/طرح ساعة من اوقات الصلاة")
-                                       : QStringLiteral("Use Summer-Time settings (CitySetup Screen) to Add/Sub 1 Hour from Ruruz times"));
+        f->setSettingsLineTip(Common::CurrentInterface().OpArabic
+                                  ? QStringLiteral("استخدم التوقيت الصيفي في صفحة اعدادات المدينة لاضافة/طرح ساعة من اوقات الصلاة")
+                                  : QStringLiteral("Use Summer-Time settings (CitySetup Screen) to Add/Sub 1 Hour from Ruruz times"));
         return true;
     });
     seq.setAction(MainLoad::StepId::SetLanguage, [f] {
@@ -168,17 +166,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     seq.setAction(MainLoad::StepId::Indicators, [f] {
-        if (CommonMethods::IsUACEnabled()) {
-            f->lUAC->setStyleSheet(QStringLiteral("color:#FF0000"));
-            f->lUAC->setToolTip(QStringLiteral("UAC(ON) : ") + f->lUAC->toolTip());
-        } else {
-            f->lUAC->setToolTip(QStringLiteral("UAC(OFF) : ") + f->lUAC->toolTip());
-            f->lUAC->setStyleSheet(QStringLiteral("color:#00C000"));
-        }
-        const bool elevated = CommonMethods::CanWriteCommonStartup();
-        f->LElevated->setToolTip(elevated ? QStringLiteral("Process is Elevated")
-                                          : QStringLiteral("Process is NOT Elevated"));
-        f->LElevated->setStyleSheet(elevated ? QStringLiteral("color:#00C000") : QStringLiteral("color:#FF0000"));
+        f->showIndicators(CommonMethods::IsUACEnabled(), CommonMethods::CanWriteCommonStartup());
         return true;
     });
     seq.setAction(MainLoad::StepId::SetupTicker, [f] {
