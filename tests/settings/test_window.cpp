@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(SettingsTest, ClosingUndoesAnUnappliedPlaceAndMinimisingKeepsIt)
     country->setCurrentIndex(syria);
     emit country->activated(syria);
     EXPECT_EQ(model.cmbCity.Text(), "Aleppo");
-    w.findChild<QToolButton *>("imgClose")->click();
+    QTest::mouseClick(w.findChild<QLabel *>("imgClose"), Qt::LeftButton); // the title bar's close picture
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(model.cmbCountry.Text(), "Cote d'Ivoire");
     EXPECT_EQ(model.cmbCity.Text(), "Abidjan");
@@ -150,7 +151,7 @@ TEST_F(SettingsTest, ClosingUndoesAnUnappliedPlaceAndMinimisingKeepsIt)
     w.show();
     settle();
     model.cmbCountry.setText("Egypt");
-    w.findChild<QToolButton *>("imgMinimize")->click();
+    QTest::mouseClick(w.findChild<QLabel *>("imgMinimize"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(model.cmbCountry.Text(), "Egypt");
     EXPECT_EQ(questions, 2);

@@ -238,21 +238,20 @@ void frmSetup::build()
     m_.chkAudio.setCaption(chkAudio->text(), chkAudio->property("Tag").toString());
 }
 
-// The title bar: the caption, and the minimise and close buttons.
+// The title bar: the caption, and the window kit's minimise and close pictures, which the layout
+// places at the end of the bar in either reading direction.
 QLayout *frmSetup::buildTitleBar()
 {
     auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 1, 0, 1); // with the pictures, the height the window was laid out for
     auto *title = named(new QLabel(QStringLiteral("Setup - ")), "fCaption");
     fCaption = title;
     QFont tf = title->font();
     tf.setBold(true);
     title->setFont(tf);
-    auto *imgMinimize = named(new QToolButton, "imgMinimize");
-    imgMinimize->setText(QStringLiteral("_"));
-    auto *imgClose = named(new QToolButton, "imgClose");
-    imgClose->setText(QStringLiteral("X"));
-    connect(imgMinimize, &QToolButton::clicked, this, &frmSetup::imgMinimize_Click);
-    connect(imgClose, &QToolButton::clicked, this, &frmSetup::imgClose_Click);
+    addTitleButtons(QRect(0, 0, 18, 18), QRect(0, 0, 18, 18));
+    for (QLabel *picture : {imgMinimize, imgClose})
+        picture->setFixedSize(18, 18);
     bar->addWidget(title);
     bar->addStretch();
     bar->addWidget(imgMinimize);
