@@ -100,7 +100,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     frmRuruz::link();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
-    Library::libraryHost();
     Media::RequireSeams();
     mainForm->requireServices();
     mainForm->tray();

@@ -138,7 +138,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"city host", held(CitySetup::cityHost)},
         {"city network", held(CitySetup::cityNetwork)},
         {"city desktop", held(CitySetup::cityDesktop)},
-        {"library host", held(Library::libraryHost)},
         {"dictionary", [] { return static_cast<const void *>(DataBase::dictionary()); }},
         {"media host", held(Media::mediaHost)},
         {"media downloader", held(Media::downloader)},
