@@ -91,7 +91,10 @@ public:
         return MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title);
     }
     void openUrl(const QString &url) override { QDesktopServices::openUrl(QUrl(url)); }
-    void showInWebView(const QString &file) override { frmWeb::Navigate(file); }
+    void showInWebView(const QString &file) override
+    {
+        frmWeb::Navigate([this](const QString &url) { openUrl(url); }, file);
+    }
     QString mirrorSite() override { return Common::GetMirrorSite(); }
     bool arabic() override { return Common::CurrentInterface().OpArabic; }
     QString booksNotInstalled(bool brief) override

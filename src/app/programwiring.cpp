@@ -100,7 +100,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     frmRuruz::link();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
-    Media::RequireSeams();
     mainForm->requireServices();
     mainForm->tray();
     return mainForm;

@@ -139,9 +139,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"city network", held(CitySetup::cityNetwork)},
         {"city desktop", held(CitySetup::cityDesktop)},
         {"dictionary", [] { return static_cast<const void *>(DataBase::dictionary()); }},
-        {"media host", held(Media::mediaHost)},
-        {"media downloader", held(Media::downloader)},
-        {"power switch", held(Media::powerSwitch)},
     };
     const auto snapshot = [&seams] {
         std::vector<const void *> out;
