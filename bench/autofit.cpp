@@ -1,6 +1,7 @@
 // Speed of one whole automatic setup: the current city (Cairo) fitted to the times the main
 // window shows, every candidate computed by the running program's scheduler, the answer "Don't
-// Agree !" (the restore and its last computation included). Goal: under 200 ms.
+// Agree !" (the restore and its last computation included), as the automatic setup window's fit
+// runs it. Goal: under 200 ms.
 #include "mainwindow/windows/frmmain.h"
 
 #include "app/automationwiring.h"
@@ -13,7 +14,9 @@
 #include "core/playerstate.h"
 #include "core/programstate.h"
 #include "engine/citysetup/autosetup.h"
+#include "engine/citysetup/cityhost.h"
 #include "engine/citysetup/citystore.h"
+#include "engine/windows/frmautosetup.h"
 #include "mainwindow/mainload.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -24,6 +27,7 @@
 #include "scheduler/mcivirtual.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,15 +36,15 @@
 
 namespace {
 
-CitySetup::TypedTimes g_typed;
+frmAutoSetup *g_window = nullptr; // the program's automatic setup window, the typed times in its boxes
 
 void BM_WholeFit(benchmark::State &state)
 {
-    CitySetup::CityStore &city = *CitySetup::CurrentCity();
     CitySetup::AutoFitResult r;
     Common::QuietBoxes quiet; // the question is answered "Don't Agree !" without a window
     for (auto _ : state) {
-        r = CitySetup::RunAutoFit(city, CitySetup::autoSetupHost(), g_typed);
+        g_window->cmdAutoAsetup_Click();
+        r = g_window->lastFit;
         benchmark::DoNotOptimize(r);
     }
     state.counters["computations"] = r.recomputations;
@@ -86,8 +90,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
+    // the city window's HelpMe road
+    CitySetup::cityDesktop().showAutoSetup();
+    g_window = frmAutoSetup::instance();
+    if (!g_window) {
+        std::fprintf(stderr, "the automatic setup window did not open\n");
+        return 1;
+    }
     for (int i = 0; i < 6; ++i)
-        g_typed[i] = scheduler.scheduler().getT(i);
+        g_window->T[i]->setText(scheduler.scheduler().getT(i));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -223,8 +223,8 @@ QList<Calendar::Occasion> ProgramOccasions::Occasions() const
 
 namespace {
 
-// The links that the calendar windows are handed and keep, and the fixed-times host; the
-// windows opened with them go with them.
+// The links that the calendar windows are handed and keep, the fixed-times editor's and the
+// timetable's among them; the windows opened with them go with them.
 struct CalendarHosts final : Wired {
     explicit CalendarHosts(DataBase::Databases &databases) : fixedTimes(databases.cnDozade) {}
     ~CalendarHosts() override
@@ -232,8 +232,8 @@ struct CalendarHosts final : Wired {
         delete calendarLink.memoWindow();
         delete events.data();
         delete calendar.data();
-        if (FixedTimes::hasHost() && &FixedTimes::host() == &fixedTimes)
-            FixedTimes::installHost(nullptr);
+        delete editor.data();
+        delete timetable.data();
     }
     CalendarLink calendarLink;
     MemoLink memoLink;
@@ -241,6 +241,8 @@ struct CalendarHosts final : Wired {
     ProgramFixedTimes fixedTimes;
     QPointer<frmCalendar> calendar;
     QPointer<frmEvents> events;
+    QPointer<frmDB> editor;
+    QPointer<frmList> timetable;
 };
 
 } // namespace
@@ -252,26 +254,28 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
     delete StandingWindow<frmMemo>();
     delete StandingWindow<frmEvents>();
     delete StandingWindow<frmCalendar>();
+    delete StandingWindow<frmDB>();
+    delete StandingWindow<frmList>();
     CalendarHosts *w = &hosts.make<CalendarHosts>(databases);
     w->calendarLink.useDatabases(&databases);
     w->calendarLink.useProgramState(&state);
     w->calendarLink.useMemoLink(&w->memoLink);
     w->memoLink.useDatabases(&databases);
     w->memoLink.useScheduler(&scheduler);
-    FixedTimes::installHost(&w->fixedTimes);
-    frmList::hooks().settings = [] { return LiveTimetableSettings(); };
     // the user's timetable has a timetable of its own: the automation's hidden one never moves
-    MainWindow::openers().set(QStringLiteral("frmList"), [&state] {
+    MainWindow::openers().set(QStringLiteral("frmList"), [w, &state] {
         try {
-            frmList::Open(state);
+            if (frmList *t = frmList::Open(state, w->fixedTimes, [] { return LiveTimetableSettings(); }))
+                w->timetable = t;
         } catch (...) {
             // a window that cannot open leaves the caller as it was
         }
     });
     // the fixed prayer-times editor, after the main window's Data question
-    MainWindow::openers().set(QStringLiteral("frmDB"), [&state] {
+    MainWindow::openers().set(QStringLiteral("frmDB"), [w, &state] {
         try {
-            frmDB::Open(state);
+            if (frmDB *e = frmDB::Open(state, w->fixedTimes))
+                w->editor = e;
         } catch (...) {
             // an editor that cannot open leaves the caller as it was
         }

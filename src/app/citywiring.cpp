@@ -129,15 +129,19 @@ public:
 // HelpMe button opens the automatic setup.
 class AppCityDesktop final : public CitySetup::CityDesktop {
 public:
+    explicit AppCityDesktop(CitySetup::AutoSetupHost &autoSetup) : autoSetup_(autoSetup) {}
     void activateKeyboardLayout(const QString &) override {}
     void showAutoSetup() override
     {
         try {
-            frmAutoSetup::Open();
+            frmAutoSetup::Open(autoSetup_);
         } catch (...) {
             // a window that cannot open leaves the city window as it was
         }
     }
+
+private:
+    CitySetup::AutoSetupHost &autoSetup_;
 };
 
 // What the automatic setup drives: the settings' data source, the main window's day's times
@@ -211,7 +215,7 @@ struct EngineReports final : Wired {
 
 // The current city's hosts, and the two-location window that keeps one of them.
 struct CityHosts final : Wired {
-    explicit CityHosts(SchedulerWiring &scheduler) : autoSetup(scheduler) {}
+    explicit CityHosts(SchedulerWiring &scheduler) : autoSetup(scheduler), desktop(autoSetup) {}
     ~CityHosts() override
     {
         // the window keeps its clocks' host: it goes with it
@@ -219,13 +223,12 @@ struct CityHosts final : Wired {
         TakeBack<CitySetup::CityHost>(&host, CitySetup::cityHost, CitySetup::install);
         TakeBack<CitySetup::CityNetwork>(&network, CitySetup::cityNetwork, CitySetup::install);
         TakeBack<CitySetup::CityDesktop>(&desktop, CitySetup::cityDesktop, CitySetup::install);
-        TakeBack<CitySetup::AutoSetupHost>(&autoSetup, CitySetup::autoSetupHost, CitySetup::install);
         TakeBack<Settings::CurrentCity>(&city, Settings::currentCity, Settings::install);
     }
     AppCityHost host;
     AppCityNetwork network;
+    AppAutoSetupHost autoSetup; // the automatic setup window's, opened from the city window
     AppCityDesktop desktop;
-    AppAutoSetupHost autoSetup;
     AppTwoPlacesHost twoPlaces;
     SettingsCity city;
     QPointer<frmGIS> gis; // opened with twoPlaces
@@ -261,7 +264,6 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
     CitySetup::install(&w.host);
     CitySetup::install(&w.network);
     CitySetup::install(&w.desktop);
-    CitySetup::install(&w.autoSetup);
     CitySetup::install(&mainLoad.state());
     Settings::install(&w.city);
 

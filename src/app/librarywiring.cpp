@@ -91,7 +91,10 @@ public:
         return MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title);
     }
     void openUrl(const QString &url) override { QDesktopServices::openUrl(QUrl(url)); }
-    void showInWebView(const QString &file) override { frmWeb::Navigate(file); }
+    void showInWebView(const QString &file) override
+    {
+        frmWeb::Navigate([this](const QString &url) { openUrl(url); }, file);
+    }
     QString mirrorSite() override { return Common::GetMirrorSite(); }
     bool arabic() override { return Common::CurrentInterface().OpArabic; }
     QString booksNotInstalled(bool brief) override
@@ -169,18 +172,30 @@ struct LibraryHosts final : Wired {
         databases.OpenHadeethIfAdded();
         return databases.cnHadeeth.db();
     }
-    frmDictionary *openDictionary() const { return watched(frmDictionary::Open(stories(), books())); }
+    frmDictionary *openDictionary()
+    {
+        dictionaryWindow = watched(frmDictionary::Open(host, stories(), books()));
+        return dictionaryWindow;
+    }
+    frmHadeeth *openBooks()
+    {
+        booksWindow = watched(frmHadeeth::Open(host, books()));
+        return booksWindow;
+    }
 
     DataBase::Databases &databases;
     ProgramLibraryHost host;
     DictionaryWindow dictionary{*this};
+    // the windows made with host: they go with it
+    QPointer<frmDictionary> dictionaryWindow;
+    QPointer<frmHadeeth> booksWindow;
 };
 
 LibraryHosts::~LibraryHosts()
 {
     TakeBack<DataBase::Dictionary>(&dictionary, DataBase::dictionary, DataBase::setDictionary);
-    if (Library::hasLibraryHost() && &Library::libraryHost() == &host)
-        Library::installLibraryHost(nullptr);
+    delete dictionaryWindow.data();
+    delete booksWindow.data();
 }
 
 void DictionaryWindow::show()
@@ -200,10 +215,12 @@ void DictionaryWindow::search(const QString &word, int direction)
 
 std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts)
 {
+    // windows of an earlier wiring keep that wiring's host: they go first
+    delete StandingWindow<frmDictionary>();
+    delete StandingWindow<frmHadeeth>();
     LibraryHosts &w = hosts.make<LibraryHosts>(databases);
-    Library::installLibraryHost(&w.host);
     MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
-    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { watched(frmHadeeth::Open(w->books())); });
+    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { w->openBooks(); });
     DataBase::setDictionary(&w.dictionary);
     return [library = &w](const QString &text) {
         frmDictionary *window = library->openDictionary();

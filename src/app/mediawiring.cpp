@@ -34,7 +34,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+
+#include <vector>
 
 namespace App {
 
@@ -143,24 +146,35 @@ struct MediaHosts final : Wired {
     }
     ~MediaHosts() override
     {
-        TakeBack<Media::MediaHost>(&host, Media::mediaHost, Media::installMediaHost);
-        TakeBack<Media::Downloader>(&downloader, Media::downloader, Media::installDownloader);
-        TakeBack<Media::PowerSwitch>(&power, Media::powerSwitch, Media::installPowerSwitch);
+        // the windows made with these hosts go with them, the lectures and the universe pictures
+        // that the chooser and the videos open among them
+        windows.push_back(StandingWindow<frmListen>());
+        windows.push_back(StandingWindow<frmUniverse>());
+        for (const QPointer<QWidget> &w : windows)
+            delete w.data();
+    }
+    template <typename W>
+    W *made(W *w)
+    {
+        if (w)
+            windows.push_back(w);
+        return w;
     }
     ProgramMediaHost host;
     OnlineDownloader downloader;
     LogindPowerSwitch power;
+    std::vector<QPointer<QWidget>> windows;
 };
 
-void openAudio()
+void openAudio(MediaHosts &w)
 {
     // the lecture content found at its location: the browser; otherwise the chooser of catalogues
     const QString location = Settings::live().cmbCDs[0].Text();
     if (!location.isEmpty() && QFileInfo(Media::LectureProbe(location)).isFile()) {
-        frmListen::Open();
+        w.made(frmListen::Open(w.host, w.power));
         return;
     }
-    auto *chooser = new frmCDs;
+    auto *chooser = w.made(new frmCDs(w.host, w.power));
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     Common::ShowForm(chooser);
 }
@@ -172,12 +186,12 @@ QString helpPage(bool arabic)
 }
 
 // The help page in the web view; where it is not installed, a notice says so.
-void showHelp()
+void showHelp(MediaHosts &w)
 {
     const bool arabic = Common::CurrentInterface().OpArabic;
     const QString page = helpPage(arabic);
     if (QFileInfo(page).isFile())
-        frmWeb::Navigate(page);
+        w.made(frmWeb::Navigate([host = &w.host](const QString &url) { host->openUrl(url); }, page));
     else
         MBoxMod::MBox(Common::NotInstalledText(Common::Missing::Help, arabic), 7, 0, 9, QStringLiteral("Help"));
 }
@@ -187,38 +201,45 @@ void showHelp()
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
                const mSystray::Tray &tray, ProgramHosts &hosts)
 {
+    // windows of an earlier wiring keep that wiring's hosts: they go first
+    delete StandingWindow<frmRadio>();
+    delete StandingWindow<frmStories>();
+    delete StandingWindow<frmMiracle>();
+    delete StandingWindow<frmListen>();
+    delete StandingWindow<frmVideo>();
+    delete StandingWindow<frmUniverse>();
+    delete StandingWindow<frmTips>();
+    delete StandingWindow<frmWeb>();
     MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray);
-    Media::installMediaHost(&w.host);
-    Media::installDownloader(&w.downloader);
-    Media::installPowerSwitch(&w.power);
     Media::StreamPlayer::PreferGStreamer();
 
     MainWindow::Openers &o = MainWindow::openers();
-    o.set(QStringLiteral("frmRadio"), [] { frmRadio::Open(); });
+    o.set(QStringLiteral("frmRadio"), [w = &w] { w->made(frmRadio::Open(w->host, w->downloader)); });
     // the databases are main's and outlive every opener
-    o.set(QStringLiteral("frmStories"), [&databases] { frmStories::Open(databases.cnStories.db()); });
-    o.set(QStringLiteral("frmMiracle"), [] {
+    o.set(QStringLiteral("frmStories"),
+          [w = &w, &databases] { w->made(frmStories::Open(w->host, databases.cnStories.db())); });
+    o.set(QStringLiteral("frmMiracle"), [w = &w] {
         // a pack left in the program folder is checked and unpacked first; without the pages the
         // window says that they are not installed
         if (!QFileInfo(frmMiracle::IndexPage()).isFile())
             Common::RunNeededFile(QStringLiteral("Ijaz"), false);
-        frmMiracle::Open();
+        w->made(frmMiracle::Open(w->host));
     });
-    o.set(QStringLiteral("frmListen"), [] { openAudio(); });
-    o.set(QStringLiteral("frmListenBrowser"), [] { frmListen::Open(); });
-    o.set(QStringLiteral("frmVideo"), [] { frmVideo::Open(); });
-    o.set(QStringLiteral("frmTips"), [] { frmTips::Open(); });
+    o.set(QStringLiteral("frmListen"), [w = &w] { openAudio(*w); });
+    o.set(QStringLiteral("frmListenBrowser"), [w = &w] { w->made(frmListen::Open(w->host, w->power)); });
+    o.set(QStringLiteral("frmVideo"), [w = &w] { w->made(frmVideo::Open(w->host)); });
+    o.set(QStringLiteral("frmTips"), [w = &w] { w->made(frmTips::Open(w->host)); });
     o.set(QStringLiteral("frmArabicWinXP"), [] { frmArabicSetup::Open(); });
     o.set(QStringLiteral("frmArabicWin2K"), [] { frmArabicSetup::Open(); });
-    o.set(QStringLiteral("frmWeb"), [] { showHelp(); });
-    o.set(QStringLiteral("Help"), [] { showHelp(); });
+    o.set(QStringLiteral("frmWeb"), [w = &w] { showHelp(*w); });
+    o.set(QStringLiteral("Help"), [w = &w] { showHelp(*w); });
 
     // the tips open by themselves once, at the first start
-    mainLoad.setAction(MainLoad::StepId::FirstTips, [] {
+    mainLoad.setAction(MainLoad::StepId::FirstTips, [w = &w] {
         const QString shown = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"),
                                                    QStringLiteral("0"));
         if (shown.trimmed() != QLatin1String("1")) {
-            frmTips::Open();
+            w->made(frmTips::Open(w->host));
             Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"), QStringLiteral("1"));
         }
         return true;

@@ -72,7 +72,10 @@ public:
     }
     void ShowSettings() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
     bool OpenUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
-    void ShowWebView(const QString &address) override { frmWeb::Navigate(address); }
+    void ShowWebView(const QString &address) override
+    {
+        frmWeb::Navigate([this](const QString &url) { OpenUrl(url); }, address);
+    }
     void OpenApp() override
     {
         if (f_)

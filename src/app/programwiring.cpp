@@ -26,7 +26,6 @@
 #include "core/uistate.h"
 #include "online/checkshost.h"
 #include "online/servertime.h"
-#include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
 #include "engine/citysetup/cityhost.h"
@@ -101,9 +100,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     frmRuruz::link();
     Settings::RequireSeams();
     CitySetup::RequireSeams();
-    Library::libraryHost();
-    Media::RequireSeams();
-    FixedTimes::host();
     mainForm->requireServices();
     mainForm->tray();
     return mainForm;

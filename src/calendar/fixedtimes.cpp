@@ -2,7 +2,6 @@
 
 #include "calendar/workbook.h"
 #include "core/database/recordset.h"
-#include "core/seam.h"
 #include "platform/system/files.h"
 
 #include <QFile>
@@ -17,26 +16,6 @@
 #include <cstdlib>
 
 namespace FixedTimes {
-
-namespace {
-// the program's host, installed by the wiring: the import and export entry points are free functions
-Host *g_host = nullptr;
-} // namespace
-
-void installHost(Host *h)
-{
-    g_host = h;
-}
-
-Host &host()
-{
-    return Common::RequiredSeam(g_host, "fixed times", "FixedTimes::Host");
-}
-
-bool hasHost()
-{
-    return g_host != nullptr;
-}
 
 int FillMonthLength(int month)
 {

@@ -22,7 +22,7 @@ namespace FixedTimes {
 
 // What the fixed-times editor and the timetable's outputs need of the program: the open main
 // database, the country chosen in the settings, the current city and the desktop. The program
-// installs one at start-up; reaching it without one is a wiring fault.
+// hands it to the editor and the timetable window when it makes them.
 class Host {
 public:
     virtual ~Host() = default;
@@ -36,9 +36,6 @@ public:
     // Opens a file of the program folder in the desktop's program for it; no wait, no report.
     virtual void openFile(const QString &path) = 0;
 };
-void installHost(Host *host);
-Host &host();
-bool hasHost();
 
 // The six times in the order of the shown-times index: 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib,
 // 4 Isha, 5 Sunrise; stored in the columns T1, t2, t3, T4, T5, Sunrise.

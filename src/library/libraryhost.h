@@ -1,7 +1,7 @@
 #pragma once
 // What the dictionary and books windows need from the program around them: its themed box,
-// the user's browser, its web view window, the mirror site, and a voice. The program installs it; a window reaching
-// it before that is a wiring fault (std::logic_error).
+// the user's browser, its web view window, the mirror site, and a voice. The program hands it to
+// each of those windows when it makes them.
 #include <QString>
 #include <QStringList>
 
@@ -30,9 +30,6 @@ public:
     // README tells how to add it.
     virtual QString dictionaryNotInstalled() = 0;
 };
-void installLibraryHost(LibraryHost *host);
-LibraryHost &libraryHost();
-bool hasLibraryHost();
 
 // A text-to-speech voice for the speaking character. Silent where the system has none.
 class Voice {

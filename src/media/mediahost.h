@@ -1,8 +1,8 @@
 #pragma once
 // What the media windows need of the program around them: its themed box, the user's browser,
 // the mirror site and the connection check, the download call, an outside program started with
-// an argument list, and the computer's power switch. The program installs them; a window reaching
-// one before that is a wiring fault (std::logic_error).
+// an argument list, and the computer's power switch. The program hands them to each media window
+// when it makes it.
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +44,6 @@ public:
     // Whether a tray shows the program's icon (a tip about the icon points at nothing without).
     virtual bool trayShown() = 0;
 };
-void installMediaHost(MediaHost *host);
-MediaHost &mediaHost();
 
 // Files of the mirror site (the station list), fetched with the program's download call and used
 // only when the site's signed manifest vouches for them.
@@ -63,8 +61,6 @@ public:
     // sitePath ("/RadioTV.txt") from the mirror site in use into file.
     virtual Result FetchSigned(const QString &sitePath, const QString &file) = 0;
 };
-void installDownloader(Downloader *downloader);
-Downloader &downloader();
 
 // The computer's power switch. Asks the system to power off as an ordinary request that the
 // session may refuse or ask about; never forced. The answer comes later through `done` (false
@@ -74,10 +70,5 @@ public:
     virtual ~PowerSwitch() = default;
     virtual void powerOff(std::function<void(bool accepted, const QString &why)> done) = 0;
 };
-void installPowerSwitch(PowerSwitch *power);
-PowerSwitch &powerSwitch();
-
-// Every seam of the media windows is installed (the end of the program's wiring).
-void RequireSeams();
 
 } // namespace Media

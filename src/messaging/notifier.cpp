@@ -283,12 +283,7 @@ void Notifier::GetCityTimes(bool trigger)
         // are left with today's year); what fails there is today's failure as well
         std::optional<std::array<QTime, 6>> eve;
         if (trigger) {
-            struct Failed final : Common::CalcErrorReport {
-                bool reported = false;
-                void report(const QString &, const QString &, int) override { reported = true; }
-            } failed;
-            Common::CalcErrorReport *const report = Common::calcErrorReport();
-            Common::setCalcErrorReport(&failed);
+            const Common::QuietCalcErrors failed;
             try {
                 const Common::QuietBoxes quiet;
                 std::int16_t eveStatus = 0;
@@ -296,8 +291,7 @@ void Notifier::GetCityTimes(bool trigger)
             } catch (const std::exception &) {
                 eve.reset();
             }
-            Common::setCalcErrorReport(report);
-            if (failed.reported)
+            if (failed.failed())
                 eve.reset();
         }
         std::int16_t status = 0;

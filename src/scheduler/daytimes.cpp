@@ -232,16 +232,7 @@ void MainScheduler::readEvening(const Common::CityParams &p, const QDate &date)
 {
     // only the alarms and the state read it: whatever fails here was or will be reported by
     // today's own reading
-    struct Failed final : Common::CalcErrorReport {
-        bool reported = false;
-        void report(const QString &, const QString &, int) override { reported = true; }
-    } failed;
-    Common::CalcErrorReport *const report = Common::calcErrorReport();
-    Common::setCalcErrorReport(&failed);
-    const struct Restore {
-        Common::CalcErrorReport *report;
-        ~Restore() { Common::setCalcErrorReport(report); }
-    } restore{report};
+    const Common::QuietCalcErrors failed;
     try {
         const Common::QuietBoxes quiet;
         const bool answer = Common::IsSummerOn(p, city_, date);
@@ -254,7 +245,7 @@ void MainScheduler::readEvening(const Common::CityParams &p, const QDate &date)
         if (setup_.OpDB())
             fixedTimesOfDay(p, date, times, texts, status, nullptr, offset);
         fillFromCalculation(times, texts, nullptr);
-        if (!failed.reported)
+        if (!failed.failed())
             EveTimeText = texts;
     } catch (...) {
         EveTimeText = {}; // a day that cannot be computed shows no times of the eve

@@ -9,6 +9,7 @@
 #include "core/windows/formhelpers.h"
 #include "core/windows/language.h"
 #include "engine/citysetup/citystore.h"
+#include "engine/citysetup/cityhost.h"
 #include "engine/windows/frmautosetup.h"
 #include "engine/windows/frmcitysetup.h"
 #include "engine/windows/frmgis.h"
@@ -217,7 +218,9 @@ TEST_F(StartedCityTools, TheQiblaButtonShowsTheCurrentCityAndMakkahWithTheirCloc
 TEST_F(StartedCityTools, AWrongTypedTimeIsSaidAndTheGuideOpensTheSettings)
 {
     ASSERT_TRUE(loaded);
-    frmAutoSetup *fit = frmAutoSetup::Open();
+    // the city window's HelpMe road
+    CitySetup::cityDesktop().showAutoSetup();
+    frmAutoSetup *fit = frmAutoSetup::instance();
     ASSERT_NE(fit, nullptr);
     CityOverride answers;
     QStringList boxes;

@@ -21,6 +21,7 @@
 #include "engine/citysetup/citystore.h"
 #include "core/programstate.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/windows/frmmain.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -218,19 +219,22 @@ protected:
     static qint64 country()
     {
         qint64 id = -1;
-        EXPECT_TRUE(FixedTimes::host().currentCountry(id));
+        Settings::SetupModel &s = Settings::live();
+        EXPECT_GE(s.cmbCountry.ListIndex(), 0);
+        if (s.cmbCountry.ListIndex() >= 0)
+            id = s.cmbCountry.ItemData(s.cmbCountry.ListIndex());
         return id;
     }
     static int rows(const QString &where)
     {
-        QSqlQuery q(FixedTimes::host().mainDatabase().db());
+        QSqlQuery q(databases->cnDozade.db());
         q.exec(QStringLiteral("SELECT COUNT(*) FROM Calendar WHERE Country = %1 AND ").arg(country()) + where);
         return q.next() ? q.value(0).toInt() : -1;
     }
     static QStringList month(int m)
     {
         QStringList out;
-        QSqlQuery q(FixedTimes::host().mainDatabase().db());
+        QSqlQuery q(databases->cnDozade.db());
         q.exec(QStringLiteral("SELECT Day, T1, t2, t3, T4, T5, Sunrise FROM Calendar WHERE Country = %1 AND Month = %2 "
                               "ORDER BY Day")
                    .arg(country())
@@ -416,7 +420,7 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     // the exported month imports back as the same rows
     const QStringList april = month(4);
     ASSERT_EQ(april.size(), 30);
-    QSqlQuery(FixedTimes::host().mainDatabase().db()).exec(QStringLiteral("DELETE FROM Calendar WHERE Month = 4"));
+    QSqlQuery(databases->cnDozade.db()).exec(QStringLiteral("DELETE FROM Calendar WHERE Month = 4"));
     QFile::remove(Platform::Paths::inProgram(QStringLiteral("Database.xls")));
     ASSERT_TRUE(QFile::copy(times, Platform::Paths::inProgram(QStringLiteral("Database.xls"))));
     answeringFirst([&] { editor->cmdExcel->click(); });
@@ -628,7 +632,7 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
         Settings::live().OpArabic.setValue(arabic);
         Settings::live().OpEnglish.setValue(!arabic);
         w->hide();
-        frmDB::Open(program);
+        MainWindow::openers().open(QStringLiteral("frmDB"));
         settle();
         EXPECT_EQ(Common::FormTag(w), arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
         // every control inside the window and none over another

@@ -204,7 +204,10 @@ TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAn
     Common::installLog(&program->program);
     const auto logged = [] { return QString::fromUtf8(Fixture::Read(Common::logFilePath())); };
     const auto stationsFile = [] { return Fixture::Read(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"))); };
-    frmRadio *w = frmRadio::Open();
+    program->form->RefreshOpeners();
+    click("cmdRadio");
+    frmRadio *w = frmRadio::instance();
+    ASSERT_NE(w, nullptr);
     const qsizetype stations = w->stations.lstRadio.size() + w->stations.lstTV.size();
 
     // without the download key: no request reaches the site, and the box names the missing key

@@ -274,7 +274,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              return w && w->lblNotInstalled->isVisible() ? plain(w->lblNotInstalled->text()) : QString();
          }},
         // the lecture chooser names the files and the lectures' folder they go in
-        {"lectures", [](bool arabic) { return Media::LecturesMissingText(Media::mediaHost().contentFolder(0), arabic); },
+        {"lectures", [](bool arabic) { return Media::LecturesMissingText(Settings::live().cmbCDs[0].Text(), arabic); },
          [] { click("Command1"); },
          [] {
              frmCDs *w = shown<frmCDs>();

@@ -10,7 +10,6 @@
 #include "core/helpers/mirrors.h"
 #include "core/msgbox.h"
 #include "engine/astronomy/calcerror.h"
-#include "engine/citysetup/autosetup.h"
 #include "engine/citysetup/cityhost.h"
 #include "library/libraryhost.h"
 #include "mainwindow/mainload.h"
@@ -139,13 +138,7 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"city host", held(CitySetup::cityHost)},
         {"city network", held(CitySetup::cityNetwork)},
         {"city desktop", held(CitySetup::cityDesktop)},
-        {"automatic setup host", held(CitySetup::autoSetupHost)},
-        {"fixed-times host", held(FixedTimes::host)},
-        {"library host", held(Library::libraryHost)},
         {"dictionary", [] { return static_cast<const void *>(DataBase::dictionary()); }},
-        {"media host", held(Media::mediaHost)},
-        {"media downloader", held(Media::downloader)},
-        {"power switch", held(Media::powerSwitch)},
     };
     const auto snapshot = [&seams] {
         std::vector<const void *> out;

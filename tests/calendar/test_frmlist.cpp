@@ -4,6 +4,7 @@
 // timetable-english.png, timetable-arabic.png).
 #include "../engine/citystore_fixture.h"
 #include "calendar/citytimetable.h"
+#include "calendar/fixedtimes.h"
 #include "calendar/timetable.h"
 #include "calendar/windows/frmlist.h"
 #include "core/msgbox.h"
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeWidget>
+
+#include <stdexcept>
 
 namespace {
 
@@ -83,7 +86,6 @@ protected:
         makkah = env.makkahName();
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = makkah;
-        frmList::hooks().settings = [this] { return settings; };
         Platform::setClock(&clock);
     }
     void TearDown() override
@@ -91,7 +93,6 @@ protected:
         if (frmList *w = frmList::instance())
             w->close();
         settle();
-        frmList::hooks().settings = {};
         Platform::setClock(nullptr);
     }
 
@@ -111,7 +112,18 @@ protected:
 
     CityFixture::Env env {true};
     QString makkah;
+    // The window as the program opens it: on this test's settings and desktop.
+    frmList *open() { return frmList::Open(program, desktop, [this] { return settings; }); }
+
     TimetableSettings settings;
+    // The timetable's desktop: no file of these tests is opened on it.
+    struct Desktop final : FixedTimes::Host {
+        DataBase::Connection &mainDatabase() override { throw std::logic_error("not the timetable's"); }
+        bool currentCountry(qint64 &) override { return false; }
+        Common::CityParams currentCity() override { return {}; }
+        QString ishaDelay() override { return {}; }
+        void openFile(const QString &path) override { ADD_FAILURE() << "opened " << path.toStdString(); }
+    } desktop;
     Platform::VirtualClock clock {QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Common::QuietBoxes quiet;
     Common::ProgramState program;
@@ -119,7 +131,7 @@ protected:
 
 TEST_F(TimetableWindow, OpensOnTheCurrentCitysCurrentMonthWithItsTimes)
 {
-    frmList *w = frmList::Open(program);
+    frmList *w = open();
     ASSERT_NE(w, nullptr);
     settle();
     EXPECT_TRUE(w->isVisible());
@@ -172,7 +184,7 @@ TEST_F(TimetableWindow, OpensOnTheCurrentCitysCurrentMonthWithItsTimes)
 
 TEST_F(TimetableWindow, MonthYearAndCityPickersListAgain)
 {
-    frmList *w = frmList::Open(program);
+    frmList *w = open();
     ASSERT_NE(w, nullptr);
     settle();
 
@@ -210,7 +222,7 @@ TEST_F(TimetableWindow, MonthYearAndCityPickersListAgain)
     // minimising and restoring goes back to the current month and year
     w->imgMinimize_Click();
     settle();
-    frmList::Open(program);
+    open();
     settle();
     EXPECT_EQ(w->Combo1->currentIndex(), 2);
     EXPECT_EQ(w->txtYear->text(), QStringLiteral("2026"));
@@ -224,7 +236,7 @@ TEST_F(TimetableWindow, KeepsItsCityApartFromAnotherTimetable)
     std::unique_ptr<TimetableList> other = otherTimetable(otherData);
     const std::array<QString, 7> otherRow = modelRow(*other, 0);
 
-    frmList *w = frmList::Open(program);
+    frmList *w = open();
     ASSERT_NE(w, nullptr);
     settle();
     w->cmbCountry1->setCurrentIndex(w->cmbCountry1->findText(QStringLiteral("Spain")));
@@ -251,7 +263,7 @@ TEST_F(TimetableWindow, KeepsItsCityApartFromAnotherTimetable)
 TEST_F(TimetableWindow, ShowsItselfInBothLanguages)
 {
     settings.OpArabic = false;
-    frmList *w = frmList::Open(program);
+    frmList *w = open();
     ASSERT_NE(w, nullptr);
     settle();
     ASSERT_EQ(Common::FormTag(w), QStringLiteral("English"));
@@ -269,7 +281,7 @@ TEST_F(TimetableWindow, ShowsItselfInBothLanguages)
     // the main window's language button hides and shows the windows again
     settings.OpArabic = true;
     w->hide();
-    frmList::Open(program);
+    open();
     settle();
     ASSERT_EQ(Common::FormTag(w), QStringLiteral("Arabic"));
     EXPECT_EQ(w->pList->headerItem()->text(0), QString::fromUtf8("التاريخ"));

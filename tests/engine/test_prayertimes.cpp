@@ -226,6 +226,30 @@ TEST_F(PrayerTimes, AFailureWithNoReportInstalledIsAWiringFault)
     Common::setCalcErrorReport(&reports);
 }
 
+// A read whose failures are another's to report notes them only, and the program's report is
+// back once the scope ends, by its end or by an exception leaving it.
+TEST_F(PrayerTimes, AQuietScopeNotesFailuresAndHandsTheReportBackHoweverItEnds)
+{
+    const Place svalbard{15, 38, 0, false, 78, 13, 0, false, 15, 0, false, 0};
+    {
+        const Common::QuietCalcErrors quiet;
+        EXPECT_FALSE(quiet.failed());
+        run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0);
+        EXPECT_TRUE(quiet.failed());
+        EXPECT_TRUE(reports.entries.isEmpty());
+    }
+    EXPECT_EQ(Common::calcErrorReport(), &reports);
+    try {
+        const Common::QuietCalcErrors quiet;
+        run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0);
+        throw std::runtime_error("left early");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(Common::calcErrorReport(), &reports);
+    run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0);
+    EXPECT_EQ(reports.entries.size(), 1);
+}
+
 TEST_F(PrayerTimes, SecondAsrAlwaysFollowsTheFirst)
 {
     for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(7)) {

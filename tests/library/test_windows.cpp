@@ -64,8 +64,8 @@ struct FakeVoice : Library::Voice {
     int chosen = -2;
 };
 
+// the windows' host, handed to each window the tests make
 RecordingHost host;
-const bool installed = (Library::installLibraryHost(&host), true);
 
 void grab(QWidget *w, const QString &name)
 {
@@ -96,7 +96,7 @@ TEST(DictionaryWindow, ASearchShowsTheTranslationAndABookShowsItsText)
 {
     host.arabicUi = false;
     DictionaryData d;
-    auto *w = new frmDictionary(d.s.db, d.b.db);
+    auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();
     ASSERT_TRUE(w->frmReady);
     // fresh settings: manual search, English to Arabic, online and clipboard off
@@ -153,7 +153,7 @@ TEST(DictionaryWindow, WithoutItsDatabaseItSaysSoOnceAndOpensNothing)
     host.opened.clear();
     host.answer = 6; // a question, were there one, would be answered Yes
     DictionaryData d;
-    auto *w = new frmDictionary(QSqlDatabase(), d.b.db);
+    auto *w = new frmDictionary(host, QSqlDatabase(), d.b.db);
     w->Form_Load();
     ASSERT_TRUE(w->frmReady);
     for (const char *word : {"book", "house"}) {
@@ -171,7 +171,7 @@ TEST(DictionaryWindow, UsersDictionaryEditorAndVerbs)
     host.arabicUi = false;
     DictionaryData d;
     Fixture::exec(d.s.db, QStringLiteral("INSERT INTO Verbs VALUES ('go', 'went', 'gone', 'ذهب')"));
-    auto *w = new frmDictionary(d.s.db, d.b.db);
+    auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();
     w->chkMode->setChecked(true);
     w->txtWord->setText(QStringLiteral("باب"));
@@ -211,7 +211,7 @@ TEST(DictionaryWindow, TypingAnArabicWordListsWordsAtEveryStepOverTheShippedTabl
     stories.setDatabaseName(qEnvironmentVariable("ROVUZU_DATA") + QStringLiteral("/Stories.db"));
     stories.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     ASSERT_TRUE(stories.open());
-    auto *w = new frmDictionary(stories, QSqlDatabase());
+    auto *w = new frmDictionary(host, stories, QSqlDatabase());
     w->Form_Load();
     w->cmbDictionary->setCurrentIndex(0);
     w->chkSearchMode->setChecked(false); // search while typing
@@ -255,7 +255,7 @@ TEST(DictionaryWindow, ItsQuestionIsNotCoveredByTheWindowKeptOnTop)
 {
     host.arabicUi = false;
     DictionaryData d;
-    auto *w = new frmDictionary(d.s.db, d.b.db);
+    auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();
     // as a translation request leaves it
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -284,7 +284,7 @@ TEST(DictionaryWindow, AnEmptyVerbsTableIsSaidInTheInterfaceLanguage)
     for (const bool arabic : {false, true}) {
         host.arabicUi = arabic;
         DictionaryData d;
-        auto *w = new frmDictionary(d.s.db, d.b.db);
+        auto *w = new frmDictionary(host, d.s.db, d.b.db);
         w->Form_Load();
         w->opMode[1]->setChecked(true);
         EXPECT_EQ(w->lvVerbs->topLevelItemCount(), 0);
@@ -302,7 +302,7 @@ TEST(DictionaryWindow, ArabicInterface)
 {
     host.arabicUi = true;
     DictionaryData d;
-    auto *w = new frmDictionary(d.s.db, d.b.db);
+    auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();
     w->txtSearch->setText(QStringLiteral("book"));
     w->cmdSearch_Click();
@@ -336,7 +336,7 @@ TEST(BooksWindow, BrowseSearchShowPageAndDelete)
 {
     host.arabicUi = false;
     BooksData d;
-    auto *w = new frmHadeeth(d.b.db);
+    auto *w = new frmHadeeth(host, d.b.db);
     w->Form_Load();
     w->show();
     // "all books" lists every book but the dictionaries
@@ -414,13 +414,13 @@ TEST(BooksWindow, ArabicInterfaceAndNoDatabase)
 {
     host.arabicUi = true;
     BooksData d;
-    auto *w = new frmHadeeth(d.b.db);
+    auto *w = new frmHadeeth(host, d.b.db);
     w->Form_Load();
     w->show();
     w->cmbBook->setCurrentIndex(1);
     grab(w, QStringLiteral("frmHadeeth-ar.png"));
     delete w;
-    auto *none = new frmHadeeth(QSqlDatabase());
+    auto *none = new frmHadeeth(host, QSqlDatabase());
     none->Form_Load();
     EXPECT_EQ(none->lstBooks->count(), 1);
     EXPECT_EQ(none->cmbBook->count(), 0);
@@ -445,7 +445,7 @@ TEST(DictionaryWindow, TheSpeakingCharacterFollowsTheVoiceAndShowChoices)
     for (const auto &[key, value] : {std::pair{"Speaker", "3"}, {"ShowSpeaker", "1"}, {"CurDictionary", "1"}})
         Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key), QString::fromLatin1(value));
     DictionaryData d;
-    auto *w = new frmDictionary(d.s.db, d.b.db);
+    auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();
     EXPECT_EQ(w->cmbSpeaker->currentText(), QStringLiteral("Adult Male #1"));
     EXPECT_TRUE(w->chkShowSpeaker->isChecked());
@@ -485,7 +485,7 @@ TEST(DictionaryWindow, TheClipboardWatchSearchesACopiedWordOnce)
 {
     host.arabicUi = false;
     DictionaryData d;
-    auto *w = new frmDictionary(d.s.db, d.b.db);
+    auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();
     w->cmbDictionary->setCurrentIndex(1);
     w->chkClipboard->setChecked(true);

@@ -41,8 +41,8 @@ namespace {
 Fixture::RecordingHost host;
 Fixture::FakeDownloader downloads;
 Fixture::FakePower power;
-const bool installed = (Media::installMediaHost(&host), Media::installDownloader(&downloads),
-                        Media::installPowerSwitch(&power), true);
+// the windows' web address opener, as the program's wiring hands it: through the host
+const frmWeb::OpenOutside outside = [](const QString &url) { host.openUrl(url); };
 
 void language(bool arabic)
 {
@@ -92,7 +92,7 @@ protected:
 TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
 {
     QFile::remove(programFile(QStringLiteral("RadioTV.txt")));
-    frmRadio *w = frmRadio::Open();
+    frmRadio *w = frmRadio::Open(host, downloads);
     EXPECT_EQ(w->lstRadio->count(), 0);
     EXPECT_EQ(w->lstTV->count(), 0);
     // the first station makes the file
@@ -202,7 +202,7 @@ TEST_F(MediaWindows, ALectureAdvancesPartByPartAndPowersOffOnlyWhenTheUserSaysSo
     for (int part = 1; part <= 3; ++part)
         Fixture::Write(cd.filePath(QStringLiteral("Lectures/004-01-%1.mp3").arg(part)), "x");
     host.folders[0] = cd.path();
-    frmListen *w = frmListen::Open();
+    frmListen *w = frmListen::Open(host, power);
     ASSERT_EQ(w->Lecturers->count(), 2);
     w->Lecturers->setCurrentRow(1);
     ASSERT_EQ(w->Lectures->count(), 1);
@@ -252,7 +252,7 @@ TEST_F(MediaWindows, ALectureAdvancesPartByPartAndPowersOffOnlyWhenTheUserSaysSo
     EXPECT_TRUE(host.closing);
 
     // the chooser's CD3 replaces whatever the browser had loaded
-    frmCDs chooser;
+    frmCDs chooser(host, power);
     chooser.cd3.Lecturers = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     chooser.cd3.Files = {QStringLiteral("010-02-5 Five")};
     chooser.cmdGO_Click();
@@ -317,7 +317,7 @@ TEST_F(MediaWindows, AStoryPartShowsWithItsPicturesAndLeavesNoPictureFiles)
         ASSERT_TRUE(q.exec());
 
         language(true);
-        frmStories *w = frmStories::Open(db);
+        frmStories *w = frmStories::Open(host, db);
         ASSERT_EQ(w->lstStories->count(), 3); // two stories and the encyclopedia
         EXPECT_EQ(w->txtAuther->text(), QStringLiteral("كاتب"));
         ASSERT_EQ(w->lstParts->count(), 1);
@@ -354,7 +354,7 @@ TEST_F(MediaWindows, AStoryPartShowsWithItsPicturesAndLeavesNoPictureFiles)
     QSqlDatabase::removeDatabase(QStringLiteral("stories-window"));
     // without the database: the page says no stories are installed, and nothing opens by itself
     host.opened.clear();
-    frmStories *w = frmStories::Open(QSqlDatabase());
+    frmStories *w = frmStories::Open(host, QSqlDatabase());
     EXPECT_EQ(w->lstStories->count(), 1); // the encyclopedia
     EXPECT_TRUE(w->webStory->toPlainText().contains(QStringLiteral("No stories are installed")));
     EXPECT_TRUE(host.opened.isEmpty());
@@ -369,7 +369,7 @@ TEST_F(MediaWindows, TheMiraclePagesKeepTheirHistoryAndTheWebViewItsPlace)
         Fixture::Write(Platform::Paths::programFolder() + QString::fromLatin1(frmMiracle::Pages()[i]),
                        QStringLiteral("<html><body><h2>Page %1 صفحة</h2></body></html>").arg(i).toUtf8());
     language(true);
-    frmMiracle *m = frmMiracle::Open();
+    frmMiracle *m = frmMiracle::Open(host);
     EXPECT_TRUE(m->opChoice[0]->isChecked());
     EXPECT_TRUE(m->webMiracle->toPlainText().contains(QStringLiteral("Page 0")));
     m->cmdBack_Click(); // nothing earlier
@@ -391,28 +391,28 @@ TEST_F(MediaWindows, TheMiraclePagesKeepTheirHistoryAndTheWebViewItsPlace)
     const QString second = programFile(QStringLiteral("second.html"));
     Fixture::Write(first, "<html><body><p>First page</p><a href=\"https://example.org/x\">out</a></body></html>");
     Fixture::Write(second, "<html><body><p>Second page</p></body></html>");
-    frmWeb *w = frmWeb::Navigate(first);
+    frmWeb *w = frmWeb::Navigate(outside, first);
     ASSERT_NE(w, nullptr);
     const QRect place = w->geometry();
     EXPECT_TRUE(w->web->toPlainText().contains(QStringLiteral("First page")));
-    EXPECT_EQ(frmWeb::Navigate(second), w); // the same window, its page replaced
+    EXPECT_EQ(frmWeb::Navigate(outside, second), w); // the same window, its page replaced
     EXPECT_TRUE(w->web->toPlainText().contains(QStringLiteral("Second page")));
     EXPECT_EQ(w->geometry().size(), place.size());
     EXPECT_TRUE(w->windowFlags() & Qt::Tool);
-    frmWeb::Navigate(QStringLiteral("https://example.org/message"));
+    frmWeb::Navigate(outside, QStringLiteral("https://example.org/message"));
     EXPECT_EQ(host.opened.value(0), QStringLiteral("https://example.org/message"));
-    frmWeb::Navigate(first);
+    frmWeb::Navigate(outside, first);
     grab(w, QStringLiteral("frmWeb-en.png"));
     language(true);
     grab(w, QStringLiteral("frmWeb-ar.png"));
     // the help pages that come with the program
     const QString help = QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("help/Help-ar.htm"));
     ASSERT_TRUE(QFileInfo::exists(help));
-    frmWeb::Navigate(help);
+    frmWeb::Navigate(outside, help);
     EXPECT_TRUE(w->web->toPlainText().contains(QStringLiteral("مواقيت الصلاة")));
     grab(w, QStringLiteral("frmWeb-help-ar.png"));
     language(false);
-    frmWeb::Navigate(QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("help/Help.htm")));
+    frmWeb::Navigate(outside, QDir(Platform::Paths::installedDataFolder()).filePath(QStringLiteral("help/Help.htm")));
     EXPECT_TRUE(w->web->toPlainText().contains(QStringLiteral("prayer times")));
     grab(w, QStringLiteral("frmWeb-help-en.png"));
     w->close();
@@ -427,7 +427,7 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     Fixture::Write(content.filePath(QStringLiteral("Flash/yarb.exe")), "MZ");
     host.folders[1] = content.path();
     host.folders[2] = content.path();
-    frmVideo *w = frmVideo::Open();
+    frmVideo *w = frmVideo::Open(host);
     EXPECT_TRUE(host.boxes.isEmpty()); // the content is there
     w->catalogue = Media::ParseVideoCatalogue(QStringLiteral("[Flash]\nyarb.exe,يا رب\n[Videos]\n001-01-1 مكة المكرمة\n"));
     w->lstTitles->setCurrentRow(1);
@@ -492,7 +492,7 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     host.folders[1].clear();
     host.folders[2].clear();
     host.boxes.clear();
-    frmVideo *again = frmVideo::Open();
+    frmVideo *again = frmVideo::Open(host);
     EXPECT_TRUE(host.boxes.isEmpty());
     // no list without an item: each category says what is missing and where it goes
     for (int category = 0; category < again->lstTitles->count(); ++category) {
@@ -513,7 +513,7 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
 
 TEST_F(MediaWindows, TheTipsPictureBlinksOnlyWhileTheWindowIsSeen)
 {
-    auto *w = new frmTips;
+    auto *w = new frmTips(host);
     w->setAttribute(Qt::WA_DeleteOnClose);
     EXPECT_TRUE(w->Timer2->isEnabled());
     EXPECT_TRUE(w->Timer2->isHeld()) << "not shown yet";
@@ -539,7 +539,7 @@ TEST_F(MediaWindows, TipsAboutTheTrayIconOnlyWhereATrayShowsIt)
             SCOPED_TRACE(std::string(tray ? "tray" : "no tray") + (arabic ? " arabic" : " english"));
             language(arabic);
             host.tray = tray;
-            auto *w = new frmTips;
+            auto *w = new frmTips(host);
             w->setAttribute(Qt::WA_DeleteOnClose);
             w->Form_Load(0.0, 0.0);
             bool metTrayTip = false;
@@ -557,7 +557,7 @@ TEST_F(MediaWindows, TipsAboutTheTrayIconOnlyWhereATrayShowsIt)
 TEST_F(MediaWindows, TipsStepInTheInterfaceLanguageAndSwitchToEnglish)
 {
     language(true);
-    auto *w = new frmTips;
+    auto *w = new frmTips(host);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Form_Load(0.0, 12.0 / 13);
     EXPECT_EQ(w->txtTIP->toPlainText(), Media::ArabicTips()[0]);
@@ -585,7 +585,7 @@ TEST_F(MediaWindows, TipsStepInTheInterfaceLanguageAndSwitchToEnglish)
     ASSERT_NE(guide, nullptr);
     grab(guide, QStringLiteral("frmArabicSetup.png"));
     guide->close();
-    auto *english = new frmTips;
+    auto *english = new frmTips(host);
     english->setAttribute(Qt::WA_DeleteOnClose);
     english->Form_Load(0.5, 0.0);
     EXPECT_EQ(english->txtTIP->toPlainText(), Media::EnglishTips()[7]);

@@ -116,7 +116,6 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
         CitySetup::install(static_cast<CitySetup::CityHost *>(this));
         CitySetup::install(static_cast<CitySetup::CityNetwork *>(this));
         CitySetup::install(static_cast<CitySetup::CityDesktop *>(this));
-        CitySetup::install(static_cast<CitySetup::AutoSetupHost *>(this));
         CitySetup::install(&state);
     }
     static void uninstall()
@@ -124,7 +123,6 @@ struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySet
         CitySetup::install(static_cast<CitySetup::CityHost *>(nullptr));
         CitySetup::install(static_cast<CitySetup::CityNetwork *>(nullptr));
         CitySetup::install(static_cast<CitySetup::CityDesktop *>(nullptr));
-        CitySetup::install(static_cast<CitySetup::AutoSetupHost *>(nullptr));
         CitySetup::install(static_cast<const Common::ProgramState *>(nullptr));
         CitySetup::clearSourceNames();
     }

@@ -51,24 +51,25 @@ frmDB *frmDB::instance()
     return Common::windows().find<frmDB>();
 }
 
-frmDB *frmDB::Open(const Common::ProgramState &state)
+frmDB *frmDB::Open(const Common::ProgramState &state, FixedTimes::Host &host)
 {
     if (state.Closing)
         return nullptr;
     frmDB *w = Common::windows().find<frmDB>();
     if (!w) {
-        w = new frmDB;
+        w = new frmDB(host);
         Common::windows().keep(w);
     }
     Common::ShowForm(w);
     return w;
 }
 
-frmDB::frmDB(QWidget *parent)
+frmDB::frmDB(FixedTimes::Host &host, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmDB"), .title = QStringLiteral("Database"),
                      .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
                      .rightToLeft = true},
-                    parent)
+                    parent),
+      host_(host)
 {
     if (!Common::windows().find<frmDB>())
         Common::windows().keep<frmDB>(this);
@@ -178,7 +179,7 @@ bool frmDB::arabic() const
 
 bool frmDB::country(qint64 &id, const QString &title)
 {
-    if (FixedTimes::host().currentCountry(id))
+    if (host_.currentCountry(id))
         return true;
     Common::ShowMsgBox(arabic() ? QStringLiteral("لم يتم اختيار الدولة في الاعدادات")
                                 : QStringLiteral("No country is chosen in the settings"),
@@ -207,7 +208,7 @@ void frmDB::Calendar1_Click()
         return;
     FixedTimes::Times times;
     QString error;
-    FixedTimes::Table table(FixedTimes::host().mainDatabase());
+    FixedTimes::Table table(host_.mainDatabase());
     if (table.Show(id, month, day, times, error)) {
         for (int i = 0; i < 6; ++i)
             T[i]->setText(times[i]);
@@ -243,7 +244,7 @@ void frmDB::cmdUpdate_Click()
         }
     }
     QString error;
-    FixedTimes::Table table(FixedTimes::host().mainDatabase());
+    FixedTimes::Table table(host_.mainDatabase());
     if (!table.Write(id, {day}, error)) {
         Common::ShowMsgBox(error, 0, QStringLiteral("Update DB"));
         return;
@@ -263,8 +264,8 @@ void frmDB::cmdCreate_Click()
         return;
     Common::PushHourglass();
     QString error;
-    FixedTimes::Table table(FixedTimes::host().mainDatabase());
-    const bool ok = table.FillYear(id, FixedTimes::host().currentCity(), FixedTimes::host().ishaDelay(), error);
+    FixedTimes::Table table(host_.mainDatabase());
+    const bool ok = table.FillYear(id, host_.currentCity(), host_.ishaDelay(), error);
     Common::PopHourglass();
     if (!ok)
         Common::ShowMsgBox(error, 0, QStringLiteral("Create Db"));
@@ -287,7 +288,7 @@ void frmDB::import(bool excel)
     bool ok = excel ? FixedTimes::ReadWorkbook(path, days, bad) : FixedTimes::ReadTextFile(path, days, bad);
     QString writeError;
     if (ok) {
-        FixedTimes::Table table(FixedTimes::host().mainDatabase());
+        FixedTimes::Table table(host_.mainDatabase());
         ok = table.Write(id, days, writeError);
     }
     Common::PopHourglass();
@@ -340,7 +341,7 @@ void frmDB::editNote(bool excel)
         MBoxMod::MBox(QStringLiteral("Enter Time as ") + form
                           + QStringLiteral(" Considering Day is 24 Hours and using Winter Time"),
                       7, 1, 0, QStringLiteral("Seperater between HH and mm is (") + sep + QStringLiteral(")"));
-    FixedTimes::host().openFile(path);
+    host_.openFile(path);
 }
 
 void frmDB::cmdEditExcel_Click()

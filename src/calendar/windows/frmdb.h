@@ -10,6 +10,9 @@
 namespace Common {
 struct ProgramState;
 }
+namespace FixedTimes {
+class Host;
+}
 
 class ctrCalendar;
 class QGroupBox;
@@ -24,10 +27,10 @@ public:
     static constexpr int HeightTwips = 4530;
 
     // Loads the window when it is not loaded and shows it; nothing while the program is closing.
-    static frmDB *Open(const Common::ProgramState &state);
+    static frmDB *Open(const Common::ProgramState &state, FixedTimes::Host &host);
     static frmDB *instance();
 
-    explicit frmDB(QWidget *parent = nullptr);
+    explicit frmDB(FixedTimes::Host &host, QWidget *parent = nullptr);
     ~frmDB() override;
 
     // ---- controls --------------------------------------------------------------------------------
@@ -68,4 +71,6 @@ private:
     void editNote(bool excel);
     // Imports the days of one of the two files (asked first); nothing is written on any failure.
     void import(bool excel);
+
+    FixedTimes::Host &host_;
 };

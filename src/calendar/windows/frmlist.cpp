@@ -40,11 +40,6 @@
 
 namespace {
 
-TimetableSettings settingsNow()
-{
-    return frmList::hooks().settings ? frmList::hooks().settings() : TimetableSettings{};
-}
-
 QRect twips(double left, double top, double width, double height)
 {
     return Platform::twipsRect(left, top, width, height);
@@ -97,42 +92,37 @@ private:
     frmList &w_;
 };
 
-frmList::Hooks &frmList::hooks()
-{
-    // the live settings the window reads, set by the wiring (or a test) before it opens
-    static Hooks h;
-    return h;
-}
-
 frmList *frmList::instance()
 {
     return Common::windows().find<frmList>();
 }
 
-frmList *frmList::Open(const Common::ProgramState &state)
+frmList *frmList::Open(const Common::ProgramState &state, FixedTimes::Host &host,
+                       std::function<TimetableSettings()> settings)
 {
     if (state.Closing)
         return nullptr;
     frmList *w = Common::windows().find<frmList>();
     if (!w) {
-        w = new frmList;
+        w = new frmList(host, std::move(settings));
         Common::windows().keep(w);
     }
     Common::ShowForm(w);
     return w;
 }
 
-frmList::frmList(QWidget *parent)
+frmList::frmList(FixedTimes::Host &host, std::function<TimetableSettings()> settings, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmList"), .title = QStringLiteral("Rovuzu Times"),
                      .size = TwipsSize(WidthTwips, HeightTwips), .deleteOnClose = true, .rightToLeft = true},
-                    parent)
+                    parent),
+      host_(host), settings_(settings ? std::move(settings) : [] { return TimetableSettings{}; })
 {
-    followHost([] { return settingsNow().OpArabic; });
+    followHost([this] { return settings_().OpArabic; });
     if (!Common::windows().find<frmList>())
         Common::windows().keep<frmList>(this);
 
     data_ = std::make_unique<Data>(*this);
-    list_ = std::make_unique<TimetableList>(*data_, [] { return settingsNow(); });
+    list_ = std::make_unique<TimetableList>(*data_, [this] { return settings_(); });
     // the private city window reads its city from this window's two pickers
     const QPointer<frmList> self(this);
     CitySetup::setSourceNames(
@@ -263,7 +253,7 @@ void frmList::Form_Load()
     Common::RunStep("frmList", [this] {
         const QSignalBlocker quiet(cmbCountry1);
         cmbCountry1->clear();
-        Combo1->setLayoutDirection(settingsNow().OpArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        Combo1->setLayoutDirection(settings_().OpArabic ? Qt::RightToLeft : Qt::LeftToRight);
     });
     // the countries, the current city, the private city window, the current month listed
     Common::RunStep("frmList", [this] { list_->Form_Load(); });
@@ -362,7 +352,7 @@ void frmList::cmdExcel_Click()
         Common::ShowMsgBox(error, 0, QString());
     // the desktop opens whatever workbook there is; a failed export left the earlier one whole
     if (QFileInfo::exists(out))
-        FixedTimes::host().openFile(out);
+        host_.openFile(out);
 }
 
 void frmList::cmdPrint_Click()
@@ -370,7 +360,7 @@ void frmList::cmdPrint_Click()
     QStringList headers;
     for (int i = 0; i < pList->columnCount(); ++i)
         headers << pList->headerItem()->text(i);
-    const bool arabic = settingsNow().OpArabic;
+    const bool arabic = settings_().OpArabic;
     const QList<TimetableOutput::PrintCell> cells =
         TimetableOutput::PrintCells(headers, list_->pList, arabic, list_->cmbCountry1.Text(), list_->cmbCity1.Text(),
                                     list_->Combo1.Text(), list_->txtYear);
@@ -387,13 +377,13 @@ void frmList::cmdPrint_Click()
                 error = Platform::writeFailureText(printFile, pdf.error(), arabic);
             }
         } else if (QPrinterInfo::defaultPrinter().isNull()) {
-            error = settingsNow().OpArabic ? QStringLiteral("لا توجد طابعة") : QStringLiteral("No printer is set up");
+            error = settings_().OpArabic ? QStringLiteral("لا توجد طابعة") : QStringLiteral("No printer is set up");
         } else {
             printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
         }
         QPainter p;
         if (error.isEmpty() && !p.begin(&printer))
-            error = settingsNow().OpArabic ? QStringLiteral("تعذرت الطباعة") : QStringLiteral("The printer cannot be used");
+            error = settings_().OpArabic ? QStringLiteral("تعذرت الطباعة") : QStringLiteral("The printer cannot be used");
         if (error.isEmpty()) {
             // every character the same width, so the columns stand under their headers
             QFont mono(QStringLiteral("Courier New"), 10);

@@ -3,6 +3,7 @@
 // any city's prayer times and keeps the listed city in a city window of its own (source 4), so
 // neither the program's current city nor the automation's hidden timetable ever follows what the
 // user picks here. Designed in Arabic; every captioned control keeps its English caption in its tag.
+#include "calendar/fixedtimes.h"
 #include "calendar/timetable.h"
 #include "core/programstate.h"
 #include "engine/windows/frmcitysetup.h"
@@ -26,18 +27,14 @@ public:
     static constexpr int WidthTwips = 9390;
     static constexpr int HeightTwips = 7185;
 
-    struct Hooks {
-        // The live settings the timetable reads (calendar, source, language, current city).
-        std::function<TimetableSettings()> settings;
-    };
-    static Hooks &hooks();
-
     // Loads the window when it is not loaded and shows it (Common::ShowForm); nothing once the
-    // program is closing.
-    static frmList *Open(const Common::ProgramState &state);
+    // program is closing. settings: the live settings the timetable reads (calendar, source,
+    // language, current city); host: the desktop its workbook opens on.
+    static frmList *Open(const Common::ProgramState &state, FixedTimes::Host &host,
+                         std::function<TimetableSettings()> settings);
     static frmList *instance();
 
-    explicit frmList(QWidget *parent = nullptr);
+    frmList(FixedTimes::Host &host, std::function<TimetableSettings()> settings, QWidget *parent = nullptr);
     ~frmList() override;
 
     // The timetable this window shows; its handlers are the window's.
@@ -89,6 +86,8 @@ private:
     // Shows the timetable's pickers, month, year and rows.
     void showModel();
 
+    FixedTimes::Host &host_;
+    const std::function<TimetableSettings()> settings_;
     std::unique_ptr<Data> data_;
     std::unique_ptr<TimetableList> list_;
     QPointer<frmCitySetup> frm1_;

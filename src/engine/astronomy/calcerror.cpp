@@ -27,4 +27,14 @@ void ReportCalcError(const QString &operation, const QString &text, int style)
     g_report->report(operation, text, style);
 }
 
+QuietCalcErrors::QuietCalcErrors() : previous_(g_report)
+{
+    g_report = &noted_;
+}
+
+QuietCalcErrors::~QuietCalcErrors()
+{
+    g_report = previous_;
+}
+
 } // namespace Common

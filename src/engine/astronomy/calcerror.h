@@ -37,4 +37,24 @@ void setCalcErrorReport(CalcErrorReport *report);
 CalcErrorReport *calcErrorReport();
 void ReportCalcError(const QString &operation, const QString &text, int style);
 
+// A read whose failures are another read's to report (the evening before, read again beside
+// today): while the scope lives, a calculation failure is only noted here, and the program's
+// report comes back when the scope ends, however it is left.
+class QuietCalcErrors {
+public:
+    QuietCalcErrors();
+    ~QuietCalcErrors();
+    QuietCalcErrors(const QuietCalcErrors &) = delete;
+    QuietCalcErrors &operator=(const QuietCalcErrors &) = delete;
+    // Whether a calculation failed inside the scope so far.
+    bool failed() const { return noted_.failed; }
+
+private:
+    struct Noted final : CalcErrorReport {
+        bool failed = false;
+        void report(const QString &, const QString &, int) override { failed = true; }
+    } noted_;
+    CalcErrorReport *previous_;
+};
+
 } // namespace Common

@@ -1,6 +1,5 @@
 #include "engine/citysetup/autosetup.h"
 
-#include "core/seam.h"
 #include "engine/citysetup/cityhost.h"
 
 #include <QRegularExpression>
@@ -10,9 +9,6 @@
 namespace CitySetup {
 
 namespace {
-
-// the program's host, installed by the wiring: the automatic setup is reached from free functions
-AutoSetupHost *g_host = nullptr;
 
 // A computed time that is missing (no Fajer that far north, a failed computation) matches no
 // typed time: a whole day, worse than any real difference, so such a candidate never wins.
@@ -59,10 +55,6 @@ struct Saved {
 };
 
 } // namespace
-
-void install(AutoSetupHost *host) { g_host = host; }
-
-AutoSetupHost &autoSetupHost() { return Common::RequiredSeam(g_host, "CitySetup", "automatic setup host"); }
 
 QString NormaliseTypedTime(const QString &text, bool &wrong)
 {

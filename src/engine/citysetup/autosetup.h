@@ -14,8 +14,8 @@
 namespace CitySetup {
 
 // What the fit drives besides the city store: the settings window's data source and the main
-// window's day's times, and the windows the guide buttons bring up. The program implements it;
-// reaching it before that is a wiring fault (std::logic_error).
+// window's day's times, and the windows the guide buttons bring up. The program implements it
+// and hands it to the automatic setup window.
 class AutoSetupHost {
 public:
     virtual ~AutoSetupHost() = default;
@@ -34,9 +34,6 @@ public:
     virtual void showSettingsWindow() = 0;
     virtual void showCityWindow() = 0;
 };
-
-void install(AutoSetupHost *host);
-AutoSetupHost &autoSetupHost();
 
 // Shown-times index of the typed boxes: 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise.
 using TypedTimes = std::array<QString, 6>;

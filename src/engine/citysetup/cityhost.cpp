@@ -1,7 +1,6 @@
 #include "engine/citysetup/cityhost.h"
 
 #include "core/programstate.h"
-#include "engine/citysetup/autosetup.h"
 
 #include "core/seam.h"
 
@@ -50,7 +49,6 @@ void RequireSeams()
     cityHost();
     cityNetwork();
     cityDesktop();
-    autoSetupHost();
     programState();
 }
 

@@ -71,7 +71,7 @@ CityHost &cityHost();
 CityNetwork &cityNetwork();
 CityDesktop &cityDesktop();
 const Common::ProgramState &programState();
-// std::logic_error naming the first seam not installed (the automatic setup's host included).
+// std::logic_error naming the first seam not installed.
 void RequireSeams();
 
 // The lists a source window offers its store (1 the settings window, 2 and 3 the two-location

@@ -50,23 +50,24 @@ frmAutoSetup *frmAutoSetup::instance()
     return Common::windows().find<frmAutoSetup>();
 }
 
-frmAutoSetup *frmAutoSetup::Open()
+frmAutoSetup *frmAutoSetup::Open(CitySetup::AutoSetupHost &host)
 {
     if (CitySetup::programState().Closing)
         return nullptr;
     frmAutoSetup *w = Common::windows().find<frmAutoSetup>();
     if (!w) {
-        w = new frmAutoSetup;
+        w = new frmAutoSetup(host);
         Common::windows().keep(w);
     }
     Common::ShowForm(w);
     return w;
 }
 
-frmAutoSetup::frmAutoSetup(QWidget *parent)
+frmAutoSetup::frmAutoSetup(CitySetup::AutoSetupHost &host, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmAutoSetup"), .title = QStringLiteral("Automatic Setup"),
                      .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
-                    parent)
+                    parent),
+      host_(host)
 {
     if (!Common::windows().find<frmAutoSetup>())
         Common::windows().keep<frmAutoSetup>(this);
@@ -189,7 +190,7 @@ void frmAutoSetup::cmdAutoAsetup_Click()
     CitySetup::TypedTimes typed;
     for (int i = 0; i < 6; ++i)
         typed[i] = T[i]->text();
-    lastFit = CitySetup::RunAutoFit(*city, CitySetup::autoSetupHost(), typed);
+    lastFit = CitySetup::RunAutoFit(*city, host_, typed);
 }
 
 void frmAutoSetup::T_LostFocus(int index)
@@ -212,7 +213,7 @@ void frmAutoSetup::T_LostFocus(int index)
 void frmAutoSetup::cmdSetup_Click(int index)
 {
     Common::RunStep("frmAutoSetup", [&] {
-        CitySetup::AutoSetupHost &host = CitySetup::autoSetupHost();
+        CitySetup::AutoSetupHost &host = host_;
         CitySetup::CityStore *city = CitySetup::CurrentCity();
         switch (index) {
         case 0:

@@ -21,10 +21,10 @@ public:
     static constexpr int HeightTwips = 4500;
 
     // The one window, made on first use and shown (Common::ShowForm).
-    static frmAutoSetup *Open();
+    static frmAutoSetup *Open(CitySetup::AutoSetupHost &host);
     static frmAutoSetup *instance();
 
-    explicit frmAutoSetup(QWidget *parent = nullptr);
+    explicit frmAutoSetup(CitySetup::AutoSetupHost &host, QWidget *parent = nullptr);
     ~frmAutoSetup() override;
 
     // ---- controls ----------------------------------------------------------------------------
@@ -52,4 +52,6 @@ protected:
 
 private:
     void build();
+
+    CitySetup::AutoSetupHost &host_;
 };

@@ -1,6 +1,5 @@
 #include "library/windows/booksettings.h"
 
-#include "library/libraryhost.h"
 #include "platform/system/userstore.h"
 
 namespace Library {
@@ -13,11 +12,6 @@ QString BookSetting(const QString &key, const QString &def)
 void SaveBookSetting(const QString &key, const QString &value)
 {
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), key, value);
-}
-
-bool BooksInArabic()
-{
-    return hasLibraryHost() && libraryHost().arabic();
 }
 
 } // namespace Library

@@ -7,7 +7,5 @@ namespace Library {
 
 QString BookSetting(const QString &key, const QString &def);
 void SaveBookSetting(const QString &key, const QString &value);
-// The interface is Arabic; English while no library host is installed.
-bool BooksInArabic();
 
 } // namespace Library

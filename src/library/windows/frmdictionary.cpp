@@ -35,7 +35,6 @@
 
 namespace {
 
-using Library::BooksInArabic;
 using Library::BookSetting;
 using Library::SaveBookSetting;
 
@@ -76,11 +75,11 @@ frmDictionary *frmDictionary::instance()
     return Common::windows().find<frmDictionary>();
 }
 
-frmDictionary *frmDictionary::Open(QSqlDatabase stories, QSqlDatabase books)
+frmDictionary *frmDictionary::Open(Library::LibraryHost &host, QSqlDatabase stories, QSqlDatabase books)
 {
     frmDictionary *w = Common::windows().find<frmDictionary>();
     if (!w) {
-        w = new frmDictionary(std::move(stories), std::move(books));
+        w = new frmDictionary(host, std::move(stories), std::move(books));
         Common::windows().keep(w);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             w->move(screen->availableGeometry().center() - w->rect().center());
@@ -92,11 +91,12 @@ frmDictionary *frmDictionary::Open(QSqlDatabase stories, QSqlDatabase books)
     return w;
 }
 
-frmDictionary::frmDictionary(QSqlDatabase stories, QSqlDatabase books, QWidget *parent)
+frmDictionary::frmDictionary(Library::LibraryHost &host, QSqlDatabase stories, QSqlDatabase books, QWidget *parent)
     : SkinnedWindow(Frame{QStringLiteral("frmDictionary"), QStringLiteral("Dictionary"), QSize(),
                           Qt::Window | Qt::FramelessWindowHint, false, false},
                     parent),
-      engine(std::move(stories), std::move(books))
+      engine(std::move(stories), std::move(books)),
+      host_(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     build();
@@ -412,7 +412,7 @@ void frmDictionary::Form_Load()
     else
         cmbDictionary->setCurrentIndex(dictionary);
     Loading = false;
-    Library::Voice *voice = Library::hasLibraryHost() ? Library::libraryHost().voice() : nullptr;
+    Library::Voice *voice = host_.voice();
     character->setVoice(voice);
     if (!voice || !voice->available()) {
         // no speech on this system: the options would promise what cannot be given
@@ -673,20 +673,17 @@ void frmDictionary::cmdUpdate_Click()
 
 void frmDictionary::cmdDelete_Click()
 {
-    if (Library::hasLibraryHost()) {
-        Library::LibraryHost &host = Library::libraryHost();
-        if (ask(host.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
-                QStringLiteral("Delete Entry")) == 6)
-            engine.userDelete(txtWord->text());
-    }
+    if (ask(host_.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
+            QStringLiteral("Delete Entry")) == 6)
+        engine.userDelete(txtWord->text());
     txtWord->clear();
 }
 
 void frmDictionary::cmdIndex_Click()
 {
-    if (!Library::hasLibraryHost()
-        || ask(QStringLiteral("هل تريد اعادة فهرسة القواميس, ربما لا ضرورة لذلك خصوصا ان كانت نسخة قورفي حديثة؟"),
-               QStringLiteral("Indexing")) != 6)
+    if (ask(QStringLiteral("هل تريد اعادة فهرسة القواميس, ربما لا ضرورة لذلك خصوصا ان كانت نسخة قورفي حديثة؟"),
+            QStringLiteral("Indexing"))
+        != 6)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     engine.reindexBooks();
@@ -697,10 +694,10 @@ void frmDictionary::cmdIndex_Click()
 void frmDictionary::tellNoDictionary()
 {
     // once for each opening of the window: what is missing and where to read how to add it
-    if (toldNoDictionary_ || !Library::hasLibraryHost())
+    if (toldNoDictionary_)
         return;
     toldNoDictionary_ = true;
-    ask(Library::libraryHost().dictionaryNotInstalled(), QString(), 0);
+    ask(host_.dictionaryNotInstalled(), QString(), 0);
 }
 
 int frmDictionary::ask(const QString &prompt, const QString &title, int buttons)
@@ -713,7 +710,7 @@ int frmDictionary::ask(const QString &prompt, const QString &title, int buttons)
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         show();
     }
-    const int answer = Library::libraryHost().box(prompt, buttons, title);
+    const int answer = host_.box(prompt, buttons, title);
     if (onTop) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
@@ -726,9 +723,8 @@ int frmDictionary::ask(const QString &prompt, const QString &title, int buttons)
 void frmDictionary::txtResults_DblClick()
 {
     const QString file = Platform::Paths::inProgram(QStringLiteral("ot.html"));
-    if (Platform::saveWholeReported(file, Library::MeaningPage(txtResults->toPlainText().replace(u'\n', QStringLiteral("\r\n"))))
-        && Library::hasLibraryHost())
-        Library::libraryHost().openUrl(QUrl::fromLocalFile(file).toString());
+    if (Platform::saveWholeReported(file, Library::MeaningPage(txtResults->toPlainText().replace(u'\n', QStringLiteral("\r\n")))))
+        host_.openUrl(QUrl::fromLocalFile(file).toString());
 }
 
 void frmDictionary::speak(const QString &text)
@@ -748,7 +744,6 @@ void frmDictionary::ApplySpeaker()
         return;
     }
     character->setVisible(chkShowSpeaker->isChecked() && engine.dictionary() < 2);
-    if (Library::hasLibraryHost())
-        if (Library::Voice *v = Library::libraryHost().voice())
+    if (Library::Voice *v = host_.voice())
             v->setVoice(voice - 1);
 }

@@ -3,6 +3,7 @@
 // search box and its dictionary list, the found words and their meanings, the verbs, the
 // online lookup, the user's own dictionary, the options and the speaking character.
 #include "library/dictionaryengine.h"
+#include "library/libraryhost.h"
 
 #include <QPointer>
 #include "core/windows/skinnedwindow.h"
@@ -29,10 +30,10 @@ class frmDictionary : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     // The window, made and loaded on first use.
-    static frmDictionary *Open(QSqlDatabase stories, QSqlDatabase books);
+    static frmDictionary *Open(Library::LibraryHost &host, QSqlDatabase stories, QSqlDatabase books);
     static frmDictionary *instance();
 
-    frmDictionary(QSqlDatabase stories, QSqlDatabase books, QWidget *parent = nullptr);
+    frmDictionary(Library::LibraryHost &host, QSqlDatabase stories, QSqlDatabase books, QWidget *parent = nullptr);
     ~frmDictionary() override;
 
     bool frmReady = false;
@@ -94,6 +95,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The interface is Arabic.
+    bool BooksInArabic() const { return host_.arabic(); }
+    Library::LibraryHost &host_;
     void build();
     void showMeaningsCaption();
     void showWordsCaption();

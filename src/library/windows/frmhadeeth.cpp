@@ -27,7 +27,6 @@
 
 namespace {
 
-using Library::BooksInArabic;
 using Library::BookSetting;
 using Library::SaveBookSetting;
 
@@ -46,11 +45,11 @@ frmHadeeth *frmHadeeth::instance()
     return Common::windows().find<frmHadeeth>();
 }
 
-frmHadeeth *frmHadeeth::Open(QSqlDatabase books)
+frmHadeeth *frmHadeeth::Open(Library::LibraryHost &host, QSqlDatabase books)
 {
     frmHadeeth *w = Common::windows().find<frmHadeeth>();
     if (!w) {
-        w = new frmHadeeth(std::move(books));
+        w = new frmHadeeth(host, std::move(books));
         Common::windows().keep(w);
         w->Form_Load();
     }
@@ -60,11 +59,12 @@ frmHadeeth *frmHadeeth::Open(QSqlDatabase books)
     return w;
 }
 
-frmHadeeth::frmHadeeth(QSqlDatabase books, QWidget *parent)
+frmHadeeth::frmHadeeth(Library::LibraryHost &host, QSqlDatabase books, QWidget *parent)
     : SkinnedWindow(Frame{QStringLiteral("frmHadeeth"), QStringLiteral("Books And Hadeeth"), QSize(),
                           Qt::Tool | Qt::FramelessWindowHint, false, false}, // not in the task bar
                     parent),
-      library(std::move(books))
+      library(std::move(books)),
+      host_(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
@@ -214,8 +214,7 @@ void frmHadeeth::build()
 
 void frmHadeeth::message(const QString &arabic, const QString &english, const QString &title)
 {
-    if (Library::hasLibraryHost())
-        Library::libraryHost().box(BooksInArabic() ? arabic : english, 1, title);
+    host_.box(BooksInArabic() ? arabic : english, 1, title);
 }
 
 void frmHadeeth::Form_Load()
@@ -223,8 +222,7 @@ void frmHadeeth::Form_Load()
     loading_ = true;
     visibleList = 0;
     // no disc serves the books: the count line names what is missing, or stays empty
-    HCount->setText(library.isOpen() || !Library::hasLibraryHost() ? QString()
-                                                                    : Library::libraryHost().booksNotInstalled(true));
+    HCount->setText(library.isOpen() ? QString() : host_.booksNotInstalled(true));
     if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 799)
         message(QStringLiteral("يجب تعديل حجم الشاشة ليصبح 800 . 600 على الاقل"),
                 QStringLiteral("Screen resolution must be at least 800 x 600"),
@@ -240,8 +238,7 @@ void frmHadeeth::Form_Load()
     else
         cmbTypes->setCurrentIndex(0);
     if (!library.isOpen()) {
-        if (Library::hasLibraryHost())
-            txtHadeeth->setPlainText(Library::libraryHost().booksNotInstalled(false));
+        txtHadeeth->setPlainText(host_.booksNotInstalled(false));
         // nothing to search or print until a books database is installed
         for (QWidget *w : std::initializer_list<QWidget *>{HText, cmdSearch, cmdPrint, cmdPrintText})
             w->setEnabled(false);
@@ -345,8 +342,7 @@ void frmHadeeth::addHits(const QList<Library::Hit> &hits)
 void frmHadeeth::cmdSearch_Click()
 {
     if (!library.isOpen()) {
-        if (Library::hasLibraryHost())
-            Library::libraryHost().box(Library::libraryHost().booksNotInstalled(false), 1, QStringLiteral("Hadeeth"));
+        host_.box(host_.booksNotInstalled(false), 1, QStringLiteral("Hadeeth"));
         return;
     }
     ClearDisplay();
@@ -441,15 +437,13 @@ QString frmHadeeth::WriteHadeethHtml(bool withHeadings)
 void frmHadeeth::ShowInBrowser()
 {
     const QString file = WriteHadeethHtml(true);
-    if (Library::hasLibraryHost())
-        Library::libraryHost().openUrl(QUrl::fromLocalFile(file).toString());
+    host_.openUrl(QUrl::fromLocalFile(file).toString());
 }
 
 void frmHadeeth::ShowInWebView()
 {
     const QString file = WriteHadeethHtml(false);
-    if (Library::hasLibraryHost())
-        Library::libraryHost().showInWebView(file);
+    host_.showInWebView(file);
 }
 
 bool frmHadeeth::printLines(const QList<QPair<int, QString>> &lines)
@@ -532,9 +526,7 @@ void frmHadeeth::cmdPrint_Click()
 
 void frmHadeeth::cmdDel_Click()
 {
-    if (!Library::hasLibraryHost())
-        return;
-    Library::LibraryHost &host = Library::libraryHost();
+    Library::LibraryHost &host = host_;
     for (int i = 1; i < lstBooks->count(); ++i) {
         QListWidgetItem *item = lstBooks->item(i);
         if (item->checkState() != Qt::Checked)

@@ -4,6 +4,7 @@
 // with the search words marked, print, and delete books. Its captions are Arabic only; its
 // messages follow the interface language.
 #include "library/hadith.h"
+#include "library/libraryhost.h"
 
 #include <QPointer>
 #include "core/windows/skinnedwindow.h"
@@ -23,10 +24,10 @@ class QRadioButton;
 class frmHadeeth : public Common::SkinnedWindow {
     Q_OBJECT
 public:
-    static frmHadeeth *Open(QSqlDatabase books);
+    static frmHadeeth *Open(Library::LibraryHost &host, QSqlDatabase books);
     static frmHadeeth *instance();
 
-    explicit frmHadeeth(QSqlDatabase books, QWidget *parent = nullptr);
+    frmHadeeth(Library::LibraryHost &host, QSqlDatabase books, QWidget *parent = nullptr);
     ~frmHadeeth() override;
 
     Library::BooksLibrary library;
@@ -72,6 +73,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The interface is Arabic.
+    bool BooksInArabic() const { return host_.arabic(); }
+    Library::LibraryHost &host_;
     void build();
     void addHits(const QList<Library::Hit> &hits);
     bool printLines(const QList<QPair<int, QString>> &lines); // font size, text

@@ -23,16 +23,15 @@
 #include <QUrl>
 
 namespace {
-bool arabic() { return Media::mediaHost().arabic(); }
 } // namespace
 
 frmListen *frmListen::instance() { return Common::windows().find<frmListen>(); }
 
-frmListen *frmListen::Open(bool show)
+frmListen *frmListen::Open(Media::MediaHost &host, Media::PowerSwitch &power, bool show)
 {
     frmListen *w = Common::windows().find<frmListen>();
     if (!w) {
-        w = new frmListen;
+        w = new frmListen(host, power);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
@@ -43,8 +42,8 @@ frmListen *frmListen::Open(bool show)
     return w;
 }
 
-frmListen::frmListen(QWidget *parent)
-    : SkinnedWindow(QStringLiteral("frmListen"), QStringLiteral("Audio"), 480, 340, parent)
+frmListen::frmListen(Media::MediaHost &host, Media::PowerSwitch &power, QWidget *parent)
+    : SkinnedWindow(QStringLiteral("frmListen"), QStringLiteral("Audio"), 480, 340, parent), host_(host), power_(power)
 {
     fCaption->setText(QStringLiteral("Lectures"));
     fCaption->setProperty("Tag", QStringLiteral("Lectures"));
@@ -116,12 +115,12 @@ frmListen::frmListen(QWidget *parent)
     Common::InstallLanguageSwitch(this);
 }
 
-frmListen::~frmListen() { Media::mediaHost().setLecturePlaying(false); }
+frmListen::~frmListen() { host_.setLecturePlaying(false); }
 
 void frmListen::Form_Load()
 {
     Common::RunStep("frmListen", [this] {
-        location = Media::mediaHost().contentFolder(0);
+        location = host_.contentFolder(0);
         catalogue = Media::BuiltInCatalogue(QStringLiteral("CD2"));
         Media::ReadIndexFiles(location, catalogue);
         ShowCatalogue();
@@ -211,7 +210,7 @@ void frmListen::Parts_Click(int index)
     cmdPlay->setEnabled(!file.isEmpty());
     if (file.isEmpty()) {
         // Play stays off; the line says this one is not there, and where it would go
-        SetShown(lblSource, arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة في مجلد المحاضرات")
+        SetShown(lblSource, host_.arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة في مجلد المحاضرات")
                                      : QStringLiteral("No recording of this lecture is in the lectures' folder"));
         return;
     }
@@ -247,14 +246,13 @@ void frmListen::RealAudio1_ClipPosition(qint64 position, qint64 length)
     }
     if (a.kind != Media::Advance::AskPowerOff)
         return;
-    Media::MediaHost &host = Media::mediaHost();
-    const int answer = host.box(arabic() ? QStringLiteral("ترك الجهاز يعمل؟") : QStringLiteral("Leave Computer ON"), 3,
+    Media::MediaHost &host = host_;
+    const int answer = host.box(host_.arabic() ? QStringLiteral("ترك الجهاز يعمل؟") : QStringLiteral("Leave Computer ON"), 3,
                                 QString(), 30000);
     if (!Media::PowerOffChosen(answer))
         return;
     // the answer may take the desktop's authorisation dialog: the window may be gone by then
-    Media::powerSwitch().powerOff([](bool accepted, const QString &why) {
-        Media::MediaHost &host = Media::mediaHost();
+    power_.powerOff([&host = host_](bool accepted, const QString &why) {
         if (accepted) {
             host.setClosing();
             return;
@@ -266,18 +264,19 @@ void frmListen::RealAudio1_ClipPosition(qint64 position, qint64 length)
     });
 }
 
-void frmListen::RealAudio1_PlayState(bool stopped) { Media::mediaHost().setLecturePlaying(!stopped); }
+void frmListen::RealAudio1_PlayState(bool stopped) { host_.setLecturePlaying(!stopped); }
 
 void frmListen::closeEvent(QCloseEvent *e)
 {
     player->close();
-    Media::mediaHost().setLecturePlaying(false);
+    host_.setLecturePlaying(false);
     SkinnedWindow::closeEvent(e);
 }
 
 // ---- the chooser --------------------------------------------------------------------------------
 
-frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
+frmCDs::frmCDs(Media::MediaHost &host, Media::PowerSwitch &power, QWidget *parent)
+    : QDialog(parent), host_(host), power_(power)
 {
     setObjectName(QStringLiteral("frmCDs"));
     setWindowTitle(QStringLiteral("Lectures"));
@@ -304,7 +303,7 @@ frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
     }
     Picture->setPixmap(QPixmap::fromImage(disc));
     // no disc or site serves the lectures: the chooser says what is missing and where it goes
-    const QString location = Media::mediaHost().contentFolder(0);
+    const QString location = host_.contentFolder(0);
     Label1 = new QLabel(Media::LecturesMissingText(location, true), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setProperty("Tag", Media::LecturesMissingText(location, false));
@@ -339,7 +338,7 @@ frmCDs::frmCDs(QWidget *parent) : QDialog(parent)
 
 void frmCDs::cmdGO_Click()
 {
-    frmListen *w = frmListen::Open(false);
+    frmListen *w = frmListen::Open(host_, power_, false);
     if (opCD3->isChecked())
         w->catalogue = cd3;
     Common::ShowForm(w);

@@ -3,6 +3,7 @@
 // on to the next, and after the last the computer may be powered off (when the user says so).
 // frmCDs: the chooser the main window shows when the lecture content is not found.
 #include "media/lectures.h"
+#include "media/mediahost.h"
 #include "media/windows/skin.h"
 
 #include <QDialog>
@@ -20,9 +21,9 @@ class StreamPlayer;
 class frmListen : public Media::SkinnedWindow {
     Q_OBJECT
 public:
-    static frmListen *Open(bool show = true);
+    static frmListen *Open(Media::MediaHost &host, Media::PowerSwitch &power, bool show = true);
     static frmListen *instance();
-    explicit frmListen(QWidget *parent = nullptr);
+    frmListen(Media::MediaHost &host, Media::PowerSwitch &power, QWidget *parent = nullptr);
     ~frmListen() override;
 
     Media::Catalogue catalogue;
@@ -56,12 +57,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+private:
+    Media::MediaHost &host_;
+    Media::PowerSwitch &power_;
 };
 
 class frmCDs : public QDialog {
     Q_OBJECT
 public:
-    explicit frmCDs(QWidget *parent = nullptr);
+    frmCDs(Media::MediaHost &host, Media::PowerSwitch &power, QWidget *parent = nullptr);
     QLabel *Picture = nullptr, *Label1 = nullptr;
     QRadioButton *opCD3 = nullptr, *opCD2 = nullptr;
     QPushButton *cmdGO = nullptr, *cmdCancle = nullptr;
@@ -69,4 +73,7 @@ public:
 
     void cmdGO_Click();
     void cmdCancle_Click();
+private:
+    Media::MediaHost &host_;
+    Media::PowerSwitch &power_;
 };

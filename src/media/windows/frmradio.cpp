@@ -64,17 +64,16 @@ QImage handOverPicture()
     return img;
 }
 
-bool arabic() { return Media::mediaHost().arabic(); }
 
 } // namespace
 
 frmRadio *frmRadio::instance() { return Common::windows().find<frmRadio>(); }
 
-frmRadio *frmRadio::Open()
+frmRadio *frmRadio::Open(Media::MediaHost &host, Media::Downloader &downloader)
 {
     frmRadio *w = Common::windows().find<frmRadio>();
     if (!w) {
-        w = new frmRadio;
+        w = new frmRadio(host, downloader);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
@@ -83,8 +82,9 @@ frmRadio *frmRadio::Open()
     return w;
 }
 
-frmRadio::frmRadio(QWidget *parent)
-    : SkinnedWindow(QStringLiteral("frmRadio"), QStringLiteral("Quran Radio"), W, H, parent)
+frmRadio::frmRadio(Media::MediaHost &host, Media::Downloader &downloader, QWidget *parent)
+    : SkinnedWindow(QStringLiteral("frmRadio"), QStringLiteral("Quran Radio"), W, H, parent),
+      host_(host), downloader_(downloader)
 {
     setWindowTitle(QStringLiteral("Quran Radio"));
     fCaption->setText(QStringLiteral("Quran Radio & TV Stations"));
@@ -224,7 +224,7 @@ void frmRadio::Form_Load()
     Common::RunStep("frmRadio", [this] {
         LoadStations();
         IgnoreComboClick = false;
-        if (!arabic()) {
+        if (!host_.arabic()) {
             txtName->setLayoutDirection(Qt::LeftToRight);
             cmdNew->raise();
             cmdUpdate->raise();
@@ -314,7 +314,7 @@ void frmRadio::openStream(const QString &url, bool start)
     player->autoStart = start;
     if (!Media::IsStreamUrl(url)) {
         if (!url.trimmed().isEmpty())
-            SetShown(lblState, arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"));
+            SetShown(lblState, host_.arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"));
         return;
     }
     player->setURL(QUrl(url.trimmed()));
@@ -397,11 +397,11 @@ void frmRadio::cmdUpdate_Click()
 {
     stations.txtName = txtName->text();
     stations.txtURL = txtURL->text();
-    const bool ar = arabic();
-    const auto confirm = [ar](const QString &current) {
+    const bool ar = host_.arabic();
+    const auto confirm = [this, ar](const QString &current) {
         const QString prompt = ar ? QStringLiteral(" هل تريد تثبيت التعديلات للمحطة ") + current
                                   : QStringLiteral("Do you want to update setting of Station ") + current;
-        return Media::mediaHost().box(prompt, 4, QStringLiteral("Update")) == 6;
+        return host_.box(prompt, 4, QStringLiteral("Update")) == 6;
     };
     const Media::StationList::Change c = stations.Update(cmdDownload->isEnabled(), confirm);
     showBoxes();
@@ -414,7 +414,7 @@ void frmRadio::cmdDelete_Click()
     const bool tv = stations.opTV;
     if (stations.selection(tv) < 0 || stations.selection(tv) >= stations.list(tv).size())
         return;
-    const int answer = Media::mediaHost().box(arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
+    const int answer = host_.box(host_.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
                                               4, QStringLiteral("Delete Station"));
     if (answer == 6)
         stations.Delete();
@@ -428,8 +428,8 @@ void frmRadio::cmdDownload_Click()
 {
     cmdDownload->setEnabled(false);
     Common::WriteLog(QStringLiteral("Download Radio"));
-    const bool ar = arabic();
-    Media::MediaHost &host = Media::mediaHost();
+    const bool ar = host_.arabic();
+    Media::MediaHost &host = host_;
     const auto done = [&](const QString &arabicText, const QString &englishText) {
         if (!arabicText.isEmpty())
             host.box(ar ? arabicText : englishText, 0, QStringLiteral("Web Update"));
@@ -437,7 +437,7 @@ void frmRadio::cmdDownload_Click()
         Common::WriteLog(QStringLiteral("Download Radio Exit"));
     };
     // nothing is fetched that could not be checked: without the key, no request at all
-    Media::Downloader &downloads = Media::downloader();
+    Media::Downloader &downloads = downloader_;
     if (!downloads.hasKey())
         return done(Common::NoDownloadKeyText(true), Common::NoDownloadKeyText(false));
     if (!host.accessInternet())
@@ -487,13 +487,13 @@ void frmRadio::Image1_Click()
 {
     const QString url = txtURL->text().trimmed();
     if (!Media::IsStreamUrl(url)) {
-        Media::mediaHost().box(arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"), 0,
+        host_.box(host_.arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"), 0,
                                QStringLiteral("Quran Radio"));
         return;
     }
     const QString program = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
                                                  QStringLiteral("OutsidePlayer"), QStringLiteral("vlc"));
-    Media::mediaHost().startProgram(program, {url});
+    host_.startProgram(program, {url});
 }
 
 void frmRadio::Timer1_Timer() { Image1->setVisible(!Image1->isVisible()); }

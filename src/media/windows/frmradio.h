@@ -1,6 +1,7 @@
 #pragma once
 // frmRadio: the radio and TV stations. Pick a station to open its stream, double-click to play
 // it, edit the list, merge the mirror site's list, or hand a stream to the outside player.
+#include "media/mediahost.h"
 #include "media/stations.h"
 #include "media/windows/skin.h"
 
@@ -23,9 +24,9 @@ class StreamPlayer;
 class frmRadio : public Media::SkinnedWindow {
     Q_OBJECT
 public:
-    static frmRadio *Open();
+    static frmRadio *Open(Media::MediaHost &host, Media::Downloader &downloader);
     static frmRadio *instance();
-    explicit frmRadio(QWidget *parent = nullptr);
+    frmRadio(Media::MediaHost &host, Media::Downloader &downloader, QWidget *parent = nullptr);
     ~frmRadio() override;
 
     Media::StationList stations;
@@ -75,4 +76,6 @@ private:
     void showBoxes();
     void openStream(const QString &url, bool start);
     void placePlayer(bool full);
+    Media::MediaHost &host_;
+    Media::Downloader &downloader_;
 };

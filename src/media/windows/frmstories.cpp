@@ -29,16 +29,15 @@
 
 namespace {
 const QString Cream = QStringLiteral("#FEF4EB");
-bool arabic() { return Media::mediaHost().arabic(); }
 } // namespace
 
 frmStories *frmStories::instance() { return Common::windows().find<frmStories>(); }
 
-frmStories *frmStories::Open(QSqlDatabase stories)
+frmStories *frmStories::Open(Media::MediaHost &host, QSqlDatabase stories)
 {
     frmStories *w = Common::windows().find<frmStories>();
     if (!w) {
-        w = new frmStories(stories);
+        w = new frmStories(host, stories);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
@@ -60,7 +59,8 @@ QGroupBox *frmStories::framed(const QString &name, const QString &arabic, const 
     return g;
 }
 
-frmStories::frmStories(QSqlDatabase stories, QWidget *parent) : QWidget(parent), db(stories)
+frmStories::frmStories(Media::MediaHost &host, QSqlDatabase stories, QWidget *parent)
+    : QWidget(parent), db(stories), host_(host)
 {
     setObjectName(QStringLiteral("frmStories"));
     setWindowFlag(Qt::Window);
@@ -85,10 +85,10 @@ frmStories::frmStories(QSqlDatabase stories, QWidget *parent) : QWidget(parent),
     webStory->setObjectName(QStringLiteral("webStory"));
     webStory->setOpenLinks(false);
     connect(webStory, &QTextBrowser::anchorClicked, this,
-            [](const QUrl &url) {
+            [this](const QUrl &url) {
                 // the folder a notice names opens in the file manager
                 if (!Common::OpenFolderLink(url))
-                    Media::mediaHost().openUrl(url.toString());
+                    host_.openUrl(url.toString());
             });
 
     auto *row = new QHBoxLayout(this);
@@ -127,7 +127,7 @@ void frmStories::Form_Load()
             auto *item = new QListWidgetItem(s.name, lstStories);
             item->setData(Qt::UserRole, s.id);
         }
-        auto *item = new QListWidgetItem(Media::EncyclopediaName(arabic()), lstStories);
+        auto *item = new QListWidgetItem(Media::EncyclopediaName(host_.arabic()), lstStories);
         item->setData(Qt::UserRole, -1);
         b.unblock();
         if (stories.isEmpty()) {
@@ -146,7 +146,7 @@ void frmStories::ShowNotInstalled()
     HeadPicture.clear();
     BackPicture.clear();
     PartPicture.clear();
-    webStory->setHtml(Common::NotInstalledPage(Common::Missing::Stories, arabic()));
+    webStory->setHtml(Common::NotInstalledPage(Common::Missing::Stories, host_.arabic()));
 }
 
 void frmStories::lstStories_Click()
@@ -159,7 +159,7 @@ void frmStories::lstStories_Click()
     const int id = chosen->data(Qt::UserRole).toInt();
     if (id == -1) {
         webStory->clear();
-        const bool ar = arabic();
+        const bool ar = host_.arabic();
         txtAuther->setText(Media::EncyclopediaHome());
         for (const Media::EncyclopediaEntry &e : Media::EncyclopediaParts(ar)) {
             auto *item = new QListWidgetItem(e.text, lstParts);
@@ -201,7 +201,7 @@ void frmStories::OpenEncyclopediaPart(QListWidgetItem *chosen)
         return;
     openingPart_ = true; // a click that also activates opens one page
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Media::mediaHost().openUrl(Media::EncyclopediaAddress(chosen->text(), value));
+    host_.openUrl(Media::EncyclopediaAddress(chosen->text(), value));
     QApplication::restoreOverrideCursor();
     QTimer::singleShot(0, this, [this] { openingPart_ = false; });
 }

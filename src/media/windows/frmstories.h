@@ -3,6 +3,7 @@
 // as story.htm (with its pictures beside it, removed once the page has been shown) and shown.
 // The last entry, the encyclopedia, lists online pages that a click opens in the desktop's browser.
 // Without stories the page says they are not installed.
+#include "media/mediahost.h"
 #include "media/stories.h"
 
 #include <QWidget>
@@ -16,9 +17,9 @@ class QTextBrowser;
 class frmStories : public QWidget {
     Q_OBJECT
 public:
-    static frmStories *Open(QSqlDatabase stories);
+    static frmStories *Open(Media::MediaHost &host, QSqlDatabase stories);
     static frmStories *instance();
-    explicit frmStories(QSqlDatabase stories, QWidget *parent = nullptr);
+    frmStories(Media::MediaHost &host, QSqlDatabase stories, QWidget *parent = nullptr);
     ~frmStories() override;
 
     Media::StoriesDb db;
@@ -44,4 +45,5 @@ public:
 private:
     bool openingPart_ = false;
     QGroupBox *framed(const QString &name, const QString &arabic, const QString &english, QWidget *inside);
+    Media::MediaHost &host_;
 };

@@ -52,11 +52,11 @@ void readingDirection(QPlainTextEdit *t, bool rtl)
 
 frmTips *frmTips::instance() { return Common::windows().find<frmTips>(); }
 
-frmTips *frmTips::Open()
+frmTips *frmTips::Open(Media::MediaHost &host)
 {
     frmTips *w = Common::windows().find<frmTips>();
     if (!w) {
-        w = new frmTips;
+        w = new frmTips(host);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         QRandomGenerator *r = QRandomGenerator::global();
@@ -66,7 +66,7 @@ frmTips *frmTips::Open()
     return w;
 }
 
-frmTips::frmTips(QWidget *parent) : QWidget(parent)
+frmTips::frmTips(Media::MediaHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("frmTips"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -132,7 +132,7 @@ frmTips::frmTips(QWidget *parent) : QWidget(parent)
 void frmTips::Form_Load(double r1, double r2)
 {
     // without a tray, a tip about the tray's icon points at nothing
-    if (!Media::mediaHost().trayShown()) {
+    if (!host_.trayShown()) {
         const auto withoutTray = [](QStringList tips) {
             tips.removeIf([](const QString &tip) { return Common::PointsAtTray(tip); });
             return tips;
@@ -141,7 +141,7 @@ void frmTips::Form_Load(double r1, double r2)
         lstAra = Media::TipList(withoutTray(lstAra.tips()));
     }
     // the window follows the interface language when it loads, and only then
-    if (!Media::mediaHost().arabic()) {
+    if (!host_.arabic()) {
         cmdAbout->setText(QStringLiteral("About"));
         cmdPrev->setText(QStringLiteral("Previous"));
         cmdNext->setText(QStringLiteral("Next"));
@@ -154,19 +154,19 @@ void frmTips::Form_Load(double r1, double r2)
 
 void frmTips::cmdNext_Click()
 {
-    txtTIP->setPlainText(Media::mediaHost().arabic() ? lstAra.next() : lstEng.next());
+    txtTIP->setPlainText(host_.arabic() ? lstAra.next() : lstEng.next());
 }
 
 void frmTips::cmdPrev_Click()
 {
-    txtTIP->setPlainText(Media::mediaHost().arabic() ? lstAra.prev() : lstEng.prev());
+    txtTIP->setPlainText(host_.arabic() ? lstAra.prev() : lstEng.prev());
 }
 
-void frmTips::cmdAbout_Click() { Media::mediaHost().open(QStringLiteral("frmAbout")); }
+void frmTips::cmdAbout_Click() { host_.open(QStringLiteral("frmAbout")); }
 
 void frmTips::cmdEnglish_Click()
 {
-    Media::mediaHost().switchToEnglish();
+    host_.switchToEnglish();
     close();
 }
 

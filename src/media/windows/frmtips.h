@@ -2,6 +2,7 @@
 // frmTips: one usage tip at a time in the interface language, stepping through them; switches
 // the program to English, opens the about box and the guide to setting the desktop up for
 // Arabic. frmArabicSetup: that guide, for Linux desktops.
+#include "media/mediahost.h"
 #include "media/tips.h"
 
 #include <QDialog>
@@ -20,9 +21,9 @@ class frmTips : public QWidget {
     Q_OBJECT
 public:
     // r, r2: the two random numbers of the load (the program's generator when left out).
-    static frmTips *Open();
+    static frmTips *Open(Media::MediaHost &host);
     static frmTips *instance();
-    explicit frmTips(QWidget *parent = nullptr);
+    explicit frmTips(Media::MediaHost &host, QWidget *parent = nullptr);
 
     Media::TipList lstEng{Media::EnglishTips()}, lstAra{Media::ArabicTips()};
     QPlainTextEdit *txtTIP = nullptr;
@@ -41,6 +42,8 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+private:
+    Media::MediaHost &host_;
 };
 
 class frmArabicSetup : public QDialog {

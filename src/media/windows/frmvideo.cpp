@@ -26,7 +26,6 @@
 #include <utility>
 
 namespace {
-bool arabic() { return Media::mediaHost().arabic(); }
 
 // The captions over the pictures of space: centred, broken into lines, read from the right.
 Common::ControlLook spaceCaption(const QString &style)
@@ -52,11 +51,11 @@ void stars(QPainter &p, const QSize &size, int count, quint32 seed)
 
 frmVideo *frmVideo::instance() { return Common::windows().find<frmVideo>(); }
 
-frmVideo *frmVideo::Open()
+frmVideo *frmVideo::Open(Media::MediaHost &host)
 {
     frmVideo *w = Common::windows().find<frmVideo>();
     if (!w) {
-        w = new frmVideo;
+        w = new frmVideo(host);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
@@ -68,7 +67,8 @@ frmVideo *frmVideo::Open()
     return w;
 }
 
-frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), QStringLiteral("Videos"), 470, 330, parent)
+frmVideo::frmVideo(Media::MediaHost &host, QWidget *parent)
+    : SkinnedWindow(QStringLiteral("frmVideo"), QStringLiteral("Videos"), 470, 330, parent), host_(host)
 {
     fCaption->setText(QStringLiteral("مرئيات"));
     fCaption->setProperty("Tag", QStringLiteral("Video"));
@@ -114,14 +114,14 @@ frmVideo::frmVideo(QWidget *parent) : SkinnedWindow(QStringLiteral("frmVideo"), 
 
 Media::MediaFolders frmVideo::folders() const
 {
-    Media::MediaHost &host = Media::mediaHost();
+    Media::MediaHost &host = host_;
     return {host.contentFolder(1), host.contentFolder(2), Platform::Paths::programFolder()};
 }
 
 void frmVideo::Form_Load()
 {
-    Media::MediaHost &host = Media::mediaHost();
-    if (!arabic()) {
+    Media::MediaHost &host = host_;
+    if (!host_.arabic()) {
         cmdSpace->raise();
         cmdPlayVideo->raise();
         cmdUniverse->raise();
@@ -215,18 +215,18 @@ void frmVideo::cmdPlayVideo_Click()
         return;
     if (Media::IsFlashProgram(mediaPath)) {
         // the presentations are Windows programs; nothing is run here
-        Media::mediaHost().box(arabic() ? QStringLiteral("عروض الفلاش برامج لنظام ويندوز ولا يمكن تشغيلها هنا")
+        host_.box(host_.arabic() ? QStringLiteral("عروض الفلاش برامج لنظام ويندوز ولا يمكن تشغيلها هنا")
                                         : QStringLiteral("Flash presentations are Windows programs and cannot run here"),
                                0, QStringLiteral("Videos"));
         return;
     }
     if (!QFileInfo(mediaPath).isFile())
         return; // nothing to hand to the viewer
-    Media::mediaHost().openUrl(QUrl::fromLocalFile(mediaPath).toString());
+    host_.openUrl(QUrl::fromLocalFile(mediaPath).toString());
 }
 
 void frmVideo::cmdSpace_Click() { frmWait::Open(); }
-void frmVideo::cmdUniverse_Click() { frmUniverse::Open(); }
+void frmVideo::cmdUniverse_Click() { frmUniverse::Open(host_); }
 
 // ---- the Space picture --------------------------------------------------------------------------
 
@@ -340,11 +340,11 @@ QImage UniverseImage(int position, const QSize &size)
     return img;
 }
 
-frmUniverse *frmUniverse::Open()
+frmUniverse *frmUniverse::Open(Media::MediaHost &host)
 {
     frmUniverse *w = Common::windows().find<frmUniverse>();
     if (!w) {
-        w = new frmUniverse;
+        w = new frmUniverse(host);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(w, &QObject::destroyed, [] { Common::RestartHideTimer(); });
@@ -354,7 +354,7 @@ frmUniverse *frmUniverse::Open()
     return w;
 }
 
-frmUniverse::frmUniverse(QWidget *parent) : QWidget(parent)
+frmUniverse::frmUniverse(Media::MediaHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("frmUniverse"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -428,7 +428,7 @@ void frmUniverse::cmdAuto_Click()
 void frmUniverse::ShowPicture()
 {
     imgPicture->setPixmap(QPixmap::fromImage(UniverseImage(show.position, imgPicture->size())));
-    const QString caption = show.caption(arabic());
+    const QString caption = show.caption(host_.arabic());
     lblDesc->setText(caption);
     lblDesc->setProperty("Tag", caption);
 }

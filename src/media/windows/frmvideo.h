@@ -1,6 +1,7 @@
 #pragma once
 // frmVideo: the media chooser (flash and miracle presentations, videos by category); frmWait:
 // the Space picture; frmUniverse: the slideshow of the universe at ten scales.
+#include "media/mediahost.h"
 #include "media/videos.h"
 #include "media/windows/skin.h"
 
@@ -14,9 +15,9 @@ class HubTimer;
 class frmVideo : public Media::SkinnedWindow {
     Q_OBJECT
 public:
-    static frmVideo *Open();
+    static frmVideo *Open(Media::MediaHost &host);
     static frmVideo *instance();
-    explicit frmVideo(QWidget *parent = nullptr);
+    explicit frmVideo(Media::MediaHost &host, QWidget *parent = nullptr);
 
     Media::VideoCatalogue catalogue;
     QString mediaPath; // the chosen item's file
@@ -41,6 +42,7 @@ public:
 
 private:
     bool videosThere_ = false; // a video of the catalogue is there to show
+    Media::MediaHost &host_;
 };
 
 class frmWait : public QWidget {
@@ -62,8 +64,8 @@ QImage UniverseImage(int position, const QSize &size);
 class frmUniverse : public QWidget {
     Q_OBJECT
 public:
-    static frmUniverse *Open();
-    explicit frmUniverse(QWidget *parent = nullptr);
+    static frmUniverse *Open(Media::MediaHost &host);
+    explicit frmUniverse(Media::MediaHost &host, QWidget *parent = nullptr);
     Media::UniverseShow show;
     QLabel *imgPicture = nullptr, *lblTop = nullptr, *lblBottom = nullptr, *lblDesc = nullptr;
     QPushButton *cmdPrev = nullptr, *cmdAuto = nullptr, *cmdNext = nullptr;
@@ -75,4 +77,6 @@ public:
     void cmdPrev_Click();
     void cmdAuto_Click();
     void ShowPicture();
+private:
+    Media::MediaHost &host_;
 };

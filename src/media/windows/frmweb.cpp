@@ -27,17 +27,17 @@
 namespace {
 
 // Links inside a local page stay in the viewer; outside ones go to the desktop's browser.
-void outsideLinks(QTextBrowser *b)
+void outsideLinks(QTextBrowser *b, frmWeb::OpenOutside openOutside)
 {
     b->setOpenLinks(false);
-    QObject::connect(b, &QTextBrowser::anchorClicked, b, [b](const QUrl &url) {
+    QObject::connect(b, &QTextBrowser::anchorClicked, b, [b, openOutside = std::move(openOutside)](const QUrl &url) {
         // a folder (the one a notice names) opens in the file manager, not in the viewer
         if (Common::OpenFolderLink(url))
             return;
         if (url.isLocalFile() || url.isRelative() || url.scheme() == QLatin1String("qrc"))
             b->setSource(b->source().resolved(url));
         else
-            Media::mediaHost().openUrl(url.toString());
+            openOutside(url.toString());
     });
 }
 // A page's "text-align: right" names the page's right side, but Qt reads a right alignment in a
@@ -63,18 +63,18 @@ void pageSides(QTextBrowser *b)
 
 frmWeb *frmWeb::instance() { return Common::windows().find<frmWeb>(); }
 
-frmWeb *frmWeb::Navigate(const QString &address)
+frmWeb *frmWeb::Navigate(const OpenOutside &openOutside, const QString &address)
 {
     QUrl url(address);
     if (QFileInfo(address).isAbsolute())
         url = QUrl::fromLocalFile(address);
     if (!url.isLocalFile()) {
-        Media::mediaHost().openUrl(address);
+        openOutside(address);
         return Common::windows().find<frmWeb>();
     }
     frmWeb *w = Common::windows().find<frmWeb>();
     if (!w) {
-        w = new frmWeb;
+        w = new frmWeb(openOutside);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         Common::ApplyUserFonts(w, true);
@@ -88,14 +88,15 @@ frmWeb *frmWeb::Navigate(const QString &address)
     return w;
 }
 
-frmWeb::frmWeb(QWidget *parent) : SkinnedWindow(QStringLiteral("frmWeb"), QStringLiteral("WebView"), 627, 373, parent)
+frmWeb::frmWeb(OpenOutside openOutside, QWidget *parent)
+    : SkinnedWindow(QStringLiteral("frmWeb"), QStringLiteral("WebView"), 627, 373, parent)
 {
     setProperty("Tag", QVariant()); // no language of its own
     fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-family:Arial;font-weight:bold;font-size:9.75pt"));
     web = new QTextBrowser(this);
     web->setObjectName(QStringLiteral("web"));
     web->setGeometry(8, 40, 609, 321);
-    outsideLinks(web);
+    outsideLinks(web, std::move(openOutside));
     pageSides(web);
 }
 
@@ -113,11 +114,11 @@ QString frmMiracle::IndexPage() { return Platform::Paths::inProgram(QStringLiter
 
 frmMiracle *frmMiracle::instance() { return Common::windows().find<frmMiracle>(); }
 
-frmMiracle *frmMiracle::Open()
+frmMiracle *frmMiracle::Open(Media::MediaHost &host)
 {
     frmMiracle *w = Common::windows().find<frmMiracle>();
     if (!w) {
-        w = new frmMiracle;
+        w = new frmMiracle(host);
         Common::windows().keep(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
@@ -127,7 +128,7 @@ frmMiracle *frmMiracle::Open()
     return w;
 }
 
-frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
+frmMiracle::frmMiracle(Media::MediaHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("frmMiracle"));
     setWindowFlag(Qt::Window);
@@ -142,7 +143,7 @@ frmMiracle::frmMiracle(QWidget *parent) : QWidget(parent)
     auto *wl = new QVBoxLayout(fraWeb);
     webMiracle = new QTextBrowser(fraWeb);
     webMiracle->setObjectName(QStringLiteral("webMiracle"));
-    outsideLinks(webMiracle);
+    outsideLinks(webMiracle, [&host](const QString &url) { host.openUrl(url); });
     pageSides(webMiracle);
     wl->addWidget(webMiracle);
     auto *side = new QVBoxLayout;
@@ -227,7 +228,7 @@ void frmMiracle::Form_Load()
     } else {
         // the indexes lead nowhere without the pages
         fraChoice->setEnabled(false);
-        webMiracle->setHtml(Common::NotInstalledPage(Common::Missing::Miracle, Media::mediaHost().arabic()));
+        webMiracle->setHtml(Common::NotInstalledPage(Common::Missing::Miracle, host_.arabic()));
     }
     Common::ApplyUserFonts(this, true);
 }

@@ -2,9 +2,11 @@
 // frmWeb: the shared page viewer (the one-time message, the hadith pages, the help pages), and
 // frmMiracle: the scientific-miracle pages of the "Ijaz" content pack with their six indexes.
 // Local pages show here; outside pages go to the desktop's browser.
+#include "media/mediahost.h"
 #include "media/windows/skin.h"
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -16,10 +18,12 @@ class frmWeb : public Media::SkinnedWindow {
 public:
     // Shows the window (one for the program) on address: a local file path or file: URL shows
     // here, read anew when it is the page already shown; a web address opens in the desktop's
-    // browser.
-    static frmWeb *Navigate(const QString &address);
+    // browser. openOutside opens a web address there (the window keeps the one it was made with,
+    // for the links of its pages).
+    using OpenOutside = std::function<void(const QString &url)>;
+    static frmWeb *Navigate(const OpenOutside &openOutside, const QString &address);
     static frmWeb *instance();
-    explicit frmWeb(QWidget *parent = nullptr);
+    explicit frmWeb(OpenOutside openOutside, QWidget *parent = nullptr);
 
     QTextBrowser *web = nullptr;
 };
@@ -27,9 +31,9 @@ public:
 class frmMiracle : public QWidget {
     Q_OBJECT
 public:
-    static frmMiracle *Open();
+    static frmMiracle *Open(Media::MediaHost &host);
     static frmMiracle *instance();
-    explicit frmMiracle(QWidget *parent = nullptr);
+    explicit frmMiracle(Media::MediaHost &host, QWidget *parent = nullptr);
     ~frmMiracle() override;
 
     // The six index pages, under the program folder.
@@ -47,4 +51,6 @@ public:
     void opChoice_Click(int index);
     void cmdBack_Click();
     void cmdNext_Click();
+private:
+    Media::MediaHost &host_;
 };
