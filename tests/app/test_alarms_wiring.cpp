@@ -60,7 +60,7 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     p.clock.setNow(QDateTime(day, QTime(9, 0)));
     ASSERT_TRUE(p.start());
     EXPECT_EQ(p.scheduler->occasions().OccasionCount(), 53);
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&Mci::backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
     ASSERT_NE(sound, nullptr);
     auto &hub = Platform::TimerHub::instance();
     hub.advance(3000); // the first scheduler tick

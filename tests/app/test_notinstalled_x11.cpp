@@ -473,7 +473,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     MainScheduler &s = program->scheduler->scheduler();
     const QTime zuhr = QTime::fromString(s.TimeText[1].left(5), QStringLiteral("HH:mm"));
     ASSERT_TRUE(zuhr.isValid()) << qPrintable(s.TimeText[1]);
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&Mci::backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
     ASSERT_NE(sound, nullptr);
     sound->plays.clear();
     Common::ClearRecentBoxes();
