@@ -31,6 +31,7 @@
 #include "mainwindow/windows/frmmain.h"
 #include "engine/citysetup/cityhost.h"
 #include "settings/services.h"
+#include "core/seam.h"
 #include "scheduler/windows/frmruruz.h"
 
 namespace App {
@@ -69,7 +70,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm, hosts);
     // the prayer-period guide from the main window and the settings window
-    WireSchedulerWindows(mainLoad.state());
+    WireSchedulerWindows(mainLoad.state(), scheduler);
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry, the month calendar and the occasions list
     WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);
@@ -98,7 +99,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Online::checksHost();
     Online::timeService();
     scheduler.scheduler().neighbours();
-    frmRuruz::link();
+    Common::RequiredSeam(scheduler.guideLink(), "frmRuruz", "program link");
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     Library::libraryHost();

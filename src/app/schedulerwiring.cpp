@@ -201,7 +201,7 @@ namespace {
 // The main window and the scheduler's times as the settings window reaches them.
 class SettingsDisplay final : public Settings::MainDisplay {
 public:
-    SettingsDisplay(MainScheduler *s, frmMain *f) : s_(s), f_(f) {}
+    SettingsDisplay(MainScheduler *s, frmMain *f, frmRuruz::Link &guide) : s_(s), f_(f), guide_(guide) {}
     void readDatabase() override { s_->readDatabase(); }
     void mainFormPaint() override { f_->Form_Paint(); }
     void setupDate() override { s_->SetupDate(); }
@@ -218,11 +218,12 @@ public:
             a->setChecked(minutes != 0);
     }
     void allahAkbarPreview() override { s_->AllahAkbarTimer.setEnabled(true); }
-    void showRuruz() override { OpenGuide(f_->programState()); }
+    void showRuruz() override { OpenGuide(f_->programState(), &guide_); }
 
 private:
     MainScheduler *s_;
     frmMain *f_;
+    frmRuruz::Link &guide_;
 };
 
 // The scheduler and the one player as the main window reaches them.
@@ -339,8 +340,6 @@ SchedulerWiring::~SchedulerWiring()
         frmPlayer::instance().StopPlaying.setEnabled(false);
         frmPlayer::instance().setState(nullptr);
     }
-    if (guideLink_)
-        frmRuruz::setLink(nullptr);
     // what this wiring lent the settings goes with it; a later wiring's stays
     bool lentToSettings = false;
     try {
@@ -466,7 +465,10 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     f->setTimesHost(times_.get());
 
     // what the settings borrow
-    settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f);
+    // the prayer-period guide reads the main window's shown times, and a delay changed there
+    // counts from now on
+    guideLink_ = std::make_unique<GuideLink>(*s);
+    settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f, *guideLink_);
     settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_);
     Settings::install(settingsDisplay_.get());
     Settings::install(settingsPlayer_.get());
@@ -485,11 +487,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     };
     minimiseWatch_ = std::make_unique<MinimiseWatch>(s);
     f->installEventFilter(minimiseWatch_.get());
+}
 
-    // the prayer-period guide reads the main window's shown times, and a delay changed there
-    // counts from now on
-    guideLink_ = std::make_unique<GuideLink>(*s);
-    frmRuruz::setLink(guideLink_.get());
+frmRuruz::Link *SchedulerWiring::guideLink() const
+{
+    return guideLink_.get();
 }
 
 } // namespace App

@@ -14,6 +14,7 @@
 #include "scheduler/recitation.h"
 #include "scheduler/player.h"
 #include "scheduler/schedulerio.h"
+#include "scheduler/windows/frmruruz.h"
 #include "mainwindow/mainservices.h"
 #include "mainwindow/windows/maindisplay.h"
 #include "settings/services.h"
@@ -137,6 +138,8 @@ public:
     PrayerRecitation &recitation() { return *recitation_; }
     // Where the memos' SMS and e-mail wait for the notifier.
     Outbox::Store &outbox() { return outbox_; }
+    // The prayer-period guide's link (null before wire()).
+    frmRuruz::Link *guideLink() const;
 
 private:
     Common::PlayerState &player_;

@@ -116,7 +116,7 @@ TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
     const QDate today = clock.now().date();
     ASSERT_LT(clock.now(), QDateTime(today, zuhr));
 
-    frmRuruz *guide = frmRuruz::Open(program);
+    frmRuruz *guide = frmRuruz::Open(program, scheduler->guideLink());
     ASSERT_NE(guide, nullptr);
     guide->txtIqama[1]->setText(QStringLiteral("0")); // no Zuhr iqama
     guide->txtIqama[2]->setText(QStringLiteral("3")); // the Asr iqama 3 minutes after Asr
