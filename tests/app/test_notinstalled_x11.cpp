@@ -512,7 +512,7 @@ TEST_F(ContentWindows, TheCallerIdAndTwoLocationWindowsShowTheShippedDiallingCod
         const QString language = arabic ? QStringLiteral("arabic") : QStringLiteral("english");
         ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCID")));
         pump(200);
-        CallerId::frmCID *cid = App::ProgramCallerIdWindow();
+        CallerId::frmCID *cid = App::ProgramCallerIdWindow(program->hosts);
         ASSERT_NE(cid, nullptr);
         EXPECT_EQ(cid->txtCountry->text(), QStringLiteral("966"));
         grabScreen(QStringLiteral("callerid-") + language);
