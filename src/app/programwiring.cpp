@@ -75,7 +75,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // editor from its Data button and menu entry, the month calendar and the occasions list
     WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
-    WireMessaging(mainLoad, hosts);
+    WireMessaging(mainLoad, scheduler, hosts);
     // the caller-ID window's state at start-up when the line is to be watched; the Telephone
     // button and the Phone entry open the window
     WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);

@@ -279,14 +279,14 @@ private:
 class ProgramNeighbours final : public SchedulerNeighbours {
 public:
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
-                      Outbox::Store &outbox)
-        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox)
+                      Outbox::Store &outbox, const std::function<Messaging::Notifier *()> &notifier)
+        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), notifier_(notifier)
     {
     }
     void CheckMemos() override
     {
         memos_.CheckMemos();
-        HandOverToNotifier(outbox_);
+        HandOverToNotifier(outbox_, notifier_ ? notifier_() : nullptr);
     }
     void PlayAzkar() override { recitation_.PlayAzkar(); }
     void ShowOccasion() override { line_.ShowOccasion(s_.display()); }
@@ -307,6 +307,7 @@ private:
     PrayerRecitation &recitation_;
     OccasionLine &line_;
     Outbox::Store &outbox_;
+    const std::function<Messaging::Notifier *()> &notifier_;
 };
 
 } // namespace
@@ -321,7 +322,8 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
       verses_(databases.cnHolyQuran.name()),
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
-    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_);
+    neighbours_ =
+        std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_, notifier_);
     scheduler_->setNeighbours(neighbours_.get());
 }
 

@@ -140,6 +140,9 @@ public:
     Outbox::Store &outbox() { return outbox_; }
     // The prayer-period guide's link (null before wire()).
     frmRuruz::Link *guideLink() const;
+    // The notifier the memos' messages go on to, as the messaging wiring lends it (none: they
+    // wait in the outbox).
+    void setNotifier(std::function<Messaging::Notifier *()> notifier) { notifier_ = std::move(notifier); }
 
 private:
     Common::PlayerState &player_;
@@ -148,6 +151,7 @@ private:
     StoreCity city_;
     PlayerSound sound_;
     SqlCalendarTable calendar_;
+    std::function<Messaging::Notifier *()> notifier_;
     std::unique_ptr<SchedulerNeighbours> neighbours_;
     std::unique_ptr<MainWindow::MainDisplay> display_;
     std::unique_ptr<WindowPlayerHost> host_;
