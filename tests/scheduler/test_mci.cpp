@@ -205,6 +205,32 @@ TEST_F(MciTest, CloseAndCommandsOnADeviceThatIsNotOpen)
     EXPECT_EQ(devices.SendString(QString()), Mci::ErrUnrecognizedCommand);
 }
 
+TEST_F(MciTest, EachDeviceSetKeepsItsOwnDevicesAndEndsThem)
+{
+    ASSERT_EQ(open(), QStringLiteral("Success"));
+    FakeState otherState;
+    {
+        Mci::Devices other{std::make_unique<FakeBackend>(otherState)};
+        MediaRecord there{QStringLiteral("DozadeMP3"), &other};
+        // the same alias in another set is another device, played by that set's backend
+        ASSERT_EQ(OpenMedia(1, there, file, QStringLiteral("MPEGVideo")), QStringLiteral("Success"));
+        EXPECT_EQ(otherState.opened, 1);
+        EXPECT_EQ(state.opened, 1);
+        ASSERT_EQ(PlayMedia(there, QString(), QString()), QStringLiteral("Success"));
+        EXPECT_TRUE(otherState.active);
+        EXPECT_FALSE(state.active);
+        EXPECT_EQ(GetMediaMode(media), QStringLiteral("stopped"));
+        EXPECT_EQ(CloseMedia(there), QStringLiteral("Success"));
+        EXPECT_EQ(devices.openAliases(), QStringList{QStringLiteral("DozadeMP3")});
+        ASSERT_EQ(OpenMedia(1, there, file, QStringLiteral("MPEGVideo")), QStringLiteral("Success"));
+        ASSERT_EQ(PlayMedia(there, QString(), QString()), QStringLiteral("Success"));
+    }
+    EXPECT_FALSE(otherState.active) << "a set that ends stops its sounds";
+    // a media record that names no device set is a fault of the program
+    MediaRecord nowhere{QStringLiteral("DozadeMP3")};
+    EXPECT_THROW(PlayMedia(nowhere, QString(), QString()), std::logic_error);
+}
+
 TEST_F(MciTest, VolumeIsSentTimesTenPerChannel)
 {
     ASSERT_EQ(open(), QStringLiteral("Success"));
