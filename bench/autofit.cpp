@@ -25,6 +25,7 @@
 #include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
     ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Cairo"));
 
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
-    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Common::ProgramState program;

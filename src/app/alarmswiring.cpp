@@ -111,11 +111,11 @@ bool LiveRecitationHost::UpdatesWindowOpen() const
     return Common::RequiredSeam(program, "recitation", "program state", "given").UpdatesWindowOpen;
 }
 
-void HandOverToNotifier(Outbox::Store &)
+void HandOverToNotifier(Outbox::Store &, Messaging::Notifier *notifier)
 {
     // the rows stay in the outbox until the notifier has sent them, so a message the program
     // ends with is sent after the next start
-    if (Messaging::Notifier *notifier = ProgramNotifier())
+    if (notifier)
         notifier->TakeOutbox();
 }
 

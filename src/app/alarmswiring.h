@@ -12,6 +12,10 @@
 
 class SchedulerDisplay;
 
+namespace Messaging {
+class Notifier;
+}
+
 namespace App {
 
 class ProgramMemoActions final : public MemoActions {
@@ -58,7 +62,7 @@ private:
 };
 
 // The notifier (loaded for the whole run) takes the SMS and e-mail the memos left in the outbox
-// into its queues; each stays in the outbox until it is sent. Without the notifier they wait.
-void HandOverToNotifier(Outbox::Store &outbox);
+// into its queues; each stays in the outbox until it is sent. Without the notifier (null) they wait.
+void HandOverToNotifier(Outbox::Store &outbox, Messaging::Notifier *notifier);
 
 } // namespace App

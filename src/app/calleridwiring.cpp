@@ -94,16 +94,9 @@ struct CallerIdHosts final : Wired {
     QObject context;
 };
 
-// The caller ID of the wiring in use, for ProgramCallerId and ProgramCallerIdWindow, which the
-// tests call with nothing in hand; cleared when that wiring's hosts go. The objects themselves
-// are the hosts'.
-CallerIdHosts *g_callerId = nullptr;
-
 CallerIdHosts::~CallerIdHosts()
 {
     unload();
-    if (g_callerId == this)
-        g_callerId = nullptr;
 }
 
 CallerId::CidModel &CallerIdHosts::loaded()
@@ -137,24 +130,22 @@ void CallerIdHosts::open()
 
 } // namespace
 
-CallerId::CidModel *ProgramCallerId()
+CallerId::CidModel *ProgramCallerId(const ProgramHosts &hosts)
 {
-    return g_callerId ? g_callerId->model.get() : nullptr;
+    const CallerIdHosts *s = hosts.find<CallerIdHosts>();
+    return s ? s->model.get() : nullptr;
 }
 
-CallerId::frmCID *ProgramCallerIdWindow()
+CallerId::frmCID *ProgramCallerIdWindow(const ProgramHosts &hosts)
 {
-    return g_callerId ? g_callerId->window.data() : nullptr;
+    const CallerIdHosts *s = hosts.find<CallerIdHosts>();
+    return s ? s->window.data() : nullptr;
 }
 
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
                   const Common::PlayerState &player, ProgramHosts &hosts)
 {
-    // a program wired again in one process (the tests) starts afresh
-    if (g_callerId)
-        g_callerId->unload();
     CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player);
-    g_callerId = s;
     mainLoad.setAction(MainLoad::StepId::CallerId, [s] {
         const QString enabled = Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"),
                                                      QStringLiteral("Enabled"), QStringLiteral("0"));

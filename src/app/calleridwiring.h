@@ -24,8 +24,9 @@ class ProgramHosts;
 
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
                   const Common::PlayerState &player, ProgramHosts &hosts);
-// The program's caller-ID state (null until it is loaded) and its window (null when not open).
-CallerId::CidModel *ProgramCallerId();
-CallerId::frmCID *ProgramCallerIdWindow();
+// The caller-ID state wired into hosts (null until it is loaded) and its window (null when not
+// open).
+CallerId::CidModel *ProgramCallerId(const ProgramHosts &hosts);
+CallerId::frmCID *ProgramCallerIdWindow(const ProgramHosts &hosts);
 
 } // namespace App

@@ -47,7 +47,8 @@ namespace {
 // A global because C gives a handler nothing else to reach: no argument, only a sig_atomic_t.
 volatile std::sig_atomic_t g_stopSignal = 0;
 // the write end of a pipe that wakes the event loop at once, so that a stop is served within
-// the moment rather than at the next one-second tick; writing to it is what a handler may do
+// the moment rather than at the next one-second tick; writing to it is what a handler may do.
+// A global for the same reason as the flag: the handler reaches it.
 int g_stopWake = -1;
 void onStopSignal(int)
 {

@@ -1,6 +1,7 @@
 #include "app/messagingwiring.h"
 
 #include "app/programhosts.h"
+#include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "core/programstate.h"
 #include "core/helpers/mirrors.h"
@@ -11,6 +12,7 @@
 #include "engine/windows/frmcitysetup.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/openers.h"
+#include "mainwindow/windows/frmmain.h"
 #include "messaging/directsms.h"
 #include "messaging/notifier.h"
 #include "messaging/windows/frmdirectsms.h"
@@ -129,7 +131,10 @@ private:
 
 // The notifier, the modem's connection and their windows of one wiring.
 struct MessagingHosts final : Wired {
-    explicit MessagingHosts(const Common::ProgramState &state) : program(state), host(state) {}
+    MessagingHosts(const Common::ProgramState &state, SchedulerWiring &scheduler)
+        : program(state), scheduler(scheduler), host(state)
+    {
+    }
     ~MessagingHosts() override;
     // the windows go, the timers stop, and the modem's connection closes with the driver
     void unload()
@@ -145,6 +150,7 @@ struct MessagingHosts final : Wired {
     void openNotifier();
 
     const Common::ProgramState &program;
+    SchedulerWiring &scheduler; // outlives the hosts
     ProgramNotifierHost host;
     std::unique_ptr<Messaging::DirectSms> direct;
     std::unique_ptr<Messaging::Notifier> notifier;
@@ -154,19 +160,12 @@ struct MessagingHosts final : Wired {
     QObject context;
 };
 
-// The messaging of the wiring in use, for ProgramNotifier and ProgramDirectSms, which the
-// scheduler's hand-over of its outbox and the tests call with nothing in hand; cleared when that
-// wiring's hosts go. The objects themselves are the hosts'.
-MessagingHosts *g_messaging = nullptr;
-
 MessagingHosts::~MessagingHosts()
 {
     unload();
-    if (g_messaging == this) {
-        g_messaging = nullptr;
-        // the notifier's city source would read this wiring's notifier
-        CitySetup::setSourceNames(NotifierSource, {}, {});
-    }
+    scheduler.setNotifier({});
+    // the notifier's city source would read this wiring's notifier
+    CitySetup::setSourceNames(NotifierSource, {}, {});
 }
 
 void MessagingHosts::openDirect()
@@ -206,23 +205,22 @@ void MessagingHosts::openNotifier()
 
 } // namespace
 
-Messaging::Notifier *ProgramNotifier()
+Messaging::Notifier *ProgramNotifier(const ProgramHosts &hosts)
 {
-    return g_messaging ? g_messaging->notifier.get() : nullptr;
+    const MessagingHosts *s = hosts.find<MessagingHosts>();
+    return s ? s->notifier.get() : nullptr;
 }
 
-Messaging::DirectSms *ProgramDirectSms()
+Messaging::DirectSms *ProgramDirectSms(const ProgramHosts &hosts)
 {
-    return g_messaging ? g_messaging->direct.get() : nullptr;
+    const MessagingHosts *s = hosts.find<MessagingHosts>();
+    return s ? s->direct.get() : nullptr;
 }
 
-void WireMessaging(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
+void WireMessaging(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, ProgramHosts &hosts)
 {
-    // a program wired again in one process (the tests) starts with fresh objects
-    if (g_messaging)
-        g_messaging->unload();
-    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state());
-    g_messaging = s;
+    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state(), scheduler);
+    scheduler.setNotifier([s] { return s->notifier.get(); });
     CitySetup::setSourceNames(
         NotifierSource, [s] { return s->notifier ? s->notifier->country() : QString(); },
         [s] { return s->notifier ? s->notifier->city() : QString(); });

@@ -15,10 +15,12 @@ class DirectSms;
 namespace App {
 
 class ProgramHosts;
+class SchedulerWiring;
 
-void WireMessaging(MainLoad::Sequence &mainLoad, ProgramHosts &hosts);
-// The program's notifier and modem connection (null before their load steps ran).
-Messaging::Notifier *ProgramNotifier();
-Messaging::DirectSms *ProgramDirectSms();
+// scheduler: takes the notifier for the memos' messages while this wiring's part of hosts stands.
+void WireMessaging(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, ProgramHosts &hosts);
+// The notifier and modem connection wired into hosts (null before their load steps ran).
+Messaging::Notifier *ProgramNotifier(const ProgramHosts &hosts);
+Messaging::DirectSms *ProgramDirectSms(const ProgramHosts &hosts);
 
 } // namespace App

@@ -37,6 +37,17 @@ public:
         return made;
     }
 
+    // The part of type T made here, or nullptr: how a wiring's accessors reach its own part in
+    // the owner they are handed.
+    template <typename T>
+    T *find() const
+    {
+        for (const auto &part : parts_)
+            if (auto *p = dynamic_cast<T *>(part.get()))
+                return p;
+        return nullptr;
+    }
+
 private:
     std::vector<std::unique_ptr<Wired>> parts_;
 };

@@ -30,6 +30,7 @@
 #include "mainwindow/windows/frmmain.h"
 #include "engine/citysetup/cityhost.h"
 #include "settings/services.h"
+#include "core/seam.h"
 #include "scheduler/windows/frmruruz.h"
 
 namespace App {
@@ -68,12 +69,12 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm, hosts);
     // the prayer-period guide from the main window and the settings window
-    WireSchedulerWindows(mainLoad.state());
+    WireSchedulerWindows(mainLoad.state(), scheduler);
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry, the month calendar and the occasions list
     WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);
     // the modem's connection and the notifier, loaded hidden; the Message button shows it
-    WireMessaging(mainLoad, hosts);
+    WireMessaging(mainLoad, scheduler, hosts);
     // the caller-ID window's state at start-up when the line is to be watched; the Telephone
     // button and the Phone entry open the window
     WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
@@ -97,7 +98,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Online::checksHost();
     Online::timeService();
     scheduler.scheduler().neighbours();
-    frmRuruz::link();
+    Common::RequiredSeam(scheduler.guideLink(), "frmRuruz", "program link");
     Settings::RequireSeams();
     CitySetup::RequireSeams();
     mainForm->requireServices();

@@ -1,4 +1,5 @@
 #include "app/schedulerwindowswiring.h"
+#include "app/schedulerwiring.h"
 
 #include "mainwindow/openers.h"
 #include "mainwindow/windows/frmmain.h"
@@ -8,18 +9,19 @@
 
 namespace App {
 
-void OpenGuide(const Common::ProgramState &state)
+void OpenGuide(const Common::ProgramState &state, frmRuruz::Link *link)
 {
     try {
-        frmRuruz::Open(state);
+        frmRuruz::Open(state, link);
     } catch (...) {
         // a guide that cannot open leaves the caller as it was
     }
 }
 
-void WireSchedulerWindows(const Common::ProgramState &state)
+void WireSchedulerWindows(const Common::ProgramState &state, SchedulerWiring &scheduler)
 {
-    MainWindow::openers().set(QStringLiteral("frmRuruz"), [&state] { OpenGuide(state); });
+    MainWindow::openers().set(QStringLiteral("frmRuruz"),
+                              [&state, &scheduler] { OpenGuide(state, scheduler.guideLink()); });
 }
 
 } // namespace App

@@ -197,7 +197,7 @@ namespace {
 // The main window and the scheduler's times as the settings window reaches them.
 class SettingsDisplay final : public Settings::MainDisplay {
 public:
-    SettingsDisplay(MainScheduler *s, frmMain *f) : s_(s), f_(f) {}
+    SettingsDisplay(MainScheduler *s, frmMain *f, frmRuruz::Link &guide) : s_(s), f_(f), guide_(guide) {}
     void readDatabase() override { s_->readDatabase(); }
     void mainFormPaint() override { f_->Form_Paint(); }
     void setupDate() override { s_->SetupDate(); }
@@ -212,11 +212,12 @@ public:
         f_->setMenuChecked(QStringLiteral("mAzkar"), minutes != 0);
     }
     void allahAkbarPreview() override { s_->AllahAkbarTimer.setEnabled(true); }
-    void showRuruz() override { OpenGuide(f_->programState()); }
+    void showRuruz() override { OpenGuide(f_->programState(), &guide_); }
 
 private:
     MainScheduler *s_;
     frmMain *f_;
+    frmRuruz::Link &guide_;
 };
 
 // The scheduler and the one player as the main window reaches them.
@@ -272,14 +273,14 @@ private:
 class ProgramNeighbours final : public SchedulerNeighbours {
 public:
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
-                      Outbox::Store &outbox)
-        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox)
+                      Outbox::Store &outbox, const std::function<Messaging::Notifier *()> &notifier)
+        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), notifier_(notifier)
     {
     }
     void CheckMemos() override
     {
         memos_.CheckMemos();
-        HandOverToNotifier(outbox_);
+        HandOverToNotifier(outbox_, notifier_ ? notifier_() : nullptr);
     }
     void PlayAzkar() override { recitation_.PlayAzkar(); }
     void ShowOccasion() override { line_.ShowOccasion(s_.display()); }
@@ -300,6 +301,7 @@ private:
     PrayerRecitation &recitation_;
     OccasionLine &line_;
     Outbox::Store &outbox_;
+    const std::function<Messaging::Notifier *()> &notifier_;
 };
 
 } // namespace
@@ -314,7 +316,8 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
       verses_(databases.cnHolyQuran.name()),
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
-    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_);
+    neighbours_ =
+        std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_, notifier_);
     scheduler_->setNeighbours(neighbours_.get());
 }
 
@@ -333,8 +336,6 @@ SchedulerWiring::~SchedulerWiring()
         frmPlayer::instance().StopPlaying.setEnabled(false);
         frmPlayer::instance().setState(nullptr);
     }
-    if (guideLink_)
-        frmRuruz::setLink(nullptr);
     // what this wiring lent the settings goes with it; a later wiring's stays
     bool lentToSettings = false;
     try {
@@ -460,7 +461,10 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     f->setTimesHost(times_.get());
 
     // what the settings borrow
-    settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f);
+    // the prayer-period guide reads the main window's shown times, and a delay changed there
+    // counts from now on
+    guideLink_ = std::make_unique<GuideLink>(*s);
+    settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f, *guideLink_);
     settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_);
     Settings::install(settingsDisplay_.get());
     Settings::install(settingsPlayer_.get());
@@ -479,11 +483,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     };
     minimiseWatch_ = std::make_unique<MinimiseWatch>(s);
     f->installEventFilter(minimiseWatch_.get());
+}
 
-    // the prayer-period guide reads the main window's shown times, and a delay changed there
-    // counts from now on
-    guideLink_ = std::make_unique<GuideLink>(*s);
-    frmRuruz::setLink(guideLink_.get());
+frmRuruz::Link *SchedulerWiring::guideLink() const
+{
+    return guideLink_.get();
 }
 
 } // namespace App

@@ -14,6 +14,7 @@
 #include "scheduler/recitation.h"
 #include "scheduler/player.h"
 #include "scheduler/schedulerio.h"
+#include "scheduler/windows/frmruruz.h"
 #include "mainwindow/mainservices.h"
 #include "mainwindow/windows/maindisplay.h"
 #include "settings/services.h"
@@ -137,6 +138,11 @@ public:
     PrayerRecitation &recitation() { return *recitation_; }
     // Where the memos' SMS and e-mail wait for the notifier.
     Outbox::Store &outbox() { return outbox_; }
+    // The prayer-period guide's link (null before wire()).
+    frmRuruz::Link *guideLink() const;
+    // The notifier the memos' messages go on to, as the messaging wiring lends it (none: they
+    // wait in the outbox).
+    void setNotifier(std::function<Messaging::Notifier *()> notifier) { notifier_ = std::move(notifier); }
 
 private:
     Common::PlayerState &player_;
@@ -145,6 +151,7 @@ private:
     StoreCity city_;
     PlayerSound sound_;
     SqlCalendarTable calendar_;
+    std::function<Messaging::Notifier *()> notifier_;
     std::unique_ptr<SchedulerNeighbours> neighbours_;
     std::unique_ptr<MainWindow::MainDisplay> display_;
     std::unique_ptr<WindowPlayerHost> host_;

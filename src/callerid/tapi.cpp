@@ -39,7 +39,8 @@ public:
 // The living objects: a message names its object by value, and only a living one is reached.
 QSet<quintptr> &Living()
 {
-    // never destroyed: an object that ends during the program's exit still finds it
+    // process-wide: the service's callback carries nothing but that value, which may name an
+    // object already gone; never destroyed, so an object that ends during the exit still finds it
     static auto *s = new QSet<quintptr>;
     return *s;
 }
@@ -281,7 +282,7 @@ void clsTAPI::DispatchLineMessage(quintptr hDevice, qint32 dwMsg, qint32 dwParam
             DropCallAsynch();
             LineConnected = false;
             emit Disconnected();
-            modTAPI::Digits.clear();
+            digits_.clear();
             break;
         default:
             break;
@@ -295,8 +296,8 @@ void clsTAPI::DispatchLineMessage(quintptr hDevice, qint32 dwMsg, qint32 dwParam
         break;
     case Line::MONITORDIGITS: {
         const QString digit = Platform::fromAnsi(QByteArray(1, char(modTAPI::ToSignedWord(dwParam1) & 0xFF)));
-        modTAPI::Digits += digit;
-        emit MonitorDigits(modTAPI::Digits, digit);
+        digits_ += digit;
+        emit MonitorDigits(digits_, digit);
         break;
     }
     case Line::REPLY:
@@ -343,8 +344,6 @@ qint32 clsTAPI::ReadCallerID(quintptr hCall)
         return 1;
     if ((info.CallerIDFlags & Line::PARTYID_NAME) && !field(info.CallerIDNameOffset, info.CallerIDNameSize, name))
         return 1;
-    modTAPI::CallerName = name;
-    modTAPI::CallerNumber = number;
     emit CallerID(name, number);
     return 0;
 }

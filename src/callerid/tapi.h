@@ -152,6 +152,7 @@ private:
     qint32 lineStates_ = 0;
     qint32 pendingMake_ = 0;
     qint32 pendingDrop_ = 0;
+    QString digits_; // collected since the last call ended
 };
 
 struct modTAPI {
@@ -161,8 +162,6 @@ struct modTAPI {
                              qint32 dwParam2, qint32 dwParam3);
     static QString LineErrorText(qint32 code);
     static qint16 ToSignedWord(qint32 value) { return qint16(value & 0xFFFF); }
-    // The text of every object: the digits collected, and the last caller's name and number.
-    static inline QString Digits, CallerName, CallerNumber;
 };
 
 } // namespace CallerId

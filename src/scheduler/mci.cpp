@@ -10,8 +10,6 @@
 
 namespace Mci {
 
-namespace {
-
 struct Device {
     QString alias;
     QString element;
@@ -22,10 +20,7 @@ struct Device {
     bool audioOn = true;
 };
 
-// the sound backend and the open devices: the command-string interface is one free function
-std::unique_ptr<SoundBackend> g_backend;
-// keyed by the alias in lower case: aliases are matched case-blind
-std::map<QString, std::unique_ptr<Device>> g_devices;
+namespace {
 
 QStringList tokenize(const QString &command)
 {
@@ -67,13 +62,15 @@ std::optional<qint64> integer(const QString &token)
     return v;
 }
 
-Device *find(const QString &alias)
+} // namespace
+
+Device *Devices::find(const QString &alias)
 {
-    auto it = g_devices.find(alias.toLower());
-    return it == g_devices.end() ? nullptr : it->second.get();
+    auto it = devices_.find(alias.toLower());
+    return it == devices_.end() ? nullptr : it->second.get();
 }
 
-int doOpen(const QStringList &t)
+int Devices::open(const QStringList &t)
 {
     if (t.size() < 2)
         return ErrMissingParameter;
@@ -113,11 +110,11 @@ int doOpen(const QStringList &t)
     if (!d.sound)
         return error ? error : ErrInvalidFile;
     d.alias = alias;
-    g_devices[alias.toLower()] = std::make_unique<Device>(std::move(d));
+    devices_[alias.toLower()] = std::make_unique<Device>(std::move(d));
     return NoError;
 }
 
-int doClose(const QStringList &t)
+int Devices::close(const QStringList &t)
 {
     if (t.size() < 2)
         return ErrMissingParameter;
@@ -125,13 +122,15 @@ int doClose(const QStringList &t)
         closeAll();
         return NoError;
     }
-    auto it = g_devices.find(t[1].toLower());
-    if (it == g_devices.end())
+    auto it = devices_.find(t[1].toLower());
+    if (it == devices_.end())
         return ErrInvalidDeviceName;
     it->second->sound->stop();
-    g_devices.erase(it);
+    devices_.erase(it);
     return NoError;
 }
+
+namespace {
 
 int doPlay(Device &d, const QStringList &t)
 {
@@ -260,35 +259,42 @@ int doSetAudio(Device &d, const QStringList &t)
 
 } // namespace
 
-SoundBackend &backend()
-{
-    if (!g_backend)
-        g_backend = std::make_unique<SdlSoundBackend>();
-    return *g_backend;
-}
+Devices::Devices(std::unique_ptr<SoundBackend> backend) : backend_(std::move(backend)) {}
 
-void setBackend(std::unique_ptr<SoundBackend> b)
+Devices::~Devices()
 {
     closeAll();
-    g_backend = std::move(b);
 }
 
-void closeAll()
+SoundBackend &Devices::backend()
 {
-    for (auto &[k, d] : g_devices)
-        d->sound->stop();
-    g_devices.clear();
+    if (!backend_)
+        backend_ = std::make_unique<SdlSoundBackend>();
+    return *backend_;
 }
 
-QStringList openAliases()
+void Devices::setBackend(std::unique_ptr<SoundBackend> b)
+{
+    closeAll();
+    backend_ = std::move(b);
+}
+
+void Devices::closeAll()
+{
+    for (auto &[k, d] : devices_)
+        d->sound->stop();
+    devices_.clear();
+}
+
+QStringList Devices::openAliases() const
 {
     QStringList out;
-    for (auto &[k, d] : g_devices)
+    for (auto &[k, d] : devices_)
         out << d->alias;
     return out;
 }
 
-int SendString(const QString &command, QString *reply, int replyLength)
+int Devices::SendString(const QString &command, QString *reply, int replyLength)
 {
     QString answer;
     const QStringList t = tokenize(command);
@@ -296,9 +302,9 @@ int SendString(const QString &command, QString *reply, int replyLength)
     if (t.isEmpty()) {
         r = ErrUnrecognizedCommand;
     } else if (is(t[0], "open")) {
-        r = doOpen(t);
+        r = open(t);
     } else if (is(t[0], "close")) {
-        r = doClose(t);
+        r = close(t);
     } else {
         static const char *const known[] = {"play", "pause", "resume", "stop", "status", "set", "setaudio"};
         bool isKnown = false;

@@ -46,11 +46,15 @@ struct Engine {
     std::atomic<int> right{1000};
     std::atomic<bool> audioOn{true};
     std::atomic<qint64> firstFrameAt{-1}; // steady clock, microseconds
+    // closes the device after a quiet period; made on first use, parented to the application
+    QPointer<Platform::HubTimer> rest;
 };
 
 Engine &engine()
 {
-    static Engine *e = new Engine; // outlives the devices closed at exit
+    // SDL_mixer opens one audio device per process and mixes for it on its own thread, so what
+    // plays on it is one per process too; it outlives the devices closed at exit
+    static Engine *e = new Engine;
     return *e;
 }
 
@@ -124,17 +128,15 @@ void restTick();
 // with every sound opened, played, stopped or ended, so sounds that follow each other (a sound
 // replacing another, the next athan part) find the device open; the first sound after a rest
 // opens it again.
-// made on first use by the backend's free functions; parented to the application
-QPointer<Platform::HubTimer> g_rest;
-
 Platform::HubTimer &restTimer()
 {
-    if (!g_rest) {
-        g_rest = new Platform::HubTimer(QStringLiteral("sound device rest"), QCoreApplication::instance());
-        g_rest->setInterval(SdlSoundBackend::QuietPeriodMs);
-        g_rest->onTick = [] { restTick(); };
+    QPointer<Platform::HubTimer> &rest = engine().rest;
+    if (!rest) {
+        rest = new Platform::HubTimer(QStringLiteral("sound device rest"), QCoreApplication::instance());
+        rest->setInterval(SdlSoundBackend::QuietPeriodMs);
+        rest->onTick = [] { restTick(); };
     }
-    return *g_rest;
+    return *rest;
 }
 
 void soundActivity()
@@ -400,8 +402,8 @@ void closeDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         e.open = false;
     }
-    if (g_rest)
-        g_rest->setEnabled(false);
+    if (e.rest)
+        e.rest->setEnabled(false);
 }
 
 void restTick()

@@ -10,43 +10,44 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace modMultimedia {
 
 namespace {
 
-// the tests' watch on the sent commands: the multimedia helpers are free functions
-std::function<void(const QString &)> g_observer;
-
-int send(const QString &command, QString *reply = nullptr)
+Mci::Devices &devicesOf(const MediaRecord &media)
 {
-    if (g_observer)
-        g_observer(command);
-    return Mci::SendString(command, reply, 128);
+    if (!media.Devices)
+        throw std::logic_error("modMultimedia: the media record " + media.Alias.toStdString() + " names no devices");
+    return *media.Devices;
 }
 
-QString action(const QString &command)
+int send(MediaRecord &media, const QString &command, QString *reply = nullptr)
 {
-    const int r = send(command);
+    Mci::Devices &devices = devicesOf(media);
+    if (devices.commandObserver)
+        devices.commandObserver(command);
+    return devices.SendString(command, reply, 128);
+}
+
+QString action(MediaRecord &media, const QString &command)
+{
+    const int r = send(media, command);
     if (r == 0)
         return QStringLiteral("Success");
     return Mci::GetErrorString(r).left(127);
 }
 
-qint32 numberQuery(const QString &command)
+qint32 numberQuery(MediaRecord &media, const QString &command)
 {
     QString reply;
-    if (send(command, &reply) != 0)
+    if (send(media, command, &reply) != 0)
         return -1;
     return Common::ClampInt32(Common::Val(reply));
 }
 
 } // namespace
-
-void setCommandObserver(std::function<void(const QString &)> observer)
-{
-    g_observer = std::move(observer);
-}
 
 QString ShortPath(const QString &path)
 {
@@ -60,12 +61,12 @@ QString OpenMedia(qint32 hWndParent, MediaRecord &media, const QString &file, co
     const QString cmd = QStringLiteral("open ") + ShortPath(file) + QStringLiteral(" type ") + deviceType
                         + QStringLiteral(" Alias ") + media.Alias + QStringLiteral(" parent ")
                         + QString::number(hWndParent) + QStringLiteral(" Style ") + QString::number(1073741824);
-    return action(cmd);
+    return action(media, cmd);
 }
 
 QString CloseMedia(MediaRecord &media)
 {
-    return action(QStringLiteral("Close ") + media.Alias);
+    return action(media, QStringLiteral("Close ") + media.Alias);
 }
 
 QString PlayMedia(MediaRecord &media, QString pFrom, QString pTo)
@@ -76,28 +77,28 @@ QString PlayMedia(MediaRecord &media, QString pFrom, QString pTo)
         pTo = QString::number(GetMediaLength(media));
     const QString cmd = QStringLiteral("play ") + media.Alias + QStringLiteral(" from ") + pFrom
                         + QStringLiteral(" to ") + pTo;
-    return action(cmd.left(128));
+    return action(media, cmd.left(128));
 }
 
 QString PauseMedia(MediaRecord &media)
 {
-    return action(QStringLiteral("Pause ") + media.Alias);
+    return action(media, QStringLiteral("Pause ") + media.Alias);
 }
 
 QString ResumeMedia(MediaRecord &media)
 {
-    return action(QStringLiteral("Resume ") + media.Alias);
+    return action(media, QStringLiteral("Resume ") + media.Alias);
 }
 
 QString StopMedia(MediaRecord &media)
 {
-    return action(QStringLiteral("Stop ") + media.Alias);
+    return action(media, QStringLiteral("Stop ") + media.Alias);
 }
 
 QString GetMediaMode(MediaRecord &media)
 {
     QString reply;
-    if (send(QStringLiteral("status ") + media.Alias + QStringLiteral(" mode"), &reply) != 0)
+    if (send(media, QStringLiteral("status ") + media.Alias + QStringLiteral(" mode"), &reply) != 0)
         return QStringLiteral("ERROR");
     const qsizetype nul = reply.indexOf(QChar(0));
     return nul >= 0 ? reply.left(nul) : reply;
@@ -105,13 +106,13 @@ QString GetMediaMode(MediaRecord &media)
 
 qint32 GetMediaPosition(MediaRecord &media)
 {
-    return numberQuery(QStringLiteral("status ") + media.Alias + QStringLiteral(" position"));
+    return numberQuery(media, QStringLiteral("status ") + media.Alias + QStringLiteral(" position"));
 }
 
 qint32 GetMediaLength(MediaRecord &media)
 {
-    send(QStringLiteral("set ") + media.Alias + QStringLiteral(" time format frames"));
-    return numberQuery(QStringLiteral("status ") + media.Alias + QStringLiteral(" length"));
+    send(media, QStringLiteral("set ") + media.Alias + QStringLiteral(" time format frames"));
+    return numberQuery(media, QStringLiteral("status ") + media.Alias + QStringLiteral(" length"));
 }
 
 QString SetMediaVolume(MediaRecord &media, const QString &channel, qint32 volume)
@@ -125,12 +126,12 @@ QString SetMediaVolume(MediaRecord &media, const QString &channel, qint32 volume
               + QString::number(volume * 10);
     else
         cmd = QStringLiteral("setaudio ") + media.Alias + QStringLiteral(" Volume to ") + QString::number(volume * 10);
-    return action(cmd.left(128));
+    return action(media, cmd.left(128));
 }
 
 QString SetMediaAudio(MediaRecord &media, bool on)
 {
-    return action(QStringLiteral("set ") + media.Alias + QStringLiteral(" audio all ")
+    return action(media, QStringLiteral("set ") + media.Alias + QStringLiteral(" audio all ")
                   + (on ? QStringLiteral("on") : QStringLiteral("off")));
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 // modMultimedia: one procedure per command string of the sound device, each answering in the
 // player's terms: "Success" or the error text for actions, the mode text or "ERROR", a number
-// or -1. Nothing here raises an error or keeps state; the caller names the device by the alias
-// of its media record in every call.
-#include <QString>
+// or -1. Nothing here keeps state; the caller names the device by the alias of its media
+// record in every call, and the record names the device set (the player's) it lives in. A
+// record that names no device set is a fault of the program: std::logic_error.
+#include "scheduler/mci.h"
 
-#include <functional>
+#include <QString>
 
 namespace modMultimedia {
 
 struct MediaRecord {
     QString Alias;
+    Mci::Devices *Devices = nullptr;
 };
 
 QString OpenMedia(qint32 hWndParent, MediaRecord &media, const QString &file, const QString &deviceType);
@@ -38,8 +40,5 @@ QString systemIniPath();
 // The path as the open command names it: quoted, so that blanks stay inside it; empty when no
 // such file exists, or when the name holds a quote and so cannot be named safely.
 QString ShortPath(const QString &path);
-
-// Sees every command text as it is sent (tests, diagnostics).
-void setCommandObserver(std::function<void(const QString &)> observer);
 
 } // namespace modMultimedia

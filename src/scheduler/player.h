@@ -72,7 +72,9 @@ public:
     bool hasProgramState(const Common::ProgramState *state) const { return program_ == state; }
     const Common::ProgramState &programState() const;
 
-    modMultimedia::MediaRecord PlayerAlias;
+    // The player's sound devices and what they play through (a test hands in its own backend).
+    Mci::Devices Sound;
+    modMultimedia::MediaRecord PlayerAlias{QString(), &Sound};
     // The main window's hold timer: 7.5 s after a stop it clears PlayingFlags(0).
     Platform::HubTimer StopPlaying{QStringLiteral("StopPlaying")};
     // Window handle the device names as its parent (the hidden picture box of the Windows player).

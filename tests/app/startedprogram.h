@@ -14,6 +14,7 @@
 #include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 
 #include <QDateTime>
 
@@ -25,7 +26,7 @@ struct StartedProgram {
     bool start(int boxAnswer = 1)
     {
         Common::setMsgBoxHandler([boxAnswer](const QString &, int, const QString &) { return boxAnswer; });
-        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
         scheduler = std::make_unique<App::SchedulerWiring>(player, databases);

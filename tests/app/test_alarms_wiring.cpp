@@ -60,7 +60,7 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     p.clock.setNow(QDateTime(day, QTime(9, 0)));
     ASSERT_TRUE(p.start());
     EXPECT_EQ(p.scheduler->occasions().OccasionCount(), 53);
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&Mci::backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
     ASSERT_NE(sound, nullptr);
     auto &hub = Platform::TimerHub::instance();
     hub.advance(3000); // the first scheduler tick
@@ -93,12 +93,12 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     EXPECT_EQ(memoBalloons, 1);
     // the SMS went to the notifier's queue, and stays in the outbox until it is sent
     ASSERT_EQ(p.scheduler->outbox().pending(Outbox::Kind::SMS).size(), 1);
-    ASSERT_NE(App::ProgramNotifier(), nullptr);
-    EXPECT_EQ(App::ProgramNotifier()->qSMS, QStringList{QStringLiteral("Call the family")});
-    EXPECT_TRUE(App::ProgramNotifier()->qEmail.isEmpty());
+    ASSERT_NE(App::ProgramNotifier(p.hosts), nullptr);
+    EXPECT_EQ(App::ProgramNotifier(p.hosts)->qSMS, QStringList{QStringLiteral("Call the family")});
+    EXPECT_TRUE(App::ProgramNotifier(p.hosts)->qEmail.isEmpty());
     // a later hand-over does not take it twice
-    App::HandOverToNotifier(p.scheduler->outbox());
-    EXPECT_EQ(App::ProgramNotifier()->qSMS.size(), 1);
+    App::HandOverToNotifier(p.scheduler->outbox(), App::ProgramNotifier(p.hosts));
+    EXPECT_EQ(App::ProgramNotifier(p.hosts)->qSMS.size(), 1);
     QSqlQuery rows(QSqlDatabase::database(QStringLiteral("cnDozade")));
     ASSERT_TRUE(rows.exec(QStringLiteral("SELECT mDate, Done FROM Memos WHERE Note = 'Call the family' ORDER BY mDate")));
     QStringList got;

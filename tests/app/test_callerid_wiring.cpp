@@ -71,9 +71,9 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
         return true;
     });
     ASSERT_TRUE(program.start(1));
-    CallerId::CidModel *cid = App::ProgramCallerId();
+    CallerId::CidModel *cid = App::ProgramCallerId(program.hosts);
     ASSERT_NE(cid, nullptr); // loaded at start-up, with no window
-    EXPECT_EQ(App::ProgramCallerIdWindow(), nullptr);
+    EXPECT_EQ(App::ProgramCallerIdWindow(program.hosts), nullptr);
     EXPECT_TRUE(cid->chkCID);
     EXPECT_TRUE(cid->portOpen());
     ASSERT_TRUE(waitUntil([&] { return modem.count("AT+VCID=1") == 1; }));
@@ -108,7 +108,7 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
     EXPECT_TRUE(button->isEnabled());
     button->click();
     pump(50);
-    CallerId::frmCID *w = App::ProgramCallerIdWindow();
+    CallerId::frmCID *w = App::ProgramCallerIdWindow(program.hosts);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->lstCID->item(0)->text(), cid->lstCID[0]);

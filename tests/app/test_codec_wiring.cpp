@@ -16,6 +16,7 @@
 #include "platform/windows/modal.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/windows/frmsetup.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -53,7 +54,7 @@ QByteArray readFile(const QString &path)
 TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
 {
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
-    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Common::ProgramState program;

@@ -30,6 +30,7 @@
 #include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
@@ -204,7 +205,7 @@ protected:
             reports << title + QStringLiteral(": ") + prompt;
             return 1;
         });
-        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
         databases = new DataBase::Databases;

@@ -17,6 +17,7 @@
 #include "scheduler/dates.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "scheduler/periodguide.h"
 #include "scheduler/windows/frmruruz.h"
 #include "settings/services.h"
@@ -41,7 +42,7 @@ protected:
     {
         Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
         sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
-        Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+        frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
@@ -115,7 +116,7 @@ TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
     const QDate today = clock.now().date();
     ASSERT_LT(clock.now(), QDateTime(today, zuhr));
 
-    frmRuruz *guide = frmRuruz::Open(program);
+    frmRuruz *guide = frmRuruz::Open(program, scheduler->guideLink());
     ASSERT_NE(guide, nullptr);
     guide->txtIqama[1]->setText(QStringLiteral("0")); // no Zuhr iqama
     guide->txtIqama[2]->setText(QStringLiteral("3")); // the Asr iqama 3 minutes after Asr

@@ -18,6 +18,7 @@
 #include "platform/system/profilefile.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
@@ -69,7 +70,7 @@ QString deadSite()
 TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
 {
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
-    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;

@@ -80,9 +80,9 @@ protected:
 TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
 {
     ASSERT_TRUE(loaded);
-    Messaging::Notifier *n = App::ProgramNotifier();
+    Messaging::Notifier *n = App::ProgramNotifier(program->hosts);
     ASSERT_NE(n, nullptr);
-    ASSERT_NE(App::ProgramDirectSms(), nullptr);
+    ASSERT_NE(App::ProgramDirectSms(program->hosts), nullptr);
     QPushButton *button = program->form->buttons.value(QStringLiteral("cmdSMSEmail"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
@@ -161,7 +161,7 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
 TEST_F(StartedNotifier, AnotherCityGetsTheTimesAClientOfTheAutomationGetsForItsDay)
 {
     ASSERT_TRUE(loaded);
-    Messaging::Notifier *n = App::ProgramNotifier();
+    Messaging::Notifier *n = App::ProgramNotifier(program->hosts);
     ASSERT_NE(n, nullptr);
     const QString country = n->country(), city = n->city();
     ASSERT_TRUE(n->SelectCountry(QStringLiteral("Spain")));
@@ -185,7 +185,7 @@ TEST_F(StartedNotifier, AnotherCityGetsTheTimesAClientOfTheAutomationGetsForItsD
 TEST_F(StartedNotifier, TheDaysTimesReachTheLocalMailServerAndWebSmsServiceFromItsTimers)
 {
     ASSERT_TRUE(loaded);
-    Messaging::Notifier *n = App::ProgramNotifier();
+    Messaging::Notifier *n = App::ProgramNotifier(program->hosts);
     ASSERT_NE(n, nullptr);
     Peer mail(QStringLiteral("smtp"));
     Peer web(QStringLiteral("web"));
@@ -227,7 +227,7 @@ TEST_F(StartedNotifier, TheDaysTimesReachTheLocalMailServerAndWebSmsServiceFromI
 TEST_F(StartedNotifier, AFailureUnderItsQueueIsShownWholeInBothLanguages)
 {
     ASSERT_TRUE(loaded);
-    Messaging::Notifier *n = App::ProgramNotifier();
+    Messaging::Notifier *n = App::ProgramNotifier(program->hosts);
     ASSERT_NE(n, nullptr);
     program->form->buttons.value(QStringLiteral("cmdSMSEmail"))->click();
     settle();
@@ -268,8 +268,8 @@ TEST_F(StartedNotifier, AFailureUnderItsQueueIsShownWholeInBothLanguages)
 TEST_F(StartedNotifier, AnUnpluggedModemShowsInTheDirectSmsWindowAndTheWebAccountTakesOver)
 {
     ASSERT_TRUE(loaded);
-    Messaging::Notifier *n = App::ProgramNotifier();
-    Messaging::DirectSms *d = App::ProgramDirectSms();
+    Messaging::Notifier *n = App::ProgramNotifier(program->hosts);
+    Messaging::DirectSms *d = App::ProgramDirectSms(program->hosts);
     ASSERT_NE(n, nullptr);
     ASSERT_NE(d, nullptr);
     ScriptedModem modem;

@@ -473,7 +473,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     MainScheduler &s = program->scheduler->scheduler();
     const QTime zuhr = QTime::fromString(s.TimeText[1].left(5), QStringLiteral("HH:mm"));
     ASSERT_TRUE(zuhr.isValid()) << qPrintable(s.TimeText[1]);
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&Mci::backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
     ASSERT_NE(sound, nullptr);
     sound->plays.clear();
     Common::ClearRecentBoxes();
@@ -512,7 +512,7 @@ TEST_F(ContentWindows, TheCallerIdAndTwoLocationWindowsShowTheShippedDiallingCod
         const QString language = arabic ? QStringLiteral("arabic") : QStringLiteral("english");
         ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCID")));
         pump(200);
-        CallerId::frmCID *cid = App::ProgramCallerIdWindow();
+        CallerId::frmCID *cid = App::ProgramCallerIdWindow(program->hosts);
         ASSERT_NE(cid, nullptr);
         EXPECT_EQ(cid->txtCountry->text(), QStringLiteral("966"));
         grabScreen(QStringLiteral("callerid-") + language);

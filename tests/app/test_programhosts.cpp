@@ -24,6 +24,7 @@
 #include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/services.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -122,7 +123,7 @@ std::function<const void *()> held(T &(*get)())
 TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersEndLeavesNone)
 {
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
-    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
 

@@ -15,6 +15,7 @@
 #include "quran/windows/frmquran.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/setupmodel.h"
 #include "startedprogram.h"
 #include "support/programfolder.h"
@@ -184,7 +185,7 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     emit w->QSoras2->activated(0);
     emit w->qAia2->activated(2); // 1:4
     settle();
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&Mci::backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
     ASSERT_NE(sound, nullptr);
     sound->plays.clear();
     w->imgPlay_Click();

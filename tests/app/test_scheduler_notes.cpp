@@ -20,6 +20,7 @@
 #include "scheduler/dates.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -77,7 +78,7 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     // Makkah, the first start's city: Zuhr comes a little after noon
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(11, 55))};
     auto *sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
-    Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+    frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Common::ProgramState program;

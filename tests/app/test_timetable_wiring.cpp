@@ -24,6 +24,7 @@
 #include "scheduler/mainscheduler.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
@@ -68,7 +69,7 @@ protected:
     static void SetUpTestSuite()
     {
         Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
-        Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;

@@ -24,6 +24,7 @@
 #include "platform/system/timerhub.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "settings/setupmodel.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -57,7 +58,7 @@ QImage grabIn(frmMain &f, bool arabic)
 TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
 {
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
-    Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>());
+    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>());
     Platform::VirtualClock clock(QDateTime(QDate(2024, 3, 19), QTime(13, 40)));
     Platform::TimerHub::instance().useVirtualTime(&clock);
 

@@ -29,6 +29,7 @@
 #include "scheduler/dates.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "scheduler/player.h"
 #include "scheduler/recitation.h"
 #include "settings/services.h"
 #include "settings/setupmodel.h"
@@ -79,7 +80,7 @@ protected:
         master().value = 32768;
         MixerModule::setSystem(std::move(fake));
         sound = new Mci::VirtualSoundBackend;
-        Mci::setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+        frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         // a Monday outside Ramadan and the Eid days
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         Platform::TimerHub::instance().useVirtualTime(&clock);

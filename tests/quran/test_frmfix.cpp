@@ -267,4 +267,39 @@ TEST(TextCheckPanelWindow, WaitsAtADifferenceUntilTheMaintainerActs)
     EXPECT_EQ(fx.holySora(1), QStringLiteral("edited"));
 }
 
+TEST_F(FrmFixTest, AReviewAnswersWhetherItWasStoppedAndAReplacedOneAnswersAsItsSuccessor)
+{
+    const Quran::ReviewRequest verse{2, 2, QStringLiteral("ذلك الكتب"), QStringLiteral("ذلك"), false};
+    // closed by the maintainer: the scan goes on
+    QTimer::singleShot(0, [] { frmFix::instance()->close(); });
+    EXPECT_TRUE(frmFix::Review(quran, fx.cn.get(), verse));
+    // stopped while it waits: the scan ends
+    QTimer::singleShot(0, [] { frmFix::stop(); });
+    EXPECT_FALSE(frmFix::Review(quran, fx.cn.get(), verse));
+    // a stop after the window closed does not reach the next review
+    frmFix::stop();
+    QTimer::singleShot(0, [] { frmFix::instance()->close(); });
+    EXPECT_TRUE(frmFix::Review(quran, fx.cn.get(), verse));
+
+    // a review opened while another waits replaces its window; the older one answers as the
+    // newer, stopped or not
+    for (const bool stop : {true, false}) {
+        bool newer = !stop;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [stop] {
+                if (stop)
+                    frmFix::stop();
+                else
+                    frmFix::instance()->close();
+            });
+            newer = frmFix::Review(quran, fx.cn.get(), verse);
+        });
+        const bool older = frmFix::Review(quran, fx.cn.get(), verse);
+        EXPECT_EQ(newer, !stop) << stop;
+        EXPECT_EQ(older, !stop) << stop;
+        EXPECT_FALSE(frmFix::FixWindowOpen());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

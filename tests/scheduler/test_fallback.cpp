@@ -21,7 +21,8 @@ TEST(SoundFallback, NoDeviceMeansTheDummyDriverAndALogLine)
     qputenv("SDL_AUDIODRIVER", "no-such-sound-system");
     TestSupport::LogWritten logging;
 
-    modMultimedia::MediaRecord m{QStringLiteral("DozadeMP3")};
+    Mci::Devices devices; // SDL2_mixer
+    modMultimedia::MediaRecord m{QStringLiteral("DozadeMP3"), &devices};
     ASSERT_EQ(modMultimedia::OpenMedia(0, m, QStringLiteral(ROVUZU_TEST_FIXTURES "/sound/tone-1500ms.wav"),
                                        QStringLiteral("MPEGVideo")),
               QStringLiteral("Success"));

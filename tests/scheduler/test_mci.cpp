@@ -71,8 +71,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        Mci::setBackend(std::make_unique<FakeBackend>(state));
-        setCommandObserver([this](const QString &c) { sent << c; });
+        devices.commandObserver = [this](const QString &c) { sent << c; };
         file = home.filePath(QStringLiteral("My Sounds/athan one.mp3"));
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile f(file);
@@ -80,18 +79,14 @@ protected:
         f.write("sound");
         media.Alias = QStringLiteral("DozadeMP3");
     }
-    void TearDown() override
-    {
-        setCommandObserver(nullptr);
-        Mci::setBackend(std::make_unique<FakeBackend>(state));
-    }
     QString open() { return OpenMedia(592, media, file, QStringLiteral("MPEGVideo")); }
 
     TestSupport::FreshProgramFolder home;
     FakeState state;
+    Mci::Devices devices{std::make_unique<FakeBackend>(state)};
     QStringList sent;
     QString file;
-    MediaRecord media;
+    MediaRecord media{QString(), &devices};
 };
 
 TEST_F(MciTest, OpenNamesTheQuotedPathAndTheAlias)
@@ -99,7 +94,7 @@ TEST_F(MciTest, OpenNamesTheQuotedPathAndTheAlias)
     EXPECT_EQ(open(), QStringLiteral("Success"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], QStringLiteral("open \"") + file + QStringLiteral("\" type MPEGVideo Alias DozadeMP3 parent 592 Style 1073741824"));
-    EXPECT_EQ(Mci::openAliases(), QStringList{QStringLiteral("DozadeMP3")});
+    EXPECT_EQ(devices.openAliases(), QStringList{QStringLiteral("DozadeMP3")});
     // the alias is taken
     EXPECT_NE(open(), QStringLiteral("Success"));
     EXPECT_EQ(open(), Mci::GetErrorString(Mci::ErrDuplicateAlias));
@@ -121,7 +116,7 @@ TEST_F(MciTest, FilesThatCannotOpenGiveTheErrorText)
     q.close();
     EXPECT_EQ(OpenMedia(1, media, quoted, QStringLiteral("MPEGVideo")), Mci::GetErrorString(Mci::ErrFileNotFound));
     EXPECT_EQ(OpenMedia(1, media, file, QStringLiteral("CDAudio")), Mci::GetErrorString(Mci::ErrInvalidDeviceName));
-    EXPECT_TRUE(Mci::openAliases().isEmpty());
+    EXPECT_TRUE(devices.openAliases().isEmpty());
     EXPECT_EQ(state.opened, 0);
 }
 
@@ -156,7 +151,7 @@ TEST_F(MciTest, PlayRejectsPositionsOutsideTheFile)
     EXPECT_EQ(PlayMedia(media, QStringLiteral("1.5"), QString()), Mci::GetErrorString(Mci::ErrBadInteger));
     EXPECT_FALSE(state.active);
     // a failed length makes the end "-1", which fails too
-    MediaRecord other{QStringLiteral("Nobody")};
+    MediaRecord other{QStringLiteral("Nobody"), &devices};
     EXPECT_EQ(GetMediaLength(other), -1);
     EXPECT_NE(PlayMedia(other, QString(), QString()), QStringLiteral("Success"));
     EXPECT_TRUE(sent.last().endsWith(QStringLiteral(" to -1")));
@@ -183,11 +178,11 @@ TEST_F(MciTest, ModePositionAndLengthQueries)
     EXPECT_EQ(GetMediaMode(media), QStringLiteral("stopped"));
 
     QString reply;
-    EXPECT_EQ(Mci::SendString(QStringLiteral("status DozadeMP3 time format"), &reply), 0);
+    EXPECT_EQ(devices.SendString(QStringLiteral("status DozadeMP3 time format"), &reply), 0);
     EXPECT_EQ(reply, QStringLiteral("frames")); // the length query set it
-    EXPECT_EQ(Mci::SendString(QStringLiteral("status DozadeMP3 length"), &reply, 3), 0);
+    EXPECT_EQ(devices.SendString(QStringLiteral("status DozadeMP3 length"), &reply, 3), 0);
     EXPECT_EQ(reply, QStringLiteral("12")); // a reply is cut to its buffer
-    EXPECT_EQ(Mci::SendString(QStringLiteral("status DozadeMP3 colour"), &reply), Mci::ErrUnrecognizedKeyword);
+    EXPECT_EQ(devices.SendString(QStringLiteral("status DozadeMP3 colour"), &reply), Mci::ErrUnrecognizedKeyword);
 }
 
 TEST_F(MciTest, CloseAndCommandsOnADeviceThatIsNotOpen)
@@ -205,9 +200,35 @@ TEST_F(MciTest, CloseAndCommandsOnADeviceThatIsNotOpen)
     EXPECT_EQ(sent.last(), QStringLiteral("Close DozadeMP3"));
     // aliases are matched case-blind
     ASSERT_EQ(open(), QStringLiteral("Success"));
-    EXPECT_EQ(Mci::SendString(QStringLiteral("STOP dozademp3")), 0);
-    EXPECT_EQ(Mci::SendString(QStringLiteral("rewind DozadeMP3")), Mci::ErrUnrecognizedCommand);
-    EXPECT_EQ(Mci::SendString(QString()), Mci::ErrUnrecognizedCommand);
+    EXPECT_EQ(devices.SendString(QStringLiteral("STOP dozademp3")), 0);
+    EXPECT_EQ(devices.SendString(QStringLiteral("rewind DozadeMP3")), Mci::ErrUnrecognizedCommand);
+    EXPECT_EQ(devices.SendString(QString()), Mci::ErrUnrecognizedCommand);
+}
+
+TEST_F(MciTest, EachDeviceSetKeepsItsOwnDevicesAndEndsThem)
+{
+    ASSERT_EQ(open(), QStringLiteral("Success"));
+    FakeState otherState;
+    {
+        Mci::Devices other{std::make_unique<FakeBackend>(otherState)};
+        MediaRecord there{QStringLiteral("DozadeMP3"), &other};
+        // the same alias in another set is another device, played by that set's backend
+        ASSERT_EQ(OpenMedia(1, there, file, QStringLiteral("MPEGVideo")), QStringLiteral("Success"));
+        EXPECT_EQ(otherState.opened, 1);
+        EXPECT_EQ(state.opened, 1);
+        ASSERT_EQ(PlayMedia(there, QString(), QString()), QStringLiteral("Success"));
+        EXPECT_TRUE(otherState.active);
+        EXPECT_FALSE(state.active);
+        EXPECT_EQ(GetMediaMode(media), QStringLiteral("stopped"));
+        EXPECT_EQ(CloseMedia(there), QStringLiteral("Success"));
+        EXPECT_EQ(devices.openAliases(), QStringList{QStringLiteral("DozadeMP3")});
+        ASSERT_EQ(OpenMedia(1, there, file, QStringLiteral("MPEGVideo")), QStringLiteral("Success"));
+        ASSERT_EQ(PlayMedia(there, QString(), QString()), QStringLiteral("Success"));
+    }
+    EXPECT_FALSE(otherState.active) << "a set that ends stops its sounds";
+    // a media record that names no device set is a fault of the program
+    MediaRecord nowhere{QStringLiteral("DozadeMP3")};
+    EXPECT_THROW(PlayMedia(nowhere, QString(), QString()), std::logic_error);
 }
 
 TEST_F(MciTest, VolumeIsSentTimesTenPerChannel)
@@ -238,7 +259,7 @@ TEST_F(MciTest, VolumeIsSentTimesTenPerChannel)
     }
     EXPECT_EQ(state.left, 700);
     EXPECT_EQ(state.right, 700);
-    EXPECT_EQ(Mci::SendString(QStringLiteral("setaudio DozadeMP3 volume to 1001")), Mci::ErrOutOfRange);
+    EXPECT_EQ(devices.SendString(QStringLiteral("setaudio DozadeMP3 volume to 1001")), Mci::ErrOutOfRange);
 }
 
 TEST_F(MciTest, AudioOffSilencesAndOnRestores)
@@ -251,7 +272,7 @@ TEST_F(MciTest, AudioOffSilencesAndOnRestores)
     EXPECT_FALSE(state.on); // the device's setting holds for its playback
     EXPECT_EQ(SetMediaAudio(media, true), QStringLiteral("Success"));
     EXPECT_TRUE(state.on);
-    EXPECT_EQ(Mci::SendString(QStringLiteral("set DozadeMP3 time format smpte 25")), Mci::ErrBadTimeFormat);
+    EXPECT_EQ(devices.SendString(QStringLiteral("set DozadeMP3 time format smpte 25")), Mci::ErrBadTimeFormat);
 }
 
 TEST_F(MciTest, DriverEntriesOfSystemIni)

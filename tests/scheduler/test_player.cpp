@@ -87,11 +87,11 @@ protected:
         player().setState(&state);
         player().setHost(&host);
         player().StopPlaying.setEnabled(false);
-        modMultimedia::setCommandObserver([this](const QString &c) { sent << c; });
+        player().Sound.commandObserver = [this](const QString &c) { sent << c; };
     }
     void TearDown() override
     {
-        modMultimedia::setCommandObserver(nullptr);
+        player().Sound.commandObserver = nullptr;
         player().setHost(nullptr);
         player().mpStop();
         player().StopPlaying.setEnabled(false);
@@ -151,7 +151,7 @@ TEST_F(PlayerTest, PlaysTheWholeFileAndWaitsForIt)
     EXPECT_FALSE(state.PlayStopped); // it ran to its end
     EXPECT_TRUE(state.PlayingFlags[0]);
     EXPECT_TRUE(player().StopPlaying.isEnabled());
-    EXPECT_TRUE(Mci::openAliases().isEmpty());
+    EXPECT_TRUE(player().Sound.openAliases().isEmpty());
     // buttons turned into "Stop" while it played and back to their names after
     ASSERT_GE(host.captions.size(), 10);
     EXPECT_EQ(host.captions.filter(QStringLiteral("=Stop")).size(), 5);
@@ -329,7 +329,7 @@ TEST_F(PlayerTest, ANestedPlayReplacesTheSoundAndTheEarlierCallReturnsAfterIt)
     EXPECT_FALSE(state.PlayerBusy);
     EXPECT_EQ(GetVolume(MasterVolume), 30);
     EXPECT_EQ(GetVolume(WaveVolume), 70);
-    EXPECT_TRUE(Mci::openAliases().isEmpty());
+    EXPECT_TRUE(player().Sound.openAliases().isEmpty());
     EXPECT_TRUE(Common::RecentBoxes().isEmpty());
 }
 

@@ -42,14 +42,12 @@ protected:
     {
         Common::setInterface({true, false, false, false});
         Platform::DeleteSetting(Platform::AppName, QStringLiteral("Settings"));
-        frmRuruz::setLink(&link);
     }
     void TearDown() override
     {
         if (frmRuruz *g = frmRuruz::instance())
             g->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmRuruz::setLink(nullptr);
         Common::setInterface({false, true, false, false});
     }
     // Fajr 04:00, Zuhr 12:30, Asr 04:00 pm, Maghrib 07:00 pm, Isha 08:30 pm, Sunrise 05:30
@@ -86,7 +84,7 @@ TEST_F(Guide, LoadsTheStoredMinutesOverTheDefaultsAndPutsThemInForce)
     store(1, QStringLiteral("7"));
     store(2, QStringLiteral("12.5")); // halves to the even neighbour
     store(4, QStringLiteral("0"));    // no iqama for Isha
-    frmRuruz g;
+    frmRuruz g(link);
     const char *const boxes[5] = {"25", "7", "12", "5", "0"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(g.txtIqama[i]->text(), QString::fromLatin1(boxes[i])) << i;
@@ -98,7 +96,7 @@ TEST_F(Guide, LoadsTheStoredMinutesOverTheDefaultsAndPutsThemInForce)
 
 TEST_F(Guide, ATypedDelayIsStoredAndCountsAtOnce)
 {
-    frmRuruz g;
+    frmRuruz g(link);
     inForce.clear();
     g.txtIqama[1]->setText(QStringLiteral("20 min"));
     EXPECT_EQ(stored(1), QStringLiteral("20"));
@@ -110,14 +108,14 @@ TEST_F(Guide, ATypedDelayIsStoredAndCountsAtOnce)
     EXPECT_EQ(g.IqamaDelay[0], 0);
 
     // the next opening reads what was typed
-    frmRuruz again;
+    frmRuruz again(link);
     EXPECT_EQ(again.txtIqama[1]->text(), QStringLiteral("20"));
     EXPECT_EQ(again.txtIqama[0]->text(), QStringLiteral("0"));
 }
 
 TEST_F(Guide, HoveringATextShowsItsPeriodInTheBoxes)
 {
-    QPointer<frmRuruz> g = frmRuruz::Open(program);
+    QPointer<frmRuruz> g = frmRuruz::Open(program, &link);
     ASSERT_TRUE(g);
     // a real mouse move over the last-third text
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -144,7 +142,7 @@ TEST_F(Guide, HoveringATextShowsItsPeriodInTheBoxes)
 
 TEST_F(Guide, CaptionsInBothLanguages)
 {
-    QPointer<frmRuruz> g = frmRuruz::Open(program);
+    QPointer<frmRuruz> g = frmRuruz::Open(program, &link);
     ASSERT_TRUE(g);
     struct Row { QWidget *control; const char *arabic, *english; };
     const std::vector<Row> rows = {
@@ -213,14 +211,12 @@ TEST_F(Guide, CaptionsInBothLanguages)
 
 TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
 {
-    frmRuruz::setLink(nullptr);
-    EXPECT_THROW(frmRuruz::Open(program), std::logic_error) << "a guide without the program is a wiring fault";
+    EXPECT_THROW(frmRuruz::Open(program, nullptr), std::logic_error) << "a guide without the program is a wiring fault";
     EXPECT_EQ(frmRuruz::instance(), nullptr);
-    frmRuruz::setLink(&link);
 
-    QPointer<frmRuruz> g = frmRuruz::Open(program);
+    QPointer<frmRuruz> g = frmRuruz::Open(program, &link);
     ASSERT_TRUE(g);
-    EXPECT_EQ(frmRuruz::Open(program), g.data()) << "one guide";
+    EXPECT_EQ(frmRuruz::Open(program, &link), g.data()) << "one guide";
     const auto click = [](QWidget *w) {
         const QPointF at(5, 5);
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -231,12 +227,12 @@ TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
     };
     click(g->imgMinimize);
     EXPECT_TRUE(g->windowState() & Qt::WindowMinimized);
-    frmRuruz::Open(program); // the buttons that open the guide bring it back
+    frmRuruz::Open(program, &link); // the buttons that open the guide bring it back
     EXPECT_FALSE(g->windowState() & Qt::WindowMinimized);
     click(g->imgClose);
     EXPECT_EQ(frmRuruz::instance(), nullptr);
     // opened again at once, before the closed one is gone: a new guide that stays
-    QPointer<frmRuruz> next = frmRuruz::Open(program);
+    QPointer<frmRuruz> next = frmRuruz::Open(program, &link);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(g);
     ASSERT_TRUE(next);
@@ -246,5 +242,5 @@ TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
 TEST_F(Guide, NotOpenedWhileTheProgramIsClosing)
 {
     program.Closing = true;
-    EXPECT_EQ(frmRuruz::Open(program), nullptr);
+    EXPECT_EQ(frmRuruz::Open(program, &link), nullptr);
 }

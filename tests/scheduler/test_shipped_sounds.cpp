@@ -26,7 +26,8 @@ TEST(ShippedSounds, EveryNameThePlayerIsGivenExistsAndPlays)
     const auto seeded = Platform::Paths::prepareProgramFolder(home.path(), Platform::Paths::installedDataFolder());
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
 
-    modMultimedia::MediaRecord m{QStringLiteral("DozadeMP3")};
+    Mci::Devices devices; // SDL2_mixer
+    modMultimedia::MediaRecord m{QStringLiteral("DozadeMP3"), &devices};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = Platform::Paths::caseBlind(home.path(), name);

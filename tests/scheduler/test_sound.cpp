@@ -20,7 +20,7 @@ const QString kFixtures = QStringLiteral(ROVUZU_TEST_FIXTURES "/sound/");
 class SoundTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Mci::SdlSoundBackend::ensureDevice(); }
-    void TearDown() override { Mci::closeAll(); }
+    void TearDown() override { devices.closeAll(); }
 
     // Polls the mode every 10 ms until it is no longer "playing" or "paused"; returns the time
     // it took and keeps every position read.
@@ -43,7 +43,8 @@ protected:
         return OpenMedia(0, media, kFixtures + name, QStringLiteral("MPEGVideo"));
     }
 
-    MediaRecord media{QStringLiteral("DozadeMP3")};
+    Mci::Devices devices; // SDL2_mixer
+    MediaRecord media{QStringLiteral("DozadeMP3"), &devices};
     QList<qint32> positions;
 };
 
@@ -126,7 +127,7 @@ TEST_F(SoundTest, StopEndsAtOnceAndAnotherDeviceReplacesTheSound)
     EXPECT_EQ(GetMediaMode(media), QStringLiteral("stopped"));
     EXPECT_NEAR(GetMediaPosition(media), 200, 120);
 
-    MediaRecord other{QStringLiteral("Other")};
+    MediaRecord other{QStringLiteral("Other"), &devices};
     ASSERT_EQ(OpenMedia(0, other, kFixtures + QStringLiteral("tone-1500ms.wav"), QStringLiteral("waveaudio")),
               QStringLiteral("Success"));
     ASSERT_EQ(PlayMedia(media, QString(), QString()), QStringLiteral("Success"));

@@ -25,7 +25,7 @@ protected:
             return path.endsWith(QLatin1String("ATH_MACCA1.mp3")) ? 180000 : 2000;
         });
         backend = b.get();
-        Mci::setBackend(std::move(b));
+        frmPlayer::instance().Sound.setBackend(std::move(b));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         for (const char *name : {"ATH_MACCA1.mp3", "Iqama.mp3"}) {
             QFile f(home.filePath(QString::fromLatin1(name)));
@@ -43,7 +43,7 @@ protected:
         frmPlayer::instance().setState(nullptr);
         frmPlayer::instance().setProgramState(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
-        Mci::setBackend(nullptr);
+        frmPlayer::instance().Sound.setBackend(nullptr);
     }
 
     TestSupport::FreshProgramFolder home;

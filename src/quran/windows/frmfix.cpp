@@ -15,9 +15,6 @@
 
 namespace {
 
-// the answer of the review the nested loop waits for: stop() is static, called at the program's end
-bool g_stopped = false;
-
 QRect twips(double left, double top, double width, double height)
 {
     return Platform::twipsRect(left, top, width, height);
@@ -181,11 +178,16 @@ void frmFix::closeEvent(QCloseEvent *e)
 
 bool frmFix::Review(Quran::QuranText &quran, DataBase::Connection *holyQuran, const Quran::ReviewRequest &request)
 {
-    // one correction window at a time: an older one goes first
-    if (Common::windows().find<frmFix>())
-        Common::windows().find<frmFix>()->close();
-    g_stopped = false;
+    // one correction window at a time: an older one goes first; its review, waiting further
+    // down, ends as this one does
+    bool *outer = nullptr;
+    if (frmFix *older = Common::windows().find<frmFix>()) {
+        outer = older->stopped_;
+        older->close();
+    }
+    bool stopped = false;
     auto *w = new frmFix(quran, holyQuran);
+    w->stopped_ = &stopped;
     Quran::FixModel &m = w->model();
     m.txtSora = QString::number(request.sura);
     m.txtAia = QString::number(request.verse);
@@ -201,12 +203,16 @@ bool frmFix::Review(Quran::QuranText &quran, DataBase::Connection *holyQuran, co
     connect(w, &QObject::destroyed, &wait, &QEventLoop::quit);
     if (open)
         wait.exec();
-    return !g_stopped;
+    if (stopped && outer)
+        *outer = true;
+    return !stopped;
 }
 
 void frmFix::stop()
 {
-    g_stopped = true;
-    if (Common::windows().find<frmFix>())
-        Common::windows().find<frmFix>()->close();
+    if (frmFix *w = Common::windows().find<frmFix>()) {
+        if (w->stopped_)
+            *w->stopped_ = true;
+        w->close();
+    }
 }

@@ -52,4 +52,6 @@ private:
     void takeBoxes();
     void said(bool ok, const QString &why);
     Quran::FixModel model_;
+    // the answer of the review waiting for this window (null: none waits)
+    bool *stopped_ = nullptr;
 };

@@ -53,44 +53,30 @@ void setBack(QWidget *w, quint32 color)
 
 } // namespace
 
-namespace {
-// the program's link, installed by the scheduler's wiring: the guide opens from static openers
-frmRuruz::Link *g_link = nullptr;
-}
-
-void frmRuruz::setLink(Link *link)
-{
-    g_link = link;
-}
-
-frmRuruz::Link &frmRuruz::link()
-{
-    return Common::RequiredSeam(g_link, "frmRuruz", "program link");
-}
-
 frmRuruz *frmRuruz::instance()
 {
     return Common::windows().find<frmRuruz>();
 }
 
-frmRuruz *frmRuruz::Open(const Common::ProgramState &state)
+frmRuruz *frmRuruz::Open(const Common::ProgramState &state, Link *link)
 {
     if (state.Closing)
         return nullptr;
-    link(); // a guide without the program would show times it cannot read
+    Link &given = Common::RequiredSeam(link, "frmRuruz", "program link", "given");
     frmRuruz *w = Common::windows().find<frmRuruz>();
     if (!w) {
-        w = new frmRuruz;
+        w = new frmRuruz(given);
         Common::windows().keep(w);
     }
     Common::ShowForm(w);
     return w;
 }
 
-frmRuruz::frmRuruz(QWidget *parent)
+frmRuruz::frmRuruz(Link &link, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmRuruz"), .title = QStringLiteral("Ruruz"),
                      .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
-                    parent)
+                    parent),
+      link_(link)
 {
     if (!Common::windows().find<frmRuruz>())
         Common::windows().keep<frmRuruz>(this);
@@ -286,7 +272,7 @@ void frmRuruz::txtIqama_Change(int index)
         return;
     const QString typed = txtIqama[index]->text();
     // The new minutes count from now on, not only after the next start.
-    link().setIqamaDelay(index, typed);
+    link_.setIqamaDelay(index, typed);
     if (const auto minutes = PeriodGuide::StoredDelay(PeriodGuide::StoredDelayText(typed)))
         IqamaDelay[index] = *minutes;
 }
@@ -304,7 +290,7 @@ void frmRuruz::sTime_MouseMove(int index)
     Common::RunStep("frmRuruz", [&] {
         PeriodGuide::ShownTimes shown;
         for (int i = 0; i < 6; ++i)
-            shown[i] = link().shownTime(i);
+            shown[i] = link_.shownTime(i);
         const PeriodGuide::Period p = PeriodGuide::PeriodOf(index, shown);
         if (!p.changes)
             return;

@@ -24,8 +24,8 @@ public:
     static constexpr int WidthTwips = 9375;
     static constexpr int HeightTwips = 5625;
 
-    // What the guide reads of, and tells, the rest of the program. The program installs one
-    // before the guide can open; a guide reaching for it without one is a wiring fault.
+    // What the guide reads of, and tells, the rest of the program; the guide keeps the one it
+    // was opened with, which outlives it.
     class Link {
     public:
         virtual ~Link() = default;
@@ -35,15 +35,14 @@ public:
         // uses them from now on (0: none).
         virtual void setIqamaDelay(int index, const QString &typed) = 0;
     };
-    static void setLink(Link *link); // null: none (the program's end, tests)
-    static Link &link();             // std::logic_error when none is installed
 
     // Loads the guide when it is not loaded and shows it (Common::ShowForm); nothing once the
-    // program is closing.
-    static frmRuruz *Open(const Common::ProgramState &state);
+    // program is closing. A guide without a link would show times it cannot read: a wiring
+    // fault, std::logic_error.
+    static frmRuruz *Open(const Common::ProgramState &state, Link *link);
     static frmRuruz *instance();
 
-    explicit frmRuruz(QWidget *parent = nullptr);
+    explicit frmRuruz(Link &link, QWidget *parent = nullptr);
     ~frmRuruz() override;
 
     // ---- controls --------------------------------------------------------------------------------
@@ -78,5 +77,6 @@ protected:
 private:
     void build();
     void Form_Load();
+    Link &link_;
     bool loading_ = false;
 };
