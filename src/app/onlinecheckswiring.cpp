@@ -92,20 +92,20 @@ private:
 
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
-    ChecksHosts(const Common::ProgramState &state, frmMain *f)
-        : host(state, f), form(f), schedule(version, [this]() -> bool & {
-              return form ? form->UpgradeRequested : noRequest;
-          })
+    ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::TimeService *standIn)
+        : host(state, f), clock(standIn ? *standIn : timedated), form(f),
+          schedule(version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
     {
     }
     ~ChecksHosts() override
     {
         schedule.Stop();
         TakeBack<Online::ChecksHost>(&host, Online::checksHost, Online::install);
-        TakeBack<Online::TimeService>(&timeService, Online::timeService, Online::install);
     }
     AppChecksHost host;
-    Online::TimedatedService timeService;
+    // the system's time service; its answers still waiting go with it, before the host they tell
+    Online::TimedatedService timedated;
+    Online::ClockCheck clock;
     Online::VersionCheck version;
     QPointer<frmMain> form;
     bool noRequest = false; // the request flag read while no main window is there
@@ -127,15 +127,14 @@ void openEvaluation()
 
 } // namespace
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts)
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts, Online::TimeService *timeService)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f);
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, timeService);
     Online::install(&w.host);
-    Online::install(&w.timeService);
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
-    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
+    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [clock = &w.clock] { clock->CheckServerTime(true); });
     // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
     MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
     MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });

@@ -6,10 +6,17 @@
 
 class frmMain;
 
+namespace Online {
+class TimeService;
+}
+
 namespace App {
 
 class ProgramHosts;
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, ProgramHosts &hosts);
+// timeService: the time service the clock check asks to move the clock; nullptr for the
+// system's own (systemd-timedated).
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, ProgramHosts &hosts,
+                      Online::TimeService *timeService);
 
 } // namespace App

@@ -25,7 +25,6 @@
 #include "online/onlinehost.h"
 #include "core/uistate.h"
 #include "online/checkshost.h"
-#include "online/servertime.h"
 #include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
@@ -37,7 +36,7 @@ namespace App {
 
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                      AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases,
-                     mSystray::Tray &tray, ProgramHosts &hosts)
+                     mSystray::Tray &tray, ProgramHosts &hosts, Online::TimeService *timeService)
 {
     WireEngineReports(hosts);
     // the mirrors and the content packs: the live settings, the network, the browser
@@ -67,7 +66,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
     // the clock and version checks, their schedule and the evaluation window
-    WireOnlineChecks(mainLoad, mainForm, hosts);
+    WireOnlineChecks(mainLoad, mainForm, hosts, timeService);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
@@ -96,7 +95,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Online::onlineHost();
     Online::downloadCall();
     Online::checksHost();
-    Online::timeService();
     scheduler.scheduler().neighbours();
     frmRuruz::link();
     Settings::RequireSeams();

@@ -1,7 +1,6 @@
 #include "online/servertime.h"
 
 #include "core/log.h"
-#include "core/seam.h"
 #include "engine/astronomy/summertime.h"
 #include "online/checkshost.h"
 #include "online/http.h"
@@ -19,9 +18,6 @@
 namespace Online {
 
 namespace {
-
-// the clock-setting service, installed by the wiring: CheckServerTime is a free function
-TimeService *g_service = nullptr;
 
 QString stamp(const QDateTime &t)
 {
@@ -132,17 +128,7 @@ void TimedatedService::AdjustClock(qint64 usec, Answer answer)
     });
 }
 
-void install(TimeService *service)
-{
-    g_service = service;
-}
-
-TimeService &timeService()
-{
-    return Common::RequiredSeam(g_service, "Online", "time service");
-}
-
-ClockCheckResult CheckServerTime(bool force)
+ClockCheckResult ClockCheck::CheckServerTime(bool force)
 {
     ChecksHost &host = checksHost();
     const bool arabic = onlineHost().OpArabic();
@@ -228,7 +214,7 @@ ClockCheckResult CheckServerTime(bool force)
     // the time service's answer ends the check when it comes, here or later from the event loop
     auto check = std::make_shared<ClockCheckResult>(result);
     check->end = ClockCheckEnd::Asked;
-    timeService().AdjustClock(result.difference * 1000000, [check, arabic](bool ok, const QString &why) {
+    service_.AdjustClock(result.difference * 1000000, [check, arabic](bool ok, const QString &why) {
         try {
             ChecksHost &host = checksHost();
             const auto tell = [&](const QString &english, const QString &arabicText) {

@@ -69,11 +69,6 @@ private:
     std::unique_ptr<QObject> pending_;
 };
 
-// Installs the service (nullptr takes it away).
-void install(TimeService *service);
-// The installed service; std::logic_error when there is none.
-TimeService &timeService();
-
 // What one clock check found.
 enum class ClockCheckEnd {
     Offline,     // not online and not forced: nothing asked
@@ -95,10 +90,20 @@ struct ClockCheckResult {
     QString error;
 };
 
-// frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
-// every outcome; without it only a difference of a minute or more is shown (the program's
-// alarms compare minutes). A correction the user agreed to returns Asked while the time service
-// has not answered yet; its answer is told and logged when it comes.
-ClockCheckResult CheckServerTime(bool force);
+// The clock check of the main window's Adjust Time, the calendar's Adj Time and the schedule,
+// with the time service it asks to move the clock. The service must outlive the check.
+class ClockCheck {
+public:
+    explicit ClockCheck(TimeService &service) : service_(service) {}
+
+    // frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
+    // every outcome; without it only a difference of a minute or more is shown (the program's
+    // alarms compare minutes). A correction the user agreed to returns Asked while the time
+    // service has not answered yet; its answer is told and logged when it comes.
+    ClockCheckResult CheckServerTime(bool force);
+
+private:
+    TimeService &service_;
+};
 
 } // namespace Online

@@ -133,7 +133,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"online host", held(Online::onlineHost)},
         {"download call", held(Online::downloadCall)},
         {"checks host", held(Online::checksHost)},
-        {"time service", held(Online::timeService)},
         {"settings' system", held(Settings::systemServices)},
         {"settings' current city", held(Settings::currentCity)},
         {"city host", held(CitySetup::cityHost)},

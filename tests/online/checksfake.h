@@ -94,8 +94,6 @@ public:
 
 class FakeTimeService final : public Online::TimeService {
 public:
-    FakeTimeService() { Online::install(this); }
-    ~FakeTimeService() override { Online::install(static_cast<Online::TimeService *>(nullptr)); }
     void AdjustClock(qint64 usec, Answer answer) override
     {
         asked << usec;
