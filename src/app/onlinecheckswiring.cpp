@@ -93,14 +93,13 @@ private:
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
     ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::TimeService *standIn)
-        : host(state, f), clock(standIn ? *standIn : timedated), form(f),
-          schedule(version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
+        : host(state, f), clock(host, standIn ? *standIn : timedated), version(host), form(f),
+          schedule(host, version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
     {
     }
     ~ChecksHosts() override
     {
         schedule.Stop();
-        TakeBack<Online::ChecksHost>(&host, Online::checksHost, Online::install);
     }
     AppChecksHost host;
     // the system's time service; its answers still waiting go with it, before the host they tell
@@ -115,11 +114,11 @@ struct ChecksHosts final : Wired {
 };
 
 // One evaluation window at a time; each opening starts empty.
-void openEvaluation()
+void openEvaluation(Online::ChecksHost &host)
 {
     frmOpenion *open = Common::windows().find<frmOpenion>();
     if (!open) {
-        open = new frmOpenion;
+        open = new frmOpenion(host);
         Common::windows().keep(open);
     }
     Common::ShowForm(open);
@@ -130,7 +129,6 @@ void openEvaluation()
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts, Online::TimeService *timeService)
 {
     ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, timeService);
-    Online::install(&w.host);
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
@@ -139,7 +137,7 @@ void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &ho
     MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
     MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
     MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
+    MainWindow::openers().set(QStringLiteral("frmOpenion"), [host = &w.host] { openEvaluation(*host); });
 
     // the two online timers start with the clock timers and stop when the main window goes
     mainLoad.appendAction(MainLoad::StepId::ClockTimers, [schedule] {

@@ -24,7 +24,6 @@
 #include "online/download.h"
 #include "online/onlinehost.h"
 #include "core/uistate.h"
-#include "online/checkshost.h"
 #include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
@@ -94,7 +93,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     Common::mirrorHost();
     Online::onlineHost();
     Online::downloadCall();
-    Online::checksHost();
     scheduler.scheduler().neighbours();
     frmRuruz::link();
     Settings::RequireSeams();

@@ -17,9 +17,8 @@ QString ProgramVersionFact(bool sqlServer)
            (sqlServer ? QStringLiteral(".SQL") : QStringLiteral(".MDB"));
 }
 
-InstallationFacts CurrentFacts()
+InstallationFacts CurrentFacts(ChecksHost &host)
 {
-    ChecksHost &host = checksHost();
     InstallationFacts f;
     f.machineId = AuthID::GetMachineID();
     f.version = ProgramVersionFact(Common::IsSQLServer != 0);
@@ -88,9 +87,8 @@ QStringList EvaluationSources(bool arabic)
             QStringLiteral("Computer Magazine"), QStringLiteral("Other, pls mention in Notes")};
 }
 
-EvaluationSent SendEvaluation(const QByteArray &body, QString *why)
+EvaluationSent SendEvaluation(ChecksHost &host, const QByteArray &body, QString *why)
 {
-    ChecksHost &host = checksHost();
     host.MirrorSite();
     const Reply reply = Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout);
     if (reply.status == 200) {

@@ -2,7 +2,6 @@
 
 #include "core/busy.h"
 #include "core/log.h"
-#include "online/checkshost.h"
 #include "online/onlinestamps.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/clock.h"
@@ -20,8 +19,8 @@ int DueDays(const QString &text, int floor)
     return days < floor ? floor : static_cast<int>(std::min(days, 36500.0));
 }
 
-Schedule::Schedule(VersionCheck &version, ClockCheck &clock, std::function<bool &()> requested)
-    : version_(version), clock_(clock), requested_(std::move(requested))
+Schedule::Schedule(ChecksHost &host, VersionCheck &version, ClockCheck &clock, std::function<bool &()> requested)
+    : host_(host), version_(version), clock_(clock), requested_(std::move(requested))
 {
     Timer5.setInterval(60000);
     Timer4.setInterval(1500);
@@ -44,7 +43,7 @@ void Schedule::Stop()
 
 void Schedule::Timer5_Timer()
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     if (!host.ProgramReady())
         return;
     const QDateTime now = Platform::clock().now();

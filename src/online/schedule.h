@@ -21,7 +21,8 @@ int DueDays(const QString &text, int floor);
 class Schedule {
 public:
     // requested: frmMain.UpgradeRequested, which the menu command sets.
-    Schedule(VersionCheck &version, ClockCheck &clock, std::function<bool &()> requested);
+    // host, version and clock must outlive the schedule.
+    Schedule(ChecksHost &host, VersionCheck &version, ClockCheck &clock, std::function<bool &()> requested);
 
     Platform::HubTimer Timer5{QStringLiteral("frmMain.Timer5")}; // the schedule, every minute
     Platform::HubTimer Timer4{QStringLiteral("frmMain.Timer4")}; // a requested version check
@@ -37,6 +38,7 @@ public:
     void UpgradeClick();
 
 private:
+    ChecksHost &host_;
     VersionCheck &version_;
     ClockCheck &clock_;
     std::function<bool &()> requested_;

@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "engine/astronomy/summertime.h"
-#include "online/checkshost.h"
 #include "online/http.h"
 #include "online/onlinestamps.h"
 #include "platform/system/clock.h"
@@ -130,7 +129,7 @@ void TimedatedService::AdjustClock(qint64 usec, Answer answer)
 
 ClockCheckResult ClockCheck::CheckServerTime(bool force)
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     const bool arabic = onlineHost().OpArabic();
     ClockCheckResult result;
     Common::WriteLog(QStringLiteral("Check Server Time"));
@@ -214,9 +213,8 @@ ClockCheckResult ClockCheck::CheckServerTime(bool force)
     // the time service's answer ends the check when it comes, here or later from the event loop
     auto check = std::make_shared<ClockCheckResult>(result);
     check->end = ClockCheckEnd::Asked;
-    service_.AdjustClock(result.difference * 1000000, [check, arabic](bool ok, const QString &why) {
+    service_.AdjustClock(result.difference * 1000000, [check, arabic, &host = host_](bool ok, const QString &why) {
         try {
-            ChecksHost &host = checksHost();
             const auto tell = [&](const QString &english, const QString &arabicText) {
                 host.MBox(arabic ? arabicText : english, 7, 1, 9, QStringLiteral("Upgrade"), -1);
             };
@@ -234,7 +232,7 @@ ClockCheckResult ClockCheck::CheckServerTime(bool force)
             tell(QStringLiteral("Date/time updated"), QStringLiteral("تم ضبط الوقت"));
             Common::WriteLog(QStringLiteral("Check Server Time Exit"));
         } catch (const std::exception &e) {
-            // the program is ending: the answer has no one to tell
+            // the answer may come from the event loop, which no exception may reach
             Common::WriteLog(QStringLiteral("Check Server Time Error ") + QString::fromUtf8(e.what()));
         }
     });

@@ -6,6 +6,7 @@
 // clock read in the same zone. It never sets the clock from a web page by itself: it shows the
 // difference, and when the user agrees the correction goes to the system's time service, which
 // asks the user's consent itself (systemd-timedated over D-Bus, polkit).
+#include "online/checkshost.h"
 #include "online/onlinehost.h"
 
 #include <QDateTime>
@@ -91,10 +92,11 @@ struct ClockCheckResult {
 };
 
 // The clock check of the main window's Adjust Time, the calendar's Adj Time and the schedule,
-// with the time service it asks to move the clock. The service must outlive the check.
+// with the program around it and the time service it asks to move the clock. Both must outlive
+// the check.
 class ClockCheck {
 public:
-    explicit ClockCheck(TimeService &service) : service_(service) {}
+    ClockCheck(ChecksHost &host, TimeService &service) : host_(host), service_(service) {}
 
     // frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
     // every outcome; without it only a difference of a minute or more is shown (the program's
@@ -103,6 +105,7 @@ public:
     ClockCheckResult CheckServerTime(bool force);
 
 private:
+    ChecksHost &host_;
     TimeService &service_;
 };
 

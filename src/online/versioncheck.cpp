@@ -3,7 +3,6 @@
 #include "core/helpers/sitenotice.h"
 #include "core/common.h"
 #include "core/log.h"
-#include "online/checkshost.h"
 #include "online/http.h"
 #include "online/onlinestamps.h"
 #include "platform/system/clock.h"
@@ -168,7 +167,7 @@ QString DownloadPage(const QString &mirrorSite)
 
 bool VersionCheck::CheckServerVersion(bool manual)
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     const bool arabic = onlineHost().OpArabic();
     Common::WriteLog(QStringLiteral("Check Server Version"));
     const auto exit = [](bool result) {
@@ -238,7 +237,7 @@ bool VersionCheck::CheckServerVersion(bool manual)
 
 void VersionCheck::showPage()
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     const QString site = host.MirrorSite();
     if (site.isEmpty())
         return;
@@ -257,7 +256,7 @@ void VersionCheck::ShowOneTimeMessage()
     if (number(OneTimeMessageID).value_or(0) <= 0) {
         // asked for by the user: said, not left to silence
         const bool arabic = onlineHost().OpArabic();
-        checksHost().MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
+        host_.MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
                                  : QStringLiteral("The program's site has no message for you now."),
                           7, 1, 9, QStringLiteral("OneTimeMessage"), -1);
         return;
@@ -267,7 +266,7 @@ void VersionCheck::ShowOneTimeMessage()
 
 bool VersionCheck::Upgrade()
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     const bool arabic = onlineHost().OpArabic();
     Common::WriteLog(QStringLiteral("Upgrade Check"));
     host.OpenApp();

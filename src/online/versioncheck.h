@@ -10,6 +10,7 @@
 //
 // An upgrade never runs anything that came from the web: the offer, once the user says yes,
 // opens the makers' download page in the browser.
+#include "online/checkshost.h"
 #include "online/onlinehost.h"
 
 #include <QString>
@@ -43,8 +44,11 @@ bool IsNewerVersion(const QString &version);
 qint32 CheckSite(const QString &site, const Proxy &proxy);
 
 // The main window's side of the version page: the last usable reply's fields, kept for the run.
+// The program around it (host) must outlive it.
 class VersionCheck {
 public:
+    explicit VersionCheck(ChecksHost &host) : host_(host) {}
+
     // frmMain.CheckServerVersion: true when the version server publishes a newer version.
     // manual: run when the program thinks it is offline, and say "No Updates Found" when nothing
     // is newer. A usable reply that is not newer also brings the books notice, the one-time
@@ -63,6 +67,7 @@ public:
 
 private:
     void showPage();
+    ChecksHost &host_;
     bool pageShown_ = false;
 };
 

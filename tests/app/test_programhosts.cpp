@@ -132,7 +132,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"mirror host", held(Common::mirrorHost)},
         {"online host", held(Online::onlineHost)},
         {"download call", held(Online::downloadCall)},
-        {"checks host", held(Online::checksHost)},
         {"settings' system", held(Settings::systemServices)},
         {"settings' current city", held(Settings::currentCity)},
         {"city host", held(CitySetup::cityHost)},

@@ -22,16 +22,8 @@ struct Box {
 
 class ChecksFake final : public Online::ChecksHost, public Online::OnlineHost {
 public:
-    ChecksFake()
-    {
-        Online::install(static_cast<Online::ChecksHost *>(this));
-        Online::install(static_cast<Online::OnlineHost *>(this));
-    }
-    ~ChecksFake() override
-    {
-        Online::install(static_cast<Online::ChecksHost *>(nullptr));
-        Online::install(static_cast<Online::OnlineHost *>(nullptr));
-    }
+    ChecksFake() { Online::install(static_cast<Online::OnlineHost *>(this)); }
+    ~ChecksFake() override { Online::install(static_cast<Online::OnlineHost *>(nullptr)); }
 
     // OnlineHost
     Online::Proxy proxy() override { return {}; }

@@ -90,7 +90,7 @@ struct ClockFixture : ::testing::Test {
     TestServer server;
     ChecksFake host;
     FakeTimeService service;
-    Online::ClockCheck check{service};
+    Online::ClockCheck check{host, service};
     void SetUp() override
     {
         Platform::setClock(&clock);
@@ -276,9 +276,9 @@ TEST(CheckDue, CountsWholeDaysAndAnUnreadableDateIsDue)
 
 TEST_F(ClockFixture, TheMinuteTickRaisesTheIntervalsAndRunsWhatIsDue)
 {
-    Online::VersionCheck version;
+    Online::VersionCheck version{host};
     bool requested = false;
-    Online::Schedule schedule(version, check, [&]() -> bool & { return requested; });
+    Online::Schedule schedule(host, version, check, [&]() -> bool & { return requested; });
     serverAhead(0);
     server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.70\r\nBooksStamp=1.0\r\nOTM:0]")}});
     Online::SaveSetting(QStringLiteral("CheckVersion"), QStringLiteral("0"));

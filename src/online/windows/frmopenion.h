@@ -15,13 +15,16 @@ class QPushButton;
 class QRadioButton;
 
 namespace Online {
+class ChecksHost;
 struct EvaluationForm;
 }
 
 class frmOpenion : public Common::SkinnedWindow {
     Q_OBJECT
 public:
-    explicit frmOpenion(QWidget *parent = nullptr);
+    // host: the program around the report (the installation's city, its boxes); it must outlive
+    // the window.
+    explicit frmOpenion(Online::ChecksHost &host, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QPlainTextEdit *txtNote = nullptr;
@@ -45,4 +48,5 @@ public:
 
 private:
     void build();
+    Online::ChecksHost &host_;
 };
