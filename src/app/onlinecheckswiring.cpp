@@ -92,8 +92,8 @@ private:
 
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
-    ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::TimeService *standIn)
-        : host(state, f), clock(host, standIn ? *standIn : timedated), version(host), form(f),
+    ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::OnlineHost &online, Online::TimeService *standIn)
+        : host(state, f), online(online), clock(host, online, standIn ? *standIn : timedated), version(host, online), form(f),
           schedule(host, version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
     {
     }
@@ -102,6 +102,7 @@ struct ChecksHosts final : Wired {
         schedule.Stop();
     }
     AppChecksHost host;
+    Online::OnlineHost &online;
     // the system's time service; its answers still waiting go with it, before the host they tell
     Online::TimedatedService timedated;
     Online::ClockCheck clock;
@@ -114,11 +115,11 @@ struct ChecksHosts final : Wired {
 };
 
 // One evaluation window at a time; each opening starts empty.
-void openEvaluation(Online::ChecksHost &host)
+void openEvaluation(Online::ChecksHost &host, Online::OnlineHost &online)
 {
     frmOpenion *open = Common::windows().find<frmOpenion>();
     if (!open) {
-        open = new frmOpenion(host);
+        open = new frmOpenion(host, online);
         Common::windows().keep(open);
     }
     Common::ShowForm(open);
@@ -126,9 +127,10 @@ void openEvaluation(Online::ChecksHost &host)
 
 } // namespace
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts, Online::TimeService *timeService)
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, Online::OnlineHost &online, ProgramHosts &hosts,
+                      Online::TimeService *timeService)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, timeService);
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, online, timeService);
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
@@ -137,7 +139,7 @@ void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &ho
     MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
     MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
     MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [host = &w.host] { openEvaluation(*host); });
+    MainWindow::openers().set(QStringLiteral("frmOpenion"), [w = &w] { openEvaluation(w->host, w->online); });
 
     // the two online timers start with the clock timers and stop when the main window goes
     mainLoad.appendAction(MainLoad::StepId::ClockTimers, [schedule] {

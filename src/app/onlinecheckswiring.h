@@ -7,6 +7,7 @@
 class frmMain;
 
 namespace Online {
+class OnlineHost;
 class TimeService;
 }
 
@@ -14,9 +15,9 @@ namespace App {
 
 class ProgramHosts;
 
-// timeService: the time service the clock check asks to move the clock; nullptr for the
-// system's own (systemd-timedated).
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, ProgramHosts &hosts,
+// online: the settings' proxy and language (from WireOnline); timeService: the time service the
+// clock check asks to move the clock, nullptr for the system's own (systemd-timedated).
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, Online::OnlineHost &online, ProgramHosts &hosts,
                       Online::TimeService *timeService);
 
 } // namespace App

@@ -8,7 +8,6 @@
 #include "mainwindow/mainload.h"
 #include "mainwindow/openers.h"
 #include "online/download.h"
-#include "online/onlinehost.h"
 #include "online/windows/frmdownload.h"
 #include "online/windows/frmupdates.h"
 #include "settings/setupmodel.h"
@@ -31,47 +30,48 @@ public:
 // frmMain.HttpDownload: a fresh download window for every call, with the settings' proxy.
 class AppDownloadCall final : public Online::DownloadCall {
 public:
-    Common::ProgramState *state = nullptr;
+    AppDownloadCall(Common::ProgramState &state, Online::OnlineHost &host) : state_(state), host_(host) {}
     Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) override
     {
         Common::WriteLog(QStringLiteral("Downloading ") + URL + u' ' + Fname);
-        frmDownload window(*state);
+        frmDownload window(state_);
         Online::DownloadLimits limits;
         limits.maxBytes = maxBytes;
-        const Online::DownloadResult r = window.HttpDownload(URL, Fname, Online::onlineHost().proxy(), limits);
+        const Online::DownloadResult r = window.HttpDownload(URL, Fname, host_.proxy(), limits);
         Common::WriteLog(QStringLiteral("Download Exit"));
         return r;
     }
+    Online::Proxy proxy() override { return host_.proxy(); }
+
+private:
+    Common::ProgramState &state_;
+    Online::OnlineHost &host_;
 };
 
 struct OnlineHosts final : Wired {
-    ~OnlineHosts() override
-    {
-        TakeBack<Online::OnlineHost>(&host, Online::onlineHost, Online::install);
-        TakeBack<Online::DownloadCall>(&call, Online::downloadCall, Online::install);
-    }
+    explicit OnlineHosts(Common::ProgramState &state) : call(state, host) {}
+    ~OnlineHosts() override { TakeBack<Online::DownloadCall>(&call, Online::downloadCall, Online::install); }
     AppOnlineHost host;
     AppDownloadCall call;
 };
 
-bool CheckMissingFiles(Common::ProgramState &state)
+bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host)
 {
-    return frmUpdates::CheckMissingFiles(state, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
+    return frmUpdates::CheckMissingFiles(state, host, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
 }
 
 } // namespace
 
-void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
+Online::OnlineHost &WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     Common::ProgramState &state = mainLoad.state();
-    OnlineHosts &w = hosts.make<OnlineHosts>();
-    Online::install(&w.host);
-    w.call.state = &state;
+    OnlineHosts &w = hosts.make<OnlineHosts>(state);
     Online::install(&w.call);
+    Online::OnlineHost *host = &w.host;
 
     // the start-up waits for the missing components; a required one still missing ends it
-    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state] {
-        if (CheckMissingFiles(state))
+    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state, host] {
+        if (CheckMissingFiles(state, *host))
             return true;
         const bool arabic = Settings::live().OpArabic.Value();
         MBoxMod::MBox(arabic ? QStringLiteral("بحاجة الى تنزيل بعض الملفات\r\n\r\nسيتم الخروج الان")
@@ -81,7 +81,8 @@ void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
         return false;
     });
     // the main window's Missing Files command: the same check, its answer not needed
-    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state] { CheckMissingFiles(state); });
+    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state, host] { CheckMissingFiles(state, *host); });
+    return w.host;
 }
 
 } // namespace App

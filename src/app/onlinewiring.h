@@ -5,11 +5,16 @@
 namespace MainLoad {
 class Sequence;
 }
+namespace Online {
+class OnlineHost;
+}
 
 namespace App {
 
 class ProgramHosts;
 
-void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts);
+// Returns the settings' proxy and language as the online services read them; it lives as long as
+// hosts.
+Online::OnlineHost &WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts);
 
 } // namespace App

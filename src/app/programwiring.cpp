@@ -22,7 +22,6 @@
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
 #include "online/download.h"
-#include "online/onlinehost.h"
 #include "core/uistate.h"
 #include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
@@ -41,7 +40,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the mirrors and the content packs: the live settings, the network, the browser
     WireMirrors(mainLoad.state(), hosts);
     // the online services: the settings' proxy and language, the download call with its window
-    WireOnline(mainLoad, hosts);
+    Online::OnlineHost &online = WireOnline(mainLoad, hosts);
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends
@@ -65,7 +64,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
     // the clock and version checks, their schedule and the evaluation window
-    WireOnlineChecks(mainLoad, mainForm, hosts, timeService);
+    WireOnlineChecks(mainLoad, mainForm, online, hosts, timeService);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
@@ -91,7 +90,6 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // start here, loudly
     Common::requireMainWindowLink();
     Common::mirrorHost();
-    Online::onlineHost();
     Online::downloadCall();
     scheduler.scheduler().neighbours();
     frmRuruz::link();

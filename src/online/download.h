@@ -127,6 +127,9 @@ public:
     virtual ~DownloadCall() = default;
     // maxBytes: the file's known length, -1 when none is known (the transfer's cap then holds)
     virtual DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) = 0;
+    // The proxy the call goes through (the settings' live one), for the requests that go with a
+    // download (its manifest).
+    virtual Proxy proxy() = 0;
 };
 void install(DownloadCall *call);
 DownloadCall &downloadCall();

@@ -87,10 +87,10 @@ QStringList EvaluationSources(bool arabic)
             QStringLiteral("Computer Magazine"), QStringLiteral("Other, pls mention in Notes")};
 }
 
-EvaluationSent SendEvaluation(ChecksHost &host, const QByteArray &body, QString *why)
+EvaluationSent SendEvaluation(ChecksHost &host, OnlineHost &online, const QByteArray &body, QString *why)
 {
     host.MirrorSite();
-    const Reply reply = Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout);
+    const Reply reply = Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout, online.proxy());
     if (reply.status == 200) {
         SaveSetting(QStringLiteral("Openion"), QStringLiteral("4"));
         return EvaluationSent::Sent;
@@ -104,7 +104,7 @@ EvaluationSent SendEvaluation(ChecksHost &host, const QByteArray &body, QString 
         return EvaluationSent::NoReply;
     }
     if (host.AccessInternet()) {
-        const bool arabic = onlineHost().OpArabic();
+        const bool arabic = online.OpArabic();
         bool timedOut = false;
         if (host.MBox(arabic ? QStringLiteral("مشكلة بالانترنت\r\nفحص الحائط الناري والموقع؟")
                              : QStringLiteral("Internet is Unreachable!\r\nCheck Proxy/Firewall and Site?"),

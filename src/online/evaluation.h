@@ -11,6 +11,7 @@
 namespace Online {
 
 class ChecksHost;
+class OnlineHost;
 
 struct EvaluationForm {
     int rating = 0;       // index of the first rating option that is on (0 when none)
@@ -48,6 +49,6 @@ enum class EvaluationSent {
 // Sends the report; the connection hint (the settings window on its first button) follows a
 // refusal by the server while the program believes it is online. When no reply came at all,
 // *why (when given) holds the network's reason and no hint is shown: that is the error path.
-EvaluationSent SendEvaluation(ChecksHost &host, const QByteArray &body, QString *why = nullptr);
+EvaluationSent SendEvaluation(ChecksHost &host, OnlineHost &online, const QByteArray &body, QString *why = nullptr);
 
 } // namespace Online

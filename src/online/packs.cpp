@@ -48,7 +48,7 @@ FetchReport FetchVerified(const QString &site, const QString &sitePath, QString 
         return report(FetchOutcome::Refused, QStringLiteral("no file name in ") + sitePath);
     QString why;
     Manifest manifest;
-    const ManifestCheck check = FetchManifest(site, manifest, &why); // no request without a key
+    const ManifestCheck check = FetchManifest(site, downloadCall().proxy(), manifest, &why); // no request without a key
     if (check == ManifestCheck::NoKey)
         return report(FetchOutcome::NoKey, why);
     if (check != ManifestCheck::Verified)

@@ -130,7 +130,7 @@ void TimedatedService::AdjustClock(qint64 usec, Answer answer)
 ClockCheckResult ClockCheck::CheckServerTime(bool force)
 {
     ChecksHost &host = host_;
-    const bool arabic = onlineHost().OpArabic();
+    const bool arabic = online_.OpArabic();
     ClockCheckResult result;
     Common::WriteLog(QStringLiteral("Check Server Time"));
     const auto tell = [&](const QString &english, const QString &arabicText) {
@@ -145,7 +145,7 @@ ClockCheckResult ClockCheck::CheckServerTime(bool force)
         return result;
     }
     host.MirrorSite();
-    const Reply reply = Get(host.ClockServer() + QStringLiteral("/GetTime.asp"), ServerTimeTimeout);
+    const Reply reply = Get(host.ClockServer() + QStringLiteral("/GetTime.asp"), ServerTimeTimeout, online_.proxy());
     if (!reply.usable()) {
         if (force)
             cannot(QString());

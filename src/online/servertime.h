@@ -92,11 +92,14 @@ struct ClockCheckResult {
 };
 
 // The clock check of the main window's Adjust Time, the calendar's Adj Time and the schedule,
-// with the program around it and the time service it asks to move the clock. Both must outlive
-// the check.
+// with the program around it, the settings' proxy and language, and the time service it asks to
+// move the clock. All three must outlive the check.
 class ClockCheck {
 public:
-    ClockCheck(ChecksHost &host, TimeService &service) : host_(host), service_(service) {}
+    ClockCheck(ChecksHost &host, OnlineHost &online, TimeService &service)
+        : host_(host), online_(online), service_(service)
+    {
+    }
 
     // frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
     // every outcome; without it only a difference of a minute or more is shown (the program's
@@ -106,6 +109,7 @@ public:
 
 private:
     ChecksHost &host_;
+    OnlineHost &online_;
     TimeService &service_;
 };
 

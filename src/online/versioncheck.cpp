@@ -168,7 +168,7 @@ QString DownloadPage(const QString &mirrorSite)
 bool VersionCheck::CheckServerVersion(bool manual)
 {
     ChecksHost &host = host_;
-    const bool arabic = onlineHost().OpArabic();
+    const bool arabic = online_.OpArabic();
     Common::WriteLog(QStringLiteral("Check Server Version"));
     const auto exit = [](bool result) {
         Common::WriteLog(QStringLiteral("Check Server Version Exit"));
@@ -181,7 +181,7 @@ bool VersionCheck::CheckServerVersion(bool manual)
     if (!host.AccessInternet() && !manual)
         return false;
     host.MirrorSite();
-    const Reply reply = Get(host.VersionServer() + QStringLiteral("/Ver.asp"), DefaultTimeout);
+    const Reply reply = Get(host.VersionServer() + QStringLiteral("/Ver.asp"), DefaultTimeout, online_.proxy());
     const QString body = pageText(reply.body);
     // a page without the version is not the version page (a portal's login page, say)
     if (!reply.usable() || !body.contains(QStringLiteral("Version"))) {
@@ -241,7 +241,7 @@ void VersionCheck::showPage()
     const QString site = host.MirrorSite();
     if (site.isEmpty())
         return;
-    host.ShowWebView(OneTimeMessagePage(site, OneTimeMessageID, onlineHost().OpArabic()));
+    host.ShowWebView(OneTimeMessagePage(site, OneTimeMessageID, online_.OpArabic()));
     pageShown_ = true;
 }
 
@@ -255,7 +255,7 @@ void VersionCheck::ShowOneTimeMessage()
         return;
     if (number(OneTimeMessageID).value_or(0) <= 0) {
         // asked for by the user: said, not left to silence
-        const bool arabic = onlineHost().OpArabic();
+        const bool arabic = online_.OpArabic();
         host_.MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
                                  : QStringLiteral("The program's site has no message for you now."),
                           7, 1, 9, QStringLiteral("OneTimeMessage"), -1);
@@ -267,7 +267,7 @@ void VersionCheck::ShowOneTimeMessage()
 bool VersionCheck::Upgrade()
 {
     ChecksHost &host = host_;
-    const bool arabic = onlineHost().OpArabic();
+    const bool arabic = online_.OpArabic();
     Common::WriteLog(QStringLiteral("Upgrade Check"));
     host.OpenApp();
     bool timedOut = false;

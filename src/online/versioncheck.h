@@ -44,10 +44,10 @@ bool IsNewerVersion(const QString &version);
 qint32 CheckSite(const QString &site, const Proxy &proxy);
 
 // The main window's side of the version page: the last usable reply's fields, kept for the run.
-// The program around it (host) must outlive it.
+// The program around it (host) and the settings' proxy and language (online) must outlive it.
 class VersionCheck {
 public:
-    explicit VersionCheck(ChecksHost &host) : host_(host) {}
+    VersionCheck(ChecksHost &host, OnlineHost &online) : host_(host), online_(online) {}
 
     // frmMain.CheckServerVersion: true when the version server publishes a newer version.
     // manual: run when the program thinks it is offline, and say "No Updates Found" when nothing
@@ -68,6 +68,7 @@ public:
 private:
     void showPage();
     ChecksHost &host_;
+    OnlineHost &online_;
     bool pageShown_ = false;
 };
 

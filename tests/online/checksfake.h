@@ -22,9 +22,6 @@ struct Box {
 
 class ChecksFake final : public Online::ChecksHost, public Online::OnlineHost {
 public:
-    ChecksFake() { Online::install(static_cast<Online::OnlineHost *>(this)); }
-    ~ChecksFake() override { Online::install(static_cast<Online::OnlineHost *>(nullptr)); }
-
     // OnlineHost
     Online::Proxy proxy() override { return {}; }
     bool OpArabic() override { return arabic; }

@@ -90,7 +90,7 @@ struct ClockFixture : ::testing::Test {
     TestServer server;
     ChecksFake host;
     FakeTimeService service;
-    Online::ClockCheck check{host, service};
+    Online::ClockCheck check{host, host, service};
     void SetUp() override
     {
         Platform::setClock(&clock);
@@ -276,7 +276,7 @@ TEST(CheckDue, CountsWholeDaysAndAnUnreadableDateIsDue)
 
 TEST_F(ClockFixture, TheMinuteTickRaisesTheIntervalsAndRunsWhatIsDue)
 {
-    Online::VersionCheck version{host};
+    Online::VersionCheck version{host, host};
     bool requested = false;
     Online::Schedule schedule(host, version, check, [&]() -> bool & { return requested; });
     serverAhead(0);

@@ -16,15 +16,16 @@ class QRadioButton;
 
 namespace Online {
 class ChecksHost;
+class OnlineHost;
 struct EvaluationForm;
 }
 
 class frmOpenion : public Common::SkinnedWindow {
     Q_OBJECT
 public:
-    // host: the program around the report (the installation's city, its boxes); it must outlive
-    // the window.
-    explicit frmOpenion(Online::ChecksHost &host, QWidget *parent = nullptr);
+    // host: the program around the report (the installation's city, its boxes); online: the
+    // settings' proxy and language. Both must outlive the window.
+    frmOpenion(Online::ChecksHost &host, Online::OnlineHost &online, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QPlainTextEdit *txtNote = nullptr;
@@ -49,4 +50,5 @@ public:
 private:
     void build();
     Online::ChecksHost &host_;
+    Online::OnlineHost &online_;
 };
