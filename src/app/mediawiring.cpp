@@ -97,11 +97,12 @@ private:
 // when the mirror's signed manifest vouches for it.
 class OnlineDownloader final : public Media::Downloader {
 public:
+    explicit OnlineDownloader(Online::DownloadCall &call) : call_(call) {}
     bool hasKey() override { return !Online::ManifestKey().isEmpty(); }
     Result FetchSigned(const QString &sitePath, const QString &file) override
     {
         QString fetched;
-        const Online::FetchReport r = Online::FetchVerified(Common::GetMirrorSite(false), sitePath, &fetched);
+        const Online::FetchReport r = Online::FetchVerified(call_, Common::GetMirrorSite(false), sitePath, &fetched);
         switch (r.outcome) {
         case Online::FetchOutcome::Installed:
             break;
@@ -120,6 +121,9 @@ public:
         }
         return Result::Fetched;
     }
+
+private:
+    Online::DownloadCall &call_;
 };
 
 // logind's PowerOff on the system bus, as an interactive request: the session may ask for
@@ -137,8 +141,9 @@ public:
 };
 
 struct MediaHosts final : Wired {
-    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
-        : host(state, player, tray)
+    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
+               Online::DownloadCall &download)
+        : host(state, player, tray), downloader(download)
     {
     }
     ~MediaHosts() override
@@ -185,9 +190,9 @@ void showHelp()
 } // namespace
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
-               const mSystray::Tray &tray, ProgramHosts &hosts)
+               const mSystray::Tray &tray, Online::DownloadCall &download, ProgramHosts &hosts)
 {
-    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray);
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, download);
     Media::installMediaHost(&w.host);
     Media::installDownloader(&w.downloader);
     Media::installPowerSwitch(&w.power);

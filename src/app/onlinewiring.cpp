@@ -7,52 +7,40 @@
 #include "core/windows/mbox.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/openers.h"
-#include "online/download.h"
 #include "online/windows/frmdownload.h"
 #include "online/windows/frmupdates.h"
 #include "settings/setupmodel.h"
 
 namespace App {
 
+Online::Proxy SettingsOnlineHost::proxy()
+{
+    Settings::SetupModel &s = Settings::live();
+    return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
+}
+
+bool SettingsOnlineHost::OpArabic()
+{
+    return Settings::live().OpArabic.Value();
+}
+
+Online::DownloadResult WindowDownloadCall::HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes)
+{
+    Common::WriteLog(QStringLiteral("Downloading ") + URL + u' ' + Fname);
+    frmDownload window(state_);
+    Online::DownloadLimits limits;
+    limits.maxBytes = maxBytes;
+    const Online::DownloadResult r = window.HttpDownload(URL, Fname, host_.proxy(), limits);
+    Common::WriteLog(QStringLiteral("Download Exit"));
+    return r;
+}
+
 namespace {
-
-// The live settings: the proxy boxes and the interface language, read at every request.
-class AppOnlineHost final : public Online::OnlineHost {
-public:
-    Online::Proxy proxy() override
-    {
-        Settings::SetupModel &s = Settings::live();
-        return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
-    }
-    bool OpArabic() override { return Settings::live().OpArabic.Value(); }
-};
-
-// frmMain.HttpDownload: a fresh download window for every call, with the settings' proxy.
-class AppDownloadCall final : public Online::DownloadCall {
-public:
-    AppDownloadCall(Common::ProgramState &state, Online::OnlineHost &host) : state_(state), host_(host) {}
-    Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) override
-    {
-        Common::WriteLog(QStringLiteral("Downloading ") + URL + u' ' + Fname);
-        frmDownload window(state_);
-        Online::DownloadLimits limits;
-        limits.maxBytes = maxBytes;
-        const Online::DownloadResult r = window.HttpDownload(URL, Fname, host_.proxy(), limits);
-        Common::WriteLog(QStringLiteral("Download Exit"));
-        return r;
-    }
-    Online::Proxy proxy() override { return host_.proxy(); }
-
-private:
-    Common::ProgramState &state_;
-    Online::OnlineHost &host_;
-};
 
 struct OnlineHosts final : Wired {
     explicit OnlineHosts(Common::ProgramState &state) : call(state, host) {}
-    ~OnlineHosts() override { TakeBack<Online::DownloadCall>(&call, Online::downloadCall, Online::install); }
-    AppOnlineHost host;
-    AppDownloadCall call;
+    SettingsOnlineHost host;
+    WindowDownloadCall call;
 };
 
 bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host)
@@ -62,11 +50,10 @@ bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host)
 
 } // namespace
 
-Online::OnlineHost &WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
+OnlineServices WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     Common::ProgramState &state = mainLoad.state();
     OnlineHosts &w = hosts.make<OnlineHosts>(state);
-    Online::install(&w.call);
     Online::OnlineHost *host = &w.host;
 
     // the start-up waits for the missing components; a required one still missing ends it
@@ -82,7 +69,7 @@ Online::OnlineHost &WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts
     });
     // the main window's Missing Files command: the same check, its answer not needed
     MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state, host] { CheckMissingFiles(state, *host); });
-    return w.host;
+    return {w.host, w.call};
 }
 
 } // namespace App

@@ -21,7 +21,6 @@
 #include "core/database/database.h"
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
-#include "online/download.h"
 #include "core/uistate.h"
 #include "calendar/fixedtimes.h"
 #include "mainwindow/mainload.h"
@@ -40,7 +39,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the mirrors and the content packs: the live settings, the network, the browser
     WireMirrors(mainLoad.state(), hosts);
     // the online services: the settings' proxy and language, the download call with its window
-    Online::OnlineHost &online = WireOnline(mainLoad, hosts);
+    const OnlineServices online = WireOnline(mainLoad, hosts);
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends
@@ -64,7 +63,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
     // the clock and version checks, their schedule and the evaluation window
-    WireOnlineChecks(mainLoad, mainForm, online, hosts, timeService);
+    WireOnlineChecks(mainLoad, mainForm, online.host, hosts, timeService);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
@@ -80,17 +79,16 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the Quran reader from the main window's Read button, its menu entries and the search window
     ReaderAt readerAt = WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
     // the Quran search window from the main window's Quran button and menu entry
-    WireQuranWindows(databases, mainLoad.state(), std::move(readerAt), hosts);
+    WireQuranWindows(databases, mainLoad.state(), online.download, std::move(readerAt), hosts);
     // the radio and TV stations, stories, miracle pages, lectures, videos, tips and help
-    WireMedia(mainLoad, databases, scheduler.playerState(), tray, hosts);
+    WireMedia(mainLoad, databases, scheduler.playerState(), tray, online.download, hosts);
     // today's times, the player, the clock timers and the alarms
-    scheduler.wire(mainLoad, mainForm);
+    scheduler.wire(mainLoad, mainForm, online.download);
     automation.wire(mainLoad, scheduler.scheduler(), translate);
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();
     Common::mirrorHost();
-    Online::downloadCall();
     scheduler.scheduler().neighbours();
     frmRuruz::link();
     Settings::RequireSeams();

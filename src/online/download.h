@@ -120,8 +120,8 @@ DownloadResult WaitFor(Transfer &transfer, Common::ProgramState &state);
 DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy,
                              Common::ProgramState &state, const DownloadLimits &limits = {});
 
-// frmMain.HttpDownload: the program's download call, with its window. The program installs it
-// (src/app); reaching it before one is installed is a wiring fault.
+// frmMain.HttpDownload: the program's download call, with its window. The program implements it
+// (src/app) and hands it to what downloads.
 class DownloadCall {
 public:
     virtual ~DownloadCall() = default;
@@ -131,9 +131,5 @@ public:
     // download (its manifest).
     virtual Proxy proxy() = 0;
 };
-void install(DownloadCall *call);
-DownloadCall &downloadCall();
-// The installed call: downloadCall().HttpDownload(URL, Fname, maxBytes).
-DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes = -1);
 
 } // namespace Online

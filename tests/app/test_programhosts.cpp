@@ -130,7 +130,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
     const std::vector<std::pair<const char *, std::function<const void *()>>> seams = {
         {"calculation report", [] { return static_cast<const void *>(Common::calcErrorReport()); }},
         {"mirror host", held(Common::mirrorHost)},
-        {"download call", held(Online::downloadCall)},
         {"settings' system", held(Settings::systemServices)},
         {"settings' current city", held(Settings::currentCity)},
         {"city host", held(CitySetup::cityHost)},
