@@ -100,11 +100,12 @@ private:
 // when the mirror's signed manifest vouches for it.
 class OnlineDownloader final : public Media::Downloader {
 public:
+    explicit OnlineDownloader(Online::DownloadCall &call) : call_(call) {}
     bool hasKey() override { return !Online::ManifestKey().isEmpty(); }
     Result FetchSigned(const QString &sitePath, const QString &file) override
     {
         QString fetched;
-        const Online::FetchReport r = Online::FetchVerified(Common::GetMirrorSite(false), sitePath, &fetched);
+        const Online::FetchReport r = Online::FetchVerified(call_, Common::GetMirrorSite(false), sitePath, &fetched);
         switch (r.outcome) {
         case Online::FetchOutcome::Installed:
             break;
@@ -123,6 +124,9 @@ public:
         }
         return Result::Fetched;
     }
+
+private:
+    Online::DownloadCall &call_;
 };
 
 // logind's PowerOff on the system bus, as an interactive request: the session may ask for
@@ -140,8 +144,9 @@ public:
 };
 
 struct MediaHosts final : Wired {
-    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
-        : host(state, player, tray)
+    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
+               Online::DownloadCall &download)
+        : host(state, player, tray), downloader(download)
     {
     }
     ~MediaHosts() override
@@ -199,7 +204,7 @@ void showHelp(MediaHosts &w)
 } // namespace
 
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
-               const mSystray::Tray &tray, ProgramHosts &hosts)
+               const mSystray::Tray &tray, Online::DownloadCall &download, ProgramHosts &hosts)
 {
     // windows of an earlier wiring keep that wiring's hosts: they go first
     delete StandingWindow<frmRadio>();
@@ -210,7 +215,7 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
     delete StandingWindow<frmUniverse>();
     delete StandingWindow<frmTips>();
     delete StandingWindow<frmWeb>();
-    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray);
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, download);
     Media::StreamPlayer::PreferGStreamer();
 
     MainWindow::Openers &o = MainWindow::openers();

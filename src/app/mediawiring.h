@@ -16,12 +16,17 @@ namespace MainLoad {
 class Sequence;
 }
 
+namespace Online {
+class DownloadCall;
+}
+
 namespace App {
 
 class ProgramHosts;
 
+// download: the program's download call, for the station list; it outlives the wiring's hosts.
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
-               const mSystray::Tray &tray, ProgramHosts &hosts);
+               const mSystray::Tray &tray, Online::DownloadCall &download, ProgramHosts &hosts);
 // The athan stops a lecture that plays.
 void StopLecture();
 

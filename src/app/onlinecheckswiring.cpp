@@ -95,20 +95,20 @@ private:
 
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
-    ChecksHosts(const Common::ProgramState &state, frmMain *f)
-        : host(state, f), form(f), schedule(version, [this]() -> bool & {
-              return form ? form->UpgradeRequested : noRequest;
-          })
+    ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::OnlineHost &online, Online::TimeService *standIn)
+        : host(state, f), online(online), clock(host, online, standIn ? *standIn : timedated), version(host, online), form(f),
+          schedule(host, version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
     {
     }
     ~ChecksHosts() override
     {
         schedule.Stop();
-        TakeBack<Online::ChecksHost>(&host, Online::checksHost, Online::install);
-        TakeBack<Online::TimeService>(&timeService, Online::timeService, Online::install);
     }
     AppChecksHost host;
-    Online::TimedatedService timeService;
+    Online::OnlineHost &online;
+    // the system's time service; its answers still waiting go with it, before the host they tell
+    Online::TimedatedService timedated;
+    Online::ClockCheck clock;
     Online::VersionCheck version;
     QPointer<frmMain> form;
     bool noRequest = false; // the request flag read while no main window is there
@@ -118,11 +118,11 @@ struct ChecksHosts final : Wired {
 };
 
 // One evaluation window at a time; each opening starts empty.
-void openEvaluation()
+void openEvaluation(Online::ChecksHost &host, Online::OnlineHost &online)
 {
     frmOpenion *open = Common::windows().find<frmOpenion>();
     if (!open) {
-        open = new frmOpenion;
+        open = new frmOpenion(host, online);
         Common::windows().keep(open);
     }
     Common::ShowForm(open);
@@ -130,20 +130,19 @@ void openEvaluation()
 
 } // namespace
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts)
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, Online::OnlineHost &online, ProgramHosts &hosts,
+                      Online::TimeService *timeService)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f);
-    Online::install(&w.host);
-    Online::install(&w.timeService);
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, online, timeService);
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
-    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
+    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [clock = &w.clock] { clock->CheckServerTime(true); });
     // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
     MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
     MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
     MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
+    MainWindow::openers().set(QStringLiteral("frmOpenion"), [w = &w] { openEvaluation(w->host, w->online); });
 
     // the two online timers start with the clock timers and stop when the main window goes
     mainLoad.appendAction(MainLoad::StepId::ClockTimers, [schedule] {

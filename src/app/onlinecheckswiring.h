@@ -6,10 +6,18 @@
 
 class frmMain;
 
+namespace Online {
+class OnlineHost;
+class TimeService;
+}
+
 namespace App {
 
 class ProgramHosts;
 
-void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, ProgramHosts &hosts);
+// online: the settings' proxy and language (from WireOnline); timeService: the time service the
+// clock check asks to move the clock, nullptr for the system's own (systemd-timedated).
+void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *mainForm, Online::OnlineHost &online, ProgramHosts &hosts,
+                      Online::TimeService *timeService);
 
 } // namespace App

@@ -7,71 +7,58 @@
 #include "core/windows/mbox.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/openers.h"
-#include "online/download.h"
-#include "online/onlinehost.h"
 #include "online/windows/frmdownload.h"
 #include "online/windows/frmupdates.h"
 #include "settings/setupmodel.h"
 
 namespace App {
 
+Online::Proxy SettingsOnlineHost::proxy()
+{
+    Settings::SetupModel &s = Settings::live();
+    return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
+}
+
+bool SettingsOnlineHost::OpArabic()
+{
+    return Settings::live().OpArabic.Value();
+}
+
+Online::DownloadResult WindowDownloadCall::HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes)
+{
+    Common::WriteLog(QStringLiteral("Downloading ") + URL + u' ' + Fname);
+    frmDownload window(state_);
+    Online::DownloadLimits limits;
+    limits.maxBytes = maxBytes;
+    const Online::DownloadResult r = window.HttpDownload(URL, Fname, host_.proxy(), limits);
+    Common::WriteLog(QStringLiteral("Download Exit"));
+    return r;
+}
+
 namespace {
 
-// The live settings: the proxy boxes and the interface language, read at every request.
-class AppOnlineHost final : public Online::OnlineHost {
-public:
-    Online::Proxy proxy() override
-    {
-        Settings::SetupModel &s = Settings::live();
-        return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
-    }
-    bool OpArabic() override { return Settings::live().OpArabic.Value(); }
-};
-
-// frmMain.HttpDownload: a fresh download window for every call, with the settings' proxy.
-class AppDownloadCall final : public Online::DownloadCall {
-public:
-    Common::ProgramState *state = nullptr;
-    Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) override
-    {
-        Common::WriteLog(QStringLiteral("Downloading ") + URL + u' ' + Fname);
-        frmDownload window(*state);
-        Online::DownloadLimits limits;
-        limits.maxBytes = maxBytes;
-        const Online::DownloadResult r = window.HttpDownload(URL, Fname, Online::onlineHost().proxy(), limits);
-        Common::WriteLog(QStringLiteral("Download Exit"));
-        return r;
-    }
-};
-
 struct OnlineHosts final : Wired {
-    ~OnlineHosts() override
-    {
-        TakeBack<Online::OnlineHost>(&host, Online::onlineHost, Online::install);
-        TakeBack<Online::DownloadCall>(&call, Online::downloadCall, Online::install);
-    }
-    AppOnlineHost host;
-    AppDownloadCall call;
+    explicit OnlineHosts(Common::ProgramState &state) : call(state, host) {}
+    SettingsOnlineHost host;
+    WindowDownloadCall call;
 };
 
-bool CheckMissingFiles(Common::ProgramState &state)
+bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host)
 {
-    return frmUpdates::CheckMissingFiles(state, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
+    return frmUpdates::CheckMissingFiles(state, host, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
 }
 
 } // namespace
 
-void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
+OnlineServices WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     Common::ProgramState &state = mainLoad.state();
-    OnlineHosts &w = hosts.make<OnlineHosts>();
-    Online::install(&w.host);
-    w.call.state = &state;
-    Online::install(&w.call);
+    OnlineHosts &w = hosts.make<OnlineHosts>(state);
+    Online::OnlineHost *host = &w.host;
 
     // the start-up waits for the missing components; a required one still missing ends it
-    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state] {
-        if (CheckMissingFiles(state))
+    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state, host] {
+        if (CheckMissingFiles(state, *host))
             return true;
         const bool arabic = Settings::live().OpArabic.Value();
         MBoxMod::MBox(arabic ? QStringLiteral("بحاجة الى تنزيل بعض الملفات\r\n\r\nسيتم الخروج الان")
@@ -81,7 +68,8 @@ void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
         return false;
     });
     // the main window's Missing Files command: the same check, its answer not needed
-    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state] { CheckMissingFiles(state); });
+    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state, host] { CheckMissingFiles(state, *host); });
+    return {w.host, w.call};
 }
 
 } // namespace App

@@ -21,10 +21,7 @@
 #include "core/database/database.h"
 #include "core/database/soratable.h"
 #include "core/helpers/mirrors.h"
-#include "online/download.h"
-#include "online/onlinehost.h"
 #include "core/uistate.h"
-#include "online/checkshost.h"
 #include "online/servertime.h"
 #include "mainwindow/mainload.h"
 #include "mainwindow/windows/frmmain.h"
@@ -37,13 +34,13 @@ namespace App {
 
 frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                      AutomationWiring &automation, SchedulerWiring &scheduler, DataBase::Databases &databases,
-                     mSystray::Tray &tray, ProgramHosts &hosts)
+                     mSystray::Tray &tray, ProgramHosts &hosts, Online::TimeService *timeService)
 {
     WireEngineReports(hosts);
     // the mirrors and the content packs: the live settings, the network, the browser
     WireMirrors(mainLoad.state(), hosts);
     // the online services: the settings' proxy and language, the download call with its window
-    WireOnline(mainLoad, hosts);
+    const OnlineServices online = WireOnline(mainLoad, hosts);
     mainLoad.setAction(MainLoad::StepId::ConnectDB, [&databases] {
         int16_t step = 0;
         return databases.OpenDatabases(step); // false: reported, the program ends
@@ -67,7 +64,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the main window: its steps in the load, its one-second tick ends the program
     frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
     // the clock and version checks, their schedule and the evaluation window
-    WireOnlineChecks(mainLoad, mainForm, hosts);
+    WireOnlineChecks(mainLoad, mainForm, online.host, hosts, timeService);
     // the prayer-period guide from the main window and the settings window
     WireSchedulerWindows(mainLoad.state(), scheduler);
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
@@ -83,20 +80,16 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the Quran reader from the main window's Read button, its menu entries and the search window
     ReaderAt readerAt = WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
     // the Quran search window from the main window's Quran button and menu entry
-    WireQuranWindows(databases, mainLoad.state(), std::move(readerAt), hosts);
+    WireQuranWindows(databases, mainLoad.state(), online.download, std::move(readerAt), hosts);
     // the radio and TV stations, stories, miracle pages, lectures, videos, tips and help
-    WireMedia(mainLoad, databases, scheduler.playerState(), tray, hosts);
+    WireMedia(mainLoad, databases, scheduler.playerState(), tray, online.download, hosts);
     // today's times, the player, the clock timers and the alarms
-    scheduler.wire(mainLoad, mainForm);
+    scheduler.wire(mainLoad, mainForm, online.download);
     automation.wire(mainLoad, scheduler.scheduler(), translate);
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();
     Common::mirrorHost();
-    Online::onlineHost();
-    Online::downloadCall();
-    Online::checksHost();
-    Online::timeService();
     scheduler.scheduler().neighbours();
     Common::RequiredSeam(scheduler.guideLink(), "frmRuruz", "program link");
     Settings::RequireSeams();

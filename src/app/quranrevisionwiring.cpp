@@ -46,7 +46,7 @@ QString QuranRevisions::mirrorSite()
 bool QuranRevisions::download(const QString &url, const QString &file)
 {
     // the program's download call: its window, the proxy, and the file replaced only when whole
-    return Online::HttpDownload(url, file).ok;
+    return download_.HttpDownload(url, file, -1).ok;
 }
 
 QString QuranRevisions::publicKey()

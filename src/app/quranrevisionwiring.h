@@ -10,12 +10,19 @@ struct ProgramState;
 namespace DataBase {
 class Databases;
 }
+namespace Online {
+class DownloadCall;
+}
 
 namespace App {
 
 class QuranRevisions final : public Quran::RevisionHost {
 public:
-    QuranRevisions(DataBase::Databases &databases, Common::ProgramState &state) : databases_(databases), state_(state) {}
+    // download: the program's download call; it outlives the revisions.
+    QuranRevisions(DataBase::Databases &databases, Common::ProgramState &state, Online::DownloadCall &download)
+        : databases_(databases), state_(state), download_(download)
+    {
+    }
     bool arabic() const override;
     QString programFolder() const override;
     bool askYesNo(const QString &prompt) override;
@@ -34,6 +41,7 @@ public:
 private:
     DataBase::Databases &databases_;
     Common::ProgramState &state_;
+    Online::DownloadCall &download_;
 };
 
 } // namespace App

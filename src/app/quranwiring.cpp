@@ -97,8 +97,8 @@ void QuranHost::report(const QString &prompt, const QString &title)
 namespace {
 // The search window's text and host, and the search window made with them, which goes with them.
 struct QuranOfProgram final : Wired {
-    QuranOfProgram(DataBase::Databases &db, Common::ProgramState &s, ReaderAt readerAt)
-        : databases(db), state(s), host(db, s, std::move(readerAt))
+    QuranOfProgram(DataBase::Databases &db, Common::ProgramState &s, Online::DownloadCall &download, ReaderAt readerAt)
+        : databases(db), state(s), host(db, s, download, std::move(readerAt))
     {
     }
     ~QuranOfProgram() override { delete window.data(); }
@@ -119,12 +119,12 @@ struct QuranOfProgram final : Wired {
 };
 } // namespace
 
-void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state, ReaderAt readerAt,
-                      ProgramHosts &hosts)
+void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state, Online::DownloadCall &download,
+                      ReaderAt readerAt, ProgramHosts &hosts)
 {
     // a window of an earlier wiring reads that wiring's text: it goes first
     delete frmQuran::instance();
-    QuranOfProgram *quran = &hosts.make<QuranOfProgram>(databases, state, std::move(readerAt));
+    QuranOfProgram *quran = &hosts.make<QuranOfProgram>(databases, state, download, std::move(readerAt));
     // stored sura names in Latin letters with the English interface
     Common::setSoraNameTransform([](const QString &name) { return Common::Transliterate(name); });
     MainWindow::openers().set(QStringLiteral("frmQuran"), [quran] {

@@ -28,8 +28,9 @@ QString QuranAccessWord();
 
 class QuranHost final : public Quran::SearchHost {
 public:
-    QuranHost(DataBase::Databases &databases, Common::ProgramState &state, ReaderAt readerAt)
-        : databases_(databases), state_(state), readerAt_(std::move(readerAt)), revisions_(databases, state)
+    QuranHost(DataBase::Databases &databases, Common::ProgramState &state, Online::DownloadCall &download,
+              ReaderAt readerAt)
+        : databases_(databases), state_(state), readerAt_(std::move(readerAt)), revisions_(databases, state, download)
     {
     }
     bool arabic() const override;
@@ -58,8 +59,9 @@ private:
 };
 
 // The Quran search window opens on the program's databases; its recite command and scanned-page
-// view show the reader through readerAt.
-void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state, ReaderAt readerAt,
-                      ProgramHosts &hosts);
+// view show the reader through readerAt; download: the program's download call, for the revised
+// text, which outlives hosts.
+void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &state, Online::DownloadCall &download,
+                      ReaderAt readerAt, ProgramHosts &hosts);
 
 } // namespace App

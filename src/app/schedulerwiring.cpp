@@ -272,9 +272,12 @@ private:
 // a missing athan pack is fetched from the mirror site.
 class ProgramNeighbours final : public SchedulerNeighbours {
 public:
+    // download: the wiring's pointer to the program's download call, set at wiring time
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
-                      Outbox::Store &outbox, const std::function<Messaging::Notifier *()> &notifier)
-        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), notifier_(notifier)
+                      Outbox::Store &outbox, const std::function<Messaging::Notifier *()> &notifier,
+                      Online::DownloadCall *const &download)
+        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), notifier_(notifier),
+          download_(download)
     {
     }
     void CheckMemos() override
@@ -288,7 +291,9 @@ public:
     // our own code, never run
     AthanPack DownloadAthanPack() override
     {
-        return Online::DownloadAthanPack(Common::GetMirrorSite(false), Settings::live().OpArabic.Value())
+        if (!download_)
+            return AthanPack::Unavailable;
+        return Online::DownloadAthanPack(*download_, Common::GetMirrorSite(false), Settings::live().OpArabic.Value())
                    ? AthanPack::Fetched
                    : AthanPack::NotFetched;
     }
@@ -302,6 +307,7 @@ private:
     OccasionLine &line_;
     Outbox::Store &outbox_;
     const std::function<Messaging::Notifier *()> &notifier_;
+    Online::DownloadCall *const &download_;
 };
 
 } // namespace
@@ -316,8 +322,8 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
       verses_(databases.cnHolyQuran.name()),
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
-    neighbours_ =
-        std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_, notifier_);
+    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_,
+                                                      notifier_, download_);
     scheduler_->setNeighbours(neighbours_.get());
 }
 
@@ -357,8 +363,9 @@ void SchedulerWiring::stopTimers()
     frmPlayer::instance().StopPlaying.setEnabled(false);
 }
 
-void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
+void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::DownloadCall &download)
 {
+    download_ = &download;
     MainScheduler *s = scheduler_.get();
     // the program's state the load resets: passed on as the player state is, to the scheduler,
     // the player and the settings

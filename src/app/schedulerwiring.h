@@ -34,6 +34,9 @@ class Sequence;
 namespace DataBase {
 class Databases;
 }
+namespace Online {
+class DownloadCall;
+}
 
 namespace App {
 
@@ -124,8 +127,9 @@ public:
     SchedulerWiring &operator=(const SchedulerWiring &) = delete;
 
     // Puts the scheduler's steps into the main window's load and lends its work to the main
-    // window and the settings.
-    void wire(MainLoad::Sequence &mainLoad, frmMain *f);
+    // window and the settings; download: the program's download call for a missing athan pack,
+    // which outlives this wiring.
+    void wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::DownloadCall &download);
 
     MainScheduler &scheduler() { return *scheduler_; }
     // The scheduler's timers and the player's stop command, at the program's end.
@@ -147,6 +151,7 @@ public:
 private:
     Common::PlayerState &player_;
     Common::ProgramState *program_ = nullptr; // given by the load at wiring time
+    Online::DownloadCall *download_ = nullptr; // given at wiring time
     LiveSetup setup_;
     StoreCity city_;
     PlayerSound sound_;

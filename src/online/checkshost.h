@@ -2,8 +2,7 @@
 // What the clock check, the version check, the schedule and the evaluation report reach of the
 // program around them: the main window's online test, the mirror's service addresses, the live
 // settings they read and raise, the current city's zone, the program's message box and the
-// windows they open. The program implements it (src/app); reaching it before one is installed is
-// a wiring fault.
+// windows they open. The program implements it (src/app) and hands it to the checks.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -60,10 +59,5 @@ public:
     // The main window's tips list takes these tips.
     virtual void SetTips(const QStringList &tips) = 0;
 };
-
-// Installs the host (nullptr takes it away).
-void install(ChecksHost *host);
-// The installed host; std::logic_error when there is none.
-ChecksHost &checksHost();
 
 } // namespace Online

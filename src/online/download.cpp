@@ -2,7 +2,6 @@
 #include "platform/system/savefile.h"
 
 #include "core/programstate.h"
-#include "core/seam.h"
 #include "online/http.h"
 
 #include <QDir>
@@ -16,11 +15,6 @@
 #include <cstdio>
 
 namespace Online {
-
-namespace {
-// the program's download call, installed by the wiring: DownloadFile is a free function
-DownloadCall *g_call = nullptr;
-}
 
 Transfer::Transfer(QObject *parent) : QObject(parent) {}
 
@@ -232,21 +226,6 @@ DownloadResult QuietDownload(const QString &url, const QString &fname, const Pro
     Transfer t;
     t.start(url, fname, proxy, limits);
     return WaitFor(t, state);
-}
-
-void install(DownloadCall *call)
-{
-    g_call = call;
-}
-
-DownloadCall &downloadCall()
-{
-    return Common::RequiredSeam(g_call, "Online", "download call");
-}
-
-DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes)
-{
-    return downloadCall().HttpDownload(URL, Fname, maxBytes);
 }
 
 } // namespace Online

@@ -120,17 +120,16 @@ DownloadResult WaitFor(Transfer &transfer, Common::ProgramState &state);
 DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy,
                              Common::ProgramState &state, const DownloadLimits &limits = {});
 
-// frmMain.HttpDownload: the program's download call, with its window. The program installs it
-// (src/app); reaching it before one is installed is a wiring fault.
+// frmMain.HttpDownload: the program's download call, with its window. The program implements it
+// (src/app) and hands it to what downloads.
 class DownloadCall {
 public:
     virtual ~DownloadCall() = default;
     // maxBytes: the file's known length, -1 when none is known (the transfer's cap then holds)
     virtual DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) = 0;
+    // The proxy the call goes through (the settings' live one), for the requests that go with a
+    // download (its manifest).
+    virtual Proxy proxy() = 0;
 };
-void install(DownloadCall *call);
-DownloadCall &downloadCall();
-// The installed call: downloadCall().HttpDownload(URL, Fname, maxBytes).
-DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes = -1);
 
 } // namespace Online

@@ -17,9 +17,8 @@ QString ProgramVersionFact(bool sqlServer)
            (sqlServer ? QStringLiteral(".SQL") : QStringLiteral(".MDB"));
 }
 
-InstallationFacts CurrentFacts()
+InstallationFacts CurrentFacts(ChecksHost &host)
 {
-    ChecksHost &host = checksHost();
     InstallationFacts f;
     f.machineId = AuthID::GetMachineID();
     f.version = ProgramVersionFact(Common::IsSQLServer != 0);
@@ -88,11 +87,10 @@ QStringList EvaluationSources(bool arabic)
             QStringLiteral("Computer Magazine"), QStringLiteral("Other, pls mention in Notes")};
 }
 
-EvaluationSent SendEvaluation(const QByteArray &body, QString *why)
+EvaluationSent SendEvaluation(ChecksHost &host, OnlineHost &online, const QByteArray &body, QString *why)
 {
-    ChecksHost &host = checksHost();
     host.MirrorSite();
-    const Reply reply = Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout);
+    const Reply reply = Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout, online.proxy());
     if (reply.status == 200) {
         SaveSetting(QStringLiteral("Openion"), QStringLiteral("4"));
         return EvaluationSent::Sent;
@@ -106,7 +104,7 @@ EvaluationSent SendEvaluation(const QByteArray &body, QString *why)
         return EvaluationSent::NoReply;
     }
     if (host.AccessInternet()) {
-        const bool arabic = onlineHost().OpArabic();
+        const bool arabic = online.OpArabic();
         bool timedOut = false;
         if (host.MBox(arabic ? QStringLiteral("مشكلة بالانترنت\r\nفحص الحائط الناري والموقع؟")
                              : QStringLiteral("Internet is Unreachable!\r\nCheck Proxy/Firewall and Site?"),

@@ -10,6 +10,9 @@
 
 namespace Online {
 
+class ChecksHost;
+class OnlineHost;
+
 struct EvaluationForm {
     int rating = 0;       // index of the first rating option that is on (0 when none)
     QString email;
@@ -32,7 +35,7 @@ struct InstallationFacts {
 // major.minor.revision + ".MDB" or ".SQL" by the main database's mode.
 QString ProgramVersionFact(bool sqlServer);
 // The facts of this installation (the current country and city from the checks host).
-InstallationFacts CurrentFacts();
+InstallationFacts CurrentFacts(ChecksHost &host);
 // The report body, fields in their order.
 QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &facts);
 // The fourteen items of the source list in the interface language; item 0 is the prompt.
@@ -46,6 +49,6 @@ enum class EvaluationSent {
 // Sends the report; the connection hint (the settings window on its first button) follows a
 // refusal by the server while the program believes it is online. When no reply came at all,
 // *why (when given) holds the network's reason and no hint is shown: that is the error path.
-EvaluationSent SendEvaluation(const QByteArray &body, QString *why = nullptr);
+EvaluationSent SendEvaluation(ChecksHost &host, OnlineHost &online, const QByteArray &body, QString *why = nullptr);
 
 } // namespace Online

@@ -102,14 +102,4 @@ Reply Post(const QString &url, const QByteArray &body, int timeoutMs, const Prox
         timeoutMs, proxy);
 }
 
-Reply Get(const QString &url, int timeoutMs)
-{
-    return Get(url, timeoutMs, onlineHost().proxy());
-}
-
-Reply Post(const QString &url, const QByteArray &body, int timeoutMs)
-{
-    return Post(url, body, timeoutMs, onlineHost().proxy());
-}
-
 } // namespace Online

@@ -43,8 +43,4 @@ Reply Get(const QString &url, int timeoutMs, const Proxy &proxy);
 Reply Post(const QString &url, const QByteArray &body, int timeoutMs, const Proxy &proxy,
            const QByteArray &contentType = QByteArrayLiteral("application/x-www-form-urlencoded"));
 
-// The same two with the settings' live proxy from the online host.
-Reply Get(const QString &url, int timeoutMs);
-Reply Post(const QString &url, const QByteArray &body, int timeoutMs);
-
 } // namespace Online

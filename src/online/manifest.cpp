@@ -112,20 +112,20 @@ QByteArray ManifestKey()
     return keyFromText(f.readAll());
 }
 
-ManifestCheck FetchManifest(const QString &site, Manifest &out, QString *why)
+ManifestCheck FetchManifest(const QString &site, const Proxy &proxy, Manifest &out, QString *why)
 {
     const QByteArray key = ManifestKey();
     if (key.isEmpty()) {
         say(why, QStringLiteral("no key to check downloads with"));
         return ManifestCheck::NoKey;
     }
-    const Reply text = Get(site + QLatin1String(ManifestPath), DefaultTimeout);
+    const Reply text = Get(site + QLatin1String(ManifestPath), DefaultTimeout, proxy);
     if (!text.usable()) {
         say(why, QStringLiteral("the manifest could not be fetched: ")
                      + (text.error.isEmpty() ? QStringLiteral("status %1").arg(text.status) : text.error));
         return ManifestCheck::Unreachable;
     }
-    const Reply sig = Get(site + QLatin1String(ManifestSignaturePath), DefaultTimeout);
+    const Reply sig = Get(site + QLatin1String(ManifestSignaturePath), DefaultTimeout, proxy);
     if (!sig.usable()) {
         say(why, QStringLiteral("the manifest's signature could not be fetched"));
         return ManifestCheck::Unreachable;

@@ -8,6 +8,8 @@
 // manifest's bytes (64 bytes, raw or in base64).
 // The public key (32 bytes in base64): Rovuzu.ini [Online] "ManifestKey", else the installed
 // data file "manifest.pub". Without a key nothing downloaded is used.
+#include "online/onlinehost.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,8 +52,8 @@ private:
 
 // The program's public key (32 bytes), or empty when none is configured or it is malformed.
 QByteArray ManifestKey();
-// Fetches the manifest and its signature from site (a base address) with the settings' proxy
-// and reads it with the program's key.
-ManifestCheck FetchManifest(const QString &site, Manifest &out, QString *why = nullptr);
+// Fetches the manifest and its signature from site (a base address) through proxy and reads it
+// with the program's key.
+ManifestCheck FetchManifest(const QString &site, const Proxy &proxy, Manifest &out, QString *why = nullptr);
 
 } // namespace Online

@@ -1,7 +1,7 @@
 #pragma once
 // What the online services read of the program around them: the settings window's proxy and
-// interface language. The program implements it (src/app); reaching it before one is installed
-// is a wiring fault.
+// interface language. The program implements it (src/app) and hands it to the services that
+// read it.
 #include <QString>
 
 namespace Online {
@@ -22,10 +22,5 @@ public:
     // frmSetup.OpArabic: the interface speaks Arabic.
     virtual bool OpArabic() = 0;
 };
-
-// Installs the host (nullptr takes it away).
-void install(OnlineHost *host);
-// The installed host; std::logic_error when there is none.
-OnlineHost &onlineHost();
 
 } // namespace Online

@@ -39,7 +39,7 @@ QString UpdatesFolder()
     return folder;
 }
 
-FetchReport FetchVerified(const QString &site, const QString &sitePath, QString *fetched)
+FetchReport FetchVerified(DownloadCall &call, const QString &site, const QString &sitePath, QString *fetched)
 {
     if (site.isEmpty())
         return report(FetchOutcome::NoSite, QStringLiteral("no mirror site"));
@@ -48,7 +48,7 @@ FetchReport FetchVerified(const QString &site, const QString &sitePath, QString 
         return report(FetchOutcome::Refused, QStringLiteral("no file name in ") + sitePath);
     QString why;
     Manifest manifest;
-    const ManifestCheck check = FetchManifest(site, manifest, &why); // no request without a key
+    const ManifestCheck check = FetchManifest(site, call.proxy(), manifest, &why); // no request without a key
     if (check == ManifestCheck::NoKey)
         return report(FetchOutcome::NoKey, why);
     if (check != ManifestCheck::Verified)
@@ -58,7 +58,7 @@ FetchReport FetchVerified(const QString &site, const QString &sitePath, QString 
         return report(FetchOutcome::Refused, sitePath + QStringLiteral(" is not in the manifest"));
     const QString target = UpdatesFolder() + u'/' + name;
     // the manifest's length is the most the site may send
-    const DownloadResult r = HttpDownload(site + sitePath, target, entry->size);
+    const DownloadResult r = call.HttpDownload(site + sitePath, target, entry->size);
     if (!r.ok)
         return report(FetchOutcome::DownloadFailed, sitePath + QStringLiteral(": ") + r.error);
     if (manifest.Verify(sitePath, target, &why) != ManifestCheck::Verified) {
@@ -80,10 +80,10 @@ FetchReport InstallArchive(const QString &archive, const QString &folder)
     return {FetchOutcome::Installed, QString()};
 }
 
-FetchReport FetchPack(const QString &site, const QString &sitePath, const QString &folder)
+FetchReport FetchPack(DownloadCall &call, const QString &site, const QString &sitePath, const QString &folder)
 {
     QString archive;
-    FetchReport r = FetchVerified(site, sitePath, &archive);
+    FetchReport r = FetchVerified(call, site, sitePath, &archive);
     if (!r.ok())
         return r;
     r = InstallArchive(archive, folder);
@@ -95,14 +95,14 @@ FetchReport FetchPack(const QString &site, const QString &sitePath, const QStrin
 
 namespace Online {
 
-bool DownloadAthanPack(const QString &site, bool arabic)
+bool DownloadAthanPack(DownloadCall &call, const QString &site, bool arabic)
 {
     if (ManifestKey().isEmpty()) {
         Common::WriteLog(QStringLiteral("Athan pack: no download key, nothing fetched"));
         Common::ShowMsgBox(Common::NoDownloadKeyText(arabic), 48, QStringLiteral("Athan Files"));
         return false;
     }
-    const FetchReport r = FetchPack(site, QString::fromLatin1(AthanPackPath), Platform::Paths::programFolder());
+    const FetchReport r = FetchPack(call, site, QString::fromLatin1(AthanPackPath), Platform::Paths::programFolder());
     if (r.ok() && QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Velkaran.mp3"))))
         return true;
     Common::ShowMsgBox(arabic ? QStringLiteral("تعذر تنزيل ملفات الاذان")

@@ -7,6 +7,8 @@
 
 namespace Online {
 
+class DownloadCall;
+
 enum class FetchOutcome {
     Installed,       // fetched, verified, put in place
     NoSite,          // no mirror site to fetch from
@@ -26,12 +28,13 @@ struct FetchReport {
 // The "Updates" folder of the program folder, made when missing.
 QString UpdatesFolder();
 
-// Fetches site + sitePath into "Updates" with the download call and checks it. On success the
-// checked file lies at *fetched (in "Updates"); on failure nothing is left there.
-FetchReport FetchVerified(const QString &site, const QString &sitePath, QString *fetched);
+// Fetches site + sitePath into "Updates" with the download call (the manifest through its proxy)
+// and checks it. On success the checked file lies at *fetched (in "Updates"); on failure nothing
+// is left there.
+FetchReport FetchVerified(DownloadCall &call, const QString &site, const QString &sitePath, QString *fetched);
 
 // A pack: fetched and checked as above, unpacked into folder, then deleted.
-FetchReport FetchPack(const QString &site, const QString &sitePath, const QString &folder);
+FetchReport FetchPack(DownloadCall &call, const QString &site, const QString &sitePath, const QString &folder);
 
 // Unpacks an already checked archive into folder (our own safe extraction).
 FetchReport InstallArchive(const QString &archive, const QString &folder);
@@ -47,5 +50,5 @@ namespace Online {
 // the program folder. True when its recitations are in place; otherwise the user is told, in the
 // interface language, that this installation has no download key (before any request), or that
 // the files could not be fetched.
-bool DownloadAthanPack(const QString &site, bool arabic);
+bool DownloadAthanPack(DownloadCall &call, const QString &site, bool arabic);
 } // namespace Online

@@ -2,9 +2,7 @@
 
 #include "core/busy.h"
 #include "core/log.h"
-#include "online/checkshost.h"
 #include "online/onlinestamps.h"
-#include "online/servertime.h"
 #include "platform/numbers/numbers.h"
 #include "platform/system/clock.h"
 
@@ -21,8 +19,8 @@ int DueDays(const QString &text, int floor)
     return days < floor ? floor : static_cast<int>(std::min(days, 36500.0));
 }
 
-Schedule::Schedule(VersionCheck &version, std::function<bool &()> requested)
-    : version_(version), requested_(std::move(requested))
+Schedule::Schedule(ChecksHost &host, VersionCheck &version, ClockCheck &clock, std::function<bool &()> requested)
+    : host_(host), version_(version), clock_(clock), requested_(std::move(requested))
 {
     Timer5.setInterval(60000);
     Timer4.setInterval(1500);
@@ -45,7 +43,7 @@ void Schedule::Stop()
 
 void Schedule::Timer5_Timer()
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     if (!host.ProgramReady())
         return;
     const QDateTime now = Platform::clock().now();
@@ -57,7 +55,7 @@ void Schedule::Timer5_Timer()
             if (Common::Val(text) < 5)
                 host.setTxtTimeSync(QStringLiteral("5"));
             if (CheckDue(ReadStamp(Setting(QStringLiteral("CheckTime"))), now, days))
-                CheckServerTime(false);
+                clock_.CheckServerTime(false);
         }
     } catch (const std::exception &e) {
         Common::WriteLog(QStringLiteral("Check Server Time Error ") + QString::fromUtf8(e.what()));

@@ -6,6 +6,7 @@
 //
 // A check that finds no reply writes no date, so while the program is offline or the server is
 // silent the due check comes again at the next minute.
+#include "online/servertime.h"
 #include "online/versioncheck.h"
 #include "platform/system/timerhub.h"
 
@@ -20,7 +21,8 @@ int DueDays(const QString &text, int floor);
 class Schedule {
 public:
     // requested: frmMain.UpgradeRequested, which the menu command sets.
-    Schedule(VersionCheck &version, std::function<bool &()> requested);
+    // host, version and clock must outlive the schedule.
+    Schedule(ChecksHost &host, VersionCheck &version, ClockCheck &clock, std::function<bool &()> requested);
 
     Platform::HubTimer Timer5{QStringLiteral("frmMain.Timer5")}; // the schedule, every minute
     Platform::HubTimer Timer4{QStringLiteral("frmMain.Timer4")}; // a requested version check
@@ -36,7 +38,9 @@ public:
     void UpgradeClick();
 
 private:
+    ChecksHost &host_;
     VersionCheck &version_;
+    ClockCheck &clock_;
     std::function<bool &()> requested_;
 };
 

@@ -1,9 +1,7 @@
 #include "online/servertime.h"
 
 #include "core/log.h"
-#include "core/seam.h"
 #include "engine/astronomy/summertime.h"
-#include "online/checkshost.h"
 #include "online/http.h"
 #include "online/onlinestamps.h"
 #include "platform/system/clock.h"
@@ -19,9 +17,6 @@
 namespace Online {
 
 namespace {
-
-// the clock-setting service, installed by the wiring: CheckServerTime is a free function
-TimeService *g_service = nullptr;
 
 QString stamp(const QDateTime &t)
 {
@@ -132,20 +127,10 @@ void TimedatedService::AdjustClock(qint64 usec, Answer answer)
     });
 }
 
-void install(TimeService *service)
+ClockCheckResult ClockCheck::CheckServerTime(bool force)
 {
-    g_service = service;
-}
-
-TimeService &timeService()
-{
-    return Common::RequiredSeam(g_service, "Online", "time service");
-}
-
-ClockCheckResult CheckServerTime(bool force)
-{
-    ChecksHost &host = checksHost();
-    const bool arabic = onlineHost().OpArabic();
+    ChecksHost &host = host_;
+    const bool arabic = online_.OpArabic();
     ClockCheckResult result;
     Common::WriteLog(QStringLiteral("Check Server Time"));
     const auto tell = [&](const QString &english, const QString &arabicText) {
@@ -160,7 +145,7 @@ ClockCheckResult CheckServerTime(bool force)
         return result;
     }
     host.MirrorSite();
-    const Reply reply = Get(host.ClockServer() + QStringLiteral("/GetTime.asp"), ServerTimeTimeout);
+    const Reply reply = Get(host.ClockServer() + QStringLiteral("/GetTime.asp"), ServerTimeTimeout, online_.proxy());
     if (!reply.usable()) {
         if (force)
             cannot(QString());
@@ -228,9 +213,8 @@ ClockCheckResult CheckServerTime(bool force)
     // the time service's answer ends the check when it comes, here or later from the event loop
     auto check = std::make_shared<ClockCheckResult>(result);
     check->end = ClockCheckEnd::Asked;
-    timeService().AdjustClock(result.difference * 1000000, [check, arabic](bool ok, const QString &why) {
+    service_.AdjustClock(result.difference * 1000000, [check, arabic, &host = host_](bool ok, const QString &why) {
         try {
-            ChecksHost &host = checksHost();
             const auto tell = [&](const QString &english, const QString &arabicText) {
                 host.MBox(arabic ? arabicText : english, 7, 1, 9, QStringLiteral("Upgrade"), -1);
             };
@@ -248,7 +232,7 @@ ClockCheckResult CheckServerTime(bool force)
             tell(QStringLiteral("Date/time updated"), QStringLiteral("تم ضبط الوقت"));
             Common::WriteLog(QStringLiteral("Check Server Time Exit"));
         } catch (const std::exception &e) {
-            // the program is ending: the answer has no one to tell
+            // the answer may come from the event loop, which no exception may reach
             Common::WriteLog(QStringLiteral("Check Server Time Error ") + QString::fromUtf8(e.what()));
         }
     });

@@ -6,6 +6,7 @@
 // clock read in the same zone. It never sets the clock from a web page by itself: it shows the
 // difference, and when the user agrees the correction goes to the system's time service, which
 // asks the user's consent itself (systemd-timedated over D-Bus, polkit).
+#include "online/checkshost.h"
 #include "online/onlinehost.h"
 
 #include <QDateTime>
@@ -69,11 +70,6 @@ private:
     std::unique_ptr<QObject> pending_;
 };
 
-// Installs the service (nullptr takes it away).
-void install(TimeService *service);
-// The installed service; std::logic_error when there is none.
-TimeService &timeService();
-
 // What one clock check found.
 enum class ClockCheckEnd {
     Offline,     // not online and not forced: nothing asked
@@ -95,10 +91,26 @@ struct ClockCheckResult {
     QString error;
 };
 
-// frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
-// every outcome; without it only a difference of a minute or more is shown (the program's
-// alarms compare minutes). A correction the user agreed to returns Asked while the time service
-// has not answered yet; its answer is told and logged when it comes.
-ClockCheckResult CheckServerTime(bool force);
+// The clock check of the main window's Adjust Time, the calendar's Adj Time and the schedule,
+// with the program around it, the settings' proxy and language, and the time service it asks to
+// move the clock. All three must outlive the check.
+class ClockCheck {
+public:
+    ClockCheck(ChecksHost &host, OnlineHost &online, TimeService &service)
+        : host_(host), online_(online), service_(service)
+    {
+    }
+
+    // frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
+    // every outcome; without it only a difference of a minute or more is shown (the program's
+    // alarms compare minutes). A correction the user agreed to returns Asked while the time
+    // service has not answered yet; its answer is told and logged when it comes.
+    ClockCheckResult CheckServerTime(bool force);
+
+private:
+    ChecksHost &host_;
+    OnlineHost &online_;
+    TimeService &service_;
+};
 
 } // namespace Online

@@ -58,7 +58,8 @@ const QList<Component> &ComponentTable()
     return table;
 }
 
-UpdatesModel::UpdatesModel(Common::ProgramState &state, QObject *parent) : QObject(parent), state_(state)
+UpdatesModel::UpdatesModel(Common::ProgramState &state, OnlineHost &online, QObject *parent)
+    : QObject(parent), state_(state), online_(online)
 {
     connect(&Http3, &Transfer::progress, this, [this](qint64 received, qint64 total) {
         if (state_.DownloadCancelled)
@@ -281,7 +282,7 @@ bool UpdatesModel::ensureManifest()
         }
     Manifest m;
     QString why;
-    if (const ManifestCheck got = FetchManifest(site, m, &why); got != ManifestCheck::Verified) {
+    if (const ManifestCheck got = FetchManifest(site, online_.proxy(), m, &why); got != ManifestCheck::Verified) {
         Common::WriteLog(QStringLiteral("Updates: manifest refused: ") + why);
         manifestRefused = why;
         siteUnreachable = got == ManifestCheck::Unreachable;

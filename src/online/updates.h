@@ -55,7 +55,8 @@ struct ComponentRow {
 class UpdatesModel : public QObject {
     Q_OBJECT
 public:
-    explicit UpdatesModel(Common::ProgramState &state, QObject *parent = nullptr);
+    // online: the settings' live proxy the manifest is fetched through; it must outlive the model.
+    UpdatesModel(Common::ProgramState &state, OnlineHost &online, QObject *parent = nullptr);
     ~UpdatesModel() override;
 
     // Form_Load: UpdatesWindowOpen, the proxy from Rovuzu.ini, an empty list, DownloadCancelled cleared.
@@ -118,6 +119,7 @@ private:
     bool ensureManifest();
     bool verify(ComponentRow &row, const QString &file);
     Common::ProgramState &state_;
+    OnlineHost &online_;
     std::optional<Manifest> manifest_;
     QString manifestSite_;
     bool transferRunning_ = false;

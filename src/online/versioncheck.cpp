@@ -3,7 +3,6 @@
 #include "core/helpers/sitenotice.h"
 #include "core/common.h"
 #include "core/log.h"
-#include "online/checkshost.h"
 #include "online/http.h"
 #include "online/onlinestamps.h"
 #include "platform/system/clock.h"
@@ -168,8 +167,8 @@ QString DownloadPage(const QString &mirrorSite)
 
 bool VersionCheck::CheckServerVersion(bool manual)
 {
-    ChecksHost &host = checksHost();
-    const bool arabic = onlineHost().OpArabic();
+    ChecksHost &host = host_;
+    const bool arabic = online_.OpArabic();
     Common::WriteLog(QStringLiteral("Check Server Version"));
     const auto exit = [](bool result) {
         Common::WriteLog(QStringLiteral("Check Server Version Exit"));
@@ -182,7 +181,7 @@ bool VersionCheck::CheckServerVersion(bool manual)
     if (!host.AccessInternet() && !manual)
         return false;
     host.MirrorSite();
-    const Reply reply = Get(host.VersionServer() + QStringLiteral("/Ver.asp"), DefaultTimeout);
+    const Reply reply = Get(host.VersionServer() + QStringLiteral("/Ver.asp"), DefaultTimeout, online_.proxy());
     const QString body = pageText(reply.body);
     // a page without the version is not the version page (a portal's login page, say)
     if (!reply.usable() || !body.contains(QStringLiteral("Version"))) {
@@ -238,11 +237,11 @@ bool VersionCheck::CheckServerVersion(bool manual)
 
 void VersionCheck::showPage()
 {
-    ChecksHost &host = checksHost();
+    ChecksHost &host = host_;
     const QString site = host.MirrorSite();
     if (site.isEmpty())
         return;
-    host.ShowWebView(OneTimeMessagePage(site, OneTimeMessageID, onlineHost().OpArabic()));
+    host.ShowWebView(OneTimeMessagePage(site, OneTimeMessageID, online_.OpArabic()));
     pageShown_ = true;
 }
 
@@ -256,8 +255,8 @@ void VersionCheck::ShowOneTimeMessage()
         return;
     if (number(OneTimeMessageID).value_or(0) <= 0) {
         // asked for by the user: said, not left to silence
-        const bool arabic = onlineHost().OpArabic();
-        checksHost().MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
+        const bool arabic = online_.OpArabic();
+        host_.MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
                                  : QStringLiteral("The program's site has no message for you now."),
                           7, 1, 9, QStringLiteral("OneTimeMessage"), -1);
         return;
@@ -267,8 +266,8 @@ void VersionCheck::ShowOneTimeMessage()
 
 bool VersionCheck::Upgrade()
 {
-    ChecksHost &host = checksHost();
-    const bool arabic = onlineHost().OpArabic();
+    ChecksHost &host = host_;
+    const bool arabic = online_.OpArabic();
     Common::WriteLog(QStringLiteral("Upgrade Check"));
     host.OpenApp();
     bool timedOut = false;

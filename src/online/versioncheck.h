@@ -10,6 +10,7 @@
 //
 // An upgrade never runs anything that came from the web: the offer, once the user says yes,
 // opens the makers' download page in the browser.
+#include "online/checkshost.h"
 #include "online/onlinehost.h"
 
 #include <QString>
@@ -43,8 +44,11 @@ bool IsNewerVersion(const QString &version);
 qint32 CheckSite(const QString &site, const Proxy &proxy);
 
 // The main window's side of the version page: the last usable reply's fields, kept for the run.
+// The program around it (host) and the settings' proxy and language (online) must outlive it.
 class VersionCheck {
 public:
+    VersionCheck(ChecksHost &host, OnlineHost &online) : host_(host), online_(online) {}
+
     // frmMain.CheckServerVersion: true when the version server publishes a newer version.
     // manual: run when the program thinks it is offline, and say "No Updates Found" when nothing
     // is newer. A usable reply that is not newer also brings the books notice, the one-time
@@ -63,6 +67,8 @@ public:
 
 private:
     void showPage();
+    ChecksHost &host_;
+    OnlineHost &online_;
     bool pageShown_ = false;
 };
 

@@ -30,7 +30,7 @@ struct StartedProgram {
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
         scheduler = std::make_unique<App::SchedulerWiring>(player, databases);
-        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray, hosts);
+        form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray, hosts, timeService);
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
@@ -46,4 +46,6 @@ struct StartedProgram {
     App::ProgramHosts hosts;
     MainLoad::Sequence load{program};
     frmMain *form = nullptr;
+    // a stand-in for the system's time service, set before start(); it must outlive this
+    Online::TimeService *timeService = nullptr;
 };

@@ -91,10 +91,10 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     for (const char *key : {"ClockServer", "VersionServer", "FeedbackServer"})
         ini.write(QStringLiteral("Mirrors"), QString::fromLatin1(key), QStringLiteral("http://"));
 
-    StartedProgram p;
-    ASSERT_TRUE(p.start());
     NotedTimeService service;
-    Online::install(&service);
+    StartedProgram p;
+    p.timeService = &service;
+    ASSERT_TRUE(p.start());
     Common::MirrorSites[0] = server.base();
     Settings::live().cmbMirror.setListIndex(0);
     Settings::live().cmbMirror.setItemData(0, 1); // the mirror answered before: no mirror checks
@@ -236,7 +236,6 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     Settings::live().txtIP.setText(QString());
     Settings::live().txtPort.setText(QString());
     Common::MirrorSites[0] = server.base();
-    Online::install(static_cast<Online::TimeService *>(nullptr));
 }
 
 } // namespace

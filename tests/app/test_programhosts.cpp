@@ -130,10 +130,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
     const std::vector<std::pair<const char *, std::function<const void *()>>> seams = {
         {"calculation report", [] { return static_cast<const void *>(Common::calcErrorReport()); }},
         {"mirror host", held(Common::mirrorHost)},
-        {"online host", held(Online::onlineHost)},
-        {"download call", held(Online::downloadCall)},
-        {"checks host", held(Online::checksHost)},
-        {"time service", held(Online::timeService)},
         {"settings' system", held(Settings::systemServices)},
         {"settings' current city", held(Settings::currentCity)},
         {"city host", held(CitySetup::cityHost)},

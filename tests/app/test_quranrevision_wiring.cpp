@@ -3,6 +3,7 @@
 // signed file left in the program folder against the key of the settings store and imports it;
 // the fixed replacements of 40:18 and 53:57 follow (the last damma of 40:18 kept). The
 // maintainer's two scans are enabled on the panel.
+#include "app/onlinewiring.h"
 #include "app/quranrevisionwiring.h"
 #include "core/database/database.h"
 #include "core/windows/mbox.h"
@@ -45,7 +46,7 @@ QString soraOf(DataBase::Connection &cn, int sura)
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-// One started program for the whole file: it installs the program's download call too.
+// One started program for the whole file.
 StartedProgram &startedProgram()
 {
     static StartedProgram *started = new StartedProgram;
@@ -189,7 +190,10 @@ TEST(QuranRevisionWiring, TheRevisedTextIsFetchedOverHttp)
 
     ASSERT_TRUE(programStarted());
     StartedProgram &program = startedProgram();
-    App::QuranRevisions revisions(program.databases, program.program);
+    // the program's own download call, with its window, through the settings' proxy
+    App::SettingsOnlineHost online;
+    App::WindowDownloadCall call(program.program, online);
+    App::QuranRevisions revisions(program.databases, program.program, call);
     const QString base = QStringLiteral("http://127.0.0.1:") + port;
     const QString got = here.filePath(QStringLiteral("FixQorvi.txt"));
     EXPECT_TRUE(revisions.download(base + QStringLiteral("/FixQorvi.txt"), got));

@@ -22,17 +22,6 @@ struct Box {
 
 class ChecksFake final : public Online::ChecksHost, public Online::OnlineHost {
 public:
-    ChecksFake()
-    {
-        Online::install(static_cast<Online::ChecksHost *>(this));
-        Online::install(static_cast<Online::OnlineHost *>(this));
-    }
-    ~ChecksFake() override
-    {
-        Online::install(static_cast<Online::ChecksHost *>(nullptr));
-        Online::install(static_cast<Online::OnlineHost *>(nullptr));
-    }
-
     // OnlineHost
     Online::Proxy proxy() override { return {}; }
     bool OpArabic() override { return arabic; }
@@ -94,8 +83,6 @@ public:
 
 class FakeTimeService final : public Online::TimeService {
 public:
-    FakeTimeService() { Online::install(this); }
-    ~FakeTimeService() override { Online::install(static_cast<Online::TimeService *>(nullptr)); }
     void AdjustClock(qint64 usec, Answer answer) override
     {
         asked << usec;

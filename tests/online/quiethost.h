@@ -8,16 +8,6 @@
 namespace OnlineTest {
 
 struct QuietHost final : Online::OnlineHost, Online::DownloadCall {
-    QuietHost()
-    {
-        Online::install(static_cast<Online::OnlineHost *>(this));
-        Online::install(static_cast<Online::DownloadCall *>(this));
-    }
-    ~QuietHost() override
-    {
-        Online::install(static_cast<Online::OnlineHost *>(nullptr));
-        Online::install(static_cast<Online::DownloadCall *>(nullptr));
-    }
     Online::Proxy proxy() override { return {}; }
     bool OpArabic() override { return arabic; }
     Online::DownloadResult HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes) override

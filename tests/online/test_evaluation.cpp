@@ -89,14 +89,14 @@ TEST_F(EvaluationFixture, TheServerReceivesTheBodyAndOnlyA200EndsTheOffers)
     const QByteArray body = Online::EvaluationBody(Online::EvaluationForm{}, facts());
     server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("oops")}});
     host.answers = {6};
-    EXPECT_EQ(Online::SendEvaluation(body), Online::EvaluationSent::Failed);
+    EXPECT_EQ(Online::SendEvaluation(host, host, body), Online::EvaluationSent::Failed);
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
     ASSERT_EQ(host.boxes.size(), 1); // online: the connection hint, after every failure
     EXPECT_EQ(host.boxes[0].title, QStringLiteral("Internet Connection"));
     EXPECT_EQ(host.settingsShown, 1);
 
     server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("body"), QStringLiteral("Thank you")}});
-    EXPECT_EQ(Online::SendEvaluation(body), Online::EvaluationSent::Sent);
+    EXPECT_EQ(Online::SendEvaluation(host, host, body), Online::EvaluationSent::Sent);
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
     const QStringList requests = server.requests();
     ASSERT_EQ(requests.size(), 4);
@@ -111,7 +111,7 @@ TEST_F(EvaluationFixture, TheWindowSendsWhatWasEnteredAndClosesInBothLanguages)
         SCOPED_TRACE(arabic ? "Arabic" : "English");
         Common::setInterface({arabic, !arabic, false, false});
         host.arabic = arabic;
-        QPointer<frmOpenion> w = new frmOpenion;
+        QPointer<frmOpenion> w = new frmOpenion(host, host);
         w->show();
         QApplication::processEvents();
         EXPECT_EQ(w->cmbSource->count(), 14);
@@ -150,7 +150,7 @@ TEST_F(EvaluationFixture, WithoutAReplyTheWindowStaysOpenWithEverythingTyped)
 {
     // nothing listens there: the connection is refused, as on a machine without a network
     host.site = QStringLiteral("http://127.0.0.1:1");
-    QPointer<frmOpenion> w = new frmOpenion;
+    QPointer<frmOpenion> w = new frmOpenion(host, host);
     w->show();
     w->opEval[2]->setChecked(true);
     w->cmbSource->setCurrentIndex(4);
@@ -190,12 +190,12 @@ TEST_F(EvaluationFixture, WithoutAReplyTheWindowStaysOpenWithEverythingTyped)
 
 TEST_F(EvaluationFixture, LaterKeepsTheOfferAndNeverEndsIt)
 {
-    QPointer<frmOpenion> later = new frmOpenion;
+    QPointer<frmOpenion> later = new frmOpenion(host, host);
     later->show();
     later->cmdEvalLater->click();
     QApplication::processEvents();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
-    QPointer<frmOpenion> never = new frmOpenion;
+    QPointer<frmOpenion> never = new frmOpenion(host, host);
     never->show();
     never->cmdNeverEval->click();
     QApplication::processEvents();

@@ -64,7 +64,7 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
     old.write("old recitation");
     old.close();
     const auto fetch = [&] {
-        return Online::FetchPack(site.server.base(), QString::fromLatin1(Online::AthanPackPath),
+        return Online::FetchPack(host, site.server.base(), QString::fromLatin1(Online::AthanPackPath),
                                  Platform::Paths::programFolder());
     };
 
@@ -72,7 +72,7 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
     site.publish(QStringLiteral("/Downloads/Athan.zip"), pack);
     EXPECT_EQ(fetch().outcome, FetchOutcome::NoKey);
     Common::ClearRecentBoxes();
-    EXPECT_FALSE(Online::DownloadAthanPack(site.server.base(), false));
+    EXPECT_FALSE(Online::DownloadAthanPack(host, site.server.base(), false));
     ASSERT_EQ(Common::RecentBoxes().size(), 1);
     EXPECT_EQ(Common::RecentBoxes()[0].prompt, Common::NoDownloadKeyText(false));
     // in the user's words: no setting or key file named
@@ -130,7 +130,7 @@ TEST(Packs, AthanPackIsFetchedCheckedAndUnpacked)
     site.trustKey();
     site.publish(QStringLiteral("/Downloads/Athan.zip"),
                  makeArchive({{QStringLiteral("Velkaran.mp3"), "recitation"}, {QStringLiteral("Aqsa.mp3"), "aqsa"}}));
-    const Online::FetchReport r = Online::FetchPack(site.server.base(), QString::fromLatin1(Online::AthanPackPath),
+    const Online::FetchReport r = Online::FetchPack(host, site.server.base(), QString::fromLatin1(Online::AthanPackPath),
                                                     Platform::Paths::programFolder());
     ASSERT_TRUE(r.ok()) << r.why.toStdString();
     EXPECT_EQ(readAll(inProgram("Velkaran.mp3")), QByteArray("recitation"));

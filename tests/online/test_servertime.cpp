@@ -90,6 +90,7 @@ struct ClockFixture : ::testing::Test {
     TestServer server;
     ChecksFake host;
     FakeTimeService service;
+    Online::ClockCheck check{host, host, service};
     void SetUp() override
     {
         Platform::setClock(&clock);
@@ -115,7 +116,7 @@ TEST_F(ClockFixture, TheDifferenceIsShownAndOnlyAYesMovesTheClock)
 {
     serverAhead(90);
     host.answers = {6};
-    Online::ClockCheckResult r = Online::CheckServerTime(true);
+    Online::ClockCheckResult r = check.CheckServerTime(true);
     EXPECT_EQ(r.end, Online::ClockCheckEnd::Corrected);
     EXPECT_EQ(r.difference, 90);
     ASSERT_EQ(host.boxes.size(), 2);
@@ -133,14 +134,14 @@ TEST_F(ClockFixture, TheDifferenceIsShownAndOnlyAYesMovesTheClock)
     host.boxes.clear();
     serverAhead(-3600);
     host.answers = {7};
-    EXPECT_EQ(Online::CheckServerTime(true).end, Online::ClockCheckEnd::Declined);
+    EXPECT_EQ(check.CheckServerTime(true).end, Online::ClockCheckEnd::Declined);
     host.answers = {0};
-    r = Online::CheckServerTime(false);
+    r = check.CheckServerTime(false);
     EXPECT_EQ(r.end, Online::ClockCheckEnd::Declined);
     EXPECT_EQ(host.boxes.last().timeoutMs, 60000);
     serverAhead(20);
     host.boxes.clear();
-    EXPECT_EQ(Online::CheckServerTime(false).end, Online::ClockCheckEnd::InStep);
+    EXPECT_EQ(check.CheckServerTime(false).end, Online::ClockCheckEnd::InStep);
     EXPECT_TRUE(host.boxes.isEmpty());
     EXPECT_EQ(service.asked.size(), 1);
 }
@@ -153,7 +154,7 @@ TEST_F(ClockFixture, ACorrectionInTheCitysZoneUsesTheSummerHourOnBothSides)
     host.hijri = true;
     serverAhead(-125);
     host.answers = {6};
-    const Online::ClockCheckResult r = Online::CheckServerTime(true);
+    const Online::ClockCheckResult r = check.CheckServerTime(true);
     EXPECT_EQ(r.difference, -125);
     const QDateTime utc = clock.now().toUTC();
     EXPECT_EQ(r.computer, QDateTime(utc.date(), utc.time(), Qt::UTC).addSecs(3 * 3600 + 1800 + 3600));
@@ -194,7 +195,7 @@ TEST_F(ClockFixture, FailuresSayWhyWhenAskedForAndNeverMoveTheClock)
             serverAhead(300);
         host.answers = {6};
         const int before = server.requests().size();
-        EXPECT_EQ(Online::CheckServerTime(c.force).end, c.end);
+        EXPECT_EQ(check.CheckServerTime(c.force).end, c.end);
         if (c.end == Online::ClockCheckEnd::Offline) {
             EXPECT_EQ(server.requests().size(), before);
         }
@@ -232,7 +233,7 @@ TEST_F(ClockFixture, TheServicesLaterAnswerEndsTheCheckWithItsMessage)
         service.held.clear();
         serverAhead(300);
         host.answers = {6};
-        const Online::ClockCheckResult r = Online::CheckServerTime(true);
+        const Online::ClockCheckResult r = check.CheckServerTime(true);
         EXPECT_EQ(r.end, Online::ClockCheckEnd::Asked);
         EXPECT_EQ(r.difference, 300);
         ASSERT_EQ(host.boxes.size(), 1); // the question only
@@ -275,9 +276,9 @@ TEST(CheckDue, CountsWholeDaysAndAnUnreadableDateIsDue)
 
 TEST_F(ClockFixture, TheMinuteTickRaisesTheIntervalsAndRunsWhatIsDue)
 {
-    Online::VersionCheck version;
+    Online::VersionCheck version{host, host};
     bool requested = false;
-    Online::Schedule schedule(version, [&]() -> bool & { return requested; });
+    Online::Schedule schedule(host, version, check, [&]() -> bool & { return requested; });
     serverAhead(0);
     server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.70\r\nBooksStamp=1.0\r\nOTM:0]")}});
     Online::SaveSetting(QStringLiteral("CheckVersion"), QStringLiteral("0"));

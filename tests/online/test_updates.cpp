@@ -85,11 +85,12 @@ void setLanguage(bool arabic)
 TEST(MissingFiles, TheWizardShowsForRequiredRowsAndRowsNotSkipped)
 {
     TestSupport::FreshProgramFolder folder;
+    QuietHost host;
     Common::ProgramState state;
     allPresentBut({QStringLiteral("Ring.Wav"), QStringLiteral("Iqama.mp3")});
     const QString site = QStringLiteral("http://127.0.0.1:9");
     {
-        Online::UpdatesModel m(state);
+        Online::UpdatesModel m(state, host);
         m.Load();
         m.QueueMissingFiles(site);
         EXPECT_TRUE(state.UpdatesChecked);
@@ -126,7 +127,7 @@ TEST(MissingFiles, TheWizardShowsForRequiredRowsAndRowsNotSkipped)
     // a required row shows the wizard even when skipped, and cannot be unchecked
     QFile::remove(Platform::Paths::programFolder() + QStringLiteral("/a.mp3"));
     writeSkipped({QStringLiteral("a.mp3"), QStringLiteral("Ring.Wav"), QStringLiteral("Iqama.mp3")});
-    Online::UpdatesModel m(state);
+    Online::UpdatesModel m(state, host);
     m.Load();
     m.QueueMissingFiles(site);
     ASSERT_EQ(names(m).first(), QStringLiteral("a.mp3"));
@@ -140,7 +141,7 @@ TEST(MissingFiles, TheWizardShowsForRequiredRowsAndRowsNotSkipped)
     putFile(QStringLiteral("a.mp3"));
     allPresentBut({});
     state = {};
-    EXPECT_TRUE(frmUpdates::CheckMissingFiles(state, site, false));
+    EXPECT_TRUE(frmUpdates::CheckMissingFiles(state, host, site, false));
     EXPECT_TRUE(state.UpdatesChecked);
     EXPECT_FALSE(state.UpdatesWindowOpen);
 }
@@ -179,7 +180,7 @@ TEST(MissingFiles, TheWizardFetchesChecksAndInstallsWhatTheManifestVouchesFor)
         if (caption == QLatin1String("Next")) {
             for (bool arabic : {false, true}) {
                 Common::ProgramState apart;
-                frmUpdates picture(apart, arabic);
+                frmUpdates picture(apart, host, arabic);
                 picture.model.rows = w->model.rows;
                 picture.Refresh();
                 picture.show();
@@ -199,7 +200,7 @@ TEST(MissingFiles, TheWizardFetchesChecksAndInstallsWhatTheManifestVouchesFor)
         }
     });
     driver.start();
-    const bool ok = frmUpdates::CheckMissingFiles(state, site.server.base(), false);
+    const bool ok = frmUpdates::CheckMissingFiles(state, host, site.server.base(), false);
     driver.stop();
     Platform::setShowModalsHeadless(false);
 
@@ -234,7 +235,7 @@ TEST(MissingFiles, WithoutTheDownloadKeyTheWizardSaysSoAndFetchesNothing)
     allPresentBut({QStringLiteral("a.mp3")});
     site.publish(QStringLiteral("/a.mp3"), "the a sound");
     Common::ProgramState state;
-    frmUpdates w(state, false);
+    frmUpdates w(state, host, false);
     EXPECT_TRUE(w.lblMsg->text().contains(QStringLiteral("Downloads are not possible"))) << w.lblMsg->text().toStdString();
     w.model.QueueMissingFiles(site.server.base());
     ASSERT_EQ(w.model.rows.size(), 1);
@@ -263,7 +264,7 @@ TEST(MissingFiles, CancelClosesTheWizardAndARequiredRowStaysMissing)
     driver.start();
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(frmUpdates::CheckMissingFiles(state, QStringLiteral("http://127.0.0.1:9"), false));
+    EXPECT_FALSE(frmUpdates::CheckMissingFiles(state, host, QStringLiteral("http://127.0.0.1:9"), false));
     EXPECT_LT(t.elapsed(), 3000);
     driver.stop();
     Platform::setShowModalsHeadless(false);
@@ -271,7 +272,7 @@ TEST(MissingFiles, CancelClosesTheWizardAndARequiredRowStaysMissing)
     EXPECT_FALSE(state.UpdatesWindowOpen);
     // headless, with nobody to answer, the wizard counts as closed at once
     state = {};
-    EXPECT_FALSE(frmUpdates::CheckMissingFiles(state, QStringLiteral("http://127.0.0.1:9"), false));
+    EXPECT_FALSE(frmUpdates::CheckMissingFiles(state, host, QStringLiteral("http://127.0.0.1:9"), false));
 }
 
 TEST(DownloadWindow, PicturedMidTransferInBothLanguages)
@@ -387,7 +388,7 @@ TEST(MissingFiles, AnUnreachableSiteIsSaidInTheInterfaceLanguage)
             QTimer::singleShot(0, w->cmdNext, &QPushButton::click);
         });
         driver.start();
-        frmUpdates::CheckMissingFiles(state, c.site, c.arabic);
+        frmUpdates::CheckMissingFiles(state, host, c.site, c.arabic);
         driver.stop();
         Platform::setShowModalsHeadless(false);
 

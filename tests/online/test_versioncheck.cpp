@@ -110,7 +110,7 @@ TEST(CheckSite, TimesTheVersionPage)
 struct VersionFixture : ::testing::Test {
     TestServer server;
     ChecksFake host;
-    Online::VersionCheck check;
+    Online::VersionCheck check{host, host};
     void SetUp() override
     {
         host.site = server.base();
@@ -249,7 +249,7 @@ TEST_F(VersionFixture, ShowOneTimeMessageAsksThePageFirstWhenNoIdIsKnown)
     EXPECT_TRUE(host.opened.isEmpty());
 
     // a new id found by that first check: its page is shown once, not twice
-    Online::VersionCheck fresh;
+    Online::VersionCheck fresh{host, host};
     host.webView.clear();
     page(QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:8]"));
     fresh.ShowOneTimeMessage();
@@ -257,7 +257,7 @@ TEST_F(VersionFixture, ShowOneTimeMessageAsksThePageFirstWhenNoIdIsKnown)
     EXPECT_EQ(Online::Setting(QStringLiteral("OTM")), QStringLiteral("8"));
 
     // the site has no message: the command says so instead of doing nothing
-    Online::VersionCheck none;
+    Online::VersionCheck none{host, host};
     host.webView.clear();
     host.boxes.clear();
     page(QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:0]"));

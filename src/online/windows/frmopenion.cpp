@@ -27,10 +27,11 @@ constexpr int kHeight = 300;
 
 } // namespace
 
-frmOpenion::frmOpenion(QWidget *parent)
+frmOpenion::frmOpenion(Online::ChecksHost &host, Online::OnlineHost &online, QWidget *parent)
     : SkinnedWindow(Frame{QStringLiteral("frmOpenion"), QStringLiteral("Evaluate"), QSize(kWidth, kHeight),
                           Qt::Tool | Qt::FramelessWindowHint, false},
-                    parent)
+                    parent),
+      host_(host), online_(online)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -151,7 +152,7 @@ void frmOpenion::cmdSendEval_Click()
     Common::PushHourglass();
     QString why;
     try {
-        if (Online::SendEvaluation(Online::EvaluationBody(form(), Online::CurrentFacts()), &why)
+        if (Online::SendEvaluation(host_, online_, Online::EvaluationBody(form(), Online::CurrentFacts(host_)), &why)
             != Online::EvaluationSent::NoReply)
             why.clear();
         else if (why.isEmpty())

@@ -15,13 +15,17 @@ class QPushButton;
 class QRadioButton;
 
 namespace Online {
+class ChecksHost;
+class OnlineHost;
 struct EvaluationForm;
 }
 
 class frmOpenion : public Common::SkinnedWindow {
     Q_OBJECT
 public:
-    explicit frmOpenion(QWidget *parent = nullptr);
+    // host: the program around the report (the installation's city, its boxes); online: the
+    // settings' proxy and language. Both must outlive the window.
+    frmOpenion(Online::ChecksHost &host, Online::OnlineHost &online, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QPlainTextEdit *txtNote = nullptr;
@@ -45,4 +49,6 @@ public:
 
 private:
     void build();
+    Online::ChecksHost &host_;
+    Online::OnlineHost &online_;
 };

@@ -70,9 +70,9 @@ frmUpdates *frmUpdates::instance()
     return Common::windows().find<frmUpdates>();
 }
 
-frmUpdates::frmUpdates(Common::ProgramState &state, bool arabic, QWidget *parent)
+frmUpdates::frmUpdates(Common::ProgramState &state, Online::OnlineHost &online, bool arabic, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      model(state), state_(state), arabic_(arabic)
+      model(state, online), state_(state), arabic_(arabic)
 {
     setObjectName(QStringLiteral("frmUpdates"));
     setWindowTitle(QStringLiteral("Getting Updates for Qorvi Rovuzu"));
@@ -361,11 +361,12 @@ void frmUpdates::closeEvent(QCloseEvent *e)
     unload();
 }
 
-bool frmUpdates::CheckMissingFiles(Common::ProgramState &state, const QString &site, bool arabic)
+bool frmUpdates::CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &online, const QString &site,
+                                   bool arabic)
 {
     if (Common::windows().find<frmUpdates>())
         return !state.RequiredMissing; // one wizard at a time
-    frmUpdates w(state, arabic);
+    frmUpdates w(state, online, arabic);
     Common::windows().keep<frmUpdates>(&w);
     w.model.QueueMissingFiles(site);
     w.Refresh();

@@ -25,11 +25,13 @@ public:
     // frmMain.CheckMissingFiles: queues the missing components of the mirror site, shows the
     // wizard when needed and waits until it is closed. False when a required component is still
     // missing.
-    static bool CheckMissingFiles(Common::ProgramState &state, const QString &site, bool arabic);
+    // online: the settings' live proxy, for the manifest.
+    static bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &online, const QString &site,
+                                  bool arabic);
     // The wizard while CheckMissingFiles waits on it (tests, the program's own windows).
     static frmUpdates *instance();
 
-    frmUpdates(Common::ProgramState &state, bool arabic, QWidget *parent = nullptr);
+    frmUpdates(Common::ProgramState &state, Online::OnlineHost &online, bool arabic, QWidget *parent = nullptr);
     ~frmUpdates() override;
 
     Online::UpdatesModel model;
