@@ -212,7 +212,7 @@ frmMain::frmMain(QWidget *parent)
                     parent)
 {
     // a run of the program: its waits run until its unload ends them
-    Platform::resumeWaits();
+    Platform::TimerHub::instance().resumeWaits();
     setWindowIcon(programIcon());
     setSkin(mainSkin());
     build();
@@ -742,7 +742,7 @@ void frmMain::Form_Unload()
     unloading_ = true;
     // the program ends: waits still running (perhaps the ones this unload runs inside) end at
     // once, and requests still queued are dropped rather than served against closed databases
-    Platform::endWaits();
+    Platform::TimerHub::instance().endWaits();
     shutdownTrace.clear();
     const auto step = [this](const char *name, const std::function<void()> &fn) {
         shutdownTrace << QString::fromLatin1(name);
