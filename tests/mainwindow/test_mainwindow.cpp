@@ -111,7 +111,7 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
 
     Common::PlayerState player;
     Common::ProgramState program;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
 };
 
 class MainWindowTest : public ::testing::Test {
