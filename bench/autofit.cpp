@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     App::ProgramHosts hosts;

@@ -184,7 +184,7 @@ public:
     {
         frmClock *clock = host->findChild<frmClock *>(QString(), Qt::FindDirectChildrenOnly);
         if (!clock) {
-            clock = new frmClock(host);
+            clock = new frmClock(Platform::TimerHub::instance(), host);
             clock->setWindowFlags(Qt::Widget);
             clock->setGeometry(host->rect());
             clock->picClock->setGeometry(host->rect());

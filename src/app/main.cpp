@@ -25,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
 #include "platform/system/savefile.h"
+#include "platform/system/timerhub.h"
 #include "platform/windows/systray.h"
 
 #include <QApplication>
@@ -136,9 +137,11 @@ int main(int argc, char **argv)
     // the program's own state: ready, closing, the log and trace switches, the automation's
     // early requests; made first, so that it outlives everything it is lent to
     Common::ProgramState program;
+    // the program's timers and waits, on one hub, handed to what is made here
+    Platform::TimerHub &timers = Platform::TimerHub::instance();
     // the tray icon's state: it outlives every window, so that windows made or shown again find
     // the icon, its tip and its timers as they were
-    mSystray::Tray tray;
+    mSystray::Tray tray(timers);
     Common::InstallWindowKit(program, &tray);
     // the single-instance windows (timetable, calendar, reader, ...), found by the windows'
     // openers wherever they are called from

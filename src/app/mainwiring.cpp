@@ -152,7 +152,7 @@ private:
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
                         DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler)
 {
-    auto *f = new frmMain;
+    auto *f = new frmMain(Platform::TimerHub::instance());
     f->setTray(&tray);
     f->setSettingsHost(new MainSettings(f));
     f->setProgramState(&mainLoad.state());

@@ -37,7 +37,7 @@ struct StartedProgram {
     Common::ProgramState program;
     Common::PlayerState player;
     // the tray icon's state, as main() owns it
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
     // the program's open databases; made before, and ended after, the wiring that reads them
     DataBase::Databases databases;
     std::unique_ptr<App::AutomationWiring> automation;

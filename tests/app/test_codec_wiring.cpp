@@ -60,7 +60,7 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     App::ProgramHosts hosts;

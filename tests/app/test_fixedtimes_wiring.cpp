@@ -209,7 +209,7 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
         databases = new DataBase::Databases;
-        tray = new mSystray::Tray;
+        tray = new mSystray::Tray(Platform::TimerHub::instance());
         automation = new App::AutomationWiring(program);
         scheduler = new App::SchedulerWiring(player, *databases);
         hosts = new App::ProgramHosts;

@@ -47,7 +47,7 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
-        tray = new mSystray::Tray;
+        tray = new mSystray::Tray(Platform::TimerHub::instance());
         scheduler = new App::SchedulerWiring(player, *databases);
         hosts = new App::ProgramHosts;
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);

@@ -16,6 +16,7 @@
 #include "platform/system/internet.h"
 #include "platform/system/paths.h"
 #include "platform/system/profilefile.h"
+#include "platform/system/timerhub.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
 #include "scheduler/player.h"
@@ -74,7 +75,7 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
     App::SchedulerWiring scheduler(player, databases);
     App::ProgramHosts hosts;

@@ -100,7 +100,7 @@ struct WiredProgram {
     Common::ProgramState program;
     App::AutomationWiring automation{program};
     Common::PlayerState player;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
     App::SchedulerWiring scheduler{player, databases};
     std::unique_ptr<App::ProgramHosts> hosts;

@@ -83,7 +83,7 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Common::ProgramState program;
     Common::PlayerState player;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
     App::AutomationWiring automation(program);
     App::SchedulerWiring scheduler(player, databases);

@@ -67,7 +67,7 @@ protected:
             boxes() << title + QStringLiteral(": ") + prompt;
             return 1;
         });
-        tray = new mSystray::Tray;
+        tray = new mSystray::Tray(Platform::TimerHub::instance());
         tray->setShell([](int, const mSystray::TrayIconData &r) {
             if (r.uFlags & 16) // a balloon
                 balloons() << mSystray::FieldText(r.szInfo);

@@ -291,28 +291,29 @@ TEST(FormHelpers, ShowFormRespectsClosingAndTheLanguageTag)
 TEST(FormHelpers, HideTimerRestartsOnlyOnceTheProgramIsReady)
 {
     Platform::VirtualClock clock;
-    Platform::TimerHub::instance().useVirtualTime(&clock);
-    Platform::HubTimer timer9("Timer9");
+    Platform::TimerHub hub;
+    hub.useVirtualTime(&clock);
+    Platform::HubTimer timer9(hub, "Timer9");
     timer9.setInterval(1500);
     int ticks = 0;
     timer9.onTick = [&] { ++ticks; timer9.setEnabled(false); };
     timer9.setEnabled(true);
     Common::ProgramState state;
     Common::setHideTimer(&timer9, &state);
-    Platform::TimerHub::instance().advance(1000);
+    hub.advance(1000);
     Common::RestartHideTimer(); // before ready: left as it is
-    Platform::TimerHub::instance().advance(500);
+    hub.advance(500);
     EXPECT_EQ(ticks, 1);
     timer9.setEnabled(true);
-    Platform::TimerHub::instance().advance(1000);
+    hub.advance(1000);
     state.ProgramReady = true;
     Common::RestartHideTimer(); // the 1.5 s start anew
-    Platform::TimerHub::instance().advance(1000);
+    hub.advance(1000);
     EXPECT_EQ(ticks, 1);
-    Platform::TimerHub::instance().advance(500);
+    hub.advance(500);
     EXPECT_EQ(ticks, 2);
     Common::setHideTimer(nullptr, nullptr);
-    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    hub.useVirtualTime(nullptr);
 }
 
 TEST(MsgBox, WithoutAWindowLayerTheDefaultButtonAnswers)
@@ -335,25 +336,26 @@ TEST(MsgBox, WithoutAWindowLayerTheDefaultButtonAnswers)
 TEST(WaitingWindow, AlternatesEnglishAndArabicEverySecond)
 {
     Platform::VirtualClock clock;
-    Platform::TimerHub::instance().useVirtualTime(&clock);
+    Platform::TimerHub hub;
+    hub.useVirtualTime(&clock);
     {
-        frmWaiting w;
+        frmWaiting w(hub);
         w.show();
         QStringList seen;
         auto showing = [&] { return w.lblWait->isVisible() ? QString("en") : QString("ar"); };
         seen << showing();
         for (int i = 0; i < 3; ++i) {
-            Platform::TimerHub::instance().advance(1000);
+            hub.advance(1000);
             seen << showing();
         }
         EXPECT_EQ(seen, (QStringList{"en", "ar", "en", "ar"}));
         EXPECT_NE(w.lblWait->isVisible(), w.lblWaitA->isVisible());
     }
-    frmWaiting again; // each showing starts with the English line
+    frmWaiting again(hub); // each showing starts with the English line
     again.show();
     EXPECT_TRUE(again.lblWait->isVisible());
     EXPECT_FALSE(again.lblWaitA->isVisible());
-    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    hub.useVirtualTime(nullptr);
 }
 
 TEST(StartupWindow, ShowsTheVersionAndTheStepInTraceMode)

@@ -66,12 +66,13 @@ protected:
         clock.picClock->resize(209, 209);
         clock.setAutoupdate(false); // loads the window: ready, 00:00:00
     }
-    frmClock clock;
+    Platform::TimerHub hub;
+    frmClock clock{hub};
 };
 
 TEST_F(ClockWidget, TimeSetBeforeTheLoadIsReplacedByMidnight)
 {
-    frmClock fresh;
+    frmClock fresh(hub);
     fresh.setTime(QTime(9, 30, 15));
     EXPECT_FALSE(fresh.isReady());
     fresh.setAutoupdate(false);
@@ -128,19 +129,19 @@ TEST_F(ClockWidget, FollowingTheClockIgnoresTheMouseAndTheBevel)
     EXPECT_EQ(clock.shownTime(), QTime(9, 30, 15));
 
     Platform::VirtualClock vc(QDateTime(QDate(2025, 3, 1), QTime(13, 5, 7)));
-    Platform::TimerHub::instance().useVirtualTime(&vc);
+    hub.useVirtualTime(&vc);
     clock.setAutoupdate(true);
     EXPECT_EQ(clock.shownTime(), QTime(13, 5, 7));
     clock.mouseDown(1, 209 - 20, 10);
     clock.mouseDown(1, 10, 10);
     EXPECT_EQ(clock.shownTime(), QTime(13, 5, 7));
     EXPECT_EQ(clock.pointerAt(100, 100), Qt::ArrowCursor);
-    Platform::TimerHub::instance().advance(2000);
+    hub.advance(2000);
     EXPECT_EQ(clock.shownTime(), QTime(13, 5, 9));
     clock.setAutoupdate(false);
     EXPECT_EQ(clock.pointerAt(100, 100), Qt::PointingHandCursor);
     EXPECT_EQ(clock.pointerAt(1, 100), Qt::ArrowCursor);
-    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    hub.useVirtualTime(nullptr);
     clock.picClock->image.save(QStringLiteral(ROVUZU_BUILD_DIR "/frmClock.png"));
 }
 
@@ -185,9 +186,9 @@ TEST(ClockRepaint, EachSecondRepaintsOnlyWhereTheHandsWereAndAre)
 {
     // over noon: every hand and the am / pm boxes move at least once
     Platform::VirtualClock vc(QDateTime(QDate(2025, 3, 1), QTime(11, 58, 50)));
-    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    Platform::TimerHub hub;
     hub.useVirtualTime(&vc);
-    frmClock clock;
+    frmClock clock(hub);
     clock.picClock->resize(209, 209);
     clock.show();
     clock.setAutoupdate(true);
@@ -196,7 +197,7 @@ TEST(ClockRepaint, EachSecondRepaintsOnlyWhereTheHandsWereAndAre)
     hub.doEvents();
     PaintLog log;
     clock.picClock->installEventFilter(&log);
-    frmClock whole; // the same times, each drawn whole
+    frmClock whole(hub); // the same times, each drawn whole
     whole.picClock->resize(209, 209);
     whole.setAutoupdate(false);
     const qint64 face = 209 * 209;
@@ -234,12 +235,12 @@ TEST(ClockRepaint, EachSecondRepaintsOnlyWhereTheHandsWereAndAre)
 TEST(ClockRepaint, AHostWindowBeneathTheClockIsNotPaintedEachSecond)
 {
     Platform::VirtualClock vc(QDateTime(QDate(2025, 3, 1), QTime(9, 0, 0)));
-    Platform::TimerHub &hub = Platform::TimerHub::instance();
+    Platform::TimerHub hub;
     hub.useVirtualTime(&vc);
     // embedded as the main window embeds it: the picture in a box of the host
     QWidget host;
     host.resize(300, 300);
-    frmClock clock;
+    frmClock clock(hub);
     clock.setAutoupdate(true);
     clock.picClock->setParent(&host);
     clock.picClock->setGeometry(20, 20, 209, 209);

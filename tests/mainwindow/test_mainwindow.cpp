@@ -111,7 +111,7 @@ struct FakeHost final : MainWindow::TimesHost, MainWindow::SettingsHost, MainWin
 
     Common::PlayerState player;
     Common::ProgramState program;
-    mSystray::Tray tray;
+    mSystray::Tray tray{Platform::TimerHub::instance()};
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -119,14 +119,14 @@ protected:
     void SetUp() override
     {
         Platform::setClock(&clock);
-        Platform::TimerHub::instance().useVirtualTime(&clock);
+        hub.useVirtualTime(&clock);
         host.tray.setShell([this](int m, const mSystray::TrayIconData &d) {
             tray.append({m, d.uFlags});
             return true;
         });
         Common::installLog(&host.program);
         Common::setInterface({false, true, false, false});
-        form = new frmMain;
+        form = new frmMain(hub);
         host.give(*form);
         host.endProcess_ = [this] { ++ended; };
     }
@@ -135,13 +135,15 @@ protected:
         delete form;
         Common::setStatusSink(nullptr);
         Common::installLog(nullptr);
-        Platform::TimerHub::instance().useVirtualTime(nullptr);
+        hub.useVirtualTime(nullptr);
         Platform::setClock(nullptr);
         for (const QString &n : MainWindow::openers().names())
             MainWindow::openers().remove(n);
     }
-    void advance(qint64 ms) { Platform::TimerHub::instance().advance(ms); }
+    void advance(qint64 ms) { hub.advance(ms); }
 
+    // the program's hub, which the scheduler-side code the window reaches still runs on
+    Platform::TimerHub &hub = Platform::TimerHub::instance();
     Platform::VirtualClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
     QList<TrayCall> tray;
     FakeHost host;
@@ -428,7 +430,7 @@ TEST_F(MainWindowTest, SessionEndAndTerminateUnloadWithoutClosing)
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(host.program.Closing);
 
-    frmMain second;
+    frmMain second(hub);
     FakeHost secondHost;
     secondHost.give(second);
     int secondEnded = 0;
@@ -535,7 +537,7 @@ TEST_F(MainWindowTest, TheTrayOutlivesALanguageSwitchAndANewWindow)
     EXPECT_EQ(mSystray::FieldText(host.tray.Record().szTip), QStringLiteral("Asr in 02:10"));
 
     delete form;
-    form = new frmMain;
+    form = new frmMain(hub);
     host.give(*form);
     emit host.tray.iconMessage(0x203); // the new window answers the icon
     EXPECT_TRUE(form->isVisible());
@@ -665,7 +667,7 @@ TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
 TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
 {
     EXPECT_NO_THROW(form->requireServices());
-    frmMain bare;
+    frmMain bare(hub);
     try {
         bare.requireServices();
         ADD_FAILURE() << "a window without its seams passed as wired";
@@ -979,7 +981,7 @@ TEST_F(MainWindowTest, OfflineTestsGoOnlineOnlyAfterSevenQuietDays)
 
 TEST_F(MainWindowTest, AboutCreditsScrollTwoHundredTwipsASecondAndReenterFromTheBottom)
 {
-    auto *about = new frmAbout(QStringLiteral("https://example.org"));
+    auto *about = new frmAbout(hub, QStringLiteral("https://example.org"));
     const MainWindow::ScrollStrip start = about->credits;
     EXPECT_EQ(start.top, start.panelHeight); // just below the visible panel
     ASSERT_GT(start.height, start.panelHeight);
@@ -1004,7 +1006,7 @@ TEST_F(MainWindowTest, AboutCreditsScrollTwoHundredTwipsASecondAndReenterFromThe
 
 TEST_F(MainWindowTest, LinkLabelOpensOnAReleaseOverItAndDragsTheAddressAsALink)
 {
-    auto *about = new frmAbout(QStringLiteral("https://example.org"));
+    auto *about = new frmAbout(hub, QStringLiteral("https://example.org"));
     LinkLabel *link = about->Label1;
     QStringList opened;
     link->opener = [&](const QString &a) { opened << a; };

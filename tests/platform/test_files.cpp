@@ -52,26 +52,27 @@ TEST(Files, WaitForFileEndsWithinItsLimit)
 {
     Platform::VirtualClock clock;
     Platform::setClock(&clock);
-    Platform::TimerHub::instance().useVirtualTime(&clock);
+    Platform::TimerHub hub;
+    hub.useVirtualTime(&clock);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("never.txt"));
-    EXPECT_FALSE(WaitForFile(path, false, 0));
+    EXPECT_FALSE(WaitForFile(hub, path, false, 0));
     EXPECT_EQ(clock.monotonicMs(), 0);
-    EXPECT_FALSE(WaitForFile(path, false, 5));
+    EXPECT_FALSE(WaitForFile(hub, path, false, 5));
     EXPECT_GE(clock.monotonicMs(), 5000);
     EXPECT_LE(clock.monotonicMs(), 5020);
 
     // a file that appears while the wait runs ends it
-    Platform::HubTimer maker;
+    Platform::HubTimer maker(hub);
     maker.setInterval(300);
     maker.onTick = [&] { touch(path); maker.setEnabled(false); };
     maker.setEnabled(true);
     const qint64 before = clock.monotonicMs();
-    EXPECT_TRUE(WaitForFile(path, false, 10));
+    EXPECT_TRUE(WaitForFile(hub, path, false, 10));
     EXPECT_LT(clock.monotonicMs() - before, 1000);
     // and the wait for its removal returns its last state at the limit
-    EXPECT_TRUE(WaitForFile(path, true, 0.5f));
-    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    EXPECT_TRUE(WaitForFile(hub, path, true, 0.5f));
+    hub.useVirtualTime(nullptr);
     Platform::setClock(nullptr);
 }
 

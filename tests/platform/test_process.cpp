@@ -77,56 +77,59 @@ TEST(Processes, WaitsEndWithinTheirLimit)
 {
     Platform::VirtualClock clock;
     Platform::setClock(&clock);
-    Platform::TimerHub::instance().useVirtualTime(&clock);
+    Platform::TimerHub hub;
+    hub.useVirtualTime(&clock);
     QProcess p;
     p.start(sleepPath(), {QStringLiteral("30")});
     ASSERT_TRUE(p.waitForStarted());
     const qint32 pid = static_cast<qint32>(p.processId());
-    WaitForProcess(QString(), pid, true, 0);
+    WaitForProcess(hub, QString(), pid, true, 0);
     EXPECT_EQ(clock.monotonicMs(), 0);
-    WaitForProcess(QString(), pid, true, 10);
+    WaitForProcess(hub, QString(), pid, true, 10);
     EXPECT_GE(clock.monotonicMs(), 10000);
     EXPECT_LE(clock.monotonicMs(), 10020);
     // waiting for the start of a running program returns at once
     const qint64 before = clock.monotonicMs();
-    WaitForProcess(QFileInfo(sleepPath()).fileName(), 0, false, 10);
+    WaitForProcess(hub, QFileInfo(sleepPath()).fileName(), 0, false, 10);
     EXPECT_EQ(clock.monotonicMs(), before);
     p.kill();
     p.waitForFinished();
-    Platform::TimerHub::instance().useVirtualTime(nullptr);
+    hub.useVirtualTime(nullptr);
     Platform::setClock(nullptr);
 }
 
 TEST(Processes, WaitForEndFollowsTheProcess)
 {
+    Platform::TimerHub hub;
     QProcess p;
     p.start(sleepPath(), {QStringLiteral("0.3")});
     ASSERT_TRUE(p.waitForStarted());
     QElapsedTimer t;
     t.start();
-    WaitForProcess(QString(), static_cast<qint32>(p.processId()), true, 20);
+    WaitForProcess(hub, QString(), static_cast<qint32>(p.processId()), true, 20);
     EXPECT_LT(t.elapsed(), 5000);
     p.waitForFinished();
 }
 
 TEST(Processes, CreateProcessAndWait)
 {
+    Platform::TimerHub hub;
     QTemporaryDir dir;
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     // the parameters are arguments, not shell text: the quoted words stay one argument
-    EXPECT_EQ(CreateProcessAndWait(sh, QStringLiteral("-c \"exit 7\""), dir.path(), -1), 7);
-    EXPECT_EQ(CreateProcessAndWait(sh, QStringLiteral("-c \"pwd > here.txt\""), dir.path(), 5000), 0);
+    EXPECT_EQ(CreateProcessAndWait(hub, sh, QStringLiteral("-c \"exit 7\""), dir.path(), -1), 7);
+    EXPECT_EQ(CreateProcessAndWait(hub, sh, QStringLiteral("-c \"pwd > here.txt\""), dir.path(), 5000), 0);
     QFile here(dir.filePath(QStringLiteral("here.txt")));
     ASSERT_TRUE(here.open(QIODevice::ReadOnly));
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(here.readAll().trimmed())).canonicalFilePath(),
               QFileInfo(dir.path()).canonicalFilePath());
 
     // a semicolon in the parameters is not a command separator
-    EXPECT_EQ(CreateProcessAndWait(sleepPath(), QStringLiteral("0; touch ") + dir.filePath(QStringLiteral("bad")),
+    EXPECT_EQ(CreateProcessAndWait(hub, sleepPath(), QStringLiteral("0; touch ") + dir.filePath(QStringLiteral("bad")),
                                    dir.path(), 5000) != 0, true);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad"))));
 
-    const qint32 pid = CreateProcessAndWait(sleepPath(), QStringLiteral("5"), QString(), 0);
+    const qint32 pid = CreateProcessAndWait(hub, sleepPath(), QStringLiteral("5"), QString(), 0);
     EXPECT_GT(pid, 0);
     EXPECT_TRUE(IsProcessAlive(pid));
     ::kill(pid, SIGKILL);
@@ -136,7 +139,7 @@ TEST(Processes, CreateProcessAndWait)
     ASSERT_TRUE(QFile::copy(sleepPath(), sleeper));
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(CreateProcessAndWait(sleeper, QStringLiteral("30"), QString(), 200), STILL_ACTIVE);
+    EXPECT_EQ(CreateProcessAndWait(hub, sleeper, QStringLiteral("30"), QString(), 200), STILL_ACTIVE);
     EXPECT_LT(t.elapsed(), 5000);
     const qint32 left = GetProcessID(QFileInfo(sleeper).fileName());
     EXPECT_NE(left, 0); // the program was not killed by the wait's end
@@ -144,15 +147,16 @@ TEST(Processes, CreateProcessAndWait)
         ::kill(left, SIGKILL);
 
     // a program ended by a signal has no exit code: the failure code, not its process id
-    EXPECT_EQ(CreateProcessAndWait(sh, QStringLiteral("-c \"kill -KILL $$\""), dir.path(), -1), -1);
-    EXPECT_EQ(CreateProcessAndWait(sh, QStringLiteral("-c \"kill -TERM $$\""), dir.path(), 5000), -1);
+    EXPECT_EQ(CreateProcessAndWait(hub, sh, QStringLiteral("-c \"kill -KILL $$\""), dir.path(), -1), -1);
+    EXPECT_EQ(CreateProcessAndWait(hub, sh, QStringLiteral("-c \"kill -TERM $$\""), dir.path(), 5000), -1);
 
-    EXPECT_EQ(CreateProcessAndWait(dir.filePath(QStringLiteral("no-such-program")), QString(), QString(), -1), -1);
-    EXPECT_EQ(CreateProcessAndWait(dir.filePath(QStringLiteral("no-such-program")), QString(), QString(), 0), -1);
+    EXPECT_EQ(CreateProcessAndWait(hub, dir.filePath(QStringLiteral("no-such-program")), QString(), QString(), -1), -1);
+    EXPECT_EQ(CreateProcessAndWait(hub, dir.filePath(QStringLiteral("no-such-program")), QString(), QString(), 0), -1);
 }
 
 TEST(Processes, RunAndWaitUsesTheProgramsFolder)
 {
+    Platform::TimerHub hub;
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("mark"));
     QFile f(script);
@@ -160,7 +164,7 @@ TEST(Processes, RunAndWaitUsesTheProgramsFolder)
     f.write("#!/bin/sh\ntouch marked\n");
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    RunAndWait(script, QString(), QString(), 5000);
+    RunAndWait(hub, script, QString(), QString(), 5000);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("marked"))));
 }
 

@@ -21,10 +21,9 @@ TEST(SelectFonts, HeightArithmetic)
 
 TEST(SelectFonts, ChoiceIsWrittenBackOnlyOnOk)
 {
-    SelectFonts::DialogFlags = 0;
     QList<SelectFonts::Request> seen;
     bool press = true;
-    SelectFonts::setChooser([&](const SelectFonts::Request &r, SelectFonts::Choice &c) {
+    SelectFonts::FontDialog dialog([&](const SelectFonts::Request &r, SelectFonts::Choice &c) {
         seen.append(r);
         if (!press)
             return false;
@@ -40,7 +39,7 @@ TEST(SelectFonts, ChoiceIsWrittenBackOnlyOnOk)
     });
     Platform::FontDesc font{QStringLiteral("Tahoma"), 0, false, false, 12, false, false, 400};
     quint32 colour = 0xFF0000;
-    EXPECT_NE(SelectFonts::ShowFontDialog(font, colour), 0);
+    EXPECT_NE(dialog.Show(font, colour), 0);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].flags, 0x141u);
     EXPECT_EQ(seen[0].height, -16);
@@ -52,35 +51,35 @@ TEST(SelectFonts, ChoiceIsWrittenBackOnlyOnOk)
     EXPECT_FALSE(font.strikethrough);
     EXPECT_EQ(font.charset, 178);
     EXPECT_EQ(colour, 0x0000FFu);
-    EXPECT_EQ(SelectFonts::DialogFlags, 0x12345u);
+    EXPECT_EQ(dialog.flags(), 0x12345u);
 
     press = false; // cancel after an OK: nothing changes, flags kept
     const Platform::FontDesc before = font;
-    EXPECT_EQ(SelectFonts::ShowFontDialog(font, colour), 0);
+    EXPECT_EQ(dialog.Show(font, colour), 0);
     EXPECT_EQ(seen[1].flags, (0x12345u & 0x7E06u) | 0x141u);
     EXPECT_EQ(font, before);
     EXPECT_EQ(colour, 0x0000FFu);
-    SelectFonts::setChooser(nullptr);
 }
 
 TEST(SelectFonts, QtDialogCancelAndHeadless)
 {
+    SelectFonts::FontDialog dialog;
     Platform::FontDesc font;
     quint32 colour = 0xFF;
-    EXPECT_EQ(SelectFonts::ShowFontDialog(font, colour), 0); // headless: no dialog
+    EXPECT_EQ(dialog.Show(font, colour), 0); // headless: no dialog
     Platform::setShowModalsHeadless(true);
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         d->reject();
     });
-    EXPECT_EQ(SelectFonts::ShowFontDialog(font, colour), 0);
+    EXPECT_EQ(dialog.Show(font, colour), 0);
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         d->accept();
     });
-    EXPECT_NE(SelectFonts::ShowFontDialog(font, colour), 0);
+    EXPECT_NE(dialog.Show(font, colour), 0);
     EXPECT_EQ(colour, 0xFFu);
     EXPECT_FALSE(font.name.isEmpty());
     Platform::setShowModalsHeadless(false);
@@ -118,7 +117,7 @@ TEST(SelectFonts, KeysInsideTheChooserAnswerTheDialog)
             }
         });
         sweep.start(100);
-        const int answer = SelectFonts::ShowFontDialog(font, colour);
+        const int answer = SelectFonts::FontDialog().Show(font, colour);
         sweep.stop();
         EXPECT_FALSE(leftOpen) << "the dialog stayed open after key " << key;
         EXPECT_EQ(answer != 0, key == Qt::Key_Return) << "key " << key;

@@ -41,7 +41,7 @@ TEST(Shapes, WindowOutlineByExclusiveOr)
     QWidget empty(nullptr, Qt::FramelessWindowHint);
     empty.resize(100, 100);
     EXPECT_TRUE(Transparent::BuildRegion(&empty).isEmpty());
-    EXPECT_TRUE(Transparent::ShapeWindow(&empty)); // shows nothing at all
+    EXPECT_TRUE(Transparent::ShapeWindow(&empty, {})); // shows nothing at all
     EXPECT_FALSE(empty.mask().intersects(empty.rect()));
 
     QWidget w(nullptr, Qt::FramelessWindowHint);
@@ -77,20 +77,18 @@ TEST(Shapes, WindowOutlineByExclusiveOr)
     EXPECT_TRUE(r.contains(QPoint(50, 190)));   // line strip
     EXPECT_FALSE(r.contains(QPoint(50, 193)));
     EXPECT_FALSE(r.contains(QPoint(150, 155))); // zero width adds nothing
-    EXPECT_TRUE(Transparent::ShapeWindow(&w));
+    EXPECT_TRUE(Transparent::ShapeWindow(&w, {}));
     EXPECT_EQ(w.mask(), r);
 }
 
 TEST(Shapes, BorderedWindowIsLoggedAndLeftAlone)
 {
     QStringList lines;
-    Platform::setWindowLog([&](const QString &t) { lines << t; });
     QWidget bordered;
     auto *l = new QLabel(&bordered);
     l->setGeometry(0, 0, 10, 10);
-    EXPECT_FALSE(Transparent::ShapeWindow(&bordered));
+    EXPECT_FALSE(Transparent::ShapeWindow(&bordered, [&](const QString &t) { lines << t; }));
     EXPECT_TRUE(bordered.mask().isEmpty());
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Change the borderstyle to 0!")));
-    Platform::setWindowLog(nullptr);
 }

@@ -21,15 +21,16 @@ struct Call {
 
 struct TrayFixture : ::testing::Test {
     Platform::VirtualClock clock;
+    Platform::TimerHub hub;
     QList<Call> calls;
     bool shellAnswers = true;
     QWidget window;
-    Tray tray;
+    Tray tray{hub};
 
     void SetUp() override
     {
         Platform::setClock(&clock);
-        Platform::TimerHub::instance().useVirtualTime(&clock);
+        hub.useVirtualTime(&clock);
         tray.Reset();
         tray.setShell([this](int m, const TrayIconData &d) {
             calls.append({m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs(),
@@ -41,7 +42,7 @@ struct TrayFixture : ::testing::Test {
     {
         tray.Reset();
         tray.setShell(nullptr);
-        Platform::TimerHub::instance().useVirtualTime(nullptr);
+        hub.useVirtualTime(nullptr);
         Platform::setClock(nullptr);
     }
     void balloon(int message, int flags, const QString &text, int timeout = 5000)
@@ -57,11 +58,11 @@ TEST_F(TrayFixture, OneClearingForBalloonsShownWhileItRuns)
 {
     balloon(NIM_ADD, 0x17, QStringLiteral("first"));
     EXPECT_TRUE(tray.BalloonTimerRunning());
-    Platform::TimerHub::instance().advance(3000);
+    hub.advance(3000);
     balloon(NIM_MODIFY, 0x15, QStringLiteral("second"));
-    Platform::TimerHub::instance().advance(1999);
+    hub.advance(1999);
     ASSERT_EQ(calls.size(), 2);
-    Platform::TimerHub::instance().advance(1);
+    hub.advance(1);
     ASSERT_EQ(calls.size(), 3); // cleared at 5 s, not 8 s
     EXPECT_EQ(calls[2].message, NIM_MODIFY);
     EXPECT_EQ(calls[2].at, 5000);
@@ -69,14 +70,14 @@ TEST_F(TrayFixture, OneClearingForBalloonsShownWhileItRuns)
     EXPECT_TRUE(calls[2].title.isEmpty());
     EXPECT_EQ(calls[2].flags, 0x15u); // the flags of the last call
     EXPECT_FALSE(tray.BalloonTimerRunning());
-    Platform::TimerHub::instance().advance(20000);
+    hub.advance(20000);
     EXPECT_EQ(calls.size(), 3);
 }
 
 TEST_F(TrayFixture, TipOnlyModifyIsClearedWithItsOwnFlags)
 {
     balloon(NIM_MODIFY, NIF_TIP, QString(), -1);
-    Platform::TimerHub::instance().advance(5000);
+    hub.advance(5000);
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].flags, quint32(NIF_TIP)); // no NIF_INFO: a showing balloon stays
 }
@@ -89,14 +90,14 @@ TEST_F(TrayFixture, FailedShellAndDeleteArmNothing)
     shellAnswers = true;
     balloon(NIM_DELETE, 2, QString(), -1);
     EXPECT_FALSE(tray.BalloonTimerRunning());
-    Platform::TimerHub::instance().advance(10000);
+    hub.advance(10000);
     EXPECT_EQ(calls.size(), 2);
 
     // a clearing after the icon went away fails quietly and still ends the timer
     balloon(NIM_ADD, 0x17, QStringLiteral("x"));
     balloon(NIM_DELETE, 2, QString(), -1);
     shellAnswers = false;
-    Platform::TimerHub::instance().advance(5000);
+    hub.advance(5000);
     EXPECT_FALSE(tray.BalloonTimerRunning());
 }
 
@@ -140,18 +141,18 @@ TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
     // the tip changes meanwhile; the modify finds no icon
     tray.SetTrayIcon(NIM_MODIFY, &window, QIcon(), QStringLiteral("Zuhr 12:31"), QString(), QString(), NIIF_NONE,
                 NIF_TIP, -1);
-    Platform::TimerHub::instance().advance(5000);
+    hub.advance(5000);
     ASSERT_EQ(calls.size(), 3); // tried again, still no tray
     EXPECT_EQ(calls[2].message, NIM_ADD);
     shellAnswers = true;
-    Platform::TimerHub::instance().advance(5000);
+    hub.advance(5000);
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[3].message, NIM_ADD);
     EXPECT_EQ(calls[3].flags, quint32(NIF_MESSAGE | NIF_ICON | NIF_TIP)); // no balloon again
     EXPECT_TRUE(calls[3].text.isEmpty());
     EXPECT_EQ(calls[3].tip, QStringLiteral("Zuhr 12:31")); // the latest tip
     EXPECT_FALSE(tray.WaitingForTray());
-    Platform::TimerHub::instance().advance(60000);
+    hub.advance(60000);
     EXPECT_EQ(calls.size(), 4);
 
     // an icon deleted while it waits is not brought back
@@ -162,7 +163,7 @@ TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
     balloon(NIM_DELETE, 2, QString(), -1);
     EXPECT_FALSE(tray.WaitingForTray());
     shellAnswers = true;
-    Platform::TimerHub::instance().advance(60000);
+    hub.advance(60000);
     EXPECT_EQ(calls.size(), 2);
 }
 
@@ -170,7 +171,7 @@ TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
 // other's balloon.
 TEST_F(TrayFixture, TwoTraysKeepTheirOwnIcons)
 {
-    Tray other;
+    Tray other(hub);
     QStringList otherShown;
     other.setShell([&](int, const TrayIconData &d) {
         otherShown << FieldText(d.szTip) + QLatin1Char('|') + FieldText(d.szInfo);
@@ -186,7 +187,7 @@ TEST_F(TrayFixture, TwoTraysKeepTheirOwnIcons)
     EXPECT_EQ(FieldText(tray.Record().szTip), QStringLiteral("Rovuzu"));
     EXPECT_EQ(FieldText(other.Record().szInfo), QStringLiteral("waiting"));
 
-    Platform::TimerHub::instance().advance(5000);
+    hub.advance(5000);
     EXPECT_FALSE(tray.BalloonTimerRunning());
     EXPECT_EQ(FieldText(tray.Record().szInfo), QString());
     EXPECT_EQ(FieldText(other.Record().szInfo), QStringLiteral("waiting"));
@@ -197,7 +198,8 @@ TEST_F(TrayFixture, TwoTraysKeepTheirOwnIcons)
 
 TEST(Tray, WithoutATrayHostTheIconIsOptional)
 {
-    Tray tray;
+    Platform::TimerHub hub;
+    Tray tray(hub);
     QWidget w;
     tray.SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"), QStringLiteral("b"),
                           NIIF_INFO, 0x17, 5000);
@@ -206,7 +208,8 @@ TEST(Tray, WithoutATrayHostTheIconIsOptional)
 
 TEST(Tray, WithoutATrayHostOnlyABalloonOfItsOwnBecomesANotice)
 {
-    Tray tray;
+    Platform::TimerHub hub;
+    Tray tray(hub);
     tray.Reset();
     tray.setShell(nullptr);
     QStringList notes;
@@ -219,8 +222,8 @@ TEST(Tray, WithoutATrayHostOnlyABalloonOfItsOwnBecomesANotice)
     tray.SetTrayIcon(NIM_MODIFY, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"),
                           QStringLiteral("ten minutes left"), NIIF_INFO, 0x15, 5000);
     for (int i = 0; i < 200 && notes.isEmpty(); ++i)
-        Platform::TimerHub::instance().advance(10);
-    Platform::TimerHub::instance().advance(50);
+        hub.advance(10);
+    hub.advance(50);
     EXPECT_EQ(notes, QStringList{QStringLiteral("ten minutes left")});
     tray.setNoteWindow(nullptr);
 }

@@ -15,15 +15,15 @@ using namespace Platform;
 
 class VirtualTime : public ::testing::Test {
 protected:
-    void SetUp() override { TimerHub::instance().useVirtualTime(&clock); }
-    void TearDown() override { TimerHub::instance().useVirtualTime(nullptr); }
+    void SetUp() override { hub.useVirtualTime(&clock); }
+    void TearDown() override { hub.useVirtualTime(nullptr); }
     VirtualClock clock{QDateTime(QDate(2024, 3, 19), QTime(23, 59, 0))};
-    TimerHub &hub = TimerHub::instance();
+    TimerHub hub;
 };
 
 TEST_F(VirtualTime, TimersTickAtTheirIntervalsAcrossMidnight)
 {
-    HubTimer t1("Timer1"), t2("Timer2");
+    HubTimer t1(hub, "Timer1"), t2(hub, "Timer2");
     QList<QString> seen;
     t1.setInterval(2000);
     t2.setInterval(1000);
@@ -41,7 +41,7 @@ TEST_F(VirtualTime, TimersTickAtTheirIntervalsAcrossMidnight)
 
 TEST_F(VirtualTime, DisabledAndZeroIntervalTimersNeverTickAndReenablingRestartsTheInterval)
 {
-    HubTimer t;
+    HubTimer t(hub);
     int n = 0;
     t.onTick = [&] { ++n; };
     t.setEnabled(true); // interval 0
@@ -59,7 +59,7 @@ TEST_F(VirtualTime, DisabledAndZeroIntervalTimersNeverTickAndReenablingRestartsT
 
 TEST_F(VirtualTime, ATickThatWaitsIsNotReenteredWhileOtherTimersRun)
 {
-    HubTimer slow("slow"), fast("fast");
+    HubTimer slow(hub, "slow"), fast(hub, "fast");
     int slowRuns = 0, depth = 0, maxDepth = 0, fastTicks = 0;
     slow.setInterval(1000);
     fast.setInterval(100);
@@ -83,7 +83,7 @@ TEST_F(VirtualTime, ATickThatWaitsIsNotReenteredWhileOtherTimersRun)
 TEST_F(VirtualTime, WaitsEndWithinTheirLimit)
 {
     bool flag = false;
-    HubTimer setter;
+    HubTimer setter(hub);
     setter.setInterval(300);
     setter.onTick = [&] { flag = true; };
     setter.setEnabled(true);
@@ -99,20 +99,20 @@ TEST_F(VirtualTime, WaitsEndWithinTheirLimit)
     EXPECT_FALSE(hub.waitUntil([] { return false; }, 0)); // a single check
     EXPECT_EQ(clock.monotonicMs(), t2);
     // a wait that names no limit ends at the longest wait
-    const qint64 longest = Platform::longestWait();
-    Platform::setLongestWait(3000);
+    const qint64 longest = hub.longestWait();
+    hub.setLongestWait(3000);
     const qint64 t3 = clock.monotonicMs();
     EXPECT_FALSE(hub.waitUntil([] { return false; }, -1));
     EXPECT_GE(clock.monotonicMs() - t3, 3000);
     EXPECT_LE(clock.monotonicMs() - t3, 3010);
-    Platform::setLongestWait(longest);
+    hub.setLongestWait(longest);
 }
 
 TEST(RealTime, TimersTickOnTheEventLoopAndWaitsAreBounded)
 {
-    TimerHub &hub = TimerHub::instance();
+    TimerHub hub;
     ASSERT_FALSE(hub.isVirtual());
-    HubTimer t;
+    HubTimer t(hub);
     int n = 0;
     t.setInterval(20);
     t.onTick = [&] { ++n; };
@@ -129,7 +129,8 @@ TEST(RealTime, TimersTickOnTheEventLoopAndWaitsAreBounded)
 TEST(RealTime, TimersOfWholeSecondsTickTogether)
 {
     // enabled at different moments, a one-second and a two-second timer still share their wake-ups
-    HubTimer one("one"), two("two");
+    TimerHub hub;
+    HubTimer one(hub, "one"), two(hub, "two");
     QElapsedTimer since;
     since.start();
     QList<qint64> oneAt, twoAt;
@@ -138,9 +139,9 @@ TEST(RealTime, TimersOfWholeSecondsTickTogether)
     one.onTick = [&] { oneAt << since.elapsed(); };
     two.onTick = [&] { twoAt << since.elapsed(); };
     one.setEnabled(true);
-    TimerHub::instance().advance(300);
+    hub.advance(300);
     two.setEnabled(true);
-    TimerHub::instance().advance(4700);
+    hub.advance(4700);
     ASSERT_GE(oneAt.size(), 4);
     ASSERT_GE(twoAt.size(), 2);
     for (int i = 1; i < oneAt.size(); ++i)
@@ -155,9 +156,9 @@ TEST(RealTime, TimersOfWholeSecondsTickTogether)
 // look-up while the first waits for its window.
 TEST(Lanes, WorkAskedForWhileItWaitsRunsAfterItInOrderNeverInsideIt)
 {
-    TimerHub &hub = TimerHub::instance();
+    TimerHub hub;
     for (const bool atOnce : {true, false}) {
-        Lane lane(QStringLiteral("requests"), atOnce);
+        Lane lane(hub, QStringLiteral("requests"), atOnce);
         QStringList done;
         int depth = 0, deepest = 0;
         std::function<void(int)> ask = [&](int n) {
@@ -181,8 +182,8 @@ TEST(Lanes, WorkAskedForWhileItWaitsRunsAfterItInOrderNeverInsideIt)
 
 TEST(Lanes, AnAsynchronousPieceHoldsTheNextUntilItFinishes)
 {
-    TimerHub &hub = TimerHub::instance();
-    Lane lane(QStringLiteral("look-ups"));
+    TimerHub hub;
+    Lane lane(hub, QStringLiteral("look-ups"));
     Lane::Finish first;
     QStringList seen;
     lane.runAsync([&](Lane::Finish f) {
@@ -202,14 +203,14 @@ TEST(Lanes, AnAsynchronousPieceHoldsTheNextUntilItFinishes)
 
 TEST(Lanes, TheEndOfTheWaitsDropsWhatWaitsAndEndsEveryWaitAtOnce)
 {
-    TimerHub &hub = TimerHub::instance();
-    Lane lane(QStringLiteral("requests"), false);
+    TimerHub hub;
+    Lane lane(hub, QStringLiteral("requests"), false);
     int ran = 0;
     bool innerEnded = false;
     QElapsedTimer took;
     lane.run([&] {
         ++ran;
-        QTimer::singleShot(20, [&] { Platform::endWaits(); });
+        QTimer::singleShot(20, [&] { hub.endWaits(); });
         took.start();
         innerEnded = !hub.waitUntil([] { return false; }, 60000);
     });
@@ -224,7 +225,7 @@ TEST(Lanes, TheEndOfTheWaitsDropsWhatWaitsAndEndsEveryWaitAtOnce)
     const qint64 t0 = Platform::clock().monotonicMs();
     EXPECT_FALSE(hub.waitUntil([] { return false; }, 60000)); // a wait started now ends at once
     EXPECT_LT(Platform::clock().monotonicMs() - t0, 100);
-    Platform::resumeWaits();
+    hub.resumeWaits();
     lane.run([&] { ++ran; });
     EXPECT_TRUE(hub.waitUntil([&] { return ran == 2; }, 1000));
 }

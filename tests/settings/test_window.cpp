@@ -211,7 +211,7 @@ TEST_F(SettingsTest, FontChoiceTakesTheColourAndOnlyApplySavesIt)
 
     SelectFonts::Request offered;
     bool pressOk = true;
-    SelectFonts::setChooser([&](const SelectFonts::Request &req, SelectFonts::Choice &out) {
+    w.fontDialog = SelectFonts::FontDialog([&](const SelectFonts::Request &req, SelectFonts::Choice &out) {
         offered = req;
         if (!pressOk)
             return false;
@@ -251,7 +251,6 @@ TEST_F(SettingsTest, FontChoiceTakesTheColourAndOnlyApplySavesIt)
     EXPECT_EQ(model.UserFonts[1].name, "Liberation Serif");
     EXPECT_EQ(model.UserFonts[1].charset, 178);
     EXPECT_EQ(applied, 2);
-    SelectFonts::setChooser(nullptr);
 
     ASSERT_TRUE(model.cmdApply_Click());
     EXPECT_EQ(iniValue("Font Color 2"), "255");

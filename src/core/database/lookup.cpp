@@ -67,7 +67,7 @@ void lookUp(const QString &word)
         const qint64 limit = g_waitLimit;
         poll->setInterval(100);
         poll->onTick = [poll, w, word, start, limit, finish] {
-            const bool gone = g_window != w || Platform::waitsEnded();
+            const bool gone = g_window != w || Platform::TimerHub::instance().waitsEnded();
             if (!gone && !w->ready() && Platform::clock().monotonicMs() - start < limit)
                 return;
             poll->setEnabled(false);

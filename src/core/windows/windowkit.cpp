@@ -160,9 +160,6 @@ void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray)
         tray->setNoteWindow([note = std::make_shared<QPointer<frmBalloon>>()](const QString &title, const QString &text) {
             showNote(*note, title, text);
         });
-    Platform::setWindowLog([](const QString &text) {
-        WriteLog(text);
-    });
 }
 
 } // namespace Common

@@ -45,10 +45,11 @@ QPixmap sidePicture(const QSize &size)
 }
 } // namespace
 
-frmAbout::frmAbout(const QString &site, QWidget *parent)
+frmAbout::frmAbout(Platform::TimerHub &hub, const QString &site, QWidget *parent)
     : SkinnedWindow(Frame{QStringLiteral("frmAbout"), QString(), QSize(px(7500), px(4515)),
                           Qt::Window | Qt::FramelessWindowHint | Qt::Tool, false, false}, // no taskbar entry
-                    parent)
+                    parent),
+      Timer1(hub, QStringLiteral("frmAbout.Timer1"))
 {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));

@@ -15,7 +15,8 @@ class frmAbout : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     // site: the address of the makers' site (the current mirror).
-    explicit frmAbout(const QString &site, QWidget *parent = nullptr);
+    // The credits scroll on hub's timer.
+    frmAbout(Platform::TimerHub &hub, const QString &site, QWidget *parent = nullptr);
 
     QWidget *Picture2 = nullptr;  // the visible credits panel
     QWidget *Picture1 = nullptr;  // the moving strip
@@ -23,7 +24,7 @@ public:
     QLabel *Image1 = nullptr;
     LinkLabel *Label1 = nullptr;
 
-    Platform::HubTimer Timer1{QStringLiteral("frmAbout.Timer1")};
+    Platform::HubTimer Timer1;
     MainWindow::ScrollStrip credits; // twips
 
     void SetCredits();

@@ -78,14 +78,14 @@ void ClockPicture::mouseDoubleClickEvent(QMouseEvent *)
     owner_->doubleClick();
 }
 
-frmClock::frmClock(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+frmClock::frmClock(Platform::TimerHub &hub, QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmClock"));
     setWindowTitle(QStringLiteral("Clock"));
     resize(Platform::twipsRect(0, 0, 3135, 3210).size());
     picClock = new ClockPicture(this);
     picClock->setGeometry(Platform::twipsRect(0, 0, 3135, 3135));
-    tmrAutoUpdate = new Platform::HubTimer(QStringLiteral("frmClock.tmrAutoUpdate"), this);
+    tmrAutoUpdate = new Platform::HubTimer(hub, QStringLiteral("frmClock.tmrAutoUpdate"), this);
     tmrAutoUpdate->setInterval(1000);
     tmrAutoUpdate->onTick = [this] { tmrAutoUpdate_Timer(); };
 }

@@ -14,6 +14,7 @@
 
 namespace Platform {
 class HubTimer;
+class TimerHub;
 }
 
 class frmClock;
@@ -40,7 +41,8 @@ private:
 class frmClock : public QWidget {
     Q_OBJECT
 public:
-    explicit frmClock(QWidget *parent = nullptr);
+    // Following the clock ticks on hub's timer.
+    explicit frmClock(Platform::TimerHub &hub, QWidget *parent = nullptr);
     ~frmClock() override;
 
     ClockPicture *picClock = nullptr;

@@ -205,14 +205,15 @@ QPixmap speakerPicture()
 } // namespace
 
 // A window of the taskbar; its language follows its own repaint (Form_Paint on each showing).
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(Platform::TimerHub &hub, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmMain"), .title = QStringLiteral("Rovuzu"),
                      .size = QSize(px(kWidthTwips), px(kHeightTwips)), .flags = Qt::Window | Qt::FramelessWindowHint,
                      .designFont = false, .followLanguage = false},
-                    parent)
+                    parent),
+      hub_(hub)
 {
     // a run of the program: its waits run until its unload ends them
-    Platform::resumeWaits();
+    hub_.resumeWaits();
     setWindowIcon(programIcon());
     setSkin(mainSkin());
     build();
@@ -559,7 +560,7 @@ void frmMain::OpenApp()
     Common::RunStep("frmMain", [&] {
         if (ClockParent > 0 && EmbeddedClock)
             return; // the clock shown already stays
-        EmbeddedClock = new frmClock;
+        EmbeddedClock = new frmClock(hub_);
         EmbeddedClock->setHeld(!onScreen());
         EmbeddedClock->setAutoupdate(true);
         clockHome_ = EmbeddedClock->picClock->parentWidget();
@@ -576,7 +577,7 @@ void frmMain::OpenApp()
     });
     Common::RunStep("frmMain", [&] {
         setWindowState(Qt::WindowNoState);
-        Platform::TimerHub::instance().doEvents();
+        hub_.doEvents();
     });
     Common::RunStep("frmMain", [&] { Slider1->setFocus(); });
     Common::RunStep("frmMain", [&] { Timer7.setEnabled(true); });
@@ -628,7 +629,7 @@ void frmMain::imgMinimize_Click()
     Common::RunStep("frmMain", [&] {
         setWindowState(windowState() | Qt::WindowMinimized);
         // the window system confirms the state later; take its answer now, not at the next show
-        Platform::TimerHub::instance().doEvents();
+        hub_.doEvents();
     });
     Form_Resize();
 }
@@ -692,10 +693,10 @@ void frmMain::Timer9_Timer()
         }
         hide();
         setWindowState(Qt::WindowNoState);
-        Platform::TimerHub::instance().doEvents();
+        hub_.doEvents();
         setWindowState(Qt::WindowMinimized);
         setVisible(true);
-        Platform::TimerHub::instance().doEvents();
+        hub_.doEvents();
         hide();
     });
     Timer9.setEnabled(false);
@@ -742,7 +743,7 @@ void frmMain::Form_Unload()
     unloading_ = true;
     // the program ends: waits still running (perhaps the ones this unload runs inside) end at
     // once, and requests still queued are dropped rather than served against closed databases
-    Platform::endWaits();
+    hub_.endWaits();
     shutdownTrace.clear();
     const auto step = [this](const char *name, const std::function<void()> &fn) {
         shutdownTrace << QString::fromLatin1(name);
@@ -776,7 +777,7 @@ void frmMain::Form_Unload()
     step("mailslot", [this] {
         programEnd().closeMailslot();
     });
-    step("events", [] { Platform::TimerHub::instance().doEvents(); });
+    step("events", [this] { hub_.doEvents(); });
     Timer9.setEnabled(false);
     hide();
     emit unloaded();

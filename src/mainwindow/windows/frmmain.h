@@ -51,7 +51,9 @@ class OnScreenWatch;
 class frmMain : public Common::SkinnedWindow {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // hub: the program's timers and waits (not owned), which the window's timers run on and
+    // whose waits its unload ends.
+    explicit frmMain(Platform::TimerHub &hub, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The seams the program hands the window at start-up (not owned; see mainservices.h).
@@ -115,12 +117,16 @@ public:
     QHash<QString, QAction *> menu;        // menu items by control name
 
     // ---- timers ------------------------------------------------------------------------------------
+private:
+    Platform::TimerHub &hub_;
+
+public:
     // The one-second tick that ends the program once Closing is set (the scheduler's clock tick
     // calls Timer2_Timer itself once it runs; this one serves until then).
-    Platform::HubTimer Timer2{QStringLiteral("frmMain.Timer2")};
-    Platform::HubTimer Timer7{QStringLiteral("frmMain.Timer7")};  // ticker, while shown
-    Platform::HubTimer Timer9{QStringLiteral("frmMain.Timer9")};  // re-hide, one shot
-    Platform::HubTimer Timer3{QStringLiteral("frmMain.Timer3")};  // slideshow
+    Platform::HubTimer Timer2{hub_, QStringLiteral("frmMain.Timer2")};
+    Platform::HubTimer Timer7{hub_, QStringLiteral("frmMain.Timer7")};  // ticker, while shown
+    Platform::HubTimer Timer9{hub_, QStringLiteral("frmMain.Timer9")};  // re-hide, one shot
+    Platform::HubTimer Timer3{hub_, QStringLiteral("frmMain.Timer3")};  // slideshow
 
     // ---- working state ---------------------------------------------------------------------------
     bool SohourTime = false;
@@ -154,7 +160,7 @@ public:
     // how long a tip stays up; the time of the last one shown, and the balloon's closing
     static constexpr int TipShownMs = 30000;
     QDateTime LastTipTime;
-    Platform::HubTimer TipBalloonClose{QStringLiteral("frmMain.TipBalloonClose")};
+    Platform::HubTimer TipBalloonClose{hub_, QStringLiteral("frmMain.TipBalloonClose")};
     // The random number of the first tip of a run (tests fix it).
     std::function<double()> random01;
 

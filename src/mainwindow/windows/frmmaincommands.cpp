@@ -184,7 +184,7 @@ void frmMain::ShowAbout()
     if (!about_) {
         QString site;
         Common::RunStep("frmMain", [&] { site = settingsHost().mirrorSite(); });
-        about_ = new frmAbout(site);
+        about_ = new frmAbout(hub_, site);
     }
     Common::ShowForm(about_);
 }

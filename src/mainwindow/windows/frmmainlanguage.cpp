@@ -100,7 +100,7 @@ void frmMain::AdjustButtons()
 
 void frmMain::cmdLang_Click()
 {
-    Platform::TimerHub::instance().doEvents();
+    hub_.doEvents();
     const bool toArabic = Common::FormTag(this) != QLatin1String("Arabic");
     const QString language = toArabic ? QStringLiteral("Arabic") : QStringLiteral("English");
     settingsHost().setLanguageOption(toArabic);

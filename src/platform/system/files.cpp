@@ -145,11 +145,11 @@ bool IsFolder(const QString &path)
     return QFileInfo(path).isDir();
 }
 
-bool WaitForFile(const QString &path, bool state, float limitSeconds)
+bool WaitForFile(Platform::TimerHub &hub, const QString &path, bool state, float limitSeconds)
 {
     bool r = FileExists(path);
     const qint64 limitMs = limitSeconds < 0 ? -1 : static_cast<qint64>(std::llround(limitSeconds * 100.0)) * 10;
-    Platform::TimerHub::instance().waitUntil([&] {
+    hub.waitUntil([&] {
         r = FileExists(path);
         return r != state;
     }, limitMs);

@@ -5,13 +5,17 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Platform {
+class TimerHub;
+}
+
 namespace CommonMethods {
 
 bool FileExists(const QString &path);
 bool IsFolder(const QString &path);
 // state true waits while the file exists, false while it is missing; limit in seconds
-// (negative: no limit, 0: one check). The last FileExists result.
-bool WaitForFile(const QString &path, bool state, float limitSeconds);
+// (negative: no limit, 0: one check), on hub's waits. The last FileExists result.
+bool WaitForFile(Platform::TimerHub &hub, const QString &path, bool state, float limitSeconds);
 QString GetFolderPart(const QString &path);
 QString GetFileName(const QString &pathOrUrl);
 QString TrimNulls(QString &text);

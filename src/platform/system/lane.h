@@ -12,17 +12,7 @@ class QTimer;
 
 namespace Platform {
 
-// The program is ending: every hub wait running or started from now on returns at once (a loop
-// that waits for an event still sees events, without sleeping), and the lanes drop the work that
-// waits for its turn, so nothing still queued keeps the end waiting or runs against what the end
-// has closed. A new run of the program (its main window) resumes them.
-void endWaits();
-void resumeWaits();
-bool waitsEnded();
-
-// The bound of a hub wait that names none (ten minutes); tests make it short.
-void setLongestWait(qint64 ms);
-qint64 longestWait();
+class TimerHub;
 
 // Work of one kind that must never run inside itself. The program's waits let events through,
 // and an event may ask for the same kind of work again (a request behind a request, a second
@@ -36,6 +26,9 @@ public:
     // startAtOnce: work given to an idle lane with nothing waiting runs at once, inside the
     // call; otherwise every piece starts from the event loop, one per round, so that timers
     // and the program's end get their turn between pieces however many wait.
+    // The lane drops its waiting work once hub's waits have ended; hub outlives the lane.
+    Lane(TimerHub &hub, QString name, bool startAtOnce = true);
+    // A lane of the program's hub (TimerHub::instance()), for code not yet handed a hub.
     explicit Lane(QString name, bool startAtOnce = true);
     ~Lane();
     Lane(const Lane &) = delete;
@@ -57,6 +50,7 @@ private:
     void kick();
     void startNext();
 
+    TimerHub &hub_;
     QString name_;
     bool startAtOnce_;
     std::deque<std::function<void(Finish)>> queue_;

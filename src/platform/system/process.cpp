@@ -92,19 +92,19 @@ qint32 GetProcessID(const QString &exeName)
     return FindProcess(exeName, id, folder) ? id : 0;
 }
 
-void WaitForProcess(const QString &exeName, qint32 processId, bool state, float limitSeconds)
+void WaitForProcess(Platform::TimerHub &hub, const QString &exeName, qint32 processId, bool state, float limitSeconds)
 {
     qint32 id = processId;
     if (id == 0)
         id = GetProcessID(exeName);
     const qint64 limitMs = limitSeconds < 0 ? -1 : static_cast<qint64>(std::llround(limitSeconds * 100.0)) * 10;
-    Platform::TimerHub::instance().waitUntil([&] {
+    hub.waitUntil([&] {
         QString folder;
         return FindProcess(exeName, id, folder) != state;
     }, limitMs);
 }
 
-qint32 CreateProcessAndWait(const QString &programPath, const QString &parameters,
+qint32 CreateProcessAndWait(Platform::TimerHub &hub, const QString &programPath, const QString &parameters,
                             const QString &workingFolder, qint32 limitMs, qint32, qint32)
 {
     const QString program = CommonMethods::StripQuotes(programPath);
@@ -130,7 +130,7 @@ qint32 CreateProcessAndWait(const QString &programPath, const QString &parameter
         return -1;
     }
     const qint32 pid = static_cast<qint32>(proc->processId());
-    const bool ended = Platform::TimerHub::instance().waitUntil([proc] {
+    const bool ended = hub.waitUntil([proc] {
         return proc->state() == QProcess::NotRunning || proc->waitForFinished(0);
     }, limitMs < 0 ? -1 : limitMs);
     if (!ended) {
@@ -149,13 +149,13 @@ qint32 CreateProcessAndWait(const QString &programPath, const QString &parameter
     return code;
 }
 
-void RunAndWait(const QString &programPath, const QString &parameters,
+void RunAndWait(Platform::TimerHub &hub, const QString &programPath, const QString &parameters,
                 const QString &workingFolder, float limitMs)
 {
     QString folder = workingFolder;
     if (folder.isEmpty())
         folder = CommonMethods::GetFolderPart(CommonMethods::StripQuotes(programPath));
-    CreateProcessAndWait(programPath, parameters, folder, Common::ClampInt32(limitMs), 1, 0x20);
+    CreateProcessAndWait(hub, programPath, parameters, folder, Common::ClampInt32(limitMs), 1, 0x20);
 }
 
 } // namespace isProcess

@@ -4,6 +4,10 @@
 // through a shell. Every wait lets timers and events run and ends within its limit.
 #include <QString>
 
+namespace Platform {
+class TimerHub;
+}
+
 namespace isProcess {
 
 // Exit status reported while a program still runs when its wait ran out.
@@ -17,17 +21,17 @@ qint32 GetPlatformID();
 bool FindProcess(const QString &exeName, qint32 &processId, QString &folder);
 qint32 GetProcessID(const QString &exeName);
 // state true: wait while the process runs; false: while it does not. Limit in seconds,
-// negative: no limit, 0: one check.
-void WaitForProcess(const QString &exeName, qint32 processId, bool state, float limitSeconds);
+// negative: no limit, 0: one check. The waits are hub's.
+void WaitForProcess(Platform::TimerHub &hub, const QString &exeName, qint32 processId, bool state, float limitSeconds);
 // -1 when the program cannot start or was ended by a signal (logged); its process id when
 // limitMs is 0 (it is left running); else its exit code, or STILL_ACTIVE when limitMs (-1: no
 // limit) ran out first.
 // The parameters are split into arguments like a command line (quotes group words).
-qint32 CreateProcessAndWait(const QString &programPath, const QString &parameters,
+qint32 CreateProcessAndWait(Platform::TimerHub &hub, const QString &programPath, const QString &parameters,
                             const QString &workingFolder, qint32 limitMs, qint32 showWindow = 1,
                             qint32 creationFlags = 0x20);
 // workingFolder empty: the folder of the program.
-void RunAndWait(const QString &programPath, const QString &parameters,
+void RunAndWait(Platform::TimerHub &hub, const QString &programPath, const QString &parameters,
                 const QString &workingFolder, float limitMs);
 
 } // namespace isProcess

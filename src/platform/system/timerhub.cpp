@@ -11,48 +11,18 @@
 
 namespace Platform {
 
-namespace {
-// the hub's rules for every wait, kept beside it: whether the program's waits have ended, and
-// the bound of a wait that names none
-struct WaitRules {
-    bool ended = false;
-    qint64 longest = 10 * 60 * 1000;
-} g_waits;
-} // namespace
-
-void endWaits()
+HubTimer::HubTimer(TimerHub &hub, QString name, QObject *parent)
+    : QObject(parent), hub_(&hub), name_(std::move(name))
 {
-    g_waits.ended = true;
+    hub.add(this);
 }
 
-void resumeWaits()
-{
-    g_waits.ended = false;
-}
-
-bool waitsEnded()
-{
-    return g_waits.ended;
-}
-
-void setLongestWait(qint64 ms)
-{
-    g_waits.longest = ms;
-}
-
-qint64 longestWait()
-{
-    return g_waits.longest;
-}
-
-HubTimer::HubTimer(QString name, QObject *parent) : QObject(parent), name_(std::move(name))
-{
-    TimerHub::instance().add(this);
-}
+HubTimer::HubTimer(QString name, QObject *parent) : HubTimer(TimerHub::instance(), std::move(name), parent) {}
 
 HubTimer::~HubTimer()
 {
-    TimerHub::instance().remove(this);
+    if (hub_)
+        hub_->remove(this);
 }
 
 void HubTimer::setInterval(int ms)
@@ -78,12 +48,11 @@ void HubTimer::setHeld(bool held)
 
 void HubTimer::arm()
 {
-    TimerHub &hub = TimerHub::instance();
     const bool run = enabled_ && !held_ && interval_ > 0;
-    if (hub.isVirtual()) {
+    if (hub_ && hub_->isVirtual()) {
         if (real_)
             real_->stop();
-        due_ = run ? hub.virtualClock()->monotonicMs() + interval_ : 0;
+        due_ = run ? hub_->virtualClock()->monotonicMs() + interval_ : 0;
         return;
     }
     if (!run) {
@@ -114,9 +83,17 @@ void HubTimer::fire()
 
 TimerHub &TimerHub::instance()
 {
-    // the one timer hub every window timer registers with, reached from each timer's constructor
+    // the program's hub for the timers and waits whose owners do not yet hand one down
     static TimerHub hub;
     return hub;
+}
+
+TimerHub::~TimerHub()
+{
+    if (virtual_)
+        setClock(nullptr); // its virtual clock may end with it
+    for (HubTimer *t : timers_)
+        t->hub_ = nullptr;
 }
 
 void TimerHub::add(HubTimer *t)
@@ -149,7 +126,7 @@ void TimerHub::doEvents()
 
 void TimerHub::advance(qint64 ms)
 {
-    if (g_waits.ended) {
+    if (waitsEnded_) {
         // no more sleeping, but a loop that waits for an event still sees it come
         doEvents();
         return;
@@ -205,24 +182,26 @@ bool TimerHub::waitUntil(const std::function<bool()> &done, qint64 limitMs, int 
 {
     if (done())
         return true;
-    if (limitMs == 0 || g_waits.ended)
+    if (limitMs == 0 || waitsEnded_)
         return false;
     if (limitMs < 0)
-        limitMs = g_waits.longest;
+        limitMs = longestWait_;
     const qint64 start = clock().monotonicMs();
     for (;;) {
         pause(stepMs);
         if (done())
             return true;
-        if (g_waits.ended || clock().monotonicMs() - start >= limitMs)
+        if (waitsEnded_ || clock().monotonicMs() - start >= limitMs)
             return false;
     }
 }
 
 // ---- Lane ---------------------------------------------------------------------------------------
 
-Lane::Lane(QString name, bool startAtOnce)
-    : name_(std::move(name)), startAtOnce_(startAtOnce), kick_(std::make_unique<QTimer>()),
+Lane::Lane(QString name, bool startAtOnce) : Lane(TimerHub::instance(), std::move(name), startAtOnce) {}
+
+Lane::Lane(TimerHub &hub, QString name, bool startAtOnce)
+    : hub_(hub), name_(std::move(name)), startAtOnce_(startAtOnce), kick_(std::make_unique<QTimer>()),
       self_(std::make_shared<Lane *>(this))
 {
     kick_->setSingleShot(true);
@@ -246,7 +225,7 @@ void Lane::run(std::function<void()> work)
 
 void Lane::runAsync(std::function<void(Finish)> work)
 {
-    if (waitsEnded())
+    if (hub_.waitsEnded())
         return;
     queue_.push_back(std::move(work));
     if (busy_)
@@ -267,7 +246,7 @@ void Lane::startNext()
 {
     if (busy_)
         return;
-    if (waitsEnded()) {
+    if (hub_.waitsEnded()) {
         queue_.clear();
         return;
     }

@@ -14,9 +14,15 @@ namespace Platform {
 
 class VirtualClock;
 
+class TimerHub;
+
 class HubTimer : public QObject {
     Q_OBJECT
 public:
+    // A timer of hub, which must outlive it or let it go first (a hub that ends leaves its
+    // timers on real time).
+    explicit HubTimer(TimerHub &hub, QString name = QString(), QObject *parent = nullptr);
+    // A timer of the program's hub (TimerHub::instance()), for code not yet handed a hub.
     explicit HubTimer(QString name = QString(), QObject *parent = nullptr);
     ~HubTimer() override;
 
@@ -42,6 +48,7 @@ private:
     void arm();
     void fire();
 
+    TimerHub *hub_;
     QString name_;
     int interval_ = 0;
     bool enabled_ = false;
@@ -54,6 +61,13 @@ private:
 
 class TimerHub {
 public:
+    TimerHub() = default;
+    ~TimerHub();
+    TimerHub(const TimerHub &) = delete;
+    TimerHub &operator=(const TimerHub &) = delete;
+
+    // The hub of the code that is not yet handed one by its owner; main hands this same hub to
+    // what it makes, so that the program has one hub and one virtual time.
     static TimerHub &instance();
 
     // Switches to virtual time on clock (not owned); nullptr goes back to real time. Timers
@@ -66,6 +80,18 @@ public:
     // Real time: runs the event loop for ms.
     void advance(qint64 ms);
 
+    // The program is ending: every wait of this hub running or started from now on returns at
+    // once (a loop that waits for an event still sees events, without sleeping), and its lanes
+    // drop the work that waits for its turn, so nothing still queued keeps the end waiting or
+    // runs against what the end has closed. A new run of the program (its main window) resumes
+    // them.
+    void endWaits() { waitsEnded_ = true; }
+    void resumeWaits() { waitsEnded_ = false; }
+    bool waitsEnded() const { return waitsEnded_; }
+    // The bound of a wait that names none (ten minutes); tests make it short.
+    void setLongestWait(qint64 ms) { longestWait_ = ms; }
+    qint64 longestWait() const { return longestWait_; }
+
     // Lets queued events run once.
     void doEvents();
     // How many of the hub's event rounds (doEvents, advance, pause) are running inside one
@@ -74,14 +100,13 @@ public:
     int eventNesting() const { return nesting_; }
     // One round of the program's waits: sleep stepMs while events and timers run.
     void pause(int stepMs = 10);
-    // Waits until done() or until limitMs has passed (negative: the longest wait of lane.h,
+    // Waits until done() or until limitMs has passed (negative: the longest wait,
     // 0: one check), in rounds of stepMs that let timers and events run. Returns done() at the
-    // end; once the program's waits have ended (lane.h) it returns at once.
+    // end; once the waits have ended it returns at once.
     bool waitUntil(const std::function<bool()> &done, qint64 limitMs, int stepMs = 10);
 
 private:
     friend class HubTimer;
-    TimerHub() = default;
     void add(HubTimer *t);
     void remove(HubTimer *t);
 
@@ -90,6 +115,8 @@ private:
     quint64 nextOrder_ = 0;
     int depth_ = 0;
     int nesting_ = 0;
+    bool waitsEnded_ = false;
+    qint64 longestWait_ = 10 * 60 * 1000;
 };
 
 } // namespace Platform

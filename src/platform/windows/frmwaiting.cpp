@@ -10,7 +10,7 @@
 
 using Platform::twipsRect;
 
-frmWaiting::frmWaiting(QWidget *parent)
+frmWaiting::frmWaiting(Platform::TimerHub &hub, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmWaiting"));
@@ -38,7 +38,7 @@ frmWaiting::frmWaiting(QWidget *parent)
     lblWaitA->setVisible(false);
     lblWait->setVisible(true);
 
-    Timer1 = new Platform::HubTimer(QStringLiteral("frmWaiting.Timer1"), this);
+    Timer1 = new Platform::HubTimer(hub, QStringLiteral("frmWaiting.Timer1"), this);
     Timer1->setInterval(1000);
     Timer1->onTick = [this] { Timer1_Timer(); };
     Timer1->setEnabled(true);

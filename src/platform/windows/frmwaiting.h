@@ -7,12 +7,13 @@ class QLabel;
 
 namespace Platform {
 class HubTimer;
+class TimerHub;
 }
 
 class frmWaiting : public QWidget {
     Q_OBJECT
 public:
-    explicit frmWaiting(QWidget *parent = nullptr);
+    explicit frmWaiting(Platform::TimerHub &hub, QWidget *parent = nullptr);
     ~frmWaiting() override;
 
     QLabel *lblWait = nullptr;

@@ -6,9 +6,8 @@
 namespace Platform {
 
 namespace {
-// whether windows may show, and the log of the window services: read by free functions
+// whether windows may show headless: read by every box and dialog, set by tests only
 bool g_forceShow = false;
-std::function<void(const QString &)> g_log;
 } // namespace
 
 bool canShowModal()
@@ -24,19 +23,6 @@ bool canShowModal()
 void setShowModalsHeadless(bool on)
 {
     g_forceShow = on;
-}
-
-void setWindowLog(std::function<void(const QString &)> sink)
-{
-    g_log = std::move(sink);
-}
-
-void WindowLog(const QString &text)
-{
-    if (g_log)
-        g_log(text);
-    else
-        qInfo("%s", qPrintable(text));
 }
 
 } // namespace Platform

@@ -18,9 +18,6 @@ namespace SelectFonts {
 
 namespace {
 
-// the font chooser, replaced by tests: the font dialog is reached from a free function
-Chooser g_chooser;
-
 QString faceText(const QByteArray &field)
 {
     const int nul = field.indexOf('\0');
@@ -117,11 +114,6 @@ int LogFontHeight(double size, int twipsPerPixelY)
     return -Common::ClampInt32(size * 20 / twipsPerPixelY);
 }
 
-void setChooser(Chooser chooser)
-{
-    g_chooser = std::move(chooser);
-}
-
 bool IsArrayEmpty(const QByteArray &array)
 {
     return array.isEmpty();
@@ -140,9 +132,9 @@ void StringToBytes(QByteArray &array, const QString &text)
     array = fitted;
 }
 
-int ShowFontDialog(Platform::FontDesc &font, quint32 &colour, QWidget *owner)
+int FontDialog::Show(Platform::FontDesc &font, quint32 &colour, QWidget *owner)
 {
-    DialogFlags = (DialogFlags & 0x7E06u) | 0x141u;
+    flags_ = (flags_ & 0x7E06u) | 0x141u;
     Request req;
     req.faceName = QByteArray(32, '\0');
     StringToBytes(req.faceName, font.name);
@@ -154,13 +146,13 @@ int ShowFontDialog(Platform::FontDesc &font, quint32 &colour, QWidget *owner)
     req.charset = font.charset;
     req.size = font.size;
     req.colour = colour;
-    req.flags = DialogFlags;
+    req.flags = flags_;
     req.owner = owner;
     Choice c;
-    const bool ok = g_chooser ? g_chooser(req, c) : qtChooser(req, c);
+    const bool ok = chooser_ ? chooser_(req, c) : qtChooser(req, c);
     if (!ok)
         return 0;
-    DialogFlags = c.flags;
+    flags_ = c.flags;
     font.name = faceText(c.faceName);
     font.size = c.pointSizeTenths / 10.0;
     font.bold = c.bold;

@@ -12,10 +12,6 @@ class QWidget;
 
 namespace SelectFonts {
 
-// Flags of the last dialog: CF_SCREENFONTS 1, CF_INITTOLOGFONTSTRUCT 0x40, CF_EFFECTS 0x100 and
-// what the last dialog left in the kept bits (0x7E06).
-inline quint32 DialogFlags = 0;
-
 // -(size x 20 / twips per pixel), rounded half to even: 12 pt -> -16, 8.25 pt -> -11.
 int LogFontHeight(double size, int twipsPerPixelY = 15);
 
@@ -41,12 +37,26 @@ struct Request {
     quint32 flags = 0;
     QWidget *owner = nullptr;
 };
-// The dialog; false when cancelled. Tests and other front ends may install their own.
+// The dialog; false when cancelled.
 using Chooser = std::function<bool(const Request &, Choice &)>;
-void setChooser(Chooser chooser); // nullptr: the Qt dialog
 
-// Nonzero when the user pressed OK; font and colour are written back only then.
-int ShowFontDialog(Platform::FontDesc &font, quint32 &colour, QWidget *owner = nullptr);
+// The font dialog of its owner (the settings window): the dialog it puts up, and the flags the
+// last one left.
+class FontDialog {
+public:
+    // chooser: the dialog (tests and other front ends give their own); empty: the Qt dialog.
+    explicit FontDialog(Chooser chooser = {}) : chooser_(std::move(chooser)) {}
+
+    // Nonzero when the user pressed OK; font and colour are written back only then.
+    int Show(Platform::FontDesc &font, quint32 &colour, QWidget *owner = nullptr);
+    // Flags of the last dialog: CF_SCREENFONTS 1, CF_INITTOLOGFONTSTRUCT 0x40, CF_EFFECTS 0x100
+    // and what the last dialog left in the kept bits (0x7E06).
+    quint32 flags() const { return flags_; }
+
+private:
+    Chooser chooser_;
+    quint32 flags_ = 0;
+};
 
 // The text's ANSI bytes into the array: an empty array takes them all; otherwise the text is
 // padded with NULs or cut to the array's length.

@@ -13,7 +13,7 @@
 
 namespace mSystray {
 
-Tray::Tray(QObject *parent) : QObject(parent) {}
+Tray::Tray(Platform::TimerHub &hub, QObject *parent) : QObject(parent), hub_(hub) {}
 
 Tray::~Tray()
 {
@@ -23,7 +23,7 @@ Tray::~Tray()
 Platform::HubTimer &Tray::timer()
 {
     if (!timer_) {
-        timer_ = new Platform::HubTimer(QStringLiteral("balloon clearing"), this);
+        timer_ = new Platform::HubTimer(hub_, QStringLiteral("balloon clearing"), this);
         timer_->setInterval(5000);
         timer_->onTick = [this] { ClearBalloon(); };
     }
@@ -33,7 +33,7 @@ Platform::HubTimer &Tray::timer()
 Platform::HubTimer &Tray::retryTimer()
 {
     if (!retry_) {
-        retry_ = new Platform::HubTimer(QStringLiteral("tray icon re-add"), this);
+        retry_ = new Platform::HubTimer(hub_, QStringLiteral("tray icon re-add"), this);
         retry_->setInterval(5000);
         retry_->onTick = [this] { retryAdd(); };
     }

@@ -23,6 +23,7 @@
 class QSystemTrayIcon;
 namespace Platform {
 class HubTimer;
+class TimerHub;
 }
 
 namespace mSystray {
@@ -63,10 +64,11 @@ using Shell = std::function<bool(int message, const TrayIconData &record)>;
 // The tray icon's state: the one icon record, its clearing and re-add timers, the desktop's icon
 // and what it last showed. main() makes one and lends it to the main window and the wiring; it
 // outlives the windows, so that windows shown again (a language switch) find the icon as it was.
+// Its timers run on hub, which outlives the tray.
 class Tray : public QObject {
     Q_OBJECT
 public:
-    explicit Tray(QObject *parent = nullptr);
+    explicit Tray(Platform::TimerHub &hub, QObject *parent = nullptr);
     ~Tray() override;
     Tray(const Tray &) = delete;
     Tray &operator=(const Tray &) = delete;
@@ -109,6 +111,7 @@ private:
     bool qtShell(int message, const TrayIconData &d);
     bool callShell(int message, const TrayIconData &record);
 
+    Platform::TimerHub &hub_;
     TrayIconData record_;
     bool timerRunning_ = false;
     Shell shell_;

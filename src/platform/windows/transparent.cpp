@@ -2,7 +2,6 @@
 
 #include "platform/numbers/numbers.h"
 #include "platform/windows/controls.h"
-#include "platform/windows/modal.h"
 #include "platform/windows/regions.h"
 #include "platform/windows/shapecontrols.h"
 
@@ -120,14 +119,18 @@ QRegion BuildRegion(QWidget *window)
     return r;
 }
 
-bool ShapeWindow(QWidget *window)
+bool ShapeWindow(QWidget *window, const std::function<void(const QString &)> &log)
 {
     if (!window)
         return false;
     if (!(window->windowFlags() & Qt::FramelessWindowHint)) {
         // the window keeps its rectangle; the program goes on
-        Platform::WindowLog(QStringLiteral("Change the borderstyle to 0! (%1 left unshaped)")
-                                .arg(window->objectName()));
+        const QString line =
+            QStringLiteral("Change the borderstyle to 0! (%1 left unshaped)").arg(window->objectName());
+        if (log)
+            log(line);
+        else
+            qInfo("%s", qPrintable(line));
         return false;
     }
     const QRegion r = BuildRegion(window);

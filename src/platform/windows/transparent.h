@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QVector>
 
+#include <functional>
+
 class QWidget;
 
 namespace Transparent {
@@ -24,7 +26,8 @@ QRegion ToRegion(const Piece &p);
 
 // The outline of the window's controls.
 QRegion BuildRegion(QWidget *window);
-// Applies the outline; a window with a border is left unshaped (logged) and false returned.
-bool ShapeWindow(QWidget *window);
+// Applies the outline; a window with a border is left unshaped, told to log (the Qt message log
+// without one), and false returned.
+bool ShapeWindow(QWidget *window, const std::function<void(const QString &)> &log);
 
 } // namespace Transparent

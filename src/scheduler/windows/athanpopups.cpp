@@ -1,6 +1,7 @@
 #include "scheduler/windows/athanpopups.h"
 
 #include "core/common.h"
+#include "core/log.h"
 #include "core/windows/formhelpers.h"
 #include "core/windows/windowregistry.h"
 #include "platform/windows/shapecontrols.h"
@@ -266,7 +267,7 @@ QWidget *ShowAthanPopup(bool picture, const Common::ProgramState &state)
         athan = new frmAthan;
         open.keep(athan);
         // shaped before the activation moves Image2 over Image1 (their overlap would cancel out)
-        Transparent::ShapeWindow(athan);
+        Transparent::ShapeWindow(athan, Common::WriteLog);
         Common::ShowForm(athan);
         athan->Form_Activate();
         return athan;
@@ -276,7 +277,7 @@ QWidget *ShowAthanPopup(bool picture, const Common::ProgramState &state)
         return dots;
     dots = new frmAthanOld;
     open.keep(dots);
-    Transparent::ShapeWindow(dots);
+    Transparent::ShapeWindow(dots, Common::WriteLog);
     Common::ShowForm(dots);
     dots->Form_Activate();
     return dots;

@@ -762,7 +762,7 @@ void frmSetup::cmdFont_Click(int index)
     FontSlot &slot = m_.UserFonts[index];
     Platform::FontDesc font = slot.desc();
     quint32 colour = slot.color;
-    if (SelectFonts::ShowFontDialog(font, colour, this)) {
+    if (fontDialog.Show(font, colour, this)) {
         slot.name = font.name;
         slot.italic = font.italic;
         slot.underline = font.underline;

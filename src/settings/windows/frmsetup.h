@@ -5,6 +5,7 @@
 #include "settings/services.h"
 
 #include "core/windows/skinnedwindow.h"
+#include "platform/windows/selectfonts.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -53,6 +54,8 @@ public:
     void imgClose_Click() override;
     void imgMinimize_Click() override;
     void cmdFont_Click(int index);
+    // The font buttons' dialog (a test gives it a chooser of its own).
+    SelectFonts::FontDialog fontDialog;
     void HideSetup() { setVisible(false); }
     void hideWindow() override { HideSetup(); }
     // The language the window is shown in ("Arabic" / "English").
