@@ -199,7 +199,7 @@ class FixedTimesProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &prompt, int, const QString &title) {
+        msgBoxes = new Common::MsgBoxes([](const QString &prompt, int, const QString &title) {
             reports << title + QStringLiteral(": ") + prompt;
             return 1;
         });
@@ -262,6 +262,7 @@ protected:
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    static inline Common::MsgBoxes *msgBoxes = nullptr;
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;

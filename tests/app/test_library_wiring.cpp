@@ -46,7 +46,7 @@ protected:
         program = new StartedProgram;
         loaded = program->start(7);
         if (!loaded)
-            for (const Common::ShownBox &b : Common::RecentBoxes())
+            for (const Common::ShownBox &b : program->msgBoxes.recent())
                 ADD_FAILURE() << qPrintable(b.title) << ": " << qPrintable(b.prompt);
     }
     static inline StartedProgram *program = nullptr;

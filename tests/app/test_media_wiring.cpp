@@ -201,7 +201,7 @@ TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAn
     Common::LastMirrorCheck = Platform::clock().now();
     // the boxes the window shows are logged
     program->program.LoggingOn = true;
-    Common::installLog(&program->program);
+    Common::DebugLog debugLog(program->program);
     const auto logged = [] { return QString::fromUtf8(Fixture::Read(Common::logFilePath())); };
     const auto stationsFile = [] { return Fixture::Read(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"))); };
     frmRadio *w = frmRadio::Open();

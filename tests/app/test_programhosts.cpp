@@ -122,7 +122,7 @@ std::function<const void *()> held(T &(*get)())
 
 TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersEndLeavesNone)
 {
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);

@@ -56,7 +56,7 @@ QImage grabIn(frmMain &f, bool arabic)
 
 TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
 {
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
     Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>());
     Platform::VirtualClock clock(QDateTime(QDate(2024, 3, 19), QTime(13, 40)));
     Platform::TimerHub::instance().useVirtualTime(&clock);

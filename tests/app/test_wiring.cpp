@@ -62,7 +62,7 @@ class WiredProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &prompt, int, const QString &title) {
+        msgBoxes = new Common::MsgBoxes([](const QString &prompt, int, const QString &title) {
             boxes() << title + QStringLiteral(": ") + prompt;
             return 1;
         });
@@ -158,6 +158,7 @@ protected:
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
     static inline Platform::FakeMixerSystem *mixer = nullptr;
+    static inline Common::MsgBoxes *msgBoxes = nullptr;
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;

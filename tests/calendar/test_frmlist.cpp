@@ -113,6 +113,7 @@ protected:
     QString makkah;
     TimetableSettings settings;
     Platform::VirtualClock clock {QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    Common::MsgBoxes boxes; // the boxes the quiet scope silences
     Common::QuietBoxes quiet;
     Common::ProgramState program;
 };

@@ -284,6 +284,7 @@ TEST(MBox, OnTopMainWindowIsDroppedFirst)
 
 TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
 {
+    Common::MsgBoxes msgBoxes; // the boxes the quiet scopes silence
     // offscreen platform without the test switch: no window, answered 7
     EXPECT_FALSE(Platform::canShowModal());
     EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Install the update?"), 7, 4, 9, QString(), 10000), 7);
@@ -296,21 +297,22 @@ TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
         Common::QuietBoxes quiet;
         EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Exit?"), 7, 6, 9), 7);
     }
-    Common::InstallWindowKit(program);
+    Common::InstallWindowKit(program, msgBoxes);
     {
         Common::QuietBoxes quiet;
         EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("disk full"), 4 | 256, QStringLiteral("SQL Select")), 7);
     }
     Platform::setShowModalsHeadless(false);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("oops"), 1, QStringLiteral("Calc Times")), 1);
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes().first().title, QStringLiteral("Calc Times"));
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_EQ(msgBoxes.recent().first().title, QStringLiteral("Calc Times"));
 }
 
 TEST(MBox, StandardBoxShowsAndAnswers)
 {
-    Common::InstallWindowKit(program);
+    Common::MsgBoxes msgBoxes;
+    Common::InstallWindowKit(program, msgBoxes);
     Platform::setShowModalsHeadless(true);
     Common::AlwaysOnTop = true;
     QTimer::singleShot(0, [] {
