@@ -20,6 +20,7 @@
 #include "app/settingswiring.h"
 #include "core/database/database.h"
 #include "core/database/soratable.h"
+#include "core/helpers/text.h"
 #include "core/helpers/mirrors.h"
 #include "online/download.h"
 #include "online/onlinehost.h"
@@ -55,9 +56,10 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
             Common::RunNeededFile(QString::fromLatin1(pack), false);
         return true;
     });
-    // sura names and verse counts, and the hadith book list, for every window that lists them
+    // sura names and verse counts, and the hadith book list, for every window that lists them;
+    // stored sura names in Latin letters with the English interface
     mainLoad.setAction(MainLoad::StepId::GetSoras, [&databases] {
-        Common::LoadSoraTables(databases);
+        Common::LoadSoraTables(databases, &Common::Transliterate);
         return true;
     });
     // the live settings: their window loaded hidden, read by every later step

@@ -92,8 +92,8 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     // the English interface shows the sura names in Latin letters, read once at start-up
-    EXPECT_EQ(Common::SoraNameList[1], Common::Transliterate(QStringLiteral("البقرة")));
-    EXPECT_EQ(Common::SoraAyatCount[1], 286);
+    EXPECT_EQ(program.databases.soras.SoraNameList[1], Common::Transliterate(QStringLiteral("البقرة")));
+    EXPECT_EQ(program.databases.soras.SoraAyatCount[1], 286);
 
     const QImage english = searchedIn(false, program);
     frmQuran *w = frmQuran::instance();

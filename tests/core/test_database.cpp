@@ -1096,16 +1096,14 @@ TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
     EXPECT_EQ(msgBoxes.recent().last().title, QStringLiteral("read Image"));
     EXPECT_EQ(row.englishName, kept.englishName);
 
-    Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
-    Common::LoadSoraTables(db);
-    EXPECT_EQ(Common::SoraAyatCount[0], 3);
-    EXPECT_EQ(Common::SoraAyatCount[113], 116);
-    EXPECT_EQ(Common::SoraNameList[1], QStringLiteral("T:سورة 2"));
-    EXPECT_EQ(Common::HadithBooks,
+    Common::LoadSoraTables(db, [](const QString &s) { return QStringLiteral("T:") + s; });
+    EXPECT_EQ(db.soras.SoraAyatCount[0], 3);
+    EXPECT_EQ(db.soras.SoraAyatCount[113], 116);
+    EXPECT_EQ(db.soras.SoraNameList[1], QStringLiteral("T:سورة 2"));
+    EXPECT_EQ(db.soras.HadithBooks,
               (QStringList{QStringLiteral("200,Book200"), QStringLiteral("201,Book201"), QStringLiteral("202,Book202"),
                            QStringLiteral("203,Book203"), QStringLiteral("204,Book204"), QStringLiteral("205,Book205"),
                            QStringLiteral("215,Last")}));
-    Common::setSoraNameTransform({});
 }
 
 TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
@@ -1118,14 +1116,10 @@ TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
     pf.makeDb(ContentFile(QStringLiteral("QuranPic")), Kind::QuranPIC, names);
     int16_t step = -1;
     ASSERT_TRUE(db.OpenDatabases(step));
-    Common::SoraAyatCount = {};
-    Common::HadithBooks.clear();
-    Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
-    Common::LoadSoraTables(db);
-    EXPECT_EQ(Common::SoraAyatCount[9], 10);
-    EXPECT_EQ(Common::SoraNameList[9], QStringLiteral("اسم")); // not transliterated
-    EXPECT_TRUE(Common::HadithBooks.isEmpty());
-    Common::setSoraNameTransform({});
+    Common::LoadSoraTables(db, [](const QString &s) { return QStringLiteral("T:") + s; });
+    EXPECT_EQ(db.soras.SoraAyatCount[9], 10);
+    EXPECT_EQ(db.soras.SoraNameList[9], QStringLiteral("اسم")); // not transliterated
+    EXPECT_TRUE(db.soras.HadithBooks.isEmpty());
 }
 
 // The databases the build ships, when it has made them.
@@ -1183,8 +1177,8 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     SQLSelect(db.rsQuran1, QStringLiteral("SELECT * FROM Quran WHERE SoraNo=1 AND AiaNo=2"), true);
     EXPECT_EQ(db.rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العالمين"));
     Common::LoadSoraTables(db);
-    EXPECT_EQ(Common::SoraAyatCount[1], 286);
-    EXPECT_EQ(Common::SoraAyatCount[113], 6);
+    EXPECT_EQ(db.soras.SoraAyatCount[1], 286);
+    EXPECT_EQ(db.soras.SoraAyatCount[113], 6);
     // an English word finds its Arabic row through the stored link
     SQLSelect(db.rsStories3, QStringLiteral("SELECT * FROM EnglishWords WHERE txtEng LIKE 'book'"), true);
     ASSERT_GT(GetRecordCount(db.rsStories3), 0);
