@@ -159,7 +159,7 @@ private:
 };
 
 struct LibraryHosts final : Wired {
-    explicit LibraryHosts(DataBase::Databases &databases) : databases(databases) {}
+    LibraryHosts(DataBase::Databases &databases, DataBase::Lookups &lookups) : databases(databases), lookups(lookups) {}
     ~LibraryHosts() override;
 
     QSqlDatabase stories() const { return databases.cnStories.db(); }
@@ -172,13 +172,15 @@ struct LibraryHosts final : Wired {
     frmDictionary *openDictionary() const { return watched(frmDictionary::Open(stories(), books())); }
 
     DataBase::Databases &databases;
+    DataBase::Lookups &lookups;
     ProgramLibraryHost host;
     DictionaryWindow dictionary{*this};
 };
 
 LibraryHosts::~LibraryHosts()
 {
-    TakeBack<DataBase::Dictionary>(&dictionary, DataBase::dictionary, DataBase::setDictionary);
+    if (lookups.dictionary() == &dictionary)
+        lookups.setDictionary(nullptr);
     if (Library::hasLibraryHost() && &Library::libraryHost() == &host)
         Library::installLibraryHost(nullptr);
 }
@@ -198,13 +200,14 @@ void DictionaryWindow::search(const QString &word, int direction)
 
 } // namespace
 
-std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts)
+std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts,
+                                                 DataBase::Lookups &lookups)
 {
-    LibraryHosts &w = hosts.make<LibraryHosts>(databases);
+    LibraryHosts &w = hosts.make<LibraryHosts>(databases, lookups);
     Library::installLibraryHost(&w.host);
     MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
     MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { watched(frmHadeeth::Open(w->books())); });
-    DataBase::setDictionary(&w.dictionary);
+    lookups.setDictionary(&w.dictionary);
     return [library = &w](const QString &text) {
         frmDictionary *window = library->openDictionary();
         window->cmbLanguage->setCurrentIndex(1);

@@ -81,7 +81,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // button and the Phone entry open the window
     WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
-    const std::function<void(const QString &)> translate = WireLibrary(databases, hosts);
+    const std::function<void(const QString &)> translate = WireLibrary(databases, hosts, automation.lookups());
     // the Quran reader from the main window's Read button, its menu entries and the search window
     ReaderAt readerAt = WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
     // the Quran search window from the main window's Quran button and menu entry

@@ -142,7 +142,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"automatic setup host", held(CitySetup::autoSetupHost)},
         {"fixed-times host", held(FixedTimes::host)},
         {"library host", held(Library::libraryHost)},
-        {"dictionary", [] { return static_cast<const void *>(DataBase::dictionary()); }},
         {"media host", held(Media::mediaHost)},
         {"media downloader", held(Media::downloader)},
         {"power switch", held(Media::powerSwitch)},
@@ -154,10 +153,21 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         return out;
     };
 
+    // the dictionary each wiring gives its own automation's look-ups
+    const auto dictionaryOf = [](WiredProgram &p) {
+        return static_cast<const void *>(p.automation.lookups().dictionary());
+    };
+
     auto first = std::make_unique<WiredProgram>();
     const std::vector<const void *> firsts = snapshot();
+    const void *firstDictionary = dictionaryOf(*first);
     auto second = std::make_unique<WiredProgram>();
     const std::vector<const void *> seconds = snapshot();
+    const void *secondDictionary = dictionaryOf(*second);
+    EXPECT_NE(firstDictionary, nullptr);
+    EXPECT_NE(secondDictionary, nullptr);
+    EXPECT_NE(secondDictionary, firstDictionary) << "dictionary: the second wiring has hosts of its own";
+    EXPECT_EQ(dictionaryOf(*first), firstDictionary) << "the second wiring took the first's dictionary";
     for (size_t i = 0; i < seams.size(); ++i) {
         EXPECT_NE(firsts[i], nullptr) << seams[i].first;
         EXPECT_NE(seconds[i], nullptr) << seams[i].first;
@@ -166,8 +176,11 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
 
     first->hosts.reset();
     EXPECT_EQ(snapshot(), seconds) << "the first owner's end took the second wiring's seams";
+    EXPECT_EQ(dictionaryOf(*second), secondDictionary) << "the first owner's end took the second wiring's dictionary";
+    EXPECT_EQ(dictionaryOf(*first), nullptr) << "dictionary still points at an ended host";
 
     second->hosts.reset();
+    EXPECT_EQ(dictionaryOf(*second), nullptr) << "dictionary still points at an ended host";
     const std::vector<const void *> after = snapshot();
     for (size_t i = 0; i < seams.size(); ++i)
         EXPECT_EQ(after[i], nullptr) << seams[i].first << " still points at an ended host";

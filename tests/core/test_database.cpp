@@ -969,11 +969,11 @@ TEST_F(DataBaseTest, PackageProgramsAreNeverRun)
 
 TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
 {
-    clearDictionary();
-    LookupWord(QStringLiteral("   "));
-    LookupWord(QStringLiteral("  hello world"));
-    LookupWord(QStringLiteral("كتاب"));
-    EXPECT_EQ(QueuedLookups(), (QStringList{QStringLiteral("hello"), QStringLiteral("كتاب")}));
+    Lookups lookups;
+    lookups.LookupWord(QStringLiteral("   "));
+    lookups.LookupWord(QStringLiteral("  hello world"));
+    lookups.LookupWord(QStringLiteral("كتاب"));
+    EXPECT_EQ(lookups.queued(), (QStringList{QStringLiteral("hello"), QStringLiteral("كتاب")}));
 
     struct Window final : Dictionary {
         QStringList searched;
@@ -988,27 +988,27 @@ TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
         void search(const QString &word, int dir) override { searched << word + u'/' + QString::number(dir); }
         void bringToFront() override { ++fronted; }
     } w;
-    setDictionary(&w);
+    lookups.setDictionary(&w);
     EXPECT_EQ(w.searched, (QStringList{QStringLiteral("hello/1"), QStringLiteral("كتاب/0")}));
-    EXPECT_TRUE(QueuedLookups().isEmpty());
+    EXPECT_TRUE(lookups.queued().isEmpty());
     EXPECT_EQ(w.shown, 2);
     EXPECT_EQ(w.fronted, 2);
 
     // a window that never gets ready: the search runs anyway after the wait
     w.isReady = false;
-    setLookupWaitLimit(350);
-    LookupWord(QStringLiteral("book"));
+    lookups.setWaitLimit(350);
+    lookups.LookupWord(QStringLiteral("book"));
     Platform::TimerHub::instance().waitUntil([&] { return w.searched.size() == 3; }, 5000);
     EXPECT_EQ(w.searched.last(), QStringLiteral("book/1"));
     EXPECT_GT(w.readyAsked, 3);
-    clearDictionary();
+    lookups.clearDictionary();
 }
 
 // Look-ups asked for in a burst (queued automation calls) while the window lets events run as
 // it loads: each runs whole, in the order asked, none inside another.
 TEST(LookupWord, ABurstOfLookUpsRunsOneAtATimeInOrder)
 {
-    clearDictionary();
+    Lookups lookups;
     struct Window final : Dictionary {
         QStringList searched;
         int active = 0, deepest = 0, loadingFor = 0;
@@ -1021,43 +1021,43 @@ TEST(LookupWord, ABurstOfLookUpsRunsOneAtATimeInOrder)
         void search(const QString &word, int) override { searched << word; }
         void bringToFront() override { --active; }
     } w;
-    setDictionary(&w);
-    setLookupWaitLimit(10000);
+    lookups.setDictionary(&w);
+    lookups.setWaitLimit(10000);
     w.loadingFor = 3; // the first look-up finds the window still loading
     QStringList asked;
     for (int i = 0; i < 50; ++i) {
         asked << QStringLiteral("w%1").arg(i);
-        QTimer::singleShot(0, [i] { LookupWord(QStringLiteral("w%1").arg(i)); });
+        QTimer::singleShot(0, [i, &lookups] { lookups.LookupWord(QStringLiteral("w%1").arg(i)); });
     }
     Platform::TimerHub::instance().waitUntil([&] { return w.searched.size() >= 50; }, 10000);
     EXPECT_EQ(w.searched, asked);
     EXPECT_EQ(w.deepest, 1);
     EXPECT_EQ(w.active, 0);
-    clearDictionary();
+    lookups.clearDictionary();
 }
 
 TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
 {
     ProgramFolder pf;
     TestSupport::LogWritten logging;
-    clearDictionary();
+    Lookups lookups;
     for (int i = 0; i < MaxQueuedLookups + 5; ++i)
-        LookupWord(QStringLiteral("w%1").arg(i));
-    ASSERT_EQ(QueuedLookups().size(), MaxQueuedLookups);
-    EXPECT_EQ(QueuedLookups().last(), QStringLiteral("w%1").arg(MaxQueuedLookups - 1));
+        lookups.LookupWord(QStringLiteral("w%1").arg(i));
+    ASSERT_EQ(lookups.queued().size(), MaxQueuedLookups);
+    EXPECT_EQ(lookups.queued().last(), QStringLiteral("w%1").arg(MaxQueuedLookups - 1));
 
     // long words fill the characters' bound before the count's
-    clearDictionary();
+    lookups.clearDictionary();
     const QString big(20 * 1024, u'x');
     for (int i = 0; i < 10; ++i)
-        LookupWord(big);
-    EXPECT_EQ(QueuedLookups().size(), MaxQueuedLookupChars / big.size());
+        lookups.LookupWord(big);
+    EXPECT_EQ(lookups.queued().size(), MaxQueuedLookupChars / big.size());
     QFile log(pf.path(QStringLiteral("Debug.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     EXPECT_EQ(text.count("LookupWord: queue full"), 5 + 10 - MaxQueuedLookupChars / big.size());
     EXPECT_FALSE(text.contains(big.left(100).toLatin1())); // the word itself is not written out
-    clearDictionary();
+    lookups.clearDictionary();
 }
 
 TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
