@@ -15,9 +15,11 @@
 #include "support/mainwindowlink.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -325,16 +327,24 @@ TEST(MBox, StandardBoxShowsAndAnswers)
     Platform::setShowModalsHeadless(false);
 }
 
+// The desktop's file manager, as the test stands it in: the folders it was asked to open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
 // A prompt that names the program folder shows it as a link, and a click on it opens the folder
 // (here in a stand-in for the file manager); any other prompt stays plain text, as written.
 TEST(MBox, TheProgramFolderNamedInAPromptOpensWithAClick)
 {
     const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
-    QStringList opened;
-    Common::setFolderOpener([&](const QString &f) {
-        opened << f;
-        return true;
-    });
+    FolderCatcher fileManager;
+    QStringList &opened = fileManager.opened;
     for (const bool arabic : {false, true}) {
         SCOPED_TRACE(arabic ? "arabic" : "english");
         opened.clear();
@@ -357,5 +367,6 @@ TEST(MBox, TheProgramFolderNamedInAPromptOpensWithAClick)
         Prepared plain(7, 0, 0, QStringLiteral("No <folder> here"));
         EXPECT_EQ(plain.box.Label2->text(), QStringLiteral("No <folder> here"));
     }
-    Common::setFolderOpener({});
 }
+
+#include "test_mbox.moc"
