@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     ini.write(QStringLiteral("Setup"), QStringLiteral("Country"), QStringLiteral("Egypt"));
     ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Cairo"));
 
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Common::MsgBoxes boxes([](const QString &, int, const QString &) { return 1; });
     frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);

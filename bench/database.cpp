@@ -18,15 +18,16 @@ namespace {
 QTemporaryDir *g_home = nullptr;
 QString g_largest;  // country with the most cities
 int g_largestId = 0;
-// the benchmark's open databases, made by main
+// the benchmark's open databases and its boxes, made by main
 DataBase::Databases *g_db = nullptr;
+Common::MsgBoxes *g_boxes = nullptr;
 
 void openAll()
 {
     int16_t step = 0;
     if (!g_db->OpenDatabases(step)) {
         std::fprintf(stderr, "databases did not open: %s\n",
-                     qPrintable(Common::RecentBoxes().value(0).prompt));
+                     qPrintable(g_boxes->recent().value(0).prompt));
         std::exit(1);
     }
 }
@@ -84,6 +85,8 @@ int main(int argc, char **argv)
     g_home = &home;
     DataBase::Databases databases;
     g_db = &databases;
+    Common::MsgBoxes boxes;
+    g_boxes = &boxes;
     qputenv("ROVUZU_HOME", home.path().toUtf8());
     Platform::Paths::reset();
     const QString data = QStringLiteral(ROVUZU_DATA_DIR);

@@ -1,7 +1,6 @@
 // qlist.m3l, the partial Quran play list: the loader repairs entries against the program folder.
 #include "fuzzhome.h"
 
-#include "core/msgbox.h"
 #include "settings/setupmodel.h"
 
 #include <cstdlib>
@@ -24,6 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (e.trimmed().isEmpty() || clean == folder || folder.startsWith(clean + u'/'))
             std::abort(); // a blank line is no entry, and never the program folder or above it
     }
-    Common::ClearRecentBoxes();
     return 0;
 }

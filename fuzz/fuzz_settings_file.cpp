@@ -81,6 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::put("Rovuzu.ini", data, size);
     Settings::SetupModel m;
     m.ReadSettings();
-    Common::ClearRecentBoxes();
     return 0;
 }

@@ -22,6 +22,7 @@ class AutomationWiring::Program final : public Automation::ProgramLink {
 public:
     MainScheduler *scheduler = nullptr;
     std::function<void(const QString &)> translate; // the library's "Translate:" request
+    DataBase::Lookups lookups;
 
     TimetableList *frmList() override
     {
@@ -46,7 +47,7 @@ public:
         if (frmMain *f = MainWindow::mainForm())
             f->OpenApp();
     }
-    void LookupWord(const QString &word) override { DataBase::LookupWord(word); }
+    void LookupWord(const QString &word) override { lookups.LookupWord(word); }
     void DictionarySearch(const QString &text) override
     {
         if (translate)
@@ -74,6 +75,11 @@ AutomationWiring::AutomationWiring(Common::ProgramState &state)
 Automation::ProgramLink &AutomationWiring::program()
 {
     return *program_;
+}
+
+DataBase::Lookups &AutomationWiring::lookups()
+{
+    return program_->lookups;
 }
 
 AutomationWiring::~AutomationWiring() = default;

@@ -13,6 +13,10 @@
 
 class MainScheduler;
 
+namespace DataBase {
+class Lookups;
+}
+
 namespace MainLoad {
 class Sequence;
 }
@@ -33,6 +37,8 @@ public:
 
     // The program as the automation reaches it.
     Automation::ProgramLink &program();
+    // The automation's word look-ups, which wait for the dictionary window the library gives them.
+    DataBase::Lookups &lookups();
 
 private:
     class Program;

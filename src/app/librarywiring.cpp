@@ -162,7 +162,7 @@ private:
 };
 
 struct LibraryHosts final : Wired {
-    explicit LibraryHosts(DataBase::Databases &databases) : databases(databases) {}
+    LibraryHosts(DataBase::Databases &databases, DataBase::Lookups &lookups) : databases(databases), lookups(lookups) {}
     ~LibraryHosts() override;
 
     QSqlDatabase stories() const { return databases.cnStories.db(); }
@@ -184,6 +184,7 @@ struct LibraryHosts final : Wired {
     }
 
     DataBase::Databases &databases;
+    DataBase::Lookups &lookups;
     ProgramLibraryHost host;
     DictionaryWindow dictionary{*this};
     // the windows made with host: they go with it
@@ -193,7 +194,8 @@ struct LibraryHosts final : Wired {
 
 LibraryHosts::~LibraryHosts()
 {
-    TakeBack<DataBase::Dictionary>(&dictionary, DataBase::dictionary, DataBase::setDictionary);
+    if (lookups.dictionary() == &dictionary)
+        lookups.setDictionary(nullptr);
     delete dictionaryWindow.data();
     delete booksWindow.data();
 }
@@ -213,15 +215,16 @@ void DictionaryWindow::search(const QString &word, int direction)
 
 } // namespace
 
-std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts)
+std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts,
+                                                 DataBase::Lookups &lookups)
 {
     // windows of an earlier wiring keep that wiring's host: they go first
     delete StandingWindow<frmDictionary>();
     delete StandingWindow<frmHadeeth>();
-    LibraryHosts &w = hosts.make<LibraryHosts>(databases);
+    LibraryHosts &w = hosts.make<LibraryHosts>(databases, lookups);
     MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
     MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { w->openBooks(); });
-    DataBase::setDictionary(&w.dictionary);
+    lookups.setDictionary(&w.dictionary);
     return [library = &w](const QString &text) {
         frmDictionary *window = library->openDictionary();
         window->cmbLanguage->setCurrentIndex(1);

@@ -7,6 +7,7 @@
 
 namespace DataBase {
 class Databases;
+class Lookups;
 }
 
 namespace App {
@@ -15,7 +16,9 @@ class ProgramHosts;
 
 // The windows read the dictionary and books databases of the program's open databases.
 // Returns the "Translate:" request: the dictionary window searches the whole text with Arabic as
-// the online lookup's language; the chosen dictionary stays.
-std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts);
+// the online lookup's language; the chosen dictionary stays. The automation's look-ups (not
+// owned, outliving the hosts) search in the dictionary window.
+std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases, ProgramHosts &hosts,
+                                                 DataBase::Lookups &lookups);
 
 } // namespace App

@@ -11,6 +11,7 @@
 #include "core/common.h"
 #include "core/database/database.h"
 #include "core/log.h"
+#include "core/msgbox.h"
 #include "core/playerstate.h"
 #include "core/programstate.h"
 #include "core/startup.h"
@@ -78,8 +79,8 @@ bool arabicInterface()
 class ProgramStart final : public Common::StartupHost {
 public:
     ProgramStart(SingleInstance &instance, QPointer<frmStartup> &startup, MainLoad::Sequence &mainLoad,
-                 QPointer<frmMain> &mainForm)
-        : instance_(instance), startup_(startup), mainLoad_(mainLoad), mainForm_(mainForm)
+                 QPointer<frmMain> &mainForm, Common::DebugLog &log)
+        : instance_(instance), startup_(startup), mainLoad_(mainLoad), mainForm_(mainForm), log_(log)
     {
     }
     bool otherInstanceRunning() override { return instance_.otherIsRunning(); }
@@ -89,7 +90,7 @@ public:
     {
         if (!startup_)
             startup_ = new frmStartup;
-        Common::setStatusSink([&startup = startup_, &state = mainLoad_.state()](const QString &text) {
+        log_.setStatusSink([&startup = startup_, &state = mainLoad_.state()](const QString &text) {
             if (!startup) {
                 // a late status line loads the window again; it then stays shown
                 startup = new frmStartup;
@@ -118,6 +119,7 @@ private:
     QPointer<frmStartup> &startup_;
     MainLoad::Sequence &mainLoad_;
     QPointer<frmMain> &mainForm_;
+    Common::DebugLog &log_;
 };
 } // namespace
 
@@ -139,10 +141,14 @@ int main(int argc, char **argv)
     Common::ProgramState program;
     // the program's timers and waits, on one hub, handed to what is made here
     Platform::TimerHub &timers = Platform::TimerHub::instance();
+    // the debug log, obeying the program's switches, for the whole run
+    Common::DebugLog debugLog(program);
     // the tray icon's state: it outlives every window, so that windows made or shown again find
     // the icon, its tip and its timers as they were
     mSystray::Tray tray(timers);
-    Common::InstallWindowKit(program, &tray);
+    // the report box's owner: what answers a box and the record of those shown, for the whole run
+    Common::MsgBoxes boxes;
+    Common::InstallWindowKit(program, boxes, &tray);
     // the single-instance windows (timetable, calendar, reader, ...), found by the windows'
     // openers wherever they are called from
     App::OpenWindows windows;
@@ -210,7 +216,7 @@ int main(int argc, char **argv)
                 mainForm->Timer2_Timer();
         });
     }
-    ProgramStart start(instance, startup, mainLoad, mainForm);
+    ProgramStart start(instance, startup, mainLoad, mainForm, debugLog);
 
     switch (Common::Main(args, start)) {
     case Common::StartResult::AlreadyRunning:

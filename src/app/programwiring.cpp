@@ -20,6 +20,7 @@
 #include "app/settingswiring.h"
 #include "core/database/database.h"
 #include "core/database/soratable.h"
+#include "core/helpers/text.h"
 #include "core/helpers/mirrors.h"
 #include "core/uistate.h"
 #include "online/servertime.h"
@@ -52,9 +53,10 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
             Common::RunNeededFile(QString::fromLatin1(pack), false);
         return true;
     });
-    // sura names and verse counts, and the hadith book list, for every window that lists them
+    // sura names and verse counts, and the hadith book list, for every window that lists them;
+    // stored sura names in Latin letters with the English interface
     mainLoad.setAction(MainLoad::StepId::GetSoras, [&databases] {
-        Common::LoadSoraTables(databases);
+        Common::LoadSoraTables(databases, &Common::Transliterate);
         return true;
     });
     // the live settings: their window loaded hidden, read by every later step
@@ -76,7 +78,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // button and the Phone entry open the window
     WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
-    const std::function<void(const QString &)> translate = WireLibrary(databases, hosts);
+    const std::function<void(const QString &)> translate = WireLibrary(databases, hosts, automation.lookups());
     // the Quran reader from the main window's Read button, its menu entries and the search window
     ReaderAt readerAt = WireQuranReader(databases, mainLoad.state(), scheduler, hosts);
     // the Quran search window from the main window's Quran button and menu entry

@@ -60,7 +60,7 @@ QString QuranHost::suraName(const QString &stored) const
 
 int QuranHost::verseCount(int sura) const
 {
-    return sura >= 1 && sura <= 114 ? Common::SoraAyatCount[sura - 1] : 0;
+    return databases_.soras.verseCount(sura);
 }
 
 void QuranHost::openReader(int sura, int verse, bool pagePictures)
@@ -125,8 +125,6 @@ void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &stat
     // a window of an earlier wiring reads that wiring's text: it goes first
     delete frmQuran::instance();
     QuranOfProgram *quran = &hosts.make<QuranOfProgram>(databases, state, download, std::move(readerAt));
-    // stored sura names in Latin letters with the English interface
-    Common::setSoraNameTransform([](const QString &name) { return Common::Transliterate(name); });
     MainWindow::openers().set(QStringLiteral("frmQuran"), [quran] {
         try {
             if (frmQuran *w = frmQuran::Open(quran->currentText(), quran->host, quran->state))

@@ -56,7 +56,7 @@ DataBase::Connection *ReaderHostOfProgram::books() const
 
 QStringList ReaderHostOfProgram::tafsirBooks() const
 {
-    return Common::HadithBooks;
+    return databases_.soras.HadithBooks;
 }
 
 Quran::QuranText *ReaderHostOfProgram::quranText() const
@@ -91,7 +91,7 @@ QString ReaderHostOfProgram::suraName(int sura) const
 
 int ReaderHostOfProgram::verseCount(int sura) const
 {
-    return sura >= 1 && sura <= 114 ? Common::SoraAyatCount[sura - 1] : 0;
+    return databases_.soras.verseCount(sura);
 }
 
 QString ReaderHostOfProgram::setting(const QString &key, const QString &fallback) const

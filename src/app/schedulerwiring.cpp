@@ -319,7 +319,7 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_)),
       outbox_(databases.cnDozade.name()),
       memos_(std::make_unique<MemoScheduler>(databases.cnDozade.name(), outbox_, memoActions_)),
-      verses_(databases.cnHolyQuran.name()),
+      verses_(databases.cnHolyQuran.name(), databases.soras),
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
     neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_,

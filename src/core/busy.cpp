@@ -7,7 +7,8 @@
 namespace Common {
 
 namespace {
-// the busy pointer's display and stack: MousePointer is a free function called from every window
+// the busy pointer's display and stack: process-wide as the application's cursor it stands for is,
+// and Push/PopHourglass are free functions called from every window library
 PointerDisplay *g_display = nullptr;
 bool g_warned = false;
 int g_pointer = 0;

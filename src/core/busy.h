@@ -20,6 +20,7 @@ void setPointerDisplay(PointerDisplay *display);
 int MousePointer();
 void SetMousePointer(int code);
 
+// The nesting of the busy pointer: one per process, as the application's cursor is.
 inline int HourglassTop = 0;
 void PushHourglass();
 void PopHourglass();

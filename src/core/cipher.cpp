@@ -8,9 +8,6 @@ namespace Security {
 const uint8_t BuiltInTable[10] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41, 0x9B};
 
 namespace {
-// the running key of the field cipher, carried from one call to the next as the cipher defines it
-int16_t g_keyState[10];
-
 // One ANSI code per character. Characters without a windows-1256 form count as '?', as the
 // system's conversion would have made them.
 int ansiCode(QChar c)
@@ -48,43 +45,40 @@ int16_t RotateRight8(int16_t value)
     return static_cast<int16_t>(value / 2 + (IsOdd(value) ? 128 : 0));
 }
 
-void InitKey(const QString &key)
+KeyState InitKey(const QString &key)
 {
+    KeyState pad;
     for (int i = 0; i < 10; ++i)
-        g_keyState[i] = BuiltInTable[i];
+        pad[i] = BuiltInTable[i];
     // The characters of a key text are taken one by one, by their ANSI codes.
     const QByteArray codes = Platform::toAnsi(key);
     for (const char ch : codes) {
         int c = static_cast<uint8_t>(ch);
         for (int pass = 0; pass < 8; ++pass) {
-            for (int16_t &e : g_keyState)
+            for (int16_t &e : pad)
                 e = IsOdd(static_cast<int16_t>(c)) ? RotateRight8(e)
                                                    : static_cast<int16_t>((e + c) % 256);
             c /= 2;
         }
     }
-}
-
-const int16_t *KeyState()
-{
-    return g_keyState;
+    return pad;
 }
 
 QString EncryptString(const QString &plain, const QString &key)
 {
-    InitKey(key);
+    const KeyState pad = InitKey(key);
     QString out;
     out.reserve(plain.size() * 2);
     static const char digits[] = "0123456789ABCDEF";
     for (qsizetype p = 0; p < plain.size(); ++p) {
-        const int v = ansiCode(plain.at(p)) ^ g_keyState[p % 10];
+        const int v = ansiCode(plain.at(p)) ^ pad[p % 10];
         out += QLatin1Char(digits[(v >> 4) & 15]);
         out += QLatin1Char(digits[v & 15]);
     }
     return out;
 }
 
-void DecodePair(const QString &pair, QString &plain)
+void DecodePair(const QString &pair, const KeyState &pad, QString &plain)
 {
     if (pair.size() != 2)
         return;
@@ -96,27 +90,27 @@ void DecodePair(const QString &pair, QString &plain)
             break;
         v = v * 16 + d;
     }
-    plain += fromCode(v ^ g_keyState[plain.size() % 10]);
+    plain += fromCode(v ^ pad[plain.size() % 10]);
 }
 
 QString DecryptString(const QString &cipher, const QString &key)
 {
-    InitKey(key);
+    const KeyState pad = InitKey(key);
     QString plain;
     QString pending;
     for (QChar c : cipher) {
         if (c.unicode() < 32) {
-            DecodePair(pending, plain);
+            DecodePair(pending, pad, plain);
             pending.clear();
             plain += c;
         } else if (c != u' ' && pending.size() < 2) {
             pending += c;
         } else {
-            DecodePair(pending, plain);
+            DecodePair(pending, pad, plain);
             pending = (c == u' ') ? QString() : QString(c);
         }
     }
-    DecodePair(pending, plain);
+    DecodePair(pending, pad, plain);
     return plain;
 }
 

@@ -5,6 +5,7 @@
 // result written as upper-case hexadecimal pairs.
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace Security {
@@ -19,9 +20,9 @@ QString LocationKey();
 inline const QString DefaultLocationKey = QStringLiteral("Qv7#Dz2k");
 
 // The steps below are used by the two calls above; they are open for tests.
-void InitKey(const QString &key);                 // rebuilds the key state
-const int16_t *KeyState();                        // the ten entries of the current key state
-void DecodePair(const QString &pair, QString &plain);
+using KeyState = std::array<int16_t, 10>;         // the pad one call carries from start to end
+KeyState InitKey(const QString &key);             // the key state of a key text
+void DecodePair(const QString &pair, const KeyState &pad, QString &plain);
 bool IsOdd(int16_t value);
 int16_t RotateRight8(int16_t value);              // 0..255 rotated right by one bit in 8 bits
 // The built-in starting values of the key state (the pad of an empty key).

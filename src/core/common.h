@@ -1,6 +1,8 @@
 #pragma once
 // Program-wide state of the core module not yet owned by an object: one copy per process,
 // reset by the start-up. The program's own flags are its ProgramState (core/programstate.h).
+// Each is read by free functions of several libraries (the message boxes, the mirror checks,
+// the windows' mirroring, the database's file set) that are handed nothing of the program.
 #include <QDateTime>
 #include <QString>
 

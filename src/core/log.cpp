@@ -11,17 +11,18 @@
 namespace Common {
 
 namespace {
-// the start-up window's status line and the trace switches: WriteLog is called from everywhere
-std::function<void(const QString &)> g_statusSink;
-const ProgramState *g_switches = nullptr;
-// a log that cannot be written (a full disk, a link in its place) is told once until it is
-// written again
-bool g_failureTold = false;
-}
+// the owner in use: WriteLog is a free function called from everywhere (73 places, device
+// handlers among them) with nothing of the program in hand, so main's owner (or a test's) is
+// found here
+DebugLog *g_log = nullptr;
+} // namespace
 
-void installLog(const ProgramState *state)
+DebugLog::DebugLog(const ProgramState &switches) : switches_(switches), before_(g_log) { g_log = this; }
+DebugLog::~DebugLog() { g_log = before_; }
+
+void DebugLog::setStatusSink(std::function<void(const QString &)> sink)
 {
-    g_switches = state;
+    statusSink_ = std::move(sink);
 }
 
 QString logFilePath()
@@ -31,7 +32,8 @@ QString logFilePath()
 
 void WriteLog(const QString &text)
 {
-    if (!g_switches || !g_switches->LoggingOn)
+    DebugLog *const log = g_log;
+    if (!log || !log->switches_.LoggingOn)
         return;
     // opened and closed for every line, so the log is whole up to a crash
     const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
@@ -41,10 +43,10 @@ void WriteLog(const QString &text)
     // is logging, the handler that logs the device's next error included
     QString why;
     if (Platform::appendWhole(logFilePath(), line.toUtf8(), &why)) {
-        g_failureTold = false;
+        log->failureTold_ = false;
         Platform::noteWriteSucceeded(logFilePath());
-    } else if (!g_failureTold && QCoreApplication::instance()) {
-        g_failureTold = true;
+    } else if (!log->failureTold_ && QCoreApplication::instance()) {
+        log->failureTold_ = true;
         // told from the event loop, never from inside whatever is being logged
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [path = logFilePath(), why] { Platform::reportWriteFailure(path, why); },
@@ -56,13 +58,8 @@ void ShowStatus(const QString &text)
 {
     WriteLog(text);
     // the sink paints the line itself; the start-up lets events run between its steps
-    if (g_switches && g_switches->TraceMode && g_statusSink)
-        g_statusSink(text);
-}
-
-void setStatusSink(std::function<void(const QString &)> sink)
-{
-    g_statusSink = std::move(sink);
+    if (g_log && g_log->switches_.TraceMode && g_log->statusSink_)
+        g_log->statusSink_(text);
 }
 
 } // namespace Common

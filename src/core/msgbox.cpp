@@ -9,16 +9,11 @@
 namespace Common {
 
 namespace {
-// the report box's window and note handlers and its quiet scopes: ShowMsgBox is a free function
-MsgBoxHandler g_handler;
-NoteHandler g_noteHandler;
-int g_quiet = 0;
-// the hub's event nesting at which each live NoteBoxes scope began: a box raised by an event that
-// a wait inside the scope let through (the user's own click during the athan) still asks
-QList<int> g_noteLevels;
+// the owner in use: ShowMsgBox is a free function that every library calls (96 places) with
+// nothing of the program in hand, so the owner main made (or a test's own) is found here
+MsgBoxes *g_boxes = nullptr;
 
 int eventNesting() { return Platform::TimerHub::instance().eventNesting(); }
-QList<ShownBox> g_recent;
 } // namespace
 
 int DefaultMsgBoxAnswer(int style)
@@ -40,21 +35,26 @@ int DefaultMsgBoxAnswer(int style)
 
 int ShowMsgBox(const QString &prompt, int style, const QString &title)
 {
+    MsgBoxes *const boxes = g_boxes;
     int answer;
     const bool note = NoteBoxes::active();
+    const bool quiet = !boxes || boxes->quiet_ > 0;
     if (note) {
         answer = DefaultMsgBoxAnswer(style);
-        if (g_noteHandler && g_quiet == 0)
-            g_noteHandler(prompt, style, title);
-    } else if (g_handler && g_quiet == 0) {
-        answer = g_handler(prompt, style, title);
+        if (!quiet && boxes->noteHandler_)
+            boxes->noteHandler_(prompt, style, title);
+    } else if (!quiet && boxes->handler_) {
+        answer = boxes->handler_(prompt, style, title);
     } else {
         answer = DefaultMsgBoxAnswer(style);
     }
     WriteLog(QStringLiteral("MsgBox [%1] %2").arg(title, QString(prompt).replace(u'\n', u' ')));
-    g_recent.append({prompt, style, title, answer, note});
-    if (g_recent.size() > 50)
-        g_recent.removeFirst();
+    // the owner in use now: a handler may have ended the one it was called through
+    if (MsgBoxes *const now = g_boxes) {
+        now->recent_.append({prompt, style, title, answer, note});
+        if (now->recent_.size() > 50)
+            now->recent_.removeFirst();
+    }
     return answer;
 }
 
@@ -65,25 +65,34 @@ QString DatabaseWriteFailure(const QString &detail, bool arabic)
     return detail.trimmed().isEmpty() ? said + u'.' : said + QStringLiteral(" (") + detail.trimmed() + QStringLiteral(").");
 }
 
-void setMsgBoxHandler(MsgBoxHandler handler)
+MsgBoxes::MsgBoxes() : before_(g_boxes) { g_boxes = this; }
+MsgBoxes::MsgBoxes(MsgBoxHandler handler) : MsgBoxes() { handler_ = std::move(handler); }
+MsgBoxes::~MsgBoxes() { g_boxes = before_; }
+void MsgBoxes::setHandler(MsgBoxHandler handler) { handler_ = std::move(handler); }
+void MsgBoxes::setNoteHandler(NoteHandler handler) { noteHandler_ = std::move(handler); }
+
+QuietBoxes::QuietBoxes() : owner_(g_boxes)
 {
-    g_handler = std::move(handler);
+    if (owner_)
+        ++owner_->quiet_;
 }
-
-QuietBoxes::QuietBoxes() { ++g_quiet; }
-QuietBoxes::~QuietBoxes() { --g_quiet; }
-bool QuietBoxes::active() { return g_quiet > 0; }
-
-NoteBoxes::NoteBoxes() { g_noteLevels.append(eventNesting()); }
-NoteBoxes::~NoteBoxes() { g_noteLevels.removeLast(); }
-bool NoteBoxes::active() { return g_noteLevels.contains(eventNesting()); }
-
-void setNoteHandler(NoteHandler handler)
+QuietBoxes::~QuietBoxes()
 {
-    g_noteHandler = std::move(handler);
+    if (owner_)
+        --owner_->quiet_;
 }
+bool QuietBoxes::active() { return g_boxes && g_boxes->quiet_ > 0; }
 
-const QList<ShownBox> &RecentBoxes() { return g_recent; }
-void ClearRecentBoxes() { g_recent.clear(); }
+NoteBoxes::NoteBoxes() : owner_(g_boxes)
+{
+    if (owner_)
+        owner_->noteLevels_.append(eventNesting());
+}
+NoteBoxes::~NoteBoxes()
+{
+    if (owner_)
+        owner_->noteLevels_.removeLast();
+}
+bool NoteBoxes::active() { return g_boxes && g_boxes->noteLevels_.contains(eventNesting()); }
 
 } // namespace Common

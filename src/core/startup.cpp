@@ -82,7 +82,6 @@ StartResult Main(const QStringList &args, StartupHost &host)
         Platform::reportWriteFailure(notes, noNotes);
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
     state.LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
-    installLog(&state);
     AlwaysOnTop = false;
     WriteLog(QStringLiteral("Starting"));
     if (tightened > 0) {

@@ -14,7 +14,8 @@ public:
     virtual ~StartupHost() = default;
     virtual bool otherInstanceRunning() = 0; // true: this start ends at once
     virtual void initGSMAlphabet() = 0;      // the SMS alphabet table
-    // The program's state, which the start-up resets and gives to the log; it outlives the run.
+    // The program's state, which the start-up resets; it outlives the run. The log in use
+    // (DebugLog) obeys its switches: the caller makes it over this state before the start.
     virtual ProgramState &programState() = 0;
     virtual void loadStartupWindow() = 0;    // shows or hides frmStartup by TraceMode
     // frmMain's load: the real start-up. False: a fatal step ended it (already reported).

@@ -10,7 +10,9 @@
 namespace Common {
 
 namespace {
-// the hide timer, interface choices and main window link, installed at start-up: free functions read them
+// the hide timer, interface choices and main window link, installed at start-up: process-wide
+// because the free functions that read them (CurrentInterface, RestartHideTimer) are called from
+// some 50 places in every window library, which hold nothing of the program
 QPointer<Platform::HubTimer> g_hideTimer;
 const ProgramState *g_hideState = nullptr;
 std::function<InterfaceChoices()> g_source;

@@ -22,6 +22,8 @@ namespace Common {
 
 struct ProgramState;
 
+// Process-wide like the interface they describe: every window library reads them from free
+// functions (the fonts alone at some 60 places).
 inline bool SwitchingLanguage = false; // a language switch runs; nested requests do nothing
 inline bool DoaaBalloonOpen = false;   // the supplication balloon is up
 

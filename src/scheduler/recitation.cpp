@@ -23,7 +23,7 @@ bool SqlVerseAudio::isOpen() const { return QSqlDatabase::database(connection_, 
 
 int SqlVerseAudio::verseCount(int sura) const
 {
-    return sura >= 1 && sura <= 114 ? Common::SoraAyatCount[size_t(sura - 1)] : 0;
+    return soras_.verseCount(sura);
 }
 
 QByteArray SqlVerseAudio::recording(int sura, int verse)

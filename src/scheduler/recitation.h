@@ -19,6 +19,10 @@
 
 #include <functional>
 
+namespace Common {
+struct SoraTables;
+}
+
 class MainScheduler;
 class SchedulerSound;
 
@@ -59,7 +63,11 @@ public:
 // from the sura table.
 class SqlVerseAudio final : public VerseAudio {
 public:
-    explicit SqlVerseAudio(QString connectionName) : connection_(std::move(connectionName)) {}
+    // soras: the verse counts of the open content (not owned, outliving this)
+    SqlVerseAudio(QString connectionName, const Common::SoraTables &soras)
+        : connection_(std::move(connectionName)), soras_(soras)
+    {
+    }
     bool isOpen() const override;
     int verseCount(int sura) const override;
     QByteArray recording(int sura, int verse) override;
@@ -68,6 +76,7 @@ public:
 
 private:
     QString connection_;
+    const Common::SoraTables &soras_;
     int hasRecordings_ = -1; // not asked yet
 };
 

@@ -25,7 +25,7 @@ struct StartedProgram {
     // with boxAnswer.
     bool start(int boxAnswer = 1)
     {
-        Common::setMsgBoxHandler([boxAnswer](const QString &, int, const QString &) { return boxAnswer; });
+        msgBoxes.setHandler([boxAnswer](const QString &, int, const QString &) { return boxAnswer; });
         frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
@@ -34,6 +34,8 @@ struct StartedProgram {
         return load.run();
     }
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
+    // the boxes' owner, as main() makes it: made first, so that it outlives the program
+    Common::MsgBoxes msgBoxes;
     Common::ProgramState program;
     Common::PlayerState player;
     // the tray icon's state, as main() owns it

@@ -201,7 +201,7 @@ class FixedTimesProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &prompt, int, const QString &title) {
+        msgBoxes = new Common::MsgBoxes([](const QString &prompt, int, const QString &title) {
             reports << title + QStringLiteral(": ") + prompt;
             return 1;
         });
@@ -267,6 +267,7 @@ protected:
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    static inline Common::MsgBoxes *msgBoxes = nullptr;
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;

@@ -105,7 +105,7 @@ QString home()
 
 bool toldAbout(const QString &needle, const QString &title = QString())
 {
-    for (const Common::ShownBox &b : Common::RecentBoxes())
+    for (const Common::ShownBox &b : program->msgBoxes.recent())
         if (b.prompt.contains(needle) && (title.isEmpty() || b.title == title))
             return true;
     return false;
@@ -114,7 +114,7 @@ bool toldAbout(const QString &needle, const QString &title = QString())
 QString boxes()
 {
     QStringList out;
-    for (const Common::ShownBox &b : Common::RecentBoxes())
+    for (const Common::ShownBox &b : program->msgBoxes.recent())
         out << b.title + ": " + b.prompt;
     return out.join('\n');
 }
@@ -134,7 +134,7 @@ TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
         m.OpArabic.setValue(arabic);
         m.OpEnglish.setValue(!arabic);
         m.txtIshaDelay.setText(arabic ? "9" : "7");
-        Common::ClearRecentBoxes();
+        program->msgBoxes.clearRecent();
         {
             FullDisk full;
             EXPECT_FALSE(m.cmdApply_Click());
@@ -163,7 +163,7 @@ TEST(FullDisk, SettingsApplyNeverWritesThroughALinkInPlaceOfTheSettingsFile)
     QFile::remove(ini);
     ASSERT_TRUE(QFile::link(theirs, ini));
     m.txtIshaDelay.setText(m.txtIshaDelay.Text() == "6" ? "8" : "6");
-    Common::ClearRecentBoxes();
+    program->msgBoxes.clearRecent();
     EXPECT_FALSE(m.cmdApply_Click());
     EXPECT_TRUE(toldAbout("The settings were not saved")) << boxes().toStdString();
     EXPECT_TRUE(toldAbout("link")) << boxes().toStdString();
@@ -183,7 +183,7 @@ TEST(FullDisk, ACitySaveKeepsTheDatabaseAndSaysWhy)
     const QString altitude = city->txtAltitude.Text;
     const QMap<QString, QByteArray> files = snapshot(home());
     city->txtAltitude.setText(QString::number(altitude.toDouble() + 123));
-    Common::ClearRecentBoxes();
+    program->msgBoxes.clearRecent();
     {
         FullDisk full;
         EXPECT_FALSE(city->Apply());
@@ -261,7 +261,7 @@ TEST(FullDisk, AnOthmaniSuraCutShortIsNeverKeptAndIsWrittenWholeOnceThereIsRoom)
     ASSERT_TRUE(Platform::saveWhole(file, cut));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Common::ClearRecentBoxes();
+        program->msgBoxes.clearRecent();
         {
             FullDisk nearlyFull(64 * 1024); // room for a part of the sura, not for all of it
             w->cmdViewQuran->click();
@@ -284,7 +284,7 @@ TEST(FullDisk, AnOthmaniSuraCutShortIsNeverKeptAndIsWrittenWholeOnceThereIsRoom)
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-    Common::ClearRecentBoxes();
+    program->msgBoxes.clearRecent();
     w->cmdViewQuran->click();
     qputenv("PATH", path);
     EXPECT_FALSE(toldAbout(QString(), QStringLiteral("Othmani"))) << boxes().toStdString();

@@ -40,7 +40,7 @@ class StartedProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+        msgBoxes = new Common::MsgBoxes([](const QString &, int, const QString &) { return 1; });
         sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
         frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
@@ -69,6 +69,7 @@ protected:
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
+    static inline Common::MsgBoxes *msgBoxes = nullptr;
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;

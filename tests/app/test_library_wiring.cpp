@@ -46,7 +46,7 @@ protected:
         program = new StartedProgram;
         loaded = program->start(7);
         if (!loaded)
-            for (const Common::ShownBox &b : Common::RecentBoxes())
+            for (const Common::ShownBox &b : program->msgBoxes.recent())
                 ADD_FAILURE() << qPrintable(b.title) << ": " << qPrintable(b.prompt);
     }
     static inline StartedProgram *program = nullptr;
@@ -125,7 +125,7 @@ TEST_F(StartedLibrary, AClientsWordShowsItsArabicTranslation)
     EXPECT_EQ(w->cmbLanguage->currentIndex(), 1);
     EXPECT_EQ(w->cmbDictionary->currentIndex(), 0);
     EXPECT_GT(w->lstResults->count(), 0);
-    EXPECT_TRUE(DataBase::QueuedLookups().isEmpty());
+    EXPECT_TRUE(program->automation->lookups().queued().isEmpty());
 }
 
 // rovuzu-ctl's translate of a word typed with its hamza, through the session bus to the program's

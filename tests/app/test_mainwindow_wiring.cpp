@@ -104,10 +104,10 @@ TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarI
             QFile::rename(first, aside);
         Settings::live().txtAzkar.setText(QString::fromLatin1(c.minutes));
         form->menu.value(QStringLiteral("mAzkar"))->setChecked(Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0);
-        Common::ClearRecentBoxes();
+        program->msgBoxes.clearRecent();
         options->click();
         int offers = 0;
-        for (const Common::ShownBox &b : Common::RecentBoxes())
+        for (const Common::ShownBox &b : program->msgBoxes.recent())
             offers += b.prompt.contains(QStringLiteral("Azkar")) ? 1 : 0; // "not installed (the folder Azkar ...)"
         EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
         // the notice switches the azkar off, and Listen > Azkar shows it

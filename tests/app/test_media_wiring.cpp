@@ -28,6 +28,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,9 +46,24 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <QtTest/QTest>
 
+#include <optional>
+
 namespace {
+
+// The desktop's file manager, as the test stands it in: the folders it was asked to open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
 
 class StartedMedia : public ::testing::Test {
 protected:
@@ -154,15 +170,12 @@ TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
     {
         // the notice names the program folder, and a click on it opens that folder (in the
         // file manager, which the opener here stands for), not the viewer
-        QStringList opened;
-        Common::setFolderOpener([&](const QString &folder) {
-            opened << folder;
-            return true;
-        });
+        std::optional<FolderCatcher> fileManager(std::in_place);
         QTextBrowser *page = frmMiracle::instance()->webMiracle;
         const QString before = page->toHtml();
         EXPECT_TRUE(clickFirstLink(page));
-        Common::setFolderOpener({});
+        const QStringList opened = fileManager->opened;
+        fileManager.reset();
         EXPECT_EQ(opened, QStringList{Platform::Paths::programFolder()});
         EXPECT_EQ(page->toHtml(), before) << "the viewer left the notice";
     }
@@ -201,7 +214,7 @@ TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAn
     Common::LastMirrorCheck = Platform::clock().now();
     // the boxes the window shows are logged
     program->program.LoggingOn = true;
-    Common::installLog(&program->program);
+    Common::DebugLog debugLog(program->program);
     const auto logged = [] { return QString::fromUtf8(Fixture::Read(Common::logFilePath())); };
     const auto stationsFile = [] { return Fixture::Read(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt"))); };
     program->form->RefreshOpeners();
@@ -408,3 +421,5 @@ TEST_F(StartedMedia, VideosAddedWhileRunningShowAtTheNextOpening)
 } // namespace
 
 const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder(); });
+
+#include "test_media_wiring.moc"

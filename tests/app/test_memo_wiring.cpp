@@ -99,9 +99,9 @@ TEST(MemoWiring, AMemoMadeInTheEditorComesDueInTheRunningScheduler)
     StartedProgram p;
     const QDate today(2024, 6, 3);
     p.clock.setNow(QDateTime(today, QTime(9, 0)));
-    ASSERT_TRUE(p.start(7)) << [] {
+    ASSERT_TRUE(p.start(7)) << [&p] {
         QStringList boxes;
-        for (const Common::ShownBox &b : Common::RecentBoxes())
+        for (const Common::ShownBox &b : p.msgBoxes.recent())
             boxes << b.title + QStringLiteral(": ") + b.prompt;
         return boxes.join(u'|').toStdString();
     }();

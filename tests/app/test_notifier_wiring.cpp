@@ -142,7 +142,7 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     // the City button shows the notifier's own city in a city window, and looking at it asks
     // nothing, neither at the opening nor at the closing
     QStringList asked;
-    Common::setMsgBoxHandler([&asked](const QString &prompt, int, const QString &title) {
+    program->msgBoxes.setHandler([&asked](const QString &prompt, int, const QString &title) {
         asked << title + QStringLiteral(": ") + prompt;
         return 7;
     });
@@ -154,7 +154,7 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     city->imgClose_Click();
     settle();
     EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(QLatin1Char('\n')));
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    program->msgBoxes.setHandler([](const QString &, int, const QString &) { return 1; });
     w->imgClose_Click();
 }
 

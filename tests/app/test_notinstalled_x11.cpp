@@ -181,6 +181,8 @@ protected:
     static void SetUpTestSuite()
     {
         // no box may wait for a user on the real display: they answer at once and are recorded
+        // by the program's own boxes
+        program = new StartedProgram;
         quiet = new Common::QuietBoxes;
         // a wizard of missing components is closed unanswered, as a user would close it
         closer = new QTimer;
@@ -190,7 +192,6 @@ protected:
                 w->close();
         });
         closer->start();
-        program = new StartedProgram;
         loaded = program->start(7);
     }
     static inline Common::QuietBoxes *quiet = nullptr;
@@ -393,7 +394,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.window) + " " + language);
             const QString name = QStringLiteral("%1-%2").arg(QLatin1String(c.window), QLatin1String(language));
-            Common::ClearRecentBoxes();
+            program->msgBoxes.clearRecent();
             QStringList seen;
             {
                 SeenBoxes boxes(quiet);
@@ -418,7 +419,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
                                      "Final Version", "run the file", "FAQ", ".exe"})
                 EXPECT_FALSE(notice.contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
             EXPECT_EQ(seen.size(), c.boxes) << qPrintable(seen.join(u'|'));
-            EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << qPrintable(Common::RecentBoxes().value(0).prompt);
+            EXPECT_TRUE(program->msgBoxes.recent().isEmpty()) << qPrintable(program->msgBoxes.recent().value(0).prompt);
             grabScreen(name);
             closeContentWindows();
             if (c.after)
@@ -463,7 +464,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     Settings::live().OpEnglish.setValue(true);
     // the pass's boxes are answered without a user: the log keeps what they said
     program->program.LoggingOn = true;
-    Common::installLog(&program->program);
+    Common::DebugLog debugLog(program->program);
     const QString log = Platform::Paths::inProgram(QStringLiteral("Debug.txt"));
     QFile::remove(log);
     const QString egypt = Platform::Paths::caseBlind(Platform::Paths::programFolder(), QStringLiteral("ATH_EGY1.mp3"));
@@ -476,7 +477,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
     ASSERT_NE(sound, nullptr);
     sound->plays.clear();
-    Common::ClearRecentBoxes();
+    program->msgBoxes.clearRecent();
     program->clock.setNow(QDateTime(program->clock.now().date(), zuhr).addSecs(-20));
     Platform::TimerHub::instance().advance(60000);
 
@@ -484,12 +485,12 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     for (const auto &p : sound->plays)
         heard << QFileInfo(p.path).fileName();
     EXPECT_TRUE(heard.contains(QStringLiteral("ATH_MACCA1.mp3"))) << qPrintable(heard.join(u'|'));
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes()[0].title, QStringLiteral("Athan Files"));
+    ASSERT_EQ(program->msgBoxes.recent().size(), 1);
+    EXPECT_EQ(program->msgBoxes.recent()[0].title, QStringLiteral("Athan Files"));
     // the missing file named, with the folder it goes in
     const QString missing = QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1.")
                                 .arg(QDir::toNativeSeparators(Platform::Paths::programFolder()));
-    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(missing)) << qPrintable(Common::RecentBoxes()[0].prompt);
+    EXPECT_TRUE(program->msgBoxes.recent()[0].prompt.startsWith(missing)) << qPrintable(program->msgBoxes.recent()[0].prompt);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(f.readAll());
@@ -497,7 +498,6 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     EXPECT_FALSE(logged.contains(QStringLiteral("download Athan Files?"))) << qPrintable(logged.right(2000));
     EXPECT_EQ(Settings::live().cmbAthan.ListIndex(), 0);
     program->program.LoggingOn = false;
-    Common::installLog(nullptr);
     EXPECT_TRUE(outsideCalls().isEmpty()) << qPrintable(outsideCalls().join(u'\n'));
 }
 

@@ -92,19 +92,19 @@ TEST(OnlineWiring, AMissingRequiredSoundIsFetchedAtStartAndTheAthanPackOnRequest
     EXPECT_EQ(programFile("Aqsa.mp3"), QByteArray("aqsa recitation"));
     // the muezzin list's "Velkaran" now plays from the pack, without a question
     Settings::live().cmbAthan.setListIndex(8);
-    Common::ClearRecentBoxes();
+    program.msgBoxes.clearRecent();
     const QString chosen = program.scheduler->scheduler().SelectAthan(1);
     EXPECT_TRUE(chosen.endsWith(QStringLiteral("Velkaran.mp3"))) << chosen.toStdString();
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(program.msgBoxes.recent().isEmpty());
 
     // a pack whose manifest line is not what arrives: refused, the user told, nothing changed
     site.listOnly(QStringLiteral("/Downloads/Athan.zip"),
                   OnlineTest::makeArchive({{QStringLiteral("Velkaran.mp3"), "another"}}));
-    Common::ClearRecentBoxes();
+    program.msgBoxes.clearRecent();
     EXPECT_EQ(program.scheduler->scheduler().neighbours().DownloadAthanPack(),
               SchedulerNeighbours::AthanPack::NotFetched);
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("Athan Files"));
+    ASSERT_FALSE(program.msgBoxes.recent().isEmpty());
+    EXPECT_EQ(program.msgBoxes.recent().last().title, QStringLiteral("Athan Files"));
     EXPECT_EQ(programFile("Velkaran.mp3"), QByteArray("velkaran recitation"));
 }
 

@@ -214,7 +214,7 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(kept->txtNote->toPlainText(), QStringLiteral("one\ntwo"));
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
     bool told = false;
-    for (const Common::ShownBox &b : Common::RecentBoxes())
+    for (const Common::ShownBox &b : p.msgBoxes.recent())
         told = told || b.prompt.startsWith(QStringLiteral("Error Sending Evaluation, Possible no internet connection or "));
     EXPECT_TRUE(told) << boxes.join(u'|').toStdString();
     Common::MirrorSites[0] = server.base();

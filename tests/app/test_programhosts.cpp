@@ -122,7 +122,7 @@ std::function<const void *()> held(T &(*get)())
 
 TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersEndLeavesNone)
 {
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
     frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
@@ -135,7 +135,6 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         {"city host", held(CitySetup::cityHost)},
         {"city network", held(CitySetup::cityNetwork)},
         {"city desktop", held(CitySetup::cityDesktop)},
-        {"dictionary", [] { return static_cast<const void *>(DataBase::dictionary()); }},
     };
     const auto snapshot = [&seams] {
         std::vector<const void *> out;
@@ -144,10 +143,21 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
         return out;
     };
 
+    // the dictionary each wiring gives its own automation's look-ups
+    const auto dictionaryOf = [](WiredProgram &p) {
+        return static_cast<const void *>(p.automation.lookups().dictionary());
+    };
+
     auto first = std::make_unique<WiredProgram>();
     const std::vector<const void *> firsts = snapshot();
+    const void *firstDictionary = dictionaryOf(*first);
     auto second = std::make_unique<WiredProgram>();
     const std::vector<const void *> seconds = snapshot();
+    const void *secondDictionary = dictionaryOf(*second);
+    EXPECT_NE(firstDictionary, nullptr);
+    EXPECT_NE(secondDictionary, nullptr);
+    EXPECT_NE(secondDictionary, firstDictionary) << "dictionary: the second wiring has hosts of its own";
+    EXPECT_EQ(dictionaryOf(*first), firstDictionary) << "the second wiring took the first's dictionary";
     for (size_t i = 0; i < seams.size(); ++i) {
         EXPECT_NE(firsts[i], nullptr) << seams[i].first;
         EXPECT_NE(seconds[i], nullptr) << seams[i].first;
@@ -156,8 +166,11 @@ TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersE
 
     first->hosts.reset();
     EXPECT_EQ(snapshot(), seconds) << "the first owner's end took the second wiring's seams";
+    EXPECT_EQ(dictionaryOf(*second), secondDictionary) << "the first owner's end took the second wiring's dictionary";
+    EXPECT_EQ(dictionaryOf(*first), nullptr) << "dictionary still points at an ended host";
 
     second->hosts.reset();
+    EXPECT_EQ(dictionaryOf(*second), nullptr) << "dictionary still points at an ended host";
     const std::vector<const void *> after = snapshot();
     for (size_t i = 0; i < seams.size(); ++i)
         EXPECT_EQ(after[i], nullptr) << seams[i].first << " still points at an ended host";

@@ -92,8 +92,8 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
     // the English interface shows the sura names in Latin letters, read once at start-up
-    EXPECT_EQ(Common::SoraNameList[1], Common::Transliterate(QStringLiteral("البقرة")));
-    EXPECT_EQ(Common::SoraAyatCount[1], 286);
+    EXPECT_EQ(program.databases.soras.SoraNameList[1], Common::Transliterate(QStringLiteral("البقرة")));
+    EXPECT_EQ(program.databases.soras.SoraAyatCount[1], 286);
 
     const QImage english = searchedIn(false, program);
     frmQuran *w = frmQuran::instance();
@@ -169,14 +169,14 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     // without a word processor the user is told, in the interface language; nothing goes to a
     // text viewer
     QStringList boxes;
-    Common::setMsgBoxHandler([&boxes](const QString &prompt, int, const QString &) {
+    program.msgBoxes.setHandler([&boxes](const QString &prompt, int, const QString &) {
         boxes << prompt;
         return 1;
     });
     qputenv("PATH", QFile::encodeName(bin.path() + QStringLiteral("/none")));
     w->QList_DblClick();
     qputenv("PATH", path);
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    program.msgBoxes.setHandler([](const QString &, int, const QString &) { return 1; });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No word processor that shows the Othmani characters"))) << boxes[0].toStdString();
     EXPECT_EQ(catcher.urls.size(), 1);

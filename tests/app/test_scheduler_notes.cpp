@@ -80,7 +80,7 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     auto *sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
     frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
     Platform::TimerHub::instance().useVirtualTime(&clock);
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
     Common::ProgramState program;
     Common::PlayerState player;
     mSystray::Tray tray{Platform::TimerHub::instance()};
@@ -95,14 +95,14 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     // the program's own notes from here on, shown as real windows; a box that would wait is
     // recorded
     QStringList noted;
-    Common::setNoteHandler([&](const QString &prompt, int style, const QString &title) {
+    msgBoxes.setNoteHandler([&](const QString &prompt, int style, const QString &title) {
         noted << prompt;
         Platform::setShowModalsHeadless(true);
         Common::ShowNoteBox(prompt, style, title);
         Platform::setShowModalsHeadless(false);
     });
     QStringList waited;
-    Common::setMsgBoxHandler([&](const QString &prompt, int style, const QString &title) {
+    msgBoxes.setHandler([&](const QString &prompt, int style, const QString &title) {
         waited << title + QStringLiteral(": ") + prompt;
         return Common::DefaultMsgBoxAnswer(style);
     });
@@ -139,12 +139,12 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     };
 
     // the Shutdown memo's minute: the refusal is a note, nothing waits, the program goes on
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     advanceTo(athan.addSecs(-120 + 5));
     EXPECT_EQ(power.asked, 1);
     EXPECT_FALSE(program.Closing);
     QStringList notes;
-    for (const Common::ShownBox &b : Common::RecentBoxes()) {
+    for (const Common::ShownBox &b : msgBoxes.recent()) {
         EXPECT_TRUE(b.note) << b.prompt.toStdString();
         notes << b.prompt;
     }
@@ -178,7 +178,7 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     for (QMessageBox *b : openNotes())
         b->close();
     exWindows::setPowerControl(nullptr);
-    Common::setNoteHandler({});
+    msgBoxes.setNoteHandler({});
     Platform::setReportSink({});
 }
 

@@ -68,7 +68,7 @@ class StartedProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+        msgBoxes = new Common::MsgBoxes([](const QString &, int, const QString &) { return 1; });
         frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
@@ -81,6 +81,7 @@ protected:
     }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    static inline Common::MsgBoxes *msgBoxes = nullptr;
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
@@ -198,7 +199,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
     };
     Times times(automation->program(), program);
     Settings::SetupModel &live = Settings::live();
-    Common::ClearRecentBoxes();
+    msgBoxes->clearRecent();
     // the city's own questions (the consistency checks of an applied city), answered No
     QStringList cityBoxes;
     CityOverride cities;
@@ -230,7 +231,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         EXPECT_EQ(shown[2], f[3]);
         EXPECT_EQ(shown[3], f[4]);
         // and nothing was asked of the user on the way
-        EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << Common::RecentBoxes().last().prompt.toStdString();
+        EXPECT_TRUE(msgBoxes->recent().isEmpty()) << msgBoxes->recent().last().prompt.toStdString();
         EXPECT_TRUE(cityBoxes.isEmpty()) << cityBoxes.join(u'\n').toStdString();
         cityBoxes.clear();
     }

@@ -57,7 +57,7 @@ QImage grabIn(frmMain &f, bool arabic)
 
 TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
 {
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
     frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>());
     Platform::VirtualClock clock(QDateTime(QDate(2024, 3, 19), QTime(13, 40)));
     Platform::TimerHub::instance().useVirtualTime(&clock);

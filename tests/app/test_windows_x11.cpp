@@ -236,7 +236,7 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
         GTEST_SKIP() << g_skip.toStdString();
     // the window kit as main() installs it; the started program then answers every box itself
     StartedProgram p;
-    Common::InstallWindowKit(p.program, &p.tray);
+    Common::InstallWindowKit(p.program, p.msgBoxes, &p.tray);
     ASSERT_TRUE(p.start());
     ASSERT_NE(p.form, nullptr);
     Platform::TimerHub::instance().advance(3000);

@@ -63,7 +63,7 @@ class WiredProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Common::setMsgBoxHandler([](const QString &prompt, int, const QString &title) {
+        msgBoxes = new Common::MsgBoxes([](const QString &prompt, int, const QString &title) {
             boxes() << title + QStringLiteral(": ") + prompt;
             return 1;
         });
@@ -159,6 +159,7 @@ protected:
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
     static inline Platform::FakeMixerSystem *mixer = nullptr;
+    static inline Common::MsgBoxes *msgBoxes = nullptr;
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
@@ -216,17 +217,17 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // Quran before prayer reads the play list
     EXPECT_TRUE(databases->cnHolyQuran.isOpen());
     EXPECT_EQ(Settings::live().chkQuran.Value(), 1);
-    EXPECT_FALSE(SqlVerseAudio(databases->cnHolyQuran.name()).hasRecordings());
+    EXPECT_FALSE(SqlVerseAudio(databases->cnHolyQuran.name(), databases->soras).hasRecordings());
     {
         // one recording is enough for the verse-by-verse recitation
         QSqlQuery q(QSqlDatabase::database(databases->cnHolyQuran.name(), false));
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Quran SET AiaMP3 = x'494433' WHERE SoraNo = 1 AND AiaNo = 1")));
-        EXPECT_TRUE(SqlVerseAudio(databases->cnHolyQuran.name()).hasRecordings());
+        EXPECT_TRUE(SqlVerseAudio(databases->cnHolyQuran.name(), databases->soras).hasRecordings());
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Quran SET AiaMP3 = NULL WHERE SoraNo = 1 AND AiaNo = 1")));
     }
     // the sura table and the system's name on the settings window
-    EXPECT_EQ(Common::SoraAyatCount[0], 7);
-    EXPECT_EQ(Common::SoraAyatCount[113], 6);
+    EXPECT_EQ(databases->soras.SoraAyatCount[0], 7);
+    EXPECT_EQ(databases->soras.SoraAyatCount[113], 6);
     EXPECT_EQ(Settings::live().OS.Caption(), QStringLiteral("OS Ver ") + MainWindow::OSName);
     // a consistent city: the validity check asks nothing (the first load of the country only
     // tells that the standard values were taken)

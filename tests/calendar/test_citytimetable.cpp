@@ -30,6 +30,7 @@ protected:
     CityTimetableData data;
     TimetableSettings settings;
     std::unique_ptr<TimetableList> list;
+    Common::MsgBoxes boxes; // the boxes the quiet scope silences
     Common::QuietBoxes quiet;
 };
 

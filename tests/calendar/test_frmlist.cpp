@@ -125,6 +125,7 @@ protected:
         void openFile(const QString &path) override { ADD_FAILURE() << "opened " << path.toStdString(); }
     } desktop;
     Platform::VirtualClock clock {QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    Common::MsgBoxes boxes; // the boxes the quiet scope silences
     Common::QuietBoxes quiet;
     Common::ProgramState program;
 };

@@ -24,12 +24,14 @@ struct FakeMemoHost : Calendar::MemoHost {
         EXPECT_TRUE(DataBase::Schema::create(cn, DataBase::Schema::Kind::Main));
         EXPECT_TRUE(DataBase::Schema::upgradeMain(cn));
         rs.ActiveConnection = &cn;
-        Common::setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
+        msgBoxes.setHandler([this](const QString &prompt, int, const QString &title) {
             reports << title + QStringLiteral(": ") + prompt;
             return 1;
         });
     }
-    ~FakeMemoHost() override { Common::setMsgBoxHandler(nullptr); }
+    ~FakeMemoHost() override { msgBoxes.setHandler(nullptr); }
+    // the host's own boxes: each is a report of the editor
+    Common::MsgBoxes msgBoxes;
 
     bool OpArabic() const override { return arabic; }
     QString dateOrder() const override { return order; }

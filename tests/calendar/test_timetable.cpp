@@ -13,7 +13,6 @@ class TimetableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Common::ClearRecentBoxes();
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = QStringLiteral("Makkah");
     }
@@ -33,6 +32,7 @@ protected:
     FakeTimetableData data;
     TimetableSettings settings;
     std::unique_ptr<TimetableList> list;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     Common::QuietBoxes quiet;
 };
 
@@ -223,8 +223,8 @@ TEST_F(TimetableTest, AFailedListingIsReportedAndKeepsTheRowsBeforeIt)
     l.txtYear = QStringLiteral("20x5");
     EXPECT_FALSE(l.ListMonth());
     EXPECT_TRUE(l.pList.isEmpty());
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("ListMonth - Rovuzu Times"));
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_EQ(msgBoxes.recent().last().title, QStringLiteral("ListMonth - Rovuzu Times"));
 
     l.txtYear = QStringLiteral("2025");
     l.frm1.txtTwilightDeg1 = QStringLiteral("abc");

@@ -44,10 +44,10 @@ TEST(FieldCipher, EmptyKeyPadIsTheBuiltInTable)
 TEST(FieldCipher, KeyScheduleOfOneCharacter)
 {
     // 'A' (65 = 0b01000001): rotate, add 32, 16, 8, 4, 2, rotate, add 0
-    Security::InitKey(QStringLiteral("A"));
+    const Security::KeyState pad = Security::InitKey(QStringLiteral("A"));
     const int expected[10] = {181, 143, 228, 194, 56, 13, 106, 91, 111, 133};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(Security::KeyState()[i], expected[i]) << i;
+        EXPECT_EQ(pad[i], expected[i]) << i;
     EXPECT_EQ(Security::RotateRight8(1), 128);
     EXPECT_EQ(Security::RotateRight8(254), 127);
     EXPECT_EQ(Security::RotateRight8(255), 255);
@@ -108,10 +108,10 @@ TEST(FieldCipher, PairsThatAreNotHexadecimal)
 {
     // "3G" reads as 3 and "G3" as 0: with an empty key the plain code is that value XOR the pad
     QString plain;
-    Security::InitKey(QString());
-    Security::DecodePair(QStringLiteral("3G"), plain);
-    Security::DecodePair(QStringLiteral("G3"), plain);
-    Security::DecodePair(QStringLiteral("4"), plain); // short pair: dropped
+    const Security::KeyState pad = Security::InitKey(QString());
+    Security::DecodePair(QStringLiteral("3G"), pad, plain);
+    Security::DecodePair(QStringLiteral("G3"), pad, plain);
+    Security::DecodePair(QStringLiteral("4"), pad, plain); // short pair: dropped
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(Platform::toAnsi(plain.left(1)).at(0), char(3 ^ Security::BuiltInTable[0]));
     EXPECT_EQ(Platform::toAnsi(plain.mid(1)).at(0), char(0 ^ Security::BuiltInTable[1]));

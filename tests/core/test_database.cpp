@@ -33,13 +33,13 @@ QString setting(const QString &section, const QString &key)
     return Platform::GetSetting(Platform::AppName, section, key, QStringLiteral("<absent>"));
 }
 
-void closeEverything(Databases &db)
+void closeEverything(Databases &db, Common::MsgBoxes &msgBoxes)
 {
     db.CloseDatabases();
     db.cnQuranPIC.Close();
     db.cnStories.Close();
     db.DetachAll();
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
 }
 
 // The main database as an older installation left it: the location tables without the
@@ -63,17 +63,18 @@ int count(Connection &cn, const QString &table)
     return q.value(0).toInt();
 }
 
-bool lastBox(const QString &title, const QString &contains)
+bool lastBox(const Common::MsgBoxes &msgBoxes, const QString &title, const QString &contains)
 {
-    const auto &boxes = Common::RecentBoxes();
+    const auto &boxes = msgBoxes.recent();
     return !boxes.isEmpty() && boxes.last().title == title && boxes.last().prompt.contains(contains);
 }
 
 class DataBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { closeEverything(db); }
-    void TearDown() override { closeEverything(db); }
+    void SetUp() override { closeEverything(db, msgBoxes); }
+    void TearDown() override { closeEverything(db, msgBoxes); }
     Databases db;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
 };
 
 } // namespace
@@ -147,7 +148,7 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     ProgramFolder pf;
     pf.makeDb(MainFile(), Kind::Main, olderRows());
     int16_t step = -1;
-    ASSERT_TRUE(db.OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    ASSERT_TRUE(db.OpenDatabases(step)) << msgBoxes.recent().value(0).prompt.toStdString();
 
     // a quoted name with an apostrophe finds its row; no rows leaves an open set at its end
     SQLSelect(db.rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='") + QuoteSQL(QStringLiteral("Cote d'lvoire")) + u'\'', true);
@@ -162,10 +163,10 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     // a statement that fails closes the set; the box only when asked
     SQLSelect(db.rsCities, QStringLiteral("SELEC nonsense"), false);
     EXPECT_FALSE(db.rsCities.isOpen());
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
     EXPECT_EQ(GetRecordCount(db.rsCities), 0);
     SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM NoSuchTable"), true);
-    EXPECT_TRUE(lastBox(QStringLiteral("SQL Select"), QStringLiteral("\r\nSELECT * FROM NoSuchTable")));
+    EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("SQL Select"), QStringLiteral("\r\nSELECT * FROM NoSuchTable")));
     // a statement nested too deep to translate is refused like any failing one
     const QString deep = "SELECT " + QString("IIf(ID=1, 1, ").repeated(5000) + "0" + QString(")").repeated(5000)
                          + " FROM Cities";
@@ -182,11 +183,11 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     EXPECT_EQ(GetRecordCount(db.rsCities), 2);
 
     // commands: failures silent unless asked
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     db.dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), false);
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
     db.dbCMD(QStringLiteral("UPDATE NoSuchTable SET x=1"), true);
-    EXPECT_TRUE(lastBox(QStringLiteral("dbCMD"), QStringLiteral("NoSuchTable")));
+    EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("dbCMD"), QStringLiteral("NoSuchTable")));
 
     // dates in the program's form reach the ISO text the memos keep, in both spellings
     db.dbCMD(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (") + db.SQLDateDelim
@@ -265,16 +266,16 @@ TEST_F(DataBaseTest, UpgradeKeepsRowsAndRecordsItsLevel)
     EXPECT_EQ(db.rsQuran1.ActiveConnection, &db.cnDozade);
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("HolyQuran")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("Databases"), QStringLiteral("Stories")), QStringLiteral("0"));
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
 
     // the next start at the recorded level runs no upgrade step
     ASSERT_TRUE(db.cnDozade.Execute(QStringLiteral("ALTER TABLE Memos DROP COLUMN StrictDate")));
-    closeEverything(db);
+    closeEverything(db, msgBoxes);
     ASSERT_TRUE(db.OpenDatabases(step));
     EXPECT_FALSE(db.cnDozade.hasColumn(QStringLiteral("Memos"), QStringLiteral("StrictDate")));
 
     // a content database found for the first time makes the upgrade run again
-    closeEverything(db);
+    closeEverything(db, msgBoxes);
     pf.makeDb(ContentFile(QStringLiteral("Stories")), Kind::Stories);
     ASSERT_TRUE(db.OpenDatabases(step));
     EXPECT_TRUE(db.FixTablesNeeded);
@@ -531,7 +532,7 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
     qputenv("ROVUZU_DATA", installed.home.toUtf8());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.level);
-        closeEverything(db);
+        closeEverything(db, msgBoxes);
         ProgramFolder pf;
         pf.makeDb(MainFile(), Kind::Main, {});
         {
@@ -632,7 +633,7 @@ TEST_F(DataBaseTest, UpgradeMendsEarlierSummerEndsAndGreenwichSides)
     qputenv("ROVUZU_DATA", installed.home.toUtf8());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        closeEverything(db);
+        closeEverything(db, msgBoxes);
         ProgramFolder pf;
         pf.makeDb(MainFile(), Kind::Main, {});
         {
@@ -814,15 +815,15 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
          "is a link to another file"},
     };
     for (const Case &c : cases) {
-        closeEverything(db);
+        closeEverything(db, msgBoxes);
         ProgramFolder pf;
         c.make(pf);
         const QByteArray before = pf.hash(MainFile());
         int16_t step = -1;
         EXPECT_FALSE(db.OpenDatabases(step)) << c.what;
         EXPECT_EQ(step, 0) << c.what;
-        ASSERT_FALSE(Common::RecentBoxes().isEmpty()) << c.what;
-        const Common::ShownBox box = Common::RecentBoxes().last();
+        ASSERT_FALSE(msgBoxes.recent().isEmpty()) << c.what;
+        const Common::ShownBox box = msgBoxes.recent().last();
         EXPECT_EQ(box.title, QStringLiteral("DB Error  ( 0 )")) << c.what;
         EXPECT_EQ(box.style, 16) << c.what;
         EXPECT_TRUE(box.prompt.contains(QStringLiteral("Rovuzu.db"))) << c.what << box.prompt.toStdString();
@@ -831,7 +832,7 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
         EXPECT_FALSE(db.cnDozade.isOpen());
     }
     // the link's refusal in the interface language
-    closeEverything(db);
+    closeEverything(db, msgBoxes);
     ProgramFolder pf;
     pf.makeDb(QStringLiteral("Moved.db"), Kind::Main, olderRows());
     ASSERT_TRUE(QFile::link(pf.path(QStringLiteral("Moved.db")), pf.path(MainFile())));
@@ -839,9 +840,9 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
     int16_t step = -1;
     EXPECT_FALSE(db.OpenDatabases(step));
     Common::setInterface({});
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_TRUE(Common::RecentBoxes().last().prompt.contains(QStringLiteral("وصلة إلى ملف آخر")))
-        << Common::RecentBoxes().last().prompt.toStdString();
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().last().prompt.contains(QStringLiteral("وصلة إلى ملف آخر")))
+        << msgBoxes.recent().last().prompt.toStdString();
 }
 
 TEST_F(DataBaseTest, LockedMainFileIsReportedAndKept)
@@ -854,7 +855,7 @@ TEST_F(DataBaseTest, LockedMainFileIsReportedAndKept)
     ASSERT_TRUE(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")));
     int16_t step = -1;
     EXPECT_FALSE(db.OpenDatabases(step));
-    EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 0 )"), QStringLiteral("is locked")));
+    EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("DB Error  ( 0 )"), QStringLiteral("is locked")));
     other.Execute(QStringLiteral("ROLLBACK"));
     other.Close();
     EXPECT_EQ(Connection(QStringLiteral("check")).Open(pf.path(MainFile())), true);
@@ -875,7 +876,7 @@ TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
         {"Stories.db", true, "Stories"},
     };
     for (const Case &c : cases) {
-        closeEverything(db);
+        closeEverything(db, msgBoxes);
         ProgramFolder pf;
         pf.makeDb(MainFile(), Kind::Main);
         pf.writeFile(QString::fromLatin1(c.file), QByteArray("not a database at all").repeated(100));
@@ -884,9 +885,9 @@ TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
         EXPECT_EQ(db.OpenDatabases(step), c.starts) << c.file;
         if (!c.starts) {
             EXPECT_EQ(step, 9) << c.file;
-            EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 9 )"), QString::fromLatin1(c.file))) << c.file;
+            EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("DB Error  ( 9 )"), QString::fromLatin1(c.file))) << c.file;
         } else {
-            EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << c.file;
+            EXPECT_TRUE(msgBoxes.recent().isEmpty()) << c.file;
         }
         // a database that did not open is not marked present
         if (c.key) {
@@ -901,7 +902,7 @@ TEST_F(DataBaseTest, AContentDatabaseOfAnotherProgramIsToldAndNeverWritten)
     // the start writes into the dictionary (its user table) and the books (their new columns):
     // a file of that name made by something else is left exactly as it is
     for (const char *file : {"Stories.db", "Hadeeth.db"}) {
-        closeEverything(db);
+        closeEverything(db, msgBoxes);
         ProgramFolder pf;
         pf.makeDb(MainFile(), Kind::Main);
         {
@@ -912,7 +913,7 @@ TEST_F(DataBaseTest, AContentDatabaseOfAnotherProgramIsToldAndNeverWritten)
         const QByteArray before = pf.hash(QString::fromLatin1(file));
         int16_t step = -1;
         EXPECT_TRUE(db.OpenDatabases(step)) << file;
-        EXPECT_TRUE(lastBox(QStringLiteral("DB Error  ( 9 )"), QStringLiteral("is not one of this program's databases")))
+        EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("DB Error  ( 9 )"), QStringLiteral("is not one of this program's databases")))
             << file;
         EXPECT_EQ(pf.hash(QString::fromLatin1(file)), before) << file;
     }
@@ -927,7 +928,7 @@ TEST_F(DataBaseTest, SecondModeAttachesTheFilesOfTheSqlFolder)
     // with the catalogs in use only the SQL folder counts: this file is not the Quran database
     pf.makeDb(ContentFile(QStringLiteral("HolyQuran")), Kind::HolyQuran);
     int16_t step = -1;
-    ASSERT_TRUE(db.OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    ASSERT_TRUE(db.OpenDatabases(step)) << msgBoxes.recent().value(0).prompt.toStdString();
     EXPECT_EQ(Common::IsSQLServer, 1);
     EXPECT_EQ(db.SQLDateDelim, QStringLiteral("'"));
     EXPECT_EQ(ModeCaption(), QStringLiteral(" (SQL)"));
@@ -968,11 +969,11 @@ TEST_F(DataBaseTest, PackageProgramsAreNeverRun)
 
 TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
 {
-    clearDictionary();
-    LookupWord(QStringLiteral("   "));
-    LookupWord(QStringLiteral("  hello world"));
-    LookupWord(QStringLiteral("كتاب"));
-    EXPECT_EQ(QueuedLookups(), (QStringList{QStringLiteral("hello"), QStringLiteral("كتاب")}));
+    Lookups lookups;
+    lookups.LookupWord(QStringLiteral("   "));
+    lookups.LookupWord(QStringLiteral("  hello world"));
+    lookups.LookupWord(QStringLiteral("كتاب"));
+    EXPECT_EQ(lookups.queued(), (QStringList{QStringLiteral("hello"), QStringLiteral("كتاب")}));
 
     struct Window final : Dictionary {
         QStringList searched;
@@ -987,27 +988,27 @@ TEST(LookupWord, QueuesUntilTheDictionaryExistsThenSearches)
         void search(const QString &word, int dir) override { searched << word + u'/' + QString::number(dir); }
         void bringToFront() override { ++fronted; }
     } w;
-    setDictionary(&w);
+    lookups.setDictionary(&w);
     EXPECT_EQ(w.searched, (QStringList{QStringLiteral("hello/1"), QStringLiteral("كتاب/0")}));
-    EXPECT_TRUE(QueuedLookups().isEmpty());
+    EXPECT_TRUE(lookups.queued().isEmpty());
     EXPECT_EQ(w.shown, 2);
     EXPECT_EQ(w.fronted, 2);
 
     // a window that never gets ready: the search runs anyway after the wait
     w.isReady = false;
-    setLookupWaitLimit(350);
-    LookupWord(QStringLiteral("book"));
+    lookups.setWaitLimit(350);
+    lookups.LookupWord(QStringLiteral("book"));
     Platform::TimerHub::instance().waitUntil([&] { return w.searched.size() == 3; }, 5000);
     EXPECT_EQ(w.searched.last(), QStringLiteral("book/1"));
     EXPECT_GT(w.readyAsked, 3);
-    clearDictionary();
+    lookups.clearDictionary();
 }
 
 // Look-ups asked for in a burst (queued automation calls) while the window lets events run as
 // it loads: each runs whole, in the order asked, none inside another.
 TEST(LookupWord, ABurstOfLookUpsRunsOneAtATimeInOrder)
 {
-    clearDictionary();
+    Lookups lookups;
     struct Window final : Dictionary {
         QStringList searched;
         int active = 0, deepest = 0, loadingFor = 0;
@@ -1020,43 +1021,43 @@ TEST(LookupWord, ABurstOfLookUpsRunsOneAtATimeInOrder)
         void search(const QString &word, int) override { searched << word; }
         void bringToFront() override { --active; }
     } w;
-    setDictionary(&w);
-    setLookupWaitLimit(10000);
+    lookups.setDictionary(&w);
+    lookups.setWaitLimit(10000);
     w.loadingFor = 3; // the first look-up finds the window still loading
     QStringList asked;
     for (int i = 0; i < 50; ++i) {
         asked << QStringLiteral("w%1").arg(i);
-        QTimer::singleShot(0, [i] { LookupWord(QStringLiteral("w%1").arg(i)); });
+        QTimer::singleShot(0, [i, &lookups] { lookups.LookupWord(QStringLiteral("w%1").arg(i)); });
     }
     Platform::TimerHub::instance().waitUntil([&] { return w.searched.size() >= 50; }, 10000);
     EXPECT_EQ(w.searched, asked);
     EXPECT_EQ(w.deepest, 1);
     EXPECT_EQ(w.active, 0);
-    clearDictionary();
+    lookups.clearDictionary();
 }
 
 TEST(LookupWord, TheQueueIsBoundedAndADroppedWordIsLogged)
 {
     ProgramFolder pf;
     TestSupport::LogWritten logging;
-    clearDictionary();
+    Lookups lookups;
     for (int i = 0; i < MaxQueuedLookups + 5; ++i)
-        LookupWord(QStringLiteral("w%1").arg(i));
-    ASSERT_EQ(QueuedLookups().size(), MaxQueuedLookups);
-    EXPECT_EQ(QueuedLookups().last(), QStringLiteral("w%1").arg(MaxQueuedLookups - 1));
+        lookups.LookupWord(QStringLiteral("w%1").arg(i));
+    ASSERT_EQ(lookups.queued().size(), MaxQueuedLookups);
+    EXPECT_EQ(lookups.queued().last(), QStringLiteral("w%1").arg(MaxQueuedLookups - 1));
 
     // long words fill the characters' bound before the count's
-    clearDictionary();
+    lookups.clearDictionary();
     const QString big(20 * 1024, u'x');
     for (int i = 0; i < 10; ++i)
-        LookupWord(big);
-    EXPECT_EQ(QueuedLookups().size(), MaxQueuedLookupChars / big.size());
+        lookups.LookupWord(big);
+    EXPECT_EQ(lookups.queued().size(), MaxQueuedLookupChars / big.size());
     QFile log(pf.path(QStringLiteral("Debug.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     EXPECT_EQ(text.count("LookupWord: queue full"), 5 + 10 - MaxQueuedLookupChars / big.size());
     EXPECT_FALSE(text.contains(big.left(100).toLatin1())); // the word itself is not written out
-    clearDictionary();
+    lookups.clearDictionary();
 }
 
 TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
@@ -1092,19 +1093,17 @@ TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
     db.rsPictures.MoveNext();
     Common::PictureRow kept = row;
     EXPECT_FALSE(Common::ReadImage(db.rsPictures, row));
-    EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("read Image"));
+    EXPECT_EQ(msgBoxes.recent().last().title, QStringLiteral("read Image"));
     EXPECT_EQ(row.englishName, kept.englishName);
 
-    Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
-    Common::LoadSoraTables(db);
-    EXPECT_EQ(Common::SoraAyatCount[0], 3);
-    EXPECT_EQ(Common::SoraAyatCount[113], 116);
-    EXPECT_EQ(Common::SoraNameList[1], QStringLiteral("T:سورة 2"));
-    EXPECT_EQ(Common::HadithBooks,
+    Common::LoadSoraTables(db, [](const QString &s) { return QStringLiteral("T:") + s; });
+    EXPECT_EQ(db.soras.SoraAyatCount[0], 3);
+    EXPECT_EQ(db.soras.SoraAyatCount[113], 116);
+    EXPECT_EQ(db.soras.SoraNameList[1], QStringLiteral("T:سورة 2"));
+    EXPECT_EQ(db.soras.HadithBooks,
               (QStringList{QStringLiteral("200,Book200"), QStringLiteral("201,Book201"), QStringLiteral("202,Book202"),
                            QStringLiteral("203,Book203"), QStringLiteral("204,Book204"), QStringLiteral("205,Book205"),
                            QStringLiteral("215,Last")}));
-    Common::setSoraNameTransform({});
 }
 
 TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
@@ -1117,14 +1116,10 @@ TEST_F(DataBaseTest, SuraTableFromThePagePicturesWhenTheQuranIsMissing)
     pf.makeDb(ContentFile(QStringLiteral("QuranPic")), Kind::QuranPIC, names);
     int16_t step = -1;
     ASSERT_TRUE(db.OpenDatabases(step));
-    Common::SoraAyatCount = {};
-    Common::HadithBooks.clear();
-    Common::setSoraNameTransform([](const QString &s) { return QStringLiteral("T:") + s; });
-    Common::LoadSoraTables(db);
-    EXPECT_EQ(Common::SoraAyatCount[9], 10);
-    EXPECT_EQ(Common::SoraNameList[9], QStringLiteral("اسم")); // not transliterated
-    EXPECT_TRUE(Common::HadithBooks.isEmpty());
-    Common::setSoraNameTransform({});
+    Common::LoadSoraTables(db, [](const QString &s) { return QStringLiteral("T:") + s; });
+    EXPECT_EQ(db.soras.SoraAyatCount[9], 10);
+    EXPECT_EQ(db.soras.SoraNameList[9], QStringLiteral("اسم")); // not transliterated
+    EXPECT_TRUE(db.soras.HadithBooks.isEmpty());
 }
 
 // The databases the build ships, when it has made them.
@@ -1136,7 +1131,7 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     for (const char *f : {"Rovuzu.db", "Quran.db", "HolyQuran.db", "Stories.db"})
         ASSERT_TRUE(QFile::copy(TestSupport::shippedFile(QLatin1String(f)), pf.path(QLatin1String(f))));
     int16_t step = -1;
-    ASSERT_TRUE(db.OpenDatabases(step)) << Common::RecentBoxes().value(0).prompt.toStdString();
+    ASSERT_TRUE(db.OpenDatabases(step)) << msgBoxes.recent().value(0).prompt.toStdString();
     EXPECT_GE(count(db.cnDozade, QStringLiteral("Cities")), 20000);
     EXPECT_GE(count(db.cnDozade, QStringLiteral("Countries")), 250);
     SQLSelect(db.rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"), true);
@@ -1182,8 +1177,8 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     SQLSelect(db.rsQuran1, QStringLiteral("SELECT * FROM Quran WHERE SoraNo=1 AND AiaNo=2"), true);
     EXPECT_EQ(db.rsQuran1.Fields(QStringLiteral("Aia")).toString(), QStringLiteral("الحمد لله رب العالمين"));
     Common::LoadSoraTables(db);
-    EXPECT_EQ(Common::SoraAyatCount[1], 286);
-    EXPECT_EQ(Common::SoraAyatCount[113], 6);
+    EXPECT_EQ(db.soras.SoraAyatCount[1], 286);
+    EXPECT_EQ(db.soras.SoraAyatCount[113], 6);
     // an English word finds its Arabic row through the stored link
     SQLSelect(db.rsStories3, QStringLiteral("SELECT * FROM EnglishWords WHERE txtEng LIKE 'book'"), true);
     ASSERT_GT(GetRecordCount(db.rsStories3), 0);

@@ -41,10 +41,10 @@ TEST(DateHelpers, MakeDateFollowsTheDateOrder)
             << qPrintable(loc.name());
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    ClearRecentBoxes();
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     EXPECT_EQ(MakeDate(31, 2, 2009), QString());
-    ASSERT_FALSE(RecentBoxes().isEmpty());
-    EXPECT_EQ(RecentBoxes().back().title, QStringLiteral("MakeDate"));
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_EQ(msgBoxes.recent().back().title, QStringLiteral("MakeDate"));
     QLocale::setDefault(saved);
 }
 

@@ -15,9 +15,11 @@
 #include "support/mainwindowlink.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -284,6 +286,7 @@ TEST(MBox, OnTopMainWindowIsDroppedFirst)
 
 TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
 {
+    Common::MsgBoxes msgBoxes; // the boxes the quiet scopes silence
     // offscreen platform without the test switch: no window, answered 7
     EXPECT_FALSE(Platform::canShowModal());
     EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Install the update?"), 7, 4, 9, QString(), 10000), 7);
@@ -296,21 +299,22 @@ TEST(MBox, HeadlessAndQuietBoxesNeverBlock)
         Common::QuietBoxes quiet;
         EXPECT_EQ(MBoxMod::MBox(QStringLiteral("Exit?"), 7, 6, 9), 7);
     }
-    Common::InstallWindowKit(program);
+    Common::InstallWindowKit(program, msgBoxes);
     {
         Common::QuietBoxes quiet;
         EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("disk full"), 4 | 256, QStringLiteral("SQL Select")), 7);
     }
     Platform::setShowModalsHeadless(false);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_EQ(Common::ShowMsgBox(QStringLiteral("oops"), 1, QStringLiteral("Calc Times")), 1);
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes().first().title, QStringLiteral("Calc Times"));
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_EQ(msgBoxes.recent().first().title, QStringLiteral("Calc Times"));
 }
 
 TEST(MBox, StandardBoxShowsAndAnswers)
 {
-    Common::InstallWindowKit(program);
+    Common::MsgBoxes msgBoxes;
+    Common::InstallWindowKit(program, msgBoxes);
     Platform::setShowModalsHeadless(true);
     Common::AlwaysOnTop = true;
     QTimer::singleShot(0, [] {
@@ -323,16 +327,24 @@ TEST(MBox, StandardBoxShowsAndAnswers)
     Platform::setShowModalsHeadless(false);
 }
 
+// The desktop's file manager, as the test stands it in: the folders it was asked to open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
 // A prompt that names the program folder shows it as a link, and a click on it opens the folder
 // (here in a stand-in for the file manager); any other prompt stays plain text, as written.
 TEST(MBox, TheProgramFolderNamedInAPromptOpensWithAClick)
 {
     const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
-    QStringList opened;
-    Common::setFolderOpener([&](const QString &f) {
-        opened << f;
-        return true;
-    });
+    FolderCatcher fileManager;
+    QStringList &opened = fileManager.opened;
     for (const bool arabic : {false, true}) {
         SCOPED_TRACE(arabic ? "arabic" : "english");
         opened.clear();
@@ -355,5 +367,6 @@ TEST(MBox, TheProgramFolderNamedInAPromptOpensWithAClick)
         Prepared plain(7, 0, 0, QStringLiteral("No <folder> here"));
         EXPECT_EQ(plain.box.Label2->text(), QStringLiteral("No <folder> here"));
     }
-    Common::setFolderOpener({});
 }
+
+#include "test_mbox.moc"

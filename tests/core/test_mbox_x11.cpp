@@ -42,9 +42,11 @@ const TestSupport::BeforeApplication onRealDisplay([] {
 });
 
 Common::ProgramState program;
+// the boxes' owner of this test program, as main() makes one for the program's run
+Common::MsgBoxes msgBoxes;
 
 const TestSupport::BeforeTests kit([] {
-    Common::InstallWindowKit(program);
+    Common::InstallWindowKit(program, msgBoxes);
     return true;
 });
 

@@ -83,14 +83,11 @@ protected:
         clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 0)));
         Platform::setClock(&clock);
         LastMirrorCheck = clock.now();
-        ClearRecentBoxes();
-        setMsgBoxHandler(nullptr);
     }
     void TearDown() override
     {
         install(static_cast<MirrorHost *>(nullptr));
         Platform::setClock(nullptr);
-        setMsgBoxHandler(nullptr);
     }
     QString ini() const { return home.filePath(QStringLiteral("Rovuzu.ini")); }
 
@@ -98,6 +95,8 @@ protected:
     QTemporaryDir data;
     Platform::VirtualClock clock;
     std::optional<MirrorTestHost> host;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
+
 };
 
 using MirrorSitesTest = Folders;
@@ -344,23 +343,23 @@ TEST_F(Packs, AMissingPackIsSaidNotInstalledAndNothingIsOpened)
     host->azkarOff = [&] { ++azkarOff; };
     // without the offer flag nothing is said
     RunNeededFile(QStringLiteral("Ijaz"), false);
-    EXPECT_TRUE(RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
 
     // with it: what is missing and where the README says how to add it; no question, no site,
     // no advice to run anything
-    setMsgBoxHandler([](const QString &, int, const QString &) { return 6; });
+    msgBoxes.setHandler([](const QString &, int, const QString &) { return 6; });
     host->check = [](const QString &) { return 80; };
     RunNeededFile(QStringLiteral("Ijaz"), true);
-    ASSERT_EQ(RecentBoxes().size(), 1);
-    EXPECT_EQ(RecentBoxes()[0].prompt, NotInstalledText(Missing::Miracle, false));
-    EXPECT_TRUE(RecentBoxes()[0].prompt.contains(Platform::Paths::programFolder()));
-    EXPECT_FALSE(RecentBoxes()[0].prompt.contains(QStringLiteral("run"), Qt::CaseInsensitive));
-    EXPECT_EQ(RecentBoxes()[0].style & 0x0F, 0); // OK alone
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_EQ(msgBoxes.recent()[0].prompt, NotInstalledText(Missing::Miracle, false));
+    EXPECT_TRUE(msgBoxes.recent()[0].prompt.contains(Platform::Paths::programFolder()));
+    EXPECT_FALSE(msgBoxes.recent()[0].prompt.contains(QStringLiteral("run"), Qt::CaseInsensitive));
+    EXPECT_EQ(msgBoxes.recent()[0].style & 0x0F, 0); // OK alone
     EXPECT_EQ(azkarOff, 0);
     // the azkar cannot play without their recordings: switched off
     RunNeededFile(QStringLiteral("aTHkar"), true);
     EXPECT_EQ(azkarOff, 1);
-    EXPECT_TRUE(RecentBoxes().last().prompt.startsWith(QStringLiteral("The azkar recordings are not installed")));
+    EXPECT_TRUE(msgBoxes.recent().last().prompt.startsWith(QStringLiteral("The azkar recordings are not installed")));
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -52,8 +52,6 @@ struct FakeStart final : Common::StartupHost {
 
 class Startup : public ::testing::Test {
 protected:
-    // the start-up gives the log its host's state, which ends with the test
-    void TearDown() override { Common::installLog(nullptr); }
     QString crashed() { return Platform::GetSetting(AppName, "Misc", "Crashed", "absent"); }
     QStringList logLines()
     {
@@ -66,6 +64,7 @@ protected:
         return out;
     }
     TestSupport::FreshProgramFolder home;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
 };
 
 TEST(StartupSwitches, TraceOnlyForTheWholeCommandLine)
@@ -94,6 +93,7 @@ TEST_F(Startup, ACompleteStartSetsThenClearsTheCrashFlagAndLogsInOrder)
     Platform::makePrivate(home.filePath(".config"));
     QString flagDuringLoad;
     FakeStart hooks;
+    Common::DebugLog hooksLog(hooks.state); // as main makes it over the program's state
     hooks.loadMainWindow_ = [&] {
         flagDuringLoad = crashed();
         Common::ShowStatus("Connect DB");
@@ -123,6 +123,7 @@ TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
     FakeStart hooks;
+    Common::DebugLog hooksLog(hooks.state); // as main makes it over the program's state
     bool tipAsked = false, startupUnloaded = false;
     hooks.loadMainWindow_ = [] { return false; };
     hooks.unloadStartupWindow_ = [&] { startupUnloaded = true; };
@@ -136,6 +137,7 @@ TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
 
     bool tracedDuringLoad = false;
     FakeStart again;
+    Common::DebugLog againLog(again.state); // as main makes it over the program's state
     again.loadMainWindow_ = [&] { tracedDuringLoad = again.state.TraceMode; return true; };
     EXPECT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_TRUE(tracedDuringLoad);
@@ -153,9 +155,10 @@ TEST_F(Startup, LeftoversOfCutSavesGoAndFailedSavesAreTold)
     }
     std::optional<FileSizeLimit> fullDisk;
     FakeStart hooks;
+    Common::DebugLog hooksLog(hooks.state); // as main makes it over the program's state
     hooks.loadMainWindow_ = [&] {
         Common::setInterface({true, false, false, false});
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         fullDisk.emplace(1); // the end of the start cannot save the crash flag
         return true;
     };
@@ -167,9 +170,9 @@ TEST_F(Startup, LeftoversOfCutSavesGoAndFailedSavesAreTold)
     EXPECT_FALSE(left.join(' ').contains(".ini.Q9w8E7")) << left.join(' ').toStdString();
     EXPECT_TRUE(left.contains("keep.txt"));
     fullDisk.reset();
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(QString::fromUtf8("تعذّرت كتابة الملف")));
-    EXPECT_TRUE(Common::RecentBoxes()[0].prompt.contains("Vadoro- Dedid Urade.ini"));
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_TRUE(msgBoxes.recent()[0].prompt.startsWith(QString::fromUtf8("تعذّرت كتابة الملف")));
+    EXPECT_TRUE(msgBoxes.recent()[0].prompt.contains("Vadoro- Dedid Urade.ini"));
     EXPECT_EQ(crashed(), "1"); // the flag of the start stays whole
     Common::setInterface({false, true, false, false});
 }
@@ -192,6 +195,7 @@ TEST_F(Startup, AnOlderFolderOpenToOthersIsMadePrivateAndADownloadCutShortGoes)
         ::chmod(QFile::encodeName(home.path() + d).constData(), 0755);
 
     FakeStart hooks;
+    Common::DebugLog hooksLog(hooks.state); // as main makes it over the program's state
     ASSERT_EQ(Common::Main({}, hooks), Common::StartResult::Started);
     for (const char *d : {"", "/SQL", "/.config", "/Updates"})
         EXPECT_EQ(mode(home.path() + d), 0700u) << d;
@@ -204,6 +208,7 @@ TEST_F(Startup, AnOlderFolderOpenToOthersIsMadePrivateAndADownloadCutShortGoes)
 
     // the next start finds nothing to change and says nothing
     FakeStart again;
+    Common::DebugLog againLog(again.state); // as main makes it over the program's state
     ASSERT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_EQ(logLines().filter("private").size(), 1);
 }
@@ -212,6 +217,7 @@ TEST_F(Startup, ASecondInstanceWritesNothing)
 {
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
     FakeStart hooks;
+    Common::DebugLog hooksLog(hooks.state); // as main makes it over the program's state
     bool loaded = false;
     hooks.otherInstanceRunning_ = [] { return true; };
     hooks.loadMainWindow_ = [&] { loaded = true; return true; };
@@ -225,14 +231,14 @@ TEST_F(Startup, ASecondInstanceWritesNothing)
 TEST_F(Startup, StatusLinesReachTheWindowOnlyInTraceMode)
 {
     QStringList shown;
-    Common::setStatusSink([&](const QString &t) { shown << t; });
     Common::ProgramState state;
-    Common::ShowStatus("Before"); // no state given: neither shown nor logged
-    Common::installLog(&state);
+    Common::ShowStatus("Before"); // no log over a state: neither shown nor logged
+    Common::DebugLog log(state);
+    log.setStatusSink([&](const QString &t) { shown << t; });
     Common::ShowStatus("Init Vars");
     state.TraceMode = true;
     Common::ShowStatus("Connect DB");
-    Common::setStatusSink({});
+    log.setStatusSink({});
     EXPECT_EQ(shown, QStringList{"Connect DB"});
     EXPECT_TRUE(logLines().isEmpty()); // logging is off
 }
@@ -323,14 +329,14 @@ TEST(MsgBox, WithoutAWindowLayerTheDefaultButtonAnswers)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Common::ShowMsgBox("p", c.style, "t"), c.answer) << c.style;
-    Common::setMsgBoxHandler([](const QString &, int, const QString &) { return 7; });
+    Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 7; });
     EXPECT_EQ(Common::ShowMsgBox("q", 4, "Calc Times"), 7);
     {
         Common::QuietBoxes quiet; // automation requests: never the window
         EXPECT_EQ(Common::ShowMsgBox("q", 4, "Calc Times"), 6);
     }
-    Common::setMsgBoxHandler({});
-    EXPECT_EQ(Common::RecentBoxes().last().title, "Calc Times");
+    msgBoxes.setHandler({});
+    EXPECT_EQ(msgBoxes.recent().last().title, "Calc Times");
 }
 
 TEST(WaitingWindow, AlternatesEnglishAndArabicEverySecond)

@@ -41,6 +41,7 @@ protected:
         return t;
     }
     Env env{true};
+    Common::MsgBoxes boxes; // the boxes the quiet scope silences
     Common::QuietBoxes quiet;
     CalcReports reports;
     CityStore store;

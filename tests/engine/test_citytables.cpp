@@ -22,10 +22,10 @@ QString coords(const CityStore &s)
         .arg(s.txtRefMin.Text, QString::number(s.cmbRef.ListIndex));
 }
 
-QStringList plainBoxes()
+QStringList plainBoxes(const Common::MsgBoxes &msgBoxes)
 {
     QStringList out;
-    for (const auto &b : Common::RecentBoxes())
+    for (const auto &b : msgBoxes.recent())
         out << b.title + QStringLiteral(": ") + b.prompt;
     return out;
 }
@@ -103,12 +103,13 @@ TEST(CityLoad, CountryWithoutStandardValuesGetsThemOnce)
 
 TEST(CityLoad, AStoreAnsweringRequestsNeverWritesNorAsks)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     Env env;
     const QString before = CityFixture::dump(env.db);
     CityStore s;
     s.frmSource = 4;
     s.answersRequests = true;
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     // the country has no standard values yet: this answer uses them, nothing keeps them
     ASSERT_EQ(s.LoadCity("Jordan", "Amman"), LoadResult::Loaded);
     EXPECT_EQ(s.txtGMT.Text, "2");
@@ -116,29 +117,30 @@ TEST(CityLoad, AStoreAnsweringRequestsNeverWritesNorAsks)
     EXPECT_EQ(s.chkForceRef.Value, 1);
     EXPECT_EQ(s.LoadCity("Atlantis", "Amman"), LoadResult::CountryNotFound);
     EXPECT_TRUE(env.boxes.isEmpty());
-    EXPECT_TRUE(plainBoxes().isEmpty());
+    EXPECT_TRUE(plainBoxes(msgBoxes).isEmpty());
     EXPECT_EQ(CityFixture::dump(env.db), before);
 }
 
 TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     Env env;
     CityStore s;
     s.frmSource = 4;
     ASSERT_EQ(s.LoadCity("Saudi Arabia", "Makkah"), LoadResult::Loaded);
     const QString makkah = coords(s);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_EQ(s.LoadCity("Atlantis", "Makkah"), LoadResult::CountryNotFound);
-    EXPECT_TRUE(plainBoxes().contains(": Atlantis Not Found"));
+    EXPECT_TRUE(plainBoxes(msgBoxes).contains(": Atlantis Not Found"));
     EXPECT_EQ(s.lastLoad(), LoadResult::CountryNotFound);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     // An unknown city is told to the caller, without a box.
     EXPECT_EQ(s.LoadCity("Saudi Arabia", "Riyadh"), LoadResult::CityNotFound);
-    EXPECT_TRUE(plainBoxes().isEmpty());
+    EXPECT_TRUE(plainBoxes(msgBoxes).isEmpty());
     EXPECT_EQ(s.txtCity.Text, "Riyadh");
     // A row without a location text stops the load with a report.
     EXPECT_EQ(s.LoadCity("Jordan", "Zarqa"), LoadResult::Failed);
-    EXPECT_FALSE(plainBoxes().isEmpty());
+    EXPECT_FALSE(plainBoxes(msgBoxes).isEmpty());
     // Names are bound, never spliced into the statement.
     EXPECT_EQ(s.LoadCity("Saudi Arabia' OR '1'='1", "x"), LoadResult::CountryNotFound);
     EXPECT_EQ(value(env.db, "SELECT COUNT(*) FROM Countries").toInt(), 3);
@@ -157,6 +159,7 @@ TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
 
 TEST(CityLoad, AnUnreadableLocationGivesNoPlaceIsReportedAndWritesNothing)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     Env env;
     const auto setLocation = [&](int id, const QVariant &cipher) {
         CityFixture::exec(env.db, "UPDATE Cities SET Location = ? WHERE ID = ?", {cipher, id});
@@ -174,7 +177,7 @@ TEST(CityLoad, AnUnreadableLocationGivesNoPlaceIsReportedAndWritesNothing)
         s.answersRequests = requests;
         for (const char *city : {"Madrid", "Amman", "Zarqa"}) {
             ASSERT_EQ(s.LoadCity("Saudi Arabia", "Makkah"), LoadResult::Loaded);
-            Common::ClearRecentBoxes();
+            msgBoxes.clearRecent();
             env.boxes.clear();
             const char *country = QByteArray(city) == "Madrid" ? "Spain" : "Jordan";
             EXPECT_EQ(s.LoadCity(country, city), LoadResult::Unreadable) << city;
@@ -184,7 +187,7 @@ TEST(CityLoad, AnUnreadableLocationGivesNoPlaceIsReportedAndWritesNothing)
             std::int16_t status = 0;
             EXPECT_FALSE(s.CalcDayTimes(QDate(2025, 3, 1), QStringLiteral("0"), times, status)) << city;
             // the user is told in the interface language; a request is answered without a box
-            const QStringList boxes = plainBoxes();
+            const QStringList boxes = plainBoxes(msgBoxes);
             if (requests)
                 EXPECT_TRUE(boxes.isEmpty()) << city;
             else
@@ -398,6 +401,7 @@ TEST(CitySave, NewRenamedAndRenumberedCities)
 
 TEST(CitySave, BadInputWritesNothing)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     Env env;
     CityStore s;
     s.frmSource = 1;
@@ -434,21 +438,22 @@ TEST(CitySave, BadInputWritesNothing)
         t.txtSumDay1.setText("1");
         t.txtSUMDay2.setText("1");
         (t.*c.box).setText(c.text);
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         EXPECT_FALSE(t.Apply()) << c.text;
-        EXPECT_TRUE(plainBoxes().contains(QStringLiteral("City Apply: ") + c.message)) << plainBoxes().join("; ").toStdString();
+        EXPECT_TRUE(plainBoxes(msgBoxes).contains(QStringLiteral("City Apply: ") + c.message)) << plainBoxes(msgBoxes).join("; ").toStdString();
         EXPECT_EQ(CityFixture::dump(env.db), before) << c.text;
     }
     // An unknown country writes nothing either.
     s.LCountry.Caption = "Atlantis";
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_FALSE(s.Apply());
-    EXPECT_TRUE(plainBoxes().contains(": Atlantis Not Found"));
+    EXPECT_TRUE(plainBoxes(msgBoxes).contains(": Atlantis Not Found"));
     EXPECT_EQ(CityFixture::dump(env.db), before);
 }
 
 TEST(CitySave, FailureHalfWayLeavesBothRows)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     Env env;
     CityStore s;
     s.frmSource = 4;
@@ -459,12 +464,12 @@ TEST(CitySave, FailureHalfWayLeavesBothRows)
                               "BEGIN SELECT RAISE(ABORT, 'country row locked'); END");
     s.txtAltitude.setText("999");
     s.txtCity.setText("Madrid2");
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_FALSE(s.Apply());
     EXPECT_EQ(CityFixture::dump(env.db), before);
-    ASSERT_FALSE(plainBoxes().isEmpty());
-    EXPECT_TRUE(plainBoxes().last().startsWith("City Apply: ")) << plainBoxes().last().toStdString();
-    EXPECT_TRUE(plainBoxes().last().contains("country row locked"));
+    ASSERT_FALSE(plainBoxes(msgBoxes).isEmpty());
+    EXPECT_TRUE(plainBoxes(msgBoxes).last().startsWith("City Apply: ")) << plainBoxes(msgBoxes).last().toStdString();
+    EXPECT_TRUE(plainBoxes(msgBoxes).last().contains("country row locked"));
 }
 
 TEST(CitySave, ApplyButtonChecksAndHides)

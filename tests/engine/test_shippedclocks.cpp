@@ -122,6 +122,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
         GTEST_SKIP() << "the content is not built";
     Env env(true);
     ASSERT_TRUE(env.shipped());
+    Common::MsgBoxes boxes; // the boxes the quiet scope silences
     Common::QuietBoxes quiet;
     CalcReports reports; // a polar city has no times on some of the days
     CityStore s;

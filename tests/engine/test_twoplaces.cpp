@@ -38,6 +38,7 @@ protected:
     }
 
     CityFixture::Env env;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     CityStore s1, s2;
     TwoPlaces places{s1, s2};
 };
@@ -102,23 +103,23 @@ TEST_F(TwoPlacesTest, APlaceNotFoundOrUnreadableIsSaidAndNothingIsComputed)
     places.Open("Egypt", "Cairo", {"Saudi Arabia"}, "Makkah");
     ASSERT_TRUE(places.needleShown);
     // lower-case "e": a damaged text rather than a place west of Greenwich
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     places.setCity(0, "Giza");
     EXPECT_FALSE(places.place[0].known);
     EXPECT_FALSE(places.needleShown);
     EXPECT_EQ(places.LDistance.english, "Distance unknown");
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_TRUE(Common::RecentBoxes().last().prompt.contains("Giza")) << Common::RecentBoxes().last().prompt.toStdString();
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().last().prompt.contains("Giza")) << msgBoxes.recent().last().prompt.toStdString();
 
     places.setCity(0, "Cairo");
     EXPECT_TRUE(places.needleShown);
     // a city the list offers but the table no longer has
     CityFixture::exec(env.db, "DELETE FROM Cities WHERE ID = 20");
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     places.cmbCity_Click(0);
     EXPECT_FALSE(places.needleShown);
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(Common::RecentBoxes().last().prompt, "City Not Found");
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_EQ(msgBoxes.recent().last().prompt, "City Not Found");
     const auto faces = places.Tick(QDateTime(QDate(2024, 6, 3), QTime(9, 0), Qt::UTC), true, false);
     EXPECT_FALSE(faces[0].shown) << "no clock for a place that could not be read";
     EXPECT_TRUE(faces[1].shown);

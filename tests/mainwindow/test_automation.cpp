@@ -46,17 +46,16 @@ protected:
         qputenv("ROVUZU_HOME", home.path().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
         Platform::Paths::reset();
-        Common::ClearRecentBoxes();
         settings.cmbCountry = QStringLiteral("Saudi Arabia");
         settings.cmbCity = QStringLiteral("Riyadh");
-        Common::setMsgBoxHandler([this](const QString &prompt, int, const QString &) {
+        msgBoxes.setHandler([this](const QString &prompt, int, const QString &) {
             calls << QStringLiteral("Box:") + prompt;
             return 1;
         });
     }
     void TearDown() override
     {
-        Common::setMsgBoxHandler({});
+        msgBoxes.setHandler({});
     }
 
     TimetableList *frmList() override
@@ -80,6 +79,7 @@ protected:
     std::array<QString, 6> labels {{"04:40 am", "12:10 pm", "03:35 pm", "06:15 pm", "07:45 pm", "06:05 am"}};
     Common::ProgramState program;
     QStringList calls;
+    Common::MsgBoxes msgBoxes; // the test's own boxes: each is a call of the program
 };
 
 TEST(QiblaText, BearingPatternAndLetters)
@@ -214,8 +214,8 @@ TEST_F(AutomationTest, AListingThatFailsAnswersUnknownWithoutABox)
     Times times(*this, program);
     EXPECT_EQ(times.getTimes("Egypt", "Cairo", QDate(2025, 3, 1)), QStringLiteral("UNKNOWN"));
     EXPECT_TRUE(calls.isEmpty()) << "a box was shown: " << calls.join('|').toStdString();
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(Common::RecentBoxes().last().title, QStringLiteral("ListMonth - Rovuzu Times"));
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_EQ(msgBoxes.recent().last().title, QStringLiteral("ListMonth - Rovuzu Times"));
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
 }
 

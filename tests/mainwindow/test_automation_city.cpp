@@ -4,6 +4,7 @@
 #include "calendar/citytimetable.h"
 #include "calendar/timetable.h"
 #include "core/common.h"
+#include "core/msgbox.h"
 #include "core/programstate.h"
 #include "mainwindow/automation.h"
 #include "mainwindow/timesservice.h"
@@ -154,6 +155,7 @@ TEST(AutomationCity, EveryAnswerIsWhatTheTimetableListsForThatDay)
         TimetableSettings plainSettings = program.settings;
         TimetableList plain(plainData, [&] { return plainSettings; });
         plain.Form_Load();
+        Common::MsgBoxes boxes; // the boxes the quiet scope silences
         Common::QuietBoxes quiet;
 
         QHash<QString, QString> expected;

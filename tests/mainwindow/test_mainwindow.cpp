@@ -124,7 +124,6 @@ protected:
             tray.append({m, d.uFlags});
             return true;
         });
-        Common::installLog(&host.program);
         Common::setInterface({false, true, false, false});
         form = new frmMain(hub);
         host.give(*form);
@@ -133,8 +132,7 @@ protected:
     void TearDown() override
     {
         delete form;
-        Common::setStatusSink(nullptr);
-        Common::installLog(nullptr);
+        debugLog.setStatusSink(nullptr);
         hub.useVirtualTime(nullptr);
         Platform::setClock(nullptr);
         for (const QString &n : MainWindow::openers().names())
@@ -145,8 +143,10 @@ protected:
     // the program's hub, which the scheduler-side code the window reaches still runs on
     Platform::TimerHub &hub = Platform::TimerHub::instance();
     Platform::VirtualClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     QList<TrayCall> tray;
     FakeHost host;
+    Common::DebugLog debugLog{host.program}; // the log obeys the host's program switches
     frmMain *form = nullptr;
     int ended = 0;
 };
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
 {
     QStringList lines;
     host.program.TraceMode = true;
-    Common::setStatusSink([&](const QString &t) { lines << t; });
+    debugLog.setStatusSink([&](const QString &t) { lines << t; });
     MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {});
     bool readyBeforeTray = true;
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
     EXPECT_TRUE(form->LElevated->styleSheet().contains(elevated ? QStringLiteral("#00C000") : QStringLiteral("#FF0000")));
     // the Arabic code pages are in place: no notice, and the check is marked done
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "arLang", ""), QStringLiteral("2"));
-    for (const Common::ShownBox &b : Common::RecentBoxes())
+    for (const Common::ShownBox &b : msgBoxes.recent())
         EXPECT_FALSE(b.prompt.contains(QStringLiteral("Regional Settings"))) << b.prompt.toStdString();
 }
 
@@ -302,7 +302,7 @@ TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
         tray.clear();
         QStringList lines;
         host.program.TraceMode = true;
-        Common::setStatusSink([&](const QString &t) { lines << t; });
+        debugLog.setStatusSink([&](const QString &t) { lines << t; });
         MainLoad::Sequence seq(host.program);
         MainWindow::PutWindowSteps(seq, *form, {});
         if (c.throws)
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
     EXPECT_TRUE(text.contains("Step 37 failed: no drivers")) << text.toStdString();
     EXPECT_TRUE(text.contains("Step 42 failed")) << text.toStdString();
     EXPECT_TRUE(text.contains("Step 58 failed")) << text.toStdString();
-    for (const Common::ShownBox &b : Common::RecentBoxes())
+    for (const Common::ShownBox &b : msgBoxes.recent())
         EXPECT_FALSE(b.prompt.contains("no drivers"));
 }
 

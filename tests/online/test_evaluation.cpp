@@ -77,6 +77,7 @@ TEST(EvaluationBody, FieldsInTheirOrderWithTheFactsInsideTheNote)
 struct EvaluationFixture : ::testing::Test {
     TestServer server;
     ChecksFake host;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     void SetUp() override
     {
         host.site = server.base();
@@ -158,7 +159,7 @@ TEST_F(EvaluationFixture, WithoutAReplyTheWindowStaysOpenWithEverythingTyped)
     w->txtEmail->setText(QStringLiteral("me@example.org"));
     w->chkDistribute->click();
     w->txtAddress->setPlainText(QStringLiteral("Main St 5"));
-    const qsizetype before = Common::RecentBoxes().size();
+    const qsizetype before = msgBoxes.recent().size();
     w->cmdSendEval->click();
     QApplication::processEvents();
 
@@ -172,10 +173,10 @@ TEST_F(EvaluationFixture, WithoutAReplyTheWindowStaysOpenWithEverythingTyped)
     EXPECT_EQ(w->txtAddress->toPlainText(), QStringLiteral("Main St 5"));
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
     // the error path's own box, not the hint about a server that answered
-    ASSERT_EQ(Common::RecentBoxes().size(), before + 1);
-    EXPECT_TRUE(Common::RecentBoxes().last().prompt.startsWith(
+    ASSERT_EQ(msgBoxes.recent().size(), before + 1);
+    EXPECT_TRUE(msgBoxes.recent().last().prompt.startsWith(
         QStringLiteral("Error Sending Evaluation, Possible no internet connection or ")))
-        << Common::RecentBoxes().last().prompt.toStdString();
+        << msgBoxes.recent().last().prompt.toStdString();
     EXPECT_TRUE(host.boxes.isEmpty());
 
     // once the server is there again, the same entries go with the next press

@@ -56,6 +56,7 @@ TEST(Manifest, SignatureAndLinesAreChecked)
 
 TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     QuietHost host;
     SignedSite site;
     const QByteArray pack = makeArchive({{QStringLiteral("Velkaran.mp3"), "new recitation"}});
@@ -71,12 +72,12 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
     // no key: no request at all, not even for the manifest; the athan answer says why
     site.publish(QStringLiteral("/Downloads/Athan.zip"), pack);
     EXPECT_EQ(fetch().outcome, FetchOutcome::NoKey);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_FALSE(Online::DownloadAthanPack(host, site.server.base(), false));
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes()[0].prompt, Common::NoDownloadKeyText(false));
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_EQ(msgBoxes.recent()[0].prompt, Common::NoDownloadKeyText(false));
     // in the user's words: no setting or key file named
-    EXPECT_FALSE(Common::RecentBoxes()[0].prompt.contains(QStringLiteral("ManifestKey")));
+    EXPECT_FALSE(msgBoxes.recent()[0].prompt.contains(QStringLiteral("ManifestKey")));
     EXPECT_EQ(host.downloads, 0);
     EXPECT_TRUE(site.server.requests().isEmpty()) << site.server.requests().join(u'\n').toStdString();
 

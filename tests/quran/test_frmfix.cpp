@@ -57,6 +57,7 @@ protected:
         ASSERT_TRUE(fx.cn->Execute(QStringLiteral("INSERT INTO Fixes (SoraNo, AiaNo, Aia, FixedAia) VALUES (2, 4, 'a', 'رَحْمَةٌ مصححة')")));
     }
     void TearDown() override { setArabic(false); }
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     TestSupport::FreshProgramFolder home;
     QuranFixture fx;
     Quran::QuranText quran{fx.cn.get()};
@@ -134,10 +135,10 @@ TEST_F(FrmFixTest, TheWordScanShowsARecordedCorrectionAndTheWindowsCommandsAct)
         f->cmdFixDB->click();
         EXPECT_EQ(f->txtSearch->toPlainText(), QStringLiteral("رحمه ثانيه"));
         EXPECT_TRUE(f->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_fix_english.png")));
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         f->txtSora->setText(QStringLiteral("two"));
         f->cmdFix->click();
-        EXPECT_EQ(Common::RecentBoxes().size(), 1);
+        EXPECT_EQ(msgBoxes.recent().size(), 1);
         f->close();
     });
     w->txtFromSora->setText(QStringLiteral("2"));
@@ -164,7 +165,7 @@ TEST_F(FrmFixTest, TheWordScanShowsARecordedCorrectionAndTheWindowsCommandsAct)
         EXPECT_TRUE(g->grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/quran_fix_arabic.png")));
     }
     setArabic(false);
-    const QList<Common::ShownBox> &boxes = Common::RecentBoxes();
+    const QList<Common::ShownBox> &boxes = msgBoxes.recent();
     ASSERT_GE(boxes.size(), 2);
     EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The sura and verse boxes"))) << boxes[0].prompt.toStdString();
     EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("يجب"))) << boxes[1].prompt.toStdString();
@@ -225,6 +226,7 @@ struct FakeReader : Quran::ReaderSide {
 
 TEST(TextCheckPanelWindow, WaitsAtADifferenceUntilTheMaintainerActs)
 {
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     TextFixture fx;
     ASSERT_TRUE(fx.make({{1, {QStringLiteral("بِسْمِ"), QStringLiteral("رَبِّ"), QStringLiteral("الْحَمْدُ")}}}));
     ASSERT_TRUE(fx.holy->Execute(QStringLiteral("UPDATE Quran SET AiaRead = 'ربكم' WHERE AiaNo IN (2, 3)")));
@@ -260,10 +262,10 @@ TEST(TextCheckPanelWindow, WaitsAtADifferenceUntilTheMaintainerActs)
     EXPECT_FALSE(panel.checking());
 
     // "Update" with no check waiting: said, nothing stored
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     panel.SText->setPlainText(QStringLiteral("again"));
     panel.Command3->click();
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
     EXPECT_EQ(fx.holySora(1), QStringLiteral("edited"));
 }
 

@@ -92,6 +92,7 @@ protected:
     QuranFixture fx;
     Quran::QuranText quran{fx.cn.get()};
     SpyHost host;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
 };
 
 TEST_F(FrmQuranTest, WithoutTheSuraListMostOfTheWindowWaits)
@@ -253,9 +254,9 @@ TEST_F(FrmQuranTest, PrintsTheResultsRightToLeft)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     w->cmdPrint_Click(&printer);
-    EXPECT_EQ(Common::RecentBoxes().value(0).prompt, QStringLiteral("Printer Successfuly"));
+    EXPECT_EQ(msgBoxes.recent().value(0).prompt, QStringLiteral("Printer Successfuly"));
     ASSERT_TRUE(QFile::exists(pdf));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext missing";

@@ -202,8 +202,6 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         program.ProgramReady = true;
-        Common::ClearRecentBoxes();
-        Common::setMsgBoxHandler({});
         Common::setCalcErrorReport(&calcReports);
         Platform::TimerHub::instance().useVirtualTime(&clock);
     }
@@ -223,6 +221,8 @@ protected:
         }
     }
 
+    // the test's own boxes: none answered by a window, every one recorded
+    Common::MsgBoxes msgBoxes;
     CalcErrorsToBoxes calcReports;
     RecordingNeighbours neighbours;
     // the program's state the schedulers of a test are given: ready, not closing

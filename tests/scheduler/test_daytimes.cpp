@@ -191,15 +191,15 @@ TEST_F(DayTimes, AHighLatitudeMinutesBoxWithoutANumberIsReportedAndLeavesTheDayE
         const char *fajer, *isha;
     } cases[] = {{"abc", "80"}, {"90", "8o"}, {"1h", ""}};
     for (const auto &c : cases) {
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         city.Fajer = c.fajer;
         city.Isha = c.isha;
         MainScheduler s = make();
         s.readDatabase();
         for (const QString &t : s.TimeText)
             EXPECT_TRUE(t.isEmpty()) << c.fajer << " / " << c.isha << ": " << t.toStdString();
-        ASSERT_EQ(Common::RecentBoxes().size(), 1) << c.fajer << " / " << c.isha;
-        EXPECT_EQ(Common::RecentBoxes().back().title, "read DB/Calc ");
+        ASSERT_EQ(msgBoxes.recent().size(), 1) << c.fajer << " / " << c.isha;
+        EXPECT_EQ(msgBoxes.recent().back().title, "read DB/Calc ");
     }
 }
 
@@ -222,8 +222,8 @@ TEST_F(DayTimes, PolarDayMarksSunriseAndSunsetPolarNightEmptiesTheDay)
     s.readDatabase();
     for (const QString &t : s.TimeText)
         EXPECT_TRUE(t.isEmpty());
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_EQ(Common::RecentBoxes().back().title, "Calc Times");
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_EQ(msgBoxes.recent().back().title, "Calc Times");
     s.ClockText = "12:00:00";
     s.CheckAthanStartup();
     EXPECT_EQ(s.CurrentState, 4);
@@ -239,7 +239,7 @@ TEST_F(DayTimes, UnreadableBoxesNoLongerEmptyTheDay)
     for (const QString &t : s.TimeText)
         EXPECT_EQ(t.size(), 5);
     EXPECT_FALSE(s.QiblaD.isEmpty());
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
 }
 
 TEST_F(DayTimes, ACityWithoutAPlaceGivesNoTimesNotThoseOfZeroOrOfBefore)
@@ -251,16 +251,16 @@ TEST_F(DayTimes, ACityWithoutAPlaceGivesNoTimesNotThoseOfZeroOrOfBefore)
     for (QString *box : {&city.LODeg, &city.LADeg}) {
         city = amman();
         *box = "";
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         s.readDatabase();
         for (int i = 0; i < 6; ++i) {
             EXPECT_TRUE(s.TimeText[i].isEmpty()) << i;
             EXPECT_TRUE(s.lT[i].Caption.isEmpty()) << "Amman's time still shown: " << s.lT[i].Caption.toStdString();
         }
         EXPECT_TRUE(s.QiblaD.isEmpty());
-        ASSERT_EQ(Common::RecentBoxes().size(), 1);
-        EXPECT_EQ(Common::RecentBoxes().back().title, "read DB/Calc ");
-        EXPECT_TRUE(Common::RecentBoxes().back().prompt.startsWith("No times: the city has no location"));
+        ASSERT_EQ(msgBoxes.recent().size(), 1);
+        EXPECT_EQ(msgBoxes.recent().back().title, "read DB/Calc ");
+        EXPECT_TRUE(msgBoxes.recent().back().prompt.startsWith("No times: the city has no location"));
     }
 }
 

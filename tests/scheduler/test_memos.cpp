@@ -19,15 +19,14 @@ protected:
     void SetUp() override
     {
         Platform::setClock(&clock);
-        Common::ClearRecentBoxes();
-        Common::setMsgBoxHandler([this](const QString &text, int, const QString &title) {
+        msgBoxes.setHandler([this](const QString &text, int, const QString &title) {
             boxes << title + u':' + text;
             return 1;
         });
     }
     void TearDown() override
     {
-        Common::setMsgBoxHandler({});
+        msgBoxes.setHandler({});
         Platform::setClock(nullptr);
     }
     // A scheduler that started at `start`, then the passes of each minute up to `until`.
@@ -49,6 +48,7 @@ protected:
     Outbox::Store outbox{QStringLiteral("memos-test")};
     RecordingMemoActions actions;
     QStringList boxes;
+    Common::MsgBoxes msgBoxes; // the test's own boxes, each recorded in boxes
 };
 
 TEST(MemoNextOccurrence, StepsByCalendarKeepingTheTimeOfDay)

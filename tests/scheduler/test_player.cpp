@@ -83,7 +83,6 @@ protected:
         SetVolume(WaveVolume, 70);
         program.ProgramReady = true;
         player().setProgramState(&program);
-        Common::ClearRecentBoxes();
         player().setState(&state);
         player().setHost(&host);
         player().StopPlaying.setEnabled(false);
@@ -97,7 +96,6 @@ protected:
         player().StopPlaying.setEnabled(false);
         player().setState(nullptr);
         player().setProgramState(nullptr);
-        Common::installLog(nullptr);
         setSystem(std::make_unique<Platform::FakeMixerSystem>());
     }
     static frmPlayer &player() { return frmPlayer::instance(); }
@@ -126,6 +124,7 @@ protected:
     Common::ProgramState program;
     Platform::FakeMixerSystem *mixer = nullptr;
     Recorder host;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     QStringList sent;
 };
 
@@ -160,7 +159,7 @@ TEST_F(PlayerTest, PlaysTheWholeFileAndWaitsForIt)
     EXPECT_TRUE(host.captions.contains(QStringLiteral("cmdTakbeer=Takbir")));
     EXPECT_EQ(host.captions.last(), QStringLiteral("cmdTakbeer=Takbir"));
     EXPECT_GE(host.resets, 1);
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
 }
 
 TEST_F(PlayerTest, AFractionFollowedByPercentStartsThatFarIntoTheFile)
@@ -196,7 +195,7 @@ TEST_F(PlayerTest, StartsThatCannotPlayReturnAtOnceAndLeaveTheMixer)
         EXPECT_FALSE(state.PlayStopped);
         EXPECT_EQ(GetVolume(MasterVolume), 30);
         EXPECT_EQ(GetVolume(WaveVolume), 70);
-        EXPECT_TRUE(Common::RecentBoxes().isEmpty()); // a missing file plays nothing and says nothing
+        EXPECT_TRUE(msgBoxes.recent().isEmpty()); // a missing file plays nothing and says nothing
     }
 }
 
@@ -330,7 +329,7 @@ TEST_F(PlayerTest, ANestedPlayReplacesTheSoundAndTheEarlierCallReturnsAfterIt)
     EXPECT_EQ(GetVolume(MasterVolume), 30);
     EXPECT_EQ(GetVolume(WaveVolume), 70);
     EXPECT_TRUE(player().Sound.openAliases().isEmpty());
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
 }
 
 TEST_F(PlayerTest, APausedSoundKeepsTheCallerWaitingAndResumesWhereItWas)
@@ -394,7 +393,7 @@ TEST_F(PlayerTest, ALoadWithoutThePlayerStateIsAWiringFault)
 TEST_F(PlayerTest, LogLinesAndTheDriverEntries)
 {
     program.LoggingOn = true;
-    Common::installLog(&program);
+    Common::DebugLog debugLog(program);
     player().Form_Load();
     EXPECT_EQ(modMultimedia::GetMCIDriver(QStringLiteral("MPEGVideo")), QStringLiteral("mciqtz.drv"));
     EXPECT_EQ(modMultimedia::GetMCIDriver(QStringLiteral("sequencer")), QStringLiteral("mciseq.drv"));

@@ -349,7 +349,7 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
                       .arg(QDir::toNativeSeparators(home.path())),
                   "ATH_MACCA1.mp3", false}};
     for (const auto &c : cases) {
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         display.events.clear();
         neighbours.downloads = 0;
         neighbours.pack = c.pack;
@@ -366,11 +366,11 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
         for (const Event &e : display.of("ask"))
             EXPECT_TRUE(e.text.contains(QStringLiteral("ATH_EGY1.mp3"))) << e.text.toStdString();
         if (c.notice.isEmpty()) {
-            EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+            EXPECT_TRUE(msgBoxes.recent().isEmpty());
         } else {
-            ASSERT_EQ(Common::RecentBoxes().size(), 1);
-            EXPECT_EQ(Common::RecentBoxes().back().title, "Athan Files");
-            EXPECT_EQ(Common::RecentBoxes().back().prompt, c.notice);
+            ASSERT_EQ(msgBoxes.recent().size(), 1);
+            EXPECT_EQ(msgBoxes.recent().back().title, "Athan Files");
+            EXPECT_EQ(msgBoxes.recent().back().prompt, c.notice);
         }
     }
 }

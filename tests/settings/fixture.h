@@ -136,7 +136,6 @@ protected:
         ASSERT_TRUE(home.isValid());
         seams.install();
         Settings::SetupModel::volumeSource() = [] { return QList<Settings::SetupModel::Volume>(); };
-        Common::ClearRecentBoxes();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings-test"));
         db.setDatabaseName(home.filePath("Rovuzu.db"));
         ASSERT_TRUE(db.open());
@@ -202,6 +201,7 @@ protected:
     QString iniValue(const QString &key) { return Platform::ProfileFile(ini()).read("Setup", key, "<none>"); }
 
     TestSupport::FreshProgramFolder home;
+    Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
     QSqlDatabase db;
     FakeSeams seams;
 };

@@ -85,7 +85,7 @@ TEST_F(SettingsTest, WithoutIniEveryDefaultAndTheFirstPlace)
     EXPECT_EQ(m->UserFonts[1].color, 0xFF0000u);
     EXPECT_EQ(m->LastCountryIndex, 0);
     EXPECT_EQ(m->LastCityIndex, 0);
-    EXPECT_TRUE(Common::RecentBoxes().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().isEmpty());
     EXPECT_FALSE(QFile::exists(ini())); // loading writes nothing
 }
 
@@ -152,17 +152,17 @@ TEST_F(SettingsTest, AnIniNamingAPlaceTheListsLackIsToldAndStandsIn)
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }();
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         auto m = loaded();
         EXPECT_EQ(m->cmbCountry.Text(), c.country) << c.ini;
         EXPECT_EQ(m->cmbCity.Text(), c.city) << c.ini;
         EXPECT_EQ(m->LocationStandsIn, *c.told != 0) << c.ini;
         if (*c.told) {
-            ASSERT_EQ(Common::RecentBoxes().size(), 1) << c.ini;
-            EXPECT_EQ(Common::RecentBoxes()[0].title, "read Setup INI");
-            EXPECT_TRUE(Common::RecentBoxes()[0].prompt.startsWith(c.told)) << Common::RecentBoxes()[0].prompt.toStdString();
+            ASSERT_EQ(msgBoxes.recent().size(), 1) << c.ini;
+            EXPECT_EQ(msgBoxes.recent()[0].title, "read Setup INI");
+            EXPECT_TRUE(msgBoxes.recent()[0].prompt.startsWith(c.told)) << msgBoxes.recent()[0].prompt.toStdString();
         } else {
-            EXPECT_TRUE(Common::RecentBoxes().isEmpty()) << c.ini;
+            EXPECT_TRUE(msgBoxes.recent().isEmpty()) << c.ini;
         }
         QFile f(ini());
         f.open(QIODevice::ReadOnly);
@@ -194,7 +194,7 @@ TEST_F(SettingsTest, AMalformedValueFallsBackAloneAndTheRestLoad)
     EXPECT_EQ(m->dbOptimize.Value(), 3);
     // each bad value was reported once, naming its key
     QStringList reported;
-    for (const auto &b : Common::RecentBoxes())
+    for (const auto &b : msgBoxes.recent())
         reported << b.prompt;
     ASSERT_EQ(reported.size(), 4) << reported.join(" | ").toStdString();
     for (const char *key : {"Basmala=3", "Athan=99999", "Mirror Site=7", "Font Size 1=-4"})
@@ -346,10 +346,10 @@ TEST_F(SettingsTest, ApplyWithoutCityWritesNothingAndAFailedWriteIsReported)
     QDir(home.path()).mkdir("Rovuzu.ini");
     int refreshed = 0;
     seams.refreshCity_ = [&] { ++refreshed; };
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     EXPECT_FALSE(m->cmdApply_Click());
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_TRUE(Common::RecentBoxes().first().prompt.startsWith("Cannot write"));
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_TRUE(msgBoxes.recent().first().prompt.startsWith("Cannot write"));
     EXPECT_EQ(refreshed, 0);
 }
 

@@ -20,10 +20,10 @@
 using Settings::SetupModel;
 
 namespace {
-QStringList prompts()
+QStringList prompts(const Common::MsgBoxes &msgBoxes)
 {
     QStringList p;
-    for (const auto &b : Common::RecentBoxes())
+    for (const auto &b : msgBoxes.recent())
         p << b.prompt;
     return p;
 }
@@ -141,7 +141,7 @@ TEST_F(SettingsTest, LocationImportAddsCitiesWithoutDuplicateCountries)
     EXPECT_EQ(q.value(3).toInt(), 1);
     EXPECT_EQ(q.value(4).toInt(), 1);
     EXPECT_EQ(q.value(5).toInt(), 0);
-    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_TRUE(prompts(msgBoxes).isEmpty());
     EXPECT_EQ(Common::MousePointer(), 0);
 
     exec("DELETE FROM \"GPS-Final\"");
@@ -209,12 +209,12 @@ TEST_F(SettingsTest, MuezzinListsFollowTheWindowLanguageAndMendABadPosition)
     writeIni("[Setup]\r\nAthan=9\r\nAthan Fajer=2\r\n");
     SetupModel m;
     m.Form_Load(); // the window is still in its Arabic design language
-    EXPECT_EQ(prompts(), QStringList({"Invalid property value"}));
-    EXPECT_EQ(Common::RecentBoxes().first().title, "chkAthan");
+    EXPECT_EQ(prompts(msgBoxes), QStringList({"Invalid property value"}));
+    EXPECT_EQ(msgBoxes.recent().first().title, "chkAthan");
     EXPECT_EQ(m.AthanIndex, 0);
     EXPECT_EQ(m.cmbAthanFajer.ListCount(), 0); // the Fajer list was left as it was
     m.Form_Paint(false, nullptr); // shown in English: both lists refilled, no second message
-    EXPECT_EQ(prompts().size(), 1);
+    EXPECT_EQ(prompts(msgBoxes).size(), 1);
     EXPECT_EQ(m.Tag, "English");
     EXPECT_EQ(m.cmbAthan.Text(), "Variable");
     EXPECT_EQ(m.cmbAthanFajer.Text(), "Egypt-3");
@@ -273,15 +273,15 @@ TEST_F(SettingsTest, PartialQuranListLoadsRepairsAndSaves)
     // a list that cannot be saved: told in the window's language, the old file kept whole
     const QByteArray saved = readFile(qlist);
     m.OpArabic.setValue(true);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     {
         FileSizeLimit limit(8);
         m.AddToQuranList(elsewhere.filePath("more.mp3"));
     }
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes().first().title, "SaveList");
-    EXPECT_TRUE(Common::RecentBoxes().first().prompt.startsWith(QString::fromUtf8("تعذّرت كتابة الملف")))
-        << Common::RecentBoxes().first().prompt.toStdString();
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_EQ(msgBoxes.recent().first().title, "SaveList");
+    EXPECT_TRUE(msgBoxes.recent().first().prompt.startsWith(QString::fromUtf8("تعذّرت كتابة الملف")))
+        << msgBoxes.recent().first().prompt.toStdString();
     EXPECT_EQ(readFile(qlist), saved);
     EXPECT_FALSE(QDir(home.path()).entryList().join(' ').contains("qlist.m3l."));
 }
@@ -340,8 +340,8 @@ TEST_F(SettingsTest, ProxyComesFromTheSessionAsAUrl)
     EXPECT_EQ(questions, 1);
     answer = 6;
     m.cmdGetProxy_Click(); // "Yes" without a proxy: the failure is reported
-    EXPECT_EQ(prompts().size(), 1);
-    EXPECT_EQ(Common::RecentBoxes().last().title, "Guess Proxy");
+    EXPECT_EQ(prompts(msgBoxes).size(), 1);
+    EXPECT_EQ(msgBoxes.recent().last().title, "Guess Proxy");
     EXPECT_EQ(m.txtIP.Text(), "keep");
 
     struct Case { const char *var, *value, *host, *port; } cases[] = {
@@ -360,20 +360,20 @@ TEST_F(SettingsTest, ProxyComesFromTheSessionAsAUrl)
     m.txtIP.setText("keep");
     for (const char *bad : {"http://:99", "http://exa mple:80", "::::"}) {
         qputenv("http_proxy", bad);
-        Common::ClearRecentBoxes();
+        msgBoxes.clearRecent();
         m.cmdGetProxy_Click();
         EXPECT_EQ(m.txtIP.Text(), "keep") << bad;
-        ASSERT_EQ(Common::RecentBoxes().size(), 1) << bad;
-        EXPECT_EQ(Common::RecentBoxes().first().style, 16);
+        ASSERT_EQ(msgBoxes.recent().size(), 1) << bad;
+        EXPECT_EQ(msgBoxes.recent().first().style, 16);
     }
     // the report of a broken setting names it but never shows its password
     qputenv("http_proxy", "http://kim:s3cret@bad host:8080");
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     m.cmdGetProxy_Click();
-    ASSERT_EQ(Common::RecentBoxes().size(), 1);
-    EXPECT_TRUE(Common::RecentBoxes().first().prompt.contains("http_proxy"));
-    EXPECT_TRUE(Common::RecentBoxes().first().prompt.contains("bad host:8080"));
-    EXPECT_FALSE(Common::RecentBoxes().first().prompt.contains("s3cret"));
+    ASSERT_EQ(msgBoxes.recent().size(), 1);
+    EXPECT_TRUE(msgBoxes.recent().first().prompt.contains("http_proxy"));
+    EXPECT_TRUE(msgBoxes.recent().first().prompt.contains("bad host:8080"));
+    EXPECT_FALSE(msgBoxes.recent().first().prompt.contains("s3cret"));
     qunsetenv("http_proxy");
 }
 
@@ -459,16 +459,16 @@ TEST_F(SettingsTest, ContentCdsByLabelAndCopyToDisk)
     EXPECT_EQ(readFile(dest.filePath("LC_Index.dat")), "index");
     EXPECT_EQ(m.cmbCDs[0].Text(), dest.path());
     EXPECT_EQ(iniValue("CDDrive 0"), dest.path());
-    EXPECT_EQ(Common::RecentBoxes().first().prompt, "Do You Want To Copy Lectures To " + dest.path() + " ?");
+    EXPECT_EQ(msgBoxes.recent().first().prompt, "Do You Want To Copy Lectures To " + dest.path() + " ?");
 
     // a folder rather than a drive: nothing copied, the CD is asked for
     QStringList asked;
     seams.mbox_ = [&](const QString &p, int, int, int, const QString &) { asked << p; return 6; };
     m.OpArabic.setValue(true);
-    Common::ClearRecentBoxes();
+    msgBoxes.clearRecent();
     QTemporaryDir dest2;
     m.CopyContent(0, dest2.path());
-    EXPECT_TRUE(Common::RecentBoxes().first().prompt.startsWith(dest2.path() + "هل تريد نسخ "));
+    EXPECT_TRUE(msgBoxes.recent().first().prompt.startsWith(dest2.path() + "هل تريد نسخ "));
     EXPECT_FALSE(QFileInfo::exists(dest2.filePath("Lectures")));
     // what was looked for, and that lectures already here are only pointed at: no disc is asked for
     ASSERT_EQ(asked.size(), 1);
@@ -637,8 +637,8 @@ TEST_F(SettingsTest, CompactionReplacesTheBooksFileInOneStep)
     m.cmdCompact_Click();
     EXPECT_TRUE(seams.state.Closing);
     EXPECT_EQ(readFile(books), whole);
-    ASSERT_FALSE(Common::RecentBoxes().isEmpty());
-    EXPECT_TRUE(Common::RecentBoxes().last().prompt.contains("HadeethX"));
+    ASSERT_FALSE(msgBoxes.recent().isEmpty());
+    EXPECT_TRUE(msgBoxes.recent().last().prompt.contains("HadeethX"));
 }
 
 TEST_F(SettingsTest, ASeamNobodyInstalledIsAWiringFaultNamedAtOnce)

@@ -1,6 +1,7 @@
 #pragma once
 // Debug.txt written while the object lives, as in a run whose program folder holds one: a
-// program state of its own with LoggingOn, given to the log, which has none again afterwards.
+// program state of its own with LoggingOn and a log of its own over it; the log before it is in
+// use again afterwards.
 // Header only: the tests that use it link the core.
 #include "core/log.h"
 #include "core/programstate.h"
@@ -9,16 +10,12 @@ namespace TestSupport {
 
 class LogWritten {
 public:
-    LogWritten()
-    {
-        state.LoggingOn = true;
-        Common::installLog(&state);
-    }
-    ~LogWritten() { Common::installLog(nullptr); }
+    LogWritten() { state.LoggingOn = true; }
     LogWritten(const LogWritten &) = delete;
     LogWritten &operator=(const LogWritten &) = delete;
 
     Common::ProgramState state;
+    Common::DebugLog log{state};
 };
 
 } // namespace TestSupport

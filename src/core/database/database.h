@@ -9,6 +9,7 @@
 // (ATTACH / DETACH, the path bound) before a connection to a catalog opens.
 #include "core/database/recordset.h"
 #include "core/database/schema.h"
+#include "core/database/soratable.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -136,6 +137,8 @@ public:
     QString SQLDateDelim = QStringLiteral("#");
     // A content database was found that the per-user store had not marked present.
     bool FixTablesNeeded = false;
+    // The sura table and the commentary books of the open content (Common::LoadSoraTables).
+    Common::SoraTables soras;
 
 private:
     bool openCatalog(Connection &cn, const QString &catalog, int maxLevel);

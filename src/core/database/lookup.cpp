@@ -11,11 +11,6 @@
 namespace DataBase {
 
 namespace {
-// the wiring's dictionary window and the automation's words waiting for it: Lookup is a free function
-Dictionary *g_window = nullptr;
-QStringList g_queue;
-int g_waitLimit = 10000;
-
 QString firstWord(const QString &text)
 {
     const QString t = text.trimmed();
@@ -31,24 +26,24 @@ bool singleByte(const QString &text)
     return true;
 }
 
-// One look-up at a time, in the order asked: a word that comes while another look-up runs or
-// waits for its window waits for its turn instead of running inside it.
-Platform::Lane &lookups()
-{
-    static Platform::Lane lane(QStringLiteral("look-ups"));
-    return lane;
-}
-
 void finishLookUp(Dictionary &w, const QString &word)
 {
     w.search(word, singleByte(word) ? 1 : 0);
     w.bringToFront();
 }
+} // namespace
 
-void lookUp(const QString &word)
+Lookups::Lookups() : lane_(std::make_unique<Platform::Lane>(QStringLiteral("look-ups"))) {}
+
+Lookups::~Lookups()
 {
-    lookups().runAsync([word](const Platform::Lane::Finish &finish) {
-        Dictionary *w = g_window;
+    delete poll_.data();
+}
+
+void Lookups::lookUp(const QString &word)
+{
+    lane_->runAsync([this, word](const Platform::Lane::Finish &finish) {
+        Dictionary *w = window_;
         if (!w) {
             finish(); // the dictionary was taken away meanwhile, and its waiting words with it
             return;
@@ -63,11 +58,12 @@ void lookUp(const QString &word)
         // limit anyway, from a timer of its own rather than a wait that would let the next
         // look-up (or any other request) run inside this one.
         auto *poll = new Platform::HubTimer(QStringLiteral("look-up wait"));
+        poll_ = poll;
         const qint64 start = Platform::clock().monotonicMs();
-        const qint64 limit = g_waitLimit;
+        const qint64 limit = waitLimit_;
         poll->setInterval(100);
-        poll->onTick = [poll, w, word, start, limit, finish] {
-            const bool gone = g_window != w || Platform::TimerHub::instance().waitsEnded();
+        poll->onTick = [this, poll, w, word, start, limit, finish] {
+            const bool gone = window_ != w || Platform::TimerHub::instance().waitsEnded();
             if (!gone && !w->ready() && Platform::clock().monotonicMs() - start < limit)
                 return;
             poll->setEnabled(false);
@@ -79,55 +75,39 @@ void lookUp(const QString &word)
         poll->setEnabled(true);
     });
 }
-} // namespace
 
-void setDictionary(Dictionary *dictionary)
+void Lookups::setDictionary(Dictionary *dictionary)
 {
-    g_window = dictionary;
-    if (!g_window)
+    window_ = dictionary;
+    if (!window_)
         return;
-    const QStringList waiting = g_queue;
-    g_queue.clear();
+    const QStringList waiting = queue_;
+    queue_.clear();
     for (const QString &w : waiting)
         lookUp(w);
 }
 
-Dictionary *dictionary()
+void Lookups::clearDictionary()
 {
-    return g_window;
+    window_ = nullptr;
+    queue_.clear();
+    lane_->drop();
 }
 
-void clearDictionary()
-{
-    g_window = nullptr;
-    g_queue.clear();
-    lookups().drop();
-}
-
-QStringList QueuedLookups()
-{
-    return g_queue;
-}
-
-void setLookupWaitLimit(int ms)
-{
-    g_waitLimit = ms;
-}
-
-void LookupWord(const QString &word)
+void Lookups::LookupWord(const QString &word)
 {
     const QString w = firstWord(word);
     if (w.isEmpty())
         return;
-    if (!g_window) {
+    if (!window_) {
         qsizetype held = 0;
-        for (const QString &q : g_queue)
+        for (const QString &q : queue_)
             held += q.size();
-        if (g_queue.size() >= MaxQueuedLookups || held + w.size() > MaxQueuedLookupChars) {
+        if (queue_.size() >= MaxQueuedLookups || held + w.size() > MaxQueuedLookupChars) {
             Common::WriteLog(QStringLiteral("LookupWord: queue full, a word of %1 characters dropped").arg(w.size()));
             return;
         }
-        g_queue << w;
+        queue_ << w;
         return;
     }
     lookUp(w);

@@ -90,7 +90,8 @@ namespace {
 // driver is still there; the program's shared connections live until the process ends.
 QList<Connection *> &openConnections()
 {
-    // the open connections, closed together before the driver goes at the application's end
+    // the open connections, closed together before the driver goes at the application's end:
+    // one list per process, as qAddPostRoutine takes a plain function with nothing to carry it
     static QList<Connection *> list;
     return list;
 }

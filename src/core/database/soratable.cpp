@@ -6,20 +6,20 @@
 namespace Common {
 
 namespace {
-// the wiring's transliteration of the sura names, read by the table's free loaders
-std::function<QString(const QString &)> g_transform;
+using NameShown = std::function<QString(const QString &)>;
 
 // Fills the tables from rows of (number, count, name); false at a number outside 1..114.
-bool readSuras(DataBase::Recordset &rs, const QString &countCol, const QString &nameCol, bool transform)
+bool readSuras(SoraTables &into, DataBase::Recordset &rs, const QString &countCol, const QString &nameCol,
+               const NameShown &nameShown)
 {
     int rows = 0;
     while (!rs.isEOF() && rows < 115) {
         const int no = rs.Fields(QStringLiteral("SoraNo")).toInt();
         if (no < 1 || no > 114)
             return false;
-        SoraAyatCount[no - 1] = static_cast<int16_t>(rs.Fields(countCol).toInt());
+        into.SoraAyatCount[no - 1] = static_cast<int16_t>(rs.Fields(countCol).toInt());
         const QString name = rs.Fields(nameCol).toString();
-        SoraNameList[no - 1] = transform && g_transform ? g_transform(name) : name;
+        into.SoraNameList[no - 1] = nameShown ? nameShown(name) : name;
         rs.MoveNext();
         ++rows;
     }
@@ -27,12 +27,7 @@ bool readSuras(DataBase::Recordset &rs, const QString &countCol, const QString &
 }
 } // namespace
 
-void setSoraNameTransform(std::function<QString(const QString &)> transform)
-{
-    g_transform = std::move(transform);
-}
-
-void LoadSoraTables(DataBase::Databases &db)
+void LoadSoraTables(DataBase::Databases &db, const NameShown &nameShown)
 {
     using namespace DataBase;
     Connection &cnHolyQuran = db.cnHolyQuran;
@@ -47,12 +42,12 @@ void LoadSoraTables(DataBase::Databases &db)
         SQLSelect(rsHoly, QStringLiteral("select * from soras order By SoraNo"), true);
         rsHoly.MoveFirst();
         if (GetRecordCount(rsHoly) > 0)
-            ok = readSuras(rsHoly, QStringLiteral("SoraCount"), QStringLiteral("SoraName"), true);
+            ok = readSuras(db.soras, rsHoly, QStringLiteral("SoraCount"), QStringLiteral("SoraName"), nameShown);
     } else if (cnQuranPIC.isOpen()) {
         SQLSelect(rsPic, QStringLiteral("Select * from SoraNames"), true);
         rsPic.MoveFirst();
         if (GetRecordCount(rsPic) > 0)
-            ok = readSuras(rsPic, QStringLiteral("Ayat"), QStringLiteral("SoraText"), false);
+            ok = readSuras(db.soras, rsPic, QStringLiteral("Ayat"), QStringLiteral("SoraText"), {});
     }
     if (!ok) {
         // a sura number outside the table: what was read stays; the row is named when it can be
@@ -65,7 +60,8 @@ void LoadSoraTables(DataBase::Databases &db)
         return;
     }
     if (cnHadeeth.isOpen()) {
-        HadithBooks.clear();
+        QStringList &books = db.soras.HadithBooks;
+        books.clear();
         SQLSelect(rsBooks,
                   QStringLiteral("select * from Books Where (BookNo between %1 AND %2) or (BookNo=%3) order by BookNo")
                       .arg(200).arg(205).arg(215),
@@ -74,7 +70,7 @@ void LoadSoraTables(DataBase::Databases &db)
             while (!rsBooks.isEOF()) {
                 QString name = rsBooks.Fields(QStringLiteral("name")).toString();
                 name.remove(QStringLiteral("\r\n"));
-                HadithBooks << rsBooks.Fields(QStringLiteral("BookNo")).toString() + u',' + name;
+                books << rsBooks.Fields(QStringLiteral("BookNo")).toString() + u',' + name;
                 rsBooks.MoveNext();
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The sura table (verse counts and names of the 114 suras) and the list of commentary books,
-// filled once at start-up after the databases are open.
+// filled once at start-up after the databases are open, and kept with them (Databases::soras).
 #include <QString>
 #include <QStringList>
 
@@ -14,15 +14,18 @@ class Databases;
 
 namespace Common {
 
-inline std::array<int16_t, 114> SoraAyatCount{};
-inline std::array<QString, 114> SoraNameList;
-inline QStringList HadithBooks;
+struct SoraTables {
+    std::array<int16_t, 114> SoraAyatCount{};
+    std::array<QString, 114> SoraNameList;
+    QStringList HadithBooks;
 
-// How a stored sura name is shown: the text helpers install the transliteration of the English
-// interface here; without it the name stays as stored.
-void setSoraNameTransform(std::function<QString(const QString &)> transform);
+    // The verses of sura 1..114; 0 for any other number.
+    int verseCount(int sura) const { return sura >= 1 && sura <= 114 ? SoraAyatCount[size_t(sura - 1)] : 0; }
+};
 
-// From the whole Quran (or, without it, the page pictures) and the books of the open databases.
-void LoadSoraTables(DataBase::Databases &db);
+// Fills db.soras from the whole Quran (or, without it, the page pictures) and the books of the
+// open databases. nameShown: how a stored name of the whole Quran is shown (the program gives the
+// transliteration of the English interface); without it the name stays as stored.
+void LoadSoraTables(DataBase::Databases &db, const std::function<QString(const QString &)> &nameShown = {});
 
 } // namespace Common

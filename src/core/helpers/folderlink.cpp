@@ -9,12 +9,6 @@
 namespace Common {
 
 namespace {
-FolderOpener &opener()
-{
-    static FolderOpener o;
-    return o;
-}
-
 // The program folder as the notices name it.
 QString shownFolder()
 {
@@ -22,15 +16,8 @@ QString shownFolder()
 }
 } // namespace
 
-void setFolderOpener(FolderOpener o)
-{
-    opener() = std::move(o);
-}
-
 bool OpenFolder(const QString &folder)
 {
-    if (opener())
-        return opener()(folder);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 

@@ -4,14 +4,10 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
 namespace Common {
 
-// What opens a folder; the desktop's file manager unless one was put in its place (tests do, so
-// that no file manager starts). An empty opener goes back to the desktop's.
-using FolderOpener = std::function<bool(const QString &folder)>;
-void setFolderOpener(FolderOpener opener);
+// Opens a folder in the desktop's file manager, through Qt's desktop services (a test stands in
+// for the file manager with a handler of "file" links of its own, so that none starts).
 bool OpenFolder(const QString &folder);
 
 // A link clicked in a notice: a local folder is opened; false for anything else, which the

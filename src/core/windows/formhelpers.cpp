@@ -25,13 +25,14 @@ public:
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
 };
-// the program's state, installed with the window kit: ShowForm is a free function called by every window
+// the program's state, installed with the window kit: process-wide because ShowForm is a free
+// function called by every window (51 places) with nothing of the program in hand
 const ProgramState *g_showState = nullptr;
 } // namespace
 
 PointerDisplay &widgetPointerDisplay()
 {
-    // the widget display of the busy pointer, installed by the window kit
+    // the widget display of the busy pointer, installed by the window kit; it holds no state
     static WidgetPointer display;
     return display;
 }

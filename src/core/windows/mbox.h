@@ -21,6 +21,8 @@ class PictureBox;
 
 namespace MBoxMod {
 
+// The answer details of the last box, read after MBox returns: one per process, as only one box
+// is up at a time (each is modal).
 // Index of the button last released on a box, -1 while none in the current box.
 inline int MBoxButtonIndex = -1;
 // The last box was closed by its auto-close timer; read it after MBox returns.

@@ -59,7 +59,7 @@ void placeAt(QWidget *w, const QPoint &p)
 }
 
 // Where windows of each name last stood, for the next window of that name (many are made anew
-// at each opening).
+// at each opening): kept by the one event filter of the application, so one per process.
 QHash<QString, QPoint> &lastPlaces()
 {
     static QHash<QString, QPoint> places;
@@ -178,6 +178,7 @@ bool KeepOnScreen(QWidget *w)
 
 void InstallScreenKeeper()
 {
+    // the application's one filter: installed once however often the kit is
     static QPointer<Keeper> keeper;
     if (keeper || !QCoreApplication::instance())
         return;

@@ -145,11 +145,11 @@ void ShowNoteBox(const QString &prompt, int style, const QString &title)
     box->show();
 }
 
-void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray)
+void InstallWindowKit(const ProgramState &state, MsgBoxes &boxes, mSystray::Tray *tray)
 {
     setShowState(&state);
-    setMsgBoxHandler(standardBox);
-    setNoteHandler(ShowNoteBox);
+    boxes.setHandler(standardBox);
+    boxes.setNoteHandler(ShowNoteBox);
     setPointerDisplay(&widgetPointerDisplay());
     InstallScreenKeeper();
     if (QCoreApplication *app = QCoreApplication::instance(); app && !app->property("EnterPressesButtons").toBool()) {

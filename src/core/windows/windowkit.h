@@ -11,9 +11,10 @@ class Tray;
 
 namespace Common {
 struct ProgramState;
-// The tray, when given (not owned), shows its balloons that no desktop service takes in the note
+class MsgBoxes;
+// The boxes' owner (not owned, outliving the kit) gets the box window and the note window. The tray, when given (not owned), shows its balloons that no desktop service takes in the note
 // window.
-void InstallWindowKit(const ProgramState &state, mSystray::Tray *tray = nullptr);
+void InstallWindowKit(const ProgramState &state, MsgBoxes &boxes, mSystray::Tray *tray = nullptr);
 
 // A box raised where nothing may wait for the user (Common::NoteBoxes): the same text and icon in
 // a window that does not block, closed by its OK. The same note still open is raised instead of

@@ -5,7 +5,8 @@
 namespace Common {
 
 namespace {
-// The one root pointer of the windows (see windows()); the owner lives in main.
+// The one root pointer of the windows (see windows()): process-wide because the static openers
+// are called from 100 places with nothing of the program in hand; the owner lives in main.
 WindowRegistry *g_windows = nullptr;
 } // namespace
 
