@@ -1,6 +1,7 @@
 // Speed of one whole automatic setup: the current city (Cairo) fitted to the times the main
 // window shows, every candidate computed by the running program's scheduler, the answer "Don't
 // Agree !" (the restore and its last computation included). Goal: under 200 ms.
+#include "settings/setupmodel.h"
 #include "mainwindow/windows/frmmain.h"
 
 #include "app/automationwiring.h"
@@ -78,8 +79,9 @@ int main(int argc, char **argv)
     Common::PlayerState player;
     mSystray::Tray tray;
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    App::ProgramHosts hosts(settings);
     MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     if (!load.run() || !CitySetup::CurrentCity()) {

@@ -17,6 +17,10 @@ namespace DataBase {
 class Databases;
 }
 
+namespace Settings {
+class SetupModel;
+}
+
 namespace App {
 
 class MemoLink;
@@ -24,12 +28,14 @@ class ProgramHosts;
 class SchedulerWiring;
 
 // The live settings as a timetable reads them.
-TimetableSettings LiveTimetableSettings();
+TimetableSettings LiveTimetableSettings(const Settings::SetupModel &live);
 
 // The month calendar's view of the program: the live settings, Rovuzu.ini, the memos of the main
 // database, the network's state, the program's message box and the main window's commands.
 class CalendarLink : public Calendar::CalendarHost {
 public:
+    // settings: the live settings (not owned).
+    explicit CalendarLink(Settings::SetupModel &settings) : settings_(settings) {}
     // The program's open databases, whose main database holds the memos (not owned).
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The program's state, which the memo editor's opening obeys (not owned).
@@ -56,6 +62,7 @@ public:
     bool ask(const QString &prompt, bool yesNo) override;
 
 private:
+    Settings::SetupModel &settings_;
     DataBase::Databases *databases_ = nullptr;
     const Common::ProgramState *state_ = nullptr;
     MemoLink *memo_ = nullptr;
@@ -66,6 +73,8 @@ private:
 // main database's memo recordset, the main window's times of today and the program's boxes.
 class MemoLink : public Calendar::MemoHost {
 public:
+    // settings: the live settings (not owned).
+    explicit MemoLink(const Settings::SetupModel &settings) : settings_(settings) {}
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The scheduler whose times of today the main window shows (not owned).
     void useScheduler(SchedulerWiring *scheduler) { scheduler_ = scheduler; }
@@ -78,6 +87,7 @@ public:
     void tell(const QString &prompt, const QString &title) override;
 
 private:
+    const Settings::SetupModel &settings_;
     DataBase::Databases *databases_ = nullptr;
     SchedulerWiring *scheduler_ = nullptr;
 };

@@ -31,12 +31,13 @@ namespace {
 
 class ProgramCallerIdHost final : public CallerId::CallerIdHost {
 public:
-    ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player)
-        : db_(db), main_(main), player_(player)
+    ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player,
+                        const Settings::SetupModel &settings)
+        : db_(db), main_(main), player_(player), settings_(settings)
     {
     }
-    bool arabic() override { return Settings::live().OpArabic.Value(); }
-    QString currentCountry() override { return Settings::live().cmbCountry.Text(); }
+    bool arabic() override { return settings_.OpArabic.Value(); }
+    QString currentCountry() override { return settings_.cmbCountry.Text(); }
     QSqlDatabase database() override { return db_.cnDozade.db(); }
     void balloon(const QString &title, const QString &text) override
     {
@@ -65,13 +66,14 @@ private:
     DataBase::Databases &db_;
     QPointer<frmMain> main_;
     const Common::PlayerState &player_;
+    const Settings::SetupModel &settings_;
 };
 
 // The caller-ID state, its host and its window of one wiring.
 struct CallerIdHosts final : Wired {
     CallerIdHosts(const Common::ProgramState &state, DataBase::Databases &db, frmMain *main,
-                  const Common::PlayerState &player)
-        : program(state), host(db, main, player), telephony(CallerId::NoTelephony())
+                  const Common::PlayerState &player, const Settings::SetupModel &settings)
+        : program(state), host(db, main, player, settings), telephony(CallerId::NoTelephony())
     {
     }
     ~CallerIdHosts() override;
@@ -154,7 +156,7 @@ void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, 
     // a program wired again in one process (the tests) starts afresh
     if (g_callerId)
         g_callerId->unload();
-    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player);
+    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player, hosts.settings());
     g_callerId = s;
     mainLoad.setAction(MainLoad::StepId::CallerId, [s] {
         const QString enabled = Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"),

@@ -83,17 +83,18 @@ public:
 // The settings window, the main database and the themed box, as the city store uses them.
 class AppCityHost final : public CitySetup::CityHost {
 public:
-    bool isArabic() override { return Settings::live().OpArabic.Value(); }
+    explicit AppCityHost(Settings::SetupModel &settings) : settings_(settings) {}
+    bool isArabic() override { return settings_.OpArabic.Value(); }
     // the settings window (source 1) offers its two lists; every other window registers its own
     QString sourceCountry(int source) override
     {
-        return source == 1 ? Settings::live().cmbCountry.Text() : QString();
+        return source == 1 ? settings_.cmbCountry.Text() : QString();
     }
-    QString sourceCity(int source) override { return source == 1 ? Settings::live().cmbCity.Text() : QString(); }
-    bool sourceStandsIn(int source) override { return source == 1 && Settings::live().LocationStandsIn; }
+    QString sourceCity(int source) override { return source == 1 ? settings_.cmbCity.Text() : QString(); }
+    bool sourceStandsIn(int source) override { return source == 1 && settings_.LocationStandsIn; }
     void refreshSettingsCities(const QString &city) override
     {
-        Settings::SetupModel &s = Settings::live();
+        Settings::SetupModel &s = settings_;
         s.cmbCountry_Click();
         for (int i = 0; i < s.cmbCity.ListCount(); ++i) {
             s.cmbCity.setListIndex(i);
@@ -106,6 +107,9 @@ public:
     {
         return MBoxMod::MBox(prompt, scheme, buttons, icon, title);
     }
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 // The computer's zone, the network's state and the mirror in use.
@@ -145,14 +149,17 @@ public:
 // settings and city windows of its guide.
 class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
 public:
-    explicit AppAutoSetupHost(SchedulerWiring &scheduler) : scheduler_(scheduler) {}
-    bool dataSourceIsTable() override { return Settings::live().OpDB.Value(); }
+    AppAutoSetupHost(SchedulerWiring &scheduler, Settings::SetupModel &settings)
+        : scheduler_(scheduler), settings_(settings)
+    {
+    }
+    bool dataSourceIsTable() override { return settings_.OpDB.Value(); }
     void setDataSourceTable(bool table) override
     {
         if (table)
-            Settings::live().OpDB.setValue(true);
+            settings_.OpDB.setValue(true);
         else
-            Settings::live().OpCalc.setValue(true);
+            settings_.OpCalc.setValue(true);
     }
     void readDatabase() override { scheduler_.scheduler().readDatabase(); }
     QString getT(int index) override { return scheduler_.scheduler().getT(index); }
@@ -170,12 +177,14 @@ public:
 
 private:
     SchedulerWiring &scheduler_;
+    Settings::SetupModel &settings_;
 };
 
 // The two-location window's clocks are the main window's analogue clock, each drawn inside its
 // place's picture box and gone with it; its dates follow the settings' calendar.
 class AppTwoPlacesHost final : public TwoPlacesHost {
 public:
+    explicit AppTwoPlacesHost(const Settings::SetupModel &settings) : settings_(settings) {}
     void showClock(QWidget *host, const QTime &time) override
     {
         frmClock *clock = host->findChild<frmClock *>(QString(), Qt::FindDirectChildrenOnly);
@@ -190,7 +199,10 @@ public:
         clock->setTime(time);
         clock->PaintClock();
     }
-    bool gregorianDates() override { return Settings::live().opGregorian.Value(); }
+    bool gregorianDates() override { return settings_.opGregorian.Value(); }
+
+private:
+    const Settings::SetupModel &settings_;
 };
 
 class CalcErrorBox final : public Common::CalcErrorReport {
@@ -211,7 +223,10 @@ struct EngineReports final : Wired {
 
 // The current city's hosts, and the two-location window that keeps one of them.
 struct CityHosts final : Wired {
-    explicit CityHosts(SchedulerWiring &scheduler) : autoSetup(scheduler) {}
+    CityHosts(SchedulerWiring &scheduler, Settings::SetupModel &settings)
+        : host(settings), autoSetup(scheduler, settings), twoPlaces(settings)
+    {
+    }
     ~CityHosts() override
     {
         // the window keeps its clocks' host: it goes with it
@@ -237,9 +252,9 @@ void WireEngineReports(ProgramHosts &hosts)
     Common::setCalcErrorReport(&hosts.make<EngineReports>().box);
 }
 
-bool OptionsCheck()
+bool OptionsCheck(const Settings::SetupModel &settings)
 {
-    if (Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0 &&
+    if (Common::BoxNumber(settings.txtAzkar.Text()) != 0 &&
         !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
         Common::RunNeededFile(QStringLiteral("Athkar"), true);
     if (!cityWindow())
@@ -257,7 +272,8 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
 {
     // a two-location window of an earlier wiring keeps that wiring's host: it goes first
     delete StandingWindow<frmGIS>();
-    CityHosts &w = hosts.make<CityHosts>(scheduler);
+    Settings::SetupModel &settings = hosts.settings();
+    CityHosts &w = hosts.make<CityHosts>(scheduler, settings);
     CitySetup::install(&w.host);
     CitySetup::install(&w.network);
     CitySetup::install(&w.desktop);
@@ -275,9 +291,9 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
         cityWindow()->showStore();
     });
     // the main window's Qibla command: the current city and Makkah side by side
-    MainWindow::openers().set(QStringLiteral("frmGIS"), [w = &w] {
+    MainWindow::openers().set(QStringLiteral("frmGIS"), [w = &w, &settings] {
         try {
-            w->gis = frmGIS::Open(w->twoPlaces, Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
+            w->gis = frmGIS::Open(w->twoPlaces, settings.cmbCountry.Text(), settings.cmbCity.Text());
         } catch (...) {
             // a window that cannot open leaves the main window as it was
         }

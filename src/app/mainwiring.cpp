@@ -1,6 +1,7 @@
 #include "app/mainwiring.h"
 
 #include "app/citywiring.h"
+#include "app/programhosts.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "core/msgbox.h"
@@ -37,18 +38,21 @@ namespace {
 // The live settings as the main window uses them; made with the main window and ended with it.
 class MainSettings final : public QObject, public MainWindow::SettingsHost {
 public:
-    explicit MainSettings(frmMain *f) : QObject(f) {}
-    bool optionsCheck() override { return OptionsCheck(); }
-    QString mirrorSite() override { return Settings::live().MirrorSite(); }
+    MainSettings(frmMain *f, Settings::SetupModel &settings) : QObject(f), settings_(settings) {}
+    bool optionsCheck() override { return OptionsCheck(settings_); }
+    QString mirrorSite() override { return settings_.MirrorSite(); }
     void setLanguageOption(bool arabic) override
     {
         if (arabic)
-            Settings::live().OpArabic.setValue(true);
+            settings_.OpArabic.setValue(true);
         else
-            Settings::live().OpEnglish.setValue(true);
+            settings_.OpEnglish.setValue(true);
     }
-    bool showTips() override { return Settings::live().chkTips.Value() == 1; }
+    bool showTips() override { return settings_.chkTips.Value() == 1; }
     bool isOnline(QString &description) override { return CheckiNet::isOnline(description); }
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 // The main database's Pictures table, read row by row in its stored order.
@@ -152,11 +156,13 @@ private:
 } // namespace
 
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                        DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler)
+                        DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler,
+                        ProgramHosts &hosts)
 {
+    Settings::SetupModel &settings = hosts.settings();
     auto *f = new frmMain;
     f->setTray(&tray);
-    f->setSettingsHost(new MainSettings(f));
+    f->setSettingsHost(new MainSettings(f, settings));
     f->setProgramState(&mainLoad.state());
     f->setProgramEnd(new MainEnd(f, stopFlag, mainLoad.state(), scheduler));
     new MainLink(f, scheduler);
@@ -167,18 +173,18 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
             Common::ShowForm(frmSetup::instance());
     });
     // continuous random Quran: the settings box's own click does the rest
-    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [f] {
-        Settings::live().chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
+    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [f, &settings] {
+        settings.chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
     });
     // azkar reminders on and off: only the live setting changes. The setting says which: the
     // menu has flipped its check mark before this runs, so the mark cannot tell
-    MainWindow::openers().set(QStringLiteral("Azkar"), [f] {
+    MainWindow::openers().set(QStringLiteral("Azkar"), [f, &settings] {
         QAction *a = f->menu.value(QStringLiteral("mAzkar"));
-        const bool on = Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0;
+        const bool on = Common::BoxNumber(settings.txtAzkar.Text()) != 0;
         if (on) {
-            Settings::live().txtAzkar.setText(QStringLiteral("0"));
+            settings.txtAzkar.setText(QStringLiteral("0"));
         } else {
-            Settings::live().txtAzkar.setText(QString::number(f->AzkarMinutes));
+            settings.txtAzkar.setText(QString::number(f->AzkarMinutes));
         }
         a->setChecked(!on);
     });
@@ -221,9 +227,9 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         f->Slider1->setValue(static_cast<int>(Common::RoundHalfEven(Common::BoxNumber(text))));
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::Azkar, [f] {
+    mainLoad.setAction(MainLoad::StepId::Azkar, [f, &settings] {
         bool ok = false;
-        const int minutes = Settings::live().txtAzkar.Text().trimmed().toInt(&ok);
+        const int minutes = settings.txtAzkar.Text().trimmed().toInt(&ok);
         QAction *a = f->menu.value(QStringLiteral("mAzkar"));
         if (ok && minutes != 0) {
             f->AzkarMinutes = minutes;
@@ -235,11 +241,11 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         return true;
     });
     // the opening sound, unless an automation client started the program
-    mainLoad.setAction(MainLoad::StepId::Bismillah, [f] {
+    mainLoad.setAction(MainLoad::StepId::Bismillah, [f, &settings] {
         if (f->programState().StartedByCOM)
             return true; // a client's start stays silent
         Common::ShowStatus(QStringLiteral("Bismillah"));
-        if (Settings::live().chkBasmala.Value() == 1)
+        if (settings.chkBasmala.Value() == 1)
             f->timesHost().play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),
                              QString(), -1);
         return true;

@@ -42,8 +42,9 @@ namespace {
 
 class ProgramMediaHost final : public Media::MediaHost {
 public:
-    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
-        : state_(state), player_(player), tray_(tray)
+    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
+                     Settings::SetupModel &settings)
+        : state_(state), player_(player), tray_(tray), settings_(settings)
     {
     }
     int box(const QString &prompt, int buttons, const QString &title, int interval) override
@@ -71,16 +72,16 @@ public:
     void open(const QString &window) override { MainWindow::openers().open(window); }
     QString contentFolder(int index) override
     {
-        return index >= 0 && index < 3 ? Settings::live().cmbCDs[index].Text() : QString();
+        return index >= 0 && index < 3 ? settings_.cmbCDs[index].Text() : QString();
     }
     void setContentFolder(int index, const QString &folder) override
     {
         if (index >= 0 && index < 3)
-            Settings::live().cmbCDs[index].setText(folder);
+            settings_.cmbCDs[index].setText(folder);
     }
     void switchToEnglish() override
     {
-        Settings::live().OpEnglish.setValue(true);
+        settings_.OpEnglish.setValue(true);
         Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
             .write(QStringLiteral("Setup"), QStringLiteral("Language"), QStringLiteral("English"));
     }
@@ -91,6 +92,7 @@ private:
     Common::ProgramState &state_;
     Common::PlayerState &player_;
     const mSystray::Tray &tray_;
+    Settings::SetupModel &settings_;
 };
 
 // The station list comes through the program's download call, with its window, and is used only
@@ -137,8 +139,9 @@ public:
 };
 
 struct MediaHosts final : Wired {
-    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
-        : host(state, player, tray)
+    MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
+               Settings::SetupModel &settings)
+        : host(state, player, tray, settings)
     {
     }
     ~MediaHosts() override
@@ -152,10 +155,10 @@ struct MediaHosts final : Wired {
     LogindPowerSwitch power;
 };
 
-void openAudio()
+void openAudio(const Settings::SetupModel &settings)
 {
     // the lecture content found at its location: the browser; otherwise the chooser of catalogues
-    const QString location = Settings::live().cmbCDs[0].Text();
+    const QString location = settings.cmbCDs[0].Text();
     if (!location.isEmpty() && QFileInfo(Media::LectureProbe(location)).isFile()) {
         frmListen::Open();
         return;
@@ -187,7 +190,7 @@ void showHelp()
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
                const mSystray::Tray &tray, ProgramHosts &hosts)
 {
-    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray);
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, hosts.settings());
     Media::installMediaHost(&w.host);
     Media::installDownloader(&w.downloader);
     Media::installPowerSwitch(&w.power);
@@ -204,7 +207,7 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
             Common::RunNeededFile(QStringLiteral("Ijaz"), false);
         frmMiracle::Open();
     });
-    o.set(QStringLiteral("frmListen"), [] { openAudio(); });
+    o.set(QStringLiteral("frmListen"), [&settings = hosts.settings()] { openAudio(settings); });
     o.set(QStringLiteral("frmListenBrowser"), [] { frmListen::Open(); });
     o.set(QStringLiteral("frmVideo"), [] { frmVideo::Open(); });
     o.set(QStringLiteral("frmTips"), [] { frmTips::Open(); });

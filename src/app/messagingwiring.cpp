@@ -37,13 +37,14 @@ constexpr int NotifierSource = 5;
 // settings and the report box.
 class ProgramNotifierHost final : public Messaging::NotifierHost {
 public:
-    explicit ProgramNotifierHost(const Common::ProgramState &program) : program_(program)
+    ProgramNotifierHost(const Common::ProgramState &program, const Settings::SetupModel &settings)
+        : program_(program), settings_(settings)
     {
         store_.frmSource = NotifierSource;
     }
 
     bool closing() override { return program_.Closing; }
-    bool arabic() override { return Settings::live().OpArabic.Value(); }
+    bool arabic() override { return settings_.OpArabic.Value(); }
     QList<Country> countries() override
     {
         QList<Country> out;
@@ -90,12 +91,12 @@ public:
         cityWindow_->store.RefreshDB();
         cityWindow_->showStore();
     }
-    bool fixedTimes() override { return Settings::live().OpDB.Value(); }
-    QString ishaDelay() override { return Settings::live().txtIshaDelay.Text(); }
-    QString currentCountry() override { return Settings::live().cmbCountry.Text(); }
-    QString currentCity() override { return Settings::live().cmbCity.Text(); }
-    QString proxyHost() override { return Settings::live().txtIP.Text(); }
-    QString proxyPort() override { return Settings::live().txtPort.Text(); }
+    bool fixedTimes() override { return settings_.OpDB.Value(); }
+    QString ishaDelay() override { return settings_.txtIshaDelay.Text(); }
+    QString currentCountry() override { return settings_.cmbCountry.Text(); }
+    QString currentCity() override { return settings_.cmbCity.Text(); }
+    QString proxyHost() override { return settings_.txtIP.Text(); }
+    QString proxyPort() override { return settings_.txtPort.Text(); }
     QList<std::array<QTime, 6>> calendarRows(qint64 country, int month, int day, bool &ok) override
     {
         QList<std::array<QTime, 6>> out;
@@ -122,6 +123,7 @@ public:
 
 private:
     const Common::ProgramState &program_;
+    const Settings::SetupModel &settings_;
     CitySetup::CityStore store_;
     Outbox::Store outbox_{QStringLiteral("cnDozade")}; // the main database's table
     QPointer<frmCitySetup> cityWindow_;
@@ -129,7 +131,10 @@ private:
 
 // The notifier, the modem's connection and their windows of one wiring.
 struct MessagingHosts final : Wired {
-    explicit MessagingHosts(const Common::ProgramState &state) : program(state), host(state) {}
+    MessagingHosts(const Common::ProgramState &state, const Settings::SetupModel &settings)
+        : program(state), host(state, settings)
+    {
+    }
     ~MessagingHosts() override;
     // the windows go, the timers stop, and the modem's connection closes with the driver
     void unload()
@@ -221,7 +226,7 @@ void WireMessaging(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
     // a program wired again in one process (the tests) starts with fresh objects
     if (g_messaging)
         g_messaging->unload();
-    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state());
+    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state(), hosts.settings());
     g_messaging = s;
     CitySetup::setSourceNames(
         NotifierSource, [s] { return s->notifier ? s->notifier->country() : QString(); },

@@ -30,7 +30,10 @@ namespace {
 
 class AppChecksHost final : public Online::ChecksHost {
 public:
-    AppChecksHost(const Common::ProgramState &state, frmMain *f) : state_(state), f_(f) {}
+    AppChecksHost(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings)
+        : state_(state), f_(f), settings_(settings)
+    {
+    }
 
     bool ProgramReady() override { return state_.ProgramReady; }
     bool AccessInternet() override { return f_ ? f_->AccessInternet() : Common::mirrorHost().AccessInternet(); }
@@ -38,11 +41,11 @@ public:
     QString ClockServer() override { return Common::ClockServer; }
     QString VersionServer() override { return Common::VersionServer; }
     QString FeedbackServer() override { return Common::FeedbackServer; }
-    QString txtTimeSync() override { return Settings::live().txtTimeSync.Text(); }
-    void setTxtTimeSync(const QString &text) override { Settings::live().txtTimeSync.setText(text); }
-    QString txtUpgrade() override { return Settings::live().txtUpgrade.Text(); }
-    void setTxtUpgrade(const QString &text) override { Settings::live().txtUpgrade.setText(text); }
-    bool opHijri() override { return Settings::live().opHijri.Value(); }
+    QString txtTimeSync() override { return settings_.txtTimeSync.Text(); }
+    void setTxtTimeSync(const QString &text) override { settings_.txtTimeSync.setText(text); }
+    QString txtUpgrade() override { return settings_.txtUpgrade.Text(); }
+    void setTxtUpgrade(const QString &text) override { settings_.txtUpgrade.setText(text); }
+    bool opHijri() override { return settings_.opHijri.Value(); }
     bool CityGmt(float &gmt) override
     {
         CitySetup::CityStore *city = CitySetup::CurrentCity();
@@ -59,8 +62,8 @@ public:
         CitySetup::CityStore *city = CitySetup::CurrentCity();
         return city && city->IsSummerOn(date);
     }
-    QString CurrentCountry() override { return Settings::live().cmbCountry.Text(); }
-    QString CurrentCityName() override { return Settings::live().cmbCity.Text(); }
+    QString CurrentCountry() override { return settings_.cmbCountry.Text(); }
+    QString CurrentCityName() override { return settings_.cmbCity.Text(); }
     int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title, int timeoutMs,
              bool *timedOut) override
     {
@@ -88,12 +91,13 @@ public:
 private:
     const Common::ProgramState &state_;
     QPointer<frmMain> f_;
+    Settings::SetupModel &settings_;
 };
 
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
-    ChecksHosts(const Common::ProgramState &state, frmMain *f)
-        : host(state, f), form(f), schedule(version, [this]() -> bool & {
+    ChecksHosts(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings)
+        : host(state, f, settings), form(f), schedule(version, [this]() -> bool & {
               return form ? form->UpgradeRequested : noRequest;
           })
     {
@@ -129,7 +133,7 @@ void openEvaluation()
 
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f);
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, hosts.settings());
     Online::install(&w.host);
     Online::install(&w.timeService);
     Online::Schedule *schedule = &w.schedule;

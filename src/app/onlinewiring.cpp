@@ -20,12 +20,16 @@ namespace {
 // The live settings: the proxy boxes and the interface language, read at every request.
 class AppOnlineHost final : public Online::OnlineHost {
 public:
+    explicit AppOnlineHost(const Settings::SetupModel &settings) : settings_(settings) {}
     Online::Proxy proxy() override
     {
-        Settings::SetupModel &s = Settings::live();
+        const Settings::SetupModel &s = settings_;
         return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
     }
-    bool OpArabic() override { return Settings::live().OpArabic.Value(); }
+    bool OpArabic() override { return settings_.OpArabic.Value(); }
+
+private:
+    const Settings::SetupModel &settings_;
 };
 
 // frmMain.HttpDownload: a fresh download window for every call, with the settings' proxy.
@@ -45,6 +49,7 @@ public:
 };
 
 struct OnlineHosts final : Wired {
+    explicit OnlineHosts(const Settings::SetupModel &settings) : host(settings) {}
     ~OnlineHosts() override
     {
         TakeBack<Online::OnlineHost>(&host, Online::onlineHost, Online::install);
@@ -54,9 +59,9 @@ struct OnlineHosts final : Wired {
     AppDownloadCall call;
 };
 
-bool CheckMissingFiles(Common::ProgramState &state)
+bool CheckMissingFiles(Common::ProgramState &state, const Settings::SetupModel &settings)
 {
-    return frmUpdates::CheckMissingFiles(state, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
+    return frmUpdates::CheckMissingFiles(state, Common::GetMirrorSite(false), settings.OpArabic.Value());
 }
 
 } // namespace
@@ -64,16 +69,17 @@ bool CheckMissingFiles(Common::ProgramState &state)
 void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     Common::ProgramState &state = mainLoad.state();
-    OnlineHosts &w = hosts.make<OnlineHosts>();
+    const Settings::SetupModel &settings = hosts.settings();
+    OnlineHosts &w = hosts.make<OnlineHosts>(settings);
     Online::install(&w.host);
     w.call.state = &state;
     Online::install(&w.call);
 
     // the start-up waits for the missing components; a required one still missing ends it
-    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state] {
-        if (CheckMissingFiles(state))
+    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state, &settings] {
+        if (CheckMissingFiles(state, settings))
             return true;
-        const bool arabic = Settings::live().OpArabic.Value();
+        const bool arabic = settings.OpArabic.Value();
         MBoxMod::MBox(arabic ? QStringLiteral("بحاجة الى تنزيل بعض الملفات\r\n\r\nسيتم الخروج الان")
                              : QStringLiteral("Some Files Are Still Missing\r\nWill Exit Now"),
                       7, 1, 9, QStringLiteral("Missing Files"), -1);
@@ -81,7 +87,7 @@ void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
         return false;
     });
     // the main window's Missing Files command: the same check, its answer not needed
-    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state] { CheckMissingFiles(state); });
+    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state, &settings] { CheckMissingFiles(state, settings); });
 }
 
 } // namespace App

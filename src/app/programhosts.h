@@ -4,12 +4,19 @@
 // the wiring and ends after the event loop, once no window calls them any more. Each wiring
 // keeps its own part here, private to its file; the part takes back what it installed when it
 // goes, so that no library is left pointing at it.
+//
+// What main makes once for the whole run and lends to every wiring (the live settings) is made
+// before the hosts and outlives them; the hosts only lend it on.
 #include "core/windows/windowregistry.h"
 
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace Settings {
+class SetupModel;
+}
 
 namespace App {
 
@@ -21,7 +28,8 @@ public:
 
 class ProgramHosts {
 public:
-    ProgramHosts() = default;
+    // settings: the live settings of the run (not owned).
+    explicit ProgramHosts(Settings::SetupModel &settings) : settings_(settings) {}
     // The parts end in the reverse order of their making: a later part may use an earlier one.
     ~ProgramHosts();
     ProgramHosts(const ProgramHosts &) = delete;
@@ -37,7 +45,11 @@ public:
         return made;
     }
 
+    // The live settings, which every wiring reads and the settings window edits.
+    Settings::SetupModel &settings() const { return settings_; }
+
 private:
+    Settings::SetupModel &settings_;
     std::vector<std::unique_ptr<Wired>> parts_;
 };
 

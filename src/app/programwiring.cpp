@@ -13,6 +13,7 @@
 #include "media/mediahost.h"
 #include "app/messagingwiring.h"
 #include "app/onlinecheckswiring.h"
+#include "app/programhosts.h"
 #include "app/quranwiring.h"
 #include "app/readerwiring.h"
 #include "app/schedulerwindowswiring.h"
@@ -65,7 +66,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the current city: the city window of source 1, loaded hidden
     WireCitySetup(mainLoad, scheduler, hosts);
     // the main window: its steps in the load, its one-second tick ends the program
-    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler, hosts);
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm, hosts);
     // the prayer-period guide from the main window and the settings window
@@ -88,7 +89,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireMedia(mainLoad, databases, scheduler.playerState(), tray, hosts);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm);
-    automation.wire(mainLoad, scheduler.scheduler(), translate);
+    automation.wire(mainLoad, scheduler.scheduler(), translate, hosts.settings());
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();

@@ -42,45 +42,39 @@
 
 namespace App {
 
-namespace {
-
-Settings::SetupModel &live() { return Settings::live(); }
-
-} // namespace
-
 // ---- live settings --------------------------------------------------------------------------------
 
-bool LiveSetup::OpDB() const { return live().OpDB.Value(); }
-bool LiveSetup::OpArabic() const { return live().OpArabic.Value(); }
-bool LiveSetup::opHijri() const { return live().opHijri.Value(); }
-int LiveSetup::chkTwoDates() const { return live().chkTwoDates.Value(); }
-int LiveSetup::cmbCountryListIndex() const { return live().cmbCountry.ListIndex(); }
-qint32 LiveSetup::cmbCountryItemData(int index) const { return live().cmbCountry.ItemData(index); }
-QString LiveSetup::cmbCityText() const { return live().cmbCity.Text(); }
-int LiveSetup::chkAllahAkbar() const { return live().chkAllahAkbar.Value(); }
-int LiveSetup::chkOldAthan() const { return live().chkOldAthan.Value(); }
-int LiveSetup::chkAfterAthan() const { return live().chkAfterAthan.Value(); }
-int LiveSetup::chkIqama() const { return live().chkIqama.Value(); }
-int LiveSetup::cmbAthanListIndex() const { return live().cmbAthan.ListIndex(); }
-int LiveSetup::cmbAthanListCount() const { return live().cmbAthan.ListCount(); }
+bool LiveSetup::OpDB() const { return settings_.OpDB.Value(); }
+bool LiveSetup::OpArabic() const { return settings_.OpArabic.Value(); }
+bool LiveSetup::opHijri() const { return settings_.opHijri.Value(); }
+int LiveSetup::chkTwoDates() const { return settings_.chkTwoDates.Value(); }
+int LiveSetup::cmbCountryListIndex() const { return settings_.cmbCountry.ListIndex(); }
+qint32 LiveSetup::cmbCountryItemData(int index) const { return settings_.cmbCountry.ItemData(index); }
+QString LiveSetup::cmbCityText() const { return settings_.cmbCity.Text(); }
+int LiveSetup::chkAllahAkbar() const { return settings_.chkAllahAkbar.Value(); }
+int LiveSetup::chkOldAthan() const { return settings_.chkOldAthan.Value(); }
+int LiveSetup::chkAfterAthan() const { return settings_.chkAfterAthan.Value(); }
+int LiveSetup::chkIqama() const { return settings_.chkIqama.Value(); }
+int LiveSetup::cmbAthanListIndex() const { return settings_.cmbAthan.ListIndex(); }
+int LiveSetup::cmbAthanListCount() const { return settings_.cmbAthan.ListCount(); }
 void LiveSetup::setCmbAthanListIndex(int index)
 {
     try {
-        live().cmbAthan.setListIndex(index);
+        settings_.cmbAthan.setListIndex(index);
     } catch (const Settings::InvalidValue &) {
         // an empty list (the window not loaded) keeps its position
     }
 }
-int LiveSetup::cmbAthanFajerListIndex() const { return live().cmbAthanFajer.ListIndex(); }
-int LiveSetup::cmbAthanFajerListCount() const { return live().cmbAthanFajer.ListCount(); }
-QString LiveSetup::txtSohour() const { return live().txtSohour.Text(); }
-QString LiveSetup::txtImsak() const { return live().txtImsak.Text(); }
-QString LiveSetup::txtAzkar() const { return live().txtAzkar.Text(); }
-QString LiveSetup::txtIshaDelay() const { return live().txtIshaDelay.Text(); }
+int LiveSetup::cmbAthanFajerListIndex() const { return settings_.cmbAthanFajer.ListIndex(); }
+int LiveSetup::cmbAthanFajerListCount() const { return settings_.cmbAthanFajer.ListCount(); }
+QString LiveSetup::txtSohour() const { return settings_.txtSohour.Text(); }
+QString LiveSetup::txtImsak() const { return settings_.txtImsak.Text(); }
+QString LiveSetup::txtAzkar() const { return settings_.txtAzkar.Text(); }
+QString LiveSetup::txtIshaDelay() const { return settings_.txtIshaDelay.Text(); }
 void LiveSetup::switchReadQuranOff()
 {
-    if (live().chkReadQuran.Value() != 0)
-        live().chkReadQuran.setValue(0);
+    if (settings_.chkReadQuran.Value() != 0)
+        settings_.chkReadQuran.setValue(0);
 }
 
 // ---- current city -----------------------------------------------------------------------------------
@@ -161,7 +155,7 @@ void WindowPlayerHost::SetPreviewCaption(const QString &button, const QString &a
 
 void WindowPlayerHost::StopLectureStream() { StopLecture(); }
 
-bool WindowPlayerHost::OwnVolume() const { return live().chkAudio.Value() == 1; }
+bool WindowPlayerHost::OwnVolume() const { return settings_.chkAudio.Value() == 1; }
 
 qint32 WindowPlayerHost::SliderVolume() const { return f_ ? f_->sVolume->value() : 0; }
 
@@ -278,8 +272,8 @@ private:
 class ProgramNeighbours final : public SchedulerNeighbours {
 public:
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
-                      Outbox::Store &outbox)
-        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox)
+                      Outbox::Store &outbox, const Settings::SetupModel &settings)
+        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), settings_(settings)
     {
     }
     void CheckMemos() override
@@ -293,7 +287,7 @@ public:
     // our own code, never run
     AthanPack DownloadAthanPack() override
     {
-        return Online::DownloadAthanPack(Common::GetMirrorSite(false), Settings::live().OpArabic.Value())
+        return Online::DownloadAthanPack(Common::GetMirrorSite(false), settings_.OpArabic.Value())
                    ? AthanPack::Fetched
                    : AthanPack::NotFetched;
     }
@@ -306,21 +300,23 @@ private:
     PrayerRecitation &recitation_;
     OccasionLine &line_;
     Outbox::Store &outbox_;
+    const Settings::SetupModel &settings_;
 };
 
 } // namespace
 
 // ---- the wiring -------------------------------------------------------------------------------------
 
-SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases)
-    : player_(player), sound_(player), calendar_(databases.cnDozade.name()),
+SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases,
+                                 Settings::SetupModel &settings)
+    : player_(player), settings_(settings), setup_(settings), sound_(player), calendar_(databases.cnDozade.name()),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_)),
       outbox_(databases.cnDozade.name()),
       memos_(std::make_unique<MemoScheduler>(databases.cnDozade.name(), outbox_, memoActions_)),
       verses_(databases.cnHolyQuran.name()),
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
-    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_);
+    neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_, settings_);
     scheduler_->setNeighbours(neighbours_.get());
 }
 
@@ -350,7 +346,7 @@ SchedulerWiring::~SchedulerWiring()
     if (lentToSettings) {
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
-        Settings::live().setPlayerState(nullptr);
+        settings_.setPlayerState(nullptr);
         Settings::install(static_cast<Common::ProgramState *>(nullptr));
     }
 }
@@ -380,11 +376,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     Common::setIsSummerErrorSink([s](const QString &caption, int colour) {
         s->ShowDateLineError(caption, static_cast<quint32>(colour));
     });
-    host_ = std::make_unique<WindowPlayerHost>(f);
+    host_ = std::make_unique<WindowPlayerHost>(f, settings_);
     // the one player state main made: the player's flags, read by the alarms, set by the
     // settings' continuous-reading box and Quran preview, reset by the main window's load
     frmPlayer::instance().setState(&player_);
-    Settings::live().setPlayerState(&player_);
+    settings_.setPlayerState(&player_);
     f->setPlayerState(&player_);
 
     // the main window's load
@@ -433,11 +429,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
         }
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::CheckSubscribeEmaillist, [] {
+    mainLoad.setAction(MainLoad::StepId::CheckSubscribeEmaillist, [this] {
         const double soundControl = Common::BoxNumber(Platform::GetSetting(
             Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"), QStringLiteral("0")));
         try {
-            live().chkAudio.setValue(static_cast<int>(soundControl));
+            settings_.chkAudio.setValue(static_cast<int>(soundControl));
         } catch (const Settings::InvalidValue &) {
         }
         return true;

@@ -14,6 +14,7 @@
 #include "platform/windows/systray.h"
 #include "scheduler/mci.h"
 #include "scheduler/mcivirtual.h"
+#include "settings/setupmodel.h"
 
 #include <QDateTime>
 
@@ -28,7 +29,7 @@ struct StartedProgram {
         Mci::setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
-        scheduler = std::make_unique<App::SchedulerWiring>(player, databases);
+        scheduler = std::make_unique<App::SchedulerWiring>(player, databases, settings);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray, hosts);
         return load.run();
     }
@@ -39,10 +40,12 @@ struct StartedProgram {
     mSystray::Tray tray;
     // the program's open databases; made before, and ended after, the wiring that reads them
     DataBase::Databases databases;
+    // the live settings, as main() owns them: they outlive the wiring and its windows
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     std::unique_ptr<App::AutomationWiring> automation;
     std::unique_ptr<App::SchedulerWiring> scheduler;
     // what the wiring installs, as main() owns it: ended before the scheduler and the databases
-    App::ProgramHosts hosts;
+    App::ProgramHosts hosts{settings};
     MainLoad::Sequence load{program};
     frmMain *form = nullptr;
 };

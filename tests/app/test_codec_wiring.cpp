@@ -2,6 +2,7 @@
 // starts the real installer from beside the program, without waiting for it, and the installer
 // puts the codec into the user's tree; the volume button opens the desktop's volume control, or
 // says in the user's words that this computer has none.
+#include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -61,8 +62,9 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Common::PlayerState player;
     mSystray::Tray tray;
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    App::ProgramHosts hosts(settings);
     MainLoad::Sequence load(program);
     frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());

@@ -209,8 +209,9 @@ protected:
         databases = new DataBase::Databases;
         tray = new mSystray::Tray;
         automation = new App::AutomationWiring(program);
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        hosts = new App::ProgramHosts(*settings);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -265,6 +266,8 @@ protected:
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline DataBase::Databases *databases = nullptr;
@@ -332,7 +335,7 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
     for (const QDate d : {QDate(2000, 2, 29), QDate(2000, 7, 15)}) {
         Common::DayTimes t{};
         std::int16_t status = 0;
-        Common::CalcTimes(makkah, d, false, Settings::live().txtIshaDelay.Text(), t, status);
+        Common::CalcTimes(makkah, d, false, settings->txtIshaDelay.Text(), t, status);
         // the day picked in the month grid: its Click shows the day's row
         w->Calendar1->setSDate(CalendarGrid::FormatDate(QDate(2024, d.month(), d.day()), QLocale()));
         EXPECT_EQ(w->T[0]->text(), t[Common::Prayer::Fajer].toString(QStringLiteral("HH:mm")));
@@ -395,7 +398,7 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     frmDB *editor = openEditor();
     ASSERT_NE(editor, nullptr);
     answeringFirst([&] { editor->cmdCreate->click(); });
-    Settings::live().OpDB.setValue(true);
+    settings->OpDB.setValue(true);
 
     form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
     settle();
@@ -477,8 +480,8 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     EXPECT_EQ(printed1.readAll(), before);
     EXPECT_EQ(QDir(QFileInfo(pdf).absolutePath()).entryList({QFileInfo(pdf).fileName() + QStringLiteral(".*")}, QDir::Files),
               QStringList{});
-    Settings::live().OpDB.setValue(false);
-    Settings::live().OpCalc.setValue(true);
+    settings->OpDB.setValue(false);
+    settings->OpCalc.setValue(true);
 }
 
 // A city on summer time (Invercargill, an hour ahead from late September to early April, its
@@ -487,7 +490,7 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
 TEST_F(FixedTimesProgram, ASummerTimeCitysExportedYearImportsBackAsTheSameTimes)
 {
     ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
-    Settings::SetupModel &live = Settings::live();
+    Settings::SetupModel &live = *settings;
     const auto makeCurrent = [&live](const QString &country, const QString &city) {
         live.cmbCountry.setText(country);
         live.cmbCountry_Click();
@@ -577,8 +580,8 @@ TEST_F(FixedTimesProgram, ASummerTimeCitysExportedYearImportsBackAsTheSameTimes)
 TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
 {
     ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
-    Settings::live().OpArabic.setValue(true);
-    Settings::live().OpEnglish.setValue(false);
+    settings->OpArabic.setValue(true);
+    settings->OpEnglish.setValue(false);
     form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
     settle();
     frmList *w = frmList::instance();
@@ -586,7 +589,7 @@ TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
     w->Form_Paint();
     ASSERT_EQ(w->pList->headerItem()->text(6), QStringLiteral("الفجر"));
     for (const bool hijri : {false, true}) {
-        Settings::live().opHijri.setValue(hijri);
+        settings->opHijri.setValue(hijri);
         w->FillMonthNames();
         ASSERT_GE(w->pList->topLevelItemCount(), 28);
         const QString pdf = QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-print-arabic%1.pdf")
@@ -613,9 +616,9 @@ TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
             found = found || row.match(l).hasMatch();
         EXPECT_TRUE(found) << (hijri ? "Hijri" : "Gregorian");
     }
-    Settings::live().opHijri.setValue(false);
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings->opHijri.setValue(false);
+    settings->OpArabic.setValue(false);
+    settings->OpEnglish.setValue(true);
     w->FillMonthNames();
 }
 
@@ -625,8 +628,8 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
     frmDB *w = openEditor();
     ASSERT_NE(w, nullptr);
     const auto picture = [w](bool arabic) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        settings->OpArabic.setValue(arabic);
+        settings->OpEnglish.setValue(!arabic);
         w->hide();
         frmDB::Open(program);
         settle();
@@ -656,8 +659,8 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
     EXPECT_GT(w->Frame2->x(), w->Calendar1->x());
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-english.png")));
     EXPECT_TRUE(arabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-arabic.png")));
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings->OpArabic.setValue(false);
+    settings->OpEnglish.setValue(true);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ QString boxes()
 TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
 {
     ASSERT_NE(program, nullptr);
-    Settings::SetupModel &m = Settings::live();
+    Settings::SetupModel &m = program->settings;
     ASSERT_TRUE(m.cmdApply_Click()); // a file with every key to begin with
     const QByteArray before = readFile(home() + "/Rovuzu.ini");
     ASSERT_TRUE(before.contains("AfterAthan="));
@@ -153,7 +153,7 @@ TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
 TEST(FullDisk, SettingsApplyNeverWritesThroughALinkInPlaceOfTheSettingsFile)
 {
     ASSERT_NE(program, nullptr);
-    Settings::SetupModel &m = Settings::live();
+    Settings::SetupModel &m = program->settings;
     ASSERT_TRUE(m.cmdApply_Click());
     const QString ini = home() + "/Rovuzu.ini";
     QTemporaryDir outside;

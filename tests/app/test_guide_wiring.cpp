@@ -1,6 +1,7 @@
 // The prayer-period guide in the started program: opened by the main window's Ruruz Guide button
 // and the settings window's iqama button, showing the main window's times, and the minutes typed
 // into it counting for the running scheduler at once. In virtual time, every sound two seconds.
+#include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -47,8 +48,9 @@ protected:
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         tray = new mSystray::Tray;
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        hosts = new App::ProgramHosts(*settings);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -73,6 +75,8 @@ protected:
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};

@@ -75,8 +75,9 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     Common::PlayerState player;
     mSystray::Tray tray;
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    App::ProgramHosts hosts(settings);
     MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
@@ -89,17 +90,16 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     ASSERT_TRUE(live.isListening());
     Common::MirrorSites[0] = deadSite();
     Common::MirrorSites[1] = live.site();
-    Settings::SetupModel &settings = Settings::live();
     ASSERT_GE(settings.cmbMirror.ListCount(), 2);
     settings.cmbMirror.setListIndex(0);
 
     // within three minute boundaries of the last pass (the start) nothing is checked
     Common::LastMirrorCheck = Platform::clock().now();
-    EXPECT_EQ(Settings::live().MirrorSite(), Common::MirrorSites[0]);
+    EXPECT_EQ(settings.MirrorSite(), Common::MirrorSites[0]);
     EXPECT_EQ(live.requests, 0);
 
     Common::LastMirrorCheck = Platform::clock().now().addSecs(-180);
-    EXPECT_EQ(Settings::live().MirrorSite(), live.site()); // what the help link is made of
+    EXPECT_EQ(settings.MirrorSite(), live.site()); // what the help link is made of
     EXPECT_EQ(live.requests, 1);
     EXPECT_TRUE(live.request.startsWith("GET /Ver.asp "));
     EXPECT_EQ(settings.cmbMirror.ListIndex(), 1);

@@ -387,8 +387,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
          }},
     };
     for (bool arabic : {false, true}) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        program->settings.OpArabic.setValue(arabic);
+        program->settings.OpEnglish.setValue(!arabic);
         const char *language = arabic ? "arabic" : "english";
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.window) + " " + language);
@@ -430,8 +430,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 
     // stories: walking through the encyclopedia's parts, the focus included, opens nothing; a
     // click on one is the user asking for its page, and the stand-in sees the browser called
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    program->settings.OpArabic.setValue(false);
+    program->settings.OpEnglish.setValue(true);
     click("cmdStories");
     frmStories *w = frmStories::instance();
     ASSERT_NE(w, nullptr);
@@ -459,8 +459,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
 {
     ASSERT_TRUE(loaded);
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    program->settings.OpArabic.setValue(false);
+    program->settings.OpEnglish.setValue(true);
     // the pass's boxes are answered without a user: the log keeps what they said
     program->program.LoggingOn = true;
     Common::installLog(&program->program);
@@ -469,7 +469,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     const QString egypt = Platform::Paths::caseBlind(Platform::Paths::programFolder(), QStringLiteral("ATH_EGY1.mp3"));
     ASSERT_TRUE(QFile::exists(egypt));
     ASSERT_TRUE(QFile::remove(egypt));
-    Settings::live().cmbAthan.setListIndex(2); // that muezzin
+    program->settings.cmbAthan.setListIndex(2); // that muezzin
     MainScheduler &s = program->scheduler->scheduler();
     const QTime zuhr = QTime::fromString(s.TimeText[1].left(5), QStringLiteral("HH:mm"));
     ASSERT_TRUE(zuhr.isValid()) << qPrintable(s.TimeText[1]);
@@ -495,7 +495,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     const QString logged = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(logged.contains(missing)) << qPrintable(logged.right(2000));
     EXPECT_FALSE(logged.contains(QStringLiteral("download Athan Files?"))) << qPrintable(logged.right(2000));
-    EXPECT_EQ(Settings::live().cmbAthan.ListIndex(), 0);
+    EXPECT_EQ(program->settings.cmbAthan.ListIndex(), 0);
     program->program.LoggingOn = false;
     Common::installLog(nullptr);
     EXPECT_TRUE(outsideCalls().isEmpty()) << qPrintable(outsideCalls().join(u'\n'));
@@ -507,8 +507,8 @@ TEST_F(ContentWindows, TheCallerIdAndTwoLocationWindowsShowTheShippedDiallingCod
 {
     ASSERT_TRUE(loaded);
     for (bool arabic : {false, true}) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        program->settings.OpArabic.setValue(arabic);
+        program->settings.OpEnglish.setValue(!arabic);
         const QString language = arabic ? QStringLiteral("arabic") : QStringLiteral("english");
         ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCID")));
         pump(200);

@@ -91,7 +91,7 @@ TEST(OnlineWiring, AMissingRequiredSoundIsFetchedAtStartAndTheAthanPackOnRequest
     EXPECT_EQ(programFile("Velkaran.mp3"), QByteArray("velkaran recitation"));
     EXPECT_EQ(programFile("Aqsa.mp3"), QByteArray("aqsa recitation"));
     // the muezzin list's "Velkaran" now plays from the pack, without a question
-    Settings::live().cmbAthan.setListIndex(8);
+    program.settings.cmbAthan.setListIndex(8);
     Common::ClearRecentBoxes();
     const QString chosen = program.scheduler->scheduler().SelectAthan(1);
     EXPECT_TRUE(chosen.endsWith(QStringLiteral("Velkaran.mp3"))) << chosen.toStdString();

@@ -1,5 +1,6 @@
 // The program's hosts: what a wiring installs into the libraries lives in the owner that main
 // made for it, goes when that owner goes, and never takes a later wiring's seams with it.
+#include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -49,7 +50,8 @@ TEST(ProgramHosts, PartsEndLastMadeFirst)
 {
     std::vector<int> ended;
     {
-        App::ProgramHosts hosts;
+        Settings::SetupModel settings;
+        App::ProgramHosts hosts(settings);
         for (int i = 1; i <= 3; ++i)
             hosts.make<Part>(ended, i);
         EXPECT_TRUE(ended.empty());
@@ -94,7 +96,7 @@ TEST(ProgramHosts, ASeamIsTakenBackOnlyWhileItIsStillTheOwners)
 struct WiredProgram {
     WiredProgram()
     {
-        hosts = std::make_unique<App::ProgramHosts>();
+        hosts = std::make_unique<App::ProgramHosts>(settings);
         App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, *hosts);
     }
     Common::ProgramState program;
@@ -102,7 +104,8 @@ struct WiredProgram {
     Common::PlayerState player;
     mSystray::Tray tray;
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler{player, databases};
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler{player, databases, settings};
     std::unique_ptr<App::ProgramHosts> hosts;
     MainLoad::Sequence load{program};
 };

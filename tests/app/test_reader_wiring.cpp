@@ -44,10 +44,10 @@ void settle()
     }
 }
 
-void setLanguage(bool arabic)
+void setLanguage(Settings::SetupModel &settings, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
 }
 
 // A tenth of a second of silence as a WAV file.
@@ -69,7 +69,7 @@ QByteArray silence()
 
 frmHolyQuran *openedFromMainWindow(StartedProgram &program, bool arabic)
 {
-    setLanguage(arabic);
+    setLanguage(program.settings, arabic);
     program.form->RefreshOpeners();
     QPushButton *button = program.form->buttons.value(QStringLiteral("cmdRead"));
     EXPECT_TRUE(button && button->isEnabled());
@@ -227,7 +227,7 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     closeReader(w);
 
     // the search window's recite command opens the reader with its pickers on the verse
-    setLanguage(false);
+    setLanguage(program.settings, false);
     program.form->RefreshOpeners();
     program.form->buttons.value(QStringLiteral("cmdQuran"))->click();
     settle();

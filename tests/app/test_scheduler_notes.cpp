@@ -85,8 +85,9 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     mSystray::Tray tray;
     DataBase::Databases databases;
     App::AutomationWiring automation(program);
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    App::ProgramHosts hosts(settings);
     MainLoad::Sequence load{program};
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
@@ -109,8 +110,8 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     Platform::setReportSink([](const QString &prompt, const QString &title) { Common::ShowMsgBox(prompt, 0, title); });
     NoSystemBus power;
     exWindows::setPowerControl(&power);
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings.OpArabic.setValue(false);
+    settings.OpEnglish.setValue(true);
 
     const QTime zuhr = Sched::ParseTimeText(scheduler.scheduler().TimeText[1]);
     ASSERT_TRUE(zuhr.isValid());

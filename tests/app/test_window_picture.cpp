@@ -42,10 +42,10 @@
 
 namespace {
 
-QImage grabIn(frmMain &f, bool arabic)
+QImage grabIn(Settings::SetupModel &settings, frmMain &f, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
     f.Form_Paint();
     f.AdjustButtons();
     Platform::TimerHub::instance().advance(2000); // a turn of the status line
@@ -66,8 +66,9 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Common::PlayerState player;
     mSystray::Tray tray;
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    App::ProgramHosts hosts(settings);
     MainLoad::Sequence load(program);
     frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
@@ -94,14 +95,14 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Platform::TimerHub::instance().advance(10000);
     ASSERT_NE(f->Image1->pixmap().cacheKey(), QPixmap().cacheKey());
 
-    const QImage english = grabIn(*f, false);
+    const QImage english = grabIn(settings, *f, false);
     EXPECT_EQ(f->lShow->text(), QStringLiteral("In the Name of God"));
     EXPECT_EQ(f->pBarCap->text(), QStringLiteral("33%"));
     const int fajerLeftEnglish = f->lT[0]->x();
     ASSERT_EQ(Common::FormTag(f), QStringLiteral("English"));
     EXPECT_EQ(f->lName[0]->text(), QStringLiteral("Fajer"));
     EXPECT_TRUE(f->lMsg->text().contains(QStringLiteral("Zuhr"))) << f->lMsg->text().toStdString();
-    const QImage arabic = grabIn(*f, true);
+    const QImage arabic = grabIn(settings, *f, true);
     ASSERT_EQ(Common::FormTag(f), QStringLiteral("Arabic"));
     EXPECT_EQ(f->lName[0]->text(), QStringLiteral("الفجر"));
     EXPECT_NE(f->lT[0]->x(), fajerLeftEnglish); // mirrored
@@ -140,8 +141,8 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     const QImage aboutArabic = about->grab().toImage();
     EXPECT_TRUE(about->ScrollMsg->text().startsWith(QStringLiteral("بسم الله")));
     const int linkLeftArabic = about->Label1->x();
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings.OpArabic.setValue(false);
+    settings.OpEnglish.setValue(true);
     about->hide();
     about->show();
     const QImage aboutEnglish = about->grab().toImage();

@@ -86,8 +86,9 @@ protected:
 
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        hosts = new App::ProgramHosts(*settings);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
@@ -145,7 +146,7 @@ protected:
         CitySetup::CityStore *city = CitySetup::CurrentCity();
         Common::DayTimes t{};
         std::int16_t status = 0;
-        if (!city || !city->CalcDayTimes(clock.now().date(), Settings::live().txtIshaDelay.Text(), t, status))
+        if (!city || !city->CalcDayTimes(clock.now().date(), settings->txtIshaDelay.Text(), t, status))
             return out;
         const int asr = city->OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
         const int engine[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, asr,
@@ -163,6 +164,8 @@ protected:
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline CityOverride *cities = nullptr;
@@ -202,7 +205,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     EXPECT_EQ(form->TrayTipText, s.CountdownText);
     // the profile's own volume: the slider's level and the choice to use it
     EXPECT_EQ(form->sVolume->value(), 20);
-    EXPECT_EQ(Settings::live().chkAudio.Value(), 1);
+    EXPECT_EQ(settings->chkAudio.Value(), 1);
     // the content pack was unpacked and removed
     EXPECT_TRUE(QFileInfo(Platform::Paths::inProgram(QStringLiteral("Doaa/list.txt"))).isFile());
     EXPECT_FALSE(QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Doaa.tar"))));
@@ -214,7 +217,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the whole-Quran option stays on: its database is open, and holds no verse recording, so
     // Quran before prayer reads the play list
     EXPECT_TRUE(databases->cnHolyQuran.isOpen());
-    EXPECT_EQ(Settings::live().chkQuran.Value(), 1);
+    EXPECT_EQ(settings->chkQuran.Value(), 1);
     EXPECT_FALSE(SqlVerseAudio(databases->cnHolyQuran.name()).hasRecordings());
     {
         // one recording is enough for the verse-by-verse recitation
@@ -226,7 +229,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the sura table and the system's name on the settings window
     EXPECT_EQ(Common::SoraAyatCount[0], 7);
     EXPECT_EQ(Common::SoraAyatCount[113], 6);
-    EXPECT_EQ(Settings::live().OS.Caption(), QStringLiteral("OS Ver ") + MainWindow::OSName);
+    EXPECT_EQ(settings->OS.Caption(), QStringLiteral("OS Ver ") + MainWindow::OSName);
     // a consistent city: the validity check asks nothing (the first load of the country only
     // tells that the standard values were taken)
     for (const QString &box : cityBoxes())
@@ -263,7 +266,7 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
     ASSERT_GT(due, clock.now());
 
     // the pop-up after the announcement, counted on its way to the pop-up windows
-    Settings::live().chkAllahAkbar.setValue(1);
+    settings->chkAllahAkbar.setValue(1);
     int popups = 0;
     const auto popup = scheduler->display().athanPopup;
     ASSERT_TRUE(popup);
@@ -315,7 +318,7 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     const size_t before = sound->plays.size();
     // continuous random reading is on (Listen > Quran(Random)) and ends with the stop
     form->menu.value(QStringLiteral("mnReadQuran"))->trigger();
-    ASSERT_EQ(Settings::live().chkReadQuran.Value(), 1);
+    ASSERT_EQ(settings->chkReadQuran.Value(), 1);
     ASSERT_TRUE(form->menu.value(QStringLiteral("mnReadQuran"))->isChecked());
     // the menu's Stop Playing, chosen half a second into a test play of the athan
     Platform::HubTimer stopper(QStringLiteral("test.stop"));
@@ -338,7 +341,7 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     EXPECT_LT(stoppedAfter, 700);
     EXPECT_TRUE(player.PlayStopped);
     EXPECT_FALSE(player.PlayerBusy);
-    EXPECT_EQ(Settings::live().chkReadQuran.Value(), 0);
+    EXPECT_EQ(settings->chkReadQuran.Value(), 0);
     EXPECT_FALSE(player.ReadQuranRandom);
     EXPECT_FALSE(form->menu.value(QStringLiteral("mnReadQuran"))->isChecked());
 }
@@ -510,7 +513,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     const QString rows = dump();
     boxes().clear();
     cityBoxes().clear();
-    Settings::live().Form_Load();
+    settings->Form_Load();
     EXPECT_TRUE(city->isStandIn());
     EXPECT_NE(city->txtCity.Text, QStringLiteral("Mumbai"));
     EXPECT_EQ(city->lastLoad(), CitySetup::LoadResult::Loaded);
@@ -525,7 +528,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     EXPECT_EQ(dump(), rows);
 
     writeIni(original);
-    Settings::live().Form_Load();
+    settings->Form_Load();
     EXPECT_FALSE(city->isStandIn());
     EXPECT_EQ(city->txtCity.Text, QStringLiteral("Mumbai"));
 }
