@@ -1,6 +1,7 @@
 // Speed of one whole automatic setup: the current city (Cairo) fitted to the times the main
 // window shows, every candidate computed by the running program's scheduler, the answer "Don't
 // Agree !" (the restore and its last computation included). Goal: under 200 ms.
+#include "mainwindow/openers.h"
 #include "settings/setupmodel.h"
 #include "mainwindow/windows/frmmain.h"
 
@@ -81,7 +82,8 @@ int main(int argc, char **argv)
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    App::ProgramHosts hosts(settings);
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     if (!load.run() || !CitySetup::CurrentCity()) {

@@ -193,12 +193,12 @@ void MemoLink::tell(const QString &prompt, const QString &title)
 
 bool CalendarLink::canCheckTime() const
 {
-    return MainWindow::openers().has(QStringLiteral("CheckTime_Click"));
+    return openers_.has(QStringLiteral("CheckTime_Click"));
 }
 
 bool CalendarLink::checkTime()
 {
-    return MainWindow::openers().open(QStringLiteral("CheckTime_Click"));
+    return openers_.open(QStringLiteral("CheckTime_Click"));
 }
 
 bool CalendarLink::accessInternet()
@@ -229,8 +229,8 @@ namespace {
 // The links that the calendar windows are handed and keep, and the fixed-times host; the
 // windows opened with them go with them.
 struct CalendarHosts final : Wired {
-    CalendarHosts(DataBase::Databases &databases, Settings::SetupModel &settings)
-        : calendarLink(settings), memoLink(settings), fixedTimes(databases.cnDozade, settings)
+    CalendarHosts(DataBase::Databases &databases, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : calendarLink(settings, openers), memoLink(settings), fixedTimes(databases.cnDozade, settings)
     {
     }
     ~CalendarHosts() override
@@ -258,7 +258,7 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
     delete StandingWindow<frmMemo>();
     delete StandingWindow<frmEvents>();
     delete StandingWindow<frmCalendar>();
-    CalendarHosts *w = &hosts.make<CalendarHosts>(databases, hosts.settings());
+    CalendarHosts *w = &hosts.make<CalendarHosts>(databases, hosts.settings(), hosts.openers());
     w->calendarLink.useDatabases(&databases);
     w->calendarLink.useProgramState(&state);
     w->calendarLink.useMemoLink(&w->memoLink);
@@ -267,7 +267,7 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
     FixedTimes::installHost(&w->fixedTimes);
     frmList::hooks().settings = [&live = hosts.settings()] { return LiveTimetableSettings(live); };
     // the user's timetable has a timetable of its own: the automation's hidden one never moves
-    MainWindow::openers().set(QStringLiteral("frmList"), [&state] {
+    hosts.openers().set(QStringLiteral("frmList"), [&state] {
         try {
             frmList::Open(state);
         } catch (...) {
@@ -275,18 +275,18 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
         }
     });
     // the fixed prayer-times editor, after the main window's Data question
-    MainWindow::openers().set(QStringLiteral("frmDB"), [&state] {
+    hosts.openers().set(QStringLiteral("frmDB"), [&state] {
         try {
             frmDB::Open(state);
         } catch (...) {
             // an editor that cannot open leaves the caller as it was
         }
     });
-    MainWindow::openers().set(QStringLiteral("frmCalendar"), [w, &state] {
+    hosts.openers().set(QStringLiteral("frmCalendar"), [w, &state] {
         if (frmCalendar *c = frmCalendar::Open(w->calendarLink, state))
             w->calendar = c;
     });
-    MainWindow::openers().set(QStringLiteral("frmEvents"), [w, &state] {
+    hosts.openers().set(QStringLiteral("frmEvents"), [w, &state] {
         if (frmEvents *e = frmEvents::Open(w->calendarLink, w->occasions, state))
             w->events = e;
     });
@@ -298,7 +298,7 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
             c->AdjustHijri(true);
         }
     };
-    MainWindow::openers().set(QStringLiteral("AdjustHijri"), adjustHijri);
+    hosts.openers().set(QStringLiteral("AdjustHijri"), adjustHijri);
 }
 
 } // namespace App

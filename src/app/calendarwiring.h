@@ -17,6 +17,9 @@ namespace DataBase {
 class Databases;
 }
 
+namespace MainWindow {
+class Openers;
+}
 namespace Settings {
 class SetupModel;
 }
@@ -34,8 +37,12 @@ TimetableSettings LiveTimetableSettings(const Settings::SetupModel &live);
 // database, the network's state, the program's message box and the main window's commands.
 class CalendarLink : public Calendar::CalendarHost {
 public:
-    // settings: the live settings (not owned).
-    explicit CalendarLink(Settings::SetupModel &settings) : settings_(settings) {}
+    // settings: the live settings; openers: the main window's commands (the clock check); neither
+    // owned.
+    CalendarLink(Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : settings_(settings), openers_(openers)
+    {
+    }
     // The program's open databases, whose main database holds the memos (not owned).
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The program's state, which the memo editor's opening obeys (not owned).
@@ -63,6 +70,7 @@ public:
 
 private:
     Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
     DataBase::Databases *databases_ = nullptr;
     const Common::ProgramState *state_ = nullptr;
     MemoLink *memo_ = nullptr;

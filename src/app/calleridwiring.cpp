@@ -170,7 +170,7 @@ void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, 
         // an application that ends without its event loop's quit still closes the line first
         QObject::connect(app, &QObject::destroyed, &s->context, [s] { s->unload(); });
     }
-    MainWindow::openers().set(QStringLiteral("frmCID"), [s] { s->open(); });
+    hosts.openers().set(QStringLiteral("frmCID"), [s] { s->open(); });
 }
 
 } // namespace App

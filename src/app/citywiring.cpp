@@ -149,8 +149,8 @@ public:
 // settings and city windows of its guide.
 class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
 public:
-    AppAutoSetupHost(SchedulerWiring &scheduler, Settings::SetupModel &settings)
-        : scheduler_(scheduler), settings_(settings)
+    AppAutoSetupHost(SchedulerWiring &scheduler, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : scheduler_(scheduler), settings_(settings), openers_(openers)
     {
     }
     bool dataSourceIsTable() override { return settings_.OpDB.Value(); }
@@ -168,7 +168,7 @@ public:
         if (cityWindow())
             cityWindow()->showStore();
     }
-    void showSettingsWindow() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
+    void showSettingsWindow() override { openers_.open(QStringLiteral("frmSetup")); }
     void showCityWindow() override
     {
         if (cityWindow())
@@ -178,6 +178,7 @@ public:
 private:
     SchedulerWiring &scheduler_;
     Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
 };
 
 // The two-location window's clocks are the main window's analogue clock, each drawn inside its
@@ -223,8 +224,8 @@ struct EngineReports final : Wired {
 
 // The current city's hosts, and the two-location window that keeps one of them.
 struct CityHosts final : Wired {
-    CityHosts(SchedulerWiring &scheduler, Settings::SetupModel &settings)
-        : host(settings), autoSetup(scheduler, settings), twoPlaces(settings)
+    CityHosts(SchedulerWiring &scheduler, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : host(settings), autoSetup(scheduler, settings, openers), twoPlaces(settings)
     {
     }
     ~CityHosts() override
@@ -273,7 +274,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
     // a two-location window of an earlier wiring keeps that wiring's host: it goes first
     delete StandingWindow<frmGIS>();
     Settings::SetupModel &settings = hosts.settings();
-    CityHosts &w = hosts.make<CityHosts>(scheduler, settings);
+    CityHosts &w = hosts.make<CityHosts>(scheduler, settings, hosts.openers());
     CitySetup::install(&w.host);
     CitySetup::install(&w.network);
     CitySetup::install(&w.desktop);
@@ -282,7 +283,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
     Settings::install(&w.city);
 
     // the main window's City Setup entry: the current city, read again from the settings
-    MainWindow::openers().set(QStringLiteral("frmCitySetup"), [] {
+    hosts.openers().set(QStringLiteral("frmCitySetup"), [] {
         if (!cityWindow())
             return;
         Common::ShowForm(cityWindow());
@@ -291,7 +292,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
         cityWindow()->showStore();
     });
     // the main window's Qibla command: the current city and Makkah side by side
-    MainWindow::openers().set(QStringLiteral("frmGIS"), [w = &w, &settings] {
+    hosts.openers().set(QStringLiteral("frmGIS"), [w = &w, &settings] {
         try {
             w->gis = frmGIS::Open(w->twoPlaces, settings.cmbCountry.Text(), settings.cmbCity.Text());
         } catch (...) {

@@ -202,8 +202,8 @@ std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases,
 {
     LibraryHosts &w = hosts.make<LibraryHosts>(databases);
     Library::installLibraryHost(&w.host);
-    MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
-    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { watched(frmHadeeth::Open(w->books())); });
+    hosts.openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
+    hosts.openers().set(QStringLiteral("frmHadeeth"), [w = &w] { watched(frmHadeeth::Open(w->books())); });
     DataBase::setDictionary(&w.dictionary);
     return [library = &w](const QString &text) {
         frmDictionary *window = library->openDictionary();

@@ -18,6 +18,7 @@
 #include "core/windows/windowkit.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/timesservice.h"
 #include "messaging/pdu.h"
 #include "platform/devices/machineid.h"
@@ -175,6 +176,8 @@ int main(int argc, char **argv)
     // the live settings of the run: loaded by the settings step, lent to every wiring and window
     // that reads them; made before, and ended after, everything they are lent to
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    // the main window's table of the other subsystems' windows and commands, filled by the wiring
+    MainWindow::Openers openers;
 
     // The automation answers from the first moment (placeholders until the program is ready).
     // Owning its bus name is the single-instance guard; the lock file serves without a bus.
@@ -195,7 +198,7 @@ int main(int argc, char **argv)
     App::SchedulerWiring scheduler(player, databases, settings);
     // what the wiring installs (hosts, links, services): it ends when main returns, after the
     // event loop, and before the scheduler and the databases it was lent
-    App::ProgramHosts hosts(settings);
+    App::ProgramHosts hosts(settings, openers);
     QPointer<frmMain> mainForm =
         App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases, tray, hosts);
     bool unloaded = false;

@@ -137,7 +137,7 @@ public:
     // the window's "On Top" command where one is wired; without it the flag alone is cleared
     void mOnTop_Click() override
     {
-        if (!MainWindow::openers().open(QStringLiteral("mOnTop_Click")))
+        if (!f_->openers().open(QStringLiteral("mOnTop_Click")))
             Common::AlwaysOnTop = false;
     }
     // the repeating wake-up call is the scheduler's as much as the window's
@@ -160,7 +160,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
                         ProgramHosts &hosts)
 {
     Settings::SetupModel &settings = hosts.settings();
-    auto *f = new frmMain;
+    MainWindow::Openers &openers = hosts.openers();
+    auto *f = new frmMain(openers);
     f->setTray(&tray);
     f->setSettingsHost(new MainSettings(f, settings));
     f->setProgramState(&mainLoad.state());
@@ -168,17 +169,17 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     new MainLink(f, scheduler);
 
     // the settings window, loaded hidden by the start-up
-    MainWindow::openers().set(QStringLiteral("frmSetup"), [] {
+    openers.set(QStringLiteral("frmSetup"), [] {
         if (frmSetup::instance())
             Common::ShowForm(frmSetup::instance());
     });
     // continuous random Quran: the settings box's own click does the rest
-    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [f, &settings] {
+    openers.set(QStringLiteral("ReadQuranRandom"), [f, &settings] {
         settings.chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
     });
     // azkar reminders on and off: only the live setting changes. The setting says which: the
     // menu has flipped its check mark before this runs, so the mark cannot tell
-    MainWindow::openers().set(QStringLiteral("Azkar"), [f, &settings] {
+    openers.set(QStringLiteral("Azkar"), [f, &settings] {
         QAction *a = f->menu.value(QStringLiteral("mAzkar"));
         const bool on = Common::BoxNumber(settings.txtAzkar.Text()) != 0;
         if (on) {
@@ -190,11 +191,11 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
     });
 
     // the window's own commands of the menu, the mute button and the speakers
-    MainWindow::openers().set(QStringLiteral("mOnTop_Click"), [f] { f->mOnTop_Click(); });
-    MainWindow::openers().set(QStringLiteral("mnMute_Click"), [f] { f->mnMute_Click(); });
-    MainWindow::openers().set(QStringLiteral("frmAbout"), [f] { f->ShowAbout(); });
+    openers.set(QStringLiteral("mOnTop_Click"), [f] { f->mOnTop_Click(); });
+    openers.set(QStringLiteral("mnMute_Click"), [f] { f->mnMute_Click(); });
+    openers.set(QStringLiteral("frmAbout"), [f] { f->ShowAbout(); });
     // the menu command says what it did; start-up's own run stays silent
-    MainWindow::openers().set(QStringLiteral("FixShortcuts"), [f] {
+    openers.set(QStringLiteral("FixShortcuts"), [f] {
         const bool placed = f->FixShortcuts();
         const bool arabic = Common::CurrentInterface().OpArabic;
         Common::ShowMsgBox(placed ? (arabic ? QStringLiteral("وضع مختصر البرنامج على سطح المكتب وفي التشغيل التلقائي.")
@@ -204,9 +205,9 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
                                             : QStringLiteral("The program's shortcuts could not be placed.")),
                            placed ? 64 : 48, QStringLiteral("Fix Shortcuts"));
     });
-    QObject::connect(f, &QObject::destroyed, [] {
+    QObject::connect(f, &QObject::destroyed, [&openers] {
         for (const char *name : {"mOnTop_Click", "mnMute_Click", "frmAbout", "FixShortcuts"})
-            MainWindow::openers().remove(QString::fromLatin1(name));
+            openers.remove(QString::fromLatin1(name));
     });
 
     MainWindow::PutWindowSteps(mainLoad, *f, args);

@@ -43,8 +43,8 @@ namespace {
 class ProgramMediaHost final : public Media::MediaHost {
 public:
     ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
-                     Settings::SetupModel &settings)
-        : state_(state), player_(player), tray_(tray), settings_(settings)
+                     Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : state_(state), player_(player), tray_(tray), settings_(settings), openers_(openers)
     {
     }
     int box(const QString &prompt, int buttons, const QString &title, int interval) override
@@ -69,7 +69,7 @@ public:
     }
     void setClosing() override { state_.Closing = true; }
     void setLecturePlaying(bool playing) override { player_.PlayingFlags[1] = playing; }
-    void open(const QString &window) override { MainWindow::openers().open(window); }
+    void open(const QString &window) override { openers_.open(window); }
     QString contentFolder(int index) override
     {
         return index >= 0 && index < 3 ? settings_.cmbCDs[index].Text() : QString();
@@ -93,6 +93,7 @@ private:
     Common::PlayerState &player_;
     const mSystray::Tray &tray_;
     Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
 };
 
 // The station list comes through the program's download call, with its window, and is used only
@@ -140,8 +141,8 @@ public:
 
 struct MediaHosts final : Wired {
     MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
-               Settings::SetupModel &settings)
-        : host(state, player, tray, settings)
+               Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : host(state, player, tray, settings, openers)
     {
     }
     ~MediaHosts() override
@@ -190,13 +191,13 @@ void showHelp()
 void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Common::PlayerState &player,
                const mSystray::Tray &tray, ProgramHosts &hosts)
 {
-    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, hosts.settings());
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, hosts.settings(), hosts.openers());
     Media::installMediaHost(&w.host);
     Media::installDownloader(&w.downloader);
     Media::installPowerSwitch(&w.power);
     Media::StreamPlayer::PreferGStreamer();
 
-    MainWindow::Openers &o = MainWindow::openers();
+    MainWindow::Openers &o = hosts.openers();
     o.set(QStringLiteral("frmRadio"), [] { frmRadio::Open(); });
     // the databases are main's and outlive every opener
     o.set(QStringLiteral("frmStories"), [&databases] { frmStories::Open(databases.cnStories.db()); });

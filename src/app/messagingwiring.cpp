@@ -248,8 +248,8 @@ void WireMessaging(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
     if (QCoreApplication::instance())
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &s->context,
                          [s] { s->unload(); });
-    MainWindow::openers().set(QStringLiteral("frmEmailSMS"), [s] { s->openNotifier(); });
-    MainWindow::openers().set(QStringLiteral("frmDirectSMS"), [s] { s->openDirect(); });
+    hosts.openers().set(QStringLiteral("frmEmailSMS"), [s] { s->openNotifier(); });
+    hosts.openers().set(QStringLiteral("frmDirectSMS"), [s] { s->openDirect(); });
 }
 
 } // namespace App

@@ -30,8 +30,9 @@ namespace {
 
 class AppChecksHost final : public Online::ChecksHost {
 public:
-    AppChecksHost(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings)
-        : state_(state), f_(f), settings_(settings)
+    AppChecksHost(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings,
+                  const MainWindow::Openers &openers)
+        : state_(state), f_(f), settings_(settings), openers_(openers)
     {
     }
 
@@ -73,7 +74,7 @@ public:
             *timedOut = MBoxMod::MBoxTimedOut;
         return answer;
     }
-    void ShowSettings() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
+    void ShowSettings() override { openers_.open(QStringLiteral("frmSetup")); }
     bool OpenUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
     void ShowWebView(const QString &address) override { frmWeb::Navigate(address); }
     void OpenApp() override
@@ -81,7 +82,7 @@ public:
         if (f_)
             f_->OpenApp();
     }
-    void AdjustHijri() override { MainWindow::openers().open(QStringLiteral("AdjustHijri")); }
+    void AdjustHijri() override { openers_.open(QStringLiteral("AdjustHijri")); }
     void SetTips(const QStringList &tips) override
     {
         if (f_)
@@ -92,12 +93,14 @@ private:
     const Common::ProgramState &state_;
     QPointer<frmMain> f_;
     Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
 };
 
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
-    ChecksHosts(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings)
-        : host(state, f, settings), form(f), schedule(version, [this]() -> bool & {
+    ChecksHosts(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings,
+                const MainWindow::Openers &openers)
+        : host(state, f, settings, openers), form(f), schedule(version, [this]() -> bool & {
               return form ? form->UpgradeRequested : noRequest;
           })
     {
@@ -133,18 +136,18 @@ void openEvaluation()
 
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, ProgramHosts &hosts)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, hosts.settings());
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, hosts.settings(), hosts.openers());
     Online::install(&w.host);
     Online::install(&w.timeService);
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
-    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
+    hosts.openers().set(QStringLiteral("CheckTime_Click"), [] { Online::CheckServerTime(true); });
     // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
-    MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
-    MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
-    MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
+    hosts.openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
+    hosts.openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
+    hosts.openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
+    hosts.openers().set(QStringLiteral("frmOpenion"), [] { openEvaluation(); });
 
     // the two online timers start with the clock timers and stop when the main window goes
     mainLoad.appendAction(MainLoad::StepId::ClockTimers, [schedule] {

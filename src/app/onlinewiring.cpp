@@ -87,7 +87,7 @@ void WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
         return false;
     });
     // the main window's Missing Files command: the same check, its answer not needed
-    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state, &settings] { CheckMissingFiles(state, settings); });
+    hosts.openers().set(QStringLiteral("CheckMissingFiles"), [&state, &settings] { CheckMissingFiles(state, settings); });
 }
 
 } // namespace App

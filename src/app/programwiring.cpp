@@ -70,7 +70,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm, hosts);
     // the prayer-period guide from the main window and the settings window
-    WireSchedulerWindows(mainLoad.state());
+    WireSchedulerWindows(mainLoad.state(), hosts.openers());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry, the month calendar and the occasions list
     WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);

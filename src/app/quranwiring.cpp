@@ -127,7 +127,7 @@ void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &stat
     QuranOfProgram *quran = &hosts.make<QuranOfProgram>(databases, state, std::move(readerAt));
     // stored sura names in Latin letters with the English interface
     Common::setSoraNameTransform([](const QString &name) { return Common::Transliterate(name); });
-    MainWindow::openers().set(QStringLiteral("frmQuran"), [quran] {
+    hosts.openers().set(QStringLiteral("frmQuran"), [quran] {
         try {
             if (frmQuran *w = frmQuran::Open(quran->currentText(), quran->host, quran->state))
                 quran->window = w;

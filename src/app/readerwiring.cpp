@@ -192,7 +192,7 @@ void ReaderHostOfProgram::offerPack(const QString &name)
 
 void ReaderHostOfProgram::openSearch()
 {
-    MainWindow::openers().open(QStringLiteral("frmQuran"));
+    openers_.open(QStringLiteral("frmQuran"));
 }
 
 void ReaderHostOfProgram::offerTextRevision()
@@ -204,8 +204,9 @@ void ReaderHostOfProgram::offerTextRevision()
 namespace {
 // The reader's host and the reader window made with it, which goes with it.
 struct ReaderHosts final : Wired {
-    ReaderHosts(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler)
-        : host(databases, state, scheduler), state(state)
+    ReaderHosts(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                const MainWindow::Openers &openers)
+        : host(databases, state, scheduler, openers), state(state)
     {
     }
     ~ReaderHosts() override;
@@ -264,8 +265,8 @@ ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &s
 {
     // a reader of an earlier wiring keeps that wiring's host: it goes first
     delete frmHolyQuran::instance();
-    ReaderHosts *r = &hosts.make<ReaderHosts>(databases, state, scheduler);
-    MainWindow::openers().set(QStringLiteral("frmHolyQuran"), [r] {
+    ReaderHosts *r = &hosts.make<ReaderHosts>(databases, state, scheduler, hosts.openers());
+    hosts.openers().set(QStringLiteral("frmHolyQuran"), [r] {
         try {
             r->open();
         } catch (...) {
@@ -273,7 +274,7 @@ ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &s
         }
     });
     // the completion prayer loads and shows the reader first
-    MainWindow::openers().set(QStringLiteral("cmdDoaa_Click"), [r] {
+    hosts.openers().set(QStringLiteral("cmdDoaa_Click"), [r] {
         try {
             if (frmHolyQuran *w = r->open()) {
                 w->model().cmdDoaa_Click();

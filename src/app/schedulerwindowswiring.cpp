@@ -17,9 +17,9 @@ void OpenGuide(const Common::ProgramState &state)
     }
 }
 
-void WireSchedulerWindows(const Common::ProgramState &state)
+void WireSchedulerWindows(const Common::ProgramState &state, MainWindow::Openers &openers)
 {
-    MainWindow::openers().set(QStringLiteral("frmRuruz"), [&state] { OpenGuide(state); });
+    openers.set(QStringLiteral("frmRuruz"), [&state] { OpenGuide(state); });
 }
 
 } // namespace App

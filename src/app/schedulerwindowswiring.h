@@ -6,9 +6,14 @@ namespace Common {
 struct ProgramState;
 }
 
+namespace MainWindow {
+class Openers;
+}
+
 namespace App {
-// state: the program's state, which no guide opens once it is closing.
-void WireSchedulerWindows(const Common::ProgramState &state);
+// state: the program's state, which no guide opens once it is closing; openers: the main
+// window's table the guide's entry goes into.
+void WireSchedulerWindows(const Common::ProgramState &state, MainWindow::Openers &openers);
 // Opens the prayer-period guide; a guide that cannot open leaves the caller as it was.
 void OpenGuide(const Common::ProgramState &state);
 }

@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/openers.h"
 #include "platform/system/clock.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/systray.h"
@@ -42,10 +43,12 @@ struct StartedProgram {
     DataBase::Databases databases;
     // the live settings, as main() owns them: they outlive the wiring and its windows
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    // the main window's openers, as main() owns them
+    MainWindow::Openers openers;
     std::unique_ptr<App::AutomationWiring> automation;
     std::unique_ptr<App::SchedulerWiring> scheduler;
     // what the wiring installs, as main() owns it: ended before the scheduler and the databases
-    App::ProgramHosts hosts{settings};
+    App::ProgramHosts hosts{settings, openers};
     MainLoad::Sequence load{program};
     frmMain *form = nullptr;
 };

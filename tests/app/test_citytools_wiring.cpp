@@ -87,7 +87,7 @@ TEST_F(StartedCityTools, HelpMeFitsTheCityToTheMosquesTimesOnTheMainWindowsRoad)
     ASSERT_NE(scheduler().getT(5), mosque[5]);
 
     // the city window's HelpMe button
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCitySetup")));
+    ASSERT_TRUE(program->openers.open(QStringLiteral("frmCitySetup")));
     frmCitySetup *cityWindow = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *c = qobject_cast<frmCitySetup *>(w); c && &c->store == city)

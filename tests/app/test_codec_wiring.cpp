@@ -2,6 +2,7 @@
 // starts the real installer from beside the program, without waiting for it, and the installer
 // puts the codec into the user's tree; the volume button opens the desktop's volume control, or
 // says in the user's words that this computer has none.
+#include "mainwindow/openers.h"
 #include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
@@ -64,7 +65,8 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    App::ProgramHosts hosts(settings);
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());

@@ -4,6 +4,7 @@
 // timetable's Excel button writes Times.xls, which imports back as the same table, and its Print
 // button prints the listed month (to PDF here, read back with pdftotext). Pictures of the editor
 // land in the build folder: fixedtimes-english.png, fixedtimes-arabic.png.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -211,7 +212,8 @@ protected:
         automation = new App::AutomationWiring(program);
         settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
         scheduler = new App::SchedulerWiring(player, *databases, *settings);
-        hosts = new App::ProgramHosts(*settings);
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -268,6 +270,7 @@ protected:
     static inline Common::PlayerState player;
     // the live settings, as main() owns them
     static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline DataBase::Databases *databases = nullptr;

@@ -247,7 +247,7 @@ TEST(FullDisk, AnOthmaniSuraCutShortIsNeverKeptAndIsWrittenWholeOnceThereIsRoom)
 {
     ASSERT_NE(program, nullptr);
     // through the program's own Quran window: Othmani characters, sura 2, "the whole sura"
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmQuran")));
+    ASSERT_TRUE(program->openers.open(QStringLiteral("frmQuran")));
     frmQuran *w = frmQuran::instance();
     ASSERT_NE(w, nullptr);
     w->opDisplay[1]->click();

@@ -1,6 +1,7 @@
 // The prayer-period guide in the started program: opened by the main window's Ruruz Guide button
 // and the settings window's iqama button, showing the main window's times, and the minutes typed
 // into it counting for the running scheduler at once. In virtual time, every sound two seconds.
+#include "mainwindow/openers.h"
 #include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
@@ -50,7 +51,8 @@ protected:
         tray = new mSystray::Tray;
         settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
         scheduler = new App::SchedulerWiring(player, *databases, *settings);
-        hosts = new App::ProgramHosts(*settings);
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -77,6 +79,7 @@ protected:
     static inline mSystray::Tray *tray = nullptr;
     // the live settings, as main() owns them
     static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};

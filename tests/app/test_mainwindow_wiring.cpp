@@ -191,7 +191,7 @@ TEST_F(StartedMainWindow, ListenAzkarFollowsTheAzkarMinutesAppliedInTheSettingsW
     ASSERT_TRUE(loaded);
     QAction *azkar = form->menu.value(QStringLiteral("mAzkar"));
     ASSERT_NE(azkar, nullptr);
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmSetup")));
+    ASSERT_TRUE(program->openers.open(QStringLiteral("frmSetup")));
     frmSetup *setup = frmSetup::instance();
     ASSERT_NE(setup, nullptr);
     auto *minutes = setup->findChild<QLineEdit *>(QStringLiteral("txtAzkar"));

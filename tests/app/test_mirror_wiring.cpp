@@ -1,6 +1,7 @@
 // The mirror checks in the started program: once a check is due, the help link and the city
 // search leave a mirror that does not answer for the next one that does. The mirrors are servers
 // on 127.0.0.1; the program runs in real time, as the checks wait for real answers.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -77,7 +78,8 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    App::ProgramHosts hosts(settings);
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());

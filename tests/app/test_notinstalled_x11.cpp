@@ -255,7 +255,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              frmStories *w = frmStories::instance();
              return w && w->isVisible() ? w->webStory->toPlainText() : QString();
          }},
-        {"books", shortOf(Common::Missing::Books), [] { MainWindow::openers().open(QStringLiteral("frmHadeeth")); },
+        {"books", shortOf(Common::Missing::Books), [] { program->openers.open(QStringLiteral("frmHadeeth")); },
          [] {
              frmHadeeth *w = shown<frmHadeeth>();
              if (!w)
@@ -328,7 +328,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         {"dictionary", shortOf(Common::Missing::Dictionary),
          [&db] {
              db.cnStories.Close();
-             MainWindow::openers().open(QStringLiteral("frmDictionary"));
+             program->openers.open(QStringLiteral("frmDictionary"));
              pump(200);
              frmDictionary *w = frmDictionary::instance();
              if (!w)
@@ -361,7 +361,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         // the settings' folders of the first content disc: no disc in a drive
         {"discfolder", shortOf(Common::Missing::DiscFolder),
          [] {
-             MainWindow::openers().open(QStringLiteral("frmSetup"));
+             program->openers.open(QStringLiteral("frmSetup"));
              pump(200);
              auto *box = frmSetup::instance() ? frmSetup::instance()->findChild<QComboBox *>(QStringLiteral("cmbSupport"))
                                               : nullptr;
@@ -510,14 +510,14 @@ TEST_F(ContentWindows, TheCallerIdAndTwoLocationWindowsShowTheShippedDiallingCod
         program->settings.OpArabic.setValue(arabic);
         program->settings.OpEnglish.setValue(!arabic);
         const QString language = arabic ? QStringLiteral("arabic") : QStringLiteral("english");
-        ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCID")));
+        ASSERT_TRUE(program->openers.open(QStringLiteral("frmCID")));
         pump(200);
         CallerId::frmCID *cid = App::ProgramCallerIdWindow();
         ASSERT_NE(cid, nullptr);
         EXPECT_EQ(cid->txtCountry->text(), QStringLiteral("966"));
         grabScreen(QStringLiteral("callerid-") + language);
         closeContentWindows();
-        ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmGIS")));
+        ASSERT_TRUE(program->openers.open(QStringLiteral("frmGIS")));
         pump(200);
         frmGIS *gis = frmGIS::instance();
         ASSERT_NE(gis, nullptr);

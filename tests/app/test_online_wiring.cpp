@@ -74,9 +74,9 @@ TEST(OnlineWiring, AMissingRequiredSoundIsFetchedAtStartAndTheAthanPackOnRequest
 
     // the Missing Files command: everything is in place now, so no wizard and nothing fetched
     // (the mirror choice may time the site once the program is ready)
-    ASSERT_TRUE(MainWindow::openers().has(QStringLiteral("CheckMissingFiles")));
+    ASSERT_TRUE(program.openers.has(QStringLiteral("CheckMissingFiles")));
     const qsizetype before = site.server.requests().size();
-    EXPECT_TRUE(MainWindow::openers().open(QStringLiteral("CheckMissingFiles")));
+    EXPECT_TRUE(program.openers.open(QStringLiteral("CheckMissingFiles")));
     EXPECT_EQ(frmUpdates::instance(), nullptr);
     for (const QString &r : site.server.requests().mid(before))
         EXPECT_TRUE(r.startsWith(QStringLiteral("GET /Ver.asp "))) << r.toStdString();

@@ -122,7 +122,7 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(server.requests(), QStringList{QStringLiteral("GET /GetTime.asp direct Qorvi Rovuzu")});
 
     // the calendar's Adj Time is the same check, here in an Arabic interface
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCalendar")));
+    ASSERT_TRUE(p.openers.open(QStringLiteral("frmCalendar")));
     frmCalendar *cal = frmCalendar::instance();
     ASSERT_NE(cal, nullptr);
     ASSERT_TRUE(cal->cmdTime->isEnabled());

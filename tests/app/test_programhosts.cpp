@@ -1,5 +1,6 @@
 // The program's hosts: what a wiring installs into the libraries lives in the owner that main
 // made for it, goes when that owner goes, and never takes a later wiring's seams with it.
+#include "mainwindow/openers.h"
 #include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
@@ -51,7 +52,8 @@ TEST(ProgramHosts, PartsEndLastMadeFirst)
     std::vector<int> ended;
     {
         Settings::SetupModel settings;
-        App::ProgramHosts hosts(settings);
+        MainWindow::Openers openers;
+        App::ProgramHosts hosts(settings, openers);
         for (int i = 1; i <= 3; ++i)
             hosts.make<Part>(ended, i);
         EXPECT_TRUE(ended.empty());
@@ -96,7 +98,7 @@ TEST(ProgramHosts, ASeamIsTakenBackOnlyWhileItIsStillTheOwners)
 struct WiredProgram {
     WiredProgram()
     {
-        hosts = std::make_unique<App::ProgramHosts>(settings);
+        hosts = std::make_unique<App::ProgramHosts>(settings, openers);
         App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, *hosts);
     }
     Common::ProgramState program;
@@ -105,6 +107,7 @@ struct WiredProgram {
     mSystray::Tray tray;
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    MainWindow::Openers openers;
     App::SchedulerWiring scheduler{player, databases, settings};
     std::unique_ptr<App::ProgramHosts> hosts;
     MainLoad::Sequence load{program};

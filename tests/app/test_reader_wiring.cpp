@@ -260,7 +260,7 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     search->opDisplay[0]->click();
     search->imgClose_Click();
     settle();
-    EXPECT_TRUE(MainWindow::openers().has(QStringLiteral("cmdDoaa_Click")));
+    EXPECT_TRUE(program.openers.has(QStringLiteral("cmdDoaa_Click")));
 }
 
 // a first start on Makkah: the program folder seeded from the shipped data

@@ -1,6 +1,7 @@
 // The started program's minute pass in virtual time never waits for a box: a Shutdown memo on a
 // computer that may not be switched off (no system bus) shows its failure as a note that does not
 // wait, and the memo due the next minute and the athan the minute after still come on time.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -87,7 +88,8 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     App::AutomationWiring automation(program);
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    App::ProgramHosts hosts(settings);
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load{program};
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());

@@ -75,7 +75,8 @@ protected:
         tray = new mSystray::Tray;
         settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
         scheduler = new App::SchedulerWiring(player, *databases, *settings);
-        hosts = new App::ProgramHosts(*settings);
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -88,6 +89,7 @@ protected:
     static inline mSystray::Tray *tray = nullptr;
     // the live settings, as main() owns them
     static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};

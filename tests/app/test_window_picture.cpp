@@ -2,6 +2,7 @@
 // today's times of Makkah read from the shipped city store by the program's own wiring and the
 // first of the shipped pictures in its show. The grabs land in the build folder
 // (mainwindow_english.png, mainwindow_arabic.png).
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -68,7 +69,8 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    App::ProgramHosts hosts(settings);
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());

@@ -3,6 +3,7 @@
 // them, the automation answers them with the Qibla, and the athan sounds at the prayer's minute
 // through the real player. The city is Mumbai: a half-hour zone, whose meridian (82.5 degrees)
 // the store keeps as a fraction.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/cityoverride.h"
 #include "app/programhosts.h"
@@ -88,7 +89,8 @@ protected:
         databases = new DataBase::Databases;
         settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
         scheduler = new App::SchedulerWiring(player, *databases, *settings);
-        hosts = new App::ProgramHosts(*settings);
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
@@ -166,6 +168,7 @@ protected:
     static inline mSystray::Tray *tray = nullptr;
     // the live settings, as main() owns them
     static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline CityOverride *cities = nullptr;

@@ -126,7 +126,7 @@ protected:
         });
         Common::installLog(&host.program);
         Common::setInterface({false, true, false, false});
-        form = new frmMain;
+        form = new frmMain(openers);
         host.give(*form);
         host.endProcess_ = [this] { ++ended; };
     }
@@ -137,14 +137,16 @@ protected:
         Common::installLog(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         Platform::setClock(nullptr);
-        for (const QString &n : MainWindow::openers().names())
-            MainWindow::openers().remove(n);
+        for (const QString &n : openers.names())
+            openers.remove(n);
     }
     void advance(qint64 ms) { Platform::TimerHub::instance().advance(ms); }
 
     Platform::VirtualClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
     QList<TrayCall> tray;
     FakeHost host;
+    // the table the window runs its commands through, as main() owns it
+    MainWindow::Openers openers;
     frmMain *form = nullptr;
     int ended = 0;
 };
@@ -274,7 +276,7 @@ TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffer
     Platform::SaveSetting(Platform::AppName, "Settings", "Path", "/elsewhere");
     Platform::SaveSetting(Platform::AppName, "Settings", "NewRunTimes", "15");
     int offered = 0;
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [&] { ++offered; });
+    openers.set(QStringLiteral("frmOpenion"), [&] { ++offered; });
     MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {QStringLiteral("DEV")});
     ASSERT_TRUE(seq.run());
@@ -428,7 +430,7 @@ TEST_F(MainWindowTest, SessionEndAndTerminateUnloadWithoutClosing)
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(host.program.Closing);
 
-    frmMain second;
+    frmMain second(openers);
     FakeHost secondHost;
     secondHost.give(second);
     int secondEnded = 0;
@@ -480,7 +482,7 @@ TEST_F(MainWindowTest, EntriesOfMissingWindowsStayDisabledWithTheirCaptions)
     EXPECT_TRUE(form->menu.value("mExit")->isEnabled());
 
     int opened = 0;
-    MainWindow::openers().set(QStringLiteral("frmCalendar"), [&] { ++opened; });
+    openers.set(QStringLiteral("frmCalendar"), [&] { ++opened; });
     form->RefreshOpeners();
     EXPECT_TRUE(cal->isEnabled());
     EXPECT_TRUE(form->menu.value("mCalendar")->isEnabled());
@@ -504,10 +506,10 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
     EXPECT_EQ(tray.last().flags, 4u);
 
     int hijri = 0;
-    MainWindow::openers().set(QStringLiteral("AdjustHijri"), [&] { ++hijri; });
+    openers.set(QStringLiteral("AdjustHijri"), [&] { ++hijri; });
     form->chkMsg_MouseMove(518);
     EXPECT_EQ(hijri, 1);
-    MainWindow::openers().remove(QStringLiteral("AdjustHijri"));
+    openers.remove(QStringLiteral("AdjustHijri"));
     form->chkMsg_MouseMove(515);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(tray.last().flags, 21u);
@@ -535,7 +537,7 @@ TEST_F(MainWindowTest, TheTrayOutlivesALanguageSwitchAndANewWindow)
     EXPECT_EQ(mSystray::FieldText(host.tray.Record().szTip), QStringLiteral("Asr in 02:10"));
 
     delete form;
-    form = new frmMain;
+    form = new frmMain(openers);
     host.give(*form);
     emit host.tray.iconMessage(0x203); // the new window answers the icon
     EXPECT_TRUE(form->isVisible());
@@ -553,7 +555,7 @@ TEST_F(MainWindowTest, UnansweredExitKeepsTheProgramRunning)
     form->mExit_Click(); // no user to answer: the box answers Cancel
     EXPECT_FALSE(host.program.Closing);
     int editor = 0;
-    MainWindow::openers().set(QStringLiteral("frmDB"), [&] { ++editor; });
+    openers.set(QStringLiteral("frmDB"), [&] { ++editor; });
     form->cmdDB_Click();
     EXPECT_EQ(editor, 0);
 }
@@ -665,7 +667,7 @@ TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
 TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
 {
     EXPECT_NO_THROW(form->requireServices());
-    frmMain bare;
+    frmMain bare(openers);
     try {
         bare.requireServices();
         ADD_FAILURE() << "a window without its seams passed as wired";

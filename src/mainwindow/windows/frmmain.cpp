@@ -205,11 +205,12 @@ QPixmap speakerPicture()
 } // namespace
 
 // A window of the taskbar; its language follows its own repaint (Form_Paint on each showing).
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(MainWindow::Openers &openers, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmMain"), .title = QStringLiteral("Rovuzu"),
                      .size = QSize(px(kWidthTwips), px(kHeightTwips)), .flags = Qt::Window | Qt::FramelessWindowHint,
                      .designFont = false, .followLanguage = false},
-                    parent)
+                    parent),
+      openers_(openers)
 {
     // a run of the program: its waits run until its unload ends them
     Platform::resumeWaits();
@@ -809,7 +810,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         return true;
     } else if ((o == Image2 || o == Image3) && e->type() == QEvent::MouseButtonRelease &&
                me->button() == Qt::LeftButton) {
-        Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
+        Common::RunStep("frmMain", [this] { openers_.open(QStringLiteral("mnMute_Click")); });
         return true;
     } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {
         timesHost().readDatabase();

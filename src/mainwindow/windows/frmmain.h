@@ -16,6 +16,7 @@
 #include "mainwindow/slideshow.h"
 #include "mainwindow/tips.h"
 #include "mainwindow/mainservices.h"
+#include "mainwindow/openers.h"
 #include "platform/system/timerhub.h"
 
 #include <QDateTime>
@@ -46,8 +47,11 @@ class OnScreenWatch;
 class frmMain : public Common::SkinnedWindow {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // openers: the program's table of the other subsystems' windows and commands, which the
+    // buttons and menus run by name (not owned; it outlives the window).
+    explicit frmMain(MainWindow::Openers &openers, QWidget *parent = nullptr);
     ~frmMain() override;
+    MainWindow::Openers &openers() const { return openers_; }
 
     // The seams the program hands the window at start-up (not owned; see mainservices.h).
     void setTimesHost(MainWindow::TimesHost *times) { times_ = times; }
@@ -233,6 +237,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    MainWindow::Openers &openers_;
     MainWindow::TimesHost *times_ = nullptr;
     QPointer<mSystray::Tray> tray_;
     MainWindow::SettingsHost *settings_ = nullptr;
