@@ -32,8 +32,8 @@ namespace {
 class ProgramCallerIdHost final : public CallerId::CallerIdHost {
 public:
     ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player,
-                        const Settings::SetupModel &settings)
-        : db_(db), main_(main), player_(player), settings_(settings)
+                        frmPlayer &sound, const Settings::SetupModel &settings)
+        : db_(db), main_(main), player_(player), sound_(sound), settings_(settings)
     {
     }
     bool arabic() override { return settings_.OpArabic.Value(); }
@@ -49,7 +49,7 @@ public:
     bool playerBusy() override { return player_.PlayerBusy; }
     void play(const QString &file, int volume) override
     {
-        frmPlayer::instance().Play(file, QString(), QString(), float(volume));
+        sound_.Play(file, QString(), QString(), float(volume));
     }
     void report(const QString &title, const QString &text) override { Common::ShowMsgBox(text, 0, title); }
     bool askYesNo(const QString &prompt) override { return Common::ShowMsgBox(prompt, 4) == 6; }
@@ -66,14 +66,15 @@ private:
     DataBase::Databases &db_;
     QPointer<frmMain> main_;
     const Common::PlayerState &player_;
+    frmPlayer &sound_;
     const Settings::SetupModel &settings_;
 };
 
 // The caller-ID state, its host and its window of one wiring.
 struct CallerIdHosts final : Wired {
     CallerIdHosts(const Common::ProgramState &state, DataBase::Databases &db, frmMain *main,
-                  const Common::PlayerState &player, const Settings::SetupModel &settings)
-        : program(state), host(db, main, player, settings), telephony(CallerId::NoTelephony())
+                  const Common::PlayerState &player, frmPlayer &sound, const Settings::SetupModel &settings)
+        : program(state), host(db, main, player, sound, settings), telephony(CallerId::NoTelephony())
     {
     }
     ~CallerIdHosts() override;
@@ -151,12 +152,12 @@ CallerId::frmCID *ProgramCallerIdWindow()
 }
 
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
-                  const Common::PlayerState &player, ProgramHosts &hosts)
+                  const Common::PlayerState &player, frmPlayer &sound, ProgramHosts &hosts)
 {
     // a program wired again in one process (the tests) starts afresh
     if (g_callerId)
         g_callerId->unload();
-    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player, hosts.settings());
+    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player, sound, hosts.settings());
     g_callerId = s;
     mainLoad.setAction(MainLoad::StepId::CallerId, [s] {
         const QString enabled = Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"),

@@ -78,7 +78,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireMessaging(mainLoad, hosts);
     // the caller-ID window's state at start-up when the line is to be watched; the Telephone
     // button and the Phone entry open the window
-    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
+    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), scheduler.player(), hosts);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
     const std::function<void(const QString &)> translate = WireLibrary(databases, hosts);
     // the Quran reader from the main window's Read button, its menu entries and the search window

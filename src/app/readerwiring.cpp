@@ -106,48 +106,48 @@ void ReaderHostOfProgram::saveSetting(const QString &key, const QString &value)
 
 void ReaderHostOfProgram::Play(const QString &file)
 {
-    frmPlayer::instance().Play(file, QString(), QString(), -1);
+    scheduler_.player().Play(file, QString(), QString(), -1);
 }
 
 void ReaderHostOfProgram::StopMP3()
 {
-    frmPlayer::instance().StopMP3();
+    scheduler_.player().StopMP3();
 }
 
 void ReaderHostOfProgram::PauseMP3()
 {
-    frmPlayer::instance().PauseMP3();
+    scheduler_.player().PauseMP3();
 }
 
 void ReaderHostOfProgram::ResumeMP3()
 {
-    frmPlayer::instance().ResumeMP3();
+    scheduler_.player().ResumeMP3();
 }
 
 bool ReaderHostOfProgram::PlayerBusy() const
 {
-    return frmPlayer::instance().state().PlayerBusy;
+    return scheduler_.player().state().PlayerBusy;
 }
 
 bool ReaderHostOfProgram::PlayStopped() const
 {
-    return frmPlayer::instance().state().PlayStopped;
+    return scheduler_.player().state().PlayStopped;
 }
 
 void ReaderHostOfProgram::setPlayStopped(bool on)
 {
-    frmPlayer::instance().state().PlayStopped = on;
+    scheduler_.player().state().PlayStopped = on;
 }
 
 void ReaderHostOfProgram::setQuranPlaying(bool on)
 {
-    frmPlayer::instance().state().QuranPlaying = on;
+    scheduler_.player().state().QuranPlaying = on;
 }
 
 int ReaderHostOfProgram::playedPercent() const
 {
     // the main window's percentage label reads the same two numbers
-    auto &alias = frmPlayer::instance().PlayerAlias;
+    auto &alias = scheduler_.player().PlayerAlias;
     const double length = modMultimedia::GetMediaLength(alias);
     if (!(length > 0))
         return 0;

@@ -133,10 +133,10 @@ void StoreCity::setTxtSUMDay2(int day)
 
 void PlayerSound::Play(const QString &file, const QString &from, const QString &to, float volume)
 {
-    frmPlayer::instance().Play(file, from, to, volume);
+    player_.Play(file, from, to, volume);
 }
-void PlayerSound::mpStop() { frmPlayer::instance().mpStop(); }
-void PlayerSound::StopMP3() { frmPlayer::instance().StopMP3(); }
+void PlayerSound::mpStop() { player_.mpStop(); }
+void PlayerSound::StopMP3() { player_.StopMP3(); }
 bool PlayerSound::PlayerBusy() const { return state_.PlayerBusy; }
 bool PlayerSound::PlayingFlags(int index) const
 {
@@ -222,7 +222,10 @@ private:
 // The scheduler and the one player as the main window reaches them.
 class SchedulerTimes final : public MainWindow::TimesHost {
 public:
-    SchedulerTimes(MainScheduler *s, frmMain *f, MainWindow::MainDisplay *display) : s_(s), f_(f), display_(display) {}
+    SchedulerTimes(MainScheduler *s, frmMain *f, MainWindow::MainDisplay *display, frmPlayer &player)
+        : s_(s), f_(f), display_(display), player_(player)
+    {
+    }
     void readDatabase() override { s_->readDatabase(); }
     void updateTimeLeft() override
     {
@@ -238,32 +241,37 @@ public:
     }
     void play(const QString &file, const QString &from, const QString &to, float volume) override
     {
-        frmPlayer::instance().Play(file, from, to, volume);
+        player_.Play(file, from, to, volume);
     }
-    void setDeviceAudio(bool on) override { modMultimedia::SetMediaAudio(frmPlayer::instance().PlayerAlias, on); }
+    void setDeviceAudio(bool on) override { modMultimedia::SetMediaAudio(player_.PlayerAlias, on); }
 
 private:
     MainScheduler *s_;
     frmMain *f_;
     MainWindow::MainDisplay *display_;
+    frmPlayer &player_;
 };
 
 // The one player as the settings' sound buttons reach it.
 class SettingsPlayer final : public Settings::Player {
 public:
-    SettingsPlayer(MainScheduler *s, const Common::PlayerState &state) : s_(s), state_(state) {}
+    SettingsPlayer(MainScheduler *s, const Common::PlayerState &state, frmPlayer &player)
+        : s_(s), state_(state), player_(player)
+    {
+    }
     void play(const QString &file, const QString &from, const QString &to, int volume) override
     {
-        frmPlayer::instance().Play(file, from, to, static_cast<float>(volume));
+        player_.Play(file, from, to, static_cast<float>(volume));
     }
     bool playerBusy() override { return state_.PlayerBusy; }
-    void stopPlayer() override { frmPlayer::instance().mpStop(); }
+    void stopPlayer() override { player_.mpStop(); }
     void athan1() override { s_->Athan1(); }
     void athan2() override { s_->Athan2(); }
 
 private:
     MainScheduler *s_;
     const Common::PlayerState &state_;
+    frmPlayer &player_;
 };
 
 // What the scheduler hands to the subsystems beside it: the memos and the azkar of the minute
@@ -309,7 +317,7 @@ private:
 
 SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases,
                                  Settings::SetupModel &settings)
-    : player_(player), settings_(settings), setup_(settings), sound_(player), calendar_(databases.cnDozade.name()),
+    : player_(player), settings_(settings), setup_(settings), sound_(player, soundPlayer_), calendar_(databases.cnDozade.name()),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_)),
       outbox_(databases.cnDozade.name()),
       memos_(std::make_unique<MemoScheduler>(databases.cnDozade.name(), outbox_, memoActions_)),
@@ -326,15 +334,11 @@ SchedulerWiring::~SchedulerWiring()
     scheduler_->StopTimers();
     Common::setIsSummerErrorSink(nullptr);
     scheduler_->setDisplay(nullptr);
-    if (frmPlayer::instance().host() == host_.get())
-        frmPlayer::instance().setHost(nullptr);
-    if (program_ && frmPlayer::instance().hasProgramState(program_))
-        frmPlayer::instance().setProgramState(nullptr);
-    if (frmPlayer::instance().hasState(&player_)) {
-        // the hold timer would clear a flag of the state that goes with this wiring
-        frmPlayer::instance().StopPlaying.setEnabled(false);
-        frmPlayer::instance().setState(nullptr);
-    }
+    // the player goes with this wiring; its hold timer would clear a flag of the state it was lent
+    soundPlayer_.StopPlaying.setEnabled(false);
+    soundPlayer_.setHost(nullptr);
+    soundPlayer_.setProgramState(nullptr);
+    soundPlayer_.setState(nullptr);
     if (guideLink_)
         frmRuruz::setLink(nullptr);
     // what this wiring lent the settings goes with it; a later wiring's stays
@@ -355,7 +359,7 @@ void SchedulerWiring::stopTimers()
 {
     recitation_->Stop();
     scheduler_->StopTimers();
-    frmPlayer::instance().StopPlaying.setEnabled(false);
+    soundPlayer_.StopPlaying.setEnabled(false);
 }
 
 void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
@@ -367,7 +371,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     s->setProgramState(program_);
     memoActions_.program = program_;
     recitationHost_.program = program_;
-    frmPlayer::instance().setProgramState(program_);
+    soundPlayer_.setProgramState(program_);
     Settings::install(program_);
     display_ = std::make_unique<MainWindow::MainDisplay>(f);
     display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
@@ -379,7 +383,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     host_ = std::make_unique<WindowPlayerHost>(f, settings_);
     // the one player state main made: the player's flags, read by the alarms, set by the
     // settings' continuous-reading box and Quran preview, reset by the main window's load
-    frmPlayer::instance().setState(&player_);
+    soundPlayer_.setState(&player_);
     settings_.setPlayerState(&player_);
     f->setPlayerState(&player_);
 
@@ -401,8 +405,8 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::Player, [this] {
-        frmPlayer::instance().setHost(host_.get());
-        frmPlayer::instance().Form_Load();
+        soundPlayer_.setHost(host_.get());
+        soundPlayer_.Form_Load();
         return true;
     });
     // the player's mixer, its level on the main window's slider and the own-volume choice
@@ -458,12 +462,12 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f)
     memoActions_.display = [this]() -> SchedulerDisplay * { return display_.get(); };
 
     // what the main window borrows
-    times_ = std::make_unique<SchedulerTimes>(s, f, display_.get());
+    times_ = std::make_unique<SchedulerTimes>(s, f, display_.get(), soundPlayer_);
     f->setTimesHost(times_.get());
 
     // what the settings borrow
     settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f);
-    settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_);
+    settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_, soundPlayer_);
     Settings::install(settingsDisplay_.get());
     Settings::install(settingsPlayer_.get());
 

@@ -86,7 +86,7 @@ public:
 // The one player (frmPlayer) and the program's player state.
 class PlayerSound final : public SchedulerSound {
 public:
-    explicit PlayerSound(Common::PlayerState &state) : state_(state) {}
+    PlayerSound(Common::PlayerState &state, frmPlayer &player) : state_(state), player_(player) {}
     void Play(const QString &file, const QString &from, const QString &to, float volume) override;
     void mpStop() override;
     void StopMP3() override;
@@ -98,6 +98,7 @@ public:
 
 private:
     Common::PlayerState &state_;
+    frmPlayer &player_;
 };
 
 // What the player shows and reads of the windows: the settings window's preview buttons, the
@@ -139,6 +140,8 @@ public:
     void stopTimers();
     MainWindow::MainDisplay &display() { return *display_; }
     Settings::SetupModel &settings() { return settings_; }
+    // The program's one sound player, which this wiring owns.
+    frmPlayer &player() { return soundPlayer_; }
     Common::PlayerState &playerState() { return player_; }
     // The occasions table (filled by the load's "Islamic Events" step).
     const OccasionTable &occasions() const { return occasions_; }
@@ -150,6 +153,8 @@ public:
 private:
     Common::PlayerState &player_;
     Settings::SetupModel &settings_;
+    // the one player every sound of the program goes through; made first, ended last
+    frmPlayer soundPlayer_;
     Common::ProgramState *program_ = nullptr; // given by the load at wiring time
     LiveSetup setup_;
     StoreCity city_;

@@ -331,8 +331,8 @@ TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
     w->Lectures_DblClick();
     ASSERT_TRUE(waitFor([&] { return program->player.PlayingFlags[1]; }, 15000)) << qPrintable(w->player->errorString());
     // the athan's player stops the lecture before it plays, through its host in the program
-    ASSERT_NE(frmPlayer::instance().host(), nullptr);
-    frmPlayer::instance().host()->StopLectureStream();
+    ASSERT_NE(program->scheduler->player().host(), nullptr);
+    program->scheduler->player().host()->StopLectureStream();
     EXPECT_TRUE(waitFor([&] { return !program->player.PlayingFlags[1]; }, 5000));
     EXPECT_TRUE(w->player->stopped());
     // the second part has no recording: Play is off
