@@ -2,6 +2,8 @@
 // window shows, every candidate computed by the running program's scheduler, the answer "Don't
 // Agree !" (the restore and its last computation included), as the automatic setup window's fit
 // runs it. Goal: under 200 ms.
+#include "mainwindow/openers.h"
+#include "settings/setupmodel.h"
 #include "mainwindow/windows/frmmain.h"
 
 #include "app/automationwiring.h"
@@ -75,7 +77,6 @@ int main(int argc, char **argv)
     ini.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Cairo"));
 
     Common::MsgBoxes boxes([](const QString &, int, const QString &) { return 1; });
-    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Common::ProgramState program;
@@ -83,8 +84,11 @@ int main(int argc, char **argv)
     Common::PlayerState player;
     mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    scheduler.player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     if (!load.run() || !CitySetup::CurrentCity()) {

@@ -33,11 +33,11 @@ double cpuSeconds()
            + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_PlayToFirstFrame(benchmark::State &state)
+void BM_PlayToFirstFrame(benchmark::State &state, frmPlayer &player)
 {
     for (auto _ : state) {
         const qint64 start = nowUs();
-        frmPlayer::instance().Play(kSound, QString(), QStringLiteral("100"), -1);
+        player.Play(kSound, QString(), QStringLiteral("100"), -1);
         const qint64 first = Mci::SdlSoundBackend::firstFrameAtUs();
         if (first < start) {
             state.SkipWithError("no sound reached the device");
@@ -47,10 +47,9 @@ void BM_PlayToFirstFrame(benchmark::State &state)
     }
     state.SetLabel(Mci::SdlSoundBackend::driverName().toStdString() + " driver; goal under 300 ms");
 }
-BENCHMARK(BM_PlayToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same after a quiet period: the device has rested and opens again for the sound.
-void BM_PlayAfterQuietPeriod(benchmark::State &state)
+void BM_PlayAfterQuietPeriod(benchmark::State &state, frmPlayer &player)
 {
     for (auto _ : state) {
         Mci::SdlSoundBackend::restDevice();
@@ -59,7 +58,7 @@ void BM_PlayAfterQuietPeriod(benchmark::State &state)
             return;
         }
         const qint64 start = nowUs();
-        frmPlayer::instance().Play(kSound, QString(), QStringLiteral("100"), -1);
+        player.Play(kSound, QString(), QStringLiteral("100"), -1);
         const qint64 first = Mci::SdlSoundBackend::firstFrameAtUs();
         if (first < start) {
             state.SkipWithError("no sound reached the device");
@@ -69,15 +68,14 @@ void BM_PlayAfterQuietPeriod(benchmark::State &state)
     }
     state.SetLabel(Mci::SdlSoundBackend::driverName().toStdString() + " driver; goal under 300 ms");
 }
-BENCHMARK(BM_PlayAfterQuietPeriod)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_CpuWhilePlaying30s(benchmark::State &state)
+void BM_CpuWhilePlaying30s(benchmark::State &state, frmPlayer &player)
 {
     double share = 0;
     for (auto _ : state) {
         const qint64 wallStart = nowUs();
         const double cpuStart = cpuSeconds();
-        frmPlayer::instance().Play(kSound, QString(), QString(), -1);
+        player.Play(kSound, QString(), QString(), -1);
         const double cpu = cpuSeconds() - cpuStart;
         const double wall = static_cast<double>(nowUs() - wallStart) / 1e6;
         share = wall > 0 ? cpu / wall : 0;
@@ -87,7 +85,6 @@ void BM_CpuWhilePlaying30s(benchmark::State &state)
     state.counters["cpu_percent_of_one_core"] = share * 100.0;
     state.SetLabel("goal under 2 % of one core");
 }
-BENCHMARK(BM_CpuWhilePlaying30s)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
@@ -100,11 +97,25 @@ int main(int argc, char **argv)
         qputenv("SDL_AUDIODRIVER", "dummy");
     Common::ProgramState program;
     program.ProgramReady = true;
-    Common::PlayerState player;
-    frmPlayer::instance().setProgramState(&program);
-    frmPlayer::instance().setState(&player);
-    frmPlayer::instance().Form_Load();
+    Common::PlayerState state;
+    // the one player, as the program's scheduler wiring owns it, lent to each benchmark
+    frmPlayer player;
+    player.setProgramState(&program);
+    player.setState(&state);
+    player.Form_Load();
     Mci::SdlSoundBackend::ensureDevice();
+    benchmark::RegisterBenchmark("BM_PlayToFirstFrame", [&player](benchmark::State &s) { BM_PlayToFirstFrame(s, player); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("BM_PlayAfterQuietPeriod",
+                                 [&player](benchmark::State &s) { BM_PlayAfterQuietPeriod(s, player); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("BM_CpuWhilePlaying30s", [&player](benchmark::State &s) { BM_CpuWhilePlaying30s(s, player); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

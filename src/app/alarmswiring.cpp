@@ -34,7 +34,7 @@ bool ProgramMemoActions::startProgram(const QString &program, const QStringList 
 void ProgramMemoActions::readQuran()
 {
     try {
-        Settings::live().chkReadQuran.setValue(1);
+        settings_.chkReadQuran.setValue(1);
     } catch (const Settings::InvalidValue &) {
     }
 }
@@ -70,18 +70,18 @@ void ProgramMemoActions::actionFailed(const QString &text)
 
 bool ProgramMemoActions::arabic() const
 {
-    return Settings::live().OpArabic.Value() != 0;
+    return settings_.OpArabic.Value() != 0;
 }
 
-QString LiveRecitationHost::txtAzkar() const { return Settings::live().txtAzkar.Text(); }
-QString LiveRecitationHost::txtRemind() const { return Settings::live().txtRemind.Text(); }
-QString LiveRecitationHost::txtBaloon() const { return Settings::live().txtBaloon.Text(); }
-bool LiveRecitationHost::chkQuran() const { return Settings::live().chkQuran.Value() == 1; }
-QStringList LiveRecitationHost::QuranList() const { return Settings::live().QuranList.items(); }
+QString LiveRecitationHost::txtAzkar() const { return settings_.txtAzkar.Text(); }
+QString LiveRecitationHost::txtRemind() const { return settings_.txtRemind.Text(); }
+QString LiveRecitationHost::txtBaloon() const { return settings_.txtBaloon.Text(); }
+bool LiveRecitationHost::chkQuran() const { return settings_.chkQuran.Value() == 1; }
+QStringList LiveRecitationHost::QuranList() const { return settings_.QuranList.items(); }
 void LiveRecitationHost::selectQuranListItem(int index)
 {
     try {
-        Settings::live().QuranList.setListIndex(index);
+        settings_.QuranList.setListIndex(index);
     } catch (const Settings::InvalidValue &) {
     }
 }
@@ -95,8 +95,8 @@ bool LiveRecitationHost::takeQuranOptionChanged()
 void LiveRecitationHost::switchReadQuranOff()
 {
     try {
-        if (Settings::live().chkReadQuran.Value() != 0)
-            Settings::live().chkReadQuran.setValue(0);
+        if (settings_.chkReadQuran.Value() != 0)
+            settings_.chkReadQuran.setValue(0);
     } catch (const Settings::InvalidValue &) {
     }
 }

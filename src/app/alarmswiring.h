@@ -11,6 +11,9 @@
 #include <functional>
 
 class SchedulerDisplay;
+namespace Settings {
+class SetupModel;
+}
 
 namespace Messaging {
 class Notifier;
@@ -20,6 +23,8 @@ namespace App {
 
 class ProgramMemoActions final : public MemoActions {
 public:
+    // settings: the live settings (the language, the continuous-reading box).
+    explicit ProgramMemoActions(Settings::SetupModel &settings) : settings_(settings) {}
     // The display the balloons open on (the main window's, once it is wired).
     std::function<SchedulerDisplay *()> display;
     // The program's state, given when the scheduler is wired.
@@ -35,12 +40,19 @@ public:
     void log(const QString &text) override;
     void actionFailed(const QString &text) override;
     bool arabic() const override;
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 class LiveRecitationHost final : public RecitationHost {
 public:
-    // player: the program's player state (continuous reading, the cut-short flag).
-    explicit LiveRecitationHost(Common::PlayerState &player) : player_(player) {}
+    // settings: the live settings; player: the program's player state (continuous reading, the
+    // cut-short flag).
+    LiveRecitationHost(Settings::SetupModel &settings, Common::PlayerState &player)
+        : settings_(settings), player_(player)
+    {
+    }
     QString txtAzkar() const override;
     QString txtRemind() const override;
     QString txtBaloon() const override;
@@ -58,6 +70,7 @@ public:
     const Common::ProgramState *program = nullptr;
 
 private:
+    Settings::SetupModel &settings_;
     Common::PlayerState &player_;
 };
 

@@ -21,6 +21,7 @@ namespace App {
 class AutomationWiring::Program final : public Automation::ProgramLink {
 public:
     MainScheduler *scheduler = nullptr;
+    const Settings::SetupModel *settings = nullptr; // the live settings, given by the wiring
     std::function<void(const QString &)> translate; // the library's "Translate:" request
     DataBase::Lookups lookups;
 
@@ -28,7 +29,9 @@ public:
     {
         if (!frmList_) {
             data_ = std::make_unique<CityTimetableData>();
-            frmList_ = std::make_unique<TimetableList>(*data_, [] { return LiveTimetableSettings(); });
+            const Settings::SetupModel &live =
+                Common::RequiredSeam(settings, "Automation", "live settings", "wired");
+            frmList_ = std::make_unique<TimetableList>(*data_, [&live] { return LiveTimetableSettings(live); });
             frmList_->Form_Load();
         }
         return frmList_.get();
@@ -85,9 +88,10 @@ DataBase::Lookups &AutomationWiring::lookups()
 AutomationWiring::~AutomationWiring() = default;
 
 void AutomationWiring::wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler,
-                            std::function<void(const QString &)> translate)
+                            std::function<void(const QString &)> translate, const Settings::SetupModel &settings)
 {
     program_->scheduler = &scheduler;
+    program_->settings = &settings;
     program_->translate = std::move(translate);
     // the machine name step of the main window stays; the slot prefix carries the full host name
     mainLoad.appendAction(MainLoad::StepId::MachineName, [this] {

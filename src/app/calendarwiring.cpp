@@ -32,11 +32,14 @@ namespace {
 // the settings' country, the current city as the main window's times read it, the desktop.
 class ProgramFixedTimes final : public FixedTimes::Host {
 public:
-    explicit ProgramFixedTimes(DataBase::Connection &main) : main_(main) {}
+    ProgramFixedTimes(DataBase::Connection &main, const Settings::SetupModel &settings)
+        : main_(main), settings_(settings)
+    {
+    }
     DataBase::Connection &mainDatabase() override { return main_; }
     bool currentCountry(qint64 &id) override
     {
-        Settings::SetupModel &s = Settings::live();
+        const Settings::SetupModel &s = settings_;
         const int index = s.cmbCountry.ListIndex();
         if (index < 0)
             return false;
@@ -44,18 +47,18 @@ public:
         return true;
     }
     Common::CityParams currentCity() override { return StoreCity().params(); }
-    QString ishaDelay() override { return Settings::live().txtIshaDelay.Text(); }
+    QString ishaDelay() override { return settings_.txtIshaDelay.Text(); }
     void openFile(const QString &path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 private:
     DataBase::Connection &main_;
+    const Settings::SetupModel &settings_;
 };
 
 } // namespace
 
-TimetableSettings LiveTimetableSettings()
+TimetableSettings LiveTimetableSettings(const Settings::SetupModel &s)
 {
-    Settings::SetupModel &s = Settings::live();
     TimetableSettings t;
     t.opHijri = s.opHijri.Value();
     t.OpDB = s.OpDB.Value();
@@ -68,17 +71,17 @@ TimetableSettings LiveTimetableSettings()
 
 bool CalendarLink::OpArabic() const
 {
-    return Settings::live().OpArabic.Value();
+    return settings_.OpArabic.Value();
 }
 
 bool CalendarLink::opHijri() const
 {
-    return Settings::live().opHijri.Value();
+    return settings_.opHijri.Value();
 }
 
 void CalendarLink::setCalendarMode(bool hijri)
 {
-    Settings::SetupModel &s = Settings::live();
+    Settings::SetupModel &s = settings_;
     if (hijri)
         s.opHijri.setValue(true);
     else
@@ -88,19 +91,19 @@ void CalendarLink::setCalendarMode(bool hijri)
 
 QString CalendarLink::hijriAdjustText() const
 {
-    return Settings::live().txtHijriAdjust.Text();
+    return settings_.txtHijriAdjust.Text();
 }
 
 bool CalendarLink::applyHijriAdjust(const QString &text)
 {
-    Settings::SetupModel &s = Settings::live();
+    Settings::SetupModel &s = settings_;
     s.txtHijriAdjust.setText(text);
     return s.cmdApply_Click();
 }
 
 QString CalendarLink::proxy() const
 {
-    const Settings::SetupModel &s = Settings::live();
+    const Settings::SetupModel &s = settings_;
     if (s.txtIP.Text().isEmpty() || s.txtPort.Text().isEmpty())
         return {};
     return s.txtIP.Text() + u':' + s.txtPort.Text();
@@ -154,7 +157,7 @@ bool CalendarLink::openMemoEditor(const QString &dateText)
 
 bool MemoLink::OpArabic() const
 {
-    return Settings::live().OpArabic.Value();
+    return settings_.OpArabic.Value();
 }
 
 QString MemoLink::dateOrder() const
@@ -190,12 +193,12 @@ void MemoLink::tell(const QString &prompt, const QString &title)
 
 bool CalendarLink::canCheckTime() const
 {
-    return MainWindow::openers().has(QStringLiteral("CheckTime_Click"));
+    return openers_.has(QStringLiteral("CheckTime_Click"));
 }
 
 bool CalendarLink::checkTime()
 {
-    return MainWindow::openers().open(QStringLiteral("CheckTime_Click"));
+    return openers_.open(QStringLiteral("CheckTime_Click"));
 }
 
 bool CalendarLink::accessInternet()
@@ -226,7 +229,10 @@ namespace {
 // The links that the calendar windows are handed and keep, the fixed-times editor's and the
 // timetable's among them; the windows opened with them go with them.
 struct CalendarHosts final : Wired {
-    explicit CalendarHosts(DataBase::Databases &databases) : fixedTimes(databases.cnDozade) {}
+    CalendarHosts(DataBase::Databases &databases, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : calendarLink(settings, openers), memoLink(settings), fixedTimes(databases.cnDozade, settings)
+    {
+    }
     ~CalendarHosts() override
     {
         delete calendarLink.memoWindow();
@@ -256,23 +262,23 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
     delete StandingWindow<frmCalendar>();
     delete StandingWindow<frmDB>();
     delete StandingWindow<frmList>();
-    CalendarHosts *w = &hosts.make<CalendarHosts>(databases);
+    CalendarHosts *w = &hosts.make<CalendarHosts>(databases, hosts.settings(), hosts.openers());
     w->calendarLink.useDatabases(&databases);
     w->calendarLink.useProgramState(&state);
     w->calendarLink.useMemoLink(&w->memoLink);
     w->memoLink.useDatabases(&databases);
     w->memoLink.useScheduler(&scheduler);
     // the user's timetable has a timetable of its own: the automation's hidden one never moves
-    MainWindow::openers().set(QStringLiteral("frmList"), [w, &state] {
+    hosts.openers().set(QStringLiteral("frmList"), [w, &state, &live = hosts.settings()] {
         try {
-            if (frmList *t = frmList::Open(state, w->fixedTimes, [] { return LiveTimetableSettings(); }))
+            if (frmList *t = frmList::Open(state, w->fixedTimes, [&live] { return LiveTimetableSettings(live); }))
                 w->timetable = t;
         } catch (...) {
             // a window that cannot open leaves the caller as it was
         }
     });
     // the fixed prayer-times editor, after the main window's Data question
-    MainWindow::openers().set(QStringLiteral("frmDB"), [w, &state] {
+    hosts.openers().set(QStringLiteral("frmDB"), [w, &state] {
         try {
             if (frmDB *e = frmDB::Open(state, w->fixedTimes))
                 w->editor = e;
@@ -280,11 +286,11 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
             // an editor that cannot open leaves the caller as it was
         }
     });
-    MainWindow::openers().set(QStringLiteral("frmCalendar"), [w, &state] {
+    hosts.openers().set(QStringLiteral("frmCalendar"), [w, &state] {
         if (frmCalendar *c = frmCalendar::Open(w->calendarLink, state))
             w->calendar = c;
     });
-    MainWindow::openers().set(QStringLiteral("frmEvents"), [w, &state] {
+    hosts.openers().set(QStringLiteral("frmEvents"), [w, &state] {
         if (frmEvents *e = frmEvents::Open(w->calendarLink, w->occasions, state))
             w->events = e;
     });
@@ -296,7 +302,7 @@ void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramSt
             c->AdjustHijri(true);
         }
     };
-    MainWindow::openers().set(QStringLiteral("AdjustHijri"), adjustHijri);
+    hosts.openers().set(QStringLiteral("AdjustHijri"), adjustHijri);
 }
 
 } // namespace App

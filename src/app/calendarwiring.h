@@ -17,6 +17,13 @@ namespace DataBase {
 class Databases;
 }
 
+namespace MainWindow {
+class Openers;
+}
+namespace Settings {
+class SetupModel;
+}
+
 namespace App {
 
 class MemoLink;
@@ -24,12 +31,18 @@ class ProgramHosts;
 class SchedulerWiring;
 
 // The live settings as a timetable reads them.
-TimetableSettings LiveTimetableSettings();
+TimetableSettings LiveTimetableSettings(const Settings::SetupModel &live);
 
 // The month calendar's view of the program: the live settings, Rovuzu.ini, the memos of the main
 // database, the network's state, the program's message box and the main window's commands.
 class CalendarLink : public Calendar::CalendarHost {
 public:
+    // settings: the live settings; openers: the main window's commands (the clock check); neither
+    // owned.
+    CalendarLink(Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : settings_(settings), openers_(openers)
+    {
+    }
     // The program's open databases, whose main database holds the memos (not owned).
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The program's state, which the memo editor's opening obeys (not owned).
@@ -56,6 +69,8 @@ public:
     bool ask(const QString &prompt, bool yesNo) override;
 
 private:
+    Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
     DataBase::Databases *databases_ = nullptr;
     const Common::ProgramState *state_ = nullptr;
     MemoLink *memo_ = nullptr;
@@ -66,6 +81,8 @@ private:
 // main database's memo recordset, the main window's times of today and the program's boxes.
 class MemoLink : public Calendar::MemoHost {
 public:
+    // settings: the live settings (not owned).
+    explicit MemoLink(const Settings::SetupModel &settings) : settings_(settings) {}
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The scheduler whose times of today the main window shows (not owned).
     void useScheduler(SchedulerWiring *scheduler) { scheduler_ = scheduler; }
@@ -78,6 +95,7 @@ public:
     void tell(const QString &prompt, const QString &title) override;
 
 private:
+    const Settings::SetupModel &settings_;
     DataBase::Databases *databases_ = nullptr;
     SchedulerWiring *scheduler_ = nullptr;
 };

@@ -30,12 +30,13 @@ namespace {
 
 class ProgramCallerIdHost final : public CallerId::CallerIdHost {
 public:
-    ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player)
-        : db_(db), main_(main), player_(player)
+    ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player,
+                        frmPlayer &sound, const Settings::SetupModel &settings)
+        : db_(db), main_(main), player_(player), sound_(sound), settings_(settings)
     {
     }
-    bool arabic() override { return Settings::live().OpArabic.Value(); }
-    QString currentCountry() override { return Settings::live().cmbCountry.Text(); }
+    bool arabic() override { return settings_.OpArabic.Value(); }
+    QString currentCountry() override { return settings_.cmbCountry.Text(); }
     QSqlDatabase database() override { return db_.cnDozade.db(); }
     void balloon(const QString &title, const QString &text) override
     {
@@ -47,7 +48,7 @@ public:
     bool playerBusy() override { return player_.PlayerBusy; }
     void play(const QString &file, int volume) override
     {
-        frmPlayer::instance().Play(file, QString(), QString(), float(volume));
+        sound_.Play(file, QString(), QString(), float(volume));
     }
     void report(const QString &title, const QString &text) override { Common::ShowMsgBox(text, 0, title); }
     bool askYesNo(const QString &prompt) override { return Common::ShowMsgBox(prompt, 4) == 6; }
@@ -64,13 +65,15 @@ private:
     DataBase::Databases &db_;
     QPointer<frmMain> main_;
     const Common::PlayerState &player_;
+    frmPlayer &sound_;
+    const Settings::SetupModel &settings_;
 };
 
 // The caller-ID state, its host and its window of one wiring.
 struct CallerIdHosts final : Wired {
     CallerIdHosts(const Common::ProgramState &state, DataBase::Databases &db, frmMain *main,
-                  const Common::PlayerState &player)
-        : program(state), host(db, main, player), telephony(CallerId::NoTelephony())
+                  const Common::PlayerState &player, frmPlayer &sound, const Settings::SetupModel &settings)
+        : program(state), host(db, main, player, sound, settings), telephony(CallerId::NoTelephony())
     {
     }
     ~CallerIdHosts() override;
@@ -143,9 +146,9 @@ CallerId::frmCID *ProgramCallerIdWindow(const ProgramHosts &hosts)
 }
 
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
-                  const Common::PlayerState &player, ProgramHosts &hosts)
+                  const Common::PlayerState &player, frmPlayer &sound, ProgramHosts &hosts)
 {
-    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player);
+    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player, sound, hosts.settings());
     mainLoad.setAction(MainLoad::StepId::CallerId, [s] {
         const QString enabled = Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"),
                                                      QStringLiteral("Enabled"), QStringLiteral("0"));
@@ -158,7 +161,7 @@ void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, 
         // an application that ends without its event loop's quit still closes the line first
         QObject::connect(app, &QObject::destroyed, &s->context, [s] { s->unload(); });
     }
-    MainWindow::openers().set(QStringLiteral("frmCID"), [s] { s->open(); });
+    hosts.openers().set(QStringLiteral("frmCID"), [s] { s->open(); });
 }
 
 } // namespace App

@@ -18,12 +18,15 @@ class frmCID;
 }
 class frmMain;
 
+class frmPlayer;
+
 namespace App {
 
 class ProgramHosts;
 
+// player: the program's player flags; sound: the one player the ring sounds through.
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
-                  const Common::PlayerState &player, ProgramHosts &hosts);
+                  const Common::PlayerState &player, frmPlayer &sound, ProgramHosts &hosts);
 // The caller-ID state wired into hosts (null until it is loaded) and its window (null when not
 // open).
 CallerId::CidModel *ProgramCallerId(const ProgramHosts &hosts);

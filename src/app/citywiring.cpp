@@ -83,17 +83,18 @@ public:
 // The settings window, the main database and the themed box, as the city store uses them.
 class AppCityHost final : public CitySetup::CityHost {
 public:
-    bool isArabic() override { return Settings::live().OpArabic.Value(); }
+    explicit AppCityHost(Settings::SetupModel &settings) : settings_(settings) {}
+    bool isArabic() override { return settings_.OpArabic.Value(); }
     // the settings window (source 1) offers its two lists; every other window registers its own
     QString sourceCountry(int source) override
     {
-        return source == 1 ? Settings::live().cmbCountry.Text() : QString();
+        return source == 1 ? settings_.cmbCountry.Text() : QString();
     }
-    QString sourceCity(int source) override { return source == 1 ? Settings::live().cmbCity.Text() : QString(); }
-    bool sourceStandsIn(int source) override { return source == 1 && Settings::live().LocationStandsIn; }
+    QString sourceCity(int source) override { return source == 1 ? settings_.cmbCity.Text() : QString(); }
+    bool sourceStandsIn(int source) override { return source == 1 && settings_.LocationStandsIn; }
     void refreshSettingsCities(const QString &city) override
     {
-        Settings::SetupModel &s = Settings::live();
+        Settings::SetupModel &s = settings_;
         s.cmbCountry_Click();
         for (int i = 0; i < s.cmbCity.ListCount(); ++i) {
             s.cmbCity.setListIndex(i);
@@ -106,6 +107,9 @@ public:
     {
         return MBoxMod::MBox(prompt, scheme, buttons, icon, title);
     }
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 // The computer's zone, the network's state and the mirror in use.
@@ -149,14 +153,17 @@ private:
 // settings and city windows of its guide.
 class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
 public:
-    explicit AppAutoSetupHost(SchedulerWiring &scheduler) : scheduler_(scheduler) {}
-    bool dataSourceIsTable() override { return Settings::live().OpDB.Value(); }
+    AppAutoSetupHost(SchedulerWiring &scheduler, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : scheduler_(scheduler), settings_(settings), openers_(openers)
+    {
+    }
+    bool dataSourceIsTable() override { return settings_.OpDB.Value(); }
     void setDataSourceTable(bool table) override
     {
         if (table)
-            Settings::live().OpDB.setValue(true);
+            settings_.OpDB.setValue(true);
         else
-            Settings::live().OpCalc.setValue(true);
+            settings_.OpCalc.setValue(true);
     }
     void readDatabase() override { scheduler_.scheduler().readDatabase(); }
     QString getT(int index) override { return scheduler_.scheduler().getT(index); }
@@ -165,7 +172,7 @@ public:
         if (cityWindow())
             cityWindow()->showStore();
     }
-    void showSettingsWindow() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
+    void showSettingsWindow() override { openers_.open(QStringLiteral("frmSetup")); }
     void showCityWindow() override
     {
         if (cityWindow())
@@ -174,12 +181,15 @@ public:
 
 private:
     SchedulerWiring &scheduler_;
+    Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
 };
 
 // The two-location window's clocks are the main window's analogue clock, each drawn inside its
 // place's picture box and gone with it; its dates follow the settings' calendar.
 class AppTwoPlacesHost final : public TwoPlacesHost {
 public:
+    explicit AppTwoPlacesHost(const Settings::SetupModel &settings) : settings_(settings) {}
     void showClock(QWidget *host, const QTime &time) override
     {
         frmClock *clock = host->findChild<frmClock *>(QString(), Qt::FindDirectChildrenOnly);
@@ -194,7 +204,10 @@ public:
         clock->setTime(time);
         clock->PaintClock();
     }
-    bool gregorianDates() override { return Settings::live().opGregorian.Value(); }
+    bool gregorianDates() override { return settings_.opGregorian.Value(); }
+
+private:
+    const Settings::SetupModel &settings_;
 };
 
 class CalcErrorBox final : public Common::CalcErrorReport {
@@ -215,7 +228,10 @@ struct EngineReports final : Wired {
 
 // The current city's hosts, and the two-location window that keeps one of them.
 struct CityHosts final : Wired {
-    explicit CityHosts(SchedulerWiring &scheduler) : autoSetup(scheduler), desktop(autoSetup) {}
+    CityHosts(SchedulerWiring &scheduler, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : host(settings), autoSetup(scheduler, settings, openers), desktop(autoSetup), twoPlaces(settings)
+    {
+    }
     ~CityHosts() override
     {
         // the window keeps its clocks' host: it goes with it
@@ -240,9 +256,9 @@ void WireEngineReports(ProgramHosts &hosts)
     Common::setCalcErrorReport(&hosts.make<EngineReports>().box);
 }
 
-bool OptionsCheck()
+bool OptionsCheck(const Settings::SetupModel &settings)
 {
-    if (Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0 &&
+    if (Common::BoxNumber(settings.txtAzkar.Text()) != 0 &&
         !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
         Common::RunNeededFile(QStringLiteral("Athkar"), true);
     if (!cityWindow())
@@ -260,7 +276,8 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
 {
     // a two-location window of an earlier wiring keeps that wiring's host: it goes first
     delete StandingWindow<frmGIS>();
-    CityHosts &w = hosts.make<CityHosts>(scheduler);
+    Settings::SetupModel &settings = hosts.settings();
+    CityHosts &w = hosts.make<CityHosts>(scheduler, settings, hosts.openers());
     CitySetup::install(&w.host);
     CitySetup::install(&w.network);
     CitySetup::install(&w.desktop);
@@ -268,7 +285,7 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
     Settings::install(&w.city);
 
     // the main window's City Setup entry: the current city, read again from the settings
-    MainWindow::openers().set(QStringLiteral("frmCitySetup"), [] {
+    hosts.openers().set(QStringLiteral("frmCitySetup"), [] {
         if (!cityWindow())
             return;
         Common::ShowForm(cityWindow());
@@ -277,9 +294,9 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
         cityWindow()->showStore();
     });
     // the main window's Qibla command: the current city and Makkah side by side
-    MainWindow::openers().set(QStringLiteral("frmGIS"), [w = &w] {
+    hosts.openers().set(QStringLiteral("frmGIS"), [w = &w, &settings] {
         try {
-            w->gis = frmGIS::Open(w->twoPlaces, Settings::live().cmbCountry.Text(), Settings::live().cmbCity.Text());
+            w->gis = frmGIS::Open(w->twoPlaces, settings.cmbCountry.Text(), settings.cmbCity.Text());
         } catch (...) {
             // a window that cannot open leaves the main window as it was
         }

@@ -5,6 +5,10 @@ namespace MainLoad {
 class Sequence;
 }
 
+namespace Settings {
+class SetupModel;
+}
+
 namespace App {
 class ProgramHosts;
 class SchedulerWiring;
@@ -16,5 +20,5 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
 // The checks after the settings window opens from the main window: the azkar sounds are
 // offered when azkar is on without them, and a city whose GMT differs from the system's zone
 // is pointed out.
-bool OptionsCheck();
+bool OptionsCheck(const Settings::SetupModel &settings);
 }

@@ -17,14 +17,15 @@ namespace {
 // a mirror before that window is loaded.
 class AppMirrorHost final : public Common::MirrorHost {
 public:
+    explicit AppMirrorHost(Settings::SetupModel &settings) : settings_(settings) {}
     const Common::ProgramState *state = nullptr;
 
     bool programReady() override { return state && state->ProgramReady; }
-    int ListIndex() override { return Settings::live().cmbMirror.ListIndex(); }
-    void setListIndex(int index) override { Settings::live().cmbMirror.setListIndex(index); }
-    int ListCount() override { return Settings::live().cmbMirror.ListCount(); }
-    int ItemData(int index) override { return static_cast<int>(Settings::live().cmbMirror.ItemData(index)); }
-    void setItemData(int index, int value) override { Settings::live().cmbMirror.setItemData(index, value); }
+    int ListIndex() override { return settings_.cmbMirror.ListIndex(); }
+    void setListIndex(int index) override { settings_.cmbMirror.setListIndex(index); }
+    int ListCount() override { return settings_.cmbMirror.ListCount(); }
+    int ItemData(int index) override { return static_cast<int>(settings_.cmbMirror.ItemData(index)); }
+    void setItemData(int index, int value) override { settings_.cmbMirror.setItemData(index, value); }
     bool AccessInternet() override
     {
         QString state;
@@ -32,7 +33,7 @@ public:
     }
     qint32 CheckSite(const QString &site) override
     {
-        Settings::SetupModel &s = Settings::live();
+        Settings::SetupModel &s = settings_;
         return Online::CheckSite(site, Online::Proxy{s.txtIP.Text(), s.txtPort.Text()});
     }
     // unpacking a pack from the program folder takes a moment: no wait window is shown
@@ -41,15 +42,19 @@ public:
     bool openUrl(const QString &url) override { return Settings::systemServices().openUrl(url); }
     void switchOffAzkar() override
     {
-        Settings::live().txtAzkar.setText(QStringLiteral("0"));
-        Settings::live().cmdApply_Click();
+        settings_.txtAzkar.setText(QStringLiteral("0"));
+        settings_.cmdApply_Click();
         // Listen > Azkar shows the state; a mark left on would switch the azkar back on
         if (frmMain *f = MainWindow::mainForm())
             f->setMenuChecked(QStringLiteral("mAzkar"), false);
     }
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 struct MirrorHosts final : Wired {
+    explicit MirrorHosts(Settings::SetupModel &settings) : host(settings) {}
     ~MirrorHosts() override { TakeBack<Common::MirrorHost>(&host, Common::mirrorHost, Common::install); }
     AppMirrorHost host;
 };
@@ -57,7 +62,7 @@ struct MirrorHosts final : Wired {
 
 void WireMirrors(const Common::ProgramState &state, ProgramHosts &hosts)
 {
-    MirrorHosts &w = hosts.make<MirrorHosts>();
+    MirrorHosts &w = hosts.make<MirrorHosts>(hosts.settings());
     w.host.state = &state;
     Common::install(&w.host);
 }

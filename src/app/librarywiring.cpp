@@ -222,8 +222,8 @@ std::function<void(const QString &)> WireLibrary(DataBase::Databases &databases,
     delete StandingWindow<frmDictionary>();
     delete StandingWindow<frmHadeeth>();
     LibraryHosts &w = hosts.make<LibraryHosts>(databases, lookups);
-    MainWindow::openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
-    MainWindow::openers().set(QStringLiteral("frmHadeeth"), [w = &w] { w->openBooks(); });
+    hosts.openers().set(QStringLiteral("frmDictionary"), [w = &w] { w->openDictionary(); });
+    hosts.openers().set(QStringLiteral("frmHadeeth"), [w = &w] { w->openBooks(); });
     lookups.setDictionary(&w.dictionary);
     return [library = &w](const QString &text) {
         frmDictionary *window = library->openDictionary();

@@ -19,6 +19,7 @@
 #include "core/windows/windowkit.h"
 #include "mainwindow/windows/frmmain.h"
 #include "mainwindow/mainload.h"
+#include "mainwindow/openers.h"
 #include "mainwindow/timesservice.h"
 #include "messaging/pdu.h"
 #include "platform/devices/machineid.h"
@@ -28,6 +29,7 @@
 #include "platform/system/savefile.h"
 #include "platform/system/timerhub.h"
 #include "platform/windows/systray.h"
+#include "settings/setupmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -181,6 +183,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // the live settings of the run: loaded by the settings step, lent to every wiring and window
+    // that reads them; made before, and ended after, everything they are lent to
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    // the main window's table of the other subsystems' windows and commands, filled by the wiring
+    MainWindow::Openers openers;
+
     // The automation answers from the first moment (placeholders until the program is ready).
     // Owning its bus name is the single-instance guard; the lock file serves without a bus.
     App::AutomationWiring automation(program);
@@ -197,10 +205,10 @@ int main(int argc, char **argv)
     DataBase::Databases databases;
     // settings, current city, main window, scheduler and player, automation: in the load's order
     Common::PlayerState player;
-    App::SchedulerWiring scheduler(player, databases);
+    App::SchedulerWiring scheduler(player, databases, settings);
     // what the wiring installs (hosts, links, services): it ends when main returns, after the
     // event loop, and before the scheduler and the databases it was lent
-    App::ProgramHosts hosts;
+    App::ProgramHosts hosts(settings, openers);
     QPointer<frmMain> mainForm =
         App::WireProgram(mainLoad, args, &g_stopSignal, automation, scheduler, databases, tray, hosts);
     bool unloaded = false;

@@ -1,6 +1,7 @@
 #include "app/mainwiring.h"
 
 #include "app/citywiring.h"
+#include "app/programhosts.h"
 #include "app/schedulerwiring.h"
 #include "core/common.h"
 #include "core/msgbox.h"
@@ -35,18 +36,21 @@ namespace {
 // The live settings as the main window uses them; made with the main window and ended with it.
 class MainSettings final : public QObject, public MainWindow::SettingsHost {
 public:
-    explicit MainSettings(frmMain *f) : QObject(f) {}
-    bool optionsCheck() override { return OptionsCheck(); }
-    QString mirrorSite() override { return Settings::live().MirrorSite(); }
+    MainSettings(frmMain *f, Settings::SetupModel &settings) : QObject(f), settings_(settings) {}
+    bool optionsCheck() override { return OptionsCheck(settings_); }
+    QString mirrorSite() override { return settings_.MirrorSite(); }
     void setLanguageOption(bool arabic) override
     {
         if (arabic)
-            Settings::live().OpArabic.setValue(true);
+            settings_.OpArabic.setValue(true);
         else
-            Settings::live().OpEnglish.setValue(true);
+            settings_.OpEnglish.setValue(true);
     }
-    bool showTips() override { return Settings::live().chkTips.Value() == 1; }
+    bool showTips() override { return settings_.chkTips.Value() == 1; }
     bool isOnline(QString &description) override { return CheckiNet::isOnline(description); }
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 // The main database's Pictures table, read row by row in its stored order.
@@ -131,7 +135,7 @@ public:
     // the window's "On Top" command where one is wired; without it the flag alone is cleared
     void mOnTop_Click() override
     {
-        if (!MainWindow::openers().open(QStringLiteral("mOnTop_Click")))
+        if (!f_->openers().open(QStringLiteral("mOnTop_Click")))
             Common::AlwaysOnTop = false;
     }
     // the repeating wake-up call is the scheduler's as much as the window's
@@ -150,42 +154,45 @@ private:
 } // namespace
 
 frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
-                        DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler)
+                        DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler,
+                        ProgramHosts &hosts)
 {
-    auto *f = new frmMain(Platform::TimerHub::instance());
+    Settings::SetupModel &settings = hosts.settings();
+    MainWindow::Openers &openers = hosts.openers();
+    auto *f = new frmMain(Platform::TimerHub::instance(), openers);
     f->setTray(&tray);
-    f->setSettingsHost(new MainSettings(f));
+    f->setSettingsHost(new MainSettings(f, settings));
     f->setProgramState(&mainLoad.state());
     f->setProgramEnd(new MainEnd(f, stopFlag, mainLoad.state(), scheduler));
     new MainLink(f, scheduler);
 
     // the settings window, loaded hidden by the start-up
-    MainWindow::openers().set(QStringLiteral("frmSetup"), [] {
+    openers.set(QStringLiteral("frmSetup"), [] {
         if (frmSetup::instance())
             Common::ShowForm(frmSetup::instance());
     });
     // continuous random Quran: the settings box's own click does the rest
-    MainWindow::openers().set(QStringLiteral("ReadQuranRandom"), [f] {
-        Settings::live().chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
+    openers.set(QStringLiteral("ReadQuranRandom"), [f, &settings] {
+        settings.chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
     });
     // azkar reminders on and off: only the live setting changes. The setting says which: the
     // menu has flipped its check mark before this runs, so the mark cannot tell
-    MainWindow::openers().set(QStringLiteral("Azkar"), [f] {
-        const bool on = Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0;
+    openers.set(QStringLiteral("Azkar"), [f, &settings] {
+        const bool on = Common::BoxNumber(settings.txtAzkar.Text()) != 0;
         if (on) {
-            Settings::live().txtAzkar.setText(QStringLiteral("0"));
+            settings.txtAzkar.setText(QStringLiteral("0"));
         } else {
-            Settings::live().txtAzkar.setText(QString::number(f->AzkarMinutes));
+            settings.txtAzkar.setText(QString::number(f->AzkarMinutes));
         }
         f->setMenuChecked(QStringLiteral("mAzkar"), !on);
     });
 
     // the window's own commands of the menu, the mute button and the speakers
-    MainWindow::openers().set(QStringLiteral("mOnTop_Click"), [f] { f->mOnTop_Click(); });
-    MainWindow::openers().set(QStringLiteral("mnMute_Click"), [f] { f->mnMute_Click(); });
-    MainWindow::openers().set(QStringLiteral("frmAbout"), [f] { f->ShowAbout(); });
+    openers.set(QStringLiteral("mOnTop_Click"), [f] { f->mOnTop_Click(); });
+    openers.set(QStringLiteral("mnMute_Click"), [f] { f->mnMute_Click(); });
+    openers.set(QStringLiteral("frmAbout"), [f] { f->ShowAbout(); });
     // the menu command says what it did; start-up's own run stays silent
-    MainWindow::openers().set(QStringLiteral("FixShortcuts"), [f] {
+    openers.set(QStringLiteral("FixShortcuts"), [f] {
         const bool placed = f->FixShortcuts();
         const bool arabic = Common::CurrentInterface().OpArabic;
         Common::ShowMsgBox(placed ? (arabic ? QStringLiteral("وضع مختصر البرنامج على سطح المكتب وفي التشغيل التلقائي.")
@@ -195,9 +202,9 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
                                             : QStringLiteral("The program's shortcuts could not be placed.")),
                            placed ? 64 : 48, QStringLiteral("Fix Shortcuts"));
     });
-    QObject::connect(f, &QObject::destroyed, [] {
+    QObject::connect(f, &QObject::destroyed, [&openers] {
         for (const char *name : {"mOnTop_Click", "mnMute_Click", "frmAbout", "FixShortcuts"})
-            MainWindow::openers().remove(QString::fromLatin1(name));
+            openers.remove(QString::fromLatin1(name));
     });
 
     MainWindow::PutWindowSteps(mainLoad, *f, args);
@@ -218,9 +225,9 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         f->setSlideSeconds(static_cast<int>(Common::RoundHalfEven(Common::BoxNumber(text))));
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::Azkar, [f] {
+    mainLoad.setAction(MainLoad::StepId::Azkar, [f, &settings] {
         bool ok = false;
-        const int minutes = Settings::live().txtAzkar.Text().trimmed().toInt(&ok);
+        const int minutes = settings.txtAzkar.Text().trimmed().toInt(&ok);
         if (ok && minutes != 0) {
             f->AzkarMinutes = minutes;
             f->setMenuChecked(QStringLiteral("mAzkar"), true);
@@ -231,11 +238,11 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         return true;
     });
     // the opening sound, unless an automation client started the program
-    mainLoad.setAction(MainLoad::StepId::Bismillah, [f] {
+    mainLoad.setAction(MainLoad::StepId::Bismillah, [f, &settings] {
         if (f->programState().StartedByCOM)
             return true; // a client's start stays silent
         Common::ShowStatus(QStringLiteral("Bismillah"));
-        if (Settings::live().chkBasmala.Value() == 1)
+        if (settings.chkBasmala.Value() == 1)
             f->timesHost().play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),
                              QString(), -1);
         return true;

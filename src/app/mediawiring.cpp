@@ -45,8 +45,9 @@ namespace {
 
 class ProgramMediaHost final : public Media::MediaHost {
 public:
-    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray)
-        : state_(state), player_(player), tray_(tray)
+    ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
+                     Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : state_(state), player_(player), tray_(tray), settings_(settings), openers_(openers)
     {
     }
     int box(const QString &prompt, int buttons, const QString &title, int interval) override
@@ -71,19 +72,19 @@ public:
     }
     void setClosing() override { state_.Closing = true; }
     void setLecturePlaying(bool playing) override { player_.PlayingFlags[1] = playing; }
-    void open(const QString &window) override { MainWindow::openers().open(window); }
+    void open(const QString &window) override { openers_.open(window); }
     QString contentFolder(int index) override
     {
-        return index >= 0 && index < 3 ? Settings::live().cmbCDs[index].Text() : QString();
+        return index >= 0 && index < 3 ? settings_.cmbCDs[index].Text() : QString();
     }
     void setContentFolder(int index, const QString &folder) override
     {
         if (index >= 0 && index < 3)
-            Settings::live().cmbCDs[index].setText(folder);
+            settings_.cmbCDs[index].setText(folder);
     }
     void switchToEnglish() override
     {
-        Settings::live().OpEnglish.setValue(true);
+        settings_.OpEnglish.setValue(true);
         Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
             .write(QStringLiteral("Setup"), QStringLiteral("Language"), QStringLiteral("English"));
     }
@@ -94,6 +95,8 @@ private:
     Common::ProgramState &state_;
     Common::PlayerState &player_;
     const mSystray::Tray &tray_;
+    Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
 };
 
 // The station list comes through the program's download call, with its window, and is used only
@@ -145,8 +148,8 @@ public:
 
 struct MediaHosts final : Wired {
     MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
-               Online::DownloadCall &download)
-        : host(state, player, tray), downloader(download)
+               Online::DownloadCall &download, Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : host(state, player, tray, settings, openers), downloader(download)
     {
     }
     ~MediaHosts() override
@@ -171,10 +174,10 @@ struct MediaHosts final : Wired {
     std::vector<QPointer<QWidget>> windows;
 };
 
-void openAudio(MediaHosts &w)
+void openAudio(MediaHosts &w, const Settings::SetupModel &settings)
 {
     // the lecture content found at its location: the browser; otherwise the chooser of catalogues
-    const QString location = Settings::live().cmbCDs[0].Text();
+    const QString location = settings.cmbCDs[0].Text();
     if (!location.isEmpty() && QFileInfo(Media::LectureProbe(location)).isFile()) {
         w.made(frmListen::Open(w.host, w.power));
         return;
@@ -215,10 +218,10 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
     delete StandingWindow<frmUniverse>();
     delete StandingWindow<frmTips>();
     delete StandingWindow<frmWeb>();
-    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, download);
+    MediaHosts &w = hosts.make<MediaHosts>(mainLoad.state(), player, tray, download, hosts.settings(), hosts.openers());
     Media::StreamPlayer::PreferGStreamer();
 
-    MainWindow::Openers &o = MainWindow::openers();
+    MainWindow::Openers &o = hosts.openers();
     o.set(QStringLiteral("frmRadio"), [w = &w] { w->made(frmRadio::Open(w->host, w->downloader)); });
     // the databases are main's and outlive every opener
     o.set(QStringLiteral("frmStories"),
@@ -230,7 +233,7 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
             Common::RunNeededFile(QStringLiteral("Ijaz"), false);
         w->made(frmMiracle::Open(w->host));
     });
-    o.set(QStringLiteral("frmListen"), [w = &w] { openAudio(*w); });
+    o.set(QStringLiteral("frmListen"), [w = &w, &settings = hosts.settings()] { openAudio(*w, settings); });
     o.set(QStringLiteral("frmListenBrowser"), [w = &w] { w->made(frmListen::Open(w->host, w->power)); });
     o.set(QStringLiteral("frmVideo"), [w = &w] { w->made(frmVideo::Open(w->host)); });
     o.set(QStringLiteral("frmTips"), [w = &w] { w->made(frmTips::Open(w->host)); });

@@ -39,13 +39,14 @@ constexpr int NotifierSource = 5;
 // settings and the report box.
 class ProgramNotifierHost final : public Messaging::NotifierHost {
 public:
-    explicit ProgramNotifierHost(const Common::ProgramState &program) : program_(program)
+    ProgramNotifierHost(const Common::ProgramState &program, const Settings::SetupModel &settings)
+        : program_(program), settings_(settings)
     {
         store_.frmSource = NotifierSource;
     }
 
     bool closing() override { return program_.Closing; }
-    bool arabic() override { return Settings::live().OpArabic.Value(); }
+    bool arabic() override { return settings_.OpArabic.Value(); }
     QList<Country> countries() override
     {
         QList<Country> out;
@@ -92,12 +93,12 @@ public:
         cityWindow_->store.RefreshDB();
         cityWindow_->showStore();
     }
-    bool fixedTimes() override { return Settings::live().OpDB.Value(); }
-    QString ishaDelay() override { return Settings::live().txtIshaDelay.Text(); }
-    QString currentCountry() override { return Settings::live().cmbCountry.Text(); }
-    QString currentCity() override { return Settings::live().cmbCity.Text(); }
-    QString proxyHost() override { return Settings::live().txtIP.Text(); }
-    QString proxyPort() override { return Settings::live().txtPort.Text(); }
+    bool fixedTimes() override { return settings_.OpDB.Value(); }
+    QString ishaDelay() override { return settings_.txtIshaDelay.Text(); }
+    QString currentCountry() override { return settings_.cmbCountry.Text(); }
+    QString currentCity() override { return settings_.cmbCity.Text(); }
+    QString proxyHost() override { return settings_.txtIP.Text(); }
+    QString proxyPort() override { return settings_.txtPort.Text(); }
     QList<std::array<QTime, 6>> calendarRows(qint64 country, int month, int day, bool &ok) override
     {
         QList<std::array<QTime, 6>> out;
@@ -124,6 +125,7 @@ public:
 
 private:
     const Common::ProgramState &program_;
+    const Settings::SetupModel &settings_;
     CitySetup::CityStore store_;
     Outbox::Store outbox_{QStringLiteral("cnDozade")}; // the main database's table
     QPointer<frmCitySetup> cityWindow_;
@@ -131,8 +133,8 @@ private:
 
 // The notifier, the modem's connection and their windows of one wiring.
 struct MessagingHosts final : Wired {
-    MessagingHosts(const Common::ProgramState &state, SchedulerWiring &scheduler)
-        : program(state), scheduler(scheduler), host(state)
+    MessagingHosts(const Common::ProgramState &state, SchedulerWiring &scheduler, const Settings::SetupModel &settings)
+        : program(state), scheduler(scheduler), host(state, settings)
     {
     }
     ~MessagingHosts() override;
@@ -219,7 +221,7 @@ Messaging::DirectSms *ProgramDirectSms(const ProgramHosts &hosts)
 
 void WireMessaging(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, ProgramHosts &hosts)
 {
-    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state(), scheduler);
+    MessagingHosts *s = &hosts.make<MessagingHosts>(mainLoad.state(), scheduler, hosts.settings());
     scheduler.setNotifier([s] { return s->notifier.get(); });
     CitySetup::setSourceNames(
         NotifierSource, [s] { return s->notifier ? s->notifier->country() : QString(); },
@@ -241,8 +243,8 @@ void WireMessaging(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
     if (QCoreApplication::instance())
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &s->context,
                          [s] { s->unload(); });
-    MainWindow::openers().set(QStringLiteral("frmEmailSMS"), [s] { s->openNotifier(); });
-    MainWindow::openers().set(QStringLiteral("frmDirectSMS"), [s] { s->openDirect(); });
+    hosts.openers().set(QStringLiteral("frmEmailSMS"), [s] { s->openNotifier(); });
+    hosts.openers().set(QStringLiteral("frmDirectSMS"), [s] { s->openDirect(); });
 }
 
 } // namespace App

@@ -30,7 +30,11 @@ namespace {
 
 class AppChecksHost final : public Online::ChecksHost {
 public:
-    AppChecksHost(const Common::ProgramState &state, frmMain *f) : state_(state), f_(f) {}
+    AppChecksHost(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings,
+                  const MainWindow::Openers &openers)
+        : state_(state), f_(f), settings_(settings), openers_(openers)
+    {
+    }
 
     bool ProgramReady() override { return state_.ProgramReady; }
     bool AccessInternet() override { return f_ ? f_->AccessInternet() : Common::mirrorHost().AccessInternet(); }
@@ -38,11 +42,11 @@ public:
     QString ClockServer() override { return Common::ClockServer; }
     QString VersionServer() override { return Common::VersionServer; }
     QString FeedbackServer() override { return Common::FeedbackServer; }
-    QString txtTimeSync() override { return Settings::live().txtTimeSync.Text(); }
-    void setTxtTimeSync(const QString &text) override { Settings::live().txtTimeSync.setText(text); }
-    QString txtUpgrade() override { return Settings::live().txtUpgrade.Text(); }
-    void setTxtUpgrade(const QString &text) override { Settings::live().txtUpgrade.setText(text); }
-    bool opHijri() override { return Settings::live().opHijri.Value(); }
+    QString txtTimeSync() override { return settings_.txtTimeSync.Text(); }
+    void setTxtTimeSync(const QString &text) override { settings_.txtTimeSync.setText(text); }
+    QString txtUpgrade() override { return settings_.txtUpgrade.Text(); }
+    void setTxtUpgrade(const QString &text) override { settings_.txtUpgrade.setText(text); }
+    bool opHijri() override { return settings_.opHijri.Value(); }
     bool CityGmt(float &gmt) override
     {
         CitySetup::CityStore *city = CitySetup::CurrentCity();
@@ -59,8 +63,8 @@ public:
         CitySetup::CityStore *city = CitySetup::CurrentCity();
         return city && city->IsSummerOn(date);
     }
-    QString CurrentCountry() override { return Settings::live().cmbCountry.Text(); }
-    QString CurrentCityName() override { return Settings::live().cmbCity.Text(); }
+    QString CurrentCountry() override { return settings_.cmbCountry.Text(); }
+    QString CurrentCityName() override { return settings_.cmbCity.Text(); }
     int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title, int timeoutMs,
              bool *timedOut) override
     {
@@ -70,7 +74,7 @@ public:
             *timedOut = MBoxMod::MBoxTimedOut;
         return answer;
     }
-    void ShowSettings() override { MainWindow::openers().open(QStringLiteral("frmSetup")); }
+    void ShowSettings() override { openers_.open(QStringLiteral("frmSetup")); }
     bool OpenUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
     void ShowWebView(const QString &address) override
     {
@@ -81,7 +85,7 @@ public:
         if (f_)
             f_->OpenApp();
     }
-    void AdjustHijri() override { MainWindow::openers().open(QStringLiteral("AdjustHijri")); }
+    void AdjustHijri() override { openers_.open(QStringLiteral("AdjustHijri")); }
     void SetTips(const QStringList &tips) override
     {
         if (f_)
@@ -91,12 +95,16 @@ public:
 private:
     const Common::ProgramState &state_;
     QPointer<frmMain> f_;
+    Settings::SetupModel &settings_;
+    const MainWindow::Openers &openers_;
 };
 
 // The checks' host, services and schedule of one wiring.
 struct ChecksHosts final : Wired {
-    ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::OnlineHost &online, Online::TimeService *standIn)
-        : host(state, f), online(online), clock(host, online, standIn ? *standIn : timedated), version(host, online), form(f),
+    ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::OnlineHost &online, Online::TimeService *standIn,
+                Settings::SetupModel &settings, const MainWindow::Openers &openers)
+        : host(state, f, settings, openers), online(online), clock(host, online, standIn ? *standIn : timedated),
+          version(host, online), form(f),
           schedule(host, version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
     {
     }
@@ -133,16 +141,16 @@ void openEvaluation(Online::ChecksHost &host, Online::OnlineHost &online)
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, Online::OnlineHost &online, ProgramHosts &hosts,
                       Online::TimeService *timeService)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, online, timeService);
+    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, online, timeService, hosts.settings(), hosts.openers());
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time
-    MainWindow::openers().set(QStringLiteral("CheckTime_Click"), [clock = &w.clock] { clock->CheckServerTime(true); });
+    hosts.openers().set(QStringLiteral("CheckTime_Click"), [clock = &w.clock] { clock->CheckServerTime(true); });
     // the Upgrade button; the menu's Upgrade Program only sets the request that Timer4 takes
-    MainWindow::openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
-    MainWindow::openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
-    MainWindow::openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [w = &w] { openEvaluation(w->host, w->online); });
+    hosts.openers().set(QStringLiteral("UpgradeClick"), [schedule] { schedule->UpgradeClick(); });
+    hosts.openers().set(QStringLiteral("UpgradeRequested"), [schedule] { schedule->Requested(); });
+    hosts.openers().set(QStringLiteral("mShowOTM_Click"), [version = &w.version] { version->ShowOneTimeMessage(); });
+    hosts.openers().set(QStringLiteral("frmOpenion"), [w = &w] { openEvaluation(w->host, w->online); });
 
     // the two online timers start with the clock timers and stop when the main window goes
     mainLoad.appendAction(MainLoad::StepId::ClockTimers, [schedule] {

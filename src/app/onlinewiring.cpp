@@ -15,13 +15,13 @@ namespace App {
 
 Online::Proxy SettingsOnlineHost::proxy()
 {
-    Settings::SetupModel &s = Settings::live();
+    const Settings::SetupModel &s = settings_;
     return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
 }
 
 bool SettingsOnlineHost::OpArabic()
 {
-    return Settings::live().OpArabic.Value();
+    return settings_.OpArabic.Value();
 }
 
 Online::DownloadResult WindowDownloadCall::HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes)
@@ -38,14 +38,14 @@ Online::DownloadResult WindowDownloadCall::HttpDownload(const QString &URL, cons
 namespace {
 
 struct OnlineHosts final : Wired {
-    explicit OnlineHosts(Common::ProgramState &state) : call(state, host) {}
+    OnlineHosts(Common::ProgramState &state, const Settings::SetupModel &settings) : host(settings), call(state, host) {}
     SettingsOnlineHost host;
     WindowDownloadCall call;
 };
 
-bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host)
+bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host, const Settings::SetupModel &settings)
 {
-    return frmUpdates::CheckMissingFiles(state, host, Common::GetMirrorSite(false), Settings::live().OpArabic.Value());
+    return frmUpdates::CheckMissingFiles(state, host, Common::GetMirrorSite(false), settings.OpArabic.Value());
 }
 
 } // namespace
@@ -53,14 +53,15 @@ bool CheckMissingFiles(Common::ProgramState &state, Online::OnlineHost &host)
 OnlineServices WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
 {
     Common::ProgramState &state = mainLoad.state();
-    OnlineHosts &w = hosts.make<OnlineHosts>(state);
+    const Settings::SetupModel &settings = hosts.settings();
+    OnlineHosts &w = hosts.make<OnlineHosts>(state, settings);
     Online::OnlineHost *host = &w.host;
 
     // the start-up waits for the missing components; a required one still missing ends it
-    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state, host] {
-        if (CheckMissingFiles(state, *host))
+    mainLoad.setAction(MainLoad::StepId::MissingFiles, [&state, host, &settings] {
+        if (CheckMissingFiles(state, *host, settings))
             return true;
-        const bool arabic = Settings::live().OpArabic.Value();
+        const bool arabic = settings.OpArabic.Value();
         MBoxMod::MBox(arabic ? QStringLiteral("بحاجة الى تنزيل بعض الملفات\r\n\r\nسيتم الخروج الان")
                              : QStringLiteral("Some Files Are Still Missing\r\nWill Exit Now"),
                       7, 1, 9, QStringLiteral("Missing Files"), -1);
@@ -68,7 +69,8 @@ OnlineServices WireOnline(MainLoad::Sequence &mainLoad, ProgramHosts &hosts)
         return false;
     });
     // the main window's Missing Files command: the same check, its answer not needed
-    MainWindow::openers().set(QStringLiteral("CheckMissingFiles"), [&state, host] { CheckMissingFiles(state, *host); });
+    hosts.openers().set(QStringLiteral("CheckMissingFiles"),
+                        [&state, host, &settings] { CheckMissingFiles(state, *host, settings); });
     return {w.host, w.call};
 }
 

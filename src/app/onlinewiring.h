@@ -8,6 +8,9 @@
 namespace Common {
 struct ProgramState;
 }
+namespace Settings {
+class SetupModel;
+}
 namespace MainLoad {
 class Sequence;
 }
@@ -19,8 +22,13 @@ class ProgramHosts;
 // The live settings: the proxy boxes and the interface language, read at every request.
 class SettingsOnlineHost final : public Online::OnlineHost {
 public:
+    // settings: the live settings, which outlive the host
+    explicit SettingsOnlineHost(const Settings::SetupModel &settings) : settings_(settings) {}
     Online::Proxy proxy() override;
     bool OpArabic() override;
+
+private:
+    const Settings::SetupModel &settings_;
 };
 
 // frmMain.HttpDownload: a fresh download window for every call, through the host's proxy. state

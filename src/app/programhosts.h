@@ -4,12 +4,22 @@
 // the wiring and ends after the event loop, once no window calls them any more. Each wiring
 // keeps its own part here, private to its file; the part takes back what it installed when it
 // goes, so that no library is left pointing at it.
+//
+// What main makes once for the whole run and lends to every wiring (the live settings, the main
+// window's table of openers) is made before the hosts and outlives them; the hosts only lend it on.
 #include "core/windows/windowregistry.h"
 
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace MainWindow {
+class Openers;
+}
+namespace Settings {
+class SetupModel;
+}
 
 namespace App {
 
@@ -21,7 +31,12 @@ public:
 
 class ProgramHosts {
 public:
-    ProgramHosts() = default;
+    // settings: the live settings of the run; openers: the table of the other subsystems'
+    // windows and commands that the main window runs by name (neither owned).
+    ProgramHosts(Settings::SetupModel &settings, MainWindow::Openers &openers)
+        : settings_(settings), openers_(openers)
+    {
+    }
     // The parts end in the reverse order of their making: a later part may use an earlier one.
     ~ProgramHosts();
     ProgramHosts(const ProgramHosts &) = delete;
@@ -47,8 +62,14 @@ public:
                 return p;
         return nullptr;
     }
+    // The live settings, which every wiring reads and the settings window edits.
+    Settings::SetupModel &settings() const { return settings_; }
+    // The main window's openers, which each wiring fills with its windows and commands.
+    MainWindow::Openers &openers() const { return openers_; }
 
 private:
+    Settings::SetupModel &settings_;
+    MainWindow::Openers &openers_;
     std::vector<std::unique_ptr<Wired>> parts_;
 };
 

@@ -13,6 +13,7 @@
 #include "media/mediahost.h"
 #include "app/messagingwiring.h"
 #include "app/onlinecheckswiring.h"
+#include "app/programhosts.h"
 #include "app/quranwiring.h"
 #include "app/readerwiring.h"
 #include "app/schedulerwindowswiring.h"
@@ -64,11 +65,11 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     // the current city: the city window of source 1, loaded hidden
     WireCitySetup(mainLoad, scheduler, hosts);
     // the main window: its steps in the load, its one-second tick ends the program
-    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler);
+    frmMain *mainForm = WireMainWindow(mainLoad, args, stopFlag, databases, tray, scheduler, hosts);
     // the clock and version checks, their schedule and the evaluation window
     WireOnlineChecks(mainLoad, mainForm, online.host, hosts, timeService);
     // the prayer-period guide from the main window and the settings window
-    WireSchedulerWindows(mainLoad.state(), scheduler);
+    WireSchedulerWindows(mainLoad.state(), scheduler, hosts.openers());
     // the monthly timetable from the main window's Times button and menu entry, the fixed-times
     // editor from its Data button and menu entry, the month calendar and the occasions list
     WireCalendarWindows(databases, mainLoad.state(), scheduler, hosts);
@@ -76,7 +77,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireMessaging(mainLoad, scheduler, hosts);
     // the caller-ID window's state at start-up when the line is to be watched; the Telephone
     // button and the Phone entry open the window
-    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), hosts);
+    WireCallerId(mainLoad, databases, mainForm, scheduler.playerState(), scheduler.player(), hosts);
     // the dictionary and books windows, and the word look-up that waits for the dictionary
     const std::function<void(const QString &)> translate = WireLibrary(databases, hosts, automation.lookups());
     // the Quran reader from the main window's Read button, its menu entries and the search window
@@ -87,7 +88,7 @@ frmMain *WireProgram(MainLoad::Sequence &mainLoad, const QStringList &args, vola
     WireMedia(mainLoad, databases, scheduler.playerState(), tray, online.download, hosts);
     // today's times, the player, the clock timers and the alarms
     scheduler.wire(mainLoad, mainForm, online.download);
-    automation.wire(mainLoad, scheduler.scheduler(), translate);
+    automation.wire(mainLoad, scheduler.scheduler(), translate, hosts.settings());
     // every seam of the core, the settings and the city store stands now; one left out ends the
     // start here, loudly
     Common::requireMainWindowLink();

@@ -125,7 +125,7 @@ void WireQuranWindows(DataBase::Databases &databases, Common::ProgramState &stat
     // a window of an earlier wiring reads that wiring's text: it goes first
     delete frmQuran::instance();
     QuranOfProgram *quran = &hosts.make<QuranOfProgram>(databases, state, download, std::move(readerAt));
-    MainWindow::openers().set(QStringLiteral("frmQuran"), [quran] {
+    hosts.openers().set(QStringLiteral("frmQuran"), [quran] {
         try {
             if (frmQuran *w = frmQuran::Open(quran->currentText(), quran->host, quran->state))
                 quran->window = w;

@@ -106,48 +106,48 @@ void ReaderHostOfProgram::saveSetting(const QString &key, const QString &value)
 
 void ReaderHostOfProgram::Play(const QString &file)
 {
-    frmPlayer::instance().Play(file, QString(), QString(), -1);
+    scheduler_.player().Play(file, QString(), QString(), -1);
 }
 
 void ReaderHostOfProgram::StopMP3()
 {
-    frmPlayer::instance().StopMP3();
+    scheduler_.player().StopMP3();
 }
 
 void ReaderHostOfProgram::PauseMP3()
 {
-    frmPlayer::instance().PauseMP3();
+    scheduler_.player().PauseMP3();
 }
 
 void ReaderHostOfProgram::ResumeMP3()
 {
-    frmPlayer::instance().ResumeMP3();
+    scheduler_.player().ResumeMP3();
 }
 
 bool ReaderHostOfProgram::PlayerBusy() const
 {
-    return frmPlayer::instance().state().PlayerBusy;
+    return scheduler_.player().state().PlayerBusy;
 }
 
 bool ReaderHostOfProgram::PlayStopped() const
 {
-    return frmPlayer::instance().state().PlayStopped;
+    return scheduler_.player().state().PlayStopped;
 }
 
 void ReaderHostOfProgram::setPlayStopped(bool on)
 {
-    frmPlayer::instance().state().PlayStopped = on;
+    scheduler_.player().state().PlayStopped = on;
 }
 
 void ReaderHostOfProgram::setQuranPlaying(bool on)
 {
-    frmPlayer::instance().state().QuranPlaying = on;
+    scheduler_.player().state().QuranPlaying = on;
 }
 
 int ReaderHostOfProgram::playedPercent() const
 {
     // the main window's percentage label reads the same two numbers
-    auto &alias = frmPlayer::instance().PlayerAlias;
+    auto &alias = scheduler_.player().PlayerAlias;
     const double length = modMultimedia::GetMediaLength(alias);
     if (!(length > 0))
         return 0;
@@ -192,7 +192,7 @@ void ReaderHostOfProgram::offerPack(const QString &name)
 
 void ReaderHostOfProgram::openSearch()
 {
-    MainWindow::openers().open(QStringLiteral("frmQuran"));
+    openers_.open(QStringLiteral("frmQuran"));
 }
 
 void ReaderHostOfProgram::offerTextRevision()
@@ -204,8 +204,9 @@ void ReaderHostOfProgram::offerTextRevision()
 namespace {
 // The reader's host and the reader window made with it, which goes with it.
 struct ReaderHosts final : Wired {
-    ReaderHosts(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler)
-        : host(databases, state, scheduler), state(state)
+    ReaderHosts(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                const MainWindow::Openers &openers)
+        : host(databases, state, scheduler, openers), state(state)
     {
     }
     ~ReaderHosts() override;
@@ -264,8 +265,8 @@ ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &s
 {
     // a reader of an earlier wiring keeps that wiring's host: it goes first
     delete frmHolyQuran::instance();
-    ReaderHosts *r = &hosts.make<ReaderHosts>(databases, state, scheduler);
-    MainWindow::openers().set(QStringLiteral("frmHolyQuran"), [r] {
+    ReaderHosts *r = &hosts.make<ReaderHosts>(databases, state, scheduler, hosts.openers());
+    hosts.openers().set(QStringLiteral("frmHolyQuran"), [r] {
         try {
             r->open();
         } catch (...) {
@@ -273,7 +274,7 @@ ReaderAt WireQuranReader(DataBase::Databases &databases, Common::ProgramState &s
         }
     });
     // the completion prayer loads and shows the reader first
-    MainWindow::openers().set(QStringLiteral("cmdDoaa_Click"), [r] {
+    hosts.openers().set(QStringLiteral("cmdDoaa_Click"), [r] {
         try {
             if (frmHolyQuran *w = r->open()) {
                 w->model().cmdDoaa_Click();

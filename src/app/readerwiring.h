@@ -14,6 +14,10 @@ namespace DataBase {
 class Databases;
 }
 
+namespace MainWindow {
+class Openers;
+}
+
 namespace App {
 
 class ProgramHosts;
@@ -21,8 +25,9 @@ class SchedulerWiring;
 
 class ReaderHostOfProgram final : public Quran::ReaderHost {
 public:
-    ReaderHostOfProgram(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler)
-        : databases_(databases), state_(state), scheduler_(scheduler)
+    ReaderHostOfProgram(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
+                        const MainWindow::Openers &openers)
+        : databases_(databases), state_(state), scheduler_(scheduler), openers_(openers)
     {
     }
     bool arabic() const override;
@@ -58,6 +63,7 @@ private:
     DataBase::Databases &databases_;
     Common::ProgramState &state_;
     SchedulerWiring &scheduler_;
+    const MainWindow::Openers &openers_;
     mutable QStringList names_; // the stored sura names, read once
     mutable Quran::QuranText text_{nullptr}; // the Quran-text database the text check compares with
 };

@@ -18,10 +18,9 @@ void OpenGuide(const Common::ProgramState &state, frmRuruz::Link *link)
     }
 }
 
-void WireSchedulerWindows(const Common::ProgramState &state, SchedulerWiring &scheduler)
+void WireSchedulerWindows(const Common::ProgramState &state, SchedulerWiring &scheduler, MainWindow::Openers &openers)
 {
-    MainWindow::openers().set(QStringLiteral("frmRuruz"),
-                              [&state, &scheduler] { OpenGuide(state, scheduler.guideLink()); });
+    openers.set(QStringLiteral("frmRuruz"), [&state, &scheduler] { OpenGuide(state, scheduler.guideLink()); });
 }
 
 } // namespace App

@@ -8,11 +8,15 @@ namespace Common {
 struct ProgramState;
 }
 
+namespace MainWindow {
+class Openers;
+}
+
 namespace App {
 class SchedulerWiring;
 // state: the program's state, which no guide opens once it is closing; scheduler: what lends
-// the guide its link.
-void WireSchedulerWindows(const Common::ProgramState &state, SchedulerWiring &scheduler);
+// the guide its link; openers: the main window's table the guide's entry goes into.
+void WireSchedulerWindows(const Common::ProgramState &state, SchedulerWiring &scheduler, MainWindow::Openers &openers);
 // Opens the prayer-period guide; a guide that cannot open leaves the caller as it was.
 void OpenGuide(const Common::ProgramState &state, frmRuruz::Link *link);
 }

@@ -40,45 +40,39 @@
 
 namespace App {
 
-namespace {
-
-Settings::SetupModel &live() { return Settings::live(); }
-
-} // namespace
-
 // ---- live settings --------------------------------------------------------------------------------
 
-bool LiveSetup::OpDB() const { return live().OpDB.Value(); }
-bool LiveSetup::OpArabic() const { return live().OpArabic.Value(); }
-bool LiveSetup::opHijri() const { return live().opHijri.Value(); }
-int LiveSetup::chkTwoDates() const { return live().chkTwoDates.Value(); }
-int LiveSetup::cmbCountryListIndex() const { return live().cmbCountry.ListIndex(); }
-qint32 LiveSetup::cmbCountryItemData(int index) const { return live().cmbCountry.ItemData(index); }
-QString LiveSetup::cmbCityText() const { return live().cmbCity.Text(); }
-int LiveSetup::chkAllahAkbar() const { return live().chkAllahAkbar.Value(); }
-int LiveSetup::chkOldAthan() const { return live().chkOldAthan.Value(); }
-int LiveSetup::chkAfterAthan() const { return live().chkAfterAthan.Value(); }
-int LiveSetup::chkIqama() const { return live().chkIqama.Value(); }
-int LiveSetup::cmbAthanListIndex() const { return live().cmbAthan.ListIndex(); }
-int LiveSetup::cmbAthanListCount() const { return live().cmbAthan.ListCount(); }
+bool LiveSetup::OpDB() const { return settings_.OpDB.Value(); }
+bool LiveSetup::OpArabic() const { return settings_.OpArabic.Value(); }
+bool LiveSetup::opHijri() const { return settings_.opHijri.Value(); }
+int LiveSetup::chkTwoDates() const { return settings_.chkTwoDates.Value(); }
+int LiveSetup::cmbCountryListIndex() const { return settings_.cmbCountry.ListIndex(); }
+qint32 LiveSetup::cmbCountryItemData(int index) const { return settings_.cmbCountry.ItemData(index); }
+QString LiveSetup::cmbCityText() const { return settings_.cmbCity.Text(); }
+int LiveSetup::chkAllahAkbar() const { return settings_.chkAllahAkbar.Value(); }
+int LiveSetup::chkOldAthan() const { return settings_.chkOldAthan.Value(); }
+int LiveSetup::chkAfterAthan() const { return settings_.chkAfterAthan.Value(); }
+int LiveSetup::chkIqama() const { return settings_.chkIqama.Value(); }
+int LiveSetup::cmbAthanListIndex() const { return settings_.cmbAthan.ListIndex(); }
+int LiveSetup::cmbAthanListCount() const { return settings_.cmbAthan.ListCount(); }
 void LiveSetup::setCmbAthanListIndex(int index)
 {
     try {
-        live().cmbAthan.setListIndex(index);
+        settings_.cmbAthan.setListIndex(index);
     } catch (const Settings::InvalidValue &) {
         // an empty list (the window not loaded) keeps its position
     }
 }
-int LiveSetup::cmbAthanFajerListIndex() const { return live().cmbAthanFajer.ListIndex(); }
-int LiveSetup::cmbAthanFajerListCount() const { return live().cmbAthanFajer.ListCount(); }
-QString LiveSetup::txtSohour() const { return live().txtSohour.Text(); }
-QString LiveSetup::txtImsak() const { return live().txtImsak.Text(); }
-QString LiveSetup::txtAzkar() const { return live().txtAzkar.Text(); }
-QString LiveSetup::txtIshaDelay() const { return live().txtIshaDelay.Text(); }
+int LiveSetup::cmbAthanFajerListIndex() const { return settings_.cmbAthanFajer.ListIndex(); }
+int LiveSetup::cmbAthanFajerListCount() const { return settings_.cmbAthanFajer.ListCount(); }
+QString LiveSetup::txtSohour() const { return settings_.txtSohour.Text(); }
+QString LiveSetup::txtImsak() const { return settings_.txtImsak.Text(); }
+QString LiveSetup::txtAzkar() const { return settings_.txtAzkar.Text(); }
+QString LiveSetup::txtIshaDelay() const { return settings_.txtIshaDelay.Text(); }
 void LiveSetup::switchReadQuranOff()
 {
-    if (live().chkReadQuran.Value() != 0)
-        live().chkReadQuran.setValue(0);
+    if (settings_.chkReadQuran.Value() != 0)
+        settings_.chkReadQuran.setValue(0);
 }
 
 // ---- current city -----------------------------------------------------------------------------------
@@ -137,10 +131,10 @@ void StoreCity::setTxtSUMDay2(int day)
 
 void PlayerSound::Play(const QString &file, const QString &from, const QString &to, float volume)
 {
-    frmPlayer::instance().Play(file, from, to, volume);
+    player_.Play(file, from, to, volume);
 }
-void PlayerSound::mpStop() { frmPlayer::instance().mpStop(); }
-void PlayerSound::StopMP3() { frmPlayer::instance().StopMP3(); }
+void PlayerSound::mpStop() { player_.mpStop(); }
+void PlayerSound::StopMP3() { player_.StopMP3(); }
 bool PlayerSound::PlayerBusy() const { return state_.PlayerBusy; }
 bool PlayerSound::PlayingFlags(int index) const
 {
@@ -159,7 +153,7 @@ void WindowPlayerHost::SetPreviewCaption(const QString &button, const QString &a
 
 void WindowPlayerHost::StopLectureStream() { StopLecture(); }
 
-bool WindowPlayerHost::OwnVolume() const { return live().chkAudio.Value() == 1; }
+bool WindowPlayerHost::OwnVolume() const { return settings_.chkAudio.Value() == 1; }
 
 qint32 WindowPlayerHost::SliderVolume() const { return f_ ? f_->volumeShown() : 0; }
 
@@ -223,7 +217,10 @@ private:
 // The scheduler and the one player as the main window reaches them.
 class SchedulerTimes final : public MainWindow::TimesHost {
 public:
-    SchedulerTimes(MainScheduler *s, frmMain *f, MainWindow::MainDisplay *display) : s_(s), f_(f), display_(display) {}
+    SchedulerTimes(MainScheduler *s, frmMain *f, MainWindow::MainDisplay *display, frmPlayer &player)
+        : s_(s), f_(f), display_(display), player_(player)
+    {
+    }
     void readDatabase() override { s_->readDatabase(); }
     void updateTimeLeft() override
     {
@@ -239,32 +236,37 @@ public:
     }
     void play(const QString &file, const QString &from, const QString &to, float volume) override
     {
-        frmPlayer::instance().Play(file, from, to, volume);
+        player_.Play(file, from, to, volume);
     }
-    void setDeviceAudio(bool on) override { modMultimedia::SetMediaAudio(frmPlayer::instance().PlayerAlias, on); }
+    void setDeviceAudio(bool on) override { modMultimedia::SetMediaAudio(player_.PlayerAlias, on); }
 
 private:
     MainScheduler *s_;
     frmMain *f_;
     MainWindow::MainDisplay *display_;
+    frmPlayer &player_;
 };
 
 // The one player as the settings' sound buttons reach it.
 class SettingsPlayer final : public Settings::Player {
 public:
-    SettingsPlayer(MainScheduler *s, const Common::PlayerState &state) : s_(s), state_(state) {}
+    SettingsPlayer(MainScheduler *s, const Common::PlayerState &state, frmPlayer &player)
+        : s_(s), state_(state), player_(player)
+    {
+    }
     void play(const QString &file, const QString &from, const QString &to, int volume) override
     {
-        frmPlayer::instance().Play(file, from, to, static_cast<float>(volume));
+        player_.Play(file, from, to, static_cast<float>(volume));
     }
     bool playerBusy() override { return state_.PlayerBusy; }
-    void stopPlayer() override { frmPlayer::instance().mpStop(); }
+    void stopPlayer() override { player_.mpStop(); }
     void athan1() override { s_->Athan1(); }
     void athan2() override { s_->Athan2(); }
 
 private:
     MainScheduler *s_;
     const Common::PlayerState &state_;
+    frmPlayer &player_;
 };
 
 // What the scheduler hands to the subsystems beside it: the memos and the azkar of the minute
@@ -275,9 +277,9 @@ public:
     // download: the wiring's pointer to the program's download call, set at wiring time
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
                       Outbox::Store &outbox, const std::function<Messaging::Notifier *()> &notifier,
-                      Online::DownloadCall *const &download)
+                      Online::DownloadCall *const &download, const Settings::SetupModel &settings)
         : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), notifier_(notifier),
-          download_(download)
+          download_(download), settings_(settings)
     {
     }
     void CheckMemos() override
@@ -293,7 +295,7 @@ public:
     {
         if (!download_)
             return AthanPack::Unavailable;
-        return Online::DownloadAthanPack(*download_, Common::GetMirrorSite(false), Settings::live().OpArabic.Value())
+        return Online::DownloadAthanPack(*download_, Common::GetMirrorSite(false), settings_.OpArabic.Value())
                    ? AthanPack::Fetched
                    : AthanPack::NotFetched;
     }
@@ -308,14 +310,16 @@ private:
     Outbox::Store &outbox_;
     const std::function<Messaging::Notifier *()> &notifier_;
     Online::DownloadCall *const &download_;
+    const Settings::SetupModel &settings_;
 };
 
 } // namespace
 
 // ---- the wiring -------------------------------------------------------------------------------------
 
-SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases)
-    : player_(player), sound_(player), calendar_(databases.cnDozade.name()),
+SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases,
+                                 Settings::SetupModel &settings)
+    : player_(player), settings_(settings), setup_(settings), sound_(player, soundPlayer_), calendar_(databases.cnDozade.name()),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_)),
       outbox_(databases.cnDozade.name()),
       memos_(std::make_unique<MemoScheduler>(databases.cnDozade.name(), outbox_, memoActions_)),
@@ -323,7 +327,7 @@ SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Database
       recitation_(std::make_unique<PrayerRecitation>(*scheduler_, sound_, recitationHost_, verses_))
 {
     neighbours_ = std::make_unique<ProgramNeighbours>(*scheduler_, *memos_, *recitation_, occasionLine_, outbox_,
-                                                      notifier_, download_);
+                                                      notifier_, download_, settings_);
     scheduler_->setNeighbours(neighbours_.get());
 }
 
@@ -333,15 +337,11 @@ SchedulerWiring::~SchedulerWiring()
     scheduler_->StopTimers();
     Common::setIsSummerErrorSink(nullptr);
     scheduler_->setDisplay(nullptr);
-    if (frmPlayer::instance().host() == host_.get())
-        frmPlayer::instance().setHost(nullptr);
-    if (program_ && frmPlayer::instance().hasProgramState(program_))
-        frmPlayer::instance().setProgramState(nullptr);
-    if (frmPlayer::instance().hasState(&player_)) {
-        // the hold timer would clear a flag of the state that goes with this wiring
-        frmPlayer::instance().StopPlaying.setEnabled(false);
-        frmPlayer::instance().setState(nullptr);
-    }
+    // the player goes with this wiring; its hold timer would clear a flag of the state it was lent
+    soundPlayer_.StopPlaying.setEnabled(false);
+    soundPlayer_.setHost(nullptr);
+    soundPlayer_.setProgramState(nullptr);
+    soundPlayer_.setState(nullptr);
     // what this wiring lent the settings goes with it; a later wiring's stays
     bool lentToSettings = false;
     try {
@@ -351,7 +351,7 @@ SchedulerWiring::~SchedulerWiring()
     if (lentToSettings) {
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
-        Settings::live().setPlayerState(nullptr);
+        settings_.setPlayerState(nullptr);
         Settings::install(static_cast<Common::ProgramState *>(nullptr));
     }
 }
@@ -360,7 +360,7 @@ void SchedulerWiring::stopTimers()
 {
     recitation_->Stop();
     scheduler_->StopTimers();
-    frmPlayer::instance().StopPlaying.setEnabled(false);
+    soundPlayer_.StopPlaying.setEnabled(false);
 }
 
 void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::DownloadCall &download)
@@ -373,7 +373,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
     s->setProgramState(program_);
     memoActions_.program = program_;
     recitationHost_.program = program_;
-    frmPlayer::instance().setProgramState(program_);
+    soundPlayer_.setProgramState(program_);
     Settings::install(program_);
     display_ = std::make_unique<MainWindow::MainDisplay>(f);
     display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
@@ -382,11 +382,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
     Common::setIsSummerErrorSink([s](const QString &caption, int colour) {
         s->ShowDateLineError(caption, static_cast<quint32>(colour));
     });
-    host_ = std::make_unique<WindowPlayerHost>(f);
+    host_ = std::make_unique<WindowPlayerHost>(f, settings_);
     // the one player state main made: the player's flags, read by the alarms, set by the
     // settings' continuous-reading box and Quran preview, reset by the main window's load
-    frmPlayer::instance().setState(&player_);
-    Settings::live().setPlayerState(&player_);
+    soundPlayer_.setState(&player_);
+    settings_.setPlayerState(&player_);
     f->setPlayerState(&player_);
 
     // the main window's load
@@ -407,8 +407,8 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::Player, [this] {
-        frmPlayer::instance().setHost(host_.get());
-        frmPlayer::instance().Form_Load();
+        soundPlayer_.setHost(host_.get());
+        soundPlayer_.Form_Load();
         return true;
     });
     // the player's mixer, its level on the main window's slider and the own-volume choice
@@ -435,11 +435,11 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
         }
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::CheckSubscribeEmaillist, [] {
+    mainLoad.setAction(MainLoad::StepId::CheckSubscribeEmaillist, [this] {
         const double soundControl = Common::BoxNumber(Platform::GetSetting(
             Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"), QStringLiteral("0")));
         try {
-            live().chkAudio.setValue(static_cast<int>(soundControl));
+            settings_.chkAudio.setValue(static_cast<int>(soundControl));
         } catch (const Settings::InvalidValue &) {
         }
         return true;
@@ -464,7 +464,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
     memoActions_.display = [this]() -> SchedulerDisplay * { return display_.get(); };
 
     // what the main window borrows
-    times_ = std::make_unique<SchedulerTimes>(s, f, display_.get());
+    times_ = std::make_unique<SchedulerTimes>(s, f, display_.get(), soundPlayer_);
     f->setTimesHost(times_.get());
 
     // what the settings borrow
@@ -472,7 +472,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
     // counts from now on
     guideLink_ = std::make_unique<GuideLink>(*s);
     settingsDisplay_ = std::make_unique<SettingsDisplay>(s, f, *guideLink_);
-    settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_);
+    settingsPlayer_ = std::make_unique<SettingsPlayer>(s, player_, soundPlayer_);
     Settings::install(settingsDisplay_.get());
     Settings::install(settingsPlayer_.get());
 

@@ -37,12 +37,16 @@ class Databases;
 namespace Online {
 class DownloadCall;
 }
+namespace Settings {
+class SetupModel;
+}
 
 namespace App {
 
-// The live settings (Settings::live()) as the scheduler reads them.
+// The live settings as the scheduler reads them.
 class LiveSetup final : public SchedulerSetup {
 public:
+    explicit LiveSetup(Settings::SetupModel &settings) : settings_(settings) {}
     bool OpDB() const override;
     bool OpArabic() const override;
     bool opHijri() const override;
@@ -64,6 +68,9 @@ public:
     QString txtAzkar() const override;
     QString txtIshaDelay() const override;
     void switchReadQuranOff() override;
+
+private:
+    Settings::SetupModel &settings_;
 };
 
 // The program-wide city store (CitySetup::CurrentCity()). Until the start-up has loaded it every
@@ -83,7 +90,7 @@ public:
 // The one player (frmPlayer) and the program's player state.
 class PlayerSound final : public SchedulerSound {
 public:
-    explicit PlayerSound(Common::PlayerState &state) : state_(state) {}
+    PlayerSound(Common::PlayerState &state, frmPlayer &player) : state_(state), player_(player) {}
     void Play(const QString &file, const QString &from, const QString &to, float volume) override;
     void mpStop() override;
     void StopMP3() override;
@@ -95,13 +102,14 @@ public:
 
 private:
     Common::PlayerState &state_;
+    frmPlayer &player_;
 };
 
 // What the player shows and reads of the windows: the settings window's preview buttons, the
 // own-volume choice and the main window's volume slider.
 class WindowPlayerHost final : public PlayerHost {
 public:
-    explicit WindowPlayerHost(frmMain *f) : f_(f) {}
+    WindowPlayerHost(frmMain *f, const Settings::SetupModel &settings) : f_(f), settings_(settings) {}
     void SetPreviewCaption(const QString &button, const QString &arabic, const QString &english) override;
     bool OwnVolume() const override;
     qint32 SliderVolume() const override;
@@ -112,6 +120,7 @@ public:
 
 private:
     QPointer<frmMain> f_;
+    const Settings::SetupModel &settings_;
 };
 
 class GuideLink;
@@ -119,9 +128,9 @@ class GuideLink;
 class SchedulerWiring {
 public:
     // player: the program's player state, lent to the player, the alarms and the settings' sound
-    // buttons; databases: the open databases, whose main one holds the fixed-times table. Both
-    // outlive this wiring.
-    SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases);
+    // buttons; databases: the open databases, whose main one holds the fixed-times table;
+    // settings: the live settings. All outlive this wiring.
+    SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases, Settings::SetupModel &settings);
     ~SchedulerWiring();
     SchedulerWiring(const SchedulerWiring &) = delete;
     SchedulerWiring &operator=(const SchedulerWiring &) = delete;
@@ -135,6 +144,9 @@ public:
     // The scheduler's timers and the player's stop command, at the program's end.
     void stopTimers();
     MainWindow::MainDisplay &display() { return *display_; }
+    Settings::SetupModel &settings() { return settings_; }
+    // The program's one sound player, which this wiring owns.
+    frmPlayer &player() { return soundPlayer_; }
     Common::PlayerState &playerState() { return player_; }
     // The occasions table (filled by the load's "Islamic Events" step).
     const OccasionTable &occasions() const { return occasions_; }
@@ -150,6 +162,9 @@ public:
 
 private:
     Common::PlayerState &player_;
+    Settings::SetupModel &settings_;
+    // the one player every sound of the program goes through; made first, ended last
+    frmPlayer soundPlayer_;
     Common::ProgramState *program_ = nullptr; // given by the load at wiring time
     Online::DownloadCall *download_ = nullptr; // given at wiring time
     LiveSetup setup_;
@@ -164,9 +179,9 @@ private:
     OccasionTable occasions_;
     OccasionLine occasionLine_{occasions_};
     Outbox::Store outbox_;       // in the main database
-    ProgramMemoActions memoActions_;
+    ProgramMemoActions memoActions_{settings_};
     std::unique_ptr<MemoScheduler> memos_;
-    LiveRecitationHost recitationHost_{player_};
+    LiveRecitationHost recitationHost_{settings_, player_};
     SqlVerseAudio verses_;       // the whole Quran's recordings
     std::unique_ptr<PrayerRecitation> recitation_;
     std::unique_ptr<QObject> minimiseWatch_;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QUrl>
@@ -72,42 +73,56 @@ public:
 struct SettingsHosts final : Wired {
     ~SettingsHosts() override
     {
+        // the window shows the live settings: it goes before them, and so do the readers below
+        // the settings (back to their defaults) unless a later wiring's window stands
+        const bool current = sourcesInstalled && (window || !StandingWindow<frmSetup>());
+        delete window.data();
         TakeBack<Settings::SystemServices>(&system, Settings::systemServices, Settings::install);
+        if (current)
+            Settings::InstallLiveSources(nullptr);
     }
     SettingsSystem system;
+    bool sourcesInstalled = false;
+    QPointer<frmSetup> window;
 };
 } // namespace
 
 void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, ProgramHosts &hosts)
 {
-    SettingsSystem &system = hosts.make<SettingsHosts>().system;
+    // a settings window of an earlier wiring shows that wiring's settings: it goes first
+    delete StandingWindow<frmSetup>();
+    SettingsHosts &part = hosts.make<SettingsHosts>();
+    SettingsSystem &system = part.system;
     system.databases = &databases;
     Settings::install(&system);
+    Settings::SetupModel &settings = hosts.settings();
 
-    mainLoad.setAction(MainLoad::StepId::QuranDatabase, [&databases] {
+    mainLoad.setAction(MainLoad::StepId::QuranDatabase, [&databases, &settings] {
         if (!databases.cnHolyQuran.isOpen())
-            Settings::live().chkQuran.setValue(0);
+            settings.chkQuran.setValue(0);
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::OSVersion, [] {
+    mainLoad.setAction(MainLoad::StepId::OSVersion, [&settings] {
         const QString os = QStringLiteral("OS Ver ") + MainWindow::OSName;
-        Settings::live().OS.setCaption(os, os);
+        settings.OS.setCaption(os, os);
         return true;
     });
     // the settings window loaded hidden; from then on its mirror choice and the core's service
     // addresses are one
-    mainLoad.setAction(MainLoad::StepId::LoadSetupForm, [&system] {
-        LoadSettingsWindow();
-        system.mirrorChecksWired = true;
+    mainLoad.setAction(MainLoad::StepId::LoadSetupForm, [&part, &settings] {
+        part.window = LoadSettingsWindow(settings);
+        part.sourcesInstalled = true;
+        part.system.mirrorChecksWired = true;
         return true;
     });
 }
 
-void LoadSettingsWindow()
+frmSetup *LoadSettingsWindow(Settings::SetupModel &settings)
 {
-    Settings::InstallLiveSources();
+    Settings::InstallLiveSources(&settings);
     if (!frmSetup::instance())
-        (new frmSetup)->Form_Load();
+        (new frmSetup(settings))->Form_Load();
+    return frmSetup::instance();
 }
 
 } // namespace App

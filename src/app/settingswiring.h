@@ -6,6 +6,11 @@ namespace DataBase {
 class Databases;
 }
 
+class frmSetup;
+namespace Settings {
+class SetupModel;
+}
+
 namespace App {
 class ProgramHosts;
 // The settings window and what the live settings reach of the program; its start-up step loads
@@ -13,5 +18,5 @@ class ProgramHosts;
 // checks choose.
 void WireSettings(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, ProgramHosts &hosts);
 // The live settings read and their window loaded hidden.
-void LoadSettingsWindow();
+frmSetup *LoadSettingsWindow(Settings::SetupModel &settings);
 } // namespace App

@@ -48,11 +48,4 @@ QStringList Openers::names() const
     return l;
 }
 
-Openers &openers()
-{
-    // the menu's openers, filled by the wiring and called from the main window's free handlers
-    static Openers table;
-    return table;
-}
-
 } // namespace MainWindow

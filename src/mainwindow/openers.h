@@ -1,6 +1,7 @@
 #pragma once
 // The one table through which the main window opens the windows and runs the commands of the
-// rest of the program.
+// rest of the program. main owns the program's table; the wiring fills it and the main window
+// runs it.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,6 +26,5 @@ public:
 private:
     QList<QPair<QString, std::function<void()>>> entries_;
 };
-Openers &openers();
 
 } // namespace MainWindow

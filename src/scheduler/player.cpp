@@ -25,13 +25,6 @@ void processMessages()
 
 } // namespace
 
-frmPlayer &frmPlayer::instance()
-{
-    // the one player of the process, reached from the scheduler's free functions and the windows
-    static frmPlayer p;
-    return p;
-}
-
 frmPlayer::frmPlayer()
 {
     PlayerAlias.Alias = QStringLiteral("DozadeMP3");

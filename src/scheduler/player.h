@@ -9,7 +9,8 @@
 // The player has no window of its own: what it shows (the main window's progress bar, the
 // settings window's preview captions) and what it reads of other windows (the volume slider,
 // the own-volume choice, the lecture stream) goes through PlayerHost, which the main window
-// installs. Its flags live in the program's PlayerState, given at wiring time.
+// installs. Its flags live in the program's PlayerState, given at wiring time. The program's
+// scheduler wiring owns the one player and lends it to whatever plays.
 #include "core/playerstate.h"
 #include "core/programstate.h"
 #include "platform/system/timerhub.h"
@@ -39,7 +40,9 @@ public:
 
 class frmPlayer {
 public:
-    static frmPlayer &instance();
+    frmPlayer();
+    frmPlayer(const frmPlayer &) = delete;
+    frmPlayer &operator=(const frmPlayer &) = delete;
 
     // Load of the hidden player: alias, PlayerBusy cleared, the [MCI] driver entries checked.
     void Form_Load();
@@ -85,7 +88,6 @@ public:
     static constexpr int HoldMs = 7500;
 
 private:
-    frmPlayer();
     void SetPlayCaptions();
 
     PlayerHost *host_ = nullptr;

@@ -5,12 +5,18 @@
 
 namespace Settings {
 
-void InstallLiveSources()
+void InstallLiveSources(const SetupModel *live)
 {
-    M_convert::setHijriAdjustSource([] { return live().txtHijriAdjust.Text(); });
-    M_civil::setMonthNamesSource([] { return live().chkMonthNames.checked(); });
-    Common::setInterfaceSource([] {
-        const SetupModel &m = live();
+    if (!live) {
+        M_convert::setHijriAdjustSource(nullptr);
+        M_civil::setMonthNamesSource(nullptr);
+        Common::setInterfaceSource(nullptr);
+        return;
+    }
+    M_convert::setHijriAdjustSource([live] { return live->txtHijriAdjust.Text(); });
+    M_civil::setMonthNamesSource([live] { return live->chkMonthNames.checked(); });
+    Common::setInterfaceSource([live] {
+        const SetupModel &m = *live;
         Common::InterfaceChoices c;
         c.OpArabic = m.OpArabic.Value();
         c.OpEnglish = m.OpEnglish.Value();
@@ -22,7 +28,7 @@ void InstallLiveSources()
 
 void SetupModel::PublishUserFonts() const
 {
-    if (this != &live())
+    if (!isLive())
         return; // only the live settings speak for the program
     for (int i = 0; i < 2; ++i) {
         Common::UserFonts[i + 1] = UserFonts[i].desc();

@@ -109,19 +109,12 @@ void FontSlot::setCharset(int c)
 
 // ---- the model ----------------------------------------------------------------------------
 
-SetupModel &live()
-{
-    // the live settings, read by every subsystem through live()
-    static SetupModel model;
-    return model;
-}
-
 Common::PlayerState &SetupModel::playerState() const
 {
     return Common::RequiredSeam(playerState_, "SetupModel", "player state", "given");
 }
 
-SetupModel::SetupModel()
+SetupModel::SetupModel(Role role) : role_(role)
 {
     OptionButton::group({&OpArabic, &OpEnglish});
     OptionButton::group({&opGregorian, &opHijri});

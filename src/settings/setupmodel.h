@@ -1,8 +1,8 @@
 #pragma once
 // The program's live settings: the values of the settings window's controls, under the
 // controls' names, kept in section [Setup] of Rovuzu.ini (and a few in the per-user store),
-// loaded once at start-up and written back by Apply. Every other window reads them here, through
-// Settings::live(), whether the settings window is shown or not.
+// loaded once at start-up and written back by Apply. main owns the one live model of the run and
+// lends it to every window that reads it, whether the settings window is shown or not.
 #include "core/playerstate.h"
 #include "engine/citysetup/controls.h"
 #include "platform/system/timerhub.h"
@@ -49,7 +49,11 @@ qint32 BufferSizeOfPosition(int position);
 
 class SetupModel {
 public:
-    SetupModel();
+    // The live settings speak for the program (they publish the user fonts, and their window is
+    // one of the program's windows); any other model is a scratch copy that only holds values.
+    enum class Role { Scratch, Live };
+    explicit SetupModel(Role role = Role::Scratch);
+    bool isLive() const { return role_ == Role::Live; }
     SetupModel(const SetupModel &) = delete;
     SetupModel &operator=(const SetupModel &) = delete;
 
@@ -224,13 +228,11 @@ private:
     bool readingSettings_ = false;
     QStringList cdDrives_;
     Common::PlayerState *playerState_ = nullptr;
+    Role role_;
 };
 
-// The live settings of this run.
-SetupModel &live();
-
 // Points the readers below the settings (Hijri conversion, month names, interface choices) at the
-// live values. Called once at start-up.
-void InstallLiveSources();
+// live values (nullptr: back to their defaults, once the live settings go). Called at start-up.
+void InstallLiveSources(const SetupModel *live);
 
 } // namespace Settings

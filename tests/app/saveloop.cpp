@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     StartedProgram program;
     if (!program.start())
         return 3;
-    Settings::SetupModel &m = Settings::live();
+    Settings::SetupModel &m = program.settings;
     CitySetup::CityStore *city = CitySetup::CurrentCity();
     if (!city)
         return 4;

@@ -42,10 +42,10 @@ QDate hijriNewYear()
     return {};
 }
 
-QImage grabIn(frmMain &f, bool arabic)
+QImage grabIn(Settings::SetupModel &settings, frmMain &f, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
     f.Form_Paint();
     f.AdjustButtons();
     Platform::TimerHub::instance().advance(2000);
@@ -60,7 +60,7 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     p.clock.setNow(QDateTime(day, QTime(9, 0)));
     ASSERT_TRUE(p.start());
     EXPECT_EQ(p.scheduler->occasions().OccasionCount(), 53);
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&p.scheduler->player().Sound.backend());
     ASSERT_NE(sound, nullptr);
     auto &hub = Platform::TimerHub::instance();
     hub.advance(3000); // the first scheduler tick
@@ -80,7 +80,7 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     q.addBindValue(day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:02:00"));
     q.addBindValue(QStringLiteral("Call the family"));
     ASSERT_TRUE(q.exec());
-    Settings::live().txtAzkar.setText(QStringLiteral("1"));
+    p.settings.txtAzkar.setText(QStringLiteral("1"));
     const size_t before = sound->plays.size();
     hub.advance(QDateTime(day, QTime(9, 0)).msecsTo(QDateTime(day, QTime(9, 3, 30))) - 3000 - 2000);
 
@@ -118,9 +118,9 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     for (frmBalloon *b : p.scheduler->display().balloons())
         b->close();
     p.form->OpenApp();
-    const QImage english = grabIn(*p.form, false);
+    const QImage english = grabIn(p.settings, *p.form, false);
     EXPECT_EQ(p.form->Occasions->text(), QStringLiteral("Hijri New Year"));
-    const QImage arabicPicture = grabIn(*p.form, true);
+    const QImage arabicPicture = grabIn(p.settings, *p.form, true);
     EXPECT_EQ(p.form->Occasions->text(), QStringLiteral("راس السنة الهجرية"));
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/occasion_english.png")));
     EXPECT_TRUE(arabicPicture.save(QStringLiteral(ROVUZU_BUILD_DIR "/occasion_arabic.png")));
@@ -133,7 +133,7 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     for (int code : {912, 1015}) {
         const OccasionText text = DayOccasion(table, code);
         for (bool inArabic : {false, true}) {
-            grabIn(*p.form, inArabic);
+            grabIn(p.settings, *p.form, inArabic);
             Label line;
             line.Caption = inArabic ? text.ArabicName : text.EnglishName;
             line.Tag = inArabic ? text.EnglishName : text.ArabicName;

@@ -44,10 +44,10 @@ void settle()
 }
 
 // The window shown again in the interface language, as the language command does.
-QImage grabIn(QWidget *w, bool arabic)
+QImage grabIn(Settings::SetupModel &settings, QWidget *w, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
     w->hide();
     Common::ShowForm(w);
     settle();
@@ -112,12 +112,12 @@ TEST_F(StartedCalendar, TheCalendarButtonShowsTheMonthWithItsMemoDays)
     EXPECT_TRUE(memoOn(14));
     EXPECT_FALSE(memoOn(3));
 
-    const QImage gregEnglish = grabIn(w, false);
+    const QImage gregEnglish = grabIn(program->settings, w, false);
     const int yearLabelEnglish = w->Label1[0]->x();
     EXPECT_EQ(w->Label1[0]->text(), QStringLiteral("Year"));
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("June"));
     expectInside(w);
-    const QImage gregArabic = grabIn(w, true);
+    const QImage gregArabic = grabIn(program->settings, w, true);
     EXPECT_EQ(w->Label1[0]->text(), QStringLiteral("السنة"));
     EXPECT_NE(w->Label1[0]->x(), yearLabelEnglish); // mirrored
     EXPECT_EQ(w->Label3[0]->x(), Platform::twipsToPixels(435)); // the grid keeps its places
@@ -128,21 +128,21 @@ TEST_F(StartedCalendar, TheCalendarButtonShowsTheMonthWithItsMemoDays)
     // the mode switch changes the program's calendar and saves it
     w->cmdMode->click();
     settle();
-    EXPECT_TRUE(Settings::live().opHijri.Value());
+    EXPECT_TRUE(program->settings.opHijri.Value());
     const Platform::ProfileFile ini(Settings::SetupModel::iniPath());
     EXPECT_EQ(ini.read(QStringLiteral("Setup"), QStringLiteral("Calendar")), QStringLiteral("Hijri"));
     EXPECT_EQ(w->Text1->text(), QStringLiteral("1445")); // 3 June 2024 is in Dhu al-Qi'dah 1445
     EXPECT_EQ(w->model().Combo1Index, 10);
-    const QImage hijriArabic = grabIn(w, true);
+    const QImage hijriArabic = grabIn(program->settings, w, true);
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ذي القعدة"));
-    const QImage hijriEnglish = grabIn(w, false);
+    const QImage hijriEnglish = grabIn(program->settings, w, false);
     EXPECT_EQ(w->cmdMode->text(), QStringLiteral("Greg"));
     expectInside(w);
     EXPECT_TRUE(hijriEnglish.save(QStringLiteral(ROVUZU_BUILD_DIR "/calendar_hijri_english.png")));
     EXPECT_TRUE(hijriArabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/calendar_hijri_arabic.png")));
     w->cmdMode->click();
     settle();
-    EXPECT_FALSE(Settings::live().opHijri.Value());
+    EXPECT_FALSE(program->settings.opHijri.Value());
     EXPECT_EQ(w->Text1->text(), QStringLiteral("2024"));
     w->close();
     settle();
@@ -157,7 +157,7 @@ TEST_F(StartedCalendar, TheOccasionsLinkListsEveryOccasionWithItsNextDate)
     settle();
     frmEvents *w = frmEvents::instance();
     ASSERT_NE(w, nullptr);
-    const QImage english = grabIn(w, false);
+    const QImage english = grabIn(program->settings, w, false);
     ASSERT_EQ(w->list1->topLevelItemCount(), 52);
     // 3 June 2024 is 26 Dhu al-Qi'dah 1445: the new year is still ahead, Ramadan is next year's
     const QDate today(2024, 6, 3);
@@ -168,7 +168,7 @@ TEST_F(StartedCalendar, TheOccasionsLinkListsEveryOccasionWithItsNextDate)
     EXPECT_EQ(w->list1->topLevelItem(0)->text(1), QStringLiteral("Hijri New Year"));
     EXPECT_EQ(w->list1->topLevelItem(0)->text(2), QStringLiteral("Moharam 1"));
     expectInside(w);
-    const QImage arabic = grabIn(w, true);
+    const QImage arabic = grabIn(program->settings, w, true);
     EXPECT_EQ(w->list1->topLevelItem(0)->text(1), QStringLiteral("راس السنة الهجرية"));
     EXPECT_EQ(w->list1->headerItem()->text(3), QStringLiteral("تـاريخ ميلادي"));
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/occasions_english.png")));
@@ -191,7 +191,7 @@ TEST_F(StartedCalendar, TheTrayMenuChecksTheHijriDateOnTheSiteSet)
     const int port = QString::fromLatin1(server.readLine()).trimmed().toInt();
     Platform::ProfileFile ini(Settings::SetupModel::iniPath());
     ASSERT_TRUE(ini.write(QStringLiteral("Setup"), App::HijriSiteKeys[0], QStringLiteral("127.0.0.1:%1").arg(port)));
-    const QString adjustBefore = Settings::live().txtHijriAdjust.Text();
+    const QString adjustBefore = program->settings.txtHijriAdjust.Text();
 
     form->RefreshOpeners();
     QAction *entry = form->menu.value(QStringLiteral("mHijriCheck"));
@@ -209,7 +209,7 @@ TEST_F(StartedCalendar, TheTrayMenuChecksTheHijriDateOnTheSiteSet)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("<td id=\"DateTime\">27/11/1445"));
     // the box offering the fix is answered "No" where no user can see it: nothing changes
-    EXPECT_EQ(Settings::live().txtHijriAdjust.Text(), adjustBefore);
+    EXPECT_EQ(program->settings.txtHijriAdjust.Text(), adjustBefore);
     frmCalendar *w = frmCalendar::instance();
     ASSERT_NE(w, nullptr); // loaded for the check, not shown
     EXPECT_FALSE(w->isVisible());

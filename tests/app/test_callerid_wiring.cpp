@@ -113,8 +113,8 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->lstCID->item(0)->text(), cid->lstCID[0]);
     for (bool arabic : {false, true}) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        program.settings.OpArabic.setValue(arabic);
+        program.settings.OpEnglish.setValue(!arabic);
         w->Form_Paint();
         pump(50);
         w->grab().save(QString::fromLatin1(ROVUZU_BUILD_DIR) +

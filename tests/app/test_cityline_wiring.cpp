@@ -62,9 +62,8 @@ QVariant storedArabicName(qint64 cityId)
 } // namespace
 
 // Makes the city the current one as the settings window's city list does.
-static void makeCurrent(const QString &country, const QString &city)
+static void makeCurrent(Settings::SetupModel &live, const QString &country, const QString &city)
 {
-    Settings::SetupModel &live = Settings::live();
     live.cmbCountry.setText(country);
     live.cmbCountry_Click();
     live.cmbCity.setText(city);
@@ -78,8 +77,8 @@ TEST(CityLineWiring, ShippedCitiesShowTheirArabicNameOrElseTheirOwnName)
     ASSERT_TRUE(p.start());
     CitySetup::CityStore *city = CitySetup::CurrentCity();
     ASSERT_NE(city, nullptr);
-    Settings::live().OpArabic.setValue(true);
-    Settings::live().OpEnglish.setValue(false);
+    p.settings.OpArabic.setValue(true);
+    p.settings.OpEnglish.setValue(false);
     p.form->OpenApp();
     const QString prompt = CitySetup::kArabicCityPromptText();
 
@@ -90,7 +89,7 @@ TEST(CityLineWiring, ShippedCitiesShowTheirArabicNameOrElseTheirOwnName)
     for (const Named &n : {Named{"Saudi Arabia", "Makkah", "مكة"}, Named{"Egypt", "Cairo", "القاهرة"}}) {
         SCOPED_TRACE(n.city);
         if (city->txtCity.Text.trimmed() != QLatin1String(n.city))
-            makeCurrent(QString::fromUtf8(n.country), QString::fromUtf8(n.city));
+            makeCurrent(p.settings, QString::fromUtf8(n.country), QString::fromUtf8(n.city));
         ASSERT_EQ(city->txtCity.Text.trimmed(), QLatin1String(n.city));
         const QString arabic = QString::fromUtf8(n.arabic);
         EXPECT_EQ(city->txtArabicCity.Text, arabic);
@@ -105,7 +104,7 @@ TEST(CityLineWiring, ShippedCitiesShowTheirArabicNameOrElseTheirOwnName)
     ASSERT_TRUE(bare.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
                                          "WHERE n.Country = 'Saudi Arabia' AND c.ArabicCity IS NULL ORDER BY c.ID LIMIT 1"))
                 && bare.next());
-    makeCurrent(bare.value(0).toString(), bare.value(1).toString());
+    makeCurrent(p.settings, bare.value(0).toString(), bare.value(1).toString());
     const QString name = city->txtCity.Text.trimmed();
     ASSERT_EQ(name, bare.value(1).toString());
     ASSERT_EQ(city->txtArabicCity.Text, prompt);

@@ -46,8 +46,8 @@ protected:
     // The window in one language, drawn.
     static QImage drawnIn(QWidget *w, bool arabic)
     {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        program->settings.OpArabic.setValue(arabic);
+        program->settings.OpEnglish.setValue(!arabic);
         Common::FormPaintLanguage(w);
         QApplication::processEvents();
         Platform::TimerHub::instance().advance(500); // a tick of the window's clocks
@@ -88,7 +88,7 @@ TEST_F(StartedCityTools, HelpMeFitsTheCityToTheMosquesTimesOnTheMainWindowsRoad)
     ASSERT_NE(scheduler().getT(5), mosque[5]);
 
     // the city window's HelpMe button
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCitySetup")));
+    ASSERT_TRUE(program->openers.open(QStringLiteral("frmCitySetup")));
     frmCitySetup *cityWindow = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *c = qobject_cast<frmCitySetup *>(w); c && &c->store == city)
@@ -121,7 +121,7 @@ TEST_F(StartedCityTools, HelpMeFitsTheCityToTheMosquesTimesOnTheMainWindowsRoad)
     for (int i : {0, 2, 3, 4, 5})
         EXPECT_EQ(scheduler().getT(i), mosque[i]) << i;
     EXPECT_EQ(form->lT[5]->text(), scheduler().lT[5].Caption);
-    EXPECT_FALSE(Settings::live().OpDB.Value());
+    EXPECT_FALSE(program->settings.OpDB.Value());
     // and the city window shows the saved city
     EXPECT_EQ(cityWindow->txtAltitude->text(), city->txtAltitude.Text);
 

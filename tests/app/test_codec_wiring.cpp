@@ -2,6 +2,8 @@
 // starts the real installer from beside the program, without waiting for it, and the installer
 // puts the codec into the user's tree; the volume button opens the desktop's volume control, or
 // says in the user's words that this computer has none.
+#include "mainwindow/openers.h"
+#include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -54,7 +56,6 @@ QByteArray readFile(const QString &path)
 TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
 {
     Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
-    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Common::ProgramState program;
@@ -62,8 +63,11 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     Common::PlayerState player;
     mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    scheduler.player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     frmMain *form = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());

@@ -141,9 +141,9 @@ std::string stateOf(QWidget *w)
 }
 
 // Opens the settings window as its menu item does and waits until the X server shows it.
-QWidget *openSettings()
+QWidget *openSettings(const MainWindow::Openers &openers)
 {
-    MainWindow::openers().open(QStringLiteral("frmSetup"));
+    openers.open(QStringLiteral("frmSetup"));
     QWidget *setup = settingsWindow();
     (void)QTest::qWaitFor([&] { return viewable(setup); }, 10000);
     settle(1000);
@@ -220,7 +220,7 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         p.form->PopupSysMenu();
         settle(2500);
 
-        MainWindow::openers().open(QStringLiteral("frmCitySetup"));
+        p.openers.open(QStringLiteral("frmCitySetup"));
         frmCitySetup *city = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *c = qobject_cast<frmCitySetup *>(w); c && c->isVisible())
@@ -247,7 +247,7 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
 
         // the settings window with its file paths, shown again in each language, put away without
         // its question
-        QWidget *setup = openSettings();
+        QWidget *setup = openSettings(p.openers);
         g_display->screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/desktop-settings-%1.png").arg(lang));
         ASSERT_NE(setup, nullptr);
         EXPECT_TRUE(viewable(setup)) << "the settings window was not shown (" << lang.toStdString() << "): "
@@ -258,7 +258,7 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         settle();
         // closed and opened again at once, as a user does who looks again
         for (int again = 0; again < 4; ++again) {
-            setup = openSettings();
+            setup = openSettings(p.openers);
             EXPECT_TRUE(viewable(setup)) << "the settings window was not shown again (" << lang.toStdString() << "): "
                                          << stateOf(setup);
             setup->hide();
@@ -277,7 +277,7 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
     // language, and still there after closing and opening it once more
     {
         const QString lang = language(p.form).toLower();
-        QWidget *setup = openSettings();
+        QWidget *setup = openSettings(p.openers);
         ASSERT_TRUE(viewable(setup)) << "the settings window was not shown on the third opening";
         p.form->cmdLang_Click();
         settle(1500);
@@ -285,13 +285,13 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         EXPECT_NE(Common::FormTag(setup).toLower(), lang);
         setup->hide();
         settle();
-        setup = openSettings();
+        setup = openSettings(p.openers);
         EXPECT_TRUE(viewable(setup)) << "the settings window was not shown after the switch";
         setup->hide();
         p.form->cmdLang_Click();
         settle(1500);
         // back in English after the Arabic showings: the boxes and fields read left to right again
-        setup = openSettings();
+        setup = openSettings(p.openers);
         g_display->screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/desktop-settings-again.png"));
         EXPECT_EQ(Common::FormTag(setup).toLower(), lang);
         if (lang == QLatin1String("english")) {

@@ -4,6 +4,7 @@
 // timetable's Excel button writes Times.xls, which imports back as the same table, and its Print
 // button prints the listed month (to PDF here, read back with pdftotext). Pictures of the editor
 // land in the build folder: fixedtimes-english.png, fixedtimes-arabic.png.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -205,14 +206,16 @@ protected:
             reports << title + QStringLiteral(": ") + prompt;
             return 1;
         });
-        frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
         databases = new DataBase::Databases;
         tray = new mSystray::Tray(Platform::TimerHub::instance());
         automation = new App::AutomationWiring(program);
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        scheduler->player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -220,7 +223,7 @@ protected:
     static qint64 country()
     {
         qint64 id = -1;
-        Settings::SetupModel &s = Settings::live();
+        Settings::SetupModel &s = *settings;
         EXPECT_GE(s.cmbCountry.ListIndex(), 0);
         if (s.cmbCountry.ListIndex() >= 0)
             id = s.cmbCountry.ItemData(s.cmbCountry.ListIndex());
@@ -271,6 +274,9 @@ protected:
     static inline Common::ProgramState program;
     static inline App::AutomationWiring *automation = nullptr;
     static inline Common::PlayerState player;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline DataBase::Databases *databases = nullptr;
@@ -338,7 +344,7 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
     for (const QDate d : {QDate(2000, 2, 29), QDate(2000, 7, 15)}) {
         Common::DayTimes t{};
         std::int16_t status = 0;
-        Common::CalcTimes(makkah, d, false, Settings::live().txtIshaDelay.Text(), t, status);
+        Common::CalcTimes(makkah, d, false, settings->txtIshaDelay.Text(), t, status);
         // the day picked in the month grid: its Click shows the day's row
         w->Calendar1->setSDate(CalendarGrid::FormatDate(QDate(2024, d.month(), d.day()), QLocale()));
         EXPECT_EQ(w->T[0]->text(), t[Common::Prayer::Fajer].toString(QStringLiteral("HH:mm")));
@@ -401,7 +407,7 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     frmDB *editor = openEditor();
     ASSERT_NE(editor, nullptr);
     answeringFirst([&] { editor->cmdCreate->click(); });
-    Settings::live().OpDB.setValue(true);
+    settings->OpDB.setValue(true);
 
     form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
     settle();
@@ -483,8 +489,8 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     EXPECT_EQ(printed1.readAll(), before);
     EXPECT_EQ(QDir(QFileInfo(pdf).absolutePath()).entryList({QFileInfo(pdf).fileName() + QStringLiteral(".*")}, QDir::Files),
               QStringList{});
-    Settings::live().OpDB.setValue(false);
-    Settings::live().OpCalc.setValue(true);
+    settings->OpDB.setValue(false);
+    settings->OpCalc.setValue(true);
 }
 
 // A city on summer time (Invercargill, an hour ahead from late September to early April, its
@@ -493,7 +499,7 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
 TEST_F(FixedTimesProgram, ASummerTimeCitysExportedYearImportsBackAsTheSameTimes)
 {
     ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
-    Settings::SetupModel &live = Settings::live();
+    Settings::SetupModel &live = *settings;
     const auto makeCurrent = [&live](const QString &country, const QString &city) {
         live.cmbCountry.setText(country);
         live.cmbCountry_Click();
@@ -583,8 +589,8 @@ TEST_F(FixedTimesProgram, ASummerTimeCitysExportedYearImportsBackAsTheSameTimes)
 TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
 {
     ASSERT_TRUE(loaded) << reports.join(u'|').toStdString();
-    Settings::live().OpArabic.setValue(true);
-    Settings::live().OpEnglish.setValue(false);
+    settings->OpArabic.setValue(true);
+    settings->OpEnglish.setValue(false);
     form->buttons.value(QStringLiteral("cmdDozadeTimes"))->click();
     settle();
     frmList *w = frmList::instance();
@@ -592,7 +598,7 @@ TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
     w->Form_Paint();
     ASSERT_EQ(w->pList->headerItem()->text(6), QStringLiteral("الفجر"));
     for (const bool hijri : {false, true}) {
-        Settings::live().opHijri.setValue(hijri);
+        settings->opHijri.setValue(hijri);
         w->FillMonthNames();
         ASSERT_GE(w->pList->topLevelItemCount(), 28);
         const QString pdf = QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-print-arabic%1.pdf")
@@ -619,9 +625,9 @@ TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
             found = found || row.match(l).hasMatch();
         EXPECT_TRUE(found) << (hijri ? "Hijri" : "Gregorian");
     }
-    Settings::live().opHijri.setValue(false);
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings->opHijri.setValue(false);
+    settings->OpArabic.setValue(false);
+    settings->OpEnglish.setValue(true);
     w->FillMonthNames();
 }
 
@@ -631,10 +637,10 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
     frmDB *w = openEditor();
     ASSERT_NE(w, nullptr);
     const auto picture = [w](bool arabic) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        settings->OpArabic.setValue(arabic);
+        settings->OpEnglish.setValue(!arabic);
         w->hide();
-        MainWindow::openers().open(QStringLiteral("frmDB"));
+        openers->open(QStringLiteral("frmDB"));
         settle();
         EXPECT_EQ(Common::FormTag(w), arabic ? QStringLiteral("Arabic") : QStringLiteral("English"));
         // every control inside the window and none over another
@@ -662,8 +668,8 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
     EXPECT_GT(w->Frame2->x(), w->Calendar1->x());
     EXPECT_TRUE(english.save(QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-english.png")));
     EXPECT_TRUE(arabic.save(QStringLiteral(ROVUZU_BUILD_DIR "/fixedtimes-arabic.png")));
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings->OpArabic.setValue(false);
+    settings->OpEnglish.setValue(true);
 }
 
 } // namespace

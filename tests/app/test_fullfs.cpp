@@ -124,7 +124,7 @@ QString boxes()
 TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
 {
     ASSERT_NE(program, nullptr);
-    Settings::SetupModel &m = Settings::live();
+    Settings::SetupModel &m = program->settings;
     ASSERT_TRUE(m.cmdApply_Click()); // a file with every key to begin with
     const QByteArray before = readFile(home() + "/Rovuzu.ini");
     ASSERT_TRUE(before.contains("AfterAthan="));
@@ -153,7 +153,7 @@ TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
 TEST(FullDisk, SettingsApplyNeverWritesThroughALinkInPlaceOfTheSettingsFile)
 {
     ASSERT_NE(program, nullptr);
-    Settings::SetupModel &m = Settings::live();
+    Settings::SetupModel &m = program->settings;
     ASSERT_TRUE(m.cmdApply_Click());
     const QString ini = home() + "/Rovuzu.ini";
     QTemporaryDir outside;
@@ -247,7 +247,7 @@ TEST(FullDisk, AnOthmaniSuraCutShortIsNeverKeptAndIsWrittenWholeOnceThereIsRoom)
 {
     ASSERT_NE(program, nullptr);
     // through the program's own Quran window: Othmani characters, sura 2, "the whole sura"
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmQuran")));
+    ASSERT_TRUE(program->openers.open(QStringLiteral("frmQuran")));
     frmQuran *w = frmQuran::instance();
     ASSERT_NE(w, nullptr);
     w->opDisplay[1]->click();

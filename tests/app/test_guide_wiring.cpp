@@ -1,6 +1,8 @@
 // The prayer-period guide in the started program: opened by the main window's Ruruz Guide button
 // and the settings window's iqama button, showing the main window's times, and the minutes typed
 // into it counting for the running scheduler at once. In virtual time, every sound two seconds.
+#include "mainwindow/openers.h"
+#include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -42,14 +44,16 @@ protected:
     {
         msgBoxes = new Common::MsgBoxes([](const QString &, int, const QString &) { return 1; });
         sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
-        frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0))); // outside Ramadan and the Eid days
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         tray = new mSystray::Tray(Platform::TimerHub::instance());
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        scheduler->player().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -75,6 +79,9 @@ protected:
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};

@@ -102,8 +102,8 @@ TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarI
             QFile::rename(aside, first);
         if (!c.sounds && QFileInfo::exists(first))
             QFile::rename(first, aside);
-        Settings::live().txtAzkar.setText(QString::fromLatin1(c.minutes));
-        form->menu.value(QStringLiteral("mAzkar"))->setChecked(Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0);
+        program->settings.txtAzkar.setText(QString::fromLatin1(c.minutes));
+        form->menu.value(QStringLiteral("mAzkar"))->setChecked(Common::BoxNumber(program->settings.txtAzkar.Text()) != 0);
         program->msgBoxes.clearRecent();
         options->click();
         int offers = 0;
@@ -112,12 +112,12 @@ TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarI
         EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
         // the notice switches the azkar off, and Listen > Azkar shows it
         EXPECT_EQ(form->menu.value(QStringLiteral("mAzkar"))->isChecked(),
-                  Common::BoxNumber(Settings::live().txtAzkar.Text()) != 0) << c.minutes << " " << c.sounds;
+                  Common::BoxNumber(program->settings.txtAzkar.Text()) != 0) << c.minutes << " " << c.sounds;
         if (c.offers) {
             EXPECT_FALSE(form->menu.value(QStringLiteral("mAzkar"))->isChecked());
         }
     }
-    Settings::live().txtAzkar.setText(QStringLiteral("0"));
+    program->settings.txtAzkar.setText(QStringLiteral("0"));
 }
 
 
@@ -150,7 +150,7 @@ TEST_F(StartedMainWindow, MuteOnTopAndAboutAreReachableFromTheMenu)
         if (auto *a = qobject_cast<frmAbout *>(w); a && a->isVisible())
             about = a;
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->Label1->address, Settings::live().MirrorSite());
+    EXPECT_EQ(about->Label1->address, program->settings.MirrorSite());
     EXPECT_FALSE(about->Label1->address.isEmpty());
     about->imgClose_Click();
 }
@@ -162,14 +162,14 @@ TEST_F(StartedMainWindow, ListenAzkarTogglesAndListenAudioOpensTheLectureBrowser
     QAction *azkar = form->menu.value(QStringLiteral("mAzkar"));
     ASSERT_NE(azkar, nullptr);
     ASSERT_TRUE(azkar->isEnabled());
-    Settings::live().txtAzkar.setText(QStringLiteral("10"));
+    program->settings.txtAzkar.setText(QStringLiteral("10"));
     form->AzkarMinutes = 10;
     azkar->setChecked(true);
     // the menu flips its mark before the command runs: each choice still changes the state once
     for (const bool on : {false, true, false}) {
         azkar->trigger();
         EXPECT_EQ(azkar->isChecked(), on);
-        EXPECT_EQ(Settings::live().txtAzkar.Text(), on ? QStringLiteral("10") : QStringLiteral("0"));
+        EXPECT_EQ(program->settings.txtAzkar.Text(), on ? QStringLiteral("10") : QStringLiteral("0"));
     }
 
     // Audio: the lecture browser at once, without the chooser of the lecture CD
@@ -191,7 +191,7 @@ TEST_F(StartedMainWindow, ListenAzkarFollowsTheAzkarMinutesAppliedInTheSettingsW
     ASSERT_TRUE(loaded);
     QAction *azkar = form->menu.value(QStringLiteral("mAzkar"));
     ASSERT_NE(azkar, nullptr);
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmSetup")));
+    ASSERT_TRUE(program->openers.open(QStringLiteral("frmSetup")));
     frmSetup *setup = frmSetup::instance();
     ASSERT_NE(setup, nullptr);
     auto *minutes = setup->findChild<QLineEdit *>(QStringLiteral("txtAzkar"));
@@ -203,7 +203,7 @@ TEST_F(StartedMainWindow, ListenAzkarFollowsTheAzkarMinutesAppliedInTheSettingsW
         bool marked;
         const char *restored; // what switching the azkar on from the menu gives back
     } cases[] = {{"0", false, "5"}, {"15", true, "15"}, {"", false, "15"}, {"7", true, "7"}};
-    Settings::live().txtAzkar.setText(QStringLiteral("5"));
+    program->settings.txtAzkar.setText(QStringLiteral("5"));
     form->AzkarMinutes = 5;
     azkar->setChecked(true);
     for (const auto &c : cases) {
@@ -217,11 +217,11 @@ TEST_F(StartedMainWindow, ListenAzkarFollowsTheAzkarMinutesAppliedInTheSettingsW
         // the menu turns it over from there, and back
         azkar->trigger();
         EXPECT_EQ(azkar->isChecked(), !c.marked);
-        EXPECT_EQ(Settings::live().txtAzkar.Text(), c.marked ? QStringLiteral("0") : QString::fromLatin1(c.restored));
+        EXPECT_EQ(program->settings.txtAzkar.Text(), c.marked ? QStringLiteral("0") : QString::fromLatin1(c.restored));
         azkar->trigger();
         EXPECT_EQ(azkar->isChecked(), c.marked);
     }
-    Settings::live().txtAzkar.setText(QStringLiteral("0"));
+    program->settings.txtAzkar.setText(QStringLiteral("0"));
     azkar->setChecked(false);
     setup->hide();
 }

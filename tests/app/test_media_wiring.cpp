@@ -210,7 +210,7 @@ TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAn
         (server.base() + QStringLiteral("/live.wav,0,LOCAL QURAN\r\nhttp://127.0.0.1:1/tv,1,TV\r\n")).toLatin1();
     site.server.putFile(QStringLiteral("/RadioTV.txt"), list);
     Common::MirrorSites[0] = site.server.base();
-    Settings::live().cmbMirror.setListIndex(0);
+    program->settings.cmbMirror.setListIndex(0);
     Common::LastMirrorCheck = Platform::clock().now();
     // the boxes the window shows are logged
     program->program.LoggingOn = true;
@@ -334,7 +334,7 @@ TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
     Fixture::Write(cd.filePath(QStringLiteral("FL_Index.DAT")), "002-01-2 A lecture in two parts\r\n");
     Fixture::Write(cd.filePath(QStringLiteral("Lectures/001-01-1.rm")), "the first CD's first lecture");
     Fixture::Write(cd.filePath(QStringLiteral("Lectures/002-01-1.mp3")), Fixture::Wav(4000));
-    Settings::live().cmbCDs[0].setText(cd.path());
+    program->settings.cmbCDs[0].setText(cd.path());
     // the lecture content is there: the Audio button opens the browser itself
     click("Command1");
     frmListen *w = frmListen::instance();
@@ -347,8 +347,8 @@ TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
     w->Lectures_DblClick();
     ASSERT_TRUE(waitFor([&] { return program->player.PlayingFlags[1]; }, 15000)) << qPrintable(w->player->errorString());
     // the athan's player stops the lecture before it plays, through its host in the program
-    ASSERT_NE(frmPlayer::instance().host(), nullptr);
-    frmPlayer::instance().host()->StopLectureStream();
+    ASSERT_NE(program->scheduler->player().host(), nullptr);
+    program->scheduler->player().host()->StopLectureStream();
     EXPECT_TRUE(waitFor([&] { return !program->player.PlayingFlags[1]; }, 5000));
     EXPECT_TRUE(w->player->stopped());
     // the second part has no recording: Play is off

@@ -44,10 +44,10 @@ void settle()
     }
 }
 
-QImage grabIn(QWidget *w, bool arabic)
+QImage grabIn(Settings::SetupModel &settings, QWidget *w, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
     w->hide();
     Common::ShowForm(w);
     settle();
@@ -107,8 +107,8 @@ TEST(MemoWiring, AMemoMadeInTheEditorComesDueInTheRunningScheduler)
     }();
     auto &hub = Platform::TimerHub::instance();
     hub.advance(3000); // the first scheduler tick
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    p.settings.OpArabic.setValue(false);
+    p.settings.OpEnglish.setValue(true);
 
     // the main window's Calendar button, then a double-click on today's cell
     p.form->RefreshOpeners();
@@ -160,14 +160,14 @@ TEST(MemoWiring, AMemoMadeInTheEditorComesDueInTheRunningScheduler)
     w->showModel();
 
     // the editor in both languages
-    const QImage english = grabIn(w, false);
+    const QImage english = grabIn(p.settings, w, false);
     EXPECT_EQ(w->cmdApply->text(), QStringLiteral("Apply"));
     EXPECT_EQ(w->Occurring[4]->text(), QStringLiteral("Yearly"));
     expectLaidOut(w);
     for (QGroupBox *f : {w->Frame1, w->Frame2, w->Frame3, w->Frame4, w->Frame5})
         expectLaidOut(f);
     const int listEnglish = w->mList->x();
-    const QImage arabic = grabIn(w, true);
+    const QImage arabic = grabIn(p.settings, w, true);
     EXPECT_EQ(w->cmdApply->text(), QStringLiteral("تثبيت"));
     EXPECT_NE(w->mList->x(), listEnglish); // mirrored
     expectLaidOut(w);

@@ -1,6 +1,7 @@
 // The mirror checks in the started program: once a check is due, the help link and the city
 // search leave a mirror that does not answer for the next one that does. The mirrors are servers
 // on 127.0.0.1; the program runs in real time, as the checks wait for real answers.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -71,14 +72,16 @@ QString deadSite()
 TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
 {
     Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
-    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Common::ProgramState program;
     App::AutomationWiring automation(program);
     Common::PlayerState player;
     mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    scheduler.player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
@@ -91,17 +94,16 @@ TEST(StartedProgram, TheHelpLinkAndTheCitySearchLeaveAMirrorThatDoesNotAnswer)
     ASSERT_TRUE(live.isListening());
     Common::MirrorSites[0] = deadSite();
     Common::MirrorSites[1] = live.site();
-    Settings::SetupModel &settings = Settings::live();
     ASSERT_GE(settings.cmbMirror.ListCount(), 2);
     settings.cmbMirror.setListIndex(0);
 
     // within three minute boundaries of the last pass (the start) nothing is checked
     Common::LastMirrorCheck = Platform::clock().now();
-    EXPECT_EQ(Settings::live().MirrorSite(), Common::MirrorSites[0]);
+    EXPECT_EQ(settings.MirrorSite(), Common::MirrorSites[0]);
     EXPECT_EQ(live.requests, 0);
 
     Common::LastMirrorCheck = Platform::clock().now().addSecs(-180);
-    EXPECT_EQ(Settings::live().MirrorSite(), live.site()); // what the help link is made of
+    EXPECT_EQ(settings.MirrorSite(), live.site()); // what the help link is made of
     EXPECT_EQ(live.requests, 1);
     EXPECT_TRUE(live.request.startsWith("GET /Ver.asp "));
     EXPECT_EQ(settings.cmbMirror.ListIndex(), 1);

@@ -102,7 +102,7 @@ TEST(NoticesWithoutTray, CountdownAndMemoReachTheDesktopsNotificationService)
     MainScheduler &s = p.scheduler->scheduler();
 
     // the countdown: a balloon every minute in the half hour before Zuhr
-    Settings::live().txtBaloon.setText(QStringLiteral("1"));
+    p.settings.txtBaloon.setText(QStringLiteral("1"));
     const QTime zuhr = QTime::fromString(s.TimeText[1], QStringLiteral("HH:mm"));
     ASSERT_TRUE(zuhr.isValid()) << s.TimeText[1].toStdString();
     const QDateTime due(p.clock.now().date(), zuhr);

@@ -53,10 +53,10 @@ W *TopLevel()
     return nullptr;
 }
 
-QImage GrabIn(QWidget *w, bool arabic, const char *file)
+QImage GrabIn(Settings::SetupModel &settings, QWidget *w, bool arabic, const char *file)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
     if (auto *s = qobject_cast<Messaging::SkinnedWindow *>(w))
         s->Form_Paint();
     settle();
@@ -96,18 +96,18 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     EXPECT_EQ(n->watched(), w->isVisible());
     EXPECT_TRUE(n->watched());
     // the notifier starts on the current city, and one road gives both windows the same times
-    EXPECT_EQ(n->city(), Settings::live().cmbCity.Text());
-    EXPECT_EQ(n->country(), Settings::live().cmbCountry.Text());
+    EXPECT_EQ(n->city(), program->settings.cmbCity.Text());
+    EXPECT_EQ(n->country(), program->settings.cmbCountry.Text());
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(n->RT[i], program->scheduler->scheduler().lT[i].Caption) << i;
         EXPECT_EQ(w->RT[i]->text(), n->RT[i]);
     }
     EXPECT_EQ(n->Qibla, program->scheduler->scheduler().QiblaD);
 
-    const QImage english = GrabIn(w, false, "notifier_english.png");
+    const QImage english = GrabIn(program->settings, w, false, "notifier_english.png");
     EXPECT_EQ(w->opSMS[0]->text(), QStringLiteral("Do Not Send"));
     const int leftEnglish = w->cmbCountry1->x();
-    const QImage arabic = GrabIn(w, true, "notifier_arabic.png");
+    const QImage arabic = GrabIn(program->settings, w, true, "notifier_arabic.png");
     EXPECT_EQ(w->opSMS[0]->text(), QStringLiteral("عدم ارسال"));
     EXPECT_NE(w->cmbCountry1->x(), leftEnglish); // mirrored
     EXPECT_NE(english, arabic);
@@ -119,8 +119,8 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     settle();
     auto *send = TopLevel<Messaging::frmSend>();
     ASSERT_NE(send, nullptr);
-    GrabIn(send, true, "sendtest_arabic.png");
-    GrabIn(send, false, "sendtest_english.png");
+    GrabIn(program->settings, send, true, "sendtest_arabic.png");
+    GrabIn(program->settings, send, false, "sendtest_english.png");
     EXPECT_EQ(send->Label1->text(), QStringLiteral("Email Test"));
     send->txtMessage->setPlainText(QStringLiteral("hello"));
     send->cmdSend->click();
@@ -132,12 +132,12 @@ TEST_F(StartedNotifier, TheMessageButtonOpensItOnTheSameTimesAsTheMainWindow)
     settle();
     auto *direct = TopLevel<Messaging::frmDirectSMS>();
     ASSERT_NE(direct, nullptr);
-    GrabIn(direct, false, "directsms_english.png");
-    GrabIn(direct, true, "directsms_arabic.png");
+    GrabIn(program->settings, direct, false, "directsms_english.png");
+    GrabIn(program->settings, direct, true, "directsms_arabic.png");
     EXPECT_FALSE(direct->cmdSendSMS->isEnabled()); // not connected
     direct->close();
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    program->settings.OpArabic.setValue(false);
+    program->settings.OpEnglish.setValue(true);
 
     // the City button shows the notifier's own city in a city window, and looking at it asks
     // nothing, neither at the opening nor at the closing

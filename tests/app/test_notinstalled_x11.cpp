@@ -256,7 +256,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              frmStories *w = frmStories::instance();
              return w && w->isVisible() ? w->webStory->toPlainText() : QString();
          }},
-        {"books", shortOf(Common::Missing::Books), [] { MainWindow::openers().open(QStringLiteral("frmHadeeth")); },
+        {"books", shortOf(Common::Missing::Books), [] { program->openers.open(QStringLiteral("frmHadeeth")); },
          [] {
              frmHadeeth *w = shown<frmHadeeth>();
              if (!w)
@@ -275,7 +275,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              return w && w->lblNotInstalled->isVisible() ? plain(w->lblNotInstalled->text()) : QString();
          }},
         // the lecture chooser names the files and the lectures' folder they go in
-        {"lectures", [](bool arabic) { return Media::LecturesMissingText(Settings::live().cmbCDs[0].Text(), arabic); },
+        {"lectures", [](bool arabic) { return Media::LecturesMissingText(program->settings.cmbCDs[0].Text(), arabic); },
          [] { click("Command1"); },
          [] {
              frmCDs *w = shown<frmCDs>();
@@ -329,7 +329,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         {"dictionary", shortOf(Common::Missing::Dictionary),
          [&db] {
              db.cnStories.Close();
-             MainWindow::openers().open(QStringLiteral("frmDictionary"));
+             program->openers.open(QStringLiteral("frmDictionary"));
              pump(200);
              frmDictionary *w = frmDictionary::instance();
              if (!w)
@@ -362,7 +362,7 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
         // the settings' folders of the first content disc: no disc in a drive
         {"discfolder", shortOf(Common::Missing::DiscFolder),
          [] {
-             MainWindow::openers().open(QStringLiteral("frmSetup"));
+             program->openers.open(QStringLiteral("frmSetup"));
              pump(200);
              auto *box = frmSetup::instance() ? frmSetup::instance()->findChild<QComboBox *>(QStringLiteral("cmbSupport"))
                                               : nullptr;
@@ -388,8 +388,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
          }},
     };
     for (bool arabic : {false, true}) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        program->settings.OpArabic.setValue(arabic);
+        program->settings.OpEnglish.setValue(!arabic);
         const char *language = arabic ? "arabic" : "english";
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.window) + " " + language);
@@ -431,8 +431,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 
     // stories: walking through the encyclopedia's parts, the focus included, opens nothing; a
     // click on one is the user asking for its page, and the stand-in sees the browser called
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    program->settings.OpArabic.setValue(false);
+    program->settings.OpEnglish.setValue(true);
     click("cmdStories");
     frmStories *w = frmStories::instance();
     ASSERT_NE(w, nullptr);
@@ -460,8 +460,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
 TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
 {
     ASSERT_TRUE(loaded);
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    program->settings.OpArabic.setValue(false);
+    program->settings.OpEnglish.setValue(true);
     // the pass's boxes are answered without a user: the log keeps what they said
     program->program.LoggingOn = true;
     Common::DebugLog debugLog(program->program);
@@ -470,11 +470,11 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     const QString egypt = Platform::Paths::caseBlind(Platform::Paths::programFolder(), QStringLiteral("ATH_EGY1.mp3"));
     ASSERT_TRUE(QFile::exists(egypt));
     ASSERT_TRUE(QFile::remove(egypt));
-    Settings::live().cmbAthan.setListIndex(2); // that muezzin
+    program->settings.cmbAthan.setListIndex(2); // that muezzin
     MainScheduler &s = program->scheduler->scheduler();
     const QTime zuhr = QTime::fromString(s.TimeText[1].left(5), QStringLiteral("HH:mm"));
     ASSERT_TRUE(zuhr.isValid()) << qPrintable(s.TimeText[1]);
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&program->scheduler->player().Sound.backend());
     ASSERT_NE(sound, nullptr);
     sound->plays.clear();
     program->msgBoxes.clearRecent();
@@ -496,7 +496,7 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     const QString logged = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(logged.contains(missing)) << qPrintable(logged.right(2000));
     EXPECT_FALSE(logged.contains(QStringLiteral("download Athan Files?"))) << qPrintable(logged.right(2000));
-    EXPECT_EQ(Settings::live().cmbAthan.ListIndex(), 0);
+    EXPECT_EQ(program->settings.cmbAthan.ListIndex(), 0);
     program->program.LoggingOn = false;
     EXPECT_TRUE(outsideCalls().isEmpty()) << qPrintable(outsideCalls().join(u'\n'));
 }
@@ -507,17 +507,17 @@ TEST_F(ContentWindows, TheCallerIdAndTwoLocationWindowsShowTheShippedDiallingCod
 {
     ASSERT_TRUE(loaded);
     for (bool arabic : {false, true}) {
-        Settings::live().OpArabic.setValue(arabic);
-        Settings::live().OpEnglish.setValue(!arabic);
+        program->settings.OpArabic.setValue(arabic);
+        program->settings.OpEnglish.setValue(!arabic);
         const QString language = arabic ? QStringLiteral("arabic") : QStringLiteral("english");
-        ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCID")));
+        ASSERT_TRUE(program->openers.open(QStringLiteral("frmCID")));
         pump(200);
         CallerId::frmCID *cid = App::ProgramCallerIdWindow(program->hosts);
         ASSERT_NE(cid, nullptr);
         EXPECT_EQ(cid->txtCountry->text(), QStringLiteral("966"));
         grabScreen(QStringLiteral("callerid-") + language);
         closeContentWindows();
-        ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmGIS")));
+        ASSERT_TRUE(program->openers.open(QStringLiteral("frmGIS")));
         pump(200);
         frmGIS *gis = frmGIS::instance();
         ASSERT_NE(gis, nullptr);

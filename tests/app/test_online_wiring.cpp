@@ -74,9 +74,9 @@ TEST(OnlineWiring, AMissingRequiredSoundIsFetchedAtStartAndTheAthanPackOnRequest
 
     // the Missing Files command: everything is in place now, so no wizard and nothing fetched
     // (the mirror choice may time the site once the program is ready)
-    ASSERT_TRUE(MainWindow::openers().has(QStringLiteral("CheckMissingFiles")));
+    ASSERT_TRUE(program.openers.has(QStringLiteral("CheckMissingFiles")));
     const qsizetype before = site.server.requests().size();
-    EXPECT_TRUE(MainWindow::openers().open(QStringLiteral("CheckMissingFiles")));
+    EXPECT_TRUE(program.openers.open(QStringLiteral("CheckMissingFiles")));
     EXPECT_EQ(frmUpdates::instance(), nullptr);
     for (const QString &r : site.server.requests().mid(before))
         EXPECT_TRUE(r.startsWith(QStringLiteral("GET /Ver.asp "))) << r.toStdString();
@@ -91,7 +91,7 @@ TEST(OnlineWiring, AMissingRequiredSoundIsFetchedAtStartAndTheAthanPackOnRequest
     EXPECT_EQ(programFile("Velkaran.mp3"), QByteArray("velkaran recitation"));
     EXPECT_EQ(programFile("Aqsa.mp3"), QByteArray("aqsa recitation"));
     // the muezzin list's "Velkaran" now plays from the pack, without a question
-    Settings::live().cmbAthan.setListIndex(8);
+    program.settings.cmbAthan.setListIndex(8);
     program.msgBoxes.clearRecent();
     const QString chosen = program.scheduler->scheduler().SelectAthan(1);
     EXPECT_TRUE(chosen.endsWith(QStringLiteral("Velkaran.mp3"))) << chosen.toStdString();

@@ -96,8 +96,8 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     p.timeService = &service;
     ASSERT_TRUE(p.start());
     Common::MirrorSites[0] = server.base();
-    Settings::live().cmbMirror.setListIndex(0);
-    Settings::live().cmbMirror.setItemData(0, 1); // the mirror answered before: no mirror checks
+    p.settings.cmbMirror.setListIndex(0);
+    p.settings.cmbMirror.setItemData(0, 1); // the mirror answered before: no mirror checks
 
     p.form->RefreshOpeners();
     QAction *adjust = p.form->menu.value(QStringLiteral("mnAdjustTime"));
@@ -122,13 +122,13 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(server.requests(), QStringList{QStringLiteral("GET /GetTime.asp direct Qorvi Rovuzu")});
 
     // the calendar's Adj Time is the same check, here in an Arabic interface
-    ASSERT_TRUE(MainWindow::openers().open(QStringLiteral("frmCalendar")));
+    ASSERT_TRUE(p.openers.open(QStringLiteral("frmCalendar")));
     frmCalendar *cal = frmCalendar::instance();
     ASSERT_NE(cal, nullptr);
     ASSERT_TRUE(cal->cmdTime->isEnabled());
-    Settings::live().OpArabic.setValue(true);
+    p.settings.OpArabic.setValue(true);
     boxes = answeringFirst([&] { cal->cmdTime->click(); }, QStringLiteral(ROVUZU_BUILD_DIR "/adjust-time-arabic.png"));
-    Settings::live().OpEnglish.setValue(true);
+    p.settings.OpEnglish.setValue(true);
     ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("الفرق: \u200E+0:01:30"))) << boxes[0].toStdString();
     EXPECT_EQ(boxes[1], QStringLiteral("Upgrade: تم ضبط الوقت"));
@@ -193,7 +193,7 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     const QString body = requests.last();
     EXPECT_TRUE(body.startsWith(QStringLiteral("BODY ID=("))) << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("&Note=Thank+you%5E%5EUserEmail%3D^^QorviVer=4.63.1828."))) << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(Settings::live().cmbCity.Text()))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(p.settings.cmbCity.Text()))) << body.toStdString();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
 
     // offline (nothing listens at the mirror's address): the window stays with the note, and a
@@ -225,16 +225,16 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
 
     // the settings' Speed check through the proxy boxes as they stand, not yet applied: the
     // mirror is reachable only through the proxy
-    Settings::live().txtIP.setText(QStringLiteral("127.0.0.1"));
-    Settings::live().txtPort.setText(QString::number(server.port()));
+    p.settings.txtIP.setText(QStringLiteral("127.0.0.1"));
+    p.settings.txtPort.setText(QString::number(server.port()));
     Common::MirrorSites[0] = QStringLiteral("http://127.0.0.1:1");
     server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.63")}});
-    boxes = answeringFirst([&] { Settings::live().cmdCheckSite_Click(); });
+    boxes = answeringFirst([&] { p.settings.cmdCheckSite_Click(); });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Rovuzu: Time : "))) << boxes[0].toStdString();
     EXPECT_EQ(server.requests().last(), QStringLiteral("GET /Ver.asp proxy Qorvi Rovuzu"));
-    Settings::live().txtIP.setText(QString());
-    Settings::live().txtPort.setText(QString());
+    p.settings.txtIP.setText(QString());
+    p.settings.txtPort.setText(QString());
     Common::MirrorSites[0] = server.base();
 }
 

@@ -1,5 +1,7 @@
 // The program's hosts: what a wiring installs into the libraries lives in the owner that main
 // made for it, goes when that owner goes, and never takes a later wiring's seams with it.
+#include "mainwindow/openers.h"
+#include "settings/setupmodel.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -49,7 +51,9 @@ TEST(ProgramHosts, PartsEndLastMadeFirst)
 {
     std::vector<int> ended;
     {
-        App::ProgramHosts hosts;
+        Settings::SetupModel settings;
+        MainWindow::Openers openers;
+        App::ProgramHosts hosts(settings, openers);
         for (int i = 1; i <= 3; ++i)
             hosts.make<Part>(ended, i);
         EXPECT_TRUE(ended.empty());
@@ -94,7 +98,9 @@ TEST(ProgramHosts, ASeamIsTakenBackOnlyWhileItIsStillTheOwners)
 struct WiredProgram {
     WiredProgram()
     {
-        hosts = std::make_unique<App::ProgramHosts>();
+        hosts = std::make_unique<App::ProgramHosts>(settings, openers);
+        scheduler.player().Sound.setBackend(
+            std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, *hosts);
     }
     Common::ProgramState program;
@@ -102,7 +108,9 @@ struct WiredProgram {
     Common::PlayerState player;
     mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler{player, databases};
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    MainWindow::Openers openers;
+    App::SchedulerWiring scheduler{player, databases, settings};
     std::unique_ptr<App::ProgramHosts> hosts;
     MainLoad::Sequence load{program};
 };
@@ -123,7 +131,6 @@ std::function<const void *()> held(T &(*get)())
 TEST(ProgramHosts, AnEarlierOwnersEndLeavesTheLaterWiringsSeamsAndTheLastOwnersEndLeavesNone)
 {
     Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
-    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Platform::TimerHub::instance().useVirtualTime(&clock);
 

@@ -49,15 +49,15 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-void setLanguage(bool arabic)
+void setLanguage(Settings::SetupModel &settings, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
 }
 
 QImage searchedIn(bool arabic, StartedProgram &program)
 {
-    setLanguage(arabic);
+    setLanguage(program.settings, arabic);
     program.form->RefreshOpeners();
     QPushButton *button = program.form->buttons.value(QStringLiteral("cmdQuran"));
     EXPECT_TRUE(button && button->isEnabled());
@@ -214,7 +214,7 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     w->imgClose_Click();
     settle();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    setLanguage(false);
+    setLanguage(program.settings, false);
 }
 
 // a first start on Makkah: the program folder seeded from the shipped data

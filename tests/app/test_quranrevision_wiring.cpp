@@ -191,7 +191,7 @@ TEST(QuranRevisionWiring, TheRevisedTextIsFetchedOverHttp)
     ASSERT_TRUE(programStarted());
     StartedProgram &program = startedProgram();
     // the program's own download call, with its window, through the settings' proxy
-    App::SettingsOnlineHost online;
+    App::SettingsOnlineHost online(program.settings);
     App::WindowDownloadCall call(program.program, online);
     App::QuranRevisions revisions(program.databases, program.program, call);
     const QString base = QStringLiteral("http://127.0.0.1:") + port;

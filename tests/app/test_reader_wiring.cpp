@@ -45,10 +45,10 @@ void settle()
     }
 }
 
-void setLanguage(bool arabic)
+void setLanguage(Settings::SetupModel &settings, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
 }
 
 // A tenth of a second of silence as a WAV file.
@@ -70,7 +70,7 @@ QByteArray silence()
 
 frmHolyQuran *openedFromMainWindow(StartedProgram &program, bool arabic)
 {
-    setLanguage(arabic);
+    setLanguage(program.settings, arabic);
     program.form->RefreshOpeners();
     QPushButton *button = program.form->buttons.value(QStringLiteral("cmdRead"));
     EXPECT_TRUE(button && button->isEnabled());
@@ -185,7 +185,7 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     emit w->QSoras2->activated(0);
     emit w->qAia2->activated(2); // 1:4
     settle();
-    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&frmPlayer::instance().Sound.backend());
+    auto *sound = dynamic_cast<Mci::VirtualSoundBackend *>(&program.scheduler->player().Sound.backend());
     ASSERT_NE(sound, nullptr);
     sound->plays.clear();
     w->imgPlay_Click();
@@ -228,7 +228,7 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     closeReader(w);
 
     // the search window's recite command opens the reader with its pickers on the verse
-    setLanguage(false);
+    setLanguage(program.settings, false);
     program.form->RefreshOpeners();
     program.form->buttons.value(QStringLiteral("cmdQuran"))->click();
     settle();
@@ -261,7 +261,7 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     search->opDisplay[0]->click();
     search->imgClose_Click();
     settle();
-    EXPECT_TRUE(MainWindow::openers().has(QStringLiteral("cmdDoaa_Click")));
+    EXPECT_TRUE(program.openers.has(QStringLiteral("cmdDoaa_Click")));
 }
 
 // a first start on Makkah: the program folder seeded from the shipped data

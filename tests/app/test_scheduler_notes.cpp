@@ -1,6 +1,7 @@
 // The started program's minute pass in virtual time never waits for a box: a Shutdown memo on a
 // computer that may not be switched off (no system bus) shows its failure as a note that does not
 // wait, and the memo due the next minute and the athan the minute after still come on time.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -78,7 +79,6 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     // Makkah, the first start's city: Zuhr comes a little after noon
     Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(11, 55))};
     auto *sound = new Mci::VirtualSoundBackend([](const QString &) { return qint64(2000); });
-    frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
     Platform::TimerHub::instance().useVirtualTime(&clock);
     Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
     Common::ProgramState program;
@@ -86,8 +86,11 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
     App::AutomationWiring automation(program);
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    scheduler.player().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load{program};
     App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
@@ -110,8 +113,8 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     Platform::setReportSink([](const QString &prompt, const QString &title) { Common::ShowMsgBox(prompt, 0, title); });
     NoSystemBus power;
     exWindows::setPowerControl(&power);
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings.OpArabic.setValue(false);
+    settings.OpEnglish.setValue(true);
 
     const QTime zuhr = Sched::ParseTimeText(scheduler.scheduler().TimeText[1]);
     ASSERT_TRUE(zuhr.isValid());

@@ -95,8 +95,8 @@ TEST(StartedProgram, AdjustTimeTellsTheTimeServicesAnswerWhenItComes)
     StartedProgram p;
     ASSERT_TRUE(p.start());
     Common::MirrorSites[0] = server.base();
-    Settings::live().cmbMirror.setListIndex(0);
-    Settings::live().cmbMirror.setItemData(0, 1);
+    p.settings.cmbMirror.setListIndex(0);
+    p.settings.cmbMirror.setItemData(0, 1);
     p.form->RefreshOpeners();
     QAction *adjust = p.form->menu.value(QStringLiteral("mnAdjustTime"));
     ASSERT_NE(adjust, nullptr);

@@ -69,13 +69,15 @@ protected:
     static void SetUpTestSuite()
     {
         msgBoxes = new Common::MsgBoxes([](const QString &, int, const QString &) { return 1; });
-        frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
         tray = new mSystray::Tray(Platform::TimerHub::instance());
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        scheduler->player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         loaded = load.run();
     }
@@ -87,6 +89,9 @@ protected:
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline MainLoad::Sequence load{program};
@@ -198,7 +203,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
         {"Senegal", "Dakar", QDate(2025, 1, 15), -17.4441, "Africa/Dakar"},
     };
     Times times(automation->program(), program);
-    Settings::SetupModel &live = Settings::live();
+    Settings::SetupModel &live = *settings;
     msgBoxes->clearRecent();
     // the city's own questions (the consistency checks of an applied city), answered No
     QStringList cityBoxes;
@@ -248,7 +253,7 @@ TEST_F(StartedProgram, EveryRoadGivesTheCitysOwnClock)
 TEST_F(StartedProgram, AnIshaAfterMidnightIsOneTimeOnEveryRoadAndTheEveningsOwn)
 {
     ASSERT_TRUE(loaded);
-    Settings::SetupModel &live = Settings::live();
+    Settings::SetupModel &live = *settings;
     const QDate day(2026, 12, 20);
     clock.setNow(QDateTime(day, QTime(19, 3)));
     live.cmbCountry.setText(QStringLiteral("New Zealand"));
@@ -366,7 +371,7 @@ TEST_F(StartedProgram, ACityTheUserMakesKeepsItsCountrysClock)
         {"Palestine", "Nablus", "Salfit", "35 10 48", "32 5 0", 35.18, "Asia/Hebron",
          {QDate(2026, 1, 15), QDate(2026, 7, 15), QDate(2026, 3, 27), QDate(2026, 3, 30), QDate(2026, 11, 2)}},
     };
-    Settings::SetupModel &live = Settings::live();
+    Settings::SetupModel &live = *settings;
     Times times(automation->program(), program);
     for (const Example &e : examples) {
         SCOPED_TRACE(e.country);

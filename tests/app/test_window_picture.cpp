@@ -2,6 +2,7 @@
 // today's times of Makkah read from the shipped city store by the program's own wiring and the
 // first of the shipped pictures in its show. The grabs land in the build folder
 // (mainwindow_english.png, mainwindow_arabic.png).
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
 #include "app/programwiring.h"
@@ -43,10 +44,10 @@
 
 namespace {
 
-QImage grabIn(frmMain &f, bool arabic)
+QImage grabIn(Settings::SetupModel &settings, frmMain &f, bool arabic)
 {
-    Settings::live().OpArabic.setValue(arabic);
-    Settings::live().OpEnglish.setValue(!arabic);
+    settings.OpArabic.setValue(arabic);
+    settings.OpEnglish.setValue(!arabic);
     f.Form_Paint();
     f.AdjustButtons();
     Platform::TimerHub::instance().advance(2000); // a turn of the status line
@@ -58,7 +59,6 @@ QImage grabIn(frmMain &f, bool arabic)
 TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
 {
     Common::MsgBoxes msgBoxes([](const QString &, int, const QString &) { return 1; });
-    frmPlayer::instance().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>());
     Platform::VirtualClock clock(QDateTime(QDate(2024, 3, 19), QTime(13, 40)));
     Platform::TimerHub::instance().useVirtualTime(&clock);
 
@@ -67,8 +67,11 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Common::PlayerState player;
     mSystray::Tray tray{Platform::TimerHub::instance()};
     DataBase::Databases databases;
-    App::SchedulerWiring scheduler(player, databases);
-    App::ProgramHosts hosts;
+    Settings::SetupModel settings{Settings::SetupModel::Role::Live};
+    App::SchedulerWiring scheduler(player, databases, settings);
+    scheduler.player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>());
+    MainWindow::Openers openers;
+    App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
     frmMain *f = App::WireProgram(load, {}, nullptr, automation, scheduler, databases, tray, hosts);
     ASSERT_TRUE(load.run());
@@ -95,14 +98,14 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     Platform::TimerHub::instance().advance(10000);
     ASSERT_NE(f->Image1->pixmap().cacheKey(), QPixmap().cacheKey());
 
-    const QImage english = grabIn(*f, false);
+    const QImage english = grabIn(settings, *f, false);
     EXPECT_EQ(f->lShow->text(), QStringLiteral("In the Name of God"));
     EXPECT_EQ(f->pBarCap->text(), QStringLiteral("33%"));
     const int fajerLeftEnglish = f->lT[0]->x();
     ASSERT_EQ(Common::FormTag(f), QStringLiteral("English"));
     EXPECT_EQ(f->lName[0]->text(), QStringLiteral("Fajer"));
     EXPECT_TRUE(f->lMsg->text().contains(QStringLiteral("Zuhr"))) << f->lMsg->text().toStdString();
-    const QImage arabic = grabIn(*f, true);
+    const QImage arabic = grabIn(settings, *f, true);
     ASSERT_EQ(Common::FormTag(f), QStringLiteral("Arabic"));
     EXPECT_EQ(f->lName[0]->text(), QStringLiteral("الفجر"));
     EXPECT_NE(f->lT[0]->x(), fajerLeftEnglish); // mirrored
@@ -141,8 +144,8 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
     const QImage aboutArabic = about->grab().toImage();
     EXPECT_TRUE(about->ScrollMsg->text().startsWith(QStringLiteral("بسم الله")));
     const int linkLeftArabic = about->Label1->x();
-    Settings::live().OpArabic.setValue(false);
-    Settings::live().OpEnglish.setValue(true);
+    settings.OpArabic.setValue(false);
+    settings.OpEnglish.setValue(true);
     about->hide();
     about->show();
     const QImage aboutEnglish = about->grab().toImage();

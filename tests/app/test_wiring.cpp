@@ -3,6 +3,7 @@
 // them, the automation answers them with the Qibla, and the athan sounds at the prayer's minute
 // through the real player. The city is Mumbai: a half-hour zone, whose meridian (82.5 degrees)
 // the store keeps as a fraction.
+#include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/cityoverride.h"
 #include "app/programhosts.h"
@@ -80,15 +81,17 @@ protected:
         master().value = 32768;
         MixerModule::setSystem(std::move(fake));
         sound = new Mci::VirtualSoundBackend;
-        frmPlayer::instance().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
         // a Monday outside Ramadan and the Eid days
         clock.setNow(QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
         Platform::TimerHub::instance().useVirtualTime(&clock);
 
         automation = new App::AutomationWiring(program);
         databases = new DataBase::Databases;
-        scheduler = new App::SchedulerWiring(player, *databases);
-        hosts = new App::ProgramHosts;
+        settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
+        scheduler = new App::SchedulerWiring(player, *databases, *settings);
+        scheduler->player().Sound.setBackend(std::unique_ptr<Mci::SoundBackend>(sound));
+        openers = new MainWindow::Openers;
+        hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
         // the city's own questions and notices, answered No
         cities = new CityOverride;
@@ -146,7 +149,7 @@ protected:
         CitySetup::CityStore *city = CitySetup::CurrentCity();
         Common::DayTimes t{};
         std::int16_t status = 0;
-        if (!city || !city->CalcDayTimes(clock.now().date(), Settings::live().txtIshaDelay.Text(), t, status))
+        if (!city || !city->CalcDayTimes(clock.now().date(), settings->txtIshaDelay.Text(), t, status))
             return out;
         const int asr = city->OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
         const int engine[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, asr,
@@ -165,6 +168,9 @@ protected:
     static inline Common::PlayerState player;
     static inline DataBase::Databases *databases = nullptr;
     static inline mSystray::Tray *tray = nullptr;
+    // the live settings, as main() owns them
+    static inline Settings::SetupModel *settings = nullptr;
+    static inline MainWindow::Openers *openers = nullptr;
     static inline App::SchedulerWiring *scheduler = nullptr;
     static inline App::ProgramHosts *hosts = nullptr;
     static inline CityOverride *cities = nullptr;
@@ -204,7 +210,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     EXPECT_EQ(form->TrayTipText, s.CountdownText);
     // the profile's own volume: the slider's level and the choice to use it
     EXPECT_EQ(form->sVolume->value(), 20);
-    EXPECT_EQ(Settings::live().chkAudio.Value(), 1);
+    EXPECT_EQ(settings->chkAudio.Value(), 1);
     // the content pack was unpacked and removed
     EXPECT_TRUE(QFileInfo(Platform::Paths::inProgram(QStringLiteral("Doaa/list.txt"))).isFile());
     EXPECT_FALSE(QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Doaa.tar"))));
@@ -216,7 +222,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the whole-Quran option stays on: its database is open, and holds no verse recording, so
     // Quran before prayer reads the play list
     EXPECT_TRUE(databases->cnHolyQuran.isOpen());
-    EXPECT_EQ(Settings::live().chkQuran.Value(), 1);
+    EXPECT_EQ(settings->chkQuran.Value(), 1);
     EXPECT_FALSE(SqlVerseAudio(databases->cnHolyQuran.name(), databases->soras).hasRecordings());
     {
         // one recording is enough for the verse-by-verse recitation
@@ -228,7 +234,7 @@ TEST_F(WiredProgram, TheMainWindowShowsTheCurrentCitysTimesAndTheAutomationAnswe
     // the sura table and the system's name on the settings window
     EXPECT_EQ(databases->soras.SoraAyatCount[0], 7);
     EXPECT_EQ(databases->soras.SoraAyatCount[113], 6);
-    EXPECT_EQ(Settings::live().OS.Caption(), QStringLiteral("OS Ver ") + MainWindow::OSName);
+    EXPECT_EQ(settings->OS.Caption(), QStringLiteral("OS Ver ") + MainWindow::OSName);
     // a consistent city: the validity check asks nothing (the first load of the country only
     // tells that the standard values were taken)
     for (const QString &box : cityBoxes())
@@ -265,7 +271,7 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
     ASSERT_GT(due, clock.now());
 
     // the pop-up after the announcement, counted on its way to the pop-up windows
-    Settings::live().chkAllahAkbar.setValue(1);
+    settings->chkAllahAkbar.setValue(1);
     int popups = 0;
     const auto popup = scheduler->display().athanPopup;
     ASSERT_TRUE(popup);
@@ -317,7 +323,7 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     const size_t before = sound->plays.size();
     // continuous random reading is on (Listen > Quran(Random)) and ends with the stop
     form->menu.value(QStringLiteral("mnReadQuran"))->trigger();
-    ASSERT_EQ(Settings::live().chkReadQuran.Value(), 1);
+    ASSERT_EQ(settings->chkReadQuran.Value(), 1);
     ASSERT_TRUE(form->menu.value(QStringLiteral("mnReadQuran"))->isChecked());
     // the menu's Stop Playing, chosen half a second into a test play of the athan
     Platform::HubTimer stopper(QStringLiteral("test.stop"));
@@ -340,7 +346,7 @@ TEST_F(WiredProgram, StopPlayingFromTheMenuStopsTheSound)
     EXPECT_LT(stoppedAfter, 700);
     EXPECT_TRUE(player.PlayStopped);
     EXPECT_FALSE(player.PlayerBusy);
-    EXPECT_EQ(Settings::live().chkReadQuran.Value(), 0);
+    EXPECT_EQ(settings->chkReadQuran.Value(), 0);
     EXPECT_FALSE(player.ReadQuranRandom);
     EXPECT_FALSE(form->menu.value(QStringLiteral("mnReadQuran"))->isChecked());
 }
@@ -512,7 +518,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     const QString rows = dump();
     boxes().clear();
     cityBoxes().clear();
-    Settings::live().Form_Load();
+    settings->Form_Load();
     EXPECT_TRUE(city->isStandIn());
     EXPECT_NE(city->txtCity.Text, QStringLiteral("Mumbai"));
     EXPECT_EQ(city->lastLoad(), CitySetup::LoadResult::Loaded);
@@ -527,7 +533,7 @@ TEST_F(WiredProgram, DamagedAndMissingCitiesGiveNoWrongTimesAndWriteNothing)
     EXPECT_EQ(dump(), rows);
 
     writeIni(original);
-    Settings::live().Form_Load();
+    settings->Form_Load();
     EXPECT_FALSE(city->isStandIn());
     EXPECT_EQ(city->txtCity.Text, QStringLiteral("Mumbai"));
 }

@@ -125,7 +125,7 @@ protected:
             return true;
         });
         Common::setInterface({false, true, false, false});
-        form = new frmMain(hub);
+        form = new frmMain(hub, openers);
         host.give(*form);
         host.endProcess_ = [this] { ++ended; };
     }
@@ -135,8 +135,8 @@ protected:
         debugLog.setStatusSink(nullptr);
         hub.useVirtualTime(nullptr);
         Platform::setClock(nullptr);
-        for (const QString &n : MainWindow::openers().names())
-            MainWindow::openers().remove(n);
+        for (const QString &n : openers.names())
+            openers.remove(n);
     }
     void advance(qint64 ms) { hub.advance(ms); }
 
@@ -147,6 +147,8 @@ protected:
     QList<TrayCall> tray;
     FakeHost host;
     Common::DebugLog debugLog{host.program}; // the log obeys the host's program switches
+    // the table the window runs its commands through, as main() owns it
+    MainWindow::Openers openers;
     frmMain *form = nullptr;
     int ended = 0;
 };
@@ -276,7 +278,7 @@ TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffer
     Platform::SaveSetting(Platform::AppName, "Settings", "Path", "/elsewhere");
     Platform::SaveSetting(Platform::AppName, "Settings", "NewRunTimes", "15");
     int offered = 0;
-    MainWindow::openers().set(QStringLiteral("frmOpenion"), [&] { ++offered; });
+    openers.set(QStringLiteral("frmOpenion"), [&] { ++offered; });
     MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {QStringLiteral("DEV")});
     ASSERT_TRUE(seq.run());
@@ -430,7 +432,7 @@ TEST_F(MainWindowTest, SessionEndAndTerminateUnloadWithoutClosing)
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(host.program.Closing);
 
-    frmMain second(hub);
+    frmMain second(hub, openers);
     FakeHost secondHost;
     secondHost.give(second);
     int secondEnded = 0;
@@ -482,7 +484,7 @@ TEST_F(MainWindowTest, EntriesOfMissingWindowsStayDisabledWithTheirCaptions)
     EXPECT_TRUE(form->menu.value("mExit")->isEnabled());
 
     int opened = 0;
-    MainWindow::openers().set(QStringLiteral("frmCalendar"), [&] { ++opened; });
+    openers.set(QStringLiteral("frmCalendar"), [&] { ++opened; });
     form->RefreshOpeners();
     EXPECT_TRUE(cal->isEnabled());
     EXPECT_TRUE(form->menu.value("mCalendar")->isEnabled());
@@ -506,10 +508,10 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
     EXPECT_EQ(tray.last().flags, 4u);
 
     int hijri = 0;
-    MainWindow::openers().set(QStringLiteral("AdjustHijri"), [&] { ++hijri; });
+    openers.set(QStringLiteral("AdjustHijri"), [&] { ++hijri; });
     form->chkMsg_MouseMove(518);
     EXPECT_EQ(hijri, 1);
-    MainWindow::openers().remove(QStringLiteral("AdjustHijri"));
+    openers.remove(QStringLiteral("AdjustHijri"));
     form->chkMsg_MouseMove(515);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(tray.last().flags, 21u);
@@ -537,7 +539,7 @@ TEST_F(MainWindowTest, TheTrayOutlivesALanguageSwitchAndANewWindow)
     EXPECT_EQ(mSystray::FieldText(host.tray.Record().szTip), QStringLiteral("Asr in 02:10"));
 
     delete form;
-    form = new frmMain(hub);
+    form = new frmMain(hub, openers);
     host.give(*form);
     emit host.tray.iconMessage(0x203); // the new window answers the icon
     EXPECT_TRUE(form->isVisible());
@@ -555,7 +557,7 @@ TEST_F(MainWindowTest, UnansweredExitKeepsTheProgramRunning)
     form->mExit_Click(); // no user to answer: the box answers Cancel
     EXPECT_FALSE(host.program.Closing);
     int editor = 0;
-    MainWindow::openers().set(QStringLiteral("frmDB"), [&] { ++editor; });
+    openers.set(QStringLiteral("frmDB"), [&] { ++editor; });
     form->cmdDB_Click();
     EXPECT_EQ(editor, 0);
 }
@@ -667,7 +669,7 @@ TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
 TEST_F(MainWindowTest, AWindowWithoutItsSeamsNamesTheMissingOne)
 {
     EXPECT_NO_THROW(form->requireServices());
-    frmMain bare(hub);
+    frmMain bare(hub, openers);
     try {
         bare.requireServices();
         ADD_FAILURE() << "a window without its seams passed as wired";

@@ -98,7 +98,8 @@ protected:
         player().setProgramState(nullptr);
         setSystem(std::make_unique<Platform::FakeMixerSystem>());
     }
-    static frmPlayer &player() { return frmPlayer::instance(); }
+    frmPlayer &player() { return player_; }
+    frmPlayer player_; // the player under test, as the program's wiring owns one
     qint64 play(const QString &file, const QString &from = QString(), const QString &to = QString(),
                 float volume = -1)
     {

@@ -25,7 +25,7 @@ protected:
             return path.endsWith(QLatin1String("ATH_MACCA1.mp3")) ? 180000 : 2000;
         });
         backend = b.get();
-        frmPlayer::instance().Sound.setBackend(std::move(b));
+        player.Sound.setBackend(std::move(b));
         Platform::TimerHub::instance().useVirtualTime(&clock);
         for (const char *name : {"ATH_MACCA1.mp3", "Iqama.mp3"}) {
             QFile f(home.filePath(QString::fromLatin1(name)));
@@ -33,17 +33,17 @@ protected:
             f.write("sound");
         }
         program.ProgramReady = true;
-        frmPlayer::instance().setState(&state);
-        frmPlayer::instance().setProgramState(&program);
+        player.setState(&state);
+        player.setProgramState(&program);
     }
     void TearDown() override
     {
-        frmPlayer::instance().mpStop();
-        frmPlayer::instance().StopPlaying.setEnabled(false);
-        frmPlayer::instance().setState(nullptr);
-        frmPlayer::instance().setProgramState(nullptr);
+        player.mpStop();
+        player.StopPlaying.setEnabled(false);
+        player.setState(nullptr);
+        player.setProgramState(nullptr);
         Platform::TimerHub::instance().useVirtualTime(nullptr);
-        frmPlayer::instance().Sound.setBackend(nullptr);
+        player.Sound.setBackend(nullptr);
     }
 
     TestSupport::FreshProgramFolder home;
@@ -51,6 +51,7 @@ protected:
     Common::ProgramState program;
     Platform::VirtualClock clock;
     Mci::VirtualSoundBackend *backend = nullptr;
+    frmPlayer player; // the player under test, as the program's wiring owns one
 };
 
 TEST_F(VirtualPlayerTest, AnAthanTakesItsLengthOfProgramTimeWhileTimersTick)
@@ -64,7 +65,7 @@ TEST_F(VirtualPlayerTest, AnAthanTakesItsLengthOfProgramTimeWhileTimersTick)
     QElapsedTimer real;
     real.start();
     const qint64 start = clock.monotonicMs();
-    frmPlayer::instance().Play(Platform::Paths::inProgram(QStringLiteral("ath_macca1.MP3")), QString(), QString(), -1);
+    player.Play(Platform::Paths::inProgram(QStringLiteral("ath_macca1.MP3")), QString(), QString(), -1);
     const qint64 took = clock.monotonicMs() - start;
     EXPECT_GE(took, 250 + 180000);
     EXPECT_LT(took, 250 + 180000 + 50);
@@ -85,10 +86,10 @@ TEST_F(VirtualPlayerTest, StopPlayingDuringTheAthanAndTheHoldAfterIt)
     stopper.onTick = [&] {
         stopper.setEnabled(false);
         stoppedAt = clock.monotonicMs();
-        frmPlayer::instance().StopMP3();
+        player.StopMP3();
     };
     stopper.setEnabled(true);
-    frmPlayer::instance().Play(home.filePath(QStringLiteral("ATH_MACCA1.mp3")), QString(), QString(), -1);
+    player.Play(home.filePath(QStringLiteral("ATH_MACCA1.mp3")), QString(), QString(), -1);
     EXPECT_LE(clock.monotonicMs() - stoppedAt, 10);
     EXPECT_TRUE(state.PlayStopped);
     EXPECT_FALSE(state.PlayerBusy);
@@ -102,7 +103,7 @@ TEST_F(VirtualPlayerTest, StopPlayingDuringTheAthanAndTheHoldAfterIt)
 TEST_F(VirtualPlayerTest, AMissingFileIsNotPlayed)
 {
     const qint64 start = clock.monotonicMs();
-    frmPlayer::instance().Play(home.filePath(QStringLiteral("WakeUp.mp3")), QString(), QString(), -1);
+    player.Play(home.filePath(QStringLiteral("WakeUp.mp3")), QString(), QString(), -1);
     EXPECT_LE(clock.monotonicMs() - start, 250 + 10);
     EXPECT_TRUE(backend->plays.empty());
 }

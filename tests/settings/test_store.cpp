@@ -392,10 +392,13 @@ TEST_F(SettingsTest, ContentRootsKeepOnlyExistingFoldersAndPreferCopiedContent)
 
 TEST_F(SettingsTest, ReadersBelowTheSettingsSeeTheLiveValues)
 {
-    Settings::InstallLiveSources();
-    Settings::live().txtHijriAdjust.setText("-2");
+    Settings::SetupModel live(Settings::SetupModel::Role::Live);
+    Settings::InstallLiveSources(&live);
+    live.txtHijriAdjust.setText("-2");
     EXPECT_EQ(M_convert::HijriAdjust(), -2);
-    Settings::live().txtHijriAdjust.setText("1.5");
+    live.txtHijriAdjust.setText("1.5");
     EXPECT_EQ(M_convert::HijriAdjust(), 2);
-    Settings::live().txtHijriAdjust.setText("0");
+    // once the live settings go, the readers are back to their defaults
+    Settings::InstallLiveSources(nullptr);
+    EXPECT_EQ(M_convert::HijriAdjust(), 0);
 }

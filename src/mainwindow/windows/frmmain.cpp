@@ -205,12 +205,13 @@ QPixmap speakerPicture()
 } // namespace
 
 // A window of the taskbar; its language follows its own repaint (Form_Paint on each showing).
-frmMain::frmMain(Platform::TimerHub &hub, QWidget *parent)
+frmMain::frmMain(Platform::TimerHub &hub, MainWindow::Openers &openers, QWidget *parent)
     : SkinnedWindow({.name = QStringLiteral("frmMain"), .title = QStringLiteral("Rovuzu"),
                      .size = QSize(px(kWidthTwips), px(kHeightTwips)), .flags = Qt::Window | Qt::FramelessWindowHint,
                      .designFont = false, .followLanguage = false},
                     parent),
-      hub_(hub)
+      hub_(hub),
+      openers_(openers)
 {
     // a run of the program: its waits run until its unload ends them
     hub_.resumeWaits();
@@ -810,7 +811,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         return true;
     } else if ((o == Image2 || o == Image3) && e->type() == QEvent::MouseButtonRelease &&
                me->button() == Qt::LeftButton) {
-        Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("mnMute_Click")); });
+        Common::RunStep("frmMain", [this] { openers_.open(QStringLiteral("mnMute_Click")); });
         return true;
     } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {
         timesHost().readDatabase();

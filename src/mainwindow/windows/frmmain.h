@@ -16,6 +16,7 @@
 #include "mainwindow/slideshow.h"
 #include "mainwindow/tips.h"
 #include "mainwindow/mainservices.h"
+#include "mainwindow/openers.h"
 #include "platform/system/timerhub.h"
 
 #include <QColor>
@@ -52,9 +53,11 @@ class frmMain : public Common::SkinnedWindow {
     Q_OBJECT
 public:
     // hub: the program's timers and waits (not owned), which the window's timers run on and
-    // whose waits its unload ends.
-    explicit frmMain(Platform::TimerHub &hub, QWidget *parent = nullptr);
+    // whose waits its unload ends; openers: the program's table of the other subsystems' windows
+    // and commands, which the buttons and menus run by name (not owned; it outlives the window).
+    explicit frmMain(Platform::TimerHub &hub, MainWindow::Openers &openers, QWidget *parent = nullptr);
     ~frmMain() override;
+    MainWindow::Openers &openers() const { return openers_; }
 
     // The seams the program hands the window at start-up (not owned; see mainservices.h).
     void setTimesHost(MainWindow::TimesHost *times) { times_ = times; }
@@ -278,6 +281,7 @@ private:
     QGroupBox *Frame1 = nullptr;
     QGroupBox *Frame4 = nullptr;
     LinkLabel *Label1 = nullptr;          // help link, out of sight
+    MainWindow::Openers &openers_;
     MainWindow::TimesHost *times_ = nullptr;
     QPointer<mSystray::Tray> tray_;
     MainWindow::SettingsHost *settings_ = nullptr;

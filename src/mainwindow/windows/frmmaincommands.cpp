@@ -49,7 +49,7 @@ void frmMain::runCommand(const QString &name)
     if (name == QLatin1String("cmdHelp") || name == QLatin1String("mHelp")) {
         // the program's own help pages where they are wired; the older help file otherwise
         Common::RunStep("frmMain", [this] {
-            if (!MainWindow::openers().open(QStringLiteral("Help")))
+            if (!openers_.open(QStringLiteral("Help")))
                 Help();
         });
         return;
@@ -62,7 +62,7 @@ void frmMain::runCommand(const QString &name)
     if (target.isEmpty())
         return;
     Common::RunStep("frmMain", [&] {
-        if (!MainWindow::openers().open(target))
+        if (!openers_.open(target))
             return;
         if (name == QLatin1String("cmdUpgrade")) {
             // the button (not the menu's request) offers the skipped downloads again at the next
@@ -108,7 +108,7 @@ void frmMain::cmdDB_Click()
                                      7, 3, 9, QStringLiteral("Edit Times Database"), 10000);
     if (answer == 7)
         return;
-    Common::RunStep("frmMain", [] { MainWindow::openers().open(QStringLiteral("frmDB")); });
+    Common::RunStep("frmMain", [this] { openers_.open(QStringLiteral("frmDB")); });
 }
 
 void frmMain::mStop_Click()

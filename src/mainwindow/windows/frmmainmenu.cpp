@@ -158,12 +158,12 @@ void frmMain::RefreshOpeners()
     for (auto it = buttons.begin(); it != buttons.end(); ++it) {
         const QString t = targetOf(it.key());
         if (!t.isEmpty())
-            it.value()->setEnabled(MainWindow::openers().has(t));
+            it.value()->setEnabled(openers_.has(t));
     }
     for (auto it = menu.begin(); it != menu.end(); ++it) {
         const QString t = targetOf(it.key());
         if (!t.isEmpty())
-            it.value()->setEnabled(MainWindow::openers().has(t));
+            it.value()->setEnabled(openers_.has(t));
     }
     // a submenu stays usable while any of its items is
     for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
@@ -189,7 +189,7 @@ void frmMain::onMenu(const QString &name)
         cmdDB_Click();
     else if (name == QLatin1String("mnCheckUpgrade")) {
         UpgradeRequested = true; // the online services' 1.5-second tick takes it
-        MainWindow::openers().open(QStringLiteral("UpgradeRequested"));
+        openers_.open(QStringLiteral("UpgradeRequested"));
     }
     else
         runCommand(name);

@@ -68,7 +68,7 @@ void frmMain::chkMsg_MouseMove(int message)
             break;
         case MainWindow::TrayAction::CheckHijri:
             // the online Hijri check, forced, as its menu entry runs it
-            MainWindow::openers().open(QStringLiteral("AdjustHijri"));
+            openers_.open(QStringLiteral("AdjustHijri"));
             break;
         case MainWindow::TrayAction::None:
             break;

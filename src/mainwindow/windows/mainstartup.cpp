@@ -129,12 +129,12 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         std::srand(static_cast<unsigned>(Platform::clock().now().toMSecsSinceEpoch()));
         return true;
     });
-    seq.setAction(MainLoad::StepId::RunCounters, [] {
+    seq.setAction(MainLoad::StepId::RunCounters, [f] {
         saveSetting(QStringLiteral("RunTimes"), QString::number(settingNumber(QStringLiteral("RunTimes")) + 1));
         const int newRuns = settingNumber(QStringLiteral("NewRunTimes")) + 1;
         saveSetting(QStringLiteral("NewRunTimes"), QString::number(newRuns));
         if (newRuns >= 16 && settingNumber(QStringLiteral("Openion")) != 4)
-            openers().open(QStringLiteral("frmOpenion"));
+            f->openers().open(QStringLiteral("frmOpenion"));
         return true;
     });
     seq.setAction(MainLoad::StepId::SummerTimeTip, [f] {
@@ -184,12 +184,12 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
             saveSetting(QStringLiteral("VISTAStarter"), QStringLiteral("2"));
         return true;
     });
-    seq.setAction(MainLoad::StepId::CodePages, [] {
+    seq.setAction(MainLoad::StepId::CodePages, [f] {
         if (settingNumber(QStringLiteral("arLang")) == 2)
             return true;
         if (!ArabicCodePages(codePage(QStringLiteral("ACP")), codePage(QStringLiteral("OEMCP")))) {
             Common::ShowMsgBox(CodePageNotice(), 0, QStringLiteral("Rovuzu"));
-            openers().open(OSName == QLatin1String("Windows 2000") ? QStringLiteral("frmArabicWin2K")
+            f->openers().open(OSName == QLatin1String("Windows 2000") ? QStringLiteral("frmArabicWin2K")
                                                                    : QStringLiteral("frmArabicWinXP"));
         }
         saveSetting(QStringLiteral("arLang"), QStringLiteral("2"));

@@ -187,7 +187,7 @@ frmSetup::frmSetup(SetupModel &model, QWidget *parent)
                     parent),
       m_(model)
 {
-    if (&model == &live())
+    if (model.isLive())
         Common::windows().keep(this);
     m_.Tag = QStringLiteral("Arabic");
     build();

@@ -1,6 +1,6 @@
 #pragma once
-// frmSetup: the settings window. It shows and edits the live settings (Settings::live()); it is
-// loaded hidden at start-up and closing it only hides it.
+// frmSetup: the settings window. It shows and edits the settings model it is given (the live one in
+// the program); it is loaded hidden at start-up and closing it only hides it.
 #include "settings/setupmodel.h"
 #include "settings/services.h"
 
@@ -40,7 +40,7 @@ private:
 class frmSetup : public Common::SkinnedWindow, public Settings::SetupView {
     Q_OBJECT
 public:
-    explicit frmSetup(Settings::SetupModel &model = Settings::live(), QWidget *parent = nullptr);
+    explicit frmSetup(Settings::SetupModel &model, QWidget *parent = nullptr);
     ~frmSetup() override;
     // The window of the live settings once it is loaded (null before).
     static frmSetup *instance();
