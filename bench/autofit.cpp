@@ -86,7 +86,8 @@ int main(int argc, char **argv)
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    scheduler.player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    scheduler.player().Sound.setBackend(
+        std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     MainWindow::Openers openers;
     App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);

@@ -64,9 +64,10 @@ void BM_GetTimesOverBus(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         const QStringList &place = places[n % 3];
-        call.setArguments({place[0], place[1], QStringLiteral("2025-%1-%2")
-                                                   .arg(n % 12 + 1, 2, 10, QLatin1Char('0'))
-                                                   .arg(n % 28 + 1, 2, 10, QLatin1Char('0'))});
+        call.setArguments({place[0], place[1],
+                           QStringLiteral("2025-%1-%2")
+                               .arg(n % 12 + 1, 2, 10, QLatin1Char('0'))
+                               .arg(n % 28 + 1, 2, 10, QLatin1Char('0'))});
         ++n;
         const auto t0 = std::chrono::steady_clock::now();
         const QDBusMessage reply = bus.call(call);
@@ -170,9 +171,9 @@ void BM_ConcurrentGetTimes(benchmark::State &state)
             // the three cities: the twelve months of one year, kept once listed; the shipped
             // cities: a new month for each round through them, so no call finds its month kept
             const int round = state.range(0) == 0 ? n % 12 : n / int(places.size());
-            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.rovuzu.Rovuzu"), QStringLiteral("/Times"),
-                                                               QStringLiteral("org.rovuzu.Times"),
-                                                               QStringLiteral("getTimes"));
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(QStringLiteral("org.rovuzu.Rovuzu"), QStringLiteral("/Times"),
+                                               QStringLiteral("org.rovuzu.Times"), QStringLiteral("getTimes"));
             call.setArguments({place[0], place[1],
                                QStringLiteral("%1-%2-%3")
                                    .arg(2025 + round / 12)
@@ -241,7 +242,7 @@ struct Timetable {
     QSqlDatabase db;
     CityTimetableData data;
     TimetableSettings settings;
-    TimetableList list {data, [this] { return settings; }};
+    TimetableList list{data, [this] { return settings; }};
 
     Timetable()
     {
@@ -296,7 +297,6 @@ void BM_ListMonth(benchmark::State &state)
     state.SetLabel(state.range(0) ? "fixed table; goal under 20 ms" : "computed; goal under 20 ms");
 }
 
-
 // getTimes in the program, without the bus: Times over the timetable of the program on a copy of
 // the shipped database; every call asks a city-month not asked before (the shipped cities one
 // after another, then the next month).
@@ -320,7 +320,8 @@ void BM_GetTimesInProgram(benchmark::State &state)
     Times times(link, program);
     QList<QStringList> places;
     QSqlQuery q(timetable->db);
-    q.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID ORDER BY c.ID"));
+    q.exec(
+        QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID ORDER BY c.ID"));
     while (q.next())
         places.append({q.value(0).toString(), q.value(1).toString()});
     static int n = 0; // never the same city-month twice, over every run
@@ -343,12 +344,20 @@ int main(int argc, char **argv)
     BenchRun::ownSessionBus(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark("getTimes over the session bus", BM_GetTimesOverBus)
-        ->Unit(benchmark::kMillisecond)->Iterations(2000);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2000);
     // the mix (three cities, or a new city-month each call), then the busy processes
     benchmark::RegisterBenchmark("10,000 concurrent getTimes", BM_ConcurrentGetTimes)
-        ->Args({0, 0})->Args({1, 0})->Args({0, 15})->Args({1, 15})->Unit(benchmark::kSecond)->Iterations(1);
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({0, 15})
+        ->Args({1, 15})
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("getTimes in the program, a new city-month", BM_GetTimesInProgram)
-        ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ListMonth", BM_ListMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

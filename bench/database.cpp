@@ -16,7 +16,7 @@
 namespace {
 
 QTemporaryDir *g_home = nullptr;
-QString g_largest;  // country with the most cities
+QString g_largest; // country with the most cities
 int g_largestId = 0;
 // the benchmark's open databases and its boxes, made by main
 DataBase::Databases *g_db = nullptr;
@@ -26,8 +26,7 @@ void openAll()
 {
     int16_t step = 0;
     if (!g_db->OpenDatabases(step)) {
-        std::fprintf(stderr, "databases did not open: %s\n",
-                     qPrintable(g_boxes->recent().value(0).prompt));
+        std::fprintf(stderr, "databases did not open: %s\n", qPrintable(g_boxes->recent().value(0).prompt));
         std::exit(1);
     }
 }
@@ -56,18 +55,20 @@ void BM_CityListOfLargestCountry(benchmark::State &state)
 {
     for (auto _ : state) {
         DataBase::SQLSelect(g_db->rsCities,
-                            QStringLiteral("SELECT * FROM Cities WHERE CountryID=%1 ORDER BY City").arg(g_largestId), true);
+                            QStringLiteral("SELECT * FROM Cities WHERE CountryID=%1 ORDER BY City").arg(g_largestId),
+                            true);
         benchmark::DoNotOptimize(DataBase::GetRecordCount(g_db->rsCities));
     }
-    state.SetLabel(g_largest.toStdString() + ", " + std::to_string(DataBase::GetRecordCount(g_db->rsCities)) + " cities");
+    state.SetLabel(g_largest.toStdString() + ", " + std::to_string(DataBase::GetRecordCount(g_db->rsCities))
+                   + " cities");
 }
 BENCHMARK(BM_CityListOfLargestCountry)->Unit(benchmark::kMillisecond);
 
 void BM_OneCityByName(benchmark::State &state)
 {
     for (auto _ : state) {
-        DataBase::SQLSelect(g_db->rsCountries,
-                            QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"), true);
+        DataBase::SQLSelect(g_db->rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='Saudi Arabia'"),
+                            true);
         const int id = g_db->rsCountries.Fields(QStringLiteral("ID")).toInt();
         DataBase::SQLSelect(g_db->rsCities,
                             QStringLiteral("SELECT * FROM Cities WHERE CountryID=%1 AND City='Makkah'").arg(id), true);
@@ -98,9 +99,9 @@ int main(int argc, char **argv)
     openAll();
     DataBase::Recordset rs;
     rs.ActiveConnection = &g_db->cnDozade;
-    DataBase::SQLSelect(rs,
-                        QStringLiteral("SELECT CountryID, count(*) AS n FROM Cities GROUP BY CountryID ORDER BY n DESC LIMIT 1"),
-                        true);
+    DataBase::SQLSelect(
+        rs, QStringLiteral("SELECT CountryID, count(*) AS n FROM Cities GROUP BY CountryID ORDER BY n DESC LIMIT 1"),
+        true);
     g_largestId = rs.Fields(0).toInt();
     DataBase::SQLSelect(rs, QStringLiteral("SELECT Country FROM Countries WHERE ID=?"), true, {g_largestId});
     g_largest = rs.Fields(0).toString();

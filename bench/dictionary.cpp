@@ -31,12 +31,27 @@ void lookUp(benchmark::State &state, int direction, const QString &term, bool si
     state.counters["words"] = double(words);
 }
 
-void EnglishToArabic(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("book")); }
-void ArabicToEnglish(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("كتاب")); }
+void EnglishToArabic(benchmark::State &state)
+{
+    lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("book"));
+}
+void ArabicToEnglish(benchmark::State &state)
+{
+    lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("كتاب"));
+}
 
-void ArabicBroadTerm(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("الم")); }
-void ArabicTwoLetters(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("حب")); }
-void EnglishTwoLetters(benchmark::State &state) { lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("co")); }
+void ArabicBroadTerm(benchmark::State &state)
+{
+    lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("الم"));
+}
+void ArabicTwoLetters(benchmark::State &state)
+{
+    lookUp(state, Library::DictionaryEngine::ArabicToEnglish, QStringLiteral("حب"));
+}
+void EnglishTwoLetters(benchmark::State &state)
+{
+    lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("co"));
+}
 void EnglishSimilar(benchmark::State &state)
 {
     lookUp(state, Library::DictionaryEngine::EnglishToArabic, QStringLiteral("in"), true);

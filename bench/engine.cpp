@@ -32,9 +32,12 @@ void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 struct Place {
-    std::int16_t lonDeg, lonMin, lonSec; bool west;
-    std::int16_t latDeg, latMin, latSec; bool south;
-    std::int16_t refDeg; bool refWest;
+    std::int16_t lonDeg, lonMin, lonSec;
+    bool west;
+    std::int16_t latDeg, latMin, latSec;
+    bool south;
+    std::int16_t refDeg;
+    bool refWest;
     std::int16_t altitude;
     float fajer, isha;
 };
@@ -87,9 +90,9 @@ void year_of_days(benchmark::State &state)
         g_counting = true;
         for (const Place &p : ps) {
             for (const QDate &d : days) {
-                Common::CalcTimes(p.lonDeg, p.lonMin, p.lonSec, p.west, p.latDeg, p.latMin,
-                                  p.latSec, p.south, p.refDeg, 0, p.refWest, p.altitude, d,
-                                  p.fajer, 0, p.isha, 0, false, g_ishaDelay, times, status);
+                Common::CalcTimes(p.lonDeg, p.lonMin, p.lonSec, p.west, p.latDeg, p.latMin, p.latSec, p.south, p.refDeg,
+                                  0, p.refWest, p.altitude, d, p.fajer, 0, p.isha, 0, false, g_ishaDelay, times,
+                                  status);
                 benchmark::DoNotOptimize(times);
                 benchmark::DoNotOptimize(status);
             }

@@ -167,15 +167,11 @@ int main(int argc, char **argv)
 {
     BenchRun::ownSessionBus(argc, argv);
     QCoreApplication app(argc, argv);
-    const std::pair<const char *, Case> cases[] = {
-        {"idle/shown", Case::Shown}, {"idle/shown_X", Case::ShownX},
-        {"idle/covered_X", Case::CoveredX}, {"idle/tray_X", Case::TrayX},
-        {"idle/floor", Case::Floor}, {"idle/floor_X", Case::FloorX}};
+    const std::pair<const char *, Case> cases[] = {{"idle/shown", Case::Shown},        {"idle/shown_X", Case::ShownX},
+                                                   {"idle/covered_X", Case::CoveredX}, {"idle/tray_X", Case::TrayX},
+                                                   {"idle/floor", Case::Floor},        {"idle/floor_X", Case::FloorX}};
     for (const auto &[name, which] : cases)
-        benchmark::RegisterBenchmark(name, BM_Idle, which)
-            ->Unit(benchmark::kSecond)
-            ->UseManualTime()
-            ->Iterations(1);
+        benchmark::RegisterBenchmark(name, BM_Idle, which)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,8 +20,7 @@ const QString kSound = QStringLiteral(ROVUZU_BENCH_SOUND);
 
 qint64 nowUs()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -30,7 +29,7 @@ double cpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
-           + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_PlayToFirstFrame(benchmark::State &state, frmPlayer &player)
@@ -104,7 +103,8 @@ int main(int argc, char **argv)
     player.setState(&state);
     player.Form_Load();
     Mci::SdlSoundBackend::ensureDevice();
-    benchmark::RegisterBenchmark("BM_PlayToFirstFrame", [&player](benchmark::State &s) { BM_PlayToFirstFrame(s, player); })
+    benchmark::RegisterBenchmark("BM_PlayToFirstFrame",
+                                 [&player](benchmark::State &s) { BM_PlayToFirstFrame(s, player); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
@@ -113,7 +113,8 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
-    benchmark::RegisterBenchmark("BM_CpuWhilePlaying30s", [&player](benchmark::State &s) { BM_CpuWhilePlaying30s(s, player); })
+    benchmark::RegisterBenchmark("BM_CpuWhilePlaying30s",
+                                 [&player](benchmark::State &s) { BM_CpuWhilePlaying30s(s, player); })
         ->Unit(benchmark::kSecond)
         ->Iterations(1);
     benchmark::Initialize(&argc, argv);

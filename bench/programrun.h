@@ -29,7 +29,7 @@ inline void ownSessionBus(int argc, char **argv)
     if (qEnvironmentVariableIsSet("ROVUZU_BENCH_OWN_BUS"))
         return;
     ::setenv("ROVUZU_BENCH_OWN_BUS", "1", 1);
-    std::vector<char *> args {const_cast<char *>("dbus-run-session"), const_cast<char *>("--")};
+    std::vector<char *> args{const_cast<char *>("dbus-run-session"), const_cast<char *>("--")};
     for (int i = 0; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);
@@ -101,9 +101,9 @@ public:
         if (!process_.waitForStarted(limitMs))
             return -1;
         QDBusConnection bus = QDBusConnection::sessionBus();
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.rovuzu.Rovuzu"), QStringLiteral("/Times"), QStringLiteral("org.rovuzu.Times"),
-            QStringLiteral("isStarted"));
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall(QStringLiteral("org.rovuzu.Rovuzu"), QStringLiteral("/Times"),
+                                           QStringLiteral("org.rovuzu.Times"), QStringLiteral("isStarted"));
         ask.setAutoStartService(false);
         while (clock.elapsed() < limitMs && process_.state() == QProcess::Running) {
             // before the name is owned the bus answers at once; afterwards the call waits for

@@ -58,7 +58,8 @@ void FirstSearch(benchmark::State &state)
 {
     for (auto _ : state) {
         g_quran->Reload();
-        benchmark::DoNotOptimize(Quran::SearchQuran(*g_quran, QStringLiteral("الله"), Quran::SearchMode::Normal).occurrences);
+        benchmark::DoNotOptimize(
+            Quran::SearchQuran(*g_quran, QStringLiteral("الله"), Quran::SearchMode::Normal).occurrences);
     }
 }
 BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond);

@@ -49,7 +49,7 @@ int main(int argc, char **argv)
 {
     BenchRun::ownSessionBus(argc, argv);
     QCoreApplication app(argc, argv);
-    for (const auto &[name, fresh] : {std::pair {"first start", true}, std::pair {"later start", false}})
+    for (const auto &[name, fresh] : {std::pair{"first start", true}, std::pair{"later start", false}})
         benchmark::RegisterBenchmark(name, BM_Start, fresh)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 #include <vector>
 
 namespace quendril {
@@ -26,10 +25,7 @@ QString JoinPath(const QString &fileName, const QString &folder)
     return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
 }
 
-bool FileExists(const QString &path)
-{
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
+bool FileExists(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
 QString FindCaseBlind(const QString &folder, const QString &name)
 {
@@ -78,22 +74,13 @@ QString subFolder(const QString &windowsFolder, const QString &name)
     return folder + u'/';
 }
 
-QByteArray trimmed(const QByteArray &line)
-{
-    return line.trimmed();
-}
+QByteArray trimmed(const QByteArray &line) { return line.trimmed(); }
 
 } // namespace
 
-QString GetWindowsTempDir(const QString &windowsFolder)
-{
-    return subFolder(windowsFolder, QStringLiteral("TEMP"));
-}
+QString GetWindowsTempDir(const QString &windowsFolder) { return subFolder(windowsFolder, QStringLiteral("TEMP")); }
 
-QString GetSystemDir(const QString &windowsFolder)
-{
-    return subFolder(windowsFolder, QStringLiteral("system32"));
-}
+QString GetSystemDir(const QString &windowsFolder) { return subFolder(windowsFolder, QStringLiteral("system32")); }
 
 QByteArray SetProfileString(const QByteArray &text, const QByteArray &section, const QByteArray &key,
                             const QByteArray &value)
@@ -115,8 +102,7 @@ QByteArray SetProfileString(const QByteArray &text, const QByteArray &section, c
         lines.push_back({text.mid(pos, bodyEnd - pos), text.mid(bodyEnd, nl + 1 - bodyEnd)});
         pos = nl + 1;
     }
-    const QByteArray eol = text.contains('\n') && !text.contains("\r\n") ? QByteArray("\n")
-                                                                         : QByteArray("\r\n");
+    const QByteArray eol = text.contains('\n') && !text.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
     const QByteArray entry = key + '=' + value;
 
     auto isHeader = [](const QByteArray &body, QByteArray *name) {
@@ -127,12 +113,10 @@ QByteArray SetProfileString(const QByteArray &text, const QByteArray &section, c
         *name = trimmed(close < 0 ? t.mid(1) : t.mid(1, close - 1));
         return true;
     };
-    auto sameName = [](const QByteArray &a, const QByteArray &b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    };
+    auto sameName = [](const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
 
-    qsizetype sectionStart = -1; // index of the header line
-    qsizetype lastInSection = -1;  // last line of the section that is not blank
+    qsizetype sectionStart = -1;  // index of the header line
+    qsizetype lastInSection = -1; // last line of the section that is not blank
     for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
         QByteArray name;
         if (isHeader(lines[i].body, &name)) {
@@ -204,8 +188,8 @@ namespace {
 // Writes the carried codec to the temporary file and moves it over the target; false with the
 // reason in why when any step fails. Both go through the checked save: a short write or a failed
 // sync keeps the old file. The temporary file never outlives the call.
-bool ExtractResourceToFile(const QString &resourceName, const QString &resourceType,
-                           const QString &tempFolder, const QString &target, QString &why)
+bool ExtractResourceToFile(const QString &resourceName, const QString &resourceType, const QString &tempFolder,
+                           const QString &target, QString &why)
 {
     QByteArray data;
     if (!LockResourceData(resourceName, resourceType, data)) {
@@ -276,8 +260,8 @@ Outcome Install(const QString &windowsFolder)
     const QString systemDir = GetSystemDir(windowsFolder);
     o.target = FindCaseBlind(systemDir, QString::fromLatin1(kCodecFile));
     const QString resource = ResourceFileName(QString::fromLatin1(kCodecFile));
-    if (!ExtractResourceToFile(resource, QStringLiteral("APPL"), GetWindowsTempDir(windowsFolder),
-                               o.target, o.detail)) {
+    if (!ExtractResourceToFile(resource, QStringLiteral("APPL"), GetWindowsTempDir(windowsFolder), o.target,
+                               o.detail)) {
         ini.cancel(); // registered only once the codec is in place
         o.kind = Outcome::CopyFailed;
         return o;
@@ -293,13 +277,13 @@ Outcome Install(const QString &windowsFolder)
 QString CompletionText()
 {
     return QStringLiteral("انتهى تثبيت الدعم لضغط الصوت") + QStringLiteral("\n\n")
-           + QStringLiteral("Installation for sound Compression is complete");
+        + QStringLiteral("Installation for sound Compression is complete");
 }
 
 QString CopyFailureText(const Outcome &o)
 {
     return QStringLiteral("لم يتم تثبيت الدعم لضغط الصوت") + QStringLiteral("\n\n")
-           + QStringLiteral("Installation for sound Compression has failed: %1").arg(o.detail);
+        + QStringLiteral("Installation for sound Compression has failed: %1").arg(o.detail);
 }
 
 QString RegisterFailureText(const QString &moduleName)
@@ -310,8 +294,8 @@ QString RegisterFailureText(const QString &moduleName)
     const QString message = QStringLiteral("Unable to write to %1").arg(QStringLiteral("System.ini"));
     return QStringLiteral("Exception %1 in module %2 at %3.\n%4%5")
         .arg(QStringLiteral("EIniFileException"), moduleName,
-             QString::number(address, 16).toUpper().rightJustified(int(sizeof(void *)) * 2, u'0'),
-             message, message.endsWith(u'.') ? QString() : QStringLiteral("."));
+             QString::number(address, 16).toUpper().rightJustified(int(sizeof(void *)) * 2, u'0'), message,
+             message.endsWith(u'.') ? QString() : QStringLiteral("."));
 }
 
 } // namespace quendril

@@ -47,9 +47,9 @@ struct Outcome {
         RegisterFailed, // System.ini could not be written: the application error box, exit 1
     };
     Kind kind = Installed;
-    QString target;  // the codec file in the system folder
-    QString ini;     // the tree's System.ini
-    QString detail;  // why it failed (the system's words), empty after success
+    QString target; // the codec file in the system folder
+    QString ini;    // the tree's System.ini
+    QString detail; // why it failed (the system's words), empty after success
     int exitCode() const;
 };
 

@@ -34,8 +34,8 @@ int main(int argc, char **argv)
     if (args.size() > 1) {
         tree = QDir::cleanPath(QDir::current().absoluteFilePath(args.at(1)));
     } else {
-        tree = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-               + QStringLiteral("/quendril/Windows");
+        tree =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quendril/Windows");
         Platform::makeFolder(tree);
     }
 
@@ -49,8 +49,9 @@ int main(int argc, char **argv)
         break;
     case quendril::Outcome::RegisterFailed:
         std::fprintf(stderr, "quendril: %s: %s\n", qPrintable(o.ini), qPrintable(o.detail));
-        quendril::ShowNotice(QMessageBox::Critical, QStringLiteral("Application Error"),
-                             quendril::RegisterFailureText(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+        quendril::ShowNotice(
+            QMessageBox::Critical, QStringLiteral("Application Error"),
+            quendril::RegisterFailureText(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
         break;
     }
     return o.exitCode();

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    const QByteArray sum = QCryptographicHash::hash(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)), QCryptographicHash::Sha256).toHex();
+    const QByteArray sum =
+        QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)),
+                                 QCryptographicHash::Sha256)
+            .toHex();
     QString why;
     Common::InstallPack(pack, sum, target, &why);
     // nothing may land outside the folder: the folder's parent holds only what we put there

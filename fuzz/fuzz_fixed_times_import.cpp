@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::put("Database.xls", data, size);
         FixedTimes::ReadWorkbook(home + "/Database.xls", days, error);
     }
-    Workbook::ColumnOf(QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(std::min<size_t>(size, 64))));
+    Workbook::ColumnOf(
+        QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(std::min<size_t>(size, 64))));
     return 0;
 }

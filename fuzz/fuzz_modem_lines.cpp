@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return sms.smsOpen(gsm.path(), QStringLiteral("19200,n,8,1"), 8);
     }();
     if (!opened)
-        std::abort(); // the harness itself is broken
+        std::abort();  // the harness itself is broken
     gsm.send(g_input); // said unasked
     sms.smsCheck(6);
     clsSMS::MemInfo info;

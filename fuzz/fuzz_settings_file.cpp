@@ -14,8 +14,7 @@
 namespace {
 
 // The program around the settings, inert: the load under test reaches no city, window or sound.
-struct QuietProgram final : Settings::CurrentCity, Settings::MainDisplay, Settings::Player,
-                            Settings::SystemServices {
+struct QuietProgram final : Settings::CurrentCity, Settings::MainDisplay, Settings::Player, Settings::SystemServices {
     void refreshCity() override {}
     void checkCityValidity() override {}
     void newCity(qint32, const QString &) override {}
@@ -74,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 f.read(s, k);
         f.beginBatch();
         f.write(QStringLiteral("Setup"), QStringLiteral("City"), QStringLiteral("Makkah"));
-        if (f.commitBatch() && Platform::ProfileFile(path).read(QStringLiteral("Setup"), QStringLiteral("City"))
-                                   != QLatin1String("Makkah"))
+        if (f.commitBatch()
+            && Platform::ProfileFile(path).read(QStringLiteral("Setup"), QStringLiteral("City"))
+                != QLatin1String("Makkah"))
             std::abort(); // a key written is the key read back
     }
     Fuzz::put("Rovuzu.ini", data, size);

@@ -25,7 +25,7 @@ struct Program final : Automation::ProgramLink {
 Common::ProgramState program;
 SlotListener *listener = nullptr;
 int sender = -1;
-sockaddr_un to {};
+sockaddr_un to{};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         message = program.SlotPrefix.toUtf8();
     if (size > 0)
         message.append(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    ::sendto(sender, message.constData(), size_t(message.size()), MSG_DONTWAIT,
-             reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    ::sendto(sender, message.constData(), size_t(message.size()), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to),
+             sizeof to);
     listener->mSlotTimer_Timer();
     return 0;
 }

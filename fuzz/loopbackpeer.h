@@ -73,8 +73,7 @@ private:
             // closed for writing only: the client reads every byte before it sees the end
             ::shutdown(c, SHUT_WR);
             char sink[4096];
-            while (::recv(c, sink, sizeof sink, 0) > 0) {
-            }
+            while (::recv(c, sink, sizeof sink, 0) > 0) {}
             ::close(c);
         }
     }

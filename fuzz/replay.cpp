@@ -42,23 +42,49 @@ void addInputs(const std::filesystem::path &p, std::vector<Bytes> &out)
 void mutate(Bytes &b, const std::vector<Bytes> &seeds, std::mt19937_64 &rng, size_t maxLen)
 {
     const auto pick = [&](size_t n) { return n ? size_t(rng() % n) : 0; };
-    static const char *tokens[] = {"[", "]", "=", "\r\n", "\n", "'", "#", "IIf(", ")", ",", ":", "$START$",
-                                   "$END$", "$", "\xff", "\0", "2024/01/01", "E", "W", "N", "S", "../"};
+    static const char *tokens[] = {"[",       "]",     "=", "\r\n", "\n", "'",          "#", "IIf(", ")", ",", ":",
+                                   "$START$", "$END$", "$", "\xff", "\0", "2024/01/01", "E", "W",    "N", "S", "../"};
     const int ops = 1 + int(pick(6));
     for (int k = 0; k < ops; ++k) {
         switch (pick(7)) {
-        case 0: if (!b.empty()) b[pick(b.size())] ^= uint8_t(1u << pick(8)); break;
-        case 1: if (!b.empty()) b[pick(b.size())] = uint8_t(rng()); break;
-        case 2: b.insert(b.begin() + long(pick(b.size() + 1)), uint8_t(rng())); break;
-        case 3: if (!b.empty()) { const size_t at = pick(b.size()); b.erase(b.begin() + long(at), b.begin() + long(std::min(b.size(), at + 1 + pick(16)))); } break;
-        case 4: { const char *t = tokens[pick(std::size(tokens))]; const size_t n = std::max<size_t>(1, std::strlen(t));
-                  b.insert(b.begin() + long(pick(b.size() + 1)), t, t + n); } break;
-        case 5: if (!b.empty()) { const size_t at = pick(b.size()), n = 1 + pick(std::min<size_t>(b.size() - at, 64));
-                  const Bytes part(b.begin() + long(at), b.begin() + long(at + n));
-                  b.insert(b.begin() + long(pick(b.size() + 1)), part.begin(), part.end()); } break;
-        default: if (!seeds.empty()) { const Bytes &o = seeds[pick(seeds.size())];
-                  if (!o.empty()) { const size_t at = pick(o.size());
-                      b.insert(b.begin() + long(pick(b.size() + 1)), o.begin() + long(at), o.end()); } } break;
+        case 0:
+            if (!b.empty())
+                b[pick(b.size())] ^= uint8_t(1u << pick(8));
+            break;
+        case 1:
+            if (!b.empty())
+                b[pick(b.size())] = uint8_t(rng());
+            break;
+        case 2:
+            b.insert(b.begin() + long(pick(b.size() + 1)), uint8_t(rng()));
+            break;
+        case 3:
+            if (!b.empty()) {
+                const size_t at = pick(b.size());
+                b.erase(b.begin() + long(at), b.begin() + long(std::min(b.size(), at + 1 + pick(16))));
+            }
+            break;
+        case 4: {
+            const char *t = tokens[pick(std::size(tokens))];
+            const size_t n = std::max<size_t>(1, std::strlen(t));
+            b.insert(b.begin() + long(pick(b.size() + 1)), t, t + n);
+        } break;
+        case 5:
+            if (!b.empty()) {
+                const size_t at = pick(b.size()), n = 1 + pick(std::min<size_t>(b.size() - at, 64));
+                const Bytes part(b.begin() + long(at), b.begin() + long(at + n));
+                b.insert(b.begin() + long(pick(b.size() + 1)), part.begin(), part.end());
+            }
+            break;
+        default:
+            if (!seeds.empty()) {
+                const Bytes &o = seeds[pick(seeds.size())];
+                if (!o.empty()) {
+                    const size_t at = pick(o.size());
+                    b.insert(b.begin() + long(pick(b.size() + 1)), o.begin() + long(at), o.end());
+                }
+            }
+            break;
         }
     }
     if (b.size() > maxLen)

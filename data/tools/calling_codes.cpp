@@ -13,7 +13,8 @@ QHash<QString, int> ReadCallingCodes(const QString &modules)
     const QString path = modules + QStringLiteral("/countries-list/countries.min.json");
     QFile f(path);
     QJsonParseError error{};
-    const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
+    const QJsonDocument doc =
+        f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
     if (!doc.isObject()) {
         std::fprintf(stderr, "rovuzu-build-content: cannot read %s\n", qPrintable(path));
         std::exit(1);

@@ -90,19 +90,60 @@ QString englishSounds(const QString &word)
             continue;
         }
         switch (c.unicode()) {
-        case u'b': case u'p': out += u'b'; break;
-        case u'c': out += (n == u'e' || n == u'i' || n == u'y') ? u's' : u'k'; break;
-        case u'k': case u'q': out += u'k'; break;
-        case u'f': case u'v': out += u'f'; break;
-        case u'g': case u'j': out += u'g'; break;
-        case u's': case u'z': out += u's'; break;
-        case u'x': out += QStringLiteral("ks"); break;
-        case u'd': case u'h': case u'l': case u'm': case u'n': case u'r': case u't': out += c; break;
-        case u'a': out += u'A'; break;
-        case u'e': case u'i': case u'y': out += u'I'; break;
-        case u'o': case u'u': case u'w': out += u'U'; break;
-        case u' ': case u'-': case u'\'': break;
-        default: return {};
+        case u'b':
+        case u'p':
+            out += u'b';
+            break;
+        case u'c':
+            out += (n == u'e' || n == u'i' || n == u'y') ? u's' : u'k';
+            break;
+        case u'k':
+        case u'q':
+            out += u'k';
+            break;
+        case u'f':
+        case u'v':
+            out += u'f';
+            break;
+        case u'g':
+        case u'j':
+            out += u'g';
+            break;
+        case u's':
+        case u'z':
+            out += u's';
+            break;
+        case u'x':
+            out += QStringLiteral("ks");
+            break;
+        case u'd':
+        case u'h':
+        case u'l':
+        case u'm':
+        case u'n':
+        case u'r':
+        case u't':
+            out += c;
+            break;
+        case u'a':
+            out += u'A';
+            break;
+        case u'e':
+        case u'i':
+        case u'y':
+            out += u'I';
+            break;
+        case u'o':
+        case u'u':
+        case u'w':
+            out += u'U';
+            break;
+        case u' ':
+        case u'-':
+        case u'\'':
+            break;
+        default:
+            return {};
         }
     }
     return collapse(out);
@@ -133,10 +174,10 @@ EnglishRank englishRank(const QString &lower, const QSet<QString> &words)
 }
 
 struct Pair {
-    bool marked = true;   // every spelling of it in the sources carried vowel marks or shadda
-    bool article = false; // the Arabic word as the sources give it, with its article
-    int seen = 0;         // order of arrival
-    QString shown;        // the word as a source writes it, its hamzas kept
+    bool marked = true;                           // every spelling of it in the sources carried vowel marks or shadda
+    bool article = false;                         // the Arabic word as the sources give it, with its article
+    int seen = 0;                                 // order of arrival
+    QString shown;                                // the word as a source writes it, its hamzas kept
     bool fromArabic = false, fromEnglish = false; // given by the Arabic-English / English-Arabic source
 };
 
@@ -162,23 +203,17 @@ int commonness(const QString &lower, const Frequencies &frequency)
 
 } // namespace
 
-QString PlainArabic(const QString &text)
-{
-    return Library::PlainTerm(text).simplified();
-}
+QString PlainArabic(const QString &text) { return Library::PlainTerm(text).simplified(); }
 
-QString ShownArabic(const QString &text)
-{
-    return withoutMarks(text).simplified();
-}
+QString ShownArabic(const QString &text) { return withoutMarks(text).simplified(); }
 
 QString WithoutArticle(const QString &text)
 {
-    static const QSet<QString> notArticle{
-        QStringLiteral("الله"), QStringLiteral("اللهم"), QStringLiteral("الذي"), QStringLiteral("التي"),
-        QStringLiteral("الذين"), QStringLiteral("اللذان"), QStringLiteral("اللتان"), QStringLiteral("اللاتي"),
-        QStringLiteral("اللواتي"), QStringLiteral("اللائي"), QStringLiteral("الآن"), QStringLiteral("الا"),
-        QStringLiteral("الى"), QStringLiteral("الي")};
+    static const QSet<QString> notArticle{QStringLiteral("الله"),   QStringLiteral("اللهم"),  QStringLiteral("الذي"),
+                                          QStringLiteral("التي"),   QStringLiteral("الذين"),  QStringLiteral("اللذان"),
+                                          QStringLiteral("اللتان"), QStringLiteral("اللاتي"), QStringLiteral("اللواتي"),
+                                          QStringLiteral("اللائي"), QStringLiteral("الآن"),   QStringLiteral("الا"),
+                                          QStringLiteral("الى"),    QStringLiteral("الي")};
     // the article is a plain alef and lam: "ألم" (pain) and "آلة" begin with other letters
     const QString t = ShownArabic(text);
     if (!t.startsWith(QStringLiteral("ال")) || t.contains(u' ') || notArticle.contains(t))
@@ -299,7 +334,7 @@ QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishA
         std::sort(es.begin(), es.end(), [&](const QString &x, const QString &y) {
             const Pair &px = byEnglish[x][a], &py = byEnglish[y][a];
             return std::tuple(!px.fromEnglish, commonness(x, frequency), px.marked, rank[x])
-                 < std::tuple(!py.fromEnglish, commonness(y, frequency), py.marked, rank[y]);
+                < std::tuple(!py.fromEnglish, commonness(y, frequency), py.marked, rank[y]);
         });
         for (qsizetype i = 1; i < es.size(); ++i)
             if (!after[es[0]].contains(es[i])) {
@@ -344,7 +379,7 @@ QList<Row> Merge(const QList<Entry> &arabicEnglish, const QList<Entry> &englishA
         std::sort(arabic.begin(), arabic.end(), [&](const QString &x, const QString &y) {
             const Pair &px = pairs[x], &py = pairs[y];
             return std::tuple(!px.fromArabic, px.marked, px.article, px.seen)
-                 < std::tuple(!py.fromArabic, py.marked, py.article, py.seen);
+                < std::tuple(!py.fromArabic, py.marked, py.article, py.seen);
         });
         QStringList written;
         for (const QString &a : std::as_const(arabic))

@@ -66,7 +66,8 @@ QString mappedSource(const QString &othmani)
             out += QChar(0x0652);
         } else if (u >= 0x064E && u <= 0x0650 && (next == 0x06E2 || next == 0x06ED)) {
             out += QChar(u - 3);
-        } else if (u == 0x064E && i > 0 && othmani[i - 1] == QChar(0x0621) && next == 0x0627 && !afterAlef(othmani, i - 1)) {
+        } else if (u == 0x064E && i > 0 && othmani[i - 1] == QChar(0x0621) && next == 0x0627
+                   && !afterAlef(othmani, i - 1)) {
             continue;
         } else {
             out += othmani[i];
@@ -80,10 +81,14 @@ QString mappedSource(const QString &othmani)
 char16_t openTanween(char16_t u)
 {
     switch (u) {
-    case 0x0657: return 0x064B;
-    case 0x065E: return 0x064C;
-    case 0x0656: return 0x064D;
-    default: return u;
+    case 0x0657:
+        return 0x064B;
+    case 0x065E:
+        return 0x064C;
+    case 0x0656:
+        return 0x064D;
+    default:
+        return u;
     }
 }
 
@@ -174,11 +179,22 @@ QString charKey(QChar c)
     if (u < 0x0621 || u > 0x064A)
         return {};
     switch (u) {
-    case 0x0621: case 0x0622: case 0x0623: case 0x0625: case 0x0627: case 0x0640: return {};
-    case 0x0624: return QStringLiteral("\u0648");
-    case 0x0626: case 0x0649: return QStringLiteral("\u064A");
-    case 0x0629: return QStringLiteral("\u0647");
-    default: return QString(c);
+    case 0x0621:
+    case 0x0622:
+    case 0x0623:
+    case 0x0625:
+    case 0x0627:
+    case 0x0640:
+        return {};
+    case 0x0624:
+        return QStringLiteral("\u0648");
+    case 0x0626:
+    case 0x0649:
+        return QStringLiteral("\u064A");
+    case 0x0629:
+        return QStringLiteral("\u0647");
+    default:
+        return QString(c);
     }
 }
 
@@ -186,11 +202,23 @@ QString charKey(QChar c)
 int vowelOf(char16_t u)
 {
     switch (u) {
-    case 0x0650: case 0x064D: case 0x0656: return 3;
-    case 0x064F: case 0x064C: case 0x065E: return 2;
-    case 0x064E: case 0x064B: case 0x0657: return 1;
-    case 0x0652: case 0x06E1: return 0;
-    default: return -1;
+    case 0x0650:
+    case 0x064D:
+    case 0x0656:
+        return 3;
+    case 0x064F:
+    case 0x064C:
+    case 0x065E:
+        return 2;
+    case 0x064E:
+    case 0x064B:
+    case 0x0657:
+        return 1;
+    case 0x0652:
+    case 0x06E1:
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -264,7 +292,8 @@ QString seatWord(const QString &w)
         for (qsizetype k = 0; k < out.size(); ++k) {
             const char16_t u = out[k].unicode();
             if (u == 0x0640)
-                s += k + 1 < out.size() && out.mid(k + 1).startsWith(QChar(0x0670)) ? QStringLiteral("\u0627") : QString();
+                s += k + 1 < out.size() && out.mid(k + 1).startsWith(QChar(0x0670)) ? QStringLiteral("\u0627")
+                                                                                    : QString();
             else if (u == 0x0671)
                 s += QChar(0x0627);
             else if (letterOf(u))
@@ -328,15 +357,20 @@ QString seatWord(const QString &w)
             --p;
         }
         const char16_t prev = p >= 0 ? out[p].unicode() : 0;
-        const bool longAlef = prev == 0x0627 || prev == 0x0622 || (prev == 0x0640 && out.mid(p + 1).contains(QChar(0x0670)));
+        const bool longAlef =
+            prev == 0x0627 || prev == 0x0622 || (prev == 0x0640 && out.mid(p + 1).contains(QChar(0x0670)));
         const QString before = skeleton();
-        static const QStringList particles = {
-            QStringLiteral("ب"), QStringLiteral("ف"), QStringLiteral("و"), QStringLiteral("ل"), QStringLiteral("ك"),
-            QStringLiteral("ال"), QStringLiteral("وال"), QStringLiteral("فال"), QStringLiteral("بال"),
-            QStringLiteral("كال"), QStringLiteral("لل"), QStringLiteral("يا"), QStringLiteral("ويا")};
+        static const QStringList particles = {QStringLiteral("ب"),   QStringLiteral("ف"),   QStringLiteral("و"),
+                                              QStringLiteral("ل"),   QStringLiteral("ك"),   QStringLiteral("ال"),
+                                              QStringLiteral("وال"), QStringLiteral("فال"), QStringLiteral("بال"),
+                                              QStringLiteral("كال"), QStringLiteral("لل"),  QStringLiteral("يا"),
+                                              QStringLiteral("ويا")};
         // a one-letter particle by its own vowel: bi, li with kasra, fa, wa, ka with fatha
         const bool particle = particles.contains(before)
-            && (before.size() > 1 || (before == QStringLiteral("ب") ? pv == 3 : before == QStringLiteral("ل") ? true : pv == 1));
+            && (before.size() > 1
+                || (before == QStringLiteral("ب")       ? pv == 3
+                        : before == QStringLiteral("ل") ? true
+                                                        : pv == 1));
         char16_t seat;
         if (particle)
             seat = h == 3 ? 0x0625 : 0x0623;

@@ -16,8 +16,9 @@ QString shaddaFirst(const QString &text);
 // Where the vowel marks (U+064B to U+0652) of the reading text differ from those of its Othmani
 // source, letter by letter, after this mapping of the source: the open tanween as the common one,
 // a vowel followed by the small meem (U+06E2, U+06ED) as the tanween of that vowel, the Othmani
-// sukun (U+06E1) as sukun, a small yeh (U+06E6) that carries a vowel as a yeh, the fatha of a hamza on the line dropped where the hamza and the alef
-// after it become the alef with madda, and each letter's shadda first. Empty when they agree.
+// sukun (U+06E1) as sukun, a small yeh (U+06E6) that carries a vowel as a yeh, the fatha of a hamza on the line dropped
+// where the hamza and the alef after it become the alef with madda, and each letter's shadda first. Empty when they
+// agree.
 QString vowelMismatch(const QString &othmani, const QString &read);
 
 // The words of a text for the word-for-word comparison with another edition: its tokens that

@@ -213,8 +213,10 @@ int main(int argc, char **argv)
         suraNames << s.value(QStringLiteral("name")).toString();
         for (const QJsonValue &vv : s.value(QStringLiteral("verses")).toArray()) {
             const QJsonObject v = vv.toObject();
-            Verse verse{s.value(QStringLiteral("id")).toInt(), v.value(QStringLiteral("id")).toInt(),
-                        int(verses.size()) + 1, {}};
+            Verse verse{s.value(QStringLiteral("id")).toInt(),
+                        v.value(QStringLiteral("id")).toInt(),
+                        int(verses.size()) + 1,
+                        {}};
             const QString text = v.value(QStringLiteral("text")).toString().simplified();
             if (basmala.isEmpty())
                 basmala = text;
@@ -331,7 +333,8 @@ int main(int argc, char **argv)
             const qreal top = li * LineHeight;
             const qreal baseline = top + (LineHeight + fm.ascent() - fm.descent()) / 2;
             if (line.kind != Line::Text) {
-                const QString text = line.kind == Line::Title ? QStringLiteral("سورة ") + suraNames[line.sura - 1] : basmala;
+                const QString text =
+                    line.kind == Line::Title ? QStringLiteral("سورة ") + suraNames[line.sura - 1] : basmala;
                 if (line.kind == Line::Title) {
                     p.setPen(QPen(frame, 2));
                     p.drawRect(QRectF(4, top + 6, TextWidth - 8, LineHeight - 12));
@@ -370,8 +373,9 @@ int main(int argc, char **argv)
         for (int vi = 0; vi < onPage.size(); ++vi) {
             const auto pl = place.value(vi);
             const Verse &v = *onPage[vi];
-            exec(qi, {v.id, page, v.sura, v.aya, pl[0], pl[1], std::min(pl[2], TextWidth), pl[3],
-                      division(juzStarts, v.id), (division(quarters, v.id) + 3) / 4});
+            exec(qi,
+                 {v.id, page, v.sura, v.aya, pl[0], pl[1], std::min(pl[2], TextWidth), pl[3], division(juzStarts, v.id),
+                  (division(quarters, v.id) + 3) / 4});
         }
     }
 

@@ -35,16 +35,14 @@ void ProgramMemoActions::readQuran()
 {
     try {
         settings_.chkReadQuran.setValue(1);
-    } catch (const Settings::InvalidValue &) {
-    }
+    } catch (const Settings::InvalidValue &) {}
 }
 
 void ProgramMemoActions::powerOff(std::function<void(bool accepted, const QString &why)> done)
 {
     log(QStringLiteral("Memo shutdown: power-off asked of the system"));
-    exWindows::EnableShutdownPrivilege([done = std::move(done)]() mutable {
-        exWindows::RequestPowerOff(std::move(done));
-    });
+    exWindows::EnableShutdownPrivilege(
+        [done = std::move(done)]() mutable { exWindows::RequestPowerOff(std::move(done)); });
 }
 
 void ProgramMemoActions::endProgram()
@@ -57,10 +55,7 @@ bool ProgramMemoActions::cityPromptsRunning() const
     return Common::RequiredSeam(program, "memo actions", "program state", "given").NoCityPrompts;
 }
 
-void ProgramMemoActions::log(const QString &text)
-{
-    Common::WriteLog(text);
-}
+void ProgramMemoActions::log(const QString &text) { Common::WriteLog(text); }
 
 void ProgramMemoActions::actionFailed(const QString &text)
 {
@@ -68,10 +63,7 @@ void ProgramMemoActions::actionFailed(const QString &text)
     Common::ShowMsgBox(text, 48, arabic() ? QStringLiteral("التذكير") : QStringLiteral("Memo"));
 }
 
-bool ProgramMemoActions::arabic() const
-{
-    return settings_.OpArabic.Value() != 0;
-}
+bool ProgramMemoActions::arabic() const { return settings_.OpArabic.Value() != 0; }
 
 QString LiveRecitationHost::txtAzkar() const { return settings_.txtAzkar.Text(); }
 QString LiveRecitationHost::txtRemind() const { return settings_.txtRemind.Text(); }
@@ -82,8 +74,7 @@ void LiveRecitationHost::selectQuranListItem(int index)
 {
     try {
         settings_.QuranList.setListIndex(index);
-    } catch (const Settings::InvalidValue &) {
-    }
+    } catch (const Settings::InvalidValue &) {}
 }
 bool LiveRecitationHost::ReadQuranRandom() const { return player_.ReadQuranRandom; }
 bool LiveRecitationHost::takeQuranOptionChanged()
@@ -97,8 +88,7 @@ void LiveRecitationHost::switchReadQuranOff()
     try {
         if (settings_.chkReadQuran.Value() != 0)
             settings_.chkReadQuran.setValue(0);
-    } catch (const Settings::InvalidValue &) {
-    }
+    } catch (const Settings::InvalidValue &) {}
 }
 bool LiveRecitationHost::PlayStopped() const { return player_.PlayStopped; }
 void LiveRecitationHost::setPlayStopped(bool on) { player_.PlayStopped = on; }

@@ -51,8 +51,7 @@ public:
     // cut-short flag).
     LiveRecitationHost(Settings::SetupModel &settings, Common::PlayerState &player)
         : settings_(settings), player_(player)
-    {
-    }
+    {}
     QString txtAzkar() const override;
     QString txtRemind() const override;
     QString txtBaloon() const override;

@@ -29,8 +29,7 @@ public:
     {
         if (!frmList_) {
             data_ = std::make_unique<CityTimetableData>();
-            const Settings::SetupModel &live =
-                Common::RequiredSeam(settings, "Automation", "live settings", "wired");
+            const Settings::SetupModel &live = Common::RequiredSeam(settings, "Automation", "live settings", "wired");
             frmList_ = std::make_unique<TimetableList>(*data_, [&live] { return LiveTimetableSettings(live); });
             frmList_->Form_Load();
         }
@@ -66,7 +65,10 @@ private:
 };
 
 AutomationWiring::AutomationWiring(Common::ProgramState &state)
-    : state_(state), program_(std::make_unique<Program>()), times_(*program_, state), service_(times_),
+    : state_(state),
+      program_(std::make_unique<Program>()),
+      times_(*program_, state),
+      service_(times_),
       slot_(*program_, state)
 {
     service_.registerObject(QDBusConnection::sessionBus());
@@ -75,15 +77,9 @@ AutomationWiring::AutomationWiring(Common::ProgramState &state)
         times_.Class_Initialize();
 }
 
-Automation::ProgramLink &AutomationWiring::program()
-{
-    return *program_;
-}
+Automation::ProgramLink &AutomationWiring::program() { return *program_; }
 
-DataBase::Lookups &AutomationWiring::lookups()
-{
-    return program_->lookups;
-}
+DataBase::Lookups &AutomationWiring::lookups() { return program_->lookups; }
 
 AutomationWiring::~AutomationWiring() = default;
 
@@ -98,9 +94,18 @@ void AutomationWiring::wire(MainLoad::Sequence &mainLoad, MainScheduler &schedul
         state_.SlotPrefix = SlotListener::MakeSlotPrefix();
         return true;
     });
-    mainLoad.setAction(MainLoad::StepId::Mailslot, [this] { slot_.Open(); return true; });
-    mainLoad.setAction(MainLoad::StepId::PopUpRequest, [this] { times_.ServePopUpRequest(); return true; });
-    mainLoad.setAction(MainLoad::StepId::WordRequest, [this] { times_.ServeWordRequest(); return true; });
+    mainLoad.setAction(MainLoad::StepId::Mailslot, [this] {
+        slot_.Open();
+        return true;
+    });
+    mainLoad.setAction(MainLoad::StepId::PopUpRequest, [this] {
+        times_.ServePopUpRequest();
+        return true;
+    });
+    mainLoad.setAction(MainLoad::StepId::WordRequest, [this] {
+        times_.ServeWordRequest();
+        return true;
+    });
 }
 
 } // namespace App

@@ -36,8 +36,8 @@ public:
     // The slot prefix, the slot, and the requests kept while the program started; the shown
     // times are the scheduler's, and a "Translate:" request goes to translate; the hidden
     // timetable reads the live settings (which outlive the wiring).
-    void wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler,
-              std::function<void(const QString &)> translate, const Settings::SetupModel &settings);
+    void wire(MainLoad::Sequence &mainLoad, MainScheduler &scheduler, std::function<void(const QString &)> translate,
+              const Settings::SetupModel &settings);
 
     // The program as the automation reaches it.
     Automation::ProgramLink &program();

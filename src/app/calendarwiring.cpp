@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QUrl>
 
-
 namespace App {
 
 namespace {
@@ -34,8 +33,7 @@ class ProgramFixedTimes final : public FixedTimes::Host {
 public:
     ProgramFixedTimes(DataBase::Connection &main, const Settings::SetupModel &settings)
         : main_(main), settings_(settings)
-    {
-    }
+    {}
     DataBase::Connection &mainDatabase() override { return main_; }
     bool currentCountry(qint64 &id) override
     {
@@ -69,15 +67,9 @@ TimetableSettings LiveTimetableSettings(const Settings::SetupModel &s)
     return t;
 }
 
-bool CalendarLink::OpArabic() const
-{
-    return settings_.OpArabic.Value();
-}
+bool CalendarLink::OpArabic() const { return settings_.OpArabic.Value(); }
 
-bool CalendarLink::opHijri() const
-{
-    return settings_.opHijri.Value();
-}
+bool CalendarLink::opHijri() const { return settings_.opHijri.Value(); }
 
 void CalendarLink::setCalendarMode(bool hijri)
 {
@@ -89,10 +81,7 @@ void CalendarLink::setCalendarMode(bool hijri)
     s.cmdApply_Click();
 }
 
-QString CalendarLink::hijriAdjustText() const
-{
-    return settings_.txtHijriAdjust.Text();
-}
+QString CalendarLink::hijriAdjustText() const { return settings_.txtHijriAdjust.Text(); }
 
 bool CalendarLink::applyHijriAdjust(const QString &text)
 {
@@ -155,15 +144,9 @@ bool CalendarLink::openMemoEditor(const QString &dateText)
     return w != nullptr;
 }
 
-bool MemoLink::OpArabic() const
-{
-    return settings_.OpArabic.Value();
-}
+bool MemoLink::OpArabic() const { return settings_.OpArabic.Value(); }
 
-QString MemoLink::dateOrder() const
-{
-    return Dates::GetDateOrder();
-}
+QString MemoLink::dateOrder() const { return Dates::GetDateOrder(); }
 
 DataBase::Recordset &MemoLink::rsMemos()
 {
@@ -186,20 +169,11 @@ bool MemoLink::askYesNo(const QString &prompt, const QString &title)
     return MBoxMod::MBox(prompt, 7, 4, 9, title) == 6;
 }
 
-void MemoLink::tell(const QString &prompt, const QString &title)
-{
-    MBoxMod::MBox(prompt, 7, 1, 9, title);
-}
+void MemoLink::tell(const QString &prompt, const QString &title) { MBoxMod::MBox(prompt, 7, 1, 9, title); }
 
-bool CalendarLink::canCheckTime() const
-{
-    return openers_.has(QStringLiteral("CheckTime_Click"));
-}
+bool CalendarLink::canCheckTime() const { return openers_.has(QStringLiteral("CheckTime_Click")); }
 
-bool CalendarLink::checkTime()
-{
-    return openers_.open(QStringLiteral("CheckTime_Click"));
-}
+bool CalendarLink::checkTime() { return openers_.open(QStringLiteral("CheckTime_Click")); }
 
 bool CalendarLink::accessInternet()
 {
@@ -231,8 +205,7 @@ namespace {
 struct CalendarHosts final : Wired {
     CalendarHosts(DataBase::Databases &databases, Settings::SetupModel &settings, const MainWindow::Openers &openers)
         : calendarLink(settings, openers), memoLink(settings), fixedTimes(databases.cnDozade, settings)
-    {
-    }
+    {}
     ~CalendarHosts() override
     {
         delete calendarLink.memoWindow();
@@ -253,8 +226,8 @@ struct CalendarHosts final : Wired {
 
 } // namespace
 
-void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state,
-                         SchedulerWiring &scheduler, ProgramHosts &hosts)
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state, SchedulerWiring &scheduler,
+                         ProgramHosts &hosts)
 {
     // windows of an earlier wiring keep that wiring's links: they go first
     delete StandingWindow<frmMemo>();

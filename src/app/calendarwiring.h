@@ -41,8 +41,7 @@ public:
     // owned.
     CalendarLink(Settings::SetupModel &settings, const MainWindow::Openers &openers)
         : settings_(settings), openers_(openers)
-    {
-    }
+    {}
     // The program's open databases, whose main database holds the memos (not owned).
     void useDatabases(DataBase::Databases *databases) { databases_ = databases; }
     // The program's state, which the memo editor's opening obeys (not owned).
@@ -112,7 +111,7 @@ inline const QString HijriSiteKeys[2] = {QStringLiteral("Hijri Host 0"), QString
 // databases: the open databases, whose main connection holds the fixed-times table; state: the
 // program's state, which the windows' openers obey.
 // scheduler: its times of today are the memo editor's.
-void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state,
-                         SchedulerWiring &scheduler, ProgramHosts &hosts);
+void WireCalendarWindows(DataBase::Databases &databases, const Common::ProgramState &state, SchedulerWiring &scheduler,
+                         ProgramHosts &hosts);
 
 } // namespace App

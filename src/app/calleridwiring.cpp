@@ -30,11 +30,10 @@ namespace {
 
 class ProgramCallerIdHost final : public CallerId::CallerIdHost {
 public:
-    ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player,
-                        frmPlayer &sound, const Settings::SetupModel &settings)
+    ProgramCallerIdHost(DataBase::Databases &db, frmMain *main, const Common::PlayerState &player, frmPlayer &sound,
+                        const Settings::SetupModel &settings)
         : db_(db), main_(main), player_(player), sound_(sound), settings_(settings)
-    {
-    }
+    {}
     bool arabic() override { return settings_.OpArabic.Value(); }
     QString currentCountry() override { return settings_.cmbCountry.Text(); }
     QSqlDatabase database() override { return db_.cnDozade.db(); }
@@ -46,10 +45,7 @@ public:
                            mSystray::NIIF_WARNING, 21, 5000);
     }
     bool playerBusy() override { return player_.PlayerBusy; }
-    void play(const QString &file, int volume) override
-    {
-        sound_.Play(file, QString(), QString(), float(volume));
-    }
+    void play(const QString &file, int volume) override { sound_.Play(file, QString(), QString(), float(volume)); }
     void report(const QString &title, const QString &text) override { Common::ShowMsgBox(text, 0, title); }
     bool askYesNo(const QString &prompt) override { return Common::ShowMsgBox(prompt, 4) == 6; }
     QStringList serialDevices() override
@@ -74,8 +70,7 @@ struct CallerIdHosts final : Wired {
     CallerIdHosts(const Common::ProgramState &state, DataBase::Databases &db, frmMain *main,
                   const Common::PlayerState &player, frmPlayer &sound, const Settings::SetupModel &settings)
         : program(state), host(db, main, player, sound, settings), telephony(CallerId::NoTelephony())
-    {
-    }
+    {}
     ~CallerIdHosts() override;
     CallerId::CidModel &loaded();
     // the window goes and the line is closed
@@ -97,10 +92,7 @@ struct CallerIdHosts final : Wired {
     QObject context;
 };
 
-CallerIdHosts::~CallerIdHosts()
-{
-    unload();
-}
+CallerIdHosts::~CallerIdHosts() { unload(); }
 
 CallerId::CidModel &CallerIdHosts::loaded()
 {
@@ -148,7 +140,8 @@ CallerId::frmCID *ProgramCallerIdWindow(const ProgramHosts &hosts)
 void WireCallerId(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, frmMain *mainForm,
                   const Common::PlayerState &player, frmPlayer &sound, ProgramHosts &hosts)
 {
-    CallerIdHosts *s = &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player, sound, hosts.settings());
+    CallerIdHosts *s =
+        &hosts.make<CallerIdHosts>(mainLoad.state(), databases, mainForm, player, sound, hosts.settings());
     mainLoad.setAction(MainLoad::StepId::CallerId, [s] {
         const QString enabled = Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"),
                                                      QStringLiteral("Enabled"), QStringLiteral("0"));

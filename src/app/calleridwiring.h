@@ -15,7 +15,7 @@ struct PlayerState;
 namespace CallerId {
 class CidModel;
 class frmCID;
-}
+} // namespace CallerId
 class frmMain;
 
 class frmPlayer;

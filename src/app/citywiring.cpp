@@ -37,10 +37,7 @@ namespace App {
 namespace {
 
 // The program's city window (source 1), once loaded; kept with the other single-instance windows.
-frmCitySetup *cityWindow()
-{
-    return Common::windows().find<frmCitySetup>();
-}
+frmCitySetup *cityWindow() { return Common::windows().find<frmCitySetup>(); }
 
 // The current city as the settings reach it: the city window of source 1, once loaded.
 class SettingsCity final : public Settings::CurrentCity {
@@ -86,10 +83,7 @@ public:
     explicit AppCityHost(Settings::SetupModel &settings) : settings_(settings) {}
     bool isArabic() override { return settings_.OpArabic.Value(); }
     // the settings window (source 1) offers its two lists; every other window registers its own
-    QString sourceCountry(int source) override
-    {
-        return source == 1 ? settings_.cmbCountry.Text() : QString();
-    }
+    QString sourceCountry(int source) override { return source == 1 ? settings_.cmbCountry.Text() : QString(); }
     QString sourceCity(int source) override { return source == 1 ? settings_.cmbCity.Text() : QString(); }
     bool sourceStandsIn(int source) override { return source == 1 && settings_.LocationStandsIn; }
     void refreshSettingsCities(const QString &city) override
@@ -155,8 +149,7 @@ class AppAutoSetupHost final : public CitySetup::AutoSetupHost {
 public:
     AppAutoSetupHost(SchedulerWiring &scheduler, Settings::SetupModel &settings, const MainWindow::Openers &openers)
         : scheduler_(scheduler), settings_(settings), openers_(openers)
-    {
-    }
+    {}
     bool dataSourceIsTable() override { return settings_.OpDB.Value(); }
     void setDataSourceTable(bool table) override
     {
@@ -230,8 +223,7 @@ struct EngineReports final : Wired {
 struct CityHosts final : Wired {
     CityHosts(SchedulerWiring &scheduler, Settings::SetupModel &settings, const MainWindow::Openers &openers)
         : host(settings), autoSetup(scheduler, settings, openers), desktop(autoSetup), twoPlaces(settings)
-    {
-    }
+    {}
     ~CityHosts() override
     {
         // the window keeps its clocks' host: it goes with it
@@ -251,15 +243,12 @@ struct CityHosts final : Wired {
 };
 } // namespace
 
-void WireEngineReports(ProgramHosts &hosts)
-{
-    Common::setCalcErrorReport(&hosts.make<EngineReports>().box);
-}
+void WireEngineReports(ProgramHosts &hosts) { Common::setCalcErrorReport(&hosts.make<EngineReports>().box); }
 
 bool OptionsCheck(const Settings::SetupModel &settings)
 {
-    if (Common::BoxNumber(settings.txtAzkar.Text()) != 0 &&
-        !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
+    if (Common::BoxNumber(settings.txtAzkar.Text()) != 0
+        && !QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Azkar/001.mp3"))))
         Common::RunNeededFile(QStringLiteral("Athkar"), true);
     if (!cityWindow())
         return true;

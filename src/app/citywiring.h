@@ -21,4 +21,4 @@ void WireCitySetup(MainLoad::Sequence &mainLoad, SchedulerWiring &scheduler, Pro
 // offered when azkar is on without them, and a city whose GMT differs from the system's zone
 // is pointed out.
 bool OptionsCheck(const Settings::SetupModel &settings);
-}
+} // namespace App

@@ -14,15 +14,14 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: rovuzu-ctl COMMAND [ARGS]\n"
-    "  is-started                 whether Rovuzu has finished starting\n"
-    "  times COUNTRY CITY DATE    the six times and the Qibla of a city on DATE (yyyy-MM-dd)\n"
-    "  local-times                the times on Rovuzu's main window\n"
-    "  translate WORD             look WORD up in Rovuzu's dictionary\n"
-    "  popup                      show Rovuzu's main window\n"
-    "  slot COMMAND               send COMMAND (isRun:, LocalTimes:, PopUp:, Translate:WORD)\n"
-    "                             to Rovuzu's request slot and print its answer\n";
+const char *const kUsage = "usage: rovuzu-ctl COMMAND [ARGS]\n"
+                           "  is-started                 whether Rovuzu has finished starting\n"
+                           "  times COUNTRY CITY DATE    the six times and the Qibla of a city on DATE (yyyy-MM-dd)\n"
+                           "  local-times                the times on Rovuzu's main window\n"
+                           "  translate WORD             look WORD up in Rovuzu's dictionary\n"
+                           "  popup                      show Rovuzu's main window\n"
+                           "  slot COMMAND               send COMMAND (isRun:, LocalTimes:, PopUp:, Translate:WORD)\n"
+                           "                             to Rovuzu's request slot and print its answer\n";
 
 const QString kService = QStringLiteral("org.rovuzu.Rovuzu");
 const QString kPath = QStringLiteral("/Times");
@@ -51,9 +50,9 @@ int callBus(const QString &method, const QVariantList &args)
         return unreachable(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
     if (!reply.arguments().isEmpty()) {
         const QVariant v = reply.arguments().first();
-        const QString text = v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("true")
-                                                                         : QStringLiteral("false"))
-                                                           : v.toString();
+        const QString text = v.typeId() == QMetaType::Bool
+            ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+            : v.toString();
         std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
     }
     return 0;
@@ -62,8 +61,8 @@ int callBus(const QString &method, const QVariantList &args)
 int callSlot(const QString &command)
 {
     MailslotClass starter;
-    const bool wantsAnswer = command.startsWith(QLatin1String("isRun:"))
-        || command.startsWith(QLatin1String("LocalTimes:"));
+    const bool wantsAnswer =
+        command.startsWith(QLatin1String("isRun:")) || command.startsWith(QLatin1String("LocalTimes:"));
     if (wantsAnswer && !starter.openMailSlot(QStringLiteral("QorviStarter")))
         return unreachable(QStringLiteral("the answer slot %1 is held by another program")
                                .arg(MailslotClass::slotPath(QStringLiteral("QorviStarter"))));

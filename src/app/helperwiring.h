@@ -10,4 +10,4 @@ class ProgramHosts;
 // Installs the mirrors' host; its answers are read from the live settings when asked, and no
 // mirror is checked before the program's state (outliving the wiring) says it is ready.
 void WireMirrors(const Common::ProgramState &state, ProgramHosts &hosts);
-}
+} // namespace App

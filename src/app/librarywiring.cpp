@@ -102,7 +102,10 @@ public:
         return brief ? Common::NotInstalledShort(Common::Missing::Books, arabic())
                      : Common::NotInstalledText(Common::Missing::Books, arabic());
     }
-    QString dictionaryNotInstalled() override { return Common::NotInstalledText(Common::Missing::Dictionary, arabic()); }
+    QString dictionaryNotInstalled() override
+    {
+        return Common::NotInstalledText(Common::Missing::Dictionary, arabic());
+    }
     Library::Voice *voice() override
     {
 #ifdef ROVUZU_HAVE_SPEECH
@@ -112,7 +115,8 @@ public:
         // the missing voice is logged once per program
         if (!saidSilent_) {
             saidSilent_ = true;
-            Common::WriteLog(QStringLiteral("Speaking character: built without text-to-speech, the character is silent"));
+            Common::WriteLog(
+                QStringLiteral("Speaking character: built without text-to-speech, the character is silent"));
         }
         return nullptr;
 #endif
@@ -200,10 +204,7 @@ LibraryHosts::~LibraryHosts()
     delete booksWindow.data();
 }
 
-void DictionaryWindow::show()
-{
-    library_.openDictionary();
-}
+void DictionaryWindow::show() { library_.openDictionary(); }
 
 void DictionaryWindow::search(const QString &word, int direction)
 {

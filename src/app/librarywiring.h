@@ -8,7 +8,7 @@
 namespace DataBase {
 class Databases;
 class Lookups;
-}
+} // namespace DataBase
 
 namespace App {
 

@@ -73,7 +73,8 @@ bool arabicInterface()
 {
     return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
                .read(QStringLiteral("Setup"), QStringLiteral("Language"))
-               .compare(QLatin1String("Arabic"), Qt::CaseInsensitive) == 0;
+               .compare(QLatin1String("Arabic"), Qt::CaseInsensitive)
+        == 0;
 }
 
 // The start-up's calls into this program: the single-instance guard, the SMS alphabet, the
@@ -83,8 +84,7 @@ public:
     ProgramStart(SingleInstance &instance, QPointer<frmStartup> &startup, MainLoad::Sequence &mainLoad,
                  QPointer<frmMain> &mainForm, Common::DebugLog &log)
         : instance_(instance), startup_(startup), mainLoad_(mainLoad), mainForm_(mainForm), log_(log)
-    {
-    }
+    {}
     bool otherInstanceRunning() override { return instance_.otherIsRunning(); }
     void initGSMAlphabet() override { MyGSMGeneral::InitGSMAlphabet(); }
     Common::ProgramState &programState() override { return mainLoad_.state(); }
@@ -129,7 +129,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !haveDisplay()) {
         std::fputs("rovuzu: no display found; running on the offscreen platform "
-                   "(alarms and automation still work)\n", stderr);
+                   "(alarms and automation still work)\n",
+                   stderr);
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
@@ -218,8 +219,7 @@ int main(int argc, char **argv)
         // start-up polls it itself
         QObject::connect(stopWake.get(), &QSocketNotifier::activated, [&program, &mainForm, fd = wakePipe[0]] {
             char drain[64];
-            while (::read(fd, drain, sizeof drain) > 0) {
-            }
+            while (::read(fd, drain, sizeof drain) > 0) {}
             if (program.ProgramReady && mainForm)
                 mainForm->Timer2_Timer();
         });
@@ -234,12 +234,12 @@ int main(int argc, char **argv)
             // a copy this one cannot reach (started without a session bus, or in another session)
             // runs on the same folder: say why nothing opens
             const bool arabic = arabicInterface();
-            const QString text =
-                arabic ? QStringLiteral("روفوزو يعمل بالفعل على مجلد البرنامج %1، ولا يعمل عليه إلا نسخة واحدة.")
-                             .arg(QDir::toNativeSeparators(folder))
-                       : QStringLiteral("Rovuzu is already running on the program folder %1; only one copy runs on a "
-                                        "program folder.")
-                             .arg(QDir::toNativeSeparators(folder));
+            const QString text = arabic
+                ? QStringLiteral("روفوزو يعمل بالفعل على مجلد البرنامج %1، ولا يعمل عليه إلا نسخة واحدة.")
+                      .arg(QDir::toNativeSeparators(folder))
+                : QStringLiteral("Rovuzu is already running on the program folder %1; only one copy runs on a "
+                                 "program folder.")
+                      .arg(QDir::toNativeSeparators(folder));
             std::fprintf(stderr, "rovuzu: %s\n", qPrintable(text));
             if (QGuiApplication::platformName() != QLatin1String("offscreen"))
                 QMessageBox::information(nullptr, QStringLiteral("Rovuzu"), text);

@@ -90,8 +90,7 @@ class MainEnd final : public QObject, public MainWindow::ProgramEnd {
 public:
     MainEnd(frmMain *f, volatile std::sig_atomic_t *stopFlag, Common::ProgramState &state, SchedulerWiring &scheduler)
         : QObject(f), stopFlag_(stopFlag), state_(state), scheduler_(scheduler)
-    {
-    }
+    {}
     // a terminate signal is an exit path like the others: it sets Closing, so that every wait
     // (a sound playing, a start-up step) ends at once, and the tick then unloads the window
     bool stopRequested() override
@@ -172,9 +171,8 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
             Common::ShowForm(frmSetup::instance());
     });
     // continuous random Quran: the settings box's own click does the rest
-    openers.set(QStringLiteral("ReadQuranRandom"), [f, &settings] {
-        settings.chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1);
-    });
+    openers.set(QStringLiteral("ReadQuranRandom"),
+                [f, &settings] { settings.chkReadQuran.setValue(f->playerState().ReadQuranRandom ? 0 : 1); });
     // azkar reminders on and off: only the live setting changes. The setting says which: the
     // menu has flipped its check mark before this runs, so the mark cannot tell
     openers.set(QStringLiteral("Azkar"), [f, &settings] {
@@ -244,7 +242,7 @@ frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, v
         Common::ShowStatus(QStringLiteral("Bismillah"));
         if (settings.chkBasmala.Value() == 1)
             f->timesHost().play(Platform::Paths::inProgram(QStringLiteral("a.mp3")), MainWindow::BismillahStart(),
-                             QString(), -1);
+                                QString(), -1);
         return true;
     });
     return f;

@@ -24,7 +24,7 @@ class SchedulerWiring;
 // databases: the program's open databases (the picture show reads the main one); tray: the
 // program's tray icon, which outlives the window; scheduler: its timers stop with the program's
 // end, and the repeating wake-up call is its as much as the window's; hosts: the live settings.
-frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args,
-                        volatile std::sig_atomic_t *stopFlag, DataBase::Databases &databases,
-                        mSystray::Tray &tray, SchedulerWiring &scheduler, ProgramHosts &hosts);
-}
+frmMain *WireMainWindow(MainLoad::Sequence &mainLoad, const QStringList &args, volatile std::sig_atomic_t *stopFlag,
+                        DataBase::Databases &databases, mSystray::Tray &tray, SchedulerWiring &scheduler,
+                        ProgramHosts &hosts);
+} // namespace App

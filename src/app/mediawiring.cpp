@@ -48,12 +48,11 @@ public:
     ProgramMediaHost(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
                      Settings::SetupModel &settings, const MainWindow::Openers &openers)
         : state_(state), player_(player), tray_(tray), settings_(settings), openers_(openers)
-    {
-    }
+    {}
     int box(const QString &prompt, int buttons, const QString &title, int interval) override
     {
-        const int answer = MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title,
-                                         interval > 0 ? interval : -1);
+        const int answer =
+            MBoxMod::MBox(prompt, 7, buttons, 9, title.isEmpty() ? QString() : title, interval > 0 ? interval : -1);
         // a box closed by its timer, or without a button, is no choice
         if (MBoxMod::MBoxTimedOut || MBoxMod::MBoxButtonIndex < 0)
             return 0;
@@ -150,8 +149,7 @@ struct MediaHosts final : Wired {
     MediaHosts(Common::ProgramState &state, Common::PlayerState &player, const mSystray::Tray &tray,
                Online::DownloadCall &download, Settings::SetupModel &settings, const MainWindow::Openers &openers)
         : host(state, player, tray, settings, openers), downloader(download)
-    {
-    }
+    {}
     ~MediaHosts() override
     {
         // the windows made with these hosts go with them, the lectures and the universe pictures
@@ -244,11 +242,12 @@ void WireMedia(MainLoad::Sequence &mainLoad, DataBase::Databases &databases, Com
 
     // the tips open by themselves once, at the first start
     mainLoad.setAction(MainLoad::StepId::FirstTips, [w = &w] {
-        const QString shown = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"),
-                                                   QStringLiteral("0"));
+        const QString shown = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
+                                                   QStringLiteral("Tips"), QStringLiteral("0"));
         if (shown.trimmed() != QLatin1String("1")) {
             w->made(frmTips::Open(w->host));
-            Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"), QStringLiteral("1"));
+            Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"),
+                                  QStringLiteral("1"));
         }
         return true;
     });

@@ -135,8 +135,7 @@ private:
 struct MessagingHosts final : Wired {
     MessagingHosts(const Common::ProgramState &state, SchedulerWiring &scheduler, const Settings::SetupModel &settings)
         : program(state), scheduler(scheduler), host(state, settings)
-    {
-    }
+    {}
     ~MessagingHosts() override;
     // the windows go, the timers stop, and the modem's connection closes with the driver
     void unload()

@@ -10,7 +10,7 @@ class Sequence;
 namespace Messaging {
 class Notifier;
 class DirectSms;
-}
+} // namespace Messaging
 
 namespace App {
 

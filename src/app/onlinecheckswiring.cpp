@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QUrl>
 
-
 namespace App {
 
 namespace {
@@ -33,8 +32,7 @@ public:
     AppChecksHost(const Common::ProgramState &state, frmMain *f, Settings::SetupModel &settings,
                   const MainWindow::Openers &openers)
         : state_(state), f_(f), settings_(settings), openers_(openers)
-    {
-    }
+    {}
 
     bool ProgramReady() override { return state_.ProgramReady; }
     bool AccessInternet() override { return f_ ? f_->AccessInternet() : Common::mirrorHost().AccessInternet(); }
@@ -103,15 +101,14 @@ private:
 struct ChecksHosts final : Wired {
     ChecksHosts(const Common::ProgramState &state, frmMain *f, Online::OnlineHost &online, Online::TimeService *standIn,
                 Settings::SetupModel &settings, const MainWindow::Openers &openers)
-        : host(state, f, settings, openers), online(online), clock(host, online, standIn ? *standIn : timedated),
-          version(host, online), form(f),
+        : host(state, f, settings, openers),
+          online(online),
+          clock(host, online, standIn ? *standIn : timedated),
+          version(host, online),
+          form(f),
           schedule(host, version, clock, [this]() -> bool & { return form ? form->UpgradeRequested : noRequest; })
-    {
-    }
-    ~ChecksHosts() override
-    {
-        schedule.Stop();
-    }
+    {}
+    ~ChecksHosts() override { schedule.Stop(); }
     AppChecksHost host;
     Online::OnlineHost &online;
     // the system's time service; its answers still waiting go with it, before the host they tell
@@ -141,7 +138,8 @@ void openEvaluation(Online::ChecksHost &host, Online::OnlineHost &online)
 void WireOnlineChecks(MainLoad::Sequence &mainLoad, frmMain *f, Online::OnlineHost &online, ProgramHosts &hosts,
                       Online::TimeService *timeService)
 {
-    ChecksHosts &w = hosts.make<ChecksHosts>(mainLoad.state(), f, online, timeService, hosts.settings(), hosts.openers());
+    ChecksHosts &w =
+        hosts.make<ChecksHosts>(mainLoad.state(), f, online, timeService, hosts.settings(), hosts.openers());
     Online::Schedule *schedule = &w.schedule;
 
     // the main window's Adjust Time and the calendar's Adj Time

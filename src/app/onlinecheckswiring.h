@@ -9,7 +9,7 @@ class frmMain;
 namespace Online {
 class OnlineHost;
 class TimeService;
-}
+} // namespace Online
 
 namespace App {
 

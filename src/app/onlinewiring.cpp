@@ -19,10 +19,7 @@ Online::Proxy SettingsOnlineHost::proxy()
     return {s.txtIP.Text().trimmed(), s.txtPort.Text().trimmed()};
 }
 
-bool SettingsOnlineHost::OpArabic()
-{
-    return settings_.OpArabic.Value();
-}
+bool SettingsOnlineHost::OpArabic() { return settings_.OpArabic.Value(); }
 
 Online::DownloadResult WindowDownloadCall::HttpDownload(const QString &URL, const QString &Fname, qint64 maxBytes)
 {
@@ -38,7 +35,8 @@ Online::DownloadResult WindowDownloadCall::HttpDownload(const QString &URL, cons
 namespace {
 
 struct OnlineHosts final : Wired {
-    OnlineHosts(Common::ProgramState &state, const Settings::SetupModel &settings) : host(settings), call(state, host) {}
+    OnlineHosts(Common::ProgramState &state, const Settings::SetupModel &settings) : host(settings), call(state, host)
+    {}
     SettingsOnlineHost host;
     WindowDownloadCall call;
 };

@@ -33,10 +33,8 @@ class ProgramHosts {
 public:
     // settings: the live settings of the run; openers: the table of the other subsystems'
     // windows and commands that the main window runs by name (neither owned).
-    ProgramHosts(Settings::SetupModel &settings, MainWindow::Openers &openers)
-        : settings_(settings), openers_(openers)
-    {
-    }
+    ProgramHosts(Settings::SetupModel &settings, MainWindow::Openers &openers) : settings_(settings), openers_(openers)
+    {}
     // The parts end in the reverse order of their making: a later part may use an earlier one.
     ~ProgramHosts();
     ProgramHosts(const ProgramHosts &) = delete;

@@ -13,35 +13,17 @@
 
 namespace App {
 
-bool QuranRevisions::arabic() const
-{
-    return Common::CurrentInterface().OpArabic;
-}
+bool QuranRevisions::arabic() const { return Common::CurrentInterface().OpArabic; }
 
-QString QuranRevisions::programFolder() const
-{
-    return Platform::Paths::programFolder();
-}
+QString QuranRevisions::programFolder() const { return Platform::Paths::programFolder(); }
 
-bool QuranRevisions::askYesNo(const QString &prompt)
-{
-    return MBoxMod::MBox(prompt, 7, 4, 9) == 6;
-}
+bool QuranRevisions::askYesNo(const QString &prompt) { return MBoxMod::MBox(prompt, 7, 4, 9) == 6; }
 
-void QuranRevisions::inform(const QString &prompt)
-{
-    MBoxMod::MBox(prompt, 7, 0, 9);
-}
+void QuranRevisions::inform(const QString &prompt) { MBoxMod::MBox(prompt, 7, 0, 9); }
 
-void QuranRevisions::report(const QString &prompt, const QString &title)
-{
-    Common::ShowMsgBox(prompt, 16, title);
-}
+void QuranRevisions::report(const QString &prompt, const QString &title) { Common::ShowMsgBox(prompt, 16, title); }
 
-QString QuranRevisions::mirrorSite()
-{
-    return Common::GetMirrorSite();
-}
+QString QuranRevisions::mirrorSite() { return Common::GetMirrorSite(); }
 
 bool QuranRevisions::download(const QString &url, const QString &file)
 {
@@ -57,15 +39,9 @@ QString QuranRevisions::publicKey()
     return own.isEmpty() ? QString::fromLatin1(Online::ManifestKey().toBase64()) : own;
 }
 
-bool QuranRevisions::quranNeedsFix() const
-{
-    return state_.QuranNeedsFix;
-}
+bool QuranRevisions::quranNeedsFix() const { return state_.QuranNeedsFix; }
 
-void QuranRevisions::setQuranNeedsFix(bool on)
-{
-    state_.QuranNeedsFix = on;
-}
+void QuranRevisions::setQuranNeedsFix(bool on) { state_.QuranNeedsFix = on; }
 
 void QuranRevisions::busy(bool on)
 {

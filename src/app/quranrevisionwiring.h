@@ -21,8 +21,7 @@ public:
     // download: the program's download call; it outlives the revisions.
     QuranRevisions(DataBase::Databases &databases, Common::ProgramState &state, Online::DownloadCall &download)
         : databases_(databases), state_(state), download_(download)
-    {
-    }
+    {}
     bool arabic() const override;
     QString programFolder() const override;
     bool askYesNo(const QString &prompt) override;

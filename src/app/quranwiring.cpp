@@ -24,44 +24,24 @@ namespace App {
 
 QString QuranAccessWord()
 {
-    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranAccessWord"), QString());
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranAccessWord"),
+                                QString());
 }
 
-bool QuranHost::arabic() const
-{
-    return Common::CurrentInterface().OpArabic;
-}
+bool QuranHost::arabic() const { return Common::CurrentInterface().OpArabic; }
 
-QString QuranHost::programFolder() const
-{
-    return Platform::Paths::programFolder();
-}
+QString QuranHost::programFolder() const { return Platform::Paths::programFolder(); }
 
 // The sura list loads once the start-up's missing-component check has queued its rows.
-bool QuranHost::updatesChecked() const
-{
-    return state_.UpdatesChecked;
-}
+bool QuranHost::updatesChecked() const { return state_.UpdatesChecked; }
 
-bool QuranHost::pagePicturesOpen() const
-{
-    return databases_.cnQuranPIC.isOpen();
-}
+bool QuranHost::pagePicturesOpen() const { return databases_.cnQuranPIC.isOpen(); }
 
-DataBase::Connection *QuranHost::holyQuran() const
-{
-    return &databases_.cnHolyQuran;
-}
+DataBase::Connection *QuranHost::holyQuran() const { return &databases_.cnHolyQuran; }
 
-QString QuranHost::suraName(const QString &stored) const
-{
-    return Common::Transliterate(stored);
-}
+QString QuranHost::suraName(const QString &stored) const { return Common::Transliterate(stored); }
 
-int QuranHost::verseCount(int sura) const
-{
-    return databases_.soras.verseCount(sura);
-}
+int QuranHost::verseCount(int sura) const { return databases_.soras.verseCount(sura); }
 
 void QuranHost::openReader(int sura, int verse, bool pagePictures)
 {
@@ -69,10 +49,7 @@ void QuranHost::openReader(int sura, int verse, bool pagePictures)
         readerAt_(sura, verse, pagePictures);
 }
 
-bool QuranHost::openUrl(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool QuranHost::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
 bool QuranHost::openWordDocument(const QString &file)
 {
@@ -89,18 +66,14 @@ void QuranHost::notice(const QString &prompt, int scheme, int buttons, int icon,
     MBoxMod::MBox(prompt, scheme, buttons, icon, title);
 }
 
-void QuranHost::report(const QString &prompt, const QString &title)
-{
-    Common::ShowMsgBox(prompt, 0, title);
-}
+void QuranHost::report(const QString &prompt, const QString &title) { Common::ShowMsgBox(prompt, 0, title); }
 
 namespace {
 // The search window's text and host, and the search window made with them, which goes with them.
 struct QuranOfProgram final : Wired {
     QuranOfProgram(DataBase::Databases &db, Common::ProgramState &s, Online::DownloadCall &download, ReaderAt readerAt)
         : databases(db), state(s), host(db, s, download, std::move(readerAt))
-    {
-    }
+    {}
     ~QuranOfProgram() override { delete window.data(); }
     DataBase::Databases &databases;
     const Common::ProgramState &state;

@@ -31,8 +31,7 @@ public:
     QuranHost(DataBase::Databases &databases, Common::ProgramState &state, Online::DownloadCall &download,
               ReaderAt readerAt)
         : databases_(databases), state_(state), readerAt_(std::move(readerAt)), revisions_(databases, state, download)
-    {
-    }
+    {}
     bool arabic() const override;
     QString programFolder() const override;
     bool updatesChecked() const override;

@@ -26,38 +26,19 @@
 #include <QPointer>
 #include <QUrl>
 
-
 namespace App {
 
-bool ReaderHostOfProgram::arabic() const
-{
-    return Common::CurrentInterface().OpArabic;
-}
+bool ReaderHostOfProgram::arabic() const { return Common::CurrentInterface().OpArabic; }
 
-QString ReaderHostOfProgram::programFolder() const
-{
-    return Platform::Paths::programFolder();
-}
+QString ReaderHostOfProgram::programFolder() const { return Platform::Paths::programFolder(); }
 
-DataBase::Connection *ReaderHostOfProgram::holyQuran() const
-{
-    return &databases_.cnHolyQuran;
-}
+DataBase::Connection *ReaderHostOfProgram::holyQuran() const { return &databases_.cnHolyQuran; }
 
-DataBase::Connection *ReaderHostOfProgram::quranPic() const
-{
-    return &databases_.cnQuranPIC;
-}
+DataBase::Connection *ReaderHostOfProgram::quranPic() const { return &databases_.cnQuranPIC; }
 
-DataBase::Connection *ReaderHostOfProgram::books() const
-{
-    return &databases_.cnHadeeth;
-}
+DataBase::Connection *ReaderHostOfProgram::books() const { return &databases_.cnHadeeth; }
 
-QStringList ReaderHostOfProgram::tafsirBooks() const
-{
-    return databases_.soras.HadithBooks;
-}
+QStringList ReaderHostOfProgram::tafsirBooks() const { return databases_.soras.HadithBooks; }
 
 Quran::QuranText *ReaderHostOfProgram::quranText() const
 {
@@ -89,10 +70,7 @@ QString ReaderHostOfProgram::suraName(int sura) const
     return sura >= 1 && sura <= 114 ? Common::Transliterate(names_[sura - 1]) : QString();
 }
 
-int ReaderHostOfProgram::verseCount(int sura) const
-{
-    return databases_.soras.verseCount(sura);
-}
+int ReaderHostOfProgram::verseCount(int sura) const { return databases_.soras.verseCount(sura); }
 
 QString ReaderHostOfProgram::setting(const QString &key, const QString &fallback) const
 {
@@ -104,45 +82,21 @@ void ReaderHostOfProgram::saveSetting(const QString &key, const QString &value)
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), key, value);
 }
 
-void ReaderHostOfProgram::Play(const QString &file)
-{
-    scheduler_.player().Play(file, QString(), QString(), -1);
-}
+void ReaderHostOfProgram::Play(const QString &file) { scheduler_.player().Play(file, QString(), QString(), -1); }
 
-void ReaderHostOfProgram::StopMP3()
-{
-    scheduler_.player().StopMP3();
-}
+void ReaderHostOfProgram::StopMP3() { scheduler_.player().StopMP3(); }
 
-void ReaderHostOfProgram::PauseMP3()
-{
-    scheduler_.player().PauseMP3();
-}
+void ReaderHostOfProgram::PauseMP3() { scheduler_.player().PauseMP3(); }
 
-void ReaderHostOfProgram::ResumeMP3()
-{
-    scheduler_.player().ResumeMP3();
-}
+void ReaderHostOfProgram::ResumeMP3() { scheduler_.player().ResumeMP3(); }
 
-bool ReaderHostOfProgram::PlayerBusy() const
-{
-    return scheduler_.player().state().PlayerBusy;
-}
+bool ReaderHostOfProgram::PlayerBusy() const { return scheduler_.player().state().PlayerBusy; }
 
-bool ReaderHostOfProgram::PlayStopped() const
-{
-    return scheduler_.player().state().PlayStopped;
-}
+bool ReaderHostOfProgram::PlayStopped() const { return scheduler_.player().state().PlayStopped; }
 
-void ReaderHostOfProgram::setPlayStopped(bool on)
-{
-    scheduler_.player().state().PlayStopped = on;
-}
+void ReaderHostOfProgram::setPlayStopped(bool on) { scheduler_.player().state().PlayStopped = on; }
 
-void ReaderHostOfProgram::setQuranPlaying(bool on)
-{
-    scheduler_.player().state().QuranPlaying = on;
-}
+void ReaderHostOfProgram::setQuranPlaying(bool on) { scheduler_.player().state().QuranPlaying = on; }
 
 int ReaderHostOfProgram::playedPercent() const
 {
@@ -151,7 +105,8 @@ int ReaderHostOfProgram::playedPercent() const
     const double length = modMultimedia::GetMediaLength(alias);
     if (!(length > 0))
         return 0;
-    return std::clamp(static_cast<int>(Common::RoundHalfEven(modMultimedia::GetMediaPosition(alias) * 100.0 / length)), 0, 100);
+    return std::clamp(static_cast<int>(Common::RoundHalfEven(modMultimedia::GetMediaPosition(alias) * 100.0 / length)),
+                      0, 100);
 }
 
 void ReaderHostOfProgram::doEvents(int ms)
@@ -175,25 +130,13 @@ int ReaderHostOfProgram::ask(const QString &prompt, int scheme, int buttons, int
     return MBoxMod::MBox(prompt, scheme, buttons, icon, title);
 }
 
-bool ReaderHostOfProgram::openUrl(const QString &url)
-{
-    return QDesktopServices::openUrl(QUrl(url));
-}
+bool ReaderHostOfProgram::openUrl(const QString &url) { return QDesktopServices::openUrl(QUrl(url)); }
 
-QString ReaderHostOfProgram::mirrorSite() const
-{
-    return Common::GetMirrorSite(false);
-}
+QString ReaderHostOfProgram::mirrorSite() const { return Common::GetMirrorSite(false); }
 
-void ReaderHostOfProgram::offerPack(const QString &name)
-{
-    Common::RunNeededFile(name, true);
-}
+void ReaderHostOfProgram::offerPack(const QString &name) { Common::RunNeededFile(name, true); }
 
-void ReaderHostOfProgram::openSearch()
-{
-    openers_.open(QStringLiteral("frmQuran"));
-}
+void ReaderHostOfProgram::openSearch() { openers_.open(QStringLiteral("frmQuran")); }
 
 void ReaderHostOfProgram::offerTextRevision()
 {
@@ -207,8 +150,7 @@ struct ReaderHosts final : Wired {
     ReaderHosts(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
                 const MainWindow::Openers &openers)
         : host(databases, state, scheduler, openers), state(state)
-    {
-    }
+    {}
     ~ReaderHosts() override;
     frmHolyQuran *open();
 
@@ -217,10 +159,7 @@ struct ReaderHosts final : Wired {
     QPointer<frmHolyQuran> window;
 };
 
-ReaderHosts::~ReaderHosts()
-{
-    delete window.data();
-}
+ReaderHosts::~ReaderHosts() { delete window.data(); }
 
 frmHolyQuran *ReaderHosts::open()
 {

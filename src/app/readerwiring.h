@@ -28,8 +28,7 @@ public:
     ReaderHostOfProgram(DataBase::Databases &databases, Common::ProgramState &state, SchedulerWiring &scheduler,
                         const MainWindow::Openers &openers)
         : databases_(databases), state_(state), scheduler_(scheduler), openers_(openers)
-    {
-    }
+    {}
     bool arabic() const override;
     QString programFolder() const override;
     DataBase::Connection *holyQuran() const override;
@@ -64,7 +63,7 @@ private:
     Common::ProgramState &state_;
     SchedulerWiring &scheduler_;
     const MainWindow::Openers &openers_;
-    mutable QStringList names_; // the stored sura names, read once
+    mutable QStringList names_;              // the stored sura names, read once
     mutable Quran::QuranText text_{nullptr}; // the Quran-text database the text check compares with
 };
 

@@ -19,4 +19,4 @@ class SchedulerWiring;
 void WireSchedulerWindows(const Common::ProgramState &state, SchedulerWiring &scheduler, MainWindow::Openers &openers);
 // Opens the prayer-period guide; a guide that cannot open leaves the caller as it was.
 void OpenGuide(const Common::ProgramState &state, frmRuruz::Link *link);
-}
+} // namespace App

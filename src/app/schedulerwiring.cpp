@@ -136,10 +136,7 @@ void PlayerSound::Play(const QString &file, const QString &from, const QString &
 void PlayerSound::mpStop() { player_.mpStop(); }
 void PlayerSound::StopMP3() { player_.StopMP3(); }
 bool PlayerSound::PlayerBusy() const { return state_.PlayerBusy; }
-bool PlayerSound::PlayingFlags(int index) const
-{
-    return index >= 0 && index < 2 && state_.PlayingFlags[index];
-}
+bool PlayerSound::PlayingFlags(int index) const { return index >= 0 && index < 2 && state_.PlayingFlags[index]; }
 bool PlayerSound::QuranPlaying() const { return state_.QuranPlaying; }
 void PlayerSound::setQuranPlaying(bool on) { state_.QuranPlaying = on; }
 void PlayerSound::setPlayStopped(bool on) { state_.PlayStopped = on; }
@@ -195,10 +192,7 @@ public:
     void readDatabase() override { s_->readDatabase(); }
     void mainFormPaint() override { f_->Form_Paint(); }
     void setupDate() override { s_->SetupDate(); }
-    void setReadQuranMenu(bool on) override
-    {
-        f_->setMenuChecked(QStringLiteral("mnReadQuran"), on);
-    }
+    void setReadQuranMenu(bool on) override { f_->setMenuChecked(QStringLiteral("mnReadQuran"), on); }
     void setAzkarMenu(int minutes) override
     {
         if (minutes != 0)
@@ -219,8 +213,7 @@ class SchedulerTimes final : public MainWindow::TimesHost {
 public:
     SchedulerTimes(MainScheduler *s, frmMain *f, MainWindow::MainDisplay *display, frmPlayer &player)
         : s_(s), f_(f), display_(display), player_(player)
-    {
-    }
+    {}
     void readDatabase() override { s_->readDatabase(); }
     void updateTimeLeft() override
     {
@@ -252,8 +245,7 @@ class SettingsPlayer final : public Settings::Player {
 public:
     SettingsPlayer(MainScheduler *s, const Common::PlayerState &state, frmPlayer &player)
         : s_(s), state_(state), player_(player)
-    {
-    }
+    {}
     void play(const QString &file, const QString &from, const QString &to, int volume) override
     {
         player_.Play(file, from, to, static_cast<float>(volume));
@@ -278,10 +270,15 @@ public:
     ProgramNeighbours(MainScheduler &s, MemoScheduler &memos, PrayerRecitation &recitation, OccasionLine &line,
                       Outbox::Store &outbox, const std::function<Messaging::Notifier *()> &notifier,
                       Online::DownloadCall *const &download, const Settings::SetupModel &settings)
-        : s_(s), memos_(memos), recitation_(recitation), line_(line), outbox_(outbox), notifier_(notifier),
-          download_(download), settings_(settings)
-    {
-    }
+        : s_(s),
+          memos_(memos),
+          recitation_(recitation),
+          line_(line),
+          outbox_(outbox),
+          notifier_(notifier),
+          download_(download),
+          settings_(settings)
+    {}
     void CheckMemos() override
     {
         memos_.CheckMemos();
@@ -296,8 +293,8 @@ public:
         if (!download_)
             return AthanPack::Unavailable;
         return Online::DownloadAthanPack(*download_, Common::GetMirrorSite(false), settings_.OpArabic.Value())
-                   ? AthanPack::Fetched
-                   : AthanPack::NotFetched;
+            ? AthanPack::Fetched
+            : AthanPack::NotFetched;
     }
     // a pack can be checked only against the makers' download key
     bool SignedDownloadPossible() const override { return !Online::ManifestKey().isEmpty(); }
@@ -319,7 +316,11 @@ private:
 
 SchedulerWiring::SchedulerWiring(Common::PlayerState &player, DataBase::Databases &databases,
                                  Settings::SetupModel &settings)
-    : player_(player), settings_(settings), setup_(settings), sound_(player, soundPlayer_), calendar_(databases.cnDozade.name()),
+    : player_(player),
+      settings_(settings),
+      setup_(settings),
+      sound_(player, soundPlayer_),
+      calendar_(databases.cnDozade.name()),
       scheduler_(std::make_unique<MainScheduler>(setup_, city_, sound_, &calendar_)),
       outbox_(databases.cnDozade.name()),
       memos_(std::make_unique<MemoScheduler>(databases.cnDozade.name(), outbox_, memoActions_)),
@@ -346,8 +347,7 @@ SchedulerWiring::~SchedulerWiring()
     bool lentToSettings = false;
     try {
         lentToSettings = settingsDisplay_ && &Settings::mainDisplay() == settingsDisplay_.get();
-    } catch (const std::logic_error &) {
-    }
+    } catch (const std::logic_error &) {}
     if (lentToSettings) {
         Settings::install(static_cast<Settings::MainDisplay *>(nullptr));
         Settings::install(static_cast<Settings::Player *>(nullptr));
@@ -379,9 +379,8 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
     display_->balloonClosed = [s](const QString &caller) { s->BalloonUnloaded(caller); };
     display_->athanPopup = [state = program_](bool picture) { ShowAthanPopup(picture, *state); };
     s->setDisplay(display_.get());
-    Common::setIsSummerErrorSink([s](const QString &caption, int colour) {
-        s->ShowDateLineError(caption, static_cast<quint32>(colour));
-    });
+    Common::setIsSummerErrorSink(
+        [s](const QString &caption, int colour) { s->ShowDateLineError(caption, static_cast<quint32>(colour)); });
     host_ = std::make_unique<WindowPlayerHost>(f, settings_);
     // the one player state main made: the player's flags, read by the alarms, set by the
     // settings' continuous-reading box and Quran preview, reset by the main window's load
@@ -421,14 +420,14 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
         return true;
     });
     mainLoad.setAction(MainLoad::StepId::SetVolume, [f] {
-        const double volume = Common::BoxNumber(
-            Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
-                .read(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("99"))
-                .trimmed());
+        const double volume =
+            Common::BoxNumber(Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")))
+                                  .read(QStringLiteral("Setup"), QStringLiteral("Volume"), QStringLiteral("99"))
+                                  .trimmed());
         try {
             // above 25: the system's level, brought to the slider's scale
-            f->setVolumeShown(volume > 25 ? static_cast<int>(Common::RoundHalfEven(
-                                                MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
+            f->setVolumeShown(volume > 25 ? static_cast<int>(
+                                  Common::RoundHalfEven(MixerModule::GetVolume(MixerModule::MasterVolume) / 4.0))
                                           : static_cast<int>(volume));
         } catch (...) {
             // a level that cannot be read leaves the slider where it was
@@ -440,8 +439,7 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
             Platform::AppName, QStringLiteral("Settings"), QStringLiteral("SoundControl"), QStringLiteral("0")));
         try {
             settings_.chkAudio.setValue(static_cast<int>(soundControl));
-        } catch (const Settings::InvalidValue &) {
-        }
+        } catch (const Settings::InvalidValue &) {}
         return true;
     });
     // the scheduler tick on, the period of the clock without announcing it, then the clock and
@@ -482,8 +480,8 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
         explicit MinimiseWatch(MainScheduler *sched) : s(sched) {}
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (e->type() == QEvent::WindowStateChange && !s->programState().Closing &&
-                (static_cast<QWidget *>(o)->windowState() & Qt::WindowMinimized))
+            if (e->type() == QEvent::WindowStateChange && !s->programState().Closing
+                && (static_cast<QWidget *>(o)->windowState() & Qt::WindowMinimized))
                 s->SohourTime = false;
             return false;
         }
@@ -492,9 +490,6 @@ void SchedulerWiring::wire(MainLoad::Sequence &mainLoad, frmMain *f, Online::Dow
     f->installEventFilter(minimiseWatch_.get());
 }
 
-frmRuruz::Link *SchedulerWiring::guideLink() const
-{
-    return guideLink_.get();
-}
+frmRuruz::Link *SchedulerWiring::guideLink() const { return guideLink_.get(); }
 
 } // namespace App

@@ -165,7 +165,7 @@ private:
     Settings::SetupModel &settings_;
     // the one player every sound of the program goes through; made first, ended last
     frmPlayer soundPlayer_;
-    Common::ProgramState *program_ = nullptr; // given by the load at wiring time
+    Common::ProgramState *program_ = nullptr;  // given by the load at wiring time
     Online::DownloadCall *download_ = nullptr; // given at wiring time
     LiveSetup setup_;
     StoreCity city_;
@@ -178,11 +178,11 @@ private:
     std::unique_ptr<MainScheduler> scheduler_;
     OccasionTable occasions_;
     OccasionLine occasionLine_{occasions_};
-    Outbox::Store outbox_;       // in the main database
+    Outbox::Store outbox_; // in the main database
     ProgramMemoActions memoActions_{settings_};
     std::unique_ptr<MemoScheduler> memos_;
     LiveRecitationHost recitationHost_{settings_, player_};
-    SqlVerseAudio verses_;       // the whole Quran's recordings
+    SqlVerseAudio verses_; // the whole Quran's recordings
     std::unique_ptr<PrayerRecitation> recitation_;
     std::unique_ptr<QObject> minimiseWatch_;
     std::unique_ptr<GuideLink> guideLink_;

@@ -6,8 +6,7 @@
 #include <QDir>
 
 SingleInstance::SingleInstance(const QString &programFolder, const QString &busName)
-    : busName_(busName),
-      lock_(std::make_unique<QLockFile>(programFolder + QStringLiteral("/.rovuzu.lock")))
+    : busName_(busName), lock_(std::make_unique<QLockFile>(programFolder + QStringLiteral("/.rovuzu.lock")))
 {
     lock_->setStaleLockTime(0); // a lock is stale only when its process is gone
 }
@@ -25,9 +24,8 @@ bool SingleInstance::otherIsRunning()
     if (!busName_.isEmpty()) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected() && bus.interface()) {
-            const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-                bus.interface()->registerService(busName_, QDBusConnectionInterface::DontQueueService,
-                                                 QDBusConnectionInterface::DontAllowReplacement);
+            const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+                busName_, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
             if (reply.isValid()) {
                 ownsName_ = reply.value() == QDBusConnectionInterface::ServiceRegistered;
                 if (!ownsName_)

@@ -98,10 +98,7 @@ bool CityTimetableData::RefreshDB(const QString &country, const QString &city, C
     return true;
 }
 
-void CityTimetableData::CopyCity(const CitySetup::CityStore &from, CityLocation &to)
-{
-    to = from.texts();
-}
+void CityTimetableData::CopyCity(const CitySetup::CityStore &from, CityLocation &to) { to = from.texts(); }
 
 int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTimesRow &row)
 {
@@ -161,8 +158,7 @@ int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTim
         calendar_ = std::make_unique<QSqlQuery>(db);
         calendar_->setForwardOnly(true);
         calendarConnection_ = db.connectionName();
-        return calendar_->prepare(
-            QStringLiteral("SELECT * FROM Calendar WHERE Country = ? AND Month = ? AND Day = ?"));
+        return calendar_->prepare(QStringLiteral("SELECT * FROM Calendar WHERE Country = ? AND Month = ? AND Day = ?"));
     };
     const bool ran = calendar_ && calendarConnection_ == db.connectionName() && execute();
     if (!ran && !(prepare() && execute())) {
@@ -187,11 +183,11 @@ int CityTimetableData::CalendarRows(qint64 country, int month, int day, FixedTim
 
 DayTimes CityTimetableData::CalcTimes(const CalcInput &in)
 {
-    Common::DayTimes times {};
+    Common::DayTimes times{};
     std::int16_t status = 0;
-    Common::CalcTimes(in.LoDeg, in.LoMin, in.LoSec, in.West, in.LaDeg, in.LaMin, in.LaSec, in.South,
-                      in.RefDeg, in.RefMin, in.RefWest, std::int16_t(qBound(-32768, in.Altitude, 32767)), in.D,
-                      float(in.GMT), in.TwDeg1, in.TwMin1, in.TwDeg2, in.TwMin2, in.Summer, in.IshaDelay, times, status);
+    Common::CalcTimes(in.LoDeg, in.LoMin, in.LoSec, in.West, in.LaDeg, in.LaMin, in.LaSec, in.South, in.RefDeg,
+                      in.RefMin, in.RefWest, std::int16_t(qBound(-32768, in.Altitude, 32767)), in.D, float(in.GMT),
+                      in.TwDeg1, in.TwMin1, in.TwDeg2, in.TwMin2, in.Summer, in.IshaDelay, times, status);
     DayTimes out;
     for (int i = 0; i < 7; ++i)
         out.t[i] = times[i].isValid() ? times[i].msecsSinceStartOfDay() / 86400000.0 : 0.0;
@@ -199,8 +195,7 @@ DayTimes CityTimetableData::CalcTimes(const CalcInput &in)
     return out;
 }
 
-bool CityTimetableData::IsSummer(const CityLocation &, const QDate &d, int day1, int month1, int day2,
-                                 int month2)
+bool CityTimetableData::IsSummer(const CityLocation &, const QDate &d, int day1, int month1, int day2, int month2)
 {
     // the store holds the listed city, with its daylight-saving rule kinds
     return Common::IsSummer(store_->rules(), d, std::int16_t(day1), std::int16_t(month1), std::int16_t(day2),
@@ -288,7 +283,8 @@ QString CityTimetableData::readDataVersion()
     QString version = version_->value(0).toString() + u':' + version_->value(1).toString();
     version_->finish();
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    version += u':' + QString::number(quintptr(handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr), 16);
+    version += u':'
+        + QString::number(quintptr(handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr), 16);
     struct stat file {};
     if (::stat(QFile::encodeName(db.databaseName()).constData(), &file) == 0)
         version += QStringLiteral(":%1:%2:%3.%4")

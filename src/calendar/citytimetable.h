@@ -23,8 +23,7 @@ public:
     bool RefreshDB(const QString &country, const QString &city, CityLocation &frm1) override;
     int CalendarRows(qint64 country, int month, int day, FixedTimesRow &row) override;
     DayTimes CalcTimes(const CalcInput &in) override;
-    bool IsSummer(const CityLocation &city, const QDate &d, int day1, int month1, int day2,
-                  int month2) override;
+    bool IsSummer(const CityLocation &city, const QDate &d, int day1, int month1, int day2, int month2) override;
     QDate HijriToGregorian(int y, int m, int d) override;
     void GregorianToHijri(int &y, int &m, int &d) override;
     QString MonthName(int month, int lang, bool hijri) override;
@@ -57,7 +56,7 @@ private:
     struct CalendarMonth {
         qint64 country = 0;
         int month = 0;
-        std::array<int, 32> count {};
+        std::array<int, 32> count{};
         std::array<FixedTimesRow, 32> rows;
     };
     std::unique_ptr<CalendarMonth> month_;

@@ -49,10 +49,7 @@ QString storedText(const QVariant &v)
     return normal.isEmpty() ? t : normal;
 }
 
-QString dbError(const QSqlQuery &q)
-{
-    return q.lastError().text();
-}
+QString dbError(const QSqlQuery &q) { return q.lastError().text(); }
 
 } // namespace
 
@@ -95,11 +92,13 @@ bool Table::Write(qint64 country, const QList<Day> &days, QString &error)
     QSqlQuery find(db), update(db), insert(db);
     bool ok = find.prepare(QStringLiteral("SELECT rowid FROM Calendar WHERE Country = ? AND Month = ? AND Day = ? "
                                           "ORDER BY rowid LIMIT 1"))
-              && update.prepare(QStringLiteral("UPDATE Calendar SET T1 = ?, t2 = ?, t3 = ?, T4 = ?, T5 = ?, "
-                                               "Sunrise = ? WHERE rowid = ?"))
-              && insert.prepare(QStringLiteral("INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, "
-                                               "Sunrise) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery *failed = !ok ? (find.lastError().isValid() ? &find : update.lastError().isValid() ? &update : &insert)
+        && update.prepare(QStringLiteral("UPDATE Calendar SET T1 = ?, t2 = ?, t3 = ?, T4 = ?, T5 = ?, "
+                                         "Sunrise = ? WHERE rowid = ?"))
+        && insert.prepare(QStringLiteral("INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, "
+                                         "Sunrise) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery *failed = !ok ? (find.lastError().isValid()         ? &find
+                                   : update.lastError().isValid() ? &update
+                                                                  : &insert)
                             : nullptr;
     for (const Day &d : days) {
         if (!ok)
@@ -147,13 +146,18 @@ Day Table::ComputeDay(const Common::CityParams &city, const QString &ishaDelay, 
     Common::DayTimes t{};
     std::int16_t status = 0;
     Common::CalcTimes(city, QDate(2000, month, day), false, ishaDelay, t, status);
-    const auto hm = [](const QTime &time) { return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QStringLiteral("00:00"); };
+    const auto hm = [](const QTime &time) {
+        return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QStringLiteral("00:00");
+    };
     Day d;
     d.month = month;
     d.day = day;
-    d.times = {hm(t[Common::Prayer::Fajer]), hm(t[Common::Prayer::Zuhr]),
-               hm(t[city.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1]), hm(t[Common::Prayer::Maghrib]),
-               hm(t[Common::Prayer::Isha]), hm(t[Common::Prayer::Sunrise])};
+    d.times = {hm(t[Common::Prayer::Fajer]),
+               hm(t[Common::Prayer::Zuhr]),
+               hm(t[city.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1]),
+               hm(t[Common::Prayer::Maghrib]),
+               hm(t[Common::Prayer::Isha]),
+               hm(t[Common::Prayer::Sunrise])};
     return d;
 }
 
@@ -191,10 +195,7 @@ QString NextToken(QString &text)
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The leading whole number of a value (an empty value counts as 0).
 int leadingNumber(const QString &token)
@@ -247,7 +248,7 @@ bool ReadTextFile(const QString &path, QList<Day> &days, ImportError &error)
     }
     qsizetype pos = text.indexOf(u'\n');
     pos = pos < 0 ? text.size() : pos + 1; // the heading
-    int lineNo = 2;                         // the line pos stands on
+    int lineNo = 2;                        // the line pos stands on
     qsizetype counted = pos;
     const auto lineAt = [&](qsizetype at) {
         for (; counted < at; ++counted)
@@ -373,7 +374,8 @@ bool ReadWorkbook(const QString &path, QList<Day> &days, ImportError &error)
         int offset = 0;
         if (offsetCol >= 0 && !Workbook::CellText(row.value(offsetCol)).trimmed().isEmpty()
             && (!wholeNumber(row.value(offsetCol), offset) || std::abs(offset) > 24 * 60)) {
-            error.reason = QStringLiteral("Row %1: %2 is no number of minutes").arg(r + 1).arg(QLatin1String(OffsetColumn));
+            error.reason =
+                QStringLiteral("Row %1: %2 is no number of minutes").arg(r + 1).arg(QLatin1String(OffsetColumn));
             days.clear();
             return false;
         }

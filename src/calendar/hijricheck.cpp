@@ -25,10 +25,7 @@ namespace {
 // A page that runs out where a date should stand: the parse fails.
 struct OutOfPage {};
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 class Scanner {
 public:
@@ -111,11 +108,11 @@ bool ParseNumericForm(const QString &page, SiteDate &out)
 
 bool ParseWordForm(const QString &page, SiteDate &out)
 {
-    static const char16_t *hijriMonths[] = {u"محرم",        u"صفر",          u"ربيع الأول", u"ربيع الآخر",
+    static const char16_t *hijriMonths[] = {u"محرم",         u"صفر",          u"ربيع الأول", u"ربيع الآخر",
                                             u"جمادى الأولى", u"جمادى الآخرة", u"رجب",        u"شعبان",
-                                            u"رمضان",       u"شوال",         u"القعدة",     u"الحجة"};
+                                            u"رمضان",        u"شوال",         u"القعدة",     u"الحجة"};
     static const char16_t *civilMonths[] = {u"يناير", u"فبراير", u"مارس",   u"ابريل",  u"مايو",   u"يونيو",
-                                            u"يوليو", u"أغسطس", u"سبتمبر", u"أكتوبر", u"نوفمبر", u"ديسمبر"};
+                                            u"يوليو", u"أغسطس",  u"سبتمبر", u"أكتوبر", u"نوفمبر", u"ديسمبر"};
     SiteDate s;
     try {
         qsizetype p = page.indexOf(QLatin1String("\"date\""));
@@ -176,8 +173,8 @@ bool ParseWordForm(const QString &page, SiteDate &out)
 bool SiteDifference(const SiteDate &site, int &difference)
 {
     const QDate civil(site.gYear, site.gMonth, site.gDay);
-    if (!civil.isValid() || site.hMonth < 1 || site.hMonth > 12 || site.hDay < 1 || site.hDay > 30
-        || site.hYear < 1 || site.hYear > 2730)
+    if (!civil.isValid() || site.hMonth < 1 || site.hMonth > 12 || site.hDay < 1 || site.hDay > 30 || site.hYear < 1
+        || site.hYear > 2730)
         return false;
     // The days between two Hijri dates are counted in the program's own calendar, the one every
     // shown date comes from; day 30 of a month of 29 days is the first of the next.
@@ -193,7 +190,7 @@ bool SiteDifference(const SiteDate &site, int &difference)
 QString SameDateNotice(const SiteDate &site, bool arabic)
 {
     const QString date = QString::number(site.hDay) + QStringLiteral(" - ") + QString::number(site.hMonth)
-                         + QStringLiteral(" - ") + QString::number(site.hYear);
+        + QStringLiteral(" - ") + QString::number(site.hYear);
     return (arabic ? QStringLiteral("التاريخ الهجري ") : QStringLiteral("Hijri Date is ")) + date;
 }
 
@@ -201,9 +198,9 @@ QString DifferenceQuestion(const SiteDate &site, int difference, bool arabic)
 {
     if (arabic)
         return SameDateNotice(site, true) + QStringLiteral(" والفرق ") + QString::number(difference)
-               + QStringLiteral("\r\n ايام ، تصحيح ؟ ");
+            + QStringLiteral("\r\n ايام ، تصحيح ؟ ");
     return SameDateNotice(site, false) + QStringLiteral(" , Difference is ") + QString::number(difference)
-           + QStringLiteral(" Day(s), Fix it ?");
+        + QStringLiteral(" Day(s), Fix it ?");
 }
 
 QString SitePageUrl(const QString &site)
@@ -226,8 +223,8 @@ FetchedPage FetchPage(const QString &url, const QString &proxy, int timeoutMs)
         bool ok = false;
         const int port = proxy.mid(colon + 1).trimmed().toInt(&ok);
         if (ok && port > 0 && port < 65536)
-            manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.left(colon).trimmed(),
-                                           static_cast<quint16>(port)));
+            manager.setProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, proxy.left(colon).trimmed(), static_cast<quint16>(port)));
     }
     QNetworkRequest request(u);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Qorvi Rovuzu"));

@@ -47,10 +47,10 @@ struct FetchedPage {
 FetchedPage FetchPage(const QString &url, const QString &proxy, int timeoutMs);
 
 enum class CheckOutcome {
-    Offline,   // not forced, no connection: nothing done
-    Failed,    // no page, or no date on it: nothing changed, the month not redrawn
-    NoPage,    // the site answered without a page (status, empty): the month is redrawn
-    Compared,  // dates compared (and perhaps fixed): the month is redrawn
+    Offline,  // not forced, no connection: nothing done
+    Failed,   // no page, or no date on it: nothing changed, the month not redrawn
+    NoPage,   // the site answered without a page (status, empty): the month is redrawn
+    Compared, // dates compared (and perhaps fixed): the month is redrawn
 };
 
 class HijriCheck {
@@ -61,8 +61,8 @@ public:
     // what went wrong, unforced it stays silent unless it found a difference.
     CheckOutcome AdjustHijri(bool force, int siteIndex);
 
-    QString PageText;    // the last page fetched
-    SiteDate site;       // the dates read from it
+    QString PageText; // the last page fetched
+    SiteDate site;    // the dates read from it
     int timeoutMs = 30000;
 
 private:

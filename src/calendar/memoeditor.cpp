@@ -49,7 +49,7 @@ int NearPrayer(const QTime &time, const std::array<QString, 6> &todayTimes)
 QString NearPrayerText(int prayer, bool arabic)
 {
     static const char *const english[5] = {"Ruruz Fajr Time", "Ruruz Zuhtr Time", "Ruruz Asr Time",
-                                            "Ruruz Maghrib Time", "Ruruz Isha Time"};
+                                           "Ruruz Maghrib Time", "Ruruz Isha Time"};
     static const char *const arabicText[5] = {"موعد صلاة الفجر", "موعد صلاة الظهر", "موعد صلاة العصر",
                                               "موعد صلاة المغرب", "موعد صلاة العشاء"};
     if (prayer < 0 || prayer > 4)
@@ -121,8 +121,9 @@ bool MemoEditor::ListDay()
             MemoTable::DateParts p;
             if (!MemoTable::ReadDate(rs.Fields(MemoTable::mDate).toString(), p))
                 continue;
-            mList << QStringLiteral("%1:%2 ").arg(p.hour, 2, 10, QLatin1Char('0')).arg(p.minute, 2, 10, QLatin1Char('0')) +
-                         rs.Fields(MemoTable::Note).toString();
+            mList
+                << QStringLiteral("%1:%2 ").arg(p.hour, 2, 10, QLatin1Char('0')).arg(p.minute, 2, 10, QLatin1Char('0'))
+                    + rs.Fields(MemoTable::Note).toString();
         }
     }
     mList.sort();

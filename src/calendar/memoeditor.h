@@ -53,13 +53,13 @@ public:
     explicit MemoEditor(MemoHost &host) : host_(host) {}
 
     // ---- the fields, named after their controls ------------------------------------------------
-    QString txtDate;     // the day, as the calendar wrote it
-    QString txtTime;     // the memo's time of day
-    QString txtMemo;     // the memo's text
-    QString txtProgram;  // the command line started when the memo falls due
-    bool chkNotify = true, chkSound = false, chkSMS = false, chkEmail = false, chkShutdown = false,
-         chkQuran = false, chkStrict = false;
-    int Occurring = 0;   // 0 one time .. 4 yearly
+    QString txtDate;    // the day, as the calendar wrote it
+    QString txtTime;    // the memo's time of day
+    QString txtMemo;    // the memo's text
+    QString txtProgram; // the command line started when the memo falls due
+    bool chkNotify = true, chkSound = false, chkSMS = false, chkEmail = false, chkShutdown = false, chkQuran = false,
+         chkStrict = false;
+    int Occurring = 0; // 0 one time .. 4 yearly
     MemoStatus sMemo = MemoStatus::None;
     QStringList mList;   // "HH:mm " + note, sorted
     int mListIndex = -1; // the selected line

@@ -19,23 +19,16 @@ void quietly(F &&f)
 {
     try {
         f();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 }
 
 } // namespace
 
 MonthCalendar::MonthCalendar(CalendarHost &host) : check(host), host_(host) {}
 
-int MonthCalendar::languageCode() const
-{
-    return host_.OpArabic() ? M_common::LangArabic : M_common::LangEnglish;
-}
+int MonthCalendar::languageCode() const { return host_.OpArabic() ? M_common::LangArabic : M_common::LangEnglish; }
 
-int MonthCalendar::yearValue() const
-{
-    return Common::ClampInt16(Common::Val(Text1));
-}
+int MonthCalendar::yearValue() const { return Common::ClampInt16(Common::Val(Text1)); }
 
 int MonthCalendar::ColumnOf(int year, int month, int day)
 {
@@ -256,10 +249,7 @@ void MonthCalendar::Combo2_Click(int index)
         host_.saveHijriSiteChoice(index);
 }
 
-bool MonthCalendar::cmdTime_Click()
-{
-    return host_.checkTime();
-}
+bool MonthCalendar::cmdTime_Click() { return host_.checkTime(); }
 
 CheckOutcome MonthCalendar::AdjustHijri(bool force)
 {

@@ -15,9 +15,9 @@ namespace Calendar {
 
 struct DayCell {
     bool visible = false;
-    bool framed = false;  // the selected day
-    bool memo = false;    // a memo lies on the day (yellow ground)
-    QString caption;      // the day number
+    bool framed = false; // the selected day
+    bool memo = false;   // a memo lies on the day (yellow ground)
+    QString caption;     // the day number
 };
 
 class MonthCalendar {
@@ -29,12 +29,12 @@ public:
 
     // ---- the controls' state ----------------------------------------------------------------------
     std::array<DayCell, CellCount> Label3{};
-    std::array<QString, 7> Label2{};  // weekday names: 0 Monday .. 5 Saturday, 6 Sunday
-    QStringList Combo1Items;          // month names of the mode
+    std::array<QString, 7> Label2{}; // weekday names: 0 Monday .. 5 Saturday, 6 Sunday
+    QStringList Combo1Items;         // month names of the mode
     int Combo1Index = 0;
-    QString Text1;                    // the year
+    QString Text1; // the year
     int VScroll1 = 0;
-    QStringList Combo2Items;          // the sites of the online check
+    QStringList Combo2Items; // the sites of the online check
     int Combo2Index = 0;
     // the mode button names the mode it switches to
     QString cmdModeArabic, cmdModeEnglish;

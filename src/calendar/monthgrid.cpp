@@ -7,7 +7,10 @@ namespace CalendarGrid {
 int DaysInMonth(int year, int month)
 {
     switch (month) {
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     case 2: {
         const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -27,10 +30,7 @@ QString ShortDateFormat(const QLocale &locale)
     return f;
 }
 
-QString FormatDate(const QDate &date, const QLocale &locale)
-{
-    return locale.toString(date, ShortDateFormat(locale));
-}
+QString FormatDate(const QDate &date, const QLocale &locale) { return locale.toString(date, ShortDateFormat(locale)); }
 
 QDate ReadDate(const QString &text, const QLocale &locale)
 {
@@ -47,25 +47,16 @@ MonthGrid::MonthGrid(std::function<QDate()> today, QLocale locale)
     Today();
 }
 
-QString MonthGrid::cell(int k) const
-{
-    return k >= 1 && k <= Cells ? captions_[k] : QString();
-}
+QString MonthGrid::cell(int k) const { return k >= 1 && k <= Cells ? captions_[k] : QString(); }
 
-bool MonthGrid::highlighted(int k) const
-{
-    return k >= 1 && k <= Cells && lit_[k];
-}
+bool MonthGrid::highlighted(int k) const { return k >= 1 && k <= Cells && lit_[k]; }
 
-bool MonthGrid::holdsDay(int k) const
-{
-    return k >= 1 && k <= Cells && !captions_[k].isEmpty();
-}
+bool MonthGrid::holdsDay(int k) const { return k >= 1 && k <= Cells && !captions_[k].isEmpty(); }
 
 QString MonthGrid::monthText() const
 {
     return locale_.standaloneMonthName(month_, QLocale::LongFormat) + QStringLiteral(", ")
-           + QString::number(year_).rightJustified(4, u'0');
+        + QString::number(year_).rightJustified(4, u'0');
 }
 
 void MonthGrid::setMonth(int year, int month)
@@ -210,20 +201,11 @@ QDate MonthGrid::readDateText() const
     return d;
 }
 
-QString MonthGrid::getDay() const
-{
-    return QString::number(readDateText().day());
-}
+QString MonthGrid::getDay() const { return QString::number(readDateText().day()); }
 
-QString MonthGrid::getMonth() const
-{
-    return QString::number(readDateText().month());
-}
+QString MonthGrid::getMonth() const { return QString::number(readDateText().month()); }
 
-QString MonthGrid::getYear() const
-{
-    return QString::number(readDateText().year());
-}
+QString MonthGrid::getYear() const { return QString::number(readDateText().year()); }
 
 void ReadProperties(const QVariantMap &bag, StoredProperties &p, QString &sdate)
 {

@@ -42,8 +42,8 @@ public:
     // ---- state -----------------------------------------------------------------------------------
     int shownYear() const { return year_; }
     int shownMonth() const { return month_; }
-    int firstCell() const { return F_; }  // cell of day 1
-    int lastCell() const { return L_; }   // cell of the last day
+    int firstCell() const { return F_; } // cell of day 1
+    int lastCell() const { return L_; }  // cell of the last day
     int selectionCell() const { return S_; }
     QDate selectedDate() const { return selected_; }
     // Cell k (1..42): its caption ("" blank) and whether it is highlighted.
@@ -99,7 +99,7 @@ struct StoredProperties {
     qint32 BackColor = 0;
     qint32 ForeColor = 0;
     bool Enabled = false;
-    QString Font;              // the font description; empty: the container's font
+    QString Font; // the font description; empty: the container's font
     qint16 BackStyle = 0;
     qint16 BorderStyle = 0;
 };

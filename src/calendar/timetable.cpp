@@ -31,7 +31,10 @@ qint16 cintOrFail(const QString &text)
 int daysInMonth(int m, int y)
 {
     switch (m) {
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     case 2:
         return ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 29 : 28;
@@ -64,10 +67,9 @@ int Picker::AddItem(const QString &text, qint64 data)
 {
     int at = int(items.size());
     if (sorted) // after every entry that sorts before it or equal to it
-        at = int(std::upper_bound(items.cbegin(), items.cend(), text,
-                                  [](const QString &a, const QString &b) {
-                                      return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-                                  })
+        at = int(std::upper_bound(
+                     items.cbegin(), items.cend(), text,
+                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; })
                  - items.cbegin());
     items.insert(at, text);
     itemData.insert(at, data);
@@ -76,10 +78,7 @@ int Picker::AddItem(const QString &text, qint64 data)
     return at;
 }
 
-QString Picker::Text() const
-{
-    return ListIndex >= 0 && ListIndex < items.size() ? items[ListIndex] : QString();
-}
+QString Picker::Text() const { return ListIndex >= 0 && ListIndex < items.size() ? items[ListIndex] : QString(); }
 
 bool Picker::setText(const QString &text)
 {
@@ -171,10 +170,7 @@ TimetableList::TimetableList(TimetableData &data, std::function<TimetableSetting
     cmbCity1.sorted = true;
 }
 
-bool TimetableList::hijri() const
-{
-    return !forceGregorian && settings_().opHijri;
-}
+bool TimetableList::hijri() const { return !forceGregorian && settings_().opHijri; }
 
 void TimetableList::Form_Load()
 {
@@ -284,7 +280,7 @@ bool TimetableList::ListMonth()
     const struct Ends {
         TimetableData &data;
         ~Ends() { data.ListingEnds(); }
-    } ends {data_};
+    } ends{data_};
     try {
         if (Combo1.ListIndex < 0)
             throw ListingError("Invalid property value");

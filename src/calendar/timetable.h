@@ -28,7 +28,7 @@ struct CalcInput {
     bool South = false;
     qint16 RefDeg = 0, RefMin = 0, RefSec = 0;
     bool RefWest = false;
-    int Altitude = 0;                   // whole metres
+    int Altitude = 0; // whole metres
     QDate D;
     double GMT = 0;
     float TwDeg1 = 0, TwMin1 = 0, TwDeg2 = 0, TwMin2 = 0;
@@ -43,7 +43,7 @@ using DayTime = double;
 // Fajer, Sunrise, Zuhr, Asr (factor 1), Asr (factor 2), Maghrib, Isha; status 1 no Fajer,
 // 2 no Isha, 4 no sunrise / sunset.
 struct DayTimes {
-    std::array<DayTime, 7> t {};
+    std::array<DayTime, 7> t{};
     int status = 0;
 };
 
@@ -71,8 +71,7 @@ public:
     // Negative when the query failed.
     virtual int CalendarRows(qint64 country, int month, int day, FixedTimesRow &row) = 0;
     virtual DayTimes CalcTimes(const CalcInput &in) = 0;
-    virtual bool IsSummer(const CityLocation &city, const QDate &d, int day1, int month1,
-                          int day2, int month2) = 0;
+    virtual bool IsSummer(const CityLocation &city, const QDate &d, int day1, int month1, int day2, int month2) = 0;
     // With the user's Hijri adjustment.
     virtual QDate HijriToGregorian(int y, int m, int d) = 0;
     virtual void GregorianToHijri(int &y, int &m, int &d) = 0;
@@ -95,9 +94,9 @@ public:
 // The live settings the timetable reads.
 struct TimetableSettings {
     bool opHijri = false;
-    bool OpDB = false;      // times from the fixed table
+    bool OpDB = false; // times from the fixed table
     bool OpArabic = false;
-    QString cmbCountry, cmbCity; // the current city, read when the timetable loads
+    QString cmbCountry, cmbCity;                // the current city, read when the timetable loads
     QString txtIshaDelay = QStringLiteral("0"); // minutes added to every Isha, as typed
 };
 

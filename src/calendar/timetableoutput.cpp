@@ -30,8 +30,8 @@ double ExportNumber(const QString &cell)
     return h + mm / 100.0;
 }
 
-bool ExportWorkbook(const QString &templatePath, const QString &outPath, const QList<TimetableRow> &rows,
-                    int month, QString &error)
+bool ExportWorkbook(const QString &templatePath, const QString &outPath, const QList<TimetableRow> &rows, int month,
+                    QString &error)
 {
     static const char *const names[8] = {"Day", "month", "Fajer", "Zuhr", "Asr", "Maghrib", "Isha", "Sunrise"};
     // the list's cells of the six times: Fajer 6, Zuhr 4, Asr 3, Maghrib 2, Isha 1, Sunrise 5
@@ -64,7 +64,10 @@ bool ExportWorkbook(const QString &templatePath, const QString &outPath, const Q
     // city's minute offset), so that the import takes the sheet back as the table it came from
     int offsetCol = -1;
     for (int c = 0; c < sheet.rows.first().size(); ++c)
-        if (Workbook::CellText(sheet.rows.first()[c]).trimmed().compare(QLatin1String(FixedTimes::OffsetColumn), Qt::CaseInsensitive) == 0)
+        if (Workbook::CellText(sheet.rows.first()[c])
+                .trimmed()
+                .compare(QLatin1String(FixedTimes::OffsetColumn), Qt::CaseInsensitive)
+            == 0)
             offsetCol = c;
     if (offsetCol < 0) {
         offsetCol = int(sheet.rows.first().size());
@@ -130,8 +133,8 @@ QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow
             out << PrintCell{2 + r, at[d], w[d], cell(r, d), arabic};
     }
     const int footerLine = 2 + int(rows.size()) + 2;
-    const QString footer =
-        country + QStringLiteral("   /   ") + city + QStringLiteral("    -    ") + monthName + QStringLiteral(" / ") + year;
+    const QString footer = country + QStringLiteral("   /   ") + city + QStringLiteral("    -    ") + monthName
+        + QStringLiteral(" / ") + year;
     if (arabic) // read from the right: country, city, month, year, whatever the script of each
         out << PrintCell{footerLine, 0, std::max(tableWidth, int(footer.size())),
                          QChar(0x202B) + footer + QChar(0x202C), true};
@@ -140,8 +143,8 @@ QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow
     return out;
 }
 
-QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
-                       const QString &country, const QString &city, const QString &monthName, const QString &year)
+QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic, const QString &country,
+                       const QString &city, const QString &monthName, const QString &year)
 {
     const QList<PrintCell> cells = PrintCells(headers, rows, arabic, country, city, monthName, year);
     QStringList lines;

@@ -18,8 +18,8 @@ double ExportNumber(const QString &cell);
 // Writes Times.xls (outPath) from the listed rows: the template's sheet "Import" with its columns
 // in its order, row i the listed day i with the month number, and the template's later rows
 // with Day and month 0. Without a template the named columns stand alone. False with the reason.
-bool ExportWorkbook(const QString &templatePath, const QString &outPath, const QList<TimetableRow> &rows,
-                    int month, QString &error);
+bool ExportWorkbook(const QString &templatePath, const QString &outPath, const QList<TimetableRow> &rows, int month,
+                    QString &error);
 
 // One text of the printed page, placed on the grid of a fixed-width font: its line, its first
 // character and the characters it spans. A right-aligned text ends at the span's last character
@@ -43,7 +43,7 @@ QList<PrintCell> PrintCells(const QStringList &headers, const QList<TimetableRow
                             const QString &country, const QString &city, const QString &monthName, const QString &year);
 
 // The same page as plain lines of text, each cell at its place (for a fixed-width reading).
-QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic,
-                       const QString &country, const QString &city, const QString &monthName, const QString &year);
+QStringList PrintLines(const QStringList &headers, const QList<TimetableRow> &rows, bool arabic, const QString &country,
+                       const QString &city, const QString &monthName, const QString &year);
 
 } // namespace TimetableOutput

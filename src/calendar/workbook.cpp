@@ -133,8 +133,9 @@ bool readBiff(const QString &path, const QString &sheetName, Sheet &out, QString
         reader.kill();
         reader.waitForFinished(2000);
         error = QStringLiteral("The workbook cannot be read: %1 (its reader %2)")
-                    .arg(name, answer.size() > most ? QStringLiteral("answered too much")
-                                                    : QStringLiteral("took longer than %1 seconds").arg(BiffReaderSeconds));
+                    .arg(name,
+                         answer.size() > most ? QStringLiteral("answered too much")
+                                              : QStringLiteral("took longer than %1 seconds").arg(BiffReaderSeconds));
         return false;
     }
     answer += reader.readAllStandardOutput();
@@ -180,13 +181,18 @@ struct Spent {
             return false;
         if (refused.isEmpty())
             refused = QStringLiteral("The workbook %1 holds more than an import takes: more than %2 %3")
-                          .arg(name).arg(most).arg(what);
+                          .arg(name)
+                          .arg(most)
+                          .arg(what);
         return true;
     }
     bool addBytes(qint64 n) { return !over(bytes += n, budget.bytes, QStringLiteral("bytes unpacked from its parts")); }
     bool addPart() { return !over(++parts, budget.parts, QStringLiteral("parts in its archive")); }
     bool addString() { return !over(++strings, budget.strings, QStringLiteral("shared strings")); }
-    bool addCharacters(qint64 n) { return !over(characters += n, budget.characters, QStringLiteral("characters of text")); }
+    bool addCharacters(qint64 n)
+    {
+        return !over(characters += n, budget.characters, QStringLiteral("characters of text"));
+    }
     bool addCell() { return !over(++cells, budget.cells, QStringLiteral("cells")); }
 };
 
@@ -385,10 +391,7 @@ int ColumnOf(QStringView ref)
     return col - 1;
 }
 
-void SetBiffReader(const QString &program)
-{
-    biffReader() = program;
-}
+void SetBiffReader(const QString &program) { biffReader() = program; }
 
 bool ReadSheet(const QString &path, const QString &sheetName, Sheet &out, QString &error, const ImportBudget &budget)
 {
@@ -446,16 +449,18 @@ bool WriteSheet(const QString &path, const QString &sheetName, const Sheet &shee
             const QVariant &cell = row[c];
             if (cell.typeId() == QMetaType::Double)
                 ok = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.toDouble(),
-                                            wholeColumns.contains(c) ? nullptr : numbers) == LXW_NO_ERROR;
+                                            wholeColumns.contains(c) ? nullptr : numbers)
+                    == LXW_NO_ERROR;
             else if (!cell.isNull() && !cell.toString().isEmpty())
                 ok = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.toString().toUtf8().constData(),
-                                            nullptr) == LXW_NO_ERROR;
+                                            nullptr)
+                    == LXW_NO_ERROR;
         }
     }
     const lxw_error closed = workbook_close(wb);
     if (!ok || closed != LXW_NO_ERROR) {
         error = QStringLiteral("Cannot write ") + info.fileName() + QStringLiteral(": ")
-                + QString::fromUtf8(lxw_strerror(closed));
+            + QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
     // a zip archive ends with its directory's last record (22 bytes, no comment written)

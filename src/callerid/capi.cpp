@@ -18,8 +18,7 @@ class SystemCapi final : public CapiLibrary {
 public:
     SystemCapi(void *handle, RegisterFn r, ReleaseFn rel, PutFn p, GetFn g)
         : handle_(handle), register_(r), release_(rel), put_(p), get_(g)
-    {
-    }
+    {}
     ~SystemCapi() override { dlclose(handle_); }
     unsigned Register(unsigned maxLogical, unsigned maxBlocks, unsigned maxLen, unsigned &applId) override
     {

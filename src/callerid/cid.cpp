@@ -57,21 +57,26 @@ bool HungUp(const QSerialPort &port)
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
-QString Stamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
+QString Stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }
 
 } // namespace
 
 const QStringList CidModel::CidCommands = {
-    QStringLiteral("AT#CID=1"), QStringLiteral("AT%CCID=1"), QStringLiteral("AT+VCID=1"), QStringLiteral("AT#CC1"),
-    QStringLiteral("AT*ID1"),   QStringLiteral("AT#CLS=8#CID=1 "), QStringLiteral("AT+FCLASS=8;+VCID=1 "),
+    QStringLiteral("AT#CID=1"),
+    QStringLiteral("AT%CCID=1"),
+    QStringLiteral("AT+VCID=1"),
+    QStringLiteral("AT#CC1"),
+    QStringLiteral("AT*ID1"),
+    QStringLiteral("AT#CLS=8#CID=1 "),
+    QStringLiteral("AT+FCLASS=8;+VCID=1 "),
 };
 
 CidModel::CidModel(CallerIdHost &host, TapiLibrary &telephony, QObject *parent)
-    : QObject(parent), host_(host), telephony_(telephony),
-      book_([&host] { return host.database(); }, [&host](const QString &title, const QString &text) { host.report(title, text); })
+    : QObject(parent),
+      host_(host),
+      telephony_(telephony),
+      book_([&host] { return host.database(); },
+            [&host](const QString &title, const QString &text) { host.report(title, text); })
 {
     cmbCID = QStringLiteral("AT#CCID=1");
     txtArea = QStringLiteral("02");
@@ -229,16 +234,19 @@ void CidModel::SetMonitoring()
         } else if (Interface == 0) {
             if (cboLineSel.isEmpty()) {
                 // nothing of the kind on this computer: Enable would watch nothing
-                host_.report(QString(), Say(arabic, "لا يوجد خط هاتف (TAPI) للمراقبة على هذا الجهاز. اختر \"مباشر\" ومخرج الموديم.",
-                                            "There is no telephony (TAPI) line to watch on this computer. "
-                                            "Choose \"Direct\" and the modem's port."));
+                host_.report(QString(),
+                             Say(arabic,
+                                 "لا يوجد خط هاتف (TAPI) للمراقبة على هذا الجهاز. اختر \"مباشر\" ومخرج الموديم.",
+                                 "There is no telephony (TAPI) line to watch on this computer. "
+                                 "Choose \"Direct\" and the modem's port."));
                 setEnabled(false);
             } else {
                 StartTAPI();
             }
         } else if (!StartCAPI()) {
-            host_.report(QString(), Say(arabic, "لا يستجيب محول ISDN (CAPI) على هذا الجهاز.",
-                                        "No ISDN adapter (CAPI) answers on this computer."));
+            host_.report(QString(),
+                         Say(arabic, "لا يستجيب محول ISDN (CAPI) على هذا الجهاز.",
+                             "No ISDN adapter (CAPI) answers on this computer."));
             setEnabled(false);
         }
     } else {
@@ -361,10 +369,7 @@ void CidModel::ClearLog()
     emit changed();
 }
 
-QString CidModel::logFile() const
-{
-    return Platform::Paths::inProgram(QStringLiteral("CID.log"));
-}
+QString CidModel::logFile() const { return Platform::Paths::inProgram(QStringLiteral("CID.log")); }
 
 // ---- direct modem ---------------------------------------------------------------------------------
 
@@ -398,10 +403,11 @@ bool CidModel::StartModem()
     if (!openPort(path)) {
         SetLed(LedLineOK, 0);
         const bool arabic = host_.arabic();
-        host_.report(QString(), path.isEmpty() ? Say(arabic, "اختر مخرج الموديم اولا.", "Choose the modem's port first.")
-                                               : Say(arabic, "تعذر فتح مخرج الموديم %1: %2",
-                                                     "The modem's port %1 cannot be opened: %2")
-                                                     .arg(path, port_.errorString()));
+        host_.report(QString(),
+                     path.isEmpty()
+                         ? Say(arabic, "اختر مخرج الموديم اولا.", "Choose the modem's port first.")
+                         : Say(arabic, "تعذر فتح مخرج الموديم %1: %2", "The modem's port %1 cannot be opened: %2")
+                               .arg(path, port_.errorString()));
         setEnabled(false);
         emit changed();
         return false;
@@ -453,20 +459,23 @@ void CidModel::onPortError(QSerialPort::SerialPortError e)
     closePort();
     port_.clearError();
     Common::WriteLog(QStringLiteral("CID serial error ") + why);
-    QMetaObject::invokeMethod(this, [this, why, hungUp, e] {
-        const QString device = comDevice(); // the controls are locked while the line is watched
-        SetLed(LedLineOK, 0);
-        // said once: the errors that follow find Enable off already
-        if (Interface == 1 && chkCID) {
-            setEnabled(false);
-            const bool arabic = host_.arabic();
-            host_.balloon(Say(arabic, "كاشف الرقم", "Caller ID"),
-                          Say(arabic, "توقف الموديم على %1 عن العمل (%2)، ولم يعد الخط مراقبا.",
-                              "The modem on %1 stopped working (%2); the line is no longer watched.")
-                              .arg(device, LossReason(hungUp, e, why, arabic)));
-        }
-        emit changed();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, why, hungUp, e] {
+            const QString device = comDevice(); // the controls are locked while the line is watched
+            SetLed(LedLineOK, 0);
+            // said once: the errors that follow find Enable off already
+            if (Interface == 1 && chkCID) {
+                setEnabled(false);
+                const bool arabic = host_.arabic();
+                host_.balloon(Say(arabic, "كاشف الرقم", "Caller ID"),
+                              Say(arabic, "توقف الموديم على %1 عن العمل (%2)، ولم يعد الخط مراقبا.",
+                                  "The modem on %1 stopped working (%2); the line is no longer watched.")
+                                  .arg(device, LossReason(hungUp, e, why, arabic)));
+            }
+            emit changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void CidModel::Timer1_Timer()
@@ -572,9 +581,10 @@ void CidModel::cmdCheckAll_Click()
     emit busyChanged(false);
     emit changed();
     const bool arabic = host_.arabic();
-    host_.report(QString(), Say(arabic, "لم يجد الاعداد التلقائي موديما يستجيب لأمر كاشف الرقم. بقي المخرج والأمر كما كانا.",
-                                "Auto Setup found no modem that answers a caller-ID command. "
-                                "The port and the command are left as they were."));
+    host_.report(QString(),
+                 Say(arabic, "لم يجد الاعداد التلقائي موديما يستجيب لأمر كاشف الرقم. بقي المخرج والأمر كما كانا.",
+                     "Auto Setup found no modem that answers a caller-ID command. "
+                     "The port and the command are left as they were."));
 }
 
 int CidModel::getModemName()
@@ -610,7 +620,8 @@ int CidModel::getModemName()
 void CidModel::InitTAPI()
 {
     tapi_ = std::make_unique<clsTAPI>(telephony_);
-    connect(tapi_.get(), &clsTAPI::CallerID, this, [this](const QString &name, const QString &number) { NewCall(number, name); });
+    connect(tapi_.get(), &clsTAPI::CallerID, this,
+            [this](const QString &name, const QString &number) { NewCall(number, name); });
     connect(tapi_.get(), &clsTAPI::Ringing, this, [this](qint32) { PlayRing(); });
     cboLineSel.clear();
     cboLineSelIndex = -1;
@@ -694,7 +705,8 @@ void CidModel::cmdConfigDlg_Click()
 
 void CidModel::cmdCheckTAPI_Click()
 {
-    const QString line = cboLineSelIndex >= 0 && cboLineSelIndex < cboLineSel.size() ? cboLineSel[cboLineSelIndex].name : QString();
+    const QString line =
+        cboLineSelIndex >= 0 && cboLineSelIndex < cboLineSel.size() ? cboLineSel[cboLineSelIndex].name : QString();
     ModemSetupAsk ask;
     ask.arabic = host_.arabic();
     ask.yesNo = [this](const QString &p) { return host_.askYesNo(p); };

@@ -69,7 +69,7 @@ public:
     int cmbCOM = 0;            // index of the chosen device
     QString cmbCID;            // the caller-ID command
     static const QStringList CidCommands;
-    int Interface = 0;         // 0 opTAPI, 1 opModem, 2 OpCAPI
+    int Interface = 0; // 0 opTAPI, 1 opModem, 2 OpCAPI
     struct LineItem {
         QString name;
         int line = 0;
@@ -89,7 +89,10 @@ public:
     QStringList AreaList;
     qint64 EntryID = -1;
 
-    QString comDevice() const { return cmbCOM >= 0 && cmbCOM < cmbCOMEntries.size() ? cmbCOMEntries[cmbCOM] : QString(); }
+    QString comDevice() const
+    {
+        return cmbCOM >= 0 && cmbCOM < cmbCOMEntries.size() ? cmbCOMEntries[cmbCOM] : QString();
+    }
     void setAreas(const QString &text); // txtAreas_Change
 
     // ---- lamps and the caller list ----
@@ -161,10 +164,10 @@ public:
     bool Delete(const std::function<bool()> &confirm, QString &error);
 
 signals:
-    void changed();          // settings, lamps or the list
-    void popUpRequested();   // a call with "PopUP Window" ticked
-    void responseReady();    // the modem test's answer
-    void busyChanged(bool);  // the hourglass of the automatic setup
+    void changed();         // settings, lamps or the list
+    void popUpRequested();  // a call with "PopUP Window" ticked
+    void responseReady();   // the modem test's answer
+    void busyChanged(bool); // the hourglass of the automatic setup
 
 private:
     void onReadyRead();

@@ -10,8 +10,9 @@ using namespace mRegistry;
 
 QString ModemClassKey(int platformId)
 {
-    return platformId == 1 ? QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\Class\\Modem")
-                           : QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E96D-E325-11CE-BFC1-08002BE10318}");
+    return platformId == 1
+        ? QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\Class\\Modem")
+        : QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E96D-E325-11CE-BFC1-08002BE10318}");
 }
 
 void SetResponse(const QString &keyPath, const QString &valueName, quint8 code)
@@ -55,11 +56,15 @@ void SetupModemCallerID(const QString &lineName, const QString &command, int pla
     }
     const QString enableKey = driverKey + QStringLiteral("\\EnableCallerID");
     const bool exists = KeyExists(HKEY_LOCAL_MACHINE, enableKey);
-    const QString prompt =
-        ask.arabic ? (exists ? QStringLiteral("تعريف تفعيل كاشف الرقم موجود، هل تريد تحديثه ؟ انتبه، يجب فحص امر تفعيل الموديم اولا ")
-                             : QStringLiteral("تعريف تفعيل كاشف الرقم غير موجود ، تصحيح التعريفات ؟ انتبه، يجب فحص امر تفعيل الموديم اولا "))
-                   : (exists ? QStringLiteral("The caller ID enable setting exists. Update it? Note: check the modem's enable command first.")
-                             : QStringLiteral("The caller ID enable setting is missing. Correct the settings? Note: check the modem's enable command first."));
+    const QString prompt = ask.arabic
+        ? (exists
+               ? QStringLiteral("تعريف تفعيل كاشف الرقم موجود، هل تريد تحديثه ؟ انتبه، يجب فحص امر تفعيل الموديم اولا ")
+               : QStringLiteral(
+                   "تعريف تفعيل كاشف الرقم غير موجود ، تصحيح التعريفات ؟ انتبه، يجب فحص امر تفعيل الموديم اولا "))
+        : (exists ? QStringLiteral(
+               "The caller ID enable setting exists. Update it? Note: check the modem's enable command first.")
+                  : QStringLiteral("The caller ID enable setting is missing. Correct the settings? Note: check the "
+                                   "modem's enable command first."));
     if (ask.yesNo && ask.yesNo(prompt)) {
         CreateKey(HKEY_LOCAL_MACHINE, enableKey);
         WriteValue(HKEY_LOCAL_MACHINE, enableKey, QStringLiteral("1"), command + QStringLiteral("<cr>"), REG_SZ);
@@ -67,7 +72,8 @@ void SetupModemCallerID(const QString &lineName, const QString &command, int pla
     if (platformId == 1) {
         WriteResponses(driverKey);
     } else {
-        const QString name = ReadValue(HKEY_LOCAL_MACHINE, driverKey, QStringLiteral("ResponsesKeyName"), QString()).toString();
+        const QString name =
+            ReadValue(HKEY_LOCAL_MACHINE, driverKey, QStringLiteral("ResponsesKeyName"), QString()).toString();
         WriteResponses(DeviceSpecificKey + u'\\' + name);
     }
 }

@@ -23,6 +23,7 @@ void WriteResponses(const QString &keyPath);
 void SetResponse(const QString &keyPath, const QString &valueName, quint8 code);
 
 QString ModemClassKey(int platformId);
-inline const QString DeviceSpecificKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Unimodem\\DeviceSpecific");
+inline const QString DeviceSpecificKey =
+    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Unimodem\\DeviceSpecific");
 
 } // namespace CallerId

@@ -6,15 +6,9 @@
 
 namespace CallerId {
 
-QString FixPhoneLen(const QString &text)
-{
-    return text.size() >= 20 ? text : QString(20 - text.size(), u' ') + text;
-}
+QString FixPhoneLen(const QString &text) { return text.size() >= 20 ? text : QString(20 - text.size(), u' ') + text; }
 
-QString DashNo(const QString &text)
-{
-    return text.size() == 7 ? text.left(3) + u'-' + text.right(4) : text;
-}
+QString DashNo(const QString &text) { return text.size() == 7 ? text.left(3) + u'-' + text.right(4) : text; }
 
 QString DispNo(const QString &PhoneNo, int PhoneInfo)
 {
@@ -49,10 +43,7 @@ QString ExtractAreaCodes(const QString &text)
     return codes.join(u',');
 }
 
-QStringList AreaListOf(const QString &txtAreas)
-{
-    return txtAreas.trimmed().split(u',');
-}
+QStringList AreaListOf(const QString &txtAreas) { return txtAreas.trimmed().split(u','); }
 
 QString GetModemField(const QString &label, const QString &text)
 {
@@ -88,10 +79,7 @@ QString NumberText(const QString &text)
     return digits.mid(z);
 }
 
-bool HasNumber(const QString &text)
-{
-    return !NumberText(text).isEmpty();
-}
+bool HasNumber(const QString &text) { return !NumberText(text).isEmpty(); }
 
 Normalised Normalise(const QString &received, const QString &ownCountry, const QString &ownArea)
 {

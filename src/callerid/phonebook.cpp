@@ -40,8 +40,8 @@ void PhoneBook::fail(const QString &text) const
 bool PhoneBook::Lookup(const QString &number, bool positiveOnly, PhoneEntry &out) const
 {
     QSqlQuery q(db_());
-    q.prepare(kColumns + QStringLiteral("PhoneNo = ?") + (positiveOnly ? QStringLiteral(" AND PhoneInfo > 0") : QString()) +
-              QStringLiteral(" ORDER BY ID"));
+    q.prepare(kColumns + QStringLiteral("PhoneNo = ?")
+              + (positiveOnly ? QStringLiteral(" AND PhoneInfo > 0") : QString()) + QStringLiteral(" ORDER BY ID"));
     q.addBindValue(number);
     if (!q.exec()) {
         fail(q.lastError().text());
@@ -71,7 +71,8 @@ QList<PhoneEntry> PhoneBook::Search(SearchMode mode, const QString &name, const 
         break;
     case SearchMode::Exact:
         where = QStringLiteral("(Name = ? OR %1 OR %1 OR %1)").arg(like);
-        params << name << n + QStringLiteral(" %") << QStringLiteral("% ") + n << QStringLiteral("% ") + n + QStringLiteral(" %");
+        params << name << n + QStringLiteral(" %") << QStringLiteral("% ") + n
+               << QStringLiteral("% ") + n + QStringLiteral(" %");
         break;
     case SearchMode::AllWords:
     case SearchMode::AnyWord: {
@@ -85,7 +86,8 @@ QList<PhoneEntry> PhoneBook::Search(SearchMode mode, const QString &name, const 
             parts << like;
             params << QStringLiteral("%");
         }
-        where = u'(' + parts.join(mode == SearchMode::AllWords ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
+        where =
+            u'(' + parts.join(mode == SearchMode::AllWords ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
         break;
     }
     case SearchMode::StartWord:

@@ -45,17 +45,11 @@ QSet<quintptr> &Living()
     return *s;
 }
 
-QString Ansi(const QByteArray &bytes)
-{
-    return Platform::fromAnsi(bytes);
-}
+QString Ansi(const QByteArray &bytes) { return Platform::fromAnsi(bytes); }
 
 } // namespace
 
-std::unique_ptr<TapiLibrary> NoTelephony()
-{
-    return std::make_unique<NoTelephonyLibrary>();
-}
+std::unique_ptr<TapiLibrary> NoTelephony() { return std::make_unique<NoTelephonyLibrary>(); }
 
 clsTAPI::clsTAPI(TapiLibrary &library, QObject *parent) : QObject(parent), lib_(library)
 {
@@ -89,10 +83,7 @@ qint32 clsTAPI::LastError()
     return e;
 }
 
-QString clsTAPI::ErrorString(qint32 errCode) const
-{
-    return modTAPI::LineErrorText(errCode);
-}
+QString clsTAPI::ErrorString(qint32 errCode) const { return modTAPI::LineErrorText(errCode); }
 
 bool clsTAPI::Create()
 {
@@ -137,10 +128,7 @@ bool clsTAPI::setCurrentLineID(qint32 line)
     return true;
 }
 
-qint32 clsTAPI::NegotiatedAPIVersion() const
-{
-    return currentLine_ < versions_.size() ? versions_[currentLine_] : 0;
-}
+qint32 clsTAPI::NegotiatedAPIVersion() const { return currentLine_ < versions_.size() ? versions_[currentLine_] : 0; }
 
 void clsTAPI::ReadDevCaps()
 {
@@ -361,23 +349,92 @@ void modTAPI::LineCallback(quintptr hDevice, qint32 dwMsg, quintptr dwCallbackIn
 QString modTAPI::LineErrorText(qint32 code)
 {
     static const char *const texts[] = {
-        "Allocated", "Bad Device ID", "Bearer Mode Unavail", nullptr, "Call UnAvail", "Completion Overrun",
-        "Conference Full", "Dial Billing", "Dial Dialtone", "Dial Prompt", "Dial Quiet", "Incompatible API Version",
-        "Incompatible Ext Version", "Ini File Corrupt", "In Use", "Invalid Address", "Invalid Address ID",
-        "Invalid Address Mode", "Invalid Address State", "Invalid App Handle", "Invalid App Name",
-        "Invalid Bearer Mode", "Invalid Call Completion Mode", "Invalid Call Handle", "Invalid Call Params",
-        "Invalid Call Privilege", "Invalid Call Select", "Invalid Call State", "Invalid Call State List",
-        "Invalid Card", "Invalid Completion ID", "Invalid Conf Call Handle", "Invalid Consult Call Handle",
-        "Invalid Country Code", "Invalid Device Class", "Invalid Device Handle", nullptr, "Invalid Digit List",
-        "Invalid Digit Mode", "Invalid Digits", "Invalid Ext Version", "Invalid Group ID", "Invalid Line Handle",
-        "Invalid Line State", "Invalid Location", "Invalid Media List", "Invalid Media Mode", "Invalid Message ID",
-        nullptr, "Invalid Param", "Invalid Park ID", "Invalid Park Mode", "Invalid Pointer", "Invalid Priv Select",
-        "Invalid Rate", "Invalid Request Mode", "Invalid Terminal ID", "Invalid Terminal Mode", "Invalid Time Out",
-        "Invalid Tone", "Invalid Tone List", "Invalid Tone Mode", "Invalid Transfer Mode", "Line Mapper Failed",
-        "No Conference", "No Device", "No Driver", "No Memory", "No Request", "Not Owner", "Not Registered",
-        "Operation Failed", "Operation Unavailable", "Rate Unavailable", "Resource Unavailable", "Request Overrun",
-        "Structure Too Small", "Target Not found", "Target Self", "Uninitialized", "UserUser Info Too Big",
-        "Re-init", "Address Blocked", "Billing Rejected", "Invalid Feature", "No Multiple Instance",
+        "Allocated",
+        "Bad Device ID",
+        "Bearer Mode Unavail",
+        nullptr,
+        "Call UnAvail",
+        "Completion Overrun",
+        "Conference Full",
+        "Dial Billing",
+        "Dial Dialtone",
+        "Dial Prompt",
+        "Dial Quiet",
+        "Incompatible API Version",
+        "Incompatible Ext Version",
+        "Ini File Corrupt",
+        "In Use",
+        "Invalid Address",
+        "Invalid Address ID",
+        "Invalid Address Mode",
+        "Invalid Address State",
+        "Invalid App Handle",
+        "Invalid App Name",
+        "Invalid Bearer Mode",
+        "Invalid Call Completion Mode",
+        "Invalid Call Handle",
+        "Invalid Call Params",
+        "Invalid Call Privilege",
+        "Invalid Call Select",
+        "Invalid Call State",
+        "Invalid Call State List",
+        "Invalid Card",
+        "Invalid Completion ID",
+        "Invalid Conf Call Handle",
+        "Invalid Consult Call Handle",
+        "Invalid Country Code",
+        "Invalid Device Class",
+        "Invalid Device Handle",
+        nullptr,
+        "Invalid Digit List",
+        "Invalid Digit Mode",
+        "Invalid Digits",
+        "Invalid Ext Version",
+        "Invalid Group ID",
+        "Invalid Line Handle",
+        "Invalid Line State",
+        "Invalid Location",
+        "Invalid Media List",
+        "Invalid Media Mode",
+        "Invalid Message ID",
+        nullptr,
+        "Invalid Param",
+        "Invalid Park ID",
+        "Invalid Park Mode",
+        "Invalid Pointer",
+        "Invalid Priv Select",
+        "Invalid Rate",
+        "Invalid Request Mode",
+        "Invalid Terminal ID",
+        "Invalid Terminal Mode",
+        "Invalid Time Out",
+        "Invalid Tone",
+        "Invalid Tone List",
+        "Invalid Tone Mode",
+        "Invalid Transfer Mode",
+        "Line Mapper Failed",
+        "No Conference",
+        "No Device",
+        "No Driver",
+        "No Memory",
+        "No Request",
+        "Not Owner",
+        "Not Registered",
+        "Operation Failed",
+        "Operation Unavailable",
+        "Rate Unavailable",
+        "Resource Unavailable",
+        "Request Overrun",
+        "Structure Too Small",
+        "Target Not found",
+        "Target Self",
+        "Uninitialized",
+        "UserUser Info Too Big",
+        "Re-init",
+        "Address Blocked",
+        "Billing Rejected",
+        "Invalid Feature",
+        "No Multiple Instance",
     };
     static_assert(sizeof texts / sizeof texts[0] == 0x56);
     const quint32 u = quint32(code);

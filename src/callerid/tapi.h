@@ -28,9 +28,8 @@ constexpr qint32 InvalParam = qint32(0x80000032u);
 // The capabilities of a line that the class copies.
 struct LineDevCaps {
     QByteArray LineName, ProviderInfo, SwitchInfo; // ANSI bytes as the record holds them
-    qint32 PermanentLineID = 0, StringFormat = 0, NumAddresses = 0, MaxRate = 0, BearerModes = 0,
-           AddressModes = 0, MediaModes = 0, GenerateToneMaxNumFreq = 0, GenerateToneModes = 0,
-           NumTerminals = 0, LineStates = 0;
+    qint32 PermanentLineID = 0, StringFormat = 0, NumAddresses = 0, MaxRate = 0, BearerModes = 0, AddressModes = 0,
+           MediaModes = 0, GenerateToneMaxNumFreq = 0, GenerateToneModes = 0, NumTerminals = 0, LineStates = 0;
 };
 
 // A call-information record: the caller-ID flags and the offsets and sizes of the caller's
@@ -107,8 +106,8 @@ public:
     qint32 NegotiatedAPIVersion() const;
 
     QString LineName, ProviderInfo, SwitchInfo;
-    qint32 PermanentLineID = 0, StringFormat = 0, numAddresses = 0, maxDataRate = 0, BearerModes = 0,
-           AddressModes = 0, mediamodes = 0, GenerateToneMaxNumFreq = 0, GenerateToneModes = 0, numTerminals = 0;
+    qint32 PermanentLineID = 0, StringFormat = 0, numAddresses = 0, maxDataRate = 0, BearerModes = 0, AddressModes = 0,
+           mediamodes = 0, GenerateToneMaxNumFreq = 0, GenerateToneModes = 0, numTerminals = 0;
     bool LineSupportsVoiceCalls() const;
 
     bool OpenLine(qint32 privileges, qint32 mediaModes);

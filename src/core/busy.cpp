@@ -15,15 +15,9 @@ int g_pointer = 0;
 std::array<int, 101> g_stack{}; // slots 1..100
 } // namespace
 
-void setPointerDisplay(PointerDisplay *display)
-{
-    g_display = display;
-}
+void setPointerDisplay(PointerDisplay *display) { g_display = display; }
 
-int MousePointer()
-{
-    return g_pointer;
-}
+int MousePointer() { return g_pointer; }
 
 void SetMousePointer(int code)
 {
@@ -33,7 +27,8 @@ void SetMousePointer(int code)
     } else if (!g_warned) {
         g_warned = true;
         qWarning("Common::SetMousePointer(%d): no pointer display is installed; the pointer "
-                 "is only counted", code);
+                 "is only counted",
+                 code);
     }
 }
 

@@ -35,15 +35,9 @@ int hexDigit(QChar c)
 }
 } // namespace
 
-bool IsOdd(int16_t value)
-{
-    return (value & 1) != 0;
-}
+bool IsOdd(int16_t value) { return (value & 1) != 0; }
 
-int16_t RotateRight8(int16_t value)
-{
-    return static_cast<int16_t>(value / 2 + (IsOdd(value) ? 128 : 0));
-}
+int16_t RotateRight8(int16_t value) { return static_cast<int16_t>(value / 2 + (IsOdd(value) ? 128 : 0)); }
 
 KeyState InitKey(const QString &key)
 {
@@ -56,8 +50,7 @@ KeyState InitKey(const QString &key)
         int c = static_cast<uint8_t>(ch);
         for (int pass = 0; pass < 8; ++pass) {
             for (int16_t &e : pad)
-                e = IsOdd(static_cast<int16_t>(c)) ? RotateRight8(e)
-                                                   : static_cast<int16_t>((e + c) % 256);
+                e = IsOdd(static_cast<int16_t>(c)) ? RotateRight8(e) : static_cast<int16_t>((e + c) % 256);
             c /= 2;
         }
     }
@@ -116,8 +109,8 @@ QString DecryptString(const QString &cipher, const QString &key)
 
 QString LocationKey()
 {
-    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
-                                QStringLiteral("LocationKey"), DefaultLocationKey);
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("LocationKey"),
+                                DefaultLocationKey);
 }
 
 } // namespace Security

@@ -20,11 +20,11 @@ QString LocationKey();
 inline const QString DefaultLocationKey = QStringLiteral("Qv7#Dz2k");
 
 // The steps below are used by the two calls above; they are open for tests.
-using KeyState = std::array<int16_t, 10>;         // the pad one call carries from start to end
-KeyState InitKey(const QString &key);             // the key state of a key text
+using KeyState = std::array<int16_t, 10>; // the pad one call carries from start to end
+KeyState InitKey(const QString &key);     // the key state of a key text
 void DecodePair(const QString &pair, const KeyState &pad, QString &plain);
 bool IsOdd(int16_t value);
-int16_t RotateRight8(int16_t value);              // 0..255 rotated right by one bit in 8 bits
+int16_t RotateRight8(int16_t value); // 0..255 rotated right by one bit in 8 bits
 // The built-in starting values of the key state (the pad of an empty key).
 extern const uint8_t BuiltInTable[10];
 

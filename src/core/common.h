@@ -10,10 +10,10 @@
 
 namespace Common {
 
-inline bool AlwaysOnTop = false;    // the main window stays above the others
-inline bool RTLSupported = false;   // the platform mirrors right-to-left controls by itself
-inline QDateTime LastMirrorCheck;   // time of the last mirror-site check
-inline int IsSQLServer = 0;         // 1: the main database is the "SQL Server" file set
+inline bool AlwaysOnTop = false;  // the main window stays above the others
+inline bool RTLSupported = false; // the platform mirrors right-to-left controls by itself
+inline QDateTime LastMirrorCheck; // time of the last mirror-site check
+inline int IsSQLServer = 0;       // 1: the main database is the "SQL Server" file set
 inline std::array<QString, 10> MirrorSites;
 
 // The program's version as the windows show it.

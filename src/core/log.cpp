@@ -20,15 +20,9 @@ DebugLog *g_log = nullptr;
 DebugLog::DebugLog(const ProgramState &switches) : switches_(switches), before_(g_log) { g_log = this; }
 DebugLog::~DebugLog() { g_log = before_; }
 
-void DebugLog::setStatusSink(std::function<void(const QString &)> sink)
-{
-    statusSink_ = std::move(sink);
-}
+void DebugLog::setStatusSink(std::function<void(const QString &)> sink) { statusSink_ = std::move(sink); }
 
-QString logFilePath()
-{
-    return Platform::Paths::inProgram(QStringLiteral("Debug.txt"));
-}
+QString logFilePath() { return Platform::Paths::inProgram(QStringLiteral("Debug.txt")); }
 
 void WriteLog(const QString &text)
 {
@@ -36,8 +30,8 @@ void WriteLog(const QString &text)
     if (!log || !log->switches_.LoggingOn)
         return;
     // opened and closed for every line, so the log is whole up to a crash
-    const QString line = Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "))
-                         + text + QStringLiteral("\r\n");
+    const QString line =
+        Platform::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss ")) + text + QStringLiteral("\r\n");
     // and no event loop: a log line is written from everywhere, a device's error handler and
     // a wait's own steps included, so letting events run here would run them inside whatever
     // is logging, the handler that logs the device's next error included

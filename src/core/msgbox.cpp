@@ -21,12 +21,12 @@ int DefaultMsgBoxAnswer(int style)
     const int buttons = style & 0x0F;
     const int def = (style & 0x300) >> 8; // 0 first, 1 second, 2 third button
     static const int sets[6][3] = {
-        {1, 1, 1},  // OK
-        {1, 2, 2},  // OK Cancel
-        {3, 4, 5},  // Abort Retry Ignore
-        {6, 7, 2},  // Yes No Cancel
-        {6, 7, 7},  // Yes No
-        {4, 2, 2},  // Retry Cancel
+        {1, 1, 1}, // OK
+        {1, 2, 2}, // OK Cancel
+        {3, 4, 5}, // Abort Retry Ignore
+        {6, 7, 2}, // Yes No Cancel
+        {6, 7, 7}, // Yes No
+        {4, 2, 2}, // Retry Cancel
     };
     if (buttons > 5)
         return 1;
@@ -62,7 +62,8 @@ QString DatabaseWriteFailure(const QString &detail, bool arabic)
 {
     const QString said = arabic ? QStringLiteral("لم يُحفظ التغيير: تعذّرت الكتابة في قاعدة البيانات")
                                 : QStringLiteral("The change was not saved: the database could not be written");
-    return detail.trimmed().isEmpty() ? said + u'.' : said + QStringLiteral(" (") + detail.trimmed() + QStringLiteral(").");
+    return detail.trimmed().isEmpty() ? said + u'.'
+                                      : said + QStringLiteral(" (") + detail.trimmed() + QStringLiteral(").");
 }
 
 MsgBoxes::MsgBoxes() : before_(g_boxes) { g_boxes = this; }

@@ -18,13 +18,9 @@
 
 #include <cstdio>
 
-
 namespace Common {
 
-bool IsTraceCommandLine(const QStringList &args)
-{
-    return args.join(u' ').toUpper() == QLatin1String("TRACE");
-}
+bool IsTraceCommandLine(const QStringList &args) { return args.join(u' ').toUpper() == QLatin1String("TRACE"); }
 
 bool CrashFlagAsksTrace(const QString &value)
 {
@@ -55,9 +51,9 @@ StartResult Main(const QStringList &args, StartupHost &host)
     const QString notes = Platform::Paths::unfinishedSavesFolder();
     Platform::removeUnfinishedSaves(notes);
     const QString noNotes = Platform::setUnfinishedSavesFolder(notes);
-    Platform::removeLeftoverTemporaries(Platform::Paths::programFolder(),
-                                        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l"),
-                                         QStringLiteral("Times.xls")});
+    Platform::removeLeftoverTemporaries(
+        Platform::Paths::programFolder(),
+        {QStringLiteral("Rovuzu.ini"), QStringLiteral("qlist.m3l"), QStringLiteral("Times.xls")});
     Platform::removeLeftoverTemporaries(Platform::Paths::userStoreFolder(),
                                         {QStringLiteral("*.ini"), QStringLiteral("secrets")});
     // a download that a crash cut short left its ".part" file; nothing downloads yet
@@ -69,8 +65,8 @@ StartResult Main(const QStringList &args, StartupHost &host)
     const QStringList desktops = {program + QStringLiteral("/.local/share/applications"),
                                   program + QStringLiteral("/.local/share/icons"),
                                   program + QStringLiteral("/.config/autostart")};
-    const int tightened = Platform::makePrivate(program, desktops)
-                        + Platform::makePrivate(Platform::Paths::userStoreFolder(), desktops);
+    const int tightened =
+        Platform::makePrivate(program, desktops) + Platform::makePrivate(Platform::Paths::userStoreFolder(), desktops);
     // a file that cannot be saved is told in the interface language, once until it saves again
     // (on the error stream too: a box on a desktop nobody looks at, or on none, is not seen)
     Platform::setWriteFailureSink([](const QString &path, const QString &reason) {
@@ -80,12 +76,14 @@ StartResult Main(const QStringList &args, StartupHost &host)
     });
     if (!noNotes.isEmpty())
         Platform::reportWriteFailure(notes, noNotes);
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"), QStringLiteral("1"));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FirstTime"),
+                          QStringLiteral("1"));
     state.LoggingOn = QFileInfo::exists(Platform::Paths::inProgram(QStringLiteral("Debug.txt")));
     AlwaysOnTop = false;
     WriteLog(QStringLiteral("Starting"));
     if (tightened > 0) {
-        const QString line = QStringLiteral("Made the program's folders private (owner only): %1 modes changed").arg(tightened);
+        const QString line =
+            QStringLiteral("Made the program's folders private (owner only): %1 modes changed").arg(tightened);
         WriteLog(line);
         std::fprintf(stderr, "rovuzu: %s\n", qPrintable(line));
     }

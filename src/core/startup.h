@@ -17,11 +17,11 @@ public:
     // The program's state, which the start-up resets; it outlives the run. The log in use
     // (DebugLog) obeys its switches: the caller makes it over this state before the start.
     virtual ProgramState &programState() = 0;
-    virtual void loadStartupWindow() = 0;    // shows or hides frmStartup by TraceMode
+    virtual void loadStartupWindow() = 0; // shows or hides frmStartup by TraceMode
     // frmMain's load: the real start-up. False: a fatal step ended it (already reported).
     virtual bool loadMainWindow() = 0;
     virtual void unloadStartupWindow() = 0;
-    virtual void checkTip() = 0;             // tip of the day
+    virtual void checkTip() = 0; // tip of the day
 };
 
 // Failed: the main window's load ended the start; the crash flag stays "1", "Started" is not

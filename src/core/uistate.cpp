@@ -19,35 +19,20 @@ std::function<InterfaceChoices()> g_source;
 MainWindowLink *g_link = nullptr;
 } // namespace
 
-InterfaceChoices CurrentInterface()
-{
-    return g_source ? g_source() : InterfaceChoices{};
-}
+InterfaceChoices CurrentInterface() { return g_source ? g_source() : InterfaceChoices{}; }
 
-void setInterfaceSource(std::function<InterfaceChoices()> source)
-{
-    g_source = std::move(source);
-}
+void setInterfaceSource(std::function<InterfaceChoices()> source) { g_source = std::move(source); }
 
 void setInterface(const InterfaceChoices &choices)
 {
     g_source = [choices] { return choices; };
 }
 
-void install(MainWindowLink *link)
-{
-    g_link = link;
-}
+void install(MainWindowLink *link) { g_link = link; }
 
-MainWindowLink *mainWindowLink()
-{
-    return g_link;
-}
+MainWindowLink *mainWindowLink() { return g_link; }
 
-MainWindowLink &requireMainWindowLink()
-{
-    return RequiredSeam(g_link, "Common", "main window link");
-}
+MainWindowLink &requireMainWindowLink() { return RequiredSeam(g_link, "Common", "main window link"); }
 
 void setHideTimer(Platform::HubTimer *timer, const ProgramState *state)
 {

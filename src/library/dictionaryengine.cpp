@@ -24,10 +24,7 @@ void replaceWhile(QString &t, const QString &from, const QString &to)
         t.replace(from, to);
 }
 
-QChar foldAscii(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
-}
+QChar foldAscii(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
 
 bool likeAt(const QString &t, qsizetype ti, const QString &p, qsizetype pi)
 {
@@ -127,11 +124,24 @@ QString PlainTerm(const QString &text)
         if ((u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640 || (u >= 0x0610 && u <= 0x061A))
             continue;
         switch (u) {
-        case 0x0622: case 0x0623: case 0x0625: case 0x0671: out += QChar(0x0627); break;
-        case 0x0624: out += QChar(0x0648); break;
-        case 0x0626: case 0x0649: out += QChar(0x064A); break;
-        case 0x0629: out += QChar(0x0647); break;
-        default: out += c;
+        case 0x0622:
+        case 0x0623:
+        case 0x0625:
+        case 0x0671:
+            out += QChar(0x0627);
+            break;
+        case 0x0624:
+            out += QChar(0x0648);
+            break;
+        case 0x0626:
+        case 0x0649:
+            out += QChar(0x064A);
+            break;
+        case 0x0629:
+            out += QChar(0x0647);
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -139,13 +149,14 @@ QString PlainTerm(const QString &text)
 
 QStringList DictionaryIndexes()
 {
-    return {QStringLiteral("CREATE TABLE IF NOT EXISTS ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, "
-                           "ptr REAL NOT NULL, Word TEXT, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, "
-                           "txtEng TEXT, ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
-            QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairSizes (Pair TEXT NOT NULL PRIMARY KEY, "
-                           "Words INTEGER NOT NULL) WITHOUT ROWID")};
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, "
+                       "ptr REAL NOT NULL, Word TEXT, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS EnglishByWordNoCase ON EnglishWords (txtEng COLLATE NOCASE, ptr)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, "
+                       "txtEng TEXT, ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS EnglishPairSizes (Pair TEXT NOT NULL PRIMARY KEY, "
+                       "Words INTEGER NOT NULL) WITHOUT ROWID")};
 }
 
 QStringList EnglishPairs(const QString &text)
@@ -184,10 +195,7 @@ int BinarySearch(const QStringList &list, const QString &word)
     return result;
 }
 
-bool Like(const QString &text, const QString &pattern)
-{
-    return likeAt(text, 0, pattern, 0);
-}
+bool Like(const QString &text, const QString &pattern) { return likeAt(text, 0, pattern, 0); }
 
 QString NormaliseTerm(const QString &text)
 {
@@ -218,9 +226,10 @@ QByteArray MeaningPage(const QString &text)
 {
     QString body = text.toHtmlEscaped();
     body.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("</p><p>"));
-    const QString page = QStringLiteral("<html><head>\r\n"
-                                        "<META http-equiv=Content-Type content=text/html; charset=windows-1256>"
-                                        "</head><body bgcolor=#FEF4EB dir=rtl><font name=Tahoma color=blue size=4><p>\r\n")
+    const QString page =
+        QStringLiteral("<html><head>\r\n"
+                       "<META http-equiv=Content-Type content=text/html; charset=windows-1256>"
+                       "</head><body bgcolor=#FEF4EB dir=rtl><font name=Tahoma color=blue size=4><p>\r\n")
         + body + QStringLiteral("\r\n</p></font></body></html>\r\n");
     return Platform::toAnsi(page);
 }
@@ -241,15 +250,25 @@ QString OnlineLookupUrl(const QString &host, const QString &term, int code)
 
 QList<QPair<QString, int>> OnlineLanguages()
 {
-    return {{QStringLiteral("All translations"), -1}, {QStringLiteral("Arabic"), 15},
-            {QStringLiteral("Chinese"), 9}, {QStringLiteral("Chinese (S)"), 10},
-            {QStringLiteral("Dutch"), 4}, {QStringLiteral("English"), 0},
-            {QStringLiteral("Esperanto"), 17}, {QStringLiteral("French"), 1},
-            {QStringLiteral("German"), 6}, {QStringLiteral("Greek"), 11},
-            {QStringLiteral("Hebrew"), 14}, {QStringLiteral("Italian"), 2},
-            {QStringLiteral("Japanese"), 8}, {QStringLiteral("Korean"), 12},
-            {QStringLiteral("Portuguese"), 5}, {QStringLiteral("Russian"), 7},
-            {QStringLiteral("Spanish"), 3}, {QStringLiteral("Thai"), 16}, {QStringLiteral("Turkish"), 13}};
+    return {{QStringLiteral("All translations"), -1},
+            {QStringLiteral("Arabic"), 15},
+            {QStringLiteral("Chinese"), 9},
+            {QStringLiteral("Chinese (S)"), 10},
+            {QStringLiteral("Dutch"), 4},
+            {QStringLiteral("English"), 0},
+            {QStringLiteral("Esperanto"), 17},
+            {QStringLiteral("French"), 1},
+            {QStringLiteral("German"), 6},
+            {QStringLiteral("Greek"), 11},
+            {QStringLiteral("Hebrew"), 14},
+            {QStringLiteral("Italian"), 2},
+            {QStringLiteral("Japanese"), 8},
+            {QStringLiteral("Korean"), 12},
+            {QStringLiteral("Portuguese"), 5},
+            {QStringLiteral("Russian"), 7},
+            {QStringLiteral("Spanish"), 3},
+            {QStringLiteral("Thai"), 16},
+            {QStringLiteral("Turkish"), 13}};
 }
 
 // --- the engine ---------------------------------------------------------------------------------
@@ -260,23 +279,17 @@ DictionaryEngine::DictionaryEngine(QSqlDatabase stories, QSqlDatabase books)
     if (storiesOpen()) {
         QSqlQuery q(stories_);
         arabicParts_ = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ArabicParts'")) && q.next();
-        partsShown_ = arabicParts_ && q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('ArabicParts') WHERE name = 'Word'"))
-                      && q.next();
+        partsShown_ = arabicParts_
+            && q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('ArabicParts') WHERE name = 'Word'")) && q.next();
         englishPairs_ = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                               "AND name IN ('EnglishPairs', 'EnglishPairSizes')"))
-                        && q.next() && q.value(0).toInt() == 2;
+            && q.next() && q.value(0).toInt() == 2;
     }
 }
 
-bool DictionaryEngine::storiesOpen() const
-{
-    return stories_.isValid() && stories_.isOpen();
-}
+bool DictionaryEngine::storiesOpen() const { return stories_.isValid() && stories_.isOpen(); }
 
-bool DictionaryEngine::booksOpen() const
-{
-    return books_.isValid() && books_.isOpen();
-}
+bool DictionaryEngine::booksOpen() const { return books_.isValid() && books_.isOpen(); }
 
 QList<DictionaryBook> DictionaryEngine::dictionaryBooks() const
 {
@@ -325,9 +338,9 @@ bool DictionaryEngine::matches(const QString &text) const
     case EnglishToArabic:
         return free_ ? text.contains(curWord_, Qt::CaseInsensitive) : text.startsWith(curWord_, Qt::CaseInsensitive);
     default:
-        return free_ ? text.contains(curWord_, Qt::CaseInsensitive)
-                     : text.startsWith(curWord_, Qt::CaseInsensitive)
-                || text.startsWith(u'-' + curWord_, Qt::CaseInsensitive);
+        return free_
+            ? text.contains(curWord_, Qt::CaseInsensitive)
+            : text.startsWith(curWord_, Qt::CaseInsensitive) || text.startsWith(u'-' + curWord_, Qt::CaseInsensitive);
     }
 }
 
@@ -351,8 +364,8 @@ bool DictionaryEngine::readStraight(const QString &sql, const QVariantList &para
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
         Row r;
-        r.text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                                   sqlite3_column_bytes(st, 0));
+        r.text =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
         double link = sqlite3_column_double(st, 1);
         r.key = CommonMethods::DecodeLink(link, sqlite3_column_int(st, 2));
         if (sqlite3_column_count(st) > 3 && sqlite3_column_type(st, 3) == SQLITE_TEXT)
@@ -378,8 +391,9 @@ void DictionaryEngine::runQuery()
         // The table of the entries' words gives the words that begin with the term and their
         // rows by a range of its index, without reading or cutting any other row: the same
         // words, in the same rows, as a row that contains the term cut into its words.
-        sql = partsShown_ ? QStringLiteral("SELECT Part, ptr, ID, Word FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID")
-                          : QStringLiteral("SELECT Part, ptr, ID FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID");
+        sql = partsShown_
+            ? QStringLiteral("SELECT Part, ptr, ID, Word FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID")
+            : QStringLiteral("SELECT Part, ptr, ID FROM ArabicParts WHERE Part >= ? AND Part < ? ORDER BY ID");
         params << plainWord_ << rangeEnd(plainWord_);
     } else if (index_ == ArabicToEnglish) {
         sql = QStringLiteral("SELECT txtAra, ptr, ID FROM ArabicWords WHERE txtAra LIKE ? ESCAPE '\\' ORDER BY ID");
@@ -478,8 +492,9 @@ void DictionaryEngine::addUserWord(QList<Found> &found, QHash<QString, qsizetype
 {
     QSqlQuery q(stories_);
     const bool arabic = index_ == ArabicToEnglish;
-    q.prepare(arabic ? QStringLiteral("SELECT ArabicWord, ID FROM UserDic WHERE ArabicWord LIKE ? ESCAPE '\\' LIMIT 1")
-                     : QStringLiteral("SELECT EnglishWord, ID FROM UserDic WHERE EnglishWord LIKE ? ESCAPE '\\' LIMIT 1"));
+    q.prepare(arabic
+                  ? QStringLiteral("SELECT ArabicWord, ID FROM UserDic WHERE ArabicWord LIKE ? ESCAPE '\\' LIMIT 1")
+                  : QStringLiteral("SELECT EnglishWord, ID FROM UserDic WHERE EnglishWord LIKE ? ESCAPE '\\' LIMIT 1"));
     q.addBindValue(QString(u'%' + likeEscaped(curWord_) + u'%'));
     if (q.exec() && q.next())
         addResultWord(found, at, q.value(0).toString(), -q.value(1).toInt());

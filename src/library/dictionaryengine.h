@@ -127,11 +127,11 @@ private:
     int index_ = EnglishToArabic;
     int bookNo_ = 0;
     bool free_ = false;
-    bool arabicParts_ = false; // the shipped table of the Arabic entries' words
-    bool partsShown_ = false;  // that table keeps each word as written beside its folded form
+    bool arabicParts_ = false;  // the shipped table of the Arabic entries' words
+    bool partsShown_ = false;   // that table keeps each word as written beside its folded form
     bool englishPairs_ = false; // the shipped tables of the English words' letter pairs
     QString curWord_, queryWord_;
-    QString plainWord_; // curWord_ as the built-in Arabic words are stored
+    QString plainWord_;   // curWord_ as the built-in Arabic words are stored
     QList<Row> lastRows_; // the whole result of the last query, filtered by narrowing
     QStringList words_, keys_;
     int queries_ = 0;

@@ -10,10 +10,15 @@ const QList<Category> &Categories()
 {
     static const QList<Category> c = [] {
         QList<Category> l{{QStringLiteral("جميع الكتب"), -1, 0, 9999}};
-        const QStringList names{QStringLiteral("كتب الحديث"), QStringLiteral("كتب تفسير الحديث"),
-                                QStringLiteral("كتب تفسير القرآن"), QStringLiteral("كتب الفقه"),
-                                QStringLiteral("كتب العقيدة"), QStringLiteral("تفسير الاحلام"),
-                                QStringLiteral("اذكار وامثال"), QStringLiteral("سيرة"), QStringLiteral("لغة"),
+        const QStringList names{QStringLiteral("كتب الحديث"),
+                                QStringLiteral("كتب تفسير الحديث"),
+                                QStringLiteral("كتب تفسير القرآن"),
+                                QStringLiteral("كتب الفقه"),
+                                QStringLiteral("كتب العقيدة"),
+                                QStringLiteral("تفسير الاحلام"),
+                                QStringLiteral("اذكار وامثال"),
+                                QStringLiteral("سيرة"),
+                                QStringLiteral("لغة"),
                                 QStringLiteral("متفرقات")};
         for (int d = 0; d < names.size(); ++d)
             l.append({names[d], d, d * 100, d * 100 + 99});
@@ -24,7 +29,7 @@ const QList<Category> &Categories()
 
 QStringList SearchModeCaptions()
 {
-    return {QStringLiteral("بحث عادي"), QStringLiteral("بحث مطابق"), QStringLiteral("بحث جميع الكلمات"),
+    return {QStringLiteral("بحث عادي"),          QStringLiteral("بحث مطابق"),  QStringLiteral("بحث جميع الكلمات"),
             QStringLiteral("بحث اي من الكلمات"), QStringLiteral("بداية كلمة"), QStringLiteral("نهاية كلمة")};
 }
 
@@ -39,8 +44,9 @@ Condition TextCondition(int mode, const QString &text)
     switch (mode) {
     case 1:
         c.params << t;
-        c.sql = QStringLiteral("(Hadeeth = ? OR ") + like(t + QStringLiteral(" %")) + QStringLiteral(" OR ") + like(QStringLiteral("% ") + t)
-            + QStringLiteral(" OR ") + like(QStringLiteral("% ") + t + QStringLiteral(" %")) + u')';
+        c.sql = QStringLiteral("(Hadeeth = ? OR ") + like(t + QStringLiteral(" %")) + QStringLiteral(" OR ")
+            + like(QStringLiteral("% ") + t) + QStringLiteral(" OR ")
+            + like(QStringLiteral("% ") + t + QStringLiteral(" %")) + u')';
         break;
     case 2:
     case 3: {
@@ -129,9 +135,10 @@ QString HadeethPageText(const QString &shownText, const PageHeadings *headings, 
         MarkString(text, w);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     text.replace(u'\n', QStringLiteral("<br>"));
-    QStringList lines{QStringLiteral("<html>"), QStringLiteral("<Head>"),
-                      QStringLiteral("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1256\">"),
-                      QStringLiteral("</Head>"), QStringLiteral("<body bgcolor=#FEF4EB>")};
+    QStringList lines{
+        QStringLiteral("<html>"), QStringLiteral("<Head>"),
+        QStringLiteral("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1256\">"),
+        QStringLiteral("</Head>"), QStringLiteral("<body bgcolor=#FEF4EB>")};
     if (headings) {
         lines << QStringLiteral("<center><font color=green size=6>");
         QStringList caps{headings->book, headings->author};
@@ -174,10 +181,7 @@ QStringList PrintLines(const QString &paragraph)
 
 BooksLibrary::BooksLibrary(QSqlDatabase books) : db_(std::move(books)) {}
 
-bool BooksLibrary::isOpen() const
-{
-    return db_.isValid() && db_.isOpen();
-}
+bool BooksLibrary::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
 namespace {
 QString oneLine(QString s)
@@ -271,8 +275,8 @@ QList<Hit> BooksLibrary::unitsOfTitle(int titleId) const
     return out;
 }
 
-QList<Hit> BooksLibrary::search(int mode, const QString &text, const QList<int> &tickedBooks, bool allTicked,
-                                int first, int last, bool *ok) const
+QList<Hit> BooksLibrary::search(int mode, const QString &text, const QList<int> &tickedBooks, bool allTicked, int first,
+                                int last, bool *ok) const
 {
     QList<Hit> out;
     if (ok)
@@ -342,8 +346,8 @@ QStringList BooksLibrary::headingPath(qint32 key) const
     q.addBindValue(KeyUnit(key));
     if (!q.exec() || !q.next())
         return labels;
-    const int book = q.value(0).toInt(), vol = q.value(1).toInt(), ktb = q.value(2).toInt(),
-              bab = q.value(3).toInt(), subbab = q.value(4).toInt();
+    const int book = q.value(0).toInt(), vol = q.value(1).toInt(), ktb = q.value(2).toInt(), bab = q.value(3).toInt(),
+              subbab = q.value(4).toInt();
     const QString own = oneLine(q.value(5).toString());
     if (q.next())
         return labels; // not one heading

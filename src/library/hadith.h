@@ -70,8 +70,8 @@ public:
 
     // Searches; bookNos empty with every book ticked means the whole range. ok false when the
     // statement failed.
-    QList<Hit> search(int mode, const QString &text, const QList<int> &tickedBooks, bool allTicked,
-                      int first, int last, bool *ok = nullptr) const;
+    QList<Hit> search(int mode, const QString &text, const QList<int> &tickedBooks, bool allTicked, int first, int last,
+                      bool *ok = nullptr) const;
 
     // The shown text of a unit (vowelled when stored so), "$" and apostrophes removed, trimmed.
     QString unitText(qint32 key, bool *found = nullptr) const;

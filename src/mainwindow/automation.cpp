@@ -32,21 +32,15 @@ QString LocalTimesText(ProgramLink &program)
 {
     const std::array<QString, 6> lT = program.lT();
     const QString qibla = program.QiblaD();
-    return QStringList {lT[0], lT[5], lT[1], lT[2], lT[3], lT[4]}.join(QLatin1Char(','))
-        + QStringLiteral(",Qibla=") + qibla;
+    return QStringList{lT[0], lT[5], lT[1], lT[2], lT[3], lT[4]}.join(QLatin1Char(',')) + QStringLiteral(",Qibla=")
+        + qibla;
 }
 
 } // namespace Automation
 
-void Times::Class_Initialize()
-{
-    state_.StartedByCOM = true;
-}
+void Times::Class_Initialize() { state_.StartedByCOM = true; }
 
-bool Times::isStarted() const
-{
-    return state_.ProgramReady;
-}
+bool Times::isStarted() const { return state_.ProgramReady; }
 
 QString Times::getTimes(const QString &Country, const QString &City, const QDate &dt)
 {
@@ -67,7 +61,7 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     const struct Ends {
         TimetableData &data;
         ~Ends() { data.ListingEnds(); }
-    } ends {frmList->data()};
+    } ends{frmList->data()};
 
     // A month a client had before is answered again while the database, the settings the list
     // reads and the Isha delay are as they were then.
@@ -75,7 +69,7 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     const QString version = frmList->data().DataVersion();
     const QString state = version.isEmpty() ? QString()
                                             : version + u'|' + QString::number(settings.OpDB) + u'|'
-                                                  + QString::number(settings.OpArabic) + u'|' + settings.txtIshaDelay;
+            + QString::number(settings.OpArabic) + u'|' + settings.txtIshaDelay;
     if (state != listedState_) { // whatever was kept was listed from something else
         listed_.clear();
         listedOrder_.clear();
@@ -83,8 +77,8 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     }
     const auto answer = [&](const ListedMonth &m) {
         const TimetableRow &row = m.rows[dt.day() - 1];
-        return QStringList {row.SubItems[6], row.SubItems[5], row.SubItems[4], row.SubItems[3], row.SubItems[2],
-                            row.SubItems[1]}
+        return QStringList{row.SubItems[6], row.SubItems[5], row.SubItems[4],
+                           row.SubItems[3], row.SubItems[2], row.SubItems[1]}
                    .join(QLatin1Char(','))
             + QStringLiteral(",Qibla=") + m.bearing;
     };
@@ -104,9 +98,9 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     QString bearing;
     const Common::CityParams c = Common::ReadCity(frmList->frm1);
     if (c.unreadable.isEmpty()) {
-        const std::array<qint16, 8> here {c.lonDeg, c.lonMin, c.lonSec, c.lonWest,
-                                          c.latDeg, c.latMin, c.latSec, c.latSouth};
-        const std::array<qint16, 8> makkah {39, 49, 0, 0, 21, 26, 0, 0};
+        const std::array<qint16, 8> here{c.lonDeg, c.lonMin, c.lonSec, c.lonWest,
+                                         c.latDeg, c.latMin, c.latSec, c.latSouth};
+        const std::array<qint16, 8> makkah{39, 49, 0, 0, 21, 26, 0, 0};
         QString letters;
         const float angle = frmList->data().CalcAngle(here, makkah, letters);
         bearing = Automation::QiblaText(angle, letters);
@@ -121,7 +115,7 @@ QString Times::getTimes(const QString &Country, const QString &City, const QDate
     frmList->forceGregorian = wasGregorian;
     if (!listed || dt.day() > frmList->pList.size())
         return unknown;
-    ListedMonth month {bearing, frmList->pList};
+    ListedMonth month{bearing, frmList->pList};
     // the state after the listing: a listing that wrote nothing leaves it as it was
     if (!state.isEmpty() && frmList->data().DataVersion() == version) {
         if (listedOrder_.size() >= KeptMonths)

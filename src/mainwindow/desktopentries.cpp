@@ -12,11 +12,20 @@ QString DesktopValue(const QString &value)
     QString out;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -42,8 +51,8 @@ QString DesktopExecArg(const QString &arg)
     return DesktopValue(a);
 }
 
-QString DesktopEntry(const QString &name, const QString &comment, const QStringList &command,
-                     const QString &icon, bool autostart)
+QString DesktopEntry(const QString &name, const QString &comment, const QStringList &command, const QString &icon,
+                     bool autostart)
 {
     QStringList exec;
     for (const QString &a : command)
@@ -91,9 +100,11 @@ bool FixShortcuts(const DesktopFolders &folders, const QString &executable, cons
     const QString comment = QStringLiteral("Prayer times");
     bool ok = saveWhole(folders.dataHome + QStringLiteral("/icons/hicolor/48x48/apps/rovuzu.png"), iconPng);
     ok = saveWhole(folders.dataHome + QStringLiteral("/applications/") + DesktopFileName,
-                   DesktopEntry(name, comment, {executable}, QStringLiteral("rovuzu"), false).toUtf8()) && ok;
+                   DesktopEntry(name, comment, {executable}, QStringLiteral("rovuzu"), false).toUtf8())
+        && ok;
     ok = saveWhole(folders.configHome + QStringLiteral("/autostart/") + DesktopFileName,
-                   DesktopEntry(name, comment, {executable}, QStringLiteral("rovuzu"), true).toUtf8()) && ok;
+                   DesktopEntry(name, comment, {executable}, QStringLiteral("rovuzu"), true).toUtf8())
+        && ok;
     return ok;
 }
 

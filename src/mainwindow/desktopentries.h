@@ -13,8 +13,8 @@ QString DesktopValue(const QString &value);
 // escapes, then escaped as a string value.
 QString DesktopExecArg(const QString &arg);
 // The entry of the program: name, its start command, icon name; autostart adds its key.
-QString DesktopEntry(const QString &name, const QString &comment, const QStringList &command,
-                     const QString &icon, bool autostart);
+QString DesktopEntry(const QString &name, const QString &comment, const QStringList &command, const QString &icon,
+                     bool autostart);
 
 // Where this user's desktop finds entries: the data home (applications, icons) and the config
 // home (autostart). A program folder of its own ($ROVUZU_HOME: tests, portable use) keeps them

@@ -27,9 +27,12 @@ Sequence::Sequence(Common::ProgramState &state) : state_(state)
     using S = StepId;
 
     silent(S::ProgramNotReady, 2);
-    steps_.last().run = [&state] { state.ProgramReady = false; return true; };
-    silent(S::OperatingSystem, 3);              // operating system and identity
-    silent(S::MachineName, 4);                  // machine name, mailslot prefix
+    steps_.last().run = [&state] {
+        state.ProgramReady = false;
+        return true;
+    };
+    silent(S::OperatingSystem, 3); // operating system and identity
+    silent(S::MachineName, 4);     // machine name, mailslot prefix
     logged(S::CopyFont, 5, "Copy Font");
     status(S::InitVars, 6, "Init Vars");
     steps_.last().run = [&state] {
@@ -38,22 +41,25 @@ Sequence::Sequence(Common::ProgramState &state) : state_(state)
         state.NoCityPrompts = true;
         return true;
     };
-    silent(S::VersionAndPath, 7);               // version and path in the settings store
-    silent(S::IqamaDelays, 8);                  // iqama delays
+    silent(S::VersionAndPath, 7); // version and path in the settings store
+    silent(S::IqamaDelays, 8);    // iqama delays
     logged(S::IslamicEvents, 9, "Islamic Events");
-    steps_.last().run = [&state] { state.Closing = false; return true; };
-    silent(S::PictureFolder, 10);               // the picture folder
+    steps_.last().run = [&state] {
+        state.Closing = false;
+        return true;
+    };
+    silent(S::PictureFolder, 10); // the picture folder
     logged(S::OpenMixer, 10, "Open Mixer");
     status(S::ReadRegistry, 11, "Read Registry");
     status(S::ShowMainForm, 12, "Show Main Form");
     status(S::HideMainForm, 12, "Hide Main Form");
     status(S::ConnectDB, 13, "Connect DB");
-    silent(S::DatabaseCaption, 14);             // caption by database mode
+    silent(S::DatabaseCaption, 14); // caption by database mode
     status(S::ReadIni, 15, "read INI");
     logged(S::SetVolume, 15, "Set Volume");
     status(S::LoadSetupForm, 16, "Load Setup Form");
-    silent(S::HelpLink, 17);                    // help link
-    silent(S::VersionCaption, 18);              // version in the caption
+    silent(S::HelpLink, 17);       // help link
+    silent(S::VersionCaption, 18); // version in the caption
     status(S::CheckLanguage, 19, "Check Language");
     status(S::LoadCitySetupForm, 19, "Load City Setup Form");
     status(S::ReadPictures, 20, "Read Pictures");
@@ -68,7 +74,10 @@ Sequence::Sequence(Common::ProgramState &state) : state_(state)
     status(S::CheckSetup, 29, "Check Setup");
     status(S::CheckTips, 29, "check TIPs");
     silent(S::CityPrompts, 30);
-    steps_.last().run = [&state] { state.NoCityPrompts = false; return true; };
+    steps_.last().run = [&state] {
+        state.NoCityPrompts = false;
+        return true;
+    };
     logged(S::Randomize, 31, "Randomize");
     silent(S::RunCounters, 32);
     silent(S::QuranDatabase, 33);
@@ -94,30 +103,30 @@ Sequence::Sequence(Common::ProgramState &state) : state_(state)
     silent(S::BrowserMenu, 53);
     silent(S::CodePages, 54);
     silent(S::ProgramReady, 55);
-    steps_.last().run = [&state] { state.ProgramReady = true; return true; };
-    silent(S::Bismillah, 56);                   // the opening sound announces "Bismillah" itself
+    steps_.last().run = [&state] {
+        state.ProgramReady = true;
+        return true;
+    };
+    silent(S::Bismillah, 56); // the opening sound announces "Bismillah" itself
     silent(S::RestartHideTimer, 57);
-    steps_.last().run = [] { Common::RestartHideTimer(); return true; };
-    silent(S::PopUpRequest, 58);                // early pop-up request
-    silent(S::WordRequest, 59);                 // early translation request
+    steps_.last().run = [] {
+        Common::RestartHideTimer();
+        return true;
+    };
+    silent(S::PopUpRequest, 58); // early pop-up request
+    silent(S::WordRequest, 59);  // early translation request
 }
 
-Step &Sequence::at(StepId id)
-{
-    return steps_[static_cast<int>(id)];
-}
+Step &Sequence::at(StepId id) { return steps_[static_cast<int>(id)]; }
 
-const Step &Sequence::step(StepId id) const
-{
-    return steps_.at(static_cast<int>(id));
-}
+const Step &Sequence::step(StepId id) const { return steps_.at(static_cast<int>(id)); }
 
 void Sequence::setAction(StepId id, std::function<bool()> fn)
 {
     Step &s = at(id);
     if (s.run)
-        throw std::logic_error("MainLoad: step " + std::to_string(s.number) + " " + s.status.toStdString() +
-                               " already has its work; add to it with appendAction");
+        throw std::logic_error("MainLoad: step " + std::to_string(s.number) + " " + s.status.toStdString()
+                               + " already has its work; add to it with appendAction");
     s.run = std::move(fn);
 }
 
@@ -157,8 +166,9 @@ bool Sequence::run()
             // from the Randomize step on a failing step costs only itself: the program is
             // already able to serve, so the step is logged and the start goes on
             if (!ok)
-                Common::WriteLog(QStringLiteral("Step %1 failed%2").arg(s.number).arg(
-                    failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
+                Common::WriteLog(QStringLiteral("Step %1 failed%2")
+                                     .arg(s.number)
+                                     .arg(failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
             continue;
         }
         if (!ok) {

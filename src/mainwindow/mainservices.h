@@ -57,7 +57,7 @@ public:
     virtual void closeMixer() = 0;
     virtual void closeDatabases() = 0;
     virtual void closeMailslot() = 0;
-    virtual void endProcess() = 0;    // leaves the event loop
+    virtual void endProcess() = 0; // leaves the event loop
 };
 
 } // namespace MainWindow

@@ -6,14 +6,14 @@ QStringList StackOrder(bool english)
 {
     using namespace Qt::StringLiterals;
     if (english)
-        return {u"cmdQuran"_s, u"cmdRead"_s, u"cmdVideo"_s, u"Command1"_s, u"cmdHadeeth"_s, u"cmdIjaz"_s,
-                u"cmdQibleh"_s, u"cmdDozadeTimes"_s, u"cmdCal"_s, u"cmdSMSEmail"_s, u"cmdDictionary"_s,
-                u"cmdStories"_s, u"cmdOptions"_s, u"cmdDB"_s, u"cmdUpgrade"_s, u"cmdRadio"_s, u"cmdCID"_s,
-                u"cmdHelp"_s};
-    return {u"cmdRead"_s, u"cmdQuran"_s, u"Command1"_s, u"cmdVideo"_s, u"cmdIjaz"_s, u"cmdHadeeth"_s,
-            u"cmdCal"_s, u"cmdDozadeTimes"_s, u"cmdQibleh"_s, u"cmdStories"_s, u"cmdDictionary"_s,
-            u"cmdSMSEmail"_s, u"cmdUpgrade"_s, u"cmdDB"_s, u"cmdOptions"_s, u"cmdHelp"_s, u"cmdCID"_s,
-            u"cmdRadio"_s};
+        return {u"cmdQuran"_s,      u"cmdRead"_s,    u"cmdVideo"_s,       u"Command1"_s, u"cmdHadeeth"_s,
+                u"cmdIjaz"_s,       u"cmdQibleh"_s,  u"cmdDozadeTimes"_s, u"cmdCal"_s,   u"cmdSMSEmail"_s,
+                u"cmdDictionary"_s, u"cmdStories"_s, u"cmdOptions"_s,     u"cmdDB"_s,    u"cmdUpgrade"_s,
+                u"cmdRadio"_s,      u"cmdCID"_s,     u"cmdHelp"_s};
+    return {u"cmdRead"_s,       u"cmdQuran"_s,    u"Command1"_s,       u"cmdVideo"_s,  u"cmdIjaz"_s,
+            u"cmdHadeeth"_s,    u"cmdCal"_s,      u"cmdDozadeTimes"_s, u"cmdQibleh"_s, u"cmdStories"_s,
+            u"cmdDictionary"_s, u"cmdSMSEmail"_s, u"cmdUpgrade"_s,     u"cmdDB"_s,     u"cmdOptions"_s,
+            u"cmdHelp"_s,       u"cmdCID"_s,      u"cmdRadio"_s};
 }
 
 const QList<MenuItem> &MenuItems()
@@ -75,7 +75,8 @@ const QList<MenuItem> &MenuItems()
         add("mHelp", "mSupport", "Help", "مساعدة");
         add("mTips", "mSupport", "Tips", "ارشادات");
         add("mAbout", "mSupport", "About", "عن البرنامج");
-        l.append({QStringLiteral("mArabic"), QString(), QStringLiteral("Fix Arabic"), QStringLiteral("Fix Arabic"), false});
+        l.append(
+            {QStringLiteral("mArabic"), QString(), QStringLiteral("Fix Arabic"), QStringLiteral("Fix Arabic"), false});
         add("mShowOTM", "", "Show OneTimeMessage", "عرض رسالة الموقع");
         sep("sp4");
         add("cID", "", "Phone", "الهاتف");
@@ -98,8 +99,8 @@ const QList<GridButton> &GridButtons()
         QList<GridButton> l;
         const auto add = [&l](const char *name, const char *frame, int left, int top, int width, const char *ar,
                               const char *en) {
-            l.append({QString::fromLatin1(name), QString::fromLatin1(frame), left, top, width,
-                      QString::fromUtf8(ar), QString::fromUtf8(en)});
+            l.append({QString::fromLatin1(name), QString::fromLatin1(frame), left, top, width, QString::fromUtf8(ar),
+                      QString::fromUtf8(en)});
         };
         add("cmdRead", "", 3380, 5060, 1200, "تلاوة قرآن", "Recite");
         add("cmdQuran", "", 4560, 5060, 1200, "بحث قرآن", "Quran");

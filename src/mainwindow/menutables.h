@@ -9,11 +9,11 @@ namespace MainWindow {
 
 // ---- the pop-up menu -------------------------------------------------------------------------------
 struct MenuItem {
-    QString name;     // control name of the item
-    QString parent;   // submenu it belongs to ("" for the top level)
-    QString english;  // caption in English ("-" for a separator)
+    QString name;    // control name of the item
+    QString parent;  // submenu it belongs to ("" for the top level)
+    QString english; // caption in English ("-" for a separator)
     QString arabic;
-    bool recaption;   // false: the caption stays as designed in both languages
+    bool recaption; // false: the caption stays as designed in both languages
 };
 // Every item of the pop-up menu in its order.
 const QList<MenuItem> &MenuItems();
@@ -23,7 +23,7 @@ QString MenuCaption(const MenuItem &item, bool english);
 // ---- the command buttons ---------------------------------------------------------------------------
 struct GridButton {
     QString name;
-    QString container; // "" the window, else the frame
+    QString container;    // "" the window, else the frame
     int left, top, width; // twips, Arabic layout, inside the container
     QString arabic, english;
 };

@@ -28,7 +28,8 @@ QString InternetStampKeeper::exchange(const QDateTime &now)
 
 void InternetStampKeeper::save()
 {
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"), InternetStamp(kept_));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"),
+                          InternetStamp(kept_));
     saved_ = kept_;
 }
 

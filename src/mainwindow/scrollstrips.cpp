@@ -19,10 +19,7 @@ QString joinEntries(const char *const *entries, int count, const QString &separa
 }
 } // namespace
 
-QString LabelLines(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
+QString LabelLines(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
 QString TickerArabic()
 {
@@ -78,11 +75,10 @@ const QStringList &CreditedSites()
 {
     // the sources of what the program ships and stands on
     static const QStringList sites = {
-        QStringLiteral("www.libsdl.org"),       QStringLiteral("www.geonames.org"),
-        QStringLiteral("freedict.org"),         QStringLiteral("www.npmjs.com"),
-        QStringLiteral("sox.sourceforge.net"),  QStringLiteral("www.qt.io"),
-        QStringLiteral("www.sqlite.org"),       QStringLiteral("www.debian.org"),
-        QStringLiteral("www.iana.org"),         QStringLiteral("www.freedesktop.org"),
+        QStringLiteral("www.libsdl.org"),      QStringLiteral("www.geonames.org"),    QStringLiteral("freedict.org"),
+        QStringLiteral("www.npmjs.com"),       QStringLiteral("sox.sourceforge.net"), QStringLiteral("www.qt.io"),
+        QStringLiteral("www.sqlite.org"),      QStringLiteral("www.debian.org"),      QStringLiteral("www.iana.org"),
+        QStringLiteral("www.freedesktop.org"),
     };
     return sites;
 }
@@ -116,13 +112,13 @@ QString credits(const QStringList &sites, bool arabic)
     const struct {
         int line;
         const char *field;
-    } siteRows[] = {{19, "Audio/Video"}, {21, "Locations DB"}, {23, "Books"}, {25, "Ijaz"}, {27, "Audio"},
-                    {29, "Audio/Video"}, {35, nullptr},       {37, nullptr}, {39, nullptr}, {41, nullptr}};
+    } siteRows[] = {{19, "Audio/Video"}, {21, "Locations DB"}, {23, "Books"}, {25, "Ijaz"},  {27, "Audio"},
+                    {29, "Audio/Video"}, {35, nullptr},        {37, nullptr}, {39, nullptr}, {41, nullptr}};
     for (int i = 0; i < 10; ++i) {
         const QString site = sites.value(i);
-        lines[siteRows[i].line - 1] =
-            siteRows[i].field ? site + QStringLiteral(" - (") + QLatin1String(siteRows[i].field) + QLatin1Char(')')
-                              : site;
+        lines[siteRows[i].line - 1] = siteRows[i].field
+            ? site + QStringLiteral(" - (") + QLatin1String(siteRows[i].field) + QLatin1Char(')')
+            : site;
     }
     return lines.join(QStringLiteral("\r\n"));
 }

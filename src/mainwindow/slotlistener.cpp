@@ -29,15 +29,9 @@ SlotListener::SlotListener(Automation::ProgramLink &program, Common::ProgramStat
     mSlotTimer.onTick = [this] { mSlotTimer_Timer(); };
 }
 
-SlotListener::~SlotListener()
-{
-    Close();
-}
+SlotListener::~SlotListener() { Close(); }
 
-QString SlotListener::MakeSlotPrefix()
-{
-    return QLatin1Char('$') + lanSlot().pcName() + QLatin1Char('$');
-}
+QString SlotListener::MakeSlotPrefix() { return QLatin1Char('$') + lanSlot().pcName() + QLatin1Char('$'); }
 
 bool SlotListener::SlotWanted()
 {

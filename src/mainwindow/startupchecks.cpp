@@ -2,10 +2,7 @@
 
 namespace MainWindow {
 
-bool GmtAgrees(qint32 utcOffsetSeconds, double cityGmtHours)
-{
-    return utcOffsetSeconds / 3600.0 == cityGmtHours;
-}
+bool GmtAgrees(qint32 utcOffsetSeconds, double cityGmtHours) { return utcOffsetSeconds / 3600.0 == cityGmtHours; }
 
 QString GmtNotice(bool arabic)
 {
@@ -19,10 +16,7 @@ QString OptionsGmtNotice(bool arabic)
                   : QStringLiteral("Check GMT setting in CitySetup Screen");
 }
 
-QString OptionsGmtTitle(qint32 utcOffsetSeconds)
-{
-    return GmtNoticeTitle + QString::number(utcOffsetSeconds / 36.0);
-}
+QString OptionsGmtTitle(qint32 utcOffsetSeconds) { return GmtNoticeTitle + QString::number(utcOffsetSeconds / 36.0); }
 
 bool ArabicCodePages(const QString &acp, const QString &oemcp)
 {

@@ -9,37 +9,46 @@
 
 bool TimesDesk::isStarted()
 {
-    take(0, [s = &service_] { return QVariant(s->isStarted()); }, false);
+    take(
+        0, [s = &service_] { return QVariant(s->isStarted()); }, false);
     return false;
 }
 
 QString TimesDesk::getTimes(const QString &Country, const QString &City, const QString &dt)
 {
-    take(Country.size() + City.size() + dt.size(),
-         [s = &service_, Country, City, dt] { return QVariant(s->getTimes(Country, City, dt)); }, false);
+    take(
+        Country.size() + City.size() + dt.size(),
+        [s = &service_, Country, City, dt] { return QVariant(s->getTimes(Country, City, dt)); }, false);
     return {};
 }
 
 QString TimesDesk::getLocalTimes()
 {
-    take(0, [s = &service_] { return QVariant(s->getLocalTimes()); }, false);
+    take(
+        0, [s = &service_] { return QVariant(s->getLocalTimes()); }, false);
     return {};
 }
 
 void TimesDesk::TranslateWord(const QString &w)
 {
-    take(w.size(), [s = &service_, w] {
-        s->TranslateWord(w);
-        return QVariant();
-    }, true);
+    take(
+        w.size(),
+        [s = &service_, w] {
+            s->TranslateWord(w);
+            return QVariant();
+        },
+        true);
 }
 
 void TimesDesk::PopUp()
 {
-    take(0, [s = &service_] {
-        s->PopUp();
-        return QVariant();
-    }, true);
+    take(
+        0,
+        [s = &service_] {
+            s->PopUp();
+            return QVariant();
+        },
+        true);
 }
 
 void TimesDesk::take(qsizetype argumentChars, std::function<QVariant()> serve, bool answersNothing)
@@ -51,17 +60,16 @@ void TimesDesk::take(qsizetype argumentChars, std::function<QVariant()> serve, b
     const QDBusConnection bus = connection();
     if (argumentChars > TimesService::MaxArgumentChars) {
         ++service_.refused_;
-        bus.send(call.createErrorReply(
-            TimesService::TooLongError,
-            QStringLiteral("The request's text is too long for Rovuzu (at most %1 characters).")
-                .arg(TimesService::MaxArgumentChars)));
+        bus.send(
+            call.createErrorReply(TimesService::TooLongError,
+                                  QStringLiteral("The request's text is too long for Rovuzu (at most %1 characters).")
+                                      .arg(TimesService::MaxArgumentChars)));
         return;
     }
     if (service_.waiting_.load() >= service_.limit_) {
         ++service_.refused_;
-        bus.send(call.createErrorReply(
-            TimesService::BusyError,
-            QStringLiteral("Rovuzu has too many requests waiting; ask again in a moment.")));
+        bus.send(call.createErrorReply(TimesService::BusyError,
+                                       QStringLiteral("Rovuzu has too many requests waiting; ask again in a moment.")));
         return;
     }
     ++service_.waiting_;
@@ -75,7 +83,8 @@ void TimesDesk::take(qsizetype argumentChars, std::function<QVariant()> serve, b
     pending->serve = std::move(serve);
     pending->answersNothing = answersNothing;
     TimesService *s = &service_;
-    QMetaObject::invokeMethod(s, [s, pending] { s->serve(pending); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        s, [s, pending] { s->serve(pending); }, Qt::QueuedConnection);
 }
 
 void TimesDesk::nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
@@ -87,8 +96,7 @@ void TimesDesk::nameOwnerChanged(const QString &name, const QString &, const QSt
 
 // ---- the service: on the program's thread ------------------------------------------------------
 
-TimesService::TimesService(Times &times, QObject *parent, int limit)
-    : QObject(parent), times_(times), limit_(limit)
+TimesService::TimesService(Times &times, QObject *parent, int limit) : QObject(parent), times_(times), limit_(limit)
 {
     desk_ = new TimesDesk(*this);
 }
@@ -104,7 +112,8 @@ TimesService::~TimesService()
     // back from the bus thread, after the calls and releases already handed to it; it is ended
     // here, since the bus library waits on its own thread for the news of its end
     if (QThread *here = QThread::currentThread(); desk_->thread() != here && desk_->thread()->isRunning())
-        QMetaObject::invokeMethod(desk_, [d = desk_, here] { d->moveToThread(here); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            desk_, [d = desk_, here] { d->moveToThread(here); }, Qt::BlockingQueuedConnection);
     delete desk_;
 }
 
@@ -195,7 +204,8 @@ void TimesService::releaseOnDeskThread(QDBusMessage call, QDBusMessage reply)
     auto held = std::make_shared<std::pair<QDBusMessage, QDBusMessage>>();
     held->first.swap(call);
     held->second.swap(reply);
-    QMetaObject::invokeMethod(desk_, [held = std::move(held)]() mutable { held.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        desk_, [held = std::move(held)]() mutable { held.reset(); }, Qt::QueuedConnection);
 }
 
 bool TimesService::isStarted()

@@ -8,10 +8,10 @@
 // counts them and hands them to the program's thread in arrival order; every answer is computed
 // there and sent from there, one request at a time in arrival order, each after the one before
 // has finished and never inside another (one per event round, so timers and the program's end
-// come between them; once the program ends, what still waits is dropped). Past the limit of calls waiting, a call is refused at once with the
-// service's own error (BusyError), so a flood is neither lost in the bus's time-out nor piled up
-// without end; arguments longer than any country, city, date or word are refused at the door
-// (TooLongError). A call whose client has left the bus before its turn is dropped unserved.
+// come between them; once the program ends, what still waits is dropped). Past the limit of calls waiting, a call is
+// refused at once with the service's own error (BusyError), so a flood is neither lost in the bus's time-out nor piled
+// up without end; arguments longer than any country, city, date or word are refused at the door (TooLongError). A call
+// whose client has left the bus before its turn is dropped unserved.
 //
 // The bus library counts the bytes of the calls it has read and not yet released, stops reading
 // past its limit and starts again when they are released: that restart must come from the
@@ -101,7 +101,7 @@ public:
 private:
     friend class TimesDesk;
     struct Pending {
-        QDBusConnection bus {QString()};
+        QDBusConnection bus{QString()};
         QDBusMessage call;
         std::function<QVariant()> serve;
         bool answersNothing = false;
@@ -115,14 +115,14 @@ private:
 
     Times &times_;
     const int limit_;
-    std::atomic<int> waiting_ {0}, refused_ {0}, dropped_ {0};
+    std::atomic<int> waiting_{0}, refused_{0}, dropped_{0};
     QMutex clientsLock_;
     QHash<QString, int> clientCalls_; // calls waiting by client
     QSet<QString> gone_;              // clients that left with calls waiting
     // the requests on the program's thread, one per event round: timers and the program's end
     // get their turn between them however many wait
-    Platform::Lane requests_ {QStringLiteral("automation requests"), false};
+    Platform::Lane requests_{QStringLiteral("automation requests"), false};
     TimesDesk *desk_ = nullptr;
-    QDBusConnection bus_ {QString()};
+    QDBusConnection bus_{QString()};
     bool registered_ = false;
 };

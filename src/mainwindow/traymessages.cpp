@@ -21,9 +21,6 @@ TrayAction ForTrayMessage(int message)
     }
 }
 
-bool TipIsStale(qint64 msSinceLastTip)
-{
-    return msSinceLastTip > 5000;
-}
+bool TipIsStale(qint64 msSinceLastTip) { return msSinceLastTip > 5000; }
 
 } // namespace MainWindow

@@ -131,11 +131,11 @@ QString PartFile(const QString &location, const QString &stem, int part)
 {
     if (location.isEmpty())
         return {};
-    const QString folder = stem.mid(4, 2) == QLatin1String("00") ? QStringLiteral("Lectures/Anasheed")
-                                                                 : QStringLiteral("Lectures");
+    const QString folder =
+        stem.mid(4, 2) == QLatin1String("00") ? QStringLiteral("Lectures/Anasheed") : QStringLiteral("Lectures");
     for (const char *ext : {".rm", ".mp3", ".wma"}) {
-        const QString path = inFolder(location, folder + QLatin1Char('/') + stem + QString::number(part)
-                                                    + QString::fromLatin1(ext));
+        const QString path =
+            inFolder(location, folder + QLatin1Char('/') + stem + QString::number(part) + QString::fromLatin1(ext));
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -151,7 +151,8 @@ QString LecturesMissingText(const QString &location, bool arabic)
         const auto ltr = [](const QString &t) { return QChar(0x2066) + t + QChar(0x2069); };
         return QStringLiteral("لا توجد محاضرات مثبتة. توضع ملفات اسطوانة المحاضرات (%1 و %2 والمجلد %3) في مجلد "
                               "المحاضرات%4، ويختار هذا المجلد من الخيارات بمفتاح %5 بجانب «نسخ المحاضرات».")
-            .arg(ltr(QStringLiteral("LC_Index.DAT")), ltr(QStringLiteral("FL_Index.DAT")), ltr(QStringLiteral("Lectures")),
+            .arg(ltr(QStringLiteral("LC_Index.DAT")), ltr(QStringLiteral("FL_Index.DAT")),
+                 ltr(QStringLiteral("Lectures")),
                  folder.isEmpty() ? QStringLiteral(" (لم يختر بعد)") : u' ' + ltr(folder), ltr(QStringLiteral("---")));
     }
     return QStringLiteral("No lectures are installed. The lecture disc's files (LC_Index.DAT, FL_Index.DAT and the "

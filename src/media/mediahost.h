@@ -50,10 +50,10 @@ public:
 class Downloader {
 public:
     enum class Result {
-        Fetched,  // the checked file is at file
-        NoKey,    // this installation has no download key: no request was sent
-        Failed,   // no site, no manifest, or the transfer failed: file is as it was
-        Refused,  // the file is not in the manifest or differs from its line: not used
+        Fetched, // the checked file is at file
+        NoKey,   // this installation has no download key: no request was sent
+        Failed,  // no site, no manifest, or the transfer failed: file is as it was
+        Refused, // the file is not in the manifest or differs from its line: not used
     };
     virtual ~Downloader() = default;
     // Whether this installation has the key that downloads are checked with.

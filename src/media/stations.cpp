@@ -17,13 +17,13 @@ bool IsStreamUrl(const QString &url)
         return false;
     const QString scheme = u.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("rtsp")
-           || scheme == QLatin1String("mms");
+        || scheme == QLatin1String("mms");
 }
 
 bool IsRealMedia(const QString &url)
 {
     return url.endsWith(QLatin1String(".rm"), Qt::CaseInsensitive)
-           || url.endsWith(QLatin1String(".ram"), Qt::CaseInsensitive);
+        || url.endsWith(QLatin1String(".ram"), Qt::CaseInsensitive);
 }
 
 QString DecodeListText(const QByteArray &bytes)

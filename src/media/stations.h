@@ -27,7 +27,7 @@ bool IsRealMedia(const QString &url);
 
 class StationList {
 public:
-    QStringList URLs;                  // slots; a deleted station's slot stays empty
+    QStringList URLs; // slots; a deleted station's slot stays empty
     QList<StationEntry> lstRadio, lstTV;
     int EditMode = 1;                  // 0 new station, 1 radio list, 2 TV list
     bool opTV = false;                 // the kind being edited: TV, else radio

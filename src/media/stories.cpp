@@ -37,8 +37,8 @@ bool StoriesDb::story(int id, StoryRow &out) const
     q.addBindValue(id);
     if (!q.exec() || !q.next())
         return false;
-    out = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-           q.value(4).toByteArray(), q.value(5).toByteArray()};
+    out = {q.value(0).toInt(),    q.value(1).toString(),    q.value(2).toString(),
+           q.value(3).toString(), q.value(4).toByteArray(), q.value(5).toByteArray()};
     return true;
 }
 
@@ -87,8 +87,8 @@ QStringList LeftPictures(const QString &folder)
 {
     QStringList out;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("sHead*"), QStringLiteral("sPart*"), QStringLiteral("sBG*")},
-                                             QDir::Files))
+    for (const QString &name :
+         dir.entryList({QStringLiteral("sHead*"), QStringLiteral("sPart*"), QStringLiteral("sBG*")}, QDir::Files))
         out << dir.filePath(name);
     return out;
 }
@@ -118,11 +118,12 @@ QString PartPage(const QString &title, const QVariant &body, const QString &head
     l << QStringLiteral("<html>")
       << QStringLiteral("<Head><META http-equiv=Content-Type content=text/html; charset=windows-1256>")
       << QStringLiteral("<META http-equiv=") + DQ + QStringLiteral("Pragma") + DQ + QStringLiteral(" Content=") + DQ
-             + QStringLiteral("no-cache") + DQ + QStringLiteral(">")
+            + QStringLiteral("no-cache") + DQ + QStringLiteral(">")
       << QStringLiteral("<META HTTP-EQUIV=") + DQ + QStringLiteral("CACHE-CONTROL") + DQ + QStringLiteral(" CONTENT=")
-             + DQ + QStringLiteral("NO-CACHE") + DQ + QStringLiteral("></Head>")
+            + DQ + QStringLiteral("NO-CACHE") + DQ + QStringLiteral("></Head>")
       << QStringLiteral("<Body bgcolor=#FEF4EB");
-    l << (background.isEmpty() ? QStringLiteral(">") : QStringLiteral(" background=") + DQ + background + DQ + QStringLiteral(">"));
+    l << (background.isEmpty() ? QStringLiteral(">")
+                               : QStringLiteral(" background=") + DQ + background + DQ + QStringLiteral(">"));
     if (!head.isEmpty())
         l << QStringLiteral("<center><img src=") + DQ + head + DQ + QStringLiteral("></center>");
     l << QStringLiteral("<center> <font color=Blue size=6>") + title + QStringLiteral("</font></center>")
@@ -130,7 +131,7 @@ QString PartPage(const QString &title, const QVariant &body, const QString &head
       << QStringLiteral("<p class=MsoNormal dir=RTL style='text-align:justify;text-justify:right;text-kashida:0%;"
                         "direction:rtl;unicode-bidi:embed'>")
       << QStringLiteral("<span lang=AR-SA style='font-size:22.0pt;font-family:") + DQ
-             + QStringLiteral("Traditional Arabic") + DQ + QStringLiteral(";color:black'>");
+            + QStringLiteral("Traditional Arabic") + DQ + QStringLiteral(";color:black'>");
     if (!part.isEmpty()) {
         if (body.isNull())
             l << QStringLiteral("<center><img align=center src=") + DQ + part + DQ + QStringLiteral("></center>");

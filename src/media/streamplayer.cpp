@@ -17,9 +17,8 @@ StreamPlayer::StreamPlayer(QObject *parent) : QObject(parent)
     player_ = new QMediaPlayer(this);
     audio_ = new QAudioOutput(this);
     player_->setAudioOutput(audio_);
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-        emit playStateChanged(s == QMediaPlayer::StoppedState);
-    });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState s) { emit playStateChanged(s == QMediaPlayer::StoppedState); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
         // the end of a clip: position and length equal, as the lecture browser expects
         if (s == QMediaPlayer::EndOfMedia) {

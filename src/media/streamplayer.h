@@ -27,8 +27,8 @@ public:
     void stop();
     // Stops and lets go of the stream.
     void close();
-    bool playing() const;   // playing, not paused or stopped
-    bool stopped() const;   // neither playing nor paused
+    bool playing() const; // playing, not paused or stopped
+    bool stopped() const; // neither playing nor paused
     QString errorString() const;
 
     QMediaPlayer *player() const { return player_; }

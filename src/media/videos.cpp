@@ -94,9 +94,10 @@ QString MediaPath(const VideoCatalogue &c, const MediaItem &item, int position, 
         return under(folders.flash, QStringLiteral("Flash/") + before(c.lstFlashs.value(position), u','));
     if (item.value == -2)
         return under(folders.program,
-                     QStringLiteral("Ijaz/video/pres/rm/") + before(c.lstIjaz.value(position), u' ') + QStringLiteral(".rm"));
-    return under(folders.videos, QStringLiteral("Videos/") + before(c.lstVideos.value(item.value), u' ')
-                                     + QStringLiteral(".rm"));
+                     QStringLiteral("Ijaz/video/pres/rm/") + before(c.lstIjaz.value(position), u' ')
+                         + QStringLiteral(".rm"));
+    return under(folders.videos,
+                 QStringLiteral("Videos/") + before(c.lstVideos.value(item.value), u' ') + QStringLiteral(".rm"));
 }
 
 void AddFoundMedia(VideoCatalogue &c, const MediaFolders &folders)
@@ -128,32 +129,36 @@ void AddFoundMedia(VideoCatalogue &c, const MediaFolders &folders)
 QString NothingListedText(int category, const MediaFolders &folders, bool arabic)
 {
     const auto where = [arabic](const QString &folder) {
-        const QString shown = folder.isEmpty() ? (arabic ? QStringLiteral("مجلد البرنامج") : QStringLiteral("the program folder"))
-                                               : QDir::toNativeSeparators(folder);
+        const QString shown = folder.isEmpty()
+            ? (arabic ? QStringLiteral("مجلد البرنامج") : QStringLiteral("the program folder"))
+            : QDir::toNativeSeparators(folder);
         return arabic ? QChar(0x2066) + shown + QChar(0x2069) : shown;
     };
     const auto ltr = [arabic](const QString &t) { return arabic ? QChar(0x2066) + t + QChar(0x2069) : t; };
     // without a chosen location the presentations are looked for in the program folder
     const QString flashHome = folders.flash.isEmpty() ? folders.program : folders.flash;
     if (category == 0)
-        return arabic ? QStringLiteral("لا توجد عروض فلاش مثبتة. توضع ملفاتها في المجلد %1 داخل %2، وهي برامج لنظام ويندوز فلا "
-                                       "تعرض هنا.")
-                            .arg(ltr(QStringLiteral("Flash")), where(flashHome))
-                      : QStringLiteral("No flash presentations are installed. Their files go in the folder Flash in %1; "
-                                       "they are Windows programs and do not run here.")
-                            .arg(where(flashHome));
+        return arabic
+            ? QStringLiteral("لا توجد عروض فلاش مثبتة. توضع ملفاتها في المجلد %1 داخل %2، وهي برامج لنظام ويندوز فلا "
+                             "تعرض هنا.")
+                  .arg(ltr(QStringLiteral("Flash")), where(flashHome))
+            : QStringLiteral("No flash presentations are installed. Their files go in the folder Flash in %1; "
+                             "they are Windows programs and do not run here.")
+                  .arg(where(flashHome));
     if (category == 1)
-        return arabic ? QStringLiteral("عروض الاعجاز غير مثبتة. توضع في المجلد %1 داخل %2.")
-                            .arg(ltr(QStringLiteral("Ijaz/video/pres/rm")), where(folders.program))
-                      : QStringLiteral("No miracle presentations are installed. They go in the folder Ijaz/video/pres/rm "
-                                       "in %1.")
-                            .arg(where(folders.program));
-    return arabic ? QStringLiteral("لا توجد افلام من هذا القسم مثبتة. توضع ملفاتها (مثل %1) في المجلد %2 داخل %3.")
-                        .arg(ltr(QStringLiteral("001-%1-1.rm").arg(category - 1, 2, 10, QLatin1Char('0'))),
-                             ltr(QStringLiteral("Videos")), where(folders.videos))
-                  : QStringLiteral("No videos of this category are installed. Their files (such as %1) go in the "
-                                   "folder Videos in %2.")
-                        .arg(QStringLiteral("001-%1-1.rm").arg(category - 1, 2, 10, QLatin1Char('0')), where(folders.videos));
+        return arabic
+            ? QStringLiteral("عروض الاعجاز غير مثبتة. توضع في المجلد %1 داخل %2.")
+                  .arg(ltr(QStringLiteral("Ijaz/video/pres/rm")), where(folders.program))
+            : QStringLiteral("No miracle presentations are installed. They go in the folder Ijaz/video/pres/rm "
+                             "in %1.")
+                  .arg(where(folders.program));
+    return arabic
+        ? QStringLiteral("لا توجد افلام من هذا القسم مثبتة. توضع ملفاتها (مثل %1) في المجلد %2 داخل %3.")
+              .arg(ltr(QStringLiteral("001-%1-1.rm").arg(category - 1, 2, 10, QLatin1Char('0'))),
+                   ltr(QStringLiteral("Videos")), where(folders.videos))
+        : QStringLiteral("No videos of this category are installed. Their files (such as %1) go in the "
+                         "folder Videos in %2.")
+              .arg(QStringLiteral("001-%1-1.rm").arg(category - 1, 2, 10, QLatin1Char('0')), where(folders.videos));
 }
 
 bool IsFlashProgram(const QString &path)

@@ -59,10 +59,7 @@ bool DirectSms::check()
     return there;
 }
 
-QString DirectSms::profilePath() const
-{
-    return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini"));
-}
+QString DirectSms::profilePath() const { return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")); }
 
 int DirectSms::TimeoutOf(const QString &text)
 {
@@ -109,16 +106,15 @@ void DirectSms::chkConnect_Click(bool checked)
     LastError.clear();
     if (checked) {
         const int timeout = TimeoutOf(txtSmsTimeout);
-        const bool opened = !cmbComPort.isEmpty() && timeout > 0 &&
-                            Modem.smsOpen(cmbComPort, txtComSettings, timeout);
+        const bool opened = !cmbComPort.isEmpty() && timeout > 0 && Modem.smsOpen(cmbComPort, txtComSettings, timeout);
         if (opened) {
             ledConnected = Green;
             smsOK = true;
             watch_.start();
         } else {
             LastError = cmbComPort.isEmpty() ? QStringLiteral("no device chosen")
-                        : timeout == 0      ? QStringLiteral("the time-out must be 1 to 32767 milliseconds")
-                                            : Modem.LastError;
+                : timeout == 0               ? QStringLiteral("the time-out must be 1 to 32767 milliseconds")
+                                             : Modem.LastError;
             smsOK = false;
             chkConnect = false;
             ledConnected = Red;
@@ -177,10 +173,7 @@ bool DirectSms::cmdSendSMS_Click()
     return sent;
 }
 
-bool DirectSms::Send(const QString &number, const QString &text)
-{
-    return sendNow(number, text, DReport, true);
-}
+bool DirectSms::Send(const QString &number, const QString &text) { return sendNow(number, text, DReport, true); }
 
 bool DirectSms::cmdApply_Click()
 {

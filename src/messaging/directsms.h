@@ -25,9 +25,9 @@ public:
     clsSMS Modem;
     bool smsOK = false;
 
-    QString cmbComPort;                                     // the device's path
+    QString cmbComPort; // the device's path
     QString txtComSettings = QStringLiteral("19200,n,8,1");
-    QString txtSmsTimeout = QStringLiteral("15000");       // milliseconds
+    QString txtSmsTimeout = QStringLiteral("15000"); // milliseconds
     QString txtSMSCenter;
     QString txtSMSRetries = QStringLiteral("3");
     bool chkConnect = false;

@@ -74,8 +74,8 @@ clsSMS::clsSMS(QObject *parent) : QObject(parent)
     // A read or write error is taken for the device's end only when the descriptor says it
     // hung up: a read that merely found nothing (EAGAIN) is reported as an error too.
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (!port_.isOpen() ||
-            (e != QSerialPort::ResourceError && e != QSerialPort::ReadError && e != QSerialPort::WriteError))
+        if (!port_.isOpen()
+            || (e != QSerialPort::ResourceError && e != QSerialPort::ReadError && e != QSerialPort::WriteError))
             return;
         if (hungUp())
             lose(u"the device hung up"_s); // the system's words ("Resource temporarily unavailable") would mislead
@@ -391,17 +391,17 @@ bool clsSMS::smsSend(const QString &smsMobile, const QString &smsMessage, bool D
         SendCommand((SendNow ? u"AT+CMGS="_s : u"AT+CMGW="_s) + QString::number(part.tpduLength) + u"\r\n"_s);
         if (!WaitFor(u">"_s)) {
             const QString code = errorLine();
-            LastError = !code.isEmpty()     ? u"The device refused the message: "_s + code
-                        : !port_.isOpen() ? LastError
-                                          : u"The device did not ask for the message."_s;
+            LastError = !code.isEmpty() ? u"The device refused the message: "_s + code
+                : !port_.isOpen()       ? LastError
+                                        : u"The device did not ask for the message."_s;
             return false;
         }
         SendCommand(part.pdu + kCtrlZ);
         if (!WaitFor(u"OK"_s)) {
             const QString code = errorLine();
-            LastError = !code.isEmpty()     ? u"The device refused the message: "_s + code
-                        : !port_.isOpen() ? LastError
-                                          : u"The device did not take the message."_s;
+            LastError = !code.isEmpty() ? u"The device refused the message: "_s + code
+                : !port_.isOpen()       ? LastError
+                                        : u"The device did not take the message."_s;
             return false;
         }
         const qsizetype p = buffer_.indexOf(tag);
@@ -423,12 +423,30 @@ bool clsSMS::smsSend(const QString &smsMobile, const QString &smsMessage, bool D
 void clsSMS::smsCommand(int cmd)
 {
     switch (cmd) {
-    case 0: smsIndex_ = 1; bof_ = false; eof_ = false; break;
-    case 1: --smsIndex_; eof_ = false; break;
-    case 2: ++smsIndex_; bof_ = false; break;
-    case 3: smsIndex_ = Count(); bof_ = false; eof_ = false; break;
-    case 4: messages_.clear(); smsIndex_ = 0; break;
-    default: break;
+    case 0:
+        smsIndex_ = 1;
+        bof_ = false;
+        eof_ = false;
+        break;
+    case 1:
+        --smsIndex_;
+        eof_ = false;
+        break;
+    case 2:
+        ++smsIndex_;
+        bof_ = false;
+        break;
+    case 3:
+        smsIndex_ = Count();
+        bof_ = false;
+        eof_ = false;
+        break;
+    case 4:
+        messages_.clear();
+        smsIndex_ = 0;
+        break;
+    default:
+        break;
     }
     if (smsIndex_ > Count() || Count() == 0) {
         smsIndex_ = Count();
@@ -445,15 +463,24 @@ QVariant clsSMS::smsRecordset(int field) const
         return QVariant();
     const SMSRecord &r = messages_[smsIndex_ - 1];
     switch (field) {
-    case 0: return r.Index;
-    case 1: return r.Memory;
-    case 2: return r.Sender;
-    case 3: return r.Received;
-    case 4: return r.Text;
-    case 5: return r.SMSC;
-    case 6: return int(r.FirstOctet);
-    case 7: return r.Deleted;
-    default: return QVariant();
+    case 0:
+        return r.Index;
+    case 1:
+        return r.Memory;
+    case 2:
+        return r.Sender;
+    case 3:
+        return r.Received;
+    case 4:
+        return r.Text;
+    case 5:
+        return r.SMSC;
+    case 6:
+        return int(r.FirstOctet);
+    case 7:
+        return r.Deleted;
+    default:
+        return QVariant();
     }
 }
 
@@ -497,7 +524,8 @@ void clsSMS::ReadMessages(int msgType, bool deleteAfter)
 {
     SendCommand(u"AT+CMGL="_s + QString::number(msgType) + u"\r\n"_s);
     if (!WaitFor(u"OK"_s)) {
-        LastError = TimedOut() ? u"The device did not list its messages."_s : u"The device refused to list its messages."_s;
+        LastError =
+            TimedOut() ? u"The device did not list its messages."_s : u"The device refused to list its messages."_s;
         return;
     }
     const QStringList lines = replyLines(buffer_);
@@ -627,13 +655,13 @@ bool clsSMS::smsReadPhoneBookEntry(int EntryNo, int &smsType, QString &smsNumber
 bool clsSMS::smsWritePhoneBookEntry(int EntryNo, int smsType, const QString &smsNumber, const QString &smsName)
 {
     // the command goes as single bytes: a character beyond them would be stored as "?"
-    if (!IsSafeArgument(smsNumber) || !IsSafeArgument(smsName) || !MyGSMGeneral::IsSingleByteText(smsName) ||
-        !MyGSMGeneral::IsSingleByteText(smsNumber)) {
+    if (!IsSafeArgument(smsNumber) || !IsSafeArgument(smsName) || !MyGSMGeneral::IsSingleByteText(smsName)
+        || !MyGSMGeneral::IsSingleByteText(smsNumber)) {
         LastError = u"The number or the name holds a character that cannot be sent."_s;
         return false;
     }
-    SendCommand(u"AT+CPBW="_s + QString::number(EntryNo) + u',' + quoted(smsNumber) + u',' +
-                QString::number(smsType) + u',' + quoted(smsName) + u"\r\n"_s);
+    SendCommand(u"AT+CPBW="_s + QString::number(EntryNo) + u',' + quoted(smsNumber) + u',' + QString::number(smsType)
+                + u',' + quoted(smsName) + u"\r\n"_s);
     return WaitFor(u"OK"_s);
 }
 

@@ -57,8 +57,8 @@ public:
     const Timings &timings() const { return timings_; }
 
     // Public state, as the caller reads and sets it.
-    QString LastError;          // the last failure of smsOpen, smsSend, the readers and the checks
-    qint32 LastSentID = 0;      // reference of the last message sent (storage index when stored); -1 after a failed send
+    QString LastError;     // the last failure of smsOpen, smsSend, the readers and the checks
+    qint32 LastSentID = 0; // reference of the last message sent (storage index when stored); -1 after a failed send
     qint32 DeliveredSentID = 0; // reference of the last delivery report
     QString LastBuffer;         // the reply as it stood after the last received data
 
@@ -85,7 +85,10 @@ public:
     bool smsSend(const QString &smsMobile, const QString &smsMessage, bool DeliveryReport, int msgType,
                  const QString &smsCenter, std::uint8_t msgValidity, bool SendNow);
 
-    static MyGSMGeneral::Validity MessageValidity(std::uint8_t msgCode) { return MyGSMGeneral::MessageValidity(msgCode); }
+    static MyGSMGeneral::Validity MessageValidity(std::uint8_t msgCode)
+    {
+        return MyGSMGeneral::MessageValidity(msgCode);
+    }
 
     // Records: 0 first, 1 previous, 2 next, 3 last, 4 clear.
     void smsCommand(int cmd);

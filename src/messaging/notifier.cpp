@@ -45,20 +45,14 @@ Notifier::Notifier(NotifierHost &host, QObject *parent) : QObject(parent), host_
 
 Notifier::~Notifier() = default;
 
-QString Notifier::profilePath() const
-{
-    return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini"));
-}
+QString Notifier::profilePath() const { return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")); }
 
-QString Notifier::PasswordKey()
-{
-    return QStringLiteral("Messages/Pass");
-}
+QString Notifier::PasswordKey() { return QStringLiteral("Messages/Pass"); }
 
 QString Notifier::country() const
 {
     return cmbCountry1Index >= 0 && cmbCountry1Index < cmbCountry1.size() ? cmbCountry1[cmbCountry1Index].name
-                                                                           : QString();
+                                                                          : QString();
 }
 
 qint64 Notifier::countryId() const
@@ -182,8 +176,7 @@ void Notifier::Form_Load()
 
     try {
         host_.loadCity(country(), city());
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     Loading = false;
     GetCityTimes(false);
     TakeOutbox();
@@ -197,7 +190,9 @@ bool Notifier::Apply()
 {
     Platform::ProfileFile ini(profilePath());
     ini.beginBatch();
-    const auto put = [&](const char *key, const QString &value) { ini.write(Section, QString::fromLatin1(key), value); };
+    const auto put = [&](const char *key, const QString &value) {
+        ini.write(Section, QString::fromLatin1(key), value);
+    };
     put("Country", country());
     put("City", city());
     put("User", txtUser);
@@ -223,7 +218,8 @@ bool Notifier::Apply()
                                      : Platform::Secrets::store(PasswordKey(), pass);
     if (!kept) {
         host_.report(QStringLiteral("SMS Apply"),
-                     arabic ? QStringLiteral("تعذر حفظ كلمة المرور") : QStringLiteral("The password could not be kept"));
+                     arabic ? QStringLiteral("تعذر حفظ كلمة المرور")
+                            : QStringLiteral("The password could not be kept"));
         return false;
     }
     if (!pass.isEmpty()) {
@@ -242,9 +238,11 @@ QString PasswordPlaceText(bool arabic)
     const QString file = Platform::Secrets::secretFile();
     if (Platform::Secrets::lastAnswer() == Platform::Secrets::Answer::NoAnswer)
         return arabic ? QStringLiteral("لم تُجب خزنة الأسرار في سطح المكتب، فحُفظت كلمة السر في ملف يقرؤه حسابك وحده، "
-                                       "دون تشفير: %1").arg(file)
+                                       "دون تشفير: %1")
+                            .arg(file)
                       : QStringLiteral("The desktop's secret store did not answer, so the password is kept in a file "
-                                       "readable only to you, not encrypted: %1").arg(file);
+                                       "readable only to you, not encrypted: %1")
+                            .arg(file);
     return arabic ? QStringLiteral("تحفظ كلمة السر في ملف يقرؤه حسابك وحده، دون تشفير: %1").arg(file)
                   : QStringLiteral("The password is kept in a file readable only to you, not encrypted: %1").arg(file);
 }
@@ -297,8 +295,11 @@ void Notifier::GetCityTimes(bool trigger)
         std::int16_t status = 0;
         const std::array<QTime, 6> shown = cityTimes(p, today, status);
         times_ = shown;
-        RTMarked = {bool(status & Common::TimeStatus::NoFajer), false, false,
-                    bool(status & Common::TimeStatus::NoSunrise), bool(status & Common::TimeStatus::NoIsha),
+        RTMarked = {bool(status & Common::TimeStatus::NoFajer),
+                    false,
+                    false,
+                    bool(status & Common::TimeStatus::NoSunrise),
+                    bool(status & Common::TimeStatus::NoIsha),
                     bool(status & Common::TimeStatus::NoSunrise)};
         for (int i : {1, 3, 5, 2, 0, 4})
             RT[i] = Common::FormatTime12(shown[i].toString(QStringLiteral("HH:mm")), RTMarked[i]);
@@ -346,8 +347,8 @@ std::array<QTime, 6> Notifier::cityTimes(const Common::CityParams &p, const QDat
             if (Common::IsSummerOn(p, host_.cityRules(), day))
                 offset += 60;
             for (int i = 0; i < 6; ++i)
-                shown[i] = rows.front()[i].isValid() ? rows.front()[i].addSecs(Common::ClampInt32(offset * 60))
-                                                     : QTime(0, 0);
+                shown[i] =
+                    rows.front()[i].isValid() ? rows.front()[i].addSecs(Common::ClampInt32(offset * 60)) : QTime(0, 0);
             return shown;
         }
     }
@@ -361,8 +362,9 @@ std::array<QTime, 6> Notifier::cityTimes(const Common::CityParams &p, const QDat
         if (!p.ishaText.isEmpty() && p.fajerText != p.ishaText)
             t[Common::Prayer::Isha] = t[Common::Prayer::Maghrib].addSecs(Common::ClampInt32(p.ishaMinutes * 60));
     }
-    return {t[Common::Prayer::Fajer], t[Common::Prayer::Zuhr], t[p.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1],
-            t[Common::Prayer::Maghrib], t[Common::Prayer::Isha], t[Common::Prayer::Sunrise]};
+    return {
+        t[Common::Prayer::Fajer],   t[Common::Prayer::Zuhr], t[p.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1],
+        t[Common::Prayer::Maghrib], t[Common::Prayer::Isha], t[Common::Prayer::Sunrise]};
 }
 
 void Notifier::Timer1_Timer()
@@ -403,15 +405,15 @@ void Notifier::setWatched(bool on)
 
 QString Notifier::PrayerText(const QString &prayer) const
 {
-    return country() + QLatin1Char('/') + city() + QStringLiteral(" Ruruz ") + prayer + QLatin1Char(' ') + CityTime +
-           QStringLiteral(" Qibla ") + Qibla;
+    return country() + QLatin1Char('/') + city() + QStringLiteral(" Ruruz ") + prayer + QLatin1Char(' ') + CityTime
+        + QStringLiteral(" Qibla ") + Qibla;
 }
 
 QString Notifier::DailyText() const
 {
-    return country() + QLatin1Char('/') + city() + QStringLiteral(" Fajer ") + RT[0] + QStringLiteral(" Sunrize ") +
-           RT[5] + QStringLiteral(" Zuhr ") + RT[1] + QStringLiteral(" Asr ") + RT[2] + QStringLiteral(" Maghrib ") +
-           RT[3] + QStringLiteral(" Isha ") + RT[4] + QStringLiteral(" Qibla ") + Qibla;
+    return country() + QLatin1Char('/') + city() + QStringLiteral(" Fajer ") + RT[0] + QStringLiteral(" Sunrize ")
+        + RT[5] + QStringLiteral(" Zuhr ") + RT[1] + QStringLiteral(" Asr ") + RT[2] + QStringLiteral(" Maghrib ")
+        + RT[3] + QStringLiteral(" Isha ") + RT[4] + QStringLiteral(" Qibla ") + Qibla;
 }
 
 QList<qint64> &Notifier::ids(bool sms)
@@ -570,15 +572,9 @@ void Notifier::Timer2_Timer()
     pumping_ = false;
 }
 
-QString Notifier::stamp() const
-{
-    return Platform::clock().now().toString(QStringLiteral(" yyyy-MM-dd HH:mm:ss"));
-}
+QString Notifier::stamp() const { return Platform::clock().now().toString(QStringLiteral(" yyyy-MM-dd HH:mm:ss")); }
 
-bool Notifier::webAccount() const
-{
-    return !txtUser.trimmed().isEmpty() && !txtPass.trimmed().isEmpty();
-}
+bool Notifier::webAccount() const { return !txtUser.trimmed().isEmpty() && !txtPass.trimmed().isEmpty(); }
 
 void Notifier::failed(bool sms, const QString &english)
 {
@@ -660,10 +656,7 @@ void Notifier::keepLastSent(bool sms)
         .write(Section, sms ? QStringLiteral("Last SMS") : QStringLiteral("Last Email"), sms ? LastSMS : LastEmail);
 }
 
-bool Notifier::CanUnload()
-{
-    return host_.closing() || (opSMS == 0 && opEmail == 0);
-}
+bool Notifier::CanUnload() { return host_.closing() || (opSMS == 0 && opEmail == 0); }
 
 void Notifier::Stop()
 {

@@ -84,8 +84,8 @@ public:
     int cmbCity1Index = -1;
     QString txtUser, txtPass, txtMobile, txtSMSTime = QStringLiteral("10:00");
     QString txtEmail, txtSMTP, txtEmailTime = QStringLiteral("10:00");
-    QString txtSender;  // the sender address of the e-mail (the recipient's when empty)
-    QString txtService; // the web SMS service's address (the default when empty)
+    QString txtSender;          // the sender address of the e-mail (the recipient's when empty)
+    QString txtService;         // the web SMS service's address (the default when empty)
     int opSMS = 0, opEmail = 0; // 0 "Do Not Send", 1 "Every Ruruz", 2 "Daily"
     QString LastSMS, LastEmail;
     quint32 sSMS = 0, sEmail = 0; // 0: no send yet
@@ -94,7 +94,7 @@ public:
     QString Qibla;
     float QiblaAngle = 0;
     QString QiblaDir;
-    QString CityTime;              // the city minute last handled, "HH:mm"
+    QString CityTime; // the city minute last handled, "HH:mm"
     QString CurrentTime, CurrentDate;
     // The outgoing queues, oldest first. Each message is also a row of the outbox until it is
     // sent or cleared; change them only through the members below.
@@ -187,7 +187,7 @@ private:
     DirectSms *direct_ = nullptr;
     WebSms web_;
     SmtpClient smtp_;
-    std::array<QTime, 6> times_{}; // shown order
+    std::array<QTime, 6> times_{};  // shown order
     QList<qint64> idSMS_, idEmail_; // the outbox row of each queued message (0: none)
     bool watched_ = false;
 };

@@ -13,14 +13,16 @@ namespace {
 // The default alphabet in code order, as Unicode: the Greek capitals are themselves, the escape
 // is U+001B.
 constexpr char16_t kAlphabet[128] = {
-    u'@',    0x00A3, u'$',   0x00A5, 0x00E8, 0x00E9, 0x00F9, 0x00EC, 0x00F2, 0x00C7, u'\n',  0x00D8, 0x00F8, u'\r', 0x00C5, 0x00E5,
-    0x0394,  u'_',   0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E, 0x001B, 0x00C6, 0x00E6, 0x00DF, 0x00C9,
-    u' ',    u'!',   u'"',   u'#',   0x00A4, u'%',   u'&',   u'\'',  u'(',   u')',   u'*',   u'+',   u',',   u'-',  u'.',   u'/',
-    u'0',    u'1',   u'2',   u'3',   u'4',   u'5',   u'6',   u'7',   u'8',   u'9',   u':',   u';',   u'<',   u'=',  u'>',   u'?',
-    0x00A1,  u'A',   u'B',   u'C',   u'D',   u'E',   u'F',   u'G',   u'H',   u'I',   u'J',   u'K',   u'L',   u'M',  u'N',   u'O',
-    u'P',    u'Q',   u'R',   u'S',   u'T',   u'U',   u'V',   u'W',   u'X',   u'Y',   u'Z',   0x00C4, 0x00D6, 0x00D1, 0x00DC, 0x00A7,
-    0x00BF,  u'a',   u'b',   u'c',   u'd',   u'e',   u'f',   u'g',   u'h',   u'i',   u'j',   u'k',   u'l',   u'm',  u'n',   u'o',
-    u'p',    u'q',   u'r',   u's',   u't',   u'u',   u'v',   u'w',   u'x',   u'y',   u'z',   0x00E4, 0x00F6, 0x00F1, 0x00FC, 0x00E0,
+    u'@',   0x00A3, u'$',   0x00A5, 0x00E8, 0x00E9, 0x00F9, 0x00EC, 0x00F2, 0x00C7, u'\n',  0x00D8, 0x00F8,
+    u'\r',  0x00C5, 0x00E5, 0x0394, u'_',   0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398,
+    0x039E, 0x001B, 0x00C6, 0x00E6, 0x00DF, 0x00C9, u' ',   u'!',   u'"',   u'#',   0x00A4, u'%',   u'&',
+    u'\'',  u'(',   u')',   u'*',   u'+',   u',',   u'-',   u'.',   u'/',   u'0',   u'1',   u'2',   u'3',
+    u'4',   u'5',   u'6',   u'7',   u'8',   u'9',   u':',   u';',   u'<',   u'=',   u'>',   u'?',   0x00A1,
+    u'A',   u'B',   u'C',   u'D',   u'E',   u'F',   u'G',   u'H',   u'I',   u'J',   u'K',   u'L',   u'M',
+    u'N',   u'O',   u'P',   u'Q',   u'R',   u'S',   u'T',   u'U',   u'V',   u'W',   u'X',   u'Y',   u'Z',
+    0x00C4, 0x00D6, 0x00D1, 0x00DC, 0x00A7, 0x00BF, u'a',   u'b',   u'c',   u'd',   u'e',   u'f',   u'g',
+    u'h',   u'i',   u'j',   u'k',   u'l',   u'm',   u'n',   u'o',   u'p',   u'q',   u'r',   u's',   u't',
+    u'u',   u'v',   u'w',   u'x',   u'y',   u'z',   0x00E4, 0x00F6, 0x00F1, 0x00FC, 0x00E0,
 };
 
 struct Extension {
@@ -264,14 +266,18 @@ enum class Coding { SevenBit, EightBit, UCS2, Unreadable };
 Coding codingOf(std::uint8_t dcs)
 {
     const int group = dcs >> 4;
-    if (group <= 7) {               // general data coding, with or without automatic deletion
+    if (group <= 7) { // general data coding, with or without automatic deletion
         if (dcs & 0x20)
             return Coding::Unreadable; // compressed
         switch ((dcs >> 2) & 3) {
-        case 0: return Coding::SevenBit;
-        case 1: return Coding::EightBit;
-        case 2: return Coding::UCS2;
-        default: return Coding::Unreadable;
+        case 0:
+            return Coding::SevenBit;
+        case 1:
+            return Coding::EightBit;
+        case 2:
+            return Coding::UCS2;
+        default:
+            return Coding::Unreadable;
         }
     }
     if (group == 0xC || group == 0xD) // message waiting, discard or store
@@ -280,7 +286,7 @@ Coding codingOf(std::uint8_t dcs)
         return Coding::UCS2;
     if (group == 0xF)
         return (dcs & 4) ? Coding::EightBit : Coding::SevenBit;
-    return Coding::Unreadable;          // reserved groups
+    return Coding::Unreadable; // reserved groups
 }
 
 // Reads an address (length in digits, type, semi-octets) at pos; false when it runs past end.
@@ -623,9 +629,15 @@ bool DecodePDU(QStringView pdu, DecodedPDU &out)
     } else {
         out.Received = QDateTime();
         switch ((first >> 3) & 3) { // validity period format
-        case 2: pos += 1; break;
-        case 1: case 3: pos += 7; break;
-        default: break;
+        case 2:
+            pos += 1;
+            break;
+        case 1:
+        case 3:
+            pos += 7;
+            break;
+        default:
+            break;
         }
     }
     if (pos >= b.size())

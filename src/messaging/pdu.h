@@ -26,7 +26,6 @@ int CharToGSM(QChar c);
 // braces, backslash, tilde, caret, vertical bar, form feed), or -1.
 int CharToGSMExtension(QChar c);
 
-
 // User-data length and user data, hex. The 7-bit length counts septets; a character in neither
 // table is not coded by these (the caller chooses UCS2 for such a text) and gives "00".
 QString EncodeGSM7(QStringView text);
@@ -53,8 +52,8 @@ enum MessageType { SevenBit = 0, FlashSevenBit = 1, UCS2 = 2 };
 
 struct SubmitOptions {
     bool DeliveryReport = false;
-    int msgType = SevenBit;  // 0, 1 or 2
-    QString smsCenter;       // empty: the device's own centre
+    int msgType = SevenBit; // 0, 1 or 2
+    QString smsCenter;      // empty: the device's own centre
     std::uint8_t msgValidity = 170;
 };
 
@@ -77,13 +76,13 @@ QList<SubmitPart> MakeSubmitPDUs(QStringView number, QStringView text, const Sub
 QString MakeSubmitPDU(QStringView number, QStringView text);
 
 struct DecodedPDU {
-    QString SMSC;           // the service centre's digits
-    QString Sender;         // originator (SMS-DELIVER), destination (SMS-SUBMIT), recipient (status report)
-    QDateTime Received;     // centre time stamp; the discharge time of a status report; none for a SUBMIT
+    QString SMSC;       // the service centre's digits
+    QString Sender;     // originator (SMS-DELIVER), destination (SMS-SUBMIT), recipient (status report)
+    QDateTime Received; // centre time stamp; the discharge time of a status report; none for a SUBMIT
     QString Text;
     std::uint8_t FirstOctet = 0;
-    int Reference = -1;     // message reference of a SUBMIT or a status report
-    int Status = -1;        // status of a status report
+    int Reference = -1; // message reference of a SUBMIT or a status report
+    int Status = -1;    // status of a status report
 };
 
 // Decodes a PDU with its SMS-centre part. False on anything it cannot read: text that is not

@@ -50,9 +50,8 @@ bool ParseLineSettings(const QString &text, LineSettings &out)
 
 bool ApplyLineSettings(QSerialPort &port, const LineSettings &settings)
 {
-    return port.setBaudRate(settings.baudRate) && port.setParity(settings.parity) &&
-           port.setDataBits(settings.dataBits) && port.setStopBits(settings.stopBits) &&
-           port.setFlowControl(QSerialPort::NoFlowControl);
+    return port.setBaudRate(settings.baudRate) && port.setParity(settings.parity) && port.setDataBits(settings.dataBits)
+        && port.setStopBits(settings.stopBits) && port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 } // namespace Messaging

@@ -55,20 +55,11 @@ QByteArray QuotedPrintableLine(const QByteArray &line)
 
 SmtpClient::SmtpClient() = default;
 
-SmtpClient::~SmtpClient()
-{
-    delete socket_;
-}
+SmtpClient::~SmtpClient() { delete socket_; }
 
-void SmtpClient::addCaCertificates(const QByteArray &pem)
-{
-    extraCa_ += pem;
-}
+void SmtpClient::addCaCertificates(const QByteArray &pem) { extraCa_ += pem; }
 
-bool SmtpClient::isClosed() const
-{
-    return !socket_ || socket_->state() == QAbstractSocket::UnconnectedState;
-}
+bool SmtpClient::isClosed() const { return !socket_ || socket_->state() == QAbstractSocket::UnconnectedState; }
 
 bool SmtpClient::SplitServer(const QString &server, QString &host, quint16 &port)
 {
@@ -109,8 +100,8 @@ bool SmtpClient::SplitServer(const QString &server, QString &host, quint16 &port
 
 bool SmtpClient::IsSafeAddress(const QString &address)
 {
-    if (address.count(QLatin1Char('@')) != 1 || address.startsWith(QLatin1Char('@')) ||
-        address.endsWith(QLatin1Char('@')))
+    if (address.count(QLatin1Char('@')) != 1 || address.startsWith(QLatin1Char('@'))
+        || address.endsWith(QLatin1Char('@')))
         return false;
     for (QChar c : address)
         if (c.unicode() < 33 || c.unicode() == 127 || c == QLatin1Char('<') || c == QLatin1Char('>'))
@@ -183,10 +174,11 @@ bool SmtpClient::readReply(QByteArray &reply, int &code)
         }
         if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
             return false;
-        const bool more = WaitNetwork([this] {
-            return !socket_ || socket_->bytesAvailable() > 0 ||
-                   socket_->state() != QAbstractSocket::ConnectedState;
-        }, timeoutMs_);
+        const bool more = WaitNetwork(
+            [this] {
+                return !socket_ || socket_->bytesAvailable() > 0 || socket_->state() != QAbstractSocket::ConnectedState;
+            },
+            timeoutMs_);
         if (!socket_ || !more)
             return false;
         buffer_ += socket_->readAll();
@@ -251,11 +243,13 @@ bool SmtpClient::send(const QString &server, const MailMessage &m)
     }
     socket_->setPeerVerifyName(host);
     socket_->connectToHost(host, port);
-    if (!WaitNetwork([this] {
-            return socket_->state() == QAbstractSocket::ConnectedState ||
-                   socket_->state() == QAbstractSocket::UnconnectedState;
-        }, timeoutMs_) ||
-        socket_->state() != QAbstractSocket::ConnectedState)
+    if (!WaitNetwork(
+            [this] {
+                return socket_->state() == QAbstractSocket::ConnectedState
+                    || socket_->state() == QAbstractSocket::UnconnectedState;
+            },
+            timeoutMs_)
+        || socket_->state() != QAbstractSocket::ConnectedState)
         return fail(QStringLiteral("cannot reach %1").arg(server));
 
     if (!command({}, 2))
@@ -281,13 +275,13 @@ bool SmtpClient::send(const QString &server, const MailMessage &m)
         if (!command("STARTTLS", 2))
             return false;
         socket_->startClientEncryption();
-        if (!WaitNetwork([this] {
-                return socket_->isEncrypted() || socket_->state() != QAbstractSocket::ConnectedState;
-            }, timeoutMs_) ||
-            !socket_->isEncrypted()) {
+        if (!WaitNetwork(
+                [this] { return socket_->isEncrypted() || socket_->state() != QAbstractSocket::ConnectedState; },
+                timeoutMs_)
+            || !socket_->isEncrypted()) {
             const QString why = socket_->sslHandshakeErrors().isEmpty()
-                                    ? socket_->errorString()
-                                    : socket_->sslHandshakeErrors().first().errorString();
+                ? socket_->errorString()
+                : socket_->sslHandshakeErrors().first().errorString();
             return fail(QStringLiteral("the secure connection failed: %1").arg(why));
         }
         encrypted_ = true;
@@ -302,10 +296,9 @@ bool SmtpClient::send(const QString &server, const MailMessage &m)
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc() / 60;
-    const QByteArray date =
-        QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() +
-        (offset < 0 ? "-" : "+") + QByteArray::number(qAbs(offset) / 60).rightJustified(2, '0') +
-        QByteArray::number(qAbs(offset) % 60).rightJustified(2, '0');
+    const QByteArray date = QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1()
+        + (offset < 0 ? "-" : "+") + QByteArray::number(qAbs(offset) / 60).rightJustified(2, '0')
+        + QByteArray::number(qAbs(offset) % 60).rightJustified(2, '0');
     socket_->write(FormatData(m, date));
     if (!command(".", 2))
         return false;

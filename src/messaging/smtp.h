@@ -11,10 +11,10 @@ class QSslSocket;
 namespace Messaging {
 
 struct MailMessage {
-    QString from;    // sender address
-    QString to;      // recipient address
+    QString from; // sender address
+    QString to;   // recipient address
     QString subject;
-    QString text;    // body; line ends of any kind become CR LF
+    QString text; // body; line ends of any kind become CR LF
 };
 
 class SmtpClient {

@@ -13,34 +13,28 @@
 
 namespace Messaging {
 
-WebSms::WebSms() : manager_(new QNetworkAccessManager)
-{
-    manager_->setCookieJar(new QNetworkCookieJar(manager_));
-}
+WebSms::WebSms() : manager_(new QNetworkAccessManager) { manager_->setCookieJar(new QNetworkCookieJar(manager_)); }
 
-WebSms::~WebSms()
-{
-    delete manager_;
-}
+WebSms::~WebSms() { delete manager_; }
 
 QByteArray WebSms::SignInBody(const QString &user, const QString &password)
 {
-    return "loginuserid=" + Common::URLEncode(user).toLatin1() + "&loginpassword=" +
-           Common::URLEncode(password).toLatin1() + "&login=Sing+In";
+    return "loginuserid=" + Common::URLEncode(user).toLatin1()
+        + "&loginpassword=" + Common::URLEncode(password).toLatin1() + "&login=Sing+In";
 }
 
 QByteArray WebSms::SendBody(const QString &number, const QString &text)
 {
-    return "Gender2=F&AgeEnd2=24&mobilenumber=" + Common::URLEncode(number).toLatin1() + "&message=" +
-           Common::URLEncode(text).toLatin1() + "&sizebox=7&SendSMS=Send+SMS&WhoSex=F&interest=";
+    return "Gender2=F&AgeEnd2=24&mobilenumber=" + Common::URLEncode(number).toLatin1()
+        + "&message=" + Common::URLEncode(text).toLatin1() + "&sizebox=7&SendSMS=Send+SMS&WhoSex=F&interest=";
 }
 
 QString WebSms::BaseAddress(const QString &service)
 {
     const QUrl url(service.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.hasQuery() ||
-        url.hasFragment() || !url.userInfo().isEmpty())
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.hasQuery()
+        || url.hasFragment() || !url.userInfo().isEmpty())
         return {};
     QString base = url.toString(QUrl::FullyEncoded);
     while (base.endsWith(QLatin1Char('/')))

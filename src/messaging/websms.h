@@ -11,7 +11,7 @@ class QNetworkAccessManager;
 namespace Messaging {
 
 struct WebSmsRequest {
-    QString service;   // "http://host[:port]" or "https://..."; the paths are appended
+    QString service; // "http://host[:port]" or "https://..."; the paths are appended
     QString user, password, number, text;
     QString proxyHost, proxyPort; // both set: the requests go through that HTTP proxy
 };

@@ -43,8 +43,8 @@ public:
 
     // MBoxMod.MBox: the answer (6 first button, 7 second or time-out, 2 third); timedOut tells
     // a box that closed itself from the second button.
-    virtual int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title,
-                     int timeoutMs, bool *timedOut = nullptr) = 0;
+    virtual int MBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title, int timeoutMs,
+                     bool *timedOut = nullptr) = 0;
     // The settings window shown (its proxy page).
     virtual void ShowSettings() = 0;
     // An outside page in the desktop's browser.

@@ -46,8 +46,8 @@ bool Transfer::start(const QString &url, const QString &fname, const Proxy &prox
     if (fname.isEmpty() || !Platform::makeFolder(folder, &why) || !file_->open()) {
         if (why.isEmpty())
             why = file_->error();
-        finish(DownloadEnd::WriteFailed, QStringLiteral("cannot write ") + part_
-                                             + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        finish(DownloadEnd::WriteFailed,
+               QStringLiteral("cannot write ") + part_ + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return true;
     }
     manager_ = std::make_unique<QNetworkAccessManager>();
@@ -80,10 +80,7 @@ void Transfer::abort()
         finish(DownloadEnd::Aborted, QStringLiteral("aborted"));
 }
 
-bool Transfer::isBusy() const
-{
-    return busy_;
-}
+bool Transfer::isBusy() const { return busy_; }
 
 void Transfer::onReadyRead()
 {
@@ -113,9 +110,8 @@ void Transfer::onIdleCheck()
     if (!busy_ || span_.elapsed() < limits_.idleMs)
         return;
     if (result_.received - spanStart_ < limits_.leastBytes) {
-        finish(DownloadEnd::Stalled, QStringLiteral("less than %1 bytes arrived in %2 ms")
-                                         .arg(limits_.leastBytes)
-                                         .arg(span_.elapsed()));
+        finish(DownloadEnd::Stalled,
+               QStringLiteral("less than %1 bytes arrived in %2 ms").arg(limits_.leastBytes).arg(span_.elapsed()));
         return;
     }
     span_.restart();
@@ -219,8 +215,8 @@ DownloadResult WaitFor(Transfer &transfer, Common::ProgramState &state)
     return transfer.result();
 }
 
-DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy,
-                             Common::ProgramState &state, const DownloadLimits &limits)
+DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy, Common::ProgramState &state,
+                             const DownloadLimits &limits)
 {
     state.DownloadCancelled = false;
     Transfer t;

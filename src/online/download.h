@@ -46,12 +46,12 @@ enum class DownloadEnd {
 inline constexpr qint64 DownloadCap = qint64(512) * 1024 * 1024;
 
 struct DownloadResult {
-    bool ok = false;        // true only for Complete
+    bool ok = false; // true only for Complete
     DownloadEnd end = DownloadEnd::NetworkError;
-    int status = 0;         // the HTTP status of the reply; 0 when none came
-    qint64 received = 0;    // bytes received
-    qint64 announced = -1;  // Content-Length; -1 when the server announced none
-    QString error;          // why, for the log
+    int status = 0;        // the HTTP status of the reply; 0 when none came
+    qint64 received = 0;   // bytes received
+    qint64 announced = -1; // Content-Length; -1 when the server announced none
+    QString error;         // why, for the log
     explicit operator bool() const { return ok; }
 };
 
@@ -117,8 +117,8 @@ private:
 DownloadResult WaitFor(Transfer &transfer, Common::ProgramState &state);
 
 // A transfer without a window: starts, waits, returns.
-DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy,
-                             Common::ProgramState &state, const DownloadLimits &limits = {});
+DownloadResult QuietDownload(const QString &url, const QString &fname, const Proxy &proxy, Common::ProgramState &state,
+                             const DownloadLimits &limits = {});
 
 // frmMain.HttpDownload: the program's download call, with its window. The program implements it
 // (src/app) and hands it to what downloads.

@@ -13,8 +13,8 @@ namespace Online {
 
 QString ProgramVersionFact(bool sqlServer)
 {
-    return Common::AppVersion + u'.' + QString::number(Common::AppRevision) +
-           (sqlServer ? QStringLiteral(".SQL") : QStringLiteral(".MDB"));
+    return Common::AppVersion + u'.' + QString::number(Common::AppRevision)
+        + (sqlServer ? QStringLiteral(".SQL") : QStringLiteral(".MDB"));
 }
 
 InstallationFacts CurrentFacts(ChecksHost &host)
@@ -52,10 +52,11 @@ QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &f
     QString body = QStringLiteral("ID=") + facts.machineId;
     body += QStringLiteral("&Rating=") + QString::number(form.rating);
     body += QStringLiteral("&Email=") + URLEncode(email);
-    body += QStringLiteral("&Note=") + URLEncode(CrLfLines(form.note.trimmed()) + QStringLiteral("^^UserEmail=") + email);
+    body +=
+        QStringLiteral("&Note=") + URLEncode(CrLfLines(form.note.trimmed()) + QStringLiteral("^^UserEmail=") + email);
     body += QStringLiteral("^^QorviVer=") + facts.version;
-    body += QStringLiteral("^^WinVer=") + URLEncode(facts.osName) + u'.' + facts.editionExtra + u'.' + facts.edition +
-            u'.' + facts.servicePack + u'.' + QString::number(facts.bits) + QStringLiteral("bit");
+    body += QStringLiteral("^^WinVer=") + URLEncode(facts.osName) + u'.' + facts.editionExtra + u'.' + facts.edition
+        + u'.' + facts.servicePack + u'.' + QString::number(facts.bits) + QStringLiteral("bit");
     body += QStringLiteral("^^Source=") + URLEncode(form.source);
     body += QStringLiteral("^^Runtimes=") + facts.runTimes;
     body += QStringLiteral("^^Country=") + URLEncode(facts.country);
@@ -71,32 +72,47 @@ QByteArray EvaluationBody(const EvaluationForm &form, const InstallationFacts &f
 QStringList EvaluationSources(bool arabic)
 {
     if (arabic)
-        return {QStringLiteral("كيف عرفت عن البرنامج؟"), QStringLiteral("محركات البحث مثل جوجل"),
-                QStringLiteral("شبكة مواقع برامج c|net"), QStringLiteral("رابط لدى مواقع اسلامية صديقة"),
-                QStringLiteral("منتديات اسلامية"), QStringLiteral("اعلانات في الاماكن العامة"),
-                QStringLiteral("اعلانات في الصحف"), QStringLiteral("اعلانات في الاذاعة والتلفزيون"),
-                QStringLiteral("محلات بيع كتب"), QStringLiteral("محلات بيع اجهزة حاسوب"),
-                QStringLiteral("مدير المدرسة او مكان العمل"), QStringLiteral("اخبرني صديق"),
-                QStringLiteral("مجلات كمبيوتر"), QStringLiteral("غير ذلك ، اذكرها في الملاحظات لطفا")};
-    return {QStringLiteral("How did you know about Qorvi?"), QStringLiteral("Search Engine like Google"),
-            QStringLiteral("c|net software sites"), QStringLiteral("link at Islamic site"),
-            QStringLiteral("Islamic Forums"), QStringLiteral("Brouchore & public Adv"),
-            QStringLiteral("Newspaper"), QStringLiteral("Radio & TV"),
-            QStringLiteral("Bookshop"), QStringLiteral("Computer shop"),
-            QStringLiteral("School/Work Manager "), QStringLiteral("Friend"),
-            QStringLiteral("Computer Magazine"), QStringLiteral("Other, pls mention in Notes")};
+        return {QStringLiteral("كيف عرفت عن البرنامج؟"),
+                QStringLiteral("محركات البحث مثل جوجل"),
+                QStringLiteral("شبكة مواقع برامج c|net"),
+                QStringLiteral("رابط لدى مواقع اسلامية صديقة"),
+                QStringLiteral("منتديات اسلامية"),
+                QStringLiteral("اعلانات في الاماكن العامة"),
+                QStringLiteral("اعلانات في الصحف"),
+                QStringLiteral("اعلانات في الاذاعة والتلفزيون"),
+                QStringLiteral("محلات بيع كتب"),
+                QStringLiteral("محلات بيع اجهزة حاسوب"),
+                QStringLiteral("مدير المدرسة او مكان العمل"),
+                QStringLiteral("اخبرني صديق"),
+                QStringLiteral("مجلات كمبيوتر"),
+                QStringLiteral("غير ذلك ، اذكرها في الملاحظات لطفا")};
+    return {QStringLiteral("How did you know about Qorvi?"),
+            QStringLiteral("Search Engine like Google"),
+            QStringLiteral("c|net software sites"),
+            QStringLiteral("link at Islamic site"),
+            QStringLiteral("Islamic Forums"),
+            QStringLiteral("Brouchore & public Adv"),
+            QStringLiteral("Newspaper"),
+            QStringLiteral("Radio & TV"),
+            QStringLiteral("Bookshop"),
+            QStringLiteral("Computer shop"),
+            QStringLiteral("School/Work Manager "),
+            QStringLiteral("Friend"),
+            QStringLiteral("Computer Magazine"),
+            QStringLiteral("Other, pls mention in Notes")};
 }
 
 EvaluationSent SendEvaluation(ChecksHost &host, OnlineHost &online, const QByteArray &body, QString *why)
 {
     host.MirrorSite();
-    const Reply reply = Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout, online.proxy());
+    const Reply reply =
+        Post(host.FeedbackServer() + QStringLiteral("/Evaluate.asp"), body, DefaultTimeout, online.proxy());
     if (reply.status == 200) {
         SaveSetting(QStringLiteral("Openion"), QStringLiteral("4"));
         return EvaluationSent::Sent;
     }
-    Common::WriteLog(QStringLiteral("Evaluation not sent: ") +
-                     (reply.status ? QString::number(reply.status) : reply.error));
+    Common::WriteLog(QStringLiteral("Evaluation not sent: ")
+                     + (reply.status ? QString::number(reply.status) : reply.error));
     if (reply.status == 0) {
         // the request itself failed: the sender reports it and keeps what the user wrote
         if (why)
@@ -108,7 +124,8 @@ EvaluationSent SendEvaluation(ChecksHost &host, OnlineHost &online, const QByteA
         bool timedOut = false;
         if (host.MBox(arabic ? QStringLiteral("مشكلة بالانترنت\r\nفحص الحائط الناري والموقع؟")
                              : QStringLiteral("Internet is Unreachable!\r\nCheck Proxy/Firewall and Site?"),
-                      7, 4, 9, QStringLiteral("Internet Connection"), 10000, &timedOut) == 6
+                      7, 4, 9, QStringLiteral("Internet Connection"), 10000, &timedOut)
+                == 6
             && !timedOut)
             host.ShowSettings();
     }

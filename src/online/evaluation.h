@@ -14,21 +14,21 @@ class ChecksHost;
 class OnlineHost;
 
 struct EvaluationForm {
-    int rating = 0;       // index of the first rating option that is on (0 when none)
+    int rating = 0; // index of the first rating option that is on (0 when none)
     QString email;
-    QString note;         // a line break goes out as "^^", as the server has always read it
-    QString source;       // the chosen text of the source list
+    QString note;   // a line break goes out as "^^", as the server has always read it
+    QString source; // the chosen text of the source list
     bool distribute = false;
     QString address;
 };
 
 struct InstallationFacts {
-    QString machineId;    // AuthID.GetMachineID, sent as it is
-    QString version;      // "4.63.1828.MDB"
+    QString machineId; // AuthID.GetMachineID, sent as it is
+    QString version;   // "4.63.1828.MDB"
     QString osName;
     QString editionExtra, edition, servicePack;
     int bits = 64;
-    QString runTimes;     // the "RunTimes" setting as stored
+    QString runTimes; // the "RunTimes" setting as stored
     QString country, city;
 };
 

@@ -90,8 +90,7 @@ Reply Get(const QString &url, int timeoutMs, const Proxy &proxy)
     return run([&url](QNetworkAccessManager &m) { return m.get(MakeRequest(url)); }, timeoutMs, proxy);
 }
 
-Reply Post(const QString &url, const QByteArray &body, int timeoutMs, const Proxy &proxy,
-           const QByteArray &contentType)
+Reply Post(const QString &url, const QByteArray &body, int timeoutMs, const Proxy &proxy, const QByteArray &contentType)
 {
     return run(
         [&](QNetworkAccessManager &m) {

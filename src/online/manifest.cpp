@@ -49,7 +49,7 @@ ManifestCheck Manifest::Read(const QByteArray &text, const QByteArray &signature
                                        reinterpret_cast<const unsigned char *>(text.constData()),
                                        static_cast<unsigned long long>(text.size()),
                                        reinterpret_cast<const unsigned char *>(publicKey.constData()))
-               != 0) {
+            != 0) {
         say(why, QStringLiteral("the manifest's signature does not hold"));
         return ManifestCheck::BadSignature;
     }
@@ -121,8 +121,9 @@ ManifestCheck FetchManifest(const QString &site, const Proxy &proxy, Manifest &o
     }
     const Reply text = Get(site + QLatin1String(ManifestPath), DefaultTimeout, proxy);
     if (!text.usable()) {
-        say(why, QStringLiteral("the manifest could not be fetched: ")
-                     + (text.error.isEmpty() ? QStringLiteral("status %1").arg(text.status) : text.error));
+        say(why,
+            QStringLiteral("the manifest could not be fetched: ")
+                + (text.error.isEmpty() ? QStringLiteral("status %1").arg(text.status) : text.error));
         return ManifestCheck::Unreachable;
     }
     const Reply sig = Get(site + QLatin1String(ManifestSignaturePath), DefaultTimeout, proxy);

@@ -20,19 +20,19 @@ inline const char *const ManifestPath = "/Rovuzu.manifest";
 inline const char *const ManifestSignaturePath = "/Rovuzu.manifest.sig";
 
 struct ManifestEntry {
-    QString path;       // on the site, from its "/"
-    QByteArray sha256;  // lower-case hex
+    QString path;      // on the site, from its "/"
+    QByteArray sha256; // lower-case hex
     qint64 size = -1;
 };
 
 enum class ManifestCheck {
-    Verified,      // signature good / file matches its line
-    NoKey,         // the program has no public key
-    BadSignature,  // the signature does not hold for the manifest
-    Malformed,     // a line that is not "<sha256> <length> <path>"
-    Unreachable,   // the manifest or its signature could not be fetched
-    NotListed,     // the file is not in the manifest
-    Mismatch,      // the file differs from its line (length or SHA-256)
+    Verified,     // signature good / file matches its line
+    NoKey,        // the program has no public key
+    BadSignature, // the signature does not hold for the manifest
+    Malformed,    // a line that is not "<sha256> <length> <path>"
+    Unreachable,  // the manifest or its signature could not be fetched
+    NotListed,    // the file is not in the manifest
+    Mismatch,     // the file differs from its line (length or SHA-256)
 };
 
 class Manifest {

@@ -25,10 +25,7 @@ FetchReport report(FetchOutcome outcome, const QString &why)
     return {outcome, why};
 }
 
-QString fileName(const QString &sitePath)
-{
-    return sitePath.mid(sitePath.lastIndexOf(u'/') + 1);
-}
+QString fileName(const QString &sitePath) { return sitePath.mid(sitePath.lastIndexOf(u'/') + 1); }
 
 } // namespace
 

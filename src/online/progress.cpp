@@ -30,7 +30,7 @@ QString PercentText(qint64 received, qint64 total)
     if (total <= 0)
         return {};
     return QString::number(Common::RoundHalfEven(static_cast<double>(received) / static_cast<double>(total) * 100.0))
-           + u'%';
+        + u'%';
 }
 
 qint64 RemainingSeconds(qint64 received, qint64 total, double elapsedSeconds)
@@ -55,10 +55,7 @@ double AverageSpeed(qint64 received, qint64 elapsedMs)
     return static_cast<double>(received) / (static_cast<double>(elapsedMs) / 1000.0);
 }
 
-QString ElapsedText(qint64 elapsedMs)
-{
-    return MinutesSeconds(elapsedMs / 1000);
-}
+QString ElapsedText(qint64 elapsedMs) { return MinutesSeconds(elapsedMs / 1000); }
 
 QString LeftText(qint64 received, qint64 total, qint64 elapsedMs)
 {
@@ -73,9 +70,11 @@ QString DownloadNotice(const QString &url, bool arabic)
     if (name.isEmpty())
         name = url;
     // the file's name keeps its own order inside the Arabic sentence
-    return arabic ? QStringLiteral("جار تنزيل %1. لا يستخدم قبل فحصه، ولا يشغل اي ملف منزل.").arg(QChar(0x2066) + name + QChar(0x2069))
-                  : QStringLiteral("Downloading %1. It is used only once it has been checked; nothing downloaded is ever run.")
-                        .arg(name);
+    return arabic
+        ? QStringLiteral("جار تنزيل %1. لا يستخدم قبل فحصه، ولا يشغل اي ملف منزل.")
+              .arg(QChar(0x2066) + name + QChar(0x2069))
+        : QStringLiteral("Downloading %1. It is used only once it has been checked; nothing downloaded is ever run.")
+              .arg(name);
 }
 
 } // namespace Online

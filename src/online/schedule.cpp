@@ -86,10 +86,7 @@ void Schedule::Timer4_Timer()
     UpgradeClick();
 }
 
-void Schedule::Requested()
-{
-    Timer4.setHeld(false);
-}
+void Schedule::Requested() { Timer4.setHeld(false); }
 
 void Schedule::UpgradeClick()
 {

@@ -18,10 +18,7 @@ namespace Online {
 
 namespace {
 
-QString stamp(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
+QString stamp(const QDateTime &t) { return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }
 
 } // namespace
 
@@ -55,9 +52,9 @@ QDateTime ReadServerTime(const QString &text, const QDate &serverToday, const QL
             return wall(d);
     }
     static const char *const forms[] = {
-        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy/MM/dd HH:mm:ss",
-        "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",    "d/M/yyyy H:mm:ss",   "d/M/yyyy H:mm",
-        "d.M.yyyy H:mm:ss",
+        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss",
+        "yyyy/MM/dd HH:mm:ss", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",
+        "d/M/yyyy H:mm:ss",    "d/M/yyyy H:mm",       "d.M.yyyy H:mm:ss",
     };
     const QLocale c = QLocale::c();
     for (const char *form : forms) {
@@ -106,10 +103,9 @@ void TimedatedService::AdjustClock(qint64 usec, Answer answer)
     }
     // a plain message, not an interface object: making one of those asks the service to describe
     // itself first, a call that waits without letting the program run
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.timedate1"),
-                                                       QStringLiteral("/org/freedesktop/timedate1"),
-                                                       QStringLiteral("org.freedesktop.timedate1"),
-                                                       QStringLiteral("SetTime"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
     call << QVariant::fromValue(static_cast<qlonglong>(usec)) << true << true;
     // the consent dialogue of polkit may take the user a while; the program runs on meanwhile and
     // the reply is taken when it comes
@@ -121,9 +117,10 @@ void TimedatedService::AdjustClock(qint64 usec, Answer answer)
             answer(true, QString());
             return;
         }
-        answer(false, reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")
-                          ? QStringLiteral("the time service did not answer")
-                          : reply.errorMessage());
+        answer(false,
+               reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")
+                   ? QStringLiteral("the time service did not answer")
+                   : reply.errorMessage());
     });
 }
 
@@ -201,9 +198,9 @@ ClockCheckResult ClockCheck::CheckServerTime(bool force)
     }
     // a question nobody answered keeps the clock as it is
     bool timedOut = false;
-    const int answer = host.MBox(facts + QStringLiteral("\r\n\r\n") +
-                                     (arabic ? QStringLiteral("هل تريد تصحيح ساعة الجهاز؟")
-                                             : QStringLiteral("Correct this computer's clock?")),
+    const int answer = host.MBox(facts + QStringLiteral("\r\n\r\n")
+                                     + (arabic ? QStringLiteral("هل تريد تصحيح ساعة الجهاز؟")
+                                               : QStringLiteral("Correct this computer's clock?")),
                                  7, 4, 9, QStringLiteral("Adjust Time"), force ? -1 : 60000, &timedOut);
     if (answer != 6 || timedOut) {
         Common::WriteLog(QStringLiteral("Check Server Time Exit"));

@@ -32,8 +32,7 @@ std::optional<QString> ServerTimeText(const QString &body);
 // time servers send (ISO 8601, "M/d/yyyy h:mm:ss AM", "d/M/yyyy H:mm:ss", "yyyy/MM/dd HH:mm:ss").
 // A time of day alone takes the date serverToday. Invalid when the text is none of these.
 // The result carries no zone (Qt::UTC is used as a plain wall clock).
-QDateTime ReadServerTime(const QString &text, const QDate &serverToday,
-                         const QLocale &locale = QLocale::system());
+QDateTime ReadServerTime(const QString &text, const QDate &serverToday, const QLocale &locale = QLocale::system());
 
 // A wall-clock moment of zone fromGmt moved into the city's local time: the zone difference in
 // whole hours and minutes with the day carried, then one hour more when the city's summer rule
@@ -72,15 +71,15 @@ private:
 
 // What one clock check found.
 enum class ClockCheckEnd {
-    Offline,     // not online and not forced: nothing asked
-    NoReply,     // no usable reply
-    Unreadable,  // the reply holds no date and time
-    InStep,      // the clock agrees with the server (within a second)
-    Declined,    // the difference was shown and the user kept the clock
-    Asked,       // the user agreed and the time service has the request: its answer ends the
-                 // check (Corrected or Refused, told to the user then)
-    Corrected,   // the time service moved the clock
-    Refused,     // the time service refused or failed
+    Offline,    // not online and not forced: nothing asked
+    NoReply,    // no usable reply
+    Unreadable, // the reply holds no date and time
+    InStep,     // the clock agrees with the server (within a second)
+    Declined,   // the difference was shown and the user kept the clock
+    Asked,      // the user agreed and the time service has the request: its answer ends the
+                // check (Corrected or Refused, told to the user then)
+    Corrected,  // the time service moved the clock
+    Refused,    // the time service refused or failed
 };
 
 struct ClockCheckResult {
@@ -98,8 +97,7 @@ class ClockCheck {
 public:
     ClockCheck(ChecksHost &host, OnlineHost &online, TimeService &service)
         : host_(host), online_(online), service_(service)
-    {
-    }
+    {}
 
     // frmMain.CheckServerTime. force: run even when the program thinks it is offline, and report
     // every outcome; without it only a difference of a minute or more is shown (the program's

@@ -17,10 +17,7 @@ namespace Online {
 
 namespace {
 
-QString tf(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString tf(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
 bool renameOnto(const QString &from, const QString &to)
 {
@@ -28,10 +25,7 @@ bool renameOnto(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QString programFile(const QString &relative)
-{
-    return Platform::Paths::inProgram(relative);
-}
+QString programFile(const QString &relative) { return Platform::Paths::inProgram(relative); }
 
 } // namespace
 
@@ -153,10 +147,7 @@ bool UpdatesModel::anyUnchecked() const
     return false;
 }
 
-QString UpdatesModel::SkippedFile()
-{
-    return UpdatesFolder() + QStringLiteral("/Skipped.lst");
-}
+QString UpdatesModel::SkippedFile() { return UpdatesFolder() + QStringLiteral("/Skipped.lst"); }
 
 QStringList UpdatesModel::SkippedNames()
 {

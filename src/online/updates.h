@@ -25,12 +25,12 @@ namespace Online {
 
 // One line of the component table.
 struct Component {
-    QString sitePath;     // path on the mirror site
-    QString destination;  // relative to the program folder
+    QString sitePath;    // path on the mirror site
+    QString destination; // relative to the program folder
     int sizeKB = 0;
     bool Required = false;
-    bool Run = false;     // a pack: unpacked, never executed
-    bool Delete = false;  // the pack is deleted once unpacked
+    bool Run = false;    // a pack: unpacked, never executed
+    bool Delete = false; // the pack is deleted once unpacked
 };
 // The component table as it stands on this system.
 const QList<Component> &ComponentTable();
@@ -46,7 +46,7 @@ struct ComponentRow {
     QString destination; // column 3: the full destination path
     QString required;    // column 4: "True", "False", "OK" once installed
     bool Register = false, Run = false, Delete = false, CopyExe2Dest = false; // columns 5-8
-    QString sitePath;    // the line of the manifest that vouches for the file
+    QString sitePath; // the line of the manifest that vouches for the file
     bool checked = false;
     int icon = IconQueued;
 };

@@ -212,8 +212,9 @@ bool VersionCheck::CheckServerVersion(bool manual)
     // any difference counts: a stamp taken back is news too
     if (SettingNumber(QStringLiteral("BooksVersion")) != ServerBooksStamp) {
         bool timedOut = false;
-        const int answer = host.MBox(arabic ? QStringLiteral("يوجد كتب جديدة") : QStringLiteral("New Books Can be Added"),
-                                     7, 11, 9, QStringLiteral("Upgrade"), 10000, &timedOut);
+        const int answer =
+            host.MBox(arabic ? QStringLiteral("يوجد كتب جديدة") : QStringLiteral("New Books Can be Added"), 7, 11, 9,
+                      QStringLiteral("Upgrade"), 10000, &timedOut);
         if (answer == 6 && !timedOut) {
             SaveSetting(QStringLiteral("BooksVersion"), QString::number(ServerBooksStamp));
             const QString site = host.MirrorSite();
@@ -257,8 +258,8 @@ void VersionCheck::ShowOneTimeMessage()
         // asked for by the user: said, not left to silence
         const bool arabic = online_.OpArabic();
         host_.MBox(arabic ? QStringLiteral("لا توجد رسالة من موقع البرنامج الآن.")
-                                 : QStringLiteral("The program's site has no message for you now."),
-                          7, 1, 9, QStringLiteral("OneTimeMessage"), -1);
+                          : QStringLiteral("The program's site has no message for you now."),
+                   7, 1, 9, QStringLiteral("OneTimeMessage"), -1);
         return;
     }
     showPage();

@@ -45,10 +45,7 @@ QString singleBlanks(const QString &text)
     return t;
 }
 
-bool isOpen(DataBase::Connection *cn)
-{
-    return cn && cn->isOpen();
-}
+bool isOpen(DataBase::Connection *cn) { return cn && cn->isOpen(); }
 
 bool run(QSqlQuery &q, QString *why)
 {
@@ -131,9 +128,13 @@ const QList<BuiltInEntry> &BuiltInEntries()
     // shipped edition's reading text of the verse (its spelling: "السَّمَاوَاتِ", not the older
     // "السَّمَوَاتِ" the list once carried), so a corrected verse reads as every other one.
     static const QList<BuiltInEntry> entries = {
-        entry(1, QString::fromUtf16(u"2,14,وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُوٓاْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُوٓاْ إِنَّا مَعَكُمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ"),
+        entry(1,
+              QString::fromUtf16(
+                  u"2,14,وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُوٓاْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُوٓاْ إِنَّا مَعَكُمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ"),
               UnrevisedVerse2_14),
-        entry(55, QString::fromUtf16(u"18,26,قُلِ اللَّهُ أَعْلَمُ بِمَا لَبِثُواْ لَهُ غَيْبُ السَّمَاوَاتِ وَالْأَرْضِ أَبْصِرْ بِهِ وَأَسْمِعْ مَا لَهُم مِّن دُونِهِ مِن وَلِيٍّ وَلَا يُشْرِكُ فِي حُكْمِهِٓ أَحَدًا"),
+        entry(55,
+              QString::fromUtf16(u"18,26,قُلِ اللَّهُ أَعْلَمُ بِمَا لَبِثُواْ لَهُ غَيْبُ السَّمَاوَاتِ وَالْأَرْضِ أَبْصِرْ بِهِ وَأَسْمِعْ مَا لَهُم مِّن دُونِهِ مِن "
+                                 u"وَلِيٍّ وَلَا يُشْرِكُ فِي حُكْمِهِٓ أَحَدًا"),
               UnrevisedVerse18_26),
     };
     return entries;
@@ -157,7 +158,7 @@ bool FixAia(QuranText &quran, DataBase::Connection *holyQuran, int sura, int ver
     TextChange change;
     quran.Reload();
     const bool ok = change.take(quran.connection(), why) && change.take(isOpen(holyQuran) ? holyQuran : nullptr, why)
-                    && fixOne(quran, holyQuran, sura, verse, newAia, why) && change.commit(why);
+        && fixOne(quran, holyQuran, sura, verse, newAia, why) && change.commit(why);
     if (!ok)
         change.rollback();
     quran.Reload();
@@ -201,8 +202,8 @@ std::optional<std::pair<int, int>> FixModel::verse(QString *why) const
 {
     // whole numbers only: "2.5" names no verse
     double s = 0, v = 0;
-    if (!Common::StrictNumber(txtSora, s) || !Common::StrictNumber(txtAia, v) || s != std::floor(s) || v != std::floor(v)
-        || s < 1 || s > 114 || v < 1 || v > 999) {
+    if (!Common::StrictNumber(txtSora, s) || !Common::StrictNumber(txtAia, v) || s != std::floor(s)
+        || v != std::floor(v) || s < 1 || s > 114 || v < 1 || v > 999) {
         if (why)
             *why = said("The sura and verse boxes must hold a sura number (1 to 114) and a verse number.",
                         "يجب ان يحوي مربعا السورة والآية رقم سورة (1 الى 114) ورقم آية.");

@@ -49,15 +49,14 @@ class FixModel {
 public:
     FixModel(QuranText &quran, DataBase::Connection *holyQuran, bool arabic)
         : quran_(quran), holy_(holyQuran), arabic_(arabic)
-    {
-    }
+    {}
 
     QString txtSearch, txtQuran, txtSora, txtAia;
-    bool locked = true;       // txtQuran
-    QString UnlockedAia;      // txtQuran's text when it was unlocked
+    bool locked = true;         // txtQuran
+    QString UnlockedAia;        // txtQuran's text when it was unlocked
     bool quranWritten = false;  // txtQuran light yellow: its text is (or was) recorded
     bool searchWritten = false; // txtSearch light yellow
-    int fontSize = 26;        // txtQuran's points
+    int fontSize = 26;          // txtQuran's points
 
     // "Fix": the verse's correction recorded in Fixes. False with a message in the interface
     // language (the boxes keep what they hold).

@@ -33,8 +33,8 @@ std::optional<QString> Fixes::Fixed(int sura, int verse)
 {
     if (!quran_.isOpen())
         return std::nullopt;
-    QSqlQuery q = prepared(quran_, QStringLiteral("SELECT FixedAia FROM Fixes WHERE SoraNo = ? AND AiaNo = ?"),
-                           {sura, verse});
+    QSqlQuery q =
+        prepared(quran_, QStringLiteral("SELECT FixedAia FROM Fixes WHERE SoraNo = ? AND AiaNo = ?"), {sura, verse});
     if (!q.exec() || !q.next())
         return std::nullopt;
     const QString text = q.value(0).toString();
@@ -59,9 +59,9 @@ bool Fixes::Record(int sura, int verse, const QString &stored, const QString &fi
         return false;
     }
     // the key keeps one row per verse: a second recording replaces the first
-    QSqlQuery q = prepared(quran_,
-                           QStringLiteral("INSERT OR REPLACE INTO Fixes (SoraNo, AiaNo, Aia, FixedAia) VALUES (?, ?, ?, ?)"),
-                           {sura, verse, stored, fixed});
+    QSqlQuery q = prepared(
+        quran_, QStringLiteral("INSERT OR REPLACE INTO Fixes (SoraNo, AiaNo, Aia, FixedAia) VALUES (?, ?, ?, ?)"),
+        {sura, verse, stored, fixed});
     if (!q.exec()) {
         if (why)
             *why = q.lastError().text();
@@ -126,7 +126,8 @@ std::optional<QString> Fixes::SearchForm(int sura, int verse)
 {
     if (!quran_.isOpen())
         return std::nullopt;
-    QSqlQuery q = prepared(quran_, QStringLiteral("SELECT Aia FROM Quran WHERE SoraNo = ? AND AiaNo = ?"), {sura, verse});
+    QSqlQuery q =
+        prepared(quran_, QStringLiteral("SELECT Aia FROM Quran WHERE SoraNo = ? AND AiaNo = ?"), {sura, verse});
     if (!q.exec() || !q.next())
         return std::nullopt;
     const QString aia = q.value(0).toString();

@@ -34,20 +34,21 @@ QString OthmaniFile(const QString &folder, int sura)
 
 QByteArray OthmaniDocument(const QString &suraName, const QStringList &verses)
 {
-    const QString rpr = QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Amiri Quran\" w:h-ansi=\"Amiri Quran\" w:cs=\"Amiri Quran\"/>"
-                                       "<w:color w:val=\"000000\"/><w:sz w:val=\"40\"/><w:sz-cs w:val=\"40\"/><w:rtl/></w:rPr>");
+    const QString rpr =
+        QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Amiri Quran\" w:h-ansi=\"Amiri Quran\" w:cs=\"Amiri Quran\"/>"
+                       "<w:color w:val=\"000000\"/><w:sz w:val=\"40\"/><w:sz-cs w:val=\"40\"/><w:rtl/></w:rPr>");
     const auto sym = [](const char *code) {
         return QStringLiteral("<w:r><w:rPr><w:vanish/></w:rPr><w:sym w:font=\"HQPB2\" w:char=\"%1\"/></w:r>")
             .arg(QLatin1String(code));
     };
-    QString d = QStringLiteral(
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<?mso-application progid=\"Word.Document\"?>\n"
-                    "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\" "
-                    "xmlns:wx=\"http://schemas.microsoft.com/office/word/2003/auxHint\" xml:space=\"preserve\">\n"
-                    "<w:body>\n<w:p><w:pPr><w:bidi/><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>")
-              + (QStringLiteral("سورة ") + suraName).toHtmlEscaped()
-              + QStringLiteral("</w:t></w:r></w:p>\n<w:p><w:pPr><w:bidi/><w:jc w:val=\"both\"/></w:pPr>\n");
+    QString d =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<?mso-application progid=\"Word.Document\"?>\n"
+                       "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\" "
+                       "xmlns:wx=\"http://schemas.microsoft.com/office/word/2003/auxHint\" xml:space=\"preserve\">\n"
+                       "<w:body>\n<w:p><w:pPr><w:bidi/><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>")
+        + (QStringLiteral("سورة ") + suraName).toHtmlEscaped()
+        + QStringLiteral("</w:t></w:r></w:p>\n<w:p><w:pPr><w:bidi/><w:jc w:val=\"both\"/></w:pPr>\n");
     // the run after a verse-end sign, which the marking colours with its verse
     const QString separator = QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t> </w:t></w:r>");
     for (qsizetype i = 0; i < verses.size(); ++i) {
@@ -55,8 +56,9 @@ QByteArray OthmaniDocument(const QString &suraName, const QStringList &verses)
         for (QChar &c : number)
             c = QChar(0x0660 + (c.unicode() - u'0'));
         d += QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t>") + verses[i].toHtmlEscaped()
-           + QStringLiteral(" </w:t></w:r>") + sym("F0C8") + QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t>")
-           + QChar(0xFD3F) + number + QChar(0xFD3E) + QStringLiteral(" </w:t></w:r>") + sym("F0C7") + separator + u'\n';
+            + QStringLiteral(" </w:t></w:r>") + sym("F0C8") + QStringLiteral("<w:r>") + rpr + QStringLiteral("<w:t>")
+            + QChar(0xFD3F) + number + QChar(0xFD3E) + QStringLiteral(" </w:t></w:r>") + sym("F0C7") + separator
+            + u'\n';
     }
     d += QStringLiteral("</w:p>\n<w:sectPr><w:bidi/></w:sectPr>\n</w:body>\n</w:wordDocument>\n");
     return d.toUtf8();

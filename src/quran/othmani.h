@@ -15,8 +15,8 @@ class Connection;
 namespace Quran {
 
 // The marker run placed after the marked verse.
-inline const QByteArray OthmaniMarker =
-    "<w:r><w:rPr><w:color w:val=\"0000FF\"/><w:sz w:val=\"8\"/><w:sz-cs w:val=\"8\"/><w:rtl/></w:rPr><w:t>@</w:t></w:r>";
+inline const QByteArray OthmaniMarker = "<w:r><w:rPr><w:color w:val=\"0000FF\"/><w:sz w:val=\"8\"/><w:sz-cs "
+                                        "w:val=\"8\"/><w:rtl/></w:rPr><w:t>@</w:t></w:r>";
 
 // The sura document's path: folder/QuranXML/NNN.xml.
 QString OthmaniFile(const QString &folder, int sura);

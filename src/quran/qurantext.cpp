@@ -38,10 +38,7 @@ VerseCut CutVerse(const QString &text, int verse)
     return c;
 }
 
-bool QuranText::isOpen() const
-{
-    return cn_ && cn_->isOpen();
-}
+bool QuranText::isOpen() const { return cn_ && cn_->isOpen(); }
 
 QuranText::Cached *QuranText::load(int sura)
 {
@@ -108,9 +105,6 @@ VerseCut QuranText::getAia(int sura, int verse)
     return cut;
 }
 
-void QuranText::Reload()
-{
-    suras_.clear();
-}
+void QuranText::Reload() { suras_.clear(); }
 
 } // namespace Quran

@@ -86,10 +86,7 @@ void ReaderModel::status(const QString &arabic, const QString &english)
     host_.status(host_.arabic() ? arabic : english);
 }
 
-QString ReaderModel::picFolder() const
-{
-    return QDir(host_.programFolder()).filePath(QStringLiteral("QPic"));
-}
+QString ReaderModel::picFolder() const { return QDir(host_.programFolder()).filePath(QStringLiteral("QPic")); }
 
 // ---- the lock ------------------------------------------------------------------------------------
 
@@ -116,7 +113,8 @@ void ReaderModel::Form_Load()
     CmbTimesIndex = 0;
     HighlightOn = true;
     double blue = 0;
-    chkBackground = Common::StrictNumber(host_.setting(QStringLiteral("BlueBackground"), QStringLiteral("0")), blue) && blue != 0;
+    chkBackground =
+        Common::StrictNumber(host_.setting(QStringLiteral("BlueBackground"), QStringLiteral("0")), blue) && blue != 0;
     PictureMode = pictures();
     AyaLines = AyaFirstLine = 0;
     ClosePending = false;
@@ -170,15 +168,18 @@ void ReaderModel::Form_Load()
         DataBase::SQLSelect(rs, QStringLiteral("select * from Quran where SoraNo=9 and AiaNo=47"), true);
         if (rs.isOpen() && !rs.isEOF()
             && rs.Fields(QStringLiteral("AiaOthmani")).toString()
-                   == QStringLiteral("لو خرجوا فيكم ما زادوكم إلا خبالا ولأوضعوا خللكم يبغونكم الفتنة وفيكم سمعون لهم والله عليم بالظلمين")) {
+                == QStringLiteral("لو خرجوا فيكم ما زادوكم إلا خبالا ولأوضعوا خللكم يبغونكم الفتنة وفيكم سمعون لهم "
+                                  "والله عليم بالظلمين")) {
             rs.setField(QStringLiteral("AiaOthmani"),
-                        QStringLiteral("لو خرجوا فيكم ما زادوكم إلا خبالا ولأوضعوا خلالكم يبغونكم الفتنة وفيكم سمعون لهم والله عليم بالظلمين"));
+                        QStringLiteral("لو خرجوا فيكم ما زادوكم إلا خبالا ولأوضعوا خلالكم يبغونكم الفتنة وفيكم سمعون "
+                                       "لهم والله عليم بالظلمين"));
             rs.Update();
         }
         DataBase::SQLSelect(rs, QStringLiteral("select * from Quran where SoraNo=2 and AiaNo=14"), true);
         if (rs.isOpen() && !rs.isEOF()
             && rs.Fields(QStringLiteral("AiaRead")).toString()
-                   == QStringLiteral("وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُواْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُواْ إِنَّا مَعَكْمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ"))
+                == QStringLiteral(
+                    "وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُواْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُواْ إِنَّا مَعَكْمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ"))
             host_.offerTextRevision();
     }
     Loading = false;
@@ -195,10 +196,7 @@ void ReaderModel::fillSuras()
     QSoras1Index = 0;
 }
 
-void ReaderModel::PicKeys(bool mode)
-{
-    pageKeysEnabled = mode && pictures();
-}
+void ReaderModel::PicKeys(bool mode) { pageKeysEnabled = mode && pictures(); }
 
 void ReaderModel::SetDisplayMode(int mode)
 {
@@ -242,7 +240,8 @@ void ReaderModel::opDisplay_Click(int index)
         PicKeys(false);
         // the text view names the verse shown last, not the placeholder caption
         if (CurAya > 0)
-            curSora = host_.suraName(LSoraNo.toInt()) + QStringLiteral(" - ") + QString::number(CurAya) + QStringLiteral(" ");
+            curSora =
+                host_.suraName(LSoraNo.toInt()) + QStringLiteral(" - ") + QString::number(CurAya) + QStringLiteral(" ");
         break;
     case 2:
         if (pictures()) {
@@ -269,10 +268,7 @@ void ReaderModel::cmdOthmani_Click()
     SetDisplayMode(0);
 }
 
-void ReaderModel::cmdSearch_Click()
-{
-    host_.openSearch();
-}
+void ReaderModel::cmdSearch_Click() { host_.openSearch(); }
 
 void ReaderModel::chkBackground_Click(bool checked)
 {
@@ -299,10 +295,7 @@ void ReaderModel::Timer1_Timer()
         view_->unload();
 }
 
-bool ReaderModel::QueryUnload() const
-{
-    return !host_.PlayerBusy();
-}
+bool ReaderModel::QueryUnload() const { return !host_.PlayerBusy(); }
 
 // ---- the tafsir box -----------------------------------------------------------------------------------
 

@@ -111,30 +111,30 @@ public:
     // ---- controls ------------------------------------------------------------------------------
     QList<Entry> QSoras1, QSoras2; // key: sura number
     int QSoras1Index = -1, QSoras2Index = -1;
-    QStringList qAia1, qAia2;      // verse numbers
+    QStringList qAia1, qAia2; // verse numbers
     int qAia1Index = -1, qAia2Index = -1;
-    QList<Entry> cmbParts;         // key: the hizb's first verse
+    QList<Entry> cmbParts; // key: the hizb's first verse
     int cmbPartsIndex = -1;
-    int CmbTimesIndex = 0;         // "1" .. "99"
+    int CmbTimesIndex = 0; // "1" .. "99"
     bool chkBismila = true, chkRepeat = false, chkGroupRepeat = false;
-    bool chkBackground = false;    // blue background: inverted marks
+    bool chkBackground = false; // blue background: inverted marks
     Display opDisplay = Display::None;
     bool Web = false, qPicVisible = false, qTextVisible = false; // which display shows
-    bool pageKeysEnabled = false;  // page box and the page, position and sura bars
+    bool pageKeysEnabled = false;                                // page box and the page, position and sura bars
     bool cmbBookEnabled = true, cmbPartsEnabled = true;
 
-    int VScroll = 0;               // 0 .. 600
-    int pictureTop = 0;            // the page picture's top inside its frame
+    int VScroll = 0;    // 0 .. 600
+    int pictureTop = 0; // the page picture's top inside its frame
     int HScrollSora = 1, HScrollAya = 1, qPages = 1;
     QString txtPageNo = QStringLiteral("1");
     QString LSoraNo, LSoraCount, curSora;
     QString qText, OText;
     bool OTextRightToLeft = true;
-    QImage page;                   // the page picture with the current verse marked
-    QImage title;                  // the sura's title picture
+    QImage page;  // the page picture with the current verse marked
+    QImage title; // the sura's title picture
 
-    bool Reciting = false;         // cmdRead shows "Stop"
-    bool DoaaPlaying = false;      // cmdDoaa shows "Stop"
+    bool Reciting = false;    // cmdRead shows "Stop"
+    bool DoaaPlaying = false; // cmdDoaa shows "Stop"
 
     // ---- state ---------------------------------------------------------------------------------
     bool Loading = false, Positioning = false;
@@ -202,10 +202,10 @@ public:
     bool QueryUnload() const;
 
     // ---- the tafsir box and the rules pages ------------------------------------------------------
-    Tafsir tafsir{nullptr};        // cmbBook, cmbTitle, HList
-    int AhkamIndex = -1;           // the rules page chosen (0 to 8), -1 none yet
-    QString rulesPage;             // the file the rules view shows ($x$.html); empty: none
-    QString rulesMissing;          // what the rules view says when the page is not installed
+    Tafsir tafsir{nullptr}; // cmbBook, cmbTitle, HList
+    int AhkamIndex = -1;    // the rules page chosen (0 to 8), -1 none yet
+    QString rulesPage;      // the file the rules view shows ($x$.html); empty: none
+    QString rulesMissing;   // what the rules view says when the page is not installed
     // The tafsir of a verse from the chosen book; empty while no book is chosen.
     QString getText(int sura, int verse);
     void cmbBook_Click(int index);

@@ -130,7 +130,8 @@ void ReaderModel::ShowSoraTitle(int sura)
     const QByteArray bytes = rs.Fields(QStringLiteral("SoraName")).toByteArray();
     title = QImage::fromData(bytes);
     Platform::makeFolder(picFolder());
-    Platform::saveWhole(QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")), bytes);
+    Platform::saveWhole(
+        QDir(picFolder()).filePath(QStringLiteral("S") + QString::number(sura) + QStringLiteral(".jpg")), bytes);
 }
 
 void ReaderModel::HighlightAya(const VersePlace &p)
@@ -328,8 +329,9 @@ void ReaderModel::img_MouseDown(int x, int y)
     const int line = LineOfY(y);
     DataBase::Recordset rs;
     rs.ActiveConnection = host_.quranPic();
-    DataBase::SQLSelect(rs, QStringLiteral("select * from quranIndex where PageNo=? AND FirstLine<=? AND Lastline>=? ORDER BY ID"),
-                        true, {qPages, line, line});
+    DataBase::SQLSelect(
+        rs, QStringLiteral("select * from quranIndex where PageNo=? AND FirstLine<=? AND Lastline>=? ORDER BY ID"),
+        true, {qPages, line, line});
     if (DataBase::GetRecordCount(rs) < 1)
         return;
     QList<VersePlace> rows;
@@ -348,10 +350,7 @@ void ReaderModel::img_MouseDown(int x, int y)
         SelectAya(rows[hit].SoraNo, rows[hit].AyaNo);
 }
 
-void ReaderModel::img_DblClick()
-{
-    selectqAia1(CurAya - 1);
-}
+void ReaderModel::img_DblClick() { selectqAia1(CurAya - 1); }
 
 QString ReaderModel::Label4(int value) const
 {

@@ -80,11 +80,13 @@ QByteArray TafsirPage(const QString &text, bool rightToLeft)
     // UTF-8: the tafsir's marks have no form in the old Arabic code page
     QString body = text.toHtmlEscaped();
     body.replace(QStringLiteral("\r\n"), QStringLiteral("</p><p>"));
-    const QString page = QStringLiteral("<html><head>\r\n")
-                         + QStringLiteral("<META http-equiv=Content-Type content=text1/html; charset=utf-8></head><body bgcolor=#FEF4EB ")
-                         + (rightToLeft ? QStringLiteral("dir=rtl") : QString())
-                         + QStringLiteral("><font name=Tahoma color=blue size=4><p>\r\n") + body
-                         + QStringLiteral("\r\n</p></font></body></html>\r\n");
+    const QString page =
+        QStringLiteral("<html><head>\r\n")
+        + QStringLiteral(
+            "<META http-equiv=Content-Type content=text1/html; charset=utf-8></head><body bgcolor=#FEF4EB ")
+        + (rightToLeft ? QStringLiteral("dir=rtl") : QString())
+        + QStringLiteral("><font name=Tahoma color=blue size=4><p>\r\n") + body
+        + QStringLiteral("\r\n</p></font></body></html>\r\n");
     return page.toUtf8();
 }
 

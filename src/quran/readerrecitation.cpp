@@ -63,7 +63,9 @@ void ReaderModel::recite()
     const auto pickerNumber = [](const QStringList &list, int index) {
         return index >= 0 && index < list.size() ? list[index].toInt() : 0;
     };
-    const auto suraAt = [](const QList<Entry> &list, int index) { return index >= 0 && index < list.size() ? list[index].key : 0; };
+    const auto suraAt = [](const QList<Entry> &list, int index) {
+        return index >= 0 && index < list.size() ? list[index].key : 0;
+    };
 
     if (chkBismila && QSoras1Index != 8 && !(QSoras1Index == 0 && qAia1Index == 0))
         clip("A.Mp3");
@@ -133,7 +135,8 @@ void ReaderModel::playVerse(int s, int v)
     host_.doEvents();
     if (sound.isEmpty()) {
         // no package carries the recordings: a verse without one is passed over, and said
-        status(QStringLiteral("لا يوجد تسجيل للآية %1:%2").arg(s).arg(v), QStringLiteral("No recording of verse %1:%2").arg(s).arg(v));
+        status(QStringLiteral("لا يوجد تسجيل للآية %1:%2").arg(s).arg(v),
+               QStringLiteral("No recording of verse %1:%2").arg(s).arg(v));
         return;
     }
     const QString ca = QDir(host_.programFolder()).filePath(QStringLiteral("ca.mp3"));

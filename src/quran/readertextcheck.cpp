@@ -15,10 +15,7 @@ CheckRange ReaderCheckSide::checkRange()
     return r;
 }
 
-int ReaderCheckSide::verseCount(int sura)
-{
-    return host_.verseCount(sura);
-}
+int ReaderCheckSide::verseCount(int sura) { return host_.verseCount(sura); }
 
 void ReaderCheckSide::SetCurSora(int sura, int verse)
 {
@@ -36,9 +33,6 @@ void ReaderCheckSide::showTexts(const QString &qText, const QString &OText)
         view->showModel();
 }
 
-bool ReaderCheckSide::arabic()
-{
-    return host_.arabic();
-}
+bool ReaderCheckSide::arabic() { return host_.arabic(); }
 
 } // namespace Quran

@@ -18,19 +18,19 @@
 
 namespace Quran {
 
-const QString UnrevisedVerse2_14 = QString::fromUtf16(u"وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُواْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُواْ إِنَّا مَعَكْمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ");
-const QString UnrevisedVerse18_26 = QString::fromUtf16(u"قُلِ اللَّهُ أَعْلَمُ بِمَا لَبِثُوا لَهُ غَيْبُ السَّمَاوَاتِ وَالْأَرْضِ أَبْصِرْ بِهِ وَأَسْمِعْ لَهُمْ مِنْ دُونِهِ مِنْ وَلِيٍّ وَلَا يُشْرِكُ فِي حُكْمِهِ أَحَدًا");
+const QString UnrevisedVerse2_14 =
+    QString::fromUtf16(u"وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُواْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُواْ إِنَّا مَعَكْمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ");
+const QString UnrevisedVerse18_26 = QString::fromUtf16(
+    u"قُلِ اللَّهُ أَعْلَمُ بِمَا لَبِثُوا لَهُ غَيْبُ السَّمَاوَاتِ وَالْأَرْضِ أَبْصِرْ بِهِ وَأَسْمِعْ لَهُمْ مِنْ دُونِهِ مِنْ وَلِيٍّ وَلَا يُشْرِكُ فِي حُكْمِهِ أَحَدًا");
 
 namespace {
-const QString kOld40_18 = QString::fromUtf16(u"وَأَنْذِرْهُمْ يَوْمَ الْآَزِفَةِ إِذِ الْقُلُوبُ لَدَى الْحَنَاجِرِ كَاظِمِينَ مَا لِلظَّالِمِينَ مِنْ حَمِيمٍ وَلَا شَفِيعٍ يُطَاعُ");
+const QString kOld40_18 =
+    QString::fromUtf16(u"وَأَنْذِرْهُمْ يَوْمَ الْآَزِفَةِ إِذِ الْقُلُوبُ لَدَى الْحَنَاجِرِ كَاظِمِينَ مَا لِلظَّالِمِينَ مِنْ حَمِيمٍ وَلَا شَفِيعٍ يُطَاعُ");
 const QString kOld53_57 = QString::fromUtf16(u"أَزِفَتِ الْآَزِفَةُ");
 
 // Only the alef with madda becomes the alef with hamza; the rest of the verse, its last damma
 // included, stays as it is.
-QString hamzaForMadda(QString text)
-{
-    return text.replace(QChar(0x0622), QChar(0x0623));
-}
+QString hamzaForMadda(QString text) { return text.replace(QChar(0x0622), QChar(0x0623)); }
 } // namespace
 
 const QList<Replacement> KnownReplacements = {
@@ -40,7 +40,8 @@ const QList<Replacement> KnownReplacements = {
 
 QString FixPublicKey()
 {
-    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranFixKey"), QString()).trimmed();
+    return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranFixKey"), QString())
+        .trimmed();
 }
 
 bool VerifySigned(const QByteArray &data, const QByteArray &signature, const QString &publicKey, QString *why)
@@ -54,7 +55,8 @@ bool VerifySigned(const QByteArray &data, const QByteArray &signature, const QSt
         return fail("no makers' key is set to check it with");
     if (sodium_init() < 0)
         return fail("the signature library could not start");
-    const auto key = QByteArray::fromBase64Encoding(publicKey.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(publicKey.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!key || key.decoded.size() != qsizetype(crypto_sign_PUBLICKEYBYTES))
         return fail("the public key is not a key");
     const auto sig = QByteArray::fromBase64Encoding(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
@@ -246,12 +248,14 @@ bool ImportFixFile(QuranText &quran, DataBase::Connection *holyQuran, RevisionHo
         return false;
     }
     host.busy(true);
-    const bool ok = quran.isOpen() && ImportFixFields(ReadFixFields(Platform::fromAnsi(data)), *quran.connection(), holyQuran, &why);
+    const bool ok = quran.isOpen()
+        && ImportFixFields(ReadFixFields(Platform::fromAnsi(data)), *quran.connection(), holyQuran, &why);
     quran.Reload();
     host.busy(false);
     if (!ok)
         return failed(quran.isOpen() ? why : QStringLiteral("the Quran database is not open"));
-    host.inform(host.arabic() ? QStringLiteral("تم التحديث بنجاح\r\n\r\nالحمد لله") : QStringLiteral("Updated Successfully\r\n\r\n"));
+    host.inform(host.arabic() ? QStringLiteral("تم التحديث بنجاح\r\n\r\nالحمد لله")
+                              : QStringLiteral("Updated Successfully\r\n\r\n"));
     host.setQuranNeedsFix(false);
     return true;
 }
@@ -280,9 +284,10 @@ void UpdateQuranText(QuranText &quran, DataBase::Connection *holyQuran, Revision
         + (here ? (host.arabic() ? QStringLiteral("استعمال النص المدقق الموجود في مجلد البرنامج (%1)؟")
                                        .arg(QChar(0x2066) + FixFileName + QChar(0x2069))
                                  : QStringLiteral("Use the revised text in the program folder (%1)?").arg(FixFileName))
-                : (host.arabic() ? QStringLiteral("تنزيل النص المدقق من موقع الانترنت؟ لا يستعمل الا اذا صح توقيع المصدر.")
-                                 : QStringLiteral("Download the revised text from the mirror site? It is used only when "
-                                                  "the makers' signature holds.")));
+                : (host.arabic()
+                       ? QStringLiteral("تنزيل النص المدقق من موقع الانترنت؟ لا يستعمل الا اذا صح توقيع المصدر.")
+                       : QStringLiteral("Download the revised text from the mirror site? It is used only when "
+                                        "the makers' signature holds.")));
     if (!host.askYesNo(offer))
         return;
     if (here) {

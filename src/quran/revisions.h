@@ -43,7 +43,8 @@ QString FixPublicKey();
 
 // True when signature (base64) is a valid Ed25519 signature of data under publicKey (base64).
 // Otherwise false, with the reason in why.
-bool VerifySigned(const QByteArray &data, const QByteArray &signature, const QString &publicKey, QString *why = nullptr);
+bool VerifySigned(const QByteArray &data, const QByteArray &signature, const QString &publicKey,
+                  QString *why = nullptr);
 
 // The fields of the revised text's file, by the delimited-field rule: one field per line, leading
 // blanks skipped, a field that begins with a double quote runs to the next double quote (which

@@ -16,16 +16,16 @@ namespace Quran {
 QStringList SearchModeCaptions(bool arabic)
 {
     if (!arabic)
-        return {QStringLiteral("Normal"), QStringLiteral("Exact"), QStringLiteral("All Words"),
+        return {QStringLiteral("Normal"),   QStringLiteral("Exact"),      QStringLiteral("All Words"),
                 QStringLiteral("Any Word"), QStringLiteral("Start Word"), QStringLiteral("End Word")};
-    return {QStringLiteral("بحث عادي"), QStringLiteral("بحث مطابق"), QStringLiteral("بحث جميع الكلمات"),
+    return {QStringLiteral("بحث عادي"),          QStringLiteral("بحث مطابق"),  QStringLiteral("بحث جميع الكلمات"),
             QStringLiteral("بحث اي من الكلمات"), QStringLiteral("بداية كلمة"), QStringLiteral("نهاية كلمة")};
 }
 
 QString SearchResult::countCaption() const
 {
     return QStringLiteral(" نتيجة البحث ") + QString::number(verses()) + QStringLiteral(" اية ")
-         + QString::number(occurrences) + QStringLiteral(" تكرار ");
+        + QString::number(occurrences) + QStringLiteral(" تكرار ");
 }
 
 SearchCondition BuildCondition(const QString &text, SearchMode mode)
@@ -88,7 +88,7 @@ qint32 CountOccurrences(const QString &haystack, const QString &needle)
 QString EntryText(const QString &suraName, int verse, const QString &verseText)
 {
     return QStringLiteral(" ( ") + suraName + QStringLiteral(" - ") + QString::number(verse) + QStringLiteral(" ) - ")
-         + verseText;
+        + verseText;
 }
 
 bool RefoldSearchText(QuranText &quran, QString *why)

@@ -22,7 +22,7 @@ enum class SearchMode { Normal = 0, Exact = 1, AllWords = 2, AnyWord = 3, StartW
 QStringList SearchModeCaptions(bool arabic);
 
 struct SearchEntry {
-    QString text;  // " ( " + sura name + " - " + verse + " ) - " + verse text
+    QString text;   // " ( " + sura name + " - " + verse + " ) - " + verse text
     qint32 key = 0; // sura * 1000 + verse
 };
 

@@ -14,8 +14,8 @@ namespace {
 bool dropped(char16_t u)
 {
     return (u >= 0x064B && u <= 0x065F) || u == 0x0670 || (u >= 0x06D6 && u <= 0x06ED && u != 0x06DE && u != 0x06E9)
-        || (u >= 0x0610 && u <= 0x061A) || (u >= 0x08D3 && u <= 0x08FF && u != 0x08E2) || u == 0x0640
-        || u == 0x200C || u == 0x200D || u == 0x200E || u == 0x200F || u == 0x061C;
+        || (u >= 0x0610 && u <= 0x061A) || (u >= 0x08D3 && u <= 0x08FF && u != 0x08E2) || u == 0x0640 || u == 0x200C
+        || u == 0x200D || u == 0x200E || u == 0x200F || u == 0x061C;
 }
 
 // The letters folded one by one; the sajda and rub el hizb signs become blanks.
@@ -40,16 +40,41 @@ QString foldLetters(const QString &text)
             continue;
         base = u;
         switch (u) {
-        case 0x0622: case 0x0623: case 0x0625: case 0x0671: case 0x0672: case 0x0673: case 0x0675:
+        case 0x0622:
+        case 0x0623:
+        case 0x0625:
+        case 0x0671:
+        case 0x0672:
+        case 0x0673:
+        case 0x0675:
             s += QChar(0x0627);
             break;
-        case 0x0624: s += QChar(0x0648); break;
-        case 0x0626: case 0x0649: case 0x06CC: s += QChar(0x064A); break;
+        case 0x0624:
+            s += QChar(0x0648);
+            break;
+        case 0x0626:
+        case 0x0649:
+        case 0x06CC:
+            s += QChar(0x064A);
+            break;
         // most people end "الصلاة" with a heh
-        case 0x0629: s += QChar(0x0647); break;
-        case 0x06A9: s += QChar(0x0643); break;
-        case u'.': case u'\t': case u'\r': case u'\n': case 0x06DE: case 0x06E9: case 0x00A0: s += u' '; break;
-        default: s += c;
+        case 0x0629:
+            s += QChar(0x0647);
+            break;
+        case 0x06A9:
+            s += QChar(0x0643);
+            break;
+        case u'.':
+        case u'\t':
+        case u'\r':
+        case u'\n':
+        case 0x06DE:
+        case 0x06E9:
+        case 0x00A0:
+            s += u' ';
+            break;
+        default:
+            s += c;
         }
     }
     return s;
@@ -62,13 +87,22 @@ struct Stem {
 // After foldLetters: the spelling with the full alef and the everyday one (and the print's heavens,
 // which people copy from it, as the everyday spelling writes them).
 constexpr std::array<Stem, 12> kStems = {{
-    {u"ذالك", u"ذلك"},     {u"هاذا", u"هذا"},   {u"هاذه", u"هذه"},   {u"هاذان", u"هذان"},
-    {u"هاذين", u"هذين"},   {u"هاولاء", u"هولاء"}, {u"اولايك", u"اوليك"}, {u"الرحمان", u"الرحمن"},
-    {u"رحمان", u"رحمن"},   {u"لاكن", u"لكن"},   {u"داوود", u"داود"}, {u"سموات", u"سماوات"},
+    {u"ذالك", u"ذلك"},
+    {u"هاذا", u"هذا"},
+    {u"هاذه", u"هذه"},
+    {u"هاذان", u"هذان"},
+    {u"هاذين", u"هذين"},
+    {u"هاولاء", u"هولاء"},
+    {u"اولايك", u"اوليك"},
+    {u"الرحمان", u"الرحمن"},
+    {u"رحمان", u"رحمن"},
+    {u"لاكن", u"لكن"},
+    {u"داوود", u"داود"},
+    {u"سموات", u"سماوات"},
 }};
 // إله with the endings it takes in the Quran ("الاهلة", the new moons, is another word)
-constexpr std::array<const char16_t *, 13> kIlahEndings = {
-    u"", u"ك", u"كم", u"كما", u"نا", u"ه", u"هم", u"هما", u"هن", u"ي", u"ا", u"ين", u"ان"};
+constexpr std::array<const char16_t *, 13> kIlahEndings = {u"",    u"ك",  u"كم", u"كما", u"نا", u"ه", u"هم",
+                                                           u"هما", u"هن", u"ي",  u"ا",   u"ين", u"ان"};
 
 QString foldWord(const QString &word)
 {

@@ -11,7 +11,7 @@
 namespace Quran {
 
 const std::array<int, 114> StandardVerseCounts = {
-    7,  286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111, 110, 98, 135, 112, 78, 118,
+    7,  286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52,  99, 128, 111, 110, 98, 135, 112, 78, 118,
     64, 77,  227, 93,  88,  69,  60,  34, 30,  73,  54,  45,  83, 182, 88, 75,  85,  54,  53, 89,  59,  37, 35,
     38, 29,  18,  45,  60,  49,  62,  55, 78,  96,  29,  22,  24, 13,  14, 11,  11,  18,  12, 12,  30,  52, 52,
     44, 28,  28,  20,  56,  40,  31,  50, 40,  46,  42,  29,  19, 36,  25, 22,  17,  19,  26, 30,  20,  15, 21,
@@ -33,10 +33,7 @@ int keyVerse(qint32 key) { return key % 1000; }
 
 SearchModel::SearchModel(QuranText &quran, SearchHost &host) : quran_(quran), host_(host), fixes_(quran) {}
 
-QString SearchModel::searchFile() const
-{
-    return QDir(host_.programFolder()).filePath(QStringLiteral("Search.txt"));
-}
+QString SearchModel::searchFile() const { return QDir(host_.programFolder()).filePath(QStringLiteral("Search.txt")); }
 
 void SearchModel::Form_Load()
 {
@@ -64,17 +61,21 @@ void SearchModel::Form_Load()
         for (const SuraRow &r : quran_.AllSuras())
             QSoras << Entry{host_.suraName(r.SoraName), r.SoraNo};
         if (QSoras.isEmpty())
-            host_.report(said(host_, "The Quran database holds no sura.", "لا توجد سور في قاعدة بيانات القرآن.", QString()).trimmed(),
-                         QStringLiteral("Get QUran Soras"));
+            host_.report(
+                said(host_, "The Quran database holds no sura.", "لا توجد سور في قاعدة بيانات القرآن.", QString())
+                    .trimmed(),
+                QStringLiteral("Get QUran Soras"));
     } else {
         enabled = false;
     }
     if (QSoras.isEmpty())
         QSoras << Entry{host_.arabic() ? QStringLiteral("كل القرآن") : QStringLiteral("All Quran"), 0};
 
-    const int sura = Platform::GetSetting(Platform::AppName, kSettings, QStringLiteral("ViewSora"), QStringLiteral("0")).toInt();
+    const int sura =
+        Platform::GetSetting(Platform::AppName, kSettings, QStringLiteral("ViewSora"), QStringLiteral("0")).toInt();
     QSoras_Click(sura >= 0 && sura < QSoras.size() ? sura : 0);
-    const int verse = Platform::GetSetting(Platform::AppName, kSettings, QStringLiteral("ViewAia"), QStringLiteral("0")).toInt();
+    const int verse =
+        Platform::GetSetting(Platform::AppName, kSettings, QStringLiteral("ViewAia"), QStringLiteral("0")).toInt();
     verseIndex = verse >= 0 && verse < qAia.size() ? verse : 0;
     loading = false;
 }
@@ -108,7 +109,8 @@ void SearchModel::qAia_Click(int index)
 void SearchModel::opDisplay_Click(int index)
 {
     opDisplay = index;
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Setup"), QStringLiteral("opDisplay"), QString::number(index));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Setup"), QStringLiteral("opDisplay"),
+                          QString::number(index));
     cmbDisplay = static_cast<DisplayMode>(2 - index);
 }
 
@@ -126,14 +128,18 @@ bool SearchModel::cmdSearchQuran_Click(const QString &text)
     txtTimes = QString::number(last_.occurrences);
     QCount = last_.countCaption();
     if (last_.failed)
-        host_.report(said(host_, "The search could not run.", "تعذر تنفيذ البحث.", last_.error), QStringLiteral("Search Quran"));
+        host_.report(said(host_, "The search could not run.", "تعذر تنفيذ البحث.", last_.error),
+                     QStringLiteral("Search Quran"));
     else if (last_.tooLong)
-        host_.notice(host_.arabic() ? QStringLiteral("نص البحث طويل: اكتب كلمة او جزءا من آية (%1 كلمة على الاكثر)").arg(MaxSearchWords)
-                                    : QStringLiteral("The search text is too long: type a word or a part of a verse (at most %1 words).")
-                                          .arg(MaxSearchWords),
-                     7, 1, 9, host_.arabic() ? QStringLiteral("بحث في القرآن") : QStringLiteral("Search the Quran"));
+        host_.notice(
+            host_.arabic()
+                ? QStringLiteral("نص البحث طويل: اكتب كلمة او جزءا من آية (%1 كلمة على الاكثر)").arg(MaxSearchWords)
+                : QStringLiteral("The search text is too long: type a word or a part of a verse (at most %1 words).")
+                      .arg(MaxSearchWords),
+            7, 1, 9, host_.arabic() ? QStringLiteral("بحث في القرآن") : QStringLiteral("Search the Quran"));
     else if (last_.entries.isEmpty())
-        host_.notice(host_.arabic() ? QStringLiteral("لم يتم ايجاد نص مطابق") : QStringLiteral("No matching text was found."),
+        host_.notice(host_.arabic() ? QStringLiteral("لم يتم ايجاد نص مطابق")
+                                    : QStringLiteral("No matching text was found."),
                      7, 1, 9, host_.arabic() ? QStringLiteral("بحث في القرآن") : QStringLiteral("Search the Quran"));
     if (chkFile) {
         QString why;
@@ -209,8 +215,9 @@ void SearchModel::cmdViewQuran_Click()
         const QString file = OthmaniFile(host_.programFolder(), s);
         QString why;
         if (!EnsureOthmaniFile(host_.holyQuran(), host_.programFolder(), s, &why)) {
-            host_.report(said(host_, "The sura in Othmani characters is missing.", "ملف السورة بالرسم العثماني غير موجود.", why),
-                         QStringLiteral("Othmani"));
+            host_.report(
+                said(host_, "The sura in Othmani characters is missing.", "ملف السورة بالرسم العثماني غير موجود.", why),
+                QStringLiteral("Othmani"));
             return;
         }
         showOthmani(file);
@@ -232,14 +239,15 @@ void SearchModel::showOthmani(const QString &file)
 {
     if (host_.openWordDocument(file))
         return;
-    host_.report(said(host_,
-                      "No word processor that shows the Othmani characters is installed. Install LibreOffice Writer "
-                      "(the package libreoffice-writer) to see the sura in Othmani characters, or choose "
-                      "\"Windows Characters\" or \"Scanned Images\".",
-                      "لا يوجد على الجهاز معالج نصوص يعرض الرسم العثماني. ثبت LibreOffice Writer (الحزمة libreoffice-writer) "
-                      "لعرض السورة بالرسم العثماني، او اختر \"بالرسم العادي\" او \"صورة المصحف\".",
-                      file),
-                 QStringLiteral("Othmani"));
+    host_.report(
+        said(host_,
+             "No word processor that shows the Othmani characters is installed. Install LibreOffice Writer "
+             "(the package libreoffice-writer) to see the sura in Othmani characters, or choose "
+             "\"Windows Characters\" or \"Scanned Images\".",
+             "لا يوجد على الجهاز معالج نصوص يعرض الرسم العثماني. ثبت LibreOffice Writer (الحزمة libreoffice-writer) "
+             "لعرض السورة بالرسم العثماني، او اختر \"بالرسم العادي\" او \"صورة المصحف\".",
+             file),
+        QStringLiteral("Othmani"));
 }
 
 void SearchModel::cmdPlay_Click()
@@ -252,10 +260,7 @@ void SearchModel::cmdPlay_Click()
     host_.openReader(keySura(key), keyVerse(key), false);
 }
 
-void SearchModel::lblSearch_Click()
-{
-    host_.openUrl(QUrl::fromLocalFile(searchFile()));
-}
+void SearchModel::lblSearch_Click() { host_.openUrl(QUrl::fromLocalFile(searchFile())); }
 
 bool SearchModel::Label1_Click(const QByteArray &env, bool envSet)
 {
@@ -287,7 +292,8 @@ void SearchModel::cmdUpdate_Click()
         return;
     QString why;
     if (!fixes_.Record(SelSoraNo, SelAiaNo, SelAiaText, txtAia, &why))
-        host_.report(said(host_, "The correction could not be saved.", "تعذر حفظ التصحيح.", why), QStringLiteral("SQL Select"));
+        host_.report(said(host_, "The correction could not be saved.", "تعذر حفظ التصحيح.", why),
+                     QStringLiteral("SQL Select"));
 }
 
 void SearchModel::cmdDel_Click()
@@ -296,7 +302,8 @@ void SearchModel::cmdDel_Click()
         return;
     QString why;
     if (!fixes_.Delete(SelSoraNo, SelAiaNo, &why) && !why.isEmpty())
-        host_.report(said(host_, "The correction could not be deleted.", "تعذر حذف التصحيح.", why), QStringLiteral("SQL Select"));
+        host_.report(said(host_, "The correction could not be deleted.", "تعذر حذف التصحيح.", why),
+                     QStringLiteral("SQL Select"));
 }
 
 void SearchModel::cmdExtractFixes_Click()
@@ -315,7 +322,8 @@ void SearchModel::cmdQuran_Click()
                      QStringLiteral("View Sora"));
 }
 
-int SearchModel::scan(const std::function<std::optional<ReviewRequest>(int, int, const QString &, const QString &)> &test)
+int SearchModel::scan(
+    const std::function<std::optional<ReviewRequest>(int, int, const QString &, const QString &)> &test)
 {
     const std::optional<int> first = ScanStart(txtFromSora);
     if (!first) {
@@ -367,12 +375,13 @@ int SearchModel::cmdWord_Click(const QString &word)
                      QStringLiteral("Rovuzu"));
         return 0;
     }
-    return scan([this, word](int s, int v, const QString &search, const QString &verse) -> std::optional<ReviewRequest> {
-        if (!HoldsWord(verse, word))
-            return std::nullopt;
-        const std::optional<QString> fixed = fixes_.Fixed(s, v);
-        return ReviewRequest{s, v, search, fixed.value_or(verse), fixed.has_value()};
-    });
+    return scan(
+        [this, word](int s, int v, const QString &search, const QString &verse) -> std::optional<ReviewRequest> {
+            if (!HoldsWord(verse, word))
+                return std::nullopt;
+            const std::optional<QString> fixed = fixes_.Fixed(s, v);
+            return ReviewRequest{s, v, search, fixed.value_or(verse), fixed.has_value()};
+        });
 }
 
 } // namespace Quran

@@ -76,21 +76,21 @@ public:
         QString text;
         qint32 key = 0;
     };
-    QStringList cmbSearch;      // the six modes
+    QStringList cmbSearch; // the six modes
     int searchMode = 0;
-    QList<Entry> QSoras;        // sura picker; key = sura number
+    QList<Entry> QSoras; // sura picker; key = sura number
     int suraIndex = 0;
-    QStringList qAia;           // verse picker "1" .. count
+    QStringList qAia; // verse picker "1" .. count
     int verseIndex = 0;
-    int opDisplay = 0;          // 0 Windows characters, 1 Othmani, 2 scanned images
+    int opDisplay = 0; // 0 Windows characters, 1 Othmani, 2 scanned images
     DisplayMode cmbDisplay = DisplayMode::Html;
-    bool chkRange = true;       // search the whole Quran
-    bool chkFile = false;       // results also into Search.txt
-    bool chkAlign = false;      // justified sura page
-    QList<Entry> QList_;        // results
+    bool chkRange = true;  // search the whole Quran
+    bool chkFile = false;  // results also into Search.txt
+    bool chkAlign = false; // justified sura page
+    QList<Entry> QList_;   // results
     int selected = -1;
     QString txtVerses = QStringLiteral("0"), txtTimes = QStringLiteral("0"), QCount;
-    bool enabled = true;        // search, list, sura picker and whole-sura button
+    bool enabled = true; // search, list, sura picker and whole-sura button
     bool panelOpen = false;
     bool loading = false;
 

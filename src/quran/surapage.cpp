@@ -21,10 +21,7 @@ bool PlainFileName(const QString &name)
 
 namespace {
 
-QString escaped(const QString &s)
-{
-    return s.toHtmlEscaped();
-}
+QString escaped(const QString &s) { return s.toHtmlEscaped(); }
 
 // The stored text's position of a character counted in the text without its signs.
 qsizetype storedIndex(const QString &stored, qint32 plainPos)
@@ -55,7 +52,7 @@ QString BuildSuraPage(const QString &templ, const SuraRow &row, qint32 first, qi
     const qsizetype b = a >= 0 ? storedIndex(row.Sora, last) : -1;
     if (a >= 0 && b >= a) {
         text = escaped(row.Sora.left(a)) + QStringLiteral("<a name=\"FoundAia\"> </a><Font color=red>")
-             + escaped(row.Sora.mid(a, b - a + 1)) + QStringLiteral("</FONT>") + escaped(row.Sora.mid(b + 1));
+            + escaped(row.Sora.mid(a, b - a + 1)) + QStringLiteral("</FONT>") + escaped(row.Sora.mid(b + 1));
     } else {
         text = escaped(row.Sora);
     }

@@ -10,8 +10,8 @@
 
 namespace Quran {
 
-inline const QString JustifiedDir =
-    QStringLiteral("dir=rtl style='text-align:justify;text-justify:kashida;text-kashida:0%;direction:rtl;unicode-bidi:embed'");
+inline const QString JustifiedDir = QStringLiteral(
+    "dir=rtl style='text-align:justify;text-justify:kashida;text-kashida:0%;direction:rtl;unicode-bidi:embed'");
 
 // True for a picture name that may become a file name in index_files: one plain name, no folder,
 // no "..", no control characters.
@@ -23,9 +23,9 @@ QString BuildSuraPage(const QString &templ, const SuraRow &row, qint32 first, qi
 
 struct SuraPageResult {
     bool ok = false;
-    QString error;      // what failed, for the "View Sora" report
-    QString file;       // the page written
-    QString anchor;     // "#FoundAia" when a verse is marked
+    QString error;               // what failed, for the "View Sora" report
+    QString file;                // the page written
+    QString anchor;              // "#FoundAia" when a verse is marked
     QStringList skippedPictures; // picture rows whose names were refused or could not be written
 };
 

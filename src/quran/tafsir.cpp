@@ -15,15 +15,18 @@ namespace Quran {
 namespace {
 
 const char *const kRules[RuleCount][2] = {
-    {"النون الساكنة والتنوين", "Rule-1"}, {"الميم الساكنة", "Rule-2"}, {"الميم والنون المشددة", "Rule-3"},
-    {"اللام الساكنة", "Rule-4"},          {"المدود", "Rule-5"},        {"الادغام", "Rule-6"},
-    {"الراءات", "Rule-7"},               {"مخارج الحروف", "Rule-8"},  {"صفات الحروف", "Rule-9"},
+    {"النون الساكنة والتنوين", "Rule-1"},
+    {"الميم الساكنة", "Rule-2"},
+    {"الميم والنون المشددة", "Rule-3"},
+    {"اللام الساكنة", "Rule-4"},
+    {"المدود", "Rule-5"},
+    {"الادغام", "Rule-6"},
+    {"الراءات", "Rule-7"},
+    {"مخارج الحروف", "Rule-8"},
+    {"صفات الحروف", "Rule-9"},
 };
 
-QString withoutLineBreaks(QString text, const QString &by)
-{
-    return text.replace(QStringLiteral("\r\n"), by);
-}
+QString withoutLineBreaks(QString text, const QString &by) { return text.replace(QStringLiteral("\r\n"), by); }
 
 } // namespace
 
@@ -36,28 +39,29 @@ QString RuleCaption(int index, bool arabic)
 
 QString NoTafsirInstalled(bool arabic)
 {
-    const QString folder = QString(QChar(0x2066)) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
-                           QChar(0x200E) + QChar(0x2069);
+    const QString folder = QString(QChar(0x2066)) + QChar(0x200E)
+        + QDir::toNativeSeparators(Platform::Paths::programFolder()) + QChar(0x200E) + QChar(0x2069);
     return arabic ? QStringLiteral("لا يوجد تفسير مثبت. لاضافة تفسير ضع قاعدة بيانات الكتب \u2066Hadeeth.db\u2069 التي "
-                                   "تحمل كتب التفسير في مجلد البرنامج: %1").arg(folder)
+                                   "تحمل كتب التفسير في مجلد البرنامج: %1")
+                        .arg(folder)
                   : QStringLiteral("No tafsir is installed. To add one, put a books database (Hadeeth.db) that holds "
-                                   "the tafsir books in the program folder: %1").arg(folder);
+                                   "the tafsir books in the program folder: %1")
+                        .arg(folder);
 }
 
 QString NoRulesInstalled(bool arabic)
 {
-    const QString folder = QString(QChar(0x2066)) + QChar(0x200E) + QDir::toNativeSeparators(Platform::Paths::programFolder()) +
-                           QChar(0x200E) + QChar(0x2069);
+    const QString folder = QString(QChar(0x2066)) + QChar(0x200E)
+        + QDir::toNativeSeparators(Platform::Paths::programFolder()) + QChar(0x200E) + QChar(0x2069);
     return arabic ? QStringLiteral("صفحات احكام التلاوة غير مثبتة. لاضافتها ضع قاعدة بيانات صور المصحف "
-                                   "\u2066QuranPic.db\u2069 التي تحملها في مجلد البرنامج: %1").arg(folder)
+                                   "\u2066QuranPic.db\u2069 التي تحملها في مجلد البرنامج: %1")
+                        .arg(folder)
                   : QStringLiteral("The recitation-rules pages are not installed. To add them, put a page-picture "
-                                   "database (QuranPic.db) that holds them in the program folder: %1").arg(folder);
+                                   "database (QuranPic.db) that holds them in the program folder: %1")
+                        .arg(folder);
 }
 
-bool Tafsir::booksOpen() const
-{
-    return books_ && books_->isOpen();
-}
+bool Tafsir::booksOpen() const { return books_ && books_->isOpen(); }
 
 void Tafsir::LoadBooks(const QStringList &hadithBooks)
 {
@@ -159,7 +163,7 @@ QString Tafsir::getText(int sura, int verse, const QString &suraEntry)
         return NoTafsir;
     const int tashkeel = q.record().indexOf(QStringLiteral("Tashkeel"));
     QString text = tashkeel >= 0 && !q.value(tashkeel).isNull() ? q.value(tashkeel).toString()
-                                                               : q.value(QStringLiteral("Hadeeth")).toString();
+                                                                : q.value(QStringLiteral("Hadeeth")).toString();
     text.remove(u'$');
     return text;
 }

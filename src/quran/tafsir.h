@@ -43,9 +43,9 @@ public:
     explicit Tafsir(DataBase::Connection *books) : books_(books) {}
 
     QList<TafsirEntry> cmbBook;
-    int book = 0;           // cmbBook's chosen entry
+    int book = 0; // cmbBook's chosen entry
     QList<TafsirEntry> cmbTitle;
-    int title = -1;         // cmbTitle's chosen entry
+    int title = -1; // cmbTitle's chosen entry
     QList<TafsirEntry> HList;
 
     // "بدون", then the name (up to its first comma) of each "number,name" of the list.

@@ -7,10 +7,7 @@
 
 namespace Quran {
 
-TextChange::~TextChange()
-{
-    rollback();
-}
+TextChange::~TextChange() { rollback(); }
 
 bool TextChange::take(DataBase::Connection *cn, QString *why)
 {

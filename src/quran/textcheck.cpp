@@ -10,10 +10,7 @@
 namespace Quran {
 
 namespace {
-QString searchForm(const QString &text)
-{
-    return Common::NormalizeArabic(text).trimmed();
-}
+QString searchForm(const QString &text) { return Common::NormalizeArabic(text).trimmed(); }
 } // namespace
 
 int FirstDifference(const QString &a, const QString &b)
@@ -25,10 +22,7 @@ int FirstDifference(const QString &a, const QString &b)
     return static_cast<int>(n + 1);
 }
 
-QString MarkDifference(const QString &text, int t)
-{
-    return text.left(t) + QStringLiteral("$") + text.mid(t);
-}
+QString MarkDifference(const QString &text, int t) { return text.left(t) + QStringLiteral("$") + text.mid(t); }
 
 QString DropLeadingMark(const QString &text)
 {
@@ -99,7 +93,8 @@ bool TextCheck::StoreSura(const QString &text, bool arabic, QString *why)
     };
     if (waiting_ == 0) {
         if (why)
-            *why = said("No text check waits at a verse: nothing was stored.", "لا يوجد فحص متوقف عند آية: لم يتم الحفظ.");
+            *why =
+                said("No text check waits at a verse: nothing was stored.", "لا يوجد فحص متوقف عند آية: لم يتم الحفظ.");
         return false;
     }
     if (!holy_ || !holy_->isOpen()) {
@@ -114,7 +109,7 @@ bool TextCheck::StoreSura(const QString &text, bool arabic, QString *why)
     if (!q.exec() || q.numRowsAffected() != 1) {
         if (why)
             *why = said("The sura text could not be stored.", "تعذر حفظ نص السورة.") + QStringLiteral("\n")
-                   + (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("sura %1").arg(waiting_));
+                + (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("sura %1").arg(waiting_));
         return false;
     }
     return true;

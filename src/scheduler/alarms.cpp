@@ -15,9 +15,9 @@ void MainScheduler::LoadIqamaDelays()
 {
     IqamaDelay = {25, 15, 15, 5, 5};
     for (int i = 0; i < 5; ++i) {
-        const QString stored = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
-                                                    QStringLiteral("Iqama ") + QString::number(i),
-                                                    QString::number(IqamaDelay[i]));
+        const QString stored =
+            Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
+                                 QStringLiteral("Iqama ") + QString::number(i), QString::number(IqamaDelay[i]));
         Common::CInt(stored, IqamaDelay[i]); // a stored text that is no 16-bit number keeps the default
     }
 }
@@ -39,26 +39,27 @@ void MainScheduler::CheckIqama()
         const QDate today = Platform::clock().now().date();
         // the evening before first: an Isha late in it has its iqama after midnight
         for (int day = -1; day <= 0; ++day)
-        for (int index = 0; index <= 4; ++index) {
-            if (IqamaDelay[index] == 0)
-                continue;
-            const QDateTime prayer = PrayerAt(index, day);
-            if (!prayer.isValid())
-                continue; // no time that day: no iqama
-            const QDateTime iqama = prayer.addSecs(IqamaDelay[index] * 60);
-            const QDate prayerDay = timesDay().addDays(day);
-            if (!sound_.PlayerBusy() && iqama.date() == today &&
-                iqama.toString(QStringLiteral("HH:mm")) == ClockText.left(5) && IqamaDoneOn[index] != prayerDay) {
-                IqamaDoneOn[index] = prayerDay;
-                setCaptionByLanguage(lMsg, QStringLiteral(" حان الان موعد إقامة الصلاة"),
-                                     QStringLiteral("It Is Now Iqama Time"));
-                display_->showMessage(lMsg);
-                announceTray(lMsg.Caption);
-                Platform::TimerHub::instance().doEvents();
-                playFile(folderFile(setup_.chkIqama() == 1 ? QStringLiteral("IqamaFull.mp3")
-                                                           : QStringLiteral("Iqama.mp3")));
+            for (int index = 0; index <= 4; ++index) {
+                if (IqamaDelay[index] == 0)
+                    continue;
+                const QDateTime prayer = PrayerAt(index, day);
+                if (!prayer.isValid())
+                    continue; // no time that day: no iqama
+                const QDateTime iqama = prayer.addSecs(IqamaDelay[index] * 60);
+                const QDate prayerDay = timesDay().addDays(day);
+                if (!sound_.PlayerBusy() && iqama.date() == today
+                    && iqama.toString(QStringLiteral("HH:mm")) == ClockText.left(5)
+                    && IqamaDoneOn[index] != prayerDay) {
+                    IqamaDoneOn[index] = prayerDay;
+                    setCaptionByLanguage(lMsg, QStringLiteral(" حان الان موعد إقامة الصلاة"),
+                                         QStringLiteral("It Is Now Iqama Time"));
+                    display_->showMessage(lMsg);
+                    announceTray(lMsg.Caption);
+                    Platform::TimerHub::instance().doEvents();
+                    playFile(folderFile(setup_.chkIqama() == 1 ? QStringLiteral("IqamaFull.mp3")
+                                                               : QStringLiteral("Iqama.mp3")));
+                }
             }
-        }
     } catch (const std::exception &e) {
         Common::ShowMsgBox(QString::fromUtf8(e.what()), 0, QStringLiteral("CheckIqama"));
     }

@@ -16,9 +16,9 @@
 
 const QString &MainScheduler::DoaaText()
 {
-    static const QString text = QStringLiteral(
-        "اللهم رب هذه الدعوة التامة ، والصلاة القائمة، آت سيدنا محمدا الوسيلة والفضيلة، وابعثه مقاما "
-        "محمودا الذي وعدته، انك لا تخلف الميعاد");
+    static const QString text =
+        QStringLiteral("اللهم رب هذه الدعوة التامة ، والصلاة القائمة، آت سيدنا محمدا الوسيلة والفضيلة، وابعثه مقاما "
+                       "محمودا الذي وعدته، انك لا تخلف الميعاد");
     return text;
 }
 
@@ -37,15 +37,9 @@ QString MissingAthanText(const QString &file, bool arabic)
 }
 } // namespace
 
-QString MainScheduler::folderFile(const QString &name) const
-{
-    return Platform::Paths::inProgram(name);
-}
+QString MainScheduler::folderFile(const QString &name) const { return Platform::Paths::inProgram(name); }
 
-void MainScheduler::playFile(const QString &file)
-{
-    sound_.Play(file, QString(), QString(), -1);
-}
+void MainScheduler::playFile(const QString &file) { sound_.Play(file, QString(), QString(), -1); }
 
 void MainScheduler::announceTray(const QString &text)
 {
@@ -160,9 +154,9 @@ QString MainScheduler::SelectAthan(int index)
         }
         Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Athan"),
                               QString::number(AthanTurn));
-        static const char *const files[] = {nullptr, "ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3",
-                                            "ATH_MACCA1.mp3", "ATH_MACCA2.mp3", "Aqsa.mp3",
-                                            "AbdelToliq.mp3", "Velkaran.mp3"};
+        static const char *const files[] = {nullptr,        "ATH_HalaP.mp3",  "ATH_EGY1.mp3",
+                                            "ATH_EGY2.mp3", "ATH_MACCA1.mp3", "ATH_MACCA2.mp3",
+                                            "Aqsa.mp3",     "AbdelToliq.mp3", "Velkaran.mp3"};
         const char *file = (AthanTurn >= 1 && AthanTurn <= 8) ? files[AthanTurn] : "ATH_MACCA1.mp3";
         path = folderFile(QString::fromLatin1(file));
         if (!QFileInfo(path).isFile()) {
@@ -173,9 +167,9 @@ QString MainScheduler::SelectAthan(int index)
             if (!neighbours().SignedDownloadPossible()) {
                 // nothing could be checked, so nothing is offered: the user learns what is missing,
                 // where it goes, and what sounds meanwhile
-                Common::ShowMsgBox(missing + u' ' +
-                                       (arabic ? QStringLiteral("يرفع اذان مكة بدلا منه.")
-                                               : QStringLiteral("The Makkah athan sounds instead.")),
+                Common::ShowMsgBox(missing + u' '
+                                       + (arabic ? QStringLiteral("يرفع اذان مكة بدلا منه.")
+                                                 : QStringLiteral("The Makkah athan sounds instead.")),
                                    48, QStringLiteral("Athan Files"));
             } else if (display_->askAthanDownload(arabic, missing) == 6) {
                 // a downloaded pack is checked and unpacked by its downloader, never executed
@@ -183,8 +177,9 @@ QString MainScheduler::SelectAthan(int index)
             }
             if (pack == AthanPack::Unavailable) {
                 // no downloader in this build: a "Yes" must not pass for a "No" without a word
-                Common::ShowMsgBox(setup_.OpArabic() ? QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")
-                                                     : QStringLiteral("Downloading the Athan Files is not available yet"),
+                Common::ShowMsgBox(setup_.OpArabic()
+                                       ? QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا")
+                                       : QStringLiteral("Downloading the Athan Files is not available yet"),
                                    0, QStringLiteral("Athan Files"));
             }
             if (pack != AthanPack::Fetched) {
@@ -213,15 +208,9 @@ void MainScheduler::previewAthan(int index)
     QuranCutOff = false;
 }
 
-void MainScheduler::Athan1()
-{
-    previewAthan(1);
-}
+void MainScheduler::Athan1() { previewAthan(1); }
 
-void MainScheduler::Athan2()
-{
-    previewAthan(0);
-}
+void MainScheduler::Athan2() { previewAthan(0); }
 
 void MainScheduler::ShowDoaa()
 {

@@ -13,9 +13,8 @@ QList<CalendarTable::Row> SqlCalendarTable::rows(qint32 country, int month, int 
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.isOpen())
         return out;
-    const QString sql = QStringLiteral(
-        "SELECT [T1], [t2], [t3], [T4], [T5], [Sunrise] FROM [Calendar] "
-        "WHERE [Country]=? AND [Month]=? AND [Day]=?");
+    const QString sql = QStringLiteral("SELECT [T1], [t2], [t3], [T4], [T5], [Sunrise] FROM [Calendar] "
+                                       "WHERE [Country]=? AND [Month]=? AND [Day]=?");
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {

@@ -3,7 +3,6 @@
 #include "core/helpers/dates.h"
 #include "platform/numbers/numbers.h"
 
-
 #include <cmath>
 
 namespace Sched {

@@ -21,7 +21,6 @@ constexpr quint32 Black = 0x000000;
 constexpr quint32 White = 0xFFFFFF;
 constexpr quint32 Red = 0x0000FF; // RGB(255, 0, 0) as 0x00BBGGRR
 
-
 // A cell of the fixed-times table as a time of day; invalid for an empty or unreadable cell.
 QTime cellTime(const QVariant &v)
 {
@@ -70,8 +69,9 @@ void MainScheduler::readDatabase()
             }
             QiblaD.clear();
             throw std::runtime_error(
-                (setup_.OpArabic() ? QStringLiteral("لا توجد اوقات: موقع المدينة غير محدد، يرجى ضبطه في اعدادات المدينة ")
-                                   : QStringLiteral("No times: the city has no location; please set it in City Setup "))
+                (setup_.OpArabic()
+                     ? QStringLiteral("لا توجد اوقات: موقع المدينة غير محدد، يرجى ضبطه في اعدادات المدينة ")
+                     : QStringLiteral("No times: the city has no location; please set it in City Setup "))
                     .toStdString());
         }
         // the evening before, whose Isha may still be to come after midnight; read first, so
@@ -89,9 +89,8 @@ void MainScheduler::readDatabase()
         step = 5;
         try {
             QString letters;
-            const float bearing = Common::CalcAngle(p.lonDeg, p.lonMin, p.lonSec, p.lonWest, p.latDeg,
-                                                    p.latMin, p.latSec, p.latSouth, 39, 49, 0, false,
-                                                    21, 26, 0, false, letters);
+            const float bearing = Common::CalcAngle(p.lonDeg, p.lonMin, p.lonSec, p.lonWest, p.latDeg, p.latMin,
+                                                    p.latSec, p.latSouth, 39, 49, 0, false, 21, 26, 0, false, letters);
             QiblaD = Common::QiblaText(bearing, letters);
         } catch (...) {
             QiblaD.clear();
@@ -150,8 +149,8 @@ void MainScheduler::readDatabase()
     }
 }
 
-void MainScheduler::calculateDay(const Common::CityParams &p, const QDate &date, bool summer,
-                                 Common::DayTimes &times, std::int16_t &status, int &step)
+void MainScheduler::calculateDay(const Common::CityParams &p, const QDate &date, bool summer, Common::DayTimes &times,
+                                 std::int16_t &status, int &step)
 {
     step = 3;
     Common::CalcTimes(p, date, summer, setup_.txtIshaDelay(), times, status);
@@ -162,17 +161,17 @@ void MainScheduler::calculateDay(const Common::CityParams &p, const QDate &date,
     if (status != 0) {
         const QString &F = p.fajerText, &I = p.ishaText;
         if (!F.isEmpty() && F != I)
-            times[Common::Prayer::Fajer] = times[Common::Prayer::Sunrise].addSecs(
-                -Common::ClampInt32(Sched::StrictNumber(F) * 60));
+            times[Common::Prayer::Fajer] =
+                times[Common::Prayer::Sunrise].addSecs(-Common::ClampInt32(Sched::StrictNumber(F) * 60));
         if (!I.isEmpty() && F != I)
-            times[Common::Prayer::Isha] = times[Common::Prayer::Maghrib].addSecs(
-                Common::ClampInt32(Sched::StrictNumber(I) * 60));
+            times[Common::Prayer::Isha] =
+                times[Common::Prayer::Maghrib].addSecs(Common::ClampInt32(Sched::StrictNumber(I) * 60));
     }
 }
 
 void MainScheduler::fixedTimesOfDay(const Common::CityParams &p, const QDate &date, const Common::DayTimes &times,
-                                    std::array<QString, 6> &texts, std::int16_t &status,
-                                    std::array<bool, 6> *red, float &offset)
+                                    std::array<QString, 6> &texts, std::int16_t &status, std::array<bool, 6> *red,
+                                    float &offset)
 {
     offset = static_cast<float>(p.timeDiff);
     const int listIndex = setup_.cmbCountryListIndex();
@@ -192,11 +191,12 @@ void MainScheduler::fixedTimesOfDay(const Common::CityParams &p, const QDate &da
     }
     if (country == 1739) {
         // dated corrections of that country's table
-        struct Fix { int day, month, index; const char *time; };
-        static const Fix fixes[] = {{1, 1, 2, "14:27"},  {6, 1, 5, "06:37"},
-                                    {10, 1, 5, "06:37"}, {4, 2, 4, "18:38"},
-                                    {17, 4, 3, "18:16"}, {29, 2, 3, "17:42"},
-                                    {27, 1, 1, "11:51"}, {21, 6, 5, "04:31"}};
+        struct Fix {
+            int day, month, index;
+            const char *time;
+        };
+        static const Fix fixes[] = {{1, 1, 2, "14:27"},  {6, 1, 5, "06:37"},  {10, 1, 5, "06:37"}, {4, 2, 4, "18:38"},
+                                    {17, 4, 3, "18:16"}, {29, 2, 3, "17:42"}, {27, 1, 1, "11:51"}, {21, 6, 5, "04:31"}};
         for (const Fix &f : fixes) {
             const QString time = QString::fromLatin1(f.time);
             if (date.day() == f.day && date.month() == f.month && texts[f.index] != time)
@@ -213,9 +213,8 @@ void MainScheduler::fixedTimesOfDay(const Common::CityParams &p, const QDate &da
 void MainScheduler::fillFromCalculation(const Common::DayTimes &times, std::array<QString, 6> &texts,
                                         std::array<bool, 6> *red) const
 {
-    static const int fromCalc[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, -1,
-                                    Common::Prayer::Maghrib, Common::Prayer::Isha,
-                                    Common::Prayer::Sunrise};
+    static const int fromCalc[6] = {Common::Prayer::Fajer,   Common::Prayer::Zuhr, -1,
+                                    Common::Prayer::Maghrib, Common::Prayer::Isha, Common::Prayer::Sunrise};
     for (int i = 0; i < 6; ++i) {
         if (!texts[i].isEmpty())
             continue;

@@ -25,8 +25,8 @@
 
 class MainScheduler {
 public:
-    MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound,
-                  CalendarTable *calendar = nullptr, SchedulerDisplay *display = nullptr);
+    MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound, CalendarTable *calendar = nullptr,
+                  SchedulerDisplay *display = nullptr);
     ~MainScheduler();
     MainScheduler(const MainScheduler &) = delete;
     MainScheduler &operator=(const MainScheduler &) = delete;
@@ -41,9 +41,9 @@ public:
     // ---- day's times ----------------------------------------------------------------------
     void readDatabase();
     QString getT(int index) const { return index >= 0 && index < 6 ? TimeText[index] : QString(); }
-    std::array<QString, 6> TimeText;  // "HH:mm" by the shown-times index
-    Common::DayTimes DayTimes{};       // the engine's seven times
-    float DBTimeOffset = 0;            // minutes added to the table times
+    std::array<QString, 6> TimeText; // "HH:mm" by the shown-times index
+    Common::DayTimes DayTimes{};     // the engine's seven times
+    float DBTimeOffset = 0;          // minutes added to the table times
     QString QiblaD;
     // The day TimeText was read for, and the texts of the day before it. A prayer of an evening
     // may fall after its midnight (an Isha at 00:09): it belongs to that evening, and is still to
@@ -58,7 +58,7 @@ public:
     QDateTime PrayerAt(int index, int day) const;
     // The first moment of prayer `index` after `now` (the reminders before a prayer).
     QDateTime NextPrayerAt(int index, const QDateTime &now) const;
-    std::array<Label, 6> lT;           // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
+    std::array<Label, 6> lT; // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
 
     // ---- state and countdown --------------------------------------------------------------
     void CurState(int state, bool announce);
@@ -73,7 +73,7 @@ public:
     Label lMsg;
 
     // ---- "Stop Playing" and the silent window ---------------------------------------------
-    void mStop_Click();                // the tray command
+    void mStop_Click(); // the tray command
     void SetStopPlaying(bool state);
     bool mStopChecked = false;
     QDateTime LastStopTime;
@@ -102,10 +102,10 @@ public:
     QString LastMinute;
     bool PlayingLamp = false;
     int StatusStep = 0;
-    int IconNumber = 0;                // the tray icon chosen last (1 or 2)
+    int IconNumber = 0; // the tray icon chosen last (1 or 2)
     Label lDate;
     Label CurSettings;
-    quint32 LPLayBackColor = 0x4000;   // the lamp's design colour
+    quint32 LPLayBackColor = 0x4000; // the lamp's design colour
     bool QuranCutOff = false;
 
     // ---- athan ----------------------------------------------------------------------------
@@ -139,7 +139,7 @@ public:
     // A delay changed in the guide: stored and in force at once (0 stops that iqama).
     void SetIqamaDelay(int index, const QString &text);
     std::array<std::int16_t, 5> IqamaDelay{25, 15, 15, 5, 5};
-    std::array<QDate, 5> IqamaDoneOn;  // by prayer day, as the athan's
+    std::array<QDate, 5> IqamaDoneOn; // by prayer day, as the athan's
 
     // ---- Ramadan --------------------------------------------------------------------------
     void CheckSohour();
@@ -177,8 +177,7 @@ private:
     void calculateDay(const Common::CityParams &p, const QDate &date, bool summer, Common::DayTimes &times,
                       std::int16_t &status, int &step);
     void fixedTimesOfDay(const Common::CityParams &p, const QDate &date, const Common::DayTimes &times,
-                         std::array<QString, 6> &texts, std::int16_t &status, std::array<bool, 6> *red,
-                         float &offset);
+                         std::array<QString, 6> &texts, std::int16_t &status, std::array<bool, 6> *red, float &offset);
     void fillFromCalculation(const Common::DayTimes &times, std::array<QString, 6> &texts,
                              std::array<bool, 6> *red) const;
     // EveTimeText for the day before.

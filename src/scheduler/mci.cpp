@@ -48,10 +48,7 @@ QStringList tokenize(const QString &command)
     return out;
 }
 
-bool is(const QString &token, const char *word)
-{
-    return token.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
+bool is(const QString &token, const char *word) { return token.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
 std::optional<qint64> integer(const QString &token)
 {
@@ -261,10 +258,7 @@ int doSetAudio(Device &d, const QStringList &t)
 
 Devices::Devices(std::unique_ptr<SoundBackend> backend) : backend_(std::move(backend)) {}
 
-Devices::~Devices()
-{
-    closeAll();
-}
+Devices::~Devices() { closeAll(); }
 
 SoundBackend &Devices::backend()
 {
@@ -346,23 +340,41 @@ int Devices::SendString(const QString &command, QString *reply, int replyLength)
 QString GetErrorString(int code)
 {
     switch (code) {
-    case NoError: return QStringLiteral("The specified command was carried out.");
-    case ErrInvalidDeviceName: return QStringLiteral("The specified device is not open or is not recognized.");
-    case ErrUnrecognizedKeyword: return QStringLiteral("The driver cannot recognize the specified command parameter.");
-    case ErrUnrecognizedCommand: return QStringLiteral("The driver cannot recognize the specified command.");
-    case ErrHardware: return QStringLiteral("The sound device cannot play now. Check that it is working.");
-    case ErrCannotLoadDriver: return QStringLiteral("The sound device could not be started.");
-    case ErrMissingParameter: return QStringLiteral("The specified command requires a parameter. Please supply one.");
-    case ErrFileNotFound: return QStringLiteral("The specified file cannot be found. Make sure the path and file name are correct.");
-    case ErrBadInteger: return QStringLiteral("The specified integer is invalid for this command.");
-    case ErrOutOfRange: return QStringLiteral("The specified parameter is out of range for the specified command.");
-    case ErrDuplicateAlias: return QStringLiteral("The specified alias is already being used in this application. Use a unique alias.");
-    case ErrBadTimeFormat: return QStringLiteral("The specified time format is invalid.");
-    case ErrInvalidFile: return QStringLiteral("The specified file cannot be played on the specified device. The file may be corrupt or not in a sound format.");
-    case ErrNoElementAllowed: return QStringLiteral("The specified device does not take a file name.");
-    case ErrMissingStringArgument: return QStringLiteral("A text is missing from the command.");
-    case ErrDeviceNotReady: return QStringLiteral("The device is not ready.");
-    default: return QString();
+    case NoError:
+        return QStringLiteral("The specified command was carried out.");
+    case ErrInvalidDeviceName:
+        return QStringLiteral("The specified device is not open or is not recognized.");
+    case ErrUnrecognizedKeyword:
+        return QStringLiteral("The driver cannot recognize the specified command parameter.");
+    case ErrUnrecognizedCommand:
+        return QStringLiteral("The driver cannot recognize the specified command.");
+    case ErrHardware:
+        return QStringLiteral("The sound device cannot play now. Check that it is working.");
+    case ErrCannotLoadDriver:
+        return QStringLiteral("The sound device could not be started.");
+    case ErrMissingParameter:
+        return QStringLiteral("The specified command requires a parameter. Please supply one.");
+    case ErrFileNotFound:
+        return QStringLiteral("The specified file cannot be found. Make sure the path and file name are correct.");
+    case ErrBadInteger:
+        return QStringLiteral("The specified integer is invalid for this command.");
+    case ErrOutOfRange:
+        return QStringLiteral("The specified parameter is out of range for the specified command.");
+    case ErrDuplicateAlias:
+        return QStringLiteral("The specified alias is already being used in this application. Use a unique alias.");
+    case ErrBadTimeFormat:
+        return QStringLiteral("The specified time format is invalid.");
+    case ErrInvalidFile:
+        return QStringLiteral("The specified file cannot be played on the specified device. The file may be corrupt or "
+                              "not in a sound format.");
+    case ErrNoElementAllowed:
+        return QStringLiteral("The specified device does not take a file name.");
+    case ErrMissingStringArgument:
+        return QStringLiteral("A text is missing from the command.");
+    case ErrDeviceNotReady:
+        return QStringLiteral("The device is not ready.");
+    default:
+        return QString();
     }
 }
 

@@ -34,7 +34,7 @@ struct Engine {
     int freq = 44100;
     int bytesPerFrame = 4;
     QString driver;
-    SdlSound *current = nullptr; // user-interface thread only
+    SdlSound *current = nullptr;    // user-interface thread only
     std::vector<SdlSound *> sounds; // every sound open now (user-interface thread only)
 
     std::atomic<bool> running{false};
@@ -74,7 +74,8 @@ void postMix(void *, Uint8 *stream, int len)
     if (!e.paused.load() && !e.reachedEnd.load()) {
         if (e.firstFrameAt.load() < 0)
             e.firstFrameAt = std::chrono::duration_cast<std::chrono::microseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch()).count();
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
         const qint64 left = e.limit.load() - e.played.load();
         if (left <= frames) {
             // the end position falls inside this buffer: nothing beyond it is heard
@@ -145,15 +146,9 @@ void soundActivity()
         restTimer().setEnabled(true);
 }
 
-qint64 msToFrames(qint64 ms)
-{
-    return ms * engine().freq / 1000;
-}
+qint64 msToFrames(qint64 ms) { return ms * engine().freq / 1000; }
 
-qint64 framesToMs(qint64 frames)
-{
-    return frames * 1000 / engine().freq;
-}
+qint64 framesToMs(qint64 frames) { return frames * 1000 / engine().freq; }
 
 bool isWave(const QString &path)
 {
@@ -319,8 +314,7 @@ public:
         Engine &e = engine();
         if (e.current != this)
             return false;
-        const bool ended = e.reachedEnd.load()
-                           || (!paused_ && (music_ ? !Mix_PlayingMusic() : !Mix_Playing(kChannel)));
+        const bool ended = e.reachedEnd.load() || (!paused_ && (music_ ? !Mix_PlayingMusic() : !Mix_Playing(kChannel)));
         if (!ended)
             return true;
         // at the end the position is the end, also when a stream ran dry before its announced
@@ -353,10 +347,7 @@ public:
     }
 
 private:
-    qint64 livePosition() const
-    {
-        return qMin(to_, from_ + framesToMs(engine().played.load()));
-    }
+    qint64 livePosition() const { return qMin(to_, from_ + framesToMs(engine().played.load())); }
     void applyVolume()
     {
         Engine &e = engine();
@@ -437,17 +428,15 @@ bool SdlSoundBackend::ensureDevice()
             return false;
         }
         log(QStringLiteral("Sound: no sound device could be opened (%1); playing silently through "
-                           "SDL's dummy driver").arg(why));
+                           "SDL's dummy driver")
+                .arg(why));
     }
     e.open = true;
     soundActivity();
     return true;
 }
 
-bool SdlSoundBackend::deviceOpen()
-{
-    return engine().open;
-}
+bool SdlSoundBackend::deviceOpen() { return engine().open; }
 
 void SdlSoundBackend::restDevice()
 {
@@ -455,15 +444,9 @@ void SdlSoundBackend::restDevice()
         closeDevice();
 }
 
-QString SdlSoundBackend::driverName()
-{
-    return engine().driver;
-}
+QString SdlSoundBackend::driverName() { return engine().driver; }
 
-qint64 SdlSoundBackend::firstFrameAtUs()
-{
-    return engine().firstFrameAt.load();
-}
+qint64 SdlSoundBackend::firstFrameAtUs() { return engine().firstFrameAt.load(); }
 
 std::unique_ptr<Sound> SdlSoundBackend::open(const QString &path, int &error)
 {

@@ -18,10 +18,7 @@ struct VirtualSoundBackend::State {
 
 namespace {
 
-qint64 now()
-{
-    return Platform::clock().monotonicMs();
-}
+qint64 now() { return Platform::clock().monotonicMs(); }
 
 } // namespace
 
@@ -29,8 +26,7 @@ class VirtualSound final : public Sound {
 public:
     VirtualSound(VirtualSoundBackend &b, VirtualSoundBackend::State &s, QString path, qint64 length)
         : backend_(b), state_(s), path_(std::move(path)), length_(length)
-    {
-    }
+    {}
     ~VirtualSound() override { stop(); }
 
     qint64 lengthMs() const override { return length_; }
@@ -98,15 +94,9 @@ private:
     bool active_ = false;
 };
 
-VirtualSoundBackend::VirtualSoundBackend(LengthOf lengthOf)
-    : lengthOf_(std::move(lengthOf)), state_(new State)
-{
-}
+VirtualSoundBackend::VirtualSoundBackend(LengthOf lengthOf) : lengthOf_(std::move(lengthOf)), state_(new State) {}
 
-VirtualSoundBackend::~VirtualSoundBackend()
-{
-    delete state_;
-}
+VirtualSoundBackend::~VirtualSoundBackend() { delete state_; }
 
 std::unique_ptr<Sound> VirtualSoundBackend::open(const QString &path, int &error)
 {

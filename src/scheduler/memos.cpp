@@ -22,10 +22,7 @@ QDate numbersToDate(int year, int month, int day)
     return QDate(year, month, std::min(day, first.daysInMonth()));
 }
 
-QDateTime minuteOf(const QDateTime &t)
-{
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
-}
+QDateTime minuteOf(const QDateTime &t) { return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())); }
 
 // The yes/no columns: null (an old row) and 0 are no.
 bool yes(const QVariant &v) { return !v.isNull() && v.toInt() != 0; }
@@ -126,8 +123,8 @@ bool MemoScheduler::pass(const QString &lower, const QString &upper, const QDate
         const bool ok = db.isOpen() && q.prepare(sql) && (q.addBindValue(lower), q.addBindValue(upper), q.exec());
         if (!ok) {
             if (showErrors)
-                Common::ShowMsgBox((db.isOpen() ? q.lastError().text() : QStringLiteral("Database not open")) +
-                                       QStringLiteral("\r\n") + sql,
+                Common::ShowMsgBox((db.isOpen() ? q.lastError().text() : QStringLiteral("Database not open"))
+                                       + QStringLiteral("\r\n") + sql,
                                    0, QStringLiteral("SQL Select"));
             return false;
         }
@@ -169,8 +166,8 @@ bool MemoScheduler::markDone(const Memo &m, const QDateTime &next)
         ok = add.prepare(QStringLiteral(
             "INSERT INTO Memos (mDate, Notify, Sound, Done, Note, Program, Shutdown, SMS, Email, Occurring, Quran, "
             "StrictDate) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v : {QVariant(MemoTable::DateText(next)), m.Notify, m.Sound, m.Note, m.Program,
-                                  m.Shutdown, m.SMS, m.Email, m.Occurring, m.Quran, m.StrictDate})
+        for (const QVariant &v : {QVariant(MemoTable::DateText(next)), m.Notify, m.Sound, m.Note, m.Program, m.Shutdown,
+                                  m.SMS, m.Email, m.Occurring, m.Quran, m.StrictDate})
             add.addBindValue(v);
         ok = ok && add.exec();
         if (!ok)
@@ -235,11 +232,10 @@ void MemoScheduler::runMemo(const Memo &m, const QDateTime &now, const QDateTime
     if (yes(m.Notify)) {
         try {
             // a Hijri memo's date holds Hijri numbers: its month is named in the Hijri calendar
-            const QString day =
-                hijri ? QString::number(acting.date().day()) + QLatin1Char(' ') +
-                            Sched::HijriMonthName(acting.date().month(), actions_.arabic()) + QLatin1Char(' ') +
-                            QString::number(acting.date().year())
-                      : QLocale::system().toString(acting.date(), QLocale::ShortFormat);
+            const QString day = hijri ? QString::number(acting.date().day()) + QLatin1Char(' ')
+                    + Sched::HijriMonthName(acting.date().month(), actions_.arabic()) + QLatin1Char(' ')
+                    + QString::number(acting.date().year())
+                                      : QLocale::system().toString(acting.date(), QLocale::ShortFormat);
             actions_.showBalloon(day + QLatin1Char(' ') + acting.time().toString(QStringLiteral("HH:mm:ss")), note);
             if (yes(m.Sound))
                 actions_.beep();
@@ -266,8 +262,8 @@ void MemoScheduler::runMemo(const Memo &m, const QDateTime &now, const QDateTime
     }
     if (yes(m.Shutdown)) {
         if (late)
-            actions_.log(QStringLiteral("Memo shutdown of ") + m.mDate +
-                         QStringLiteral(" came due while the program was not running; not carried out"));
+            actions_.log(QStringLiteral("Memo shutdown of ") + m.mDate
+                         + QStringLiteral(" came due while the program was not running; not carried out"));
         else
             shutdownRequested_ = true;
     }

@@ -59,15 +59,12 @@ QString ShortPath(const QString &path)
 QString OpenMedia(qint32 hWndParent, MediaRecord &media, const QString &file, const QString &deviceType)
 {
     const QString cmd = QStringLiteral("open ") + ShortPath(file) + QStringLiteral(" type ") + deviceType
-                        + QStringLiteral(" Alias ") + media.Alias + QStringLiteral(" parent ")
-                        + QString::number(hWndParent) + QStringLiteral(" Style ") + QString::number(1073741824);
+        + QStringLiteral(" Alias ") + media.Alias + QStringLiteral(" parent ") + QString::number(hWndParent)
+        + QStringLiteral(" Style ") + QString::number(1073741824);
     return action(media, cmd);
 }
 
-QString CloseMedia(MediaRecord &media)
-{
-    return action(media, QStringLiteral("Close ") + media.Alias);
-}
+QString CloseMedia(MediaRecord &media) { return action(media, QStringLiteral("Close ") + media.Alias); }
 
 QString PlayMedia(MediaRecord &media, QString pFrom, QString pTo)
 {
@@ -75,25 +72,16 @@ QString PlayMedia(MediaRecord &media, QString pFrom, QString pTo)
         pFrom = QStringLiteral("0");
     if (pTo.isEmpty())
         pTo = QString::number(GetMediaLength(media));
-    const QString cmd = QStringLiteral("play ") + media.Alias + QStringLiteral(" from ") + pFrom
-                        + QStringLiteral(" to ") + pTo;
+    const QString cmd =
+        QStringLiteral("play ") + media.Alias + QStringLiteral(" from ") + pFrom + QStringLiteral(" to ") + pTo;
     return action(media, cmd.left(128));
 }
 
-QString PauseMedia(MediaRecord &media)
-{
-    return action(media, QStringLiteral("Pause ") + media.Alias);
-}
+QString PauseMedia(MediaRecord &media) { return action(media, QStringLiteral("Pause ") + media.Alias); }
 
-QString ResumeMedia(MediaRecord &media)
-{
-    return action(media, QStringLiteral("Resume ") + media.Alias);
-}
+QString ResumeMedia(MediaRecord &media) { return action(media, QStringLiteral("Resume ") + media.Alias); }
 
-QString StopMedia(MediaRecord &media)
-{
-    return action(media, QStringLiteral("Stop ") + media.Alias);
-}
+QString StopMedia(MediaRecord &media) { return action(media, QStringLiteral("Stop ") + media.Alias); }
 
 QString GetMediaMode(MediaRecord &media)
 {
@@ -123,7 +111,7 @@ QString SetMediaVolume(MediaRecord &media, const QString &channel, qint32 volume
     if (channel.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
         || channel.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0)
         cmd = QStringLiteral("setaudio ") + media.Alias + u' ' + channel + QStringLiteral(" Volume to ")
-              + QString::number(volume * 10);
+            + QString::number(volume * 10);
     else
         cmd = QStringLiteral("setaudio ") + media.Alias + QStringLiteral(" Volume to ") + QString::number(volume * 10);
     return action(media, cmd.left(128));
@@ -131,14 +119,12 @@ QString SetMediaVolume(MediaRecord &media, const QString &channel, qint32 volume
 
 QString SetMediaAudio(MediaRecord &media, bool on)
 {
-    return action(media, QStringLiteral("set ") + media.Alias + QStringLiteral(" audio all ")
-                  + (on ? QStringLiteral("on") : QStringLiteral("off")));
+    return action(media,
+                  QStringLiteral("set ") + media.Alias + QStringLiteral(" audio all ")
+                      + (on ? QStringLiteral("on") : QStringLiteral("off")));
 }
 
-QString systemIniPath()
-{
-    return Platform::Paths::userStoreFolder() + QStringLiteral("/system.ini");
-}
+QString systemIniPath() { return Platform::Paths::userStoreFolder() + QStringLiteral("/system.ini"); }
 
 QString GetMCIDriver(const QString &key)
 {

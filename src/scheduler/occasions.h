@@ -29,8 +29,8 @@ public:
     // with today's date) once per day code.
     void ShowOccasion(SchedulerDisplay &display);
 
-    Label Occasions;                    // the line as last shown
-    std::int16_t LastOccasionCode = 0;  // the day code last shown in a balloon
+    Label Occasions;                   // the line as last shown
+    std::int16_t LastOccasionCode = 0; // the day code last shown in a balloon
 
 private:
     const OccasionTable &table_;

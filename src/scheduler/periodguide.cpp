@@ -49,27 +49,50 @@ Period PeriodOf(int index, const ShownTimes &c)
     if (index < 0 || index > 12 || index == 11)
         return p;
     p.changes = true;
-    const auto fajr = shown(c, Fajr), zuhr = shown(c, Zuhr), asr = shown(c, Asr),
-               maghrib = shown(c, Maghrib), isha = shown(c, Isha), sunrise = shown(c, Sunrise);
+    const auto fajr = shown(c, Fajr), zuhr = shown(c, Zuhr), asr = shown(c, Asr), maghrib = shown(c, Maghrib),
+               isha = shown(c, Isha), sunrise = shown(c, Sunrise);
     switch (index) {
-    case 0: p.from = fajr, p.to = sunrise, p.backColor = White; break;
-    case 1: p.from = zuhr, p.to = asr, p.backColor = White; break;
-    case 2: p.from = asr, p.to = maghrib, p.backColor = White; break;
-    case 3: p.from = maghrib, p.to = isha, p.backColor = White; break;
-    case 4: p.from = isha, p.to = fajr, p.backColor = White; break;
-    case 5: p.from = isha, p.to = fajr, p.backColor = 0x40C0; break;
+    case 0:
+        p.from = fajr, p.to = sunrise, p.backColor = White;
+        break;
+    case 1:
+        p.from = zuhr, p.to = asr, p.backColor = White;
+        break;
+    case 2:
+        p.from = asr, p.to = maghrib, p.backColor = White;
+        break;
+    case 3:
+        p.from = maghrib, p.to = isha, p.backColor = White;
+        break;
+    case 4:
+        p.from = isha, p.to = fajr, p.backColor = White;
+        break;
+    case 5:
+        p.from = isha, p.to = fajr, p.backColor = 0x40C0;
+        break;
     case 6:
         if (fajr && maghrib)
             p.from = LastThirdStart(*fajr, *maghrib);
         p.to = fajr;
         p.backColor = 0xC000;
         break;
-    case 7: p.from = plusMinutes(sunrise, 30), p.to = plusMinutes(zuhr, -30), p.backColor = 0x8080; break;
-    case 8: p.from = fajr, p.to = plusMinutes(sunrise, 30), p.backColor = Red; break;
-    case 9: p.from = plusMinutes(zuhr, -30), p.to = zuhr, p.backColor = Red; break;
-    case 10: p.from = asr, p.to = maghrib, p.backColor = Red; break;
-    case 12: p.from = fajr, p.to = plusMinutes(sunrise, 30), p.backColor = 0xE890; break;
-    default: break;
+    case 7:
+        p.from = plusMinutes(sunrise, 30), p.to = plusMinutes(zuhr, -30), p.backColor = 0x8080;
+        break;
+    case 8:
+        p.from = fajr, p.to = plusMinutes(sunrise, 30), p.backColor = Red;
+        break;
+    case 9:
+        p.from = plusMinutes(zuhr, -30), p.to = zuhr, p.backColor = Red;
+        break;
+    case 10:
+        p.from = asr, p.to = maghrib, p.backColor = Red;
+        break;
+    case 12:
+        p.from = fajr, p.to = plusMinutes(sunrise, 30), p.backColor = 0xE890;
+        break;
+    default:
+        break;
     }
     return p;
 }
@@ -86,10 +109,7 @@ QString SystemTimeText(const QTime &t)
     return QLocale::system().toString(t, format);
 }
 
-QString StoredDelayText(const QString &typed)
-{
-    return QString::number(Common::BoxNumber(typed), 'g', 15);
-}
+QString StoredDelayText(const QString &typed) { return QString::number(Common::BoxNumber(typed), 'g', 15); }
 
 std::optional<std::int16_t> StoredDelay(const QString &stored)
 {
@@ -102,8 +122,8 @@ std::optional<std::int16_t> StoredDelay(const QString &stored)
 std::optional<std::int16_t> SaveIqamaDelay(int index, const QString &typed)
 {
     const QString stored = StoredDelayText(typed);
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Iqama ") + QString::number(index),
-                          stored);
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"),
+                          QStringLiteral("Iqama ") + QString::number(index), stored);
     return StoredDelay(stored);
 }
 

@@ -13,15 +13,9 @@
 
 namespace {
 
-void log(const QString &text)
-{
-    Common::WriteLog(text);
-}
+void log(const QString &text) { Common::WriteLog(text); }
 
-void processMessages()
-{
-    Platform::TimerHub::instance().doEvents();
-}
+void processMessages() { Platform::TimerHub::instance().doEvents(); }
 
 } // namespace
 
@@ -108,15 +102,9 @@ void frmPlayer::CloseMP3()
     log(QStringLiteral("Close Exited"));
 }
 
-void frmPlayer::PauseMP3()
-{
-    modMultimedia::PauseMedia(PlayerAlias);
-}
+void frmPlayer::PauseMP3() { modMultimedia::PauseMedia(PlayerAlias); }
 
-void frmPlayer::ResumeMP3()
-{
-    modMultimedia::ResumeMedia(PlayerAlias);
-}
+void frmPlayer::ResumeMP3() { modMultimedia::ResumeMedia(PlayerAlias); }
 
 void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
 {
@@ -177,7 +165,7 @@ void frmPlayer::PlayMP3(QString pFrom, const QString &pTo, float Volume)
             const QString b = GetMediaMode(PlayerAlias);
             const Common::ProgramState &program = programState();
             return (a == QLatin1String("playing") || b == QLatin1String("paused")) && program.ProgramReady
-                   && !program.Upgrading && !program.UpdatesWindowOpen && !program.Closing;
+                && !program.Upgrading && !program.UpdatesWindowOpen && !program.Closing;
         };
         while (still()) {
             Common::RunStep(nullptr, [&] {
@@ -222,11 +210,8 @@ void frmPlayer::SetPlayCaptions()
         const char *english;
     };
     static const Button buttons[] = {
-        {"cmdAthan", "اذان", "Athan"},
-        {"cmdAthanFajer", "اذان", "Athan"},
-        {"cmdQuran", "قران", "Quran"},
-        {"cmdPLayShour", "سماع", "Hear"},
-        {"cmdTakbeer", "تكبير", "Takbir"},
+        {"cmdAthan", "اذان", "Athan"},    {"cmdAthanFajer", "اذان", "Athan"}, {"cmdQuran", "قران", "Quran"},
+        {"cmdPLayShour", "سماع", "Hear"}, {"cmdTakbeer", "تكبير", "Takbir"},
     };
     if (!host_)
         return;

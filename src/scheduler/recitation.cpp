@@ -21,10 +21,7 @@
 
 bool SqlVerseAudio::isOpen() const { return QSqlDatabase::database(connection_, false).isOpen(); }
 
-int SqlVerseAudio::verseCount(int sura) const
-{
-    return soras_.verseCount(sura);
-}
+int SqlVerseAudio::verseCount(int sura) const { return soras_.verseCount(sura); }
 
 QByteArray SqlVerseAudio::recording(int sura, int verse)
 {

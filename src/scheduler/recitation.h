@@ -30,10 +30,10 @@ class SchedulerSound;
 class RecitationHost {
 public:
     virtual ~RecitationHost() = default;
-    virtual QString txtAzkar() const = 0;   // remembrance every N minutes, 0 off
-    virtual QString txtRemind() const = 0;  // Quran from N minutes before a prayer, 0 off
-    virtual QString txtBaloon() const = 0;  // countdown balloon every N minutes
-    virtual bool chkQuran() const = 0;      // recite from the verse database, not the play list
+    virtual QString txtAzkar() const = 0;  // remembrance every N minutes, 0 off
+    virtual QString txtRemind() const = 0; // Quran from N minutes before a prayer, 0 off
+    virtual QString txtBaloon() const = 0; // countdown balloon every N minutes
+    virtual bool chkQuran() const = 0;     // recite from the verse database, not the play list
     virtual QStringList QuranList() const = 0;
     virtual void selectQuranListItem(int index) = 0; // 0-based
     virtual bool ReadQuranRandom() const = 0;        // continuous reading is on
@@ -66,8 +66,7 @@ public:
     // soras: the verse counts of the open content (not owned, outliving this)
     SqlVerseAudio(QString connectionName, const Common::SoraTables &soras)
         : connection_(std::move(connectionName)), soras_(soras)
-    {
-    }
+    {}
     bool isOpen() const override;
     int verseCount(int sura) const override;
     QByteArray recording(int sura, int verse) override;
@@ -91,7 +90,7 @@ public:
     void Start();
     void Stop();
 
-    void PlayAzkar();      // once per new minute while txtAzkar is not 0
+    void PlayAzkar(); // once per new minute while txtAzkar is not 0
     void Timer6_Timer();
     void CheckQuran();
     void PlayQuranIntro();

@@ -16,17 +16,17 @@
 class SchedulerSetup {
 public:
     virtual ~SchedulerSetup() = default;
-    virtual bool OpDB() const = 0;              // data source: the fixed-times table
-    virtual bool OpArabic() const = 0;          // interface language
-    virtual bool opHijri() const = 0;           // one date: the Hijri one
+    virtual bool OpDB() const = 0;     // data source: the fixed-times table
+    virtual bool OpArabic() const = 0; // interface language
+    virtual bool opHijri() const = 0;  // one date: the Hijri one
     virtual int chkTwoDates() const = 0;
     virtual int cmbCountryListIndex() const = 0;
     virtual qint32 cmbCountryItemData(int index) const = 0; // Countries.ID
-    virtual QString cmbCityText() const = 0;    // the current city's Latin name
-    virtual int chkAllahAkbar() const = 0;      // pop-up after an announcement
-    virtual int chkOldAthan() const = 0;        // checked: the picture pop-up
+    virtual QString cmbCityText() const = 0;                // the current city's Latin name
+    virtual int chkAllahAkbar() const = 0;                  // pop-up after an announcement
+    virtual int chkOldAthan() const = 0;                    // checked: the picture pop-up
     virtual int chkAfterAthan() const = 0;
-    virtual int chkIqama() const = 0;           // the full iqama
+    virtual int chkIqama() const = 0; // the full iqama
     virtual int cmbAthanListIndex() const = 0;
     virtual int cmbAthanListCount() const = 0;
     virtual void setCmbAthanListIndex(int index) = 0;
@@ -35,7 +35,7 @@ public:
     virtual QString txtSohour() const = 0;
     virtual QString txtImsak() const = 0;
     virtual QString txtAzkar() const = 0;
-    virtual QString txtIshaDelay() const = 0;   // minutes added to every Isha, as typed
+    virtual QString txtIshaDelay() const = 0; // minutes added to every Isha, as typed
     // Continuous random reading off (the settings' box unticked, with its own reaction).
     virtual void switchReadQuranOff() = 0;
 };

@@ -9,10 +9,9 @@
 QString MainScheduler::StateName(int state, bool arabic)
 {
     static const char *const english[] = {"Fajer Ruruz", "Zuhr Ruruz", "Asr Ruruz", "Maghrib Ruruz",
-                                          "Isha Ruruz", "Sohour", "Imsak"};
-    static const char16_t *const arabicNames[] = {u"صلاة الفجر", u"صلاة الظهر", u"صلاة العصر",
-                                                  u"صلاة المغرب", u"صلاة العشاء", u"السحور",
-                                                  u"الامساك"};
+                                          "Isha Ruruz",  "Sohour",     "Imsak"};
+    static const char16_t *const arabicNames[] = {u"صلاة الفجر",  u"صلاة الظهر", u"صلاة العصر", u"صلاة المغرب",
+                                                  u"صلاة العشاء", u"السحور",     u"الامساك"};
     if (state < 0 || state > 6)
         return QString();
     return arabic ? QString::fromUtf16(arabicNames[state]) : QString::fromLatin1(english[state]);
@@ -21,8 +20,7 @@ QString MainScheduler::StateName(int state, bool arabic)
 QString MainScheduler::PrayerName(int index, bool arabic)
 {
     static const char *const english[] = {"Fajer", "Zuhr", "Asr", "Maghrib", "Isha", "Sunrise"};
-    static const char16_t *const arabicNames[] = {u"الفجر", u"الظهر", u"العصر", u"المغرب", u"العشاء",
-                                                  u"الشروق"};
+    static const char16_t *const arabicNames[] = {u"الفجر", u"الظهر", u"العصر", u"المغرب", u"العشاء", u"الشروق"};
     if (index < 0 || index > 5)
         return QString();
     return arabic ? QString::fromUtf16(arabicNames[index]) : QString::fromLatin1(english[index]);
@@ -54,10 +52,10 @@ void MainScheduler::CurState(int state, bool announce)
             display_->showMessage(lMsg);
             return;
         }
-        const QString en = QStringLiteral("It Is Now ") + english + QStringLiteral(" at ") +
-                           setup_.cmbCityText().trimmed();
-        const QString ar = QStringLiteral(" حان الان موعد ") + arabic +
-                           QStringLiteral(" حسب توقيت مدينة ") + city_.txtArabicCity().trimmed();
+        const QString en =
+            QStringLiteral("It Is Now ") + english + QStringLiteral(" at ") + setup_.cmbCityText().trimmed();
+        const QString ar = QStringLiteral(" حان الان موعد ") + arabic + QStringLiteral(" حسب توقيت مدينة ")
+            + city_.txtArabicCity().trimmed();
         setCaptionByLanguage(lMsg, ar, en);
         display_->showMessage(lMsg);
         if (setup_.chkAllahAkbar() == 1)
@@ -65,15 +63,12 @@ void MainScheduler::CurState(int state, bool announce)
         if (!isSilent())
             SetStopPlaying(false);
     } catch (const std::exception &e) {
-        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + QString::number(state),
-                           16, QStringLiteral("CurState"));
+        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + QString::number(state), 16,
+                           QStringLiteral("CurState"));
     }
 }
 
-QDate MainScheduler::timesDay() const
-{
-    return TimesDate.isValid() ? TimesDate : Platform::clock().now().date();
-}
+QDate MainScheduler::timesDay() const { return TimesDate.isValid() ? TimesDate : Platform::clock().now().date(); }
 
 QDateTime MainScheduler::PrayerAt(int index, int day) const
 {
@@ -144,8 +139,8 @@ void MainScheduler::UpdateTimeLeft()
             text += QStringLiteral(" And ");
         if (rest != 0)
             text += QString::number(rest) + QStringLiteral(" Minute(s) ");
-        text += QStringLiteral(" Left for Ruruz ") + PrayerName(next, false) + QStringLiteral(" ") +
-                QStringLiteral(" at ") + setup_.cmbCityText().trimmed();
+        text += QStringLiteral(" Left for Ruruz ") + PrayerName(next, false) + QStringLiteral(" ")
+            + QStringLiteral(" at ") + setup_.cmbCityText().trimmed();
     } else {
         text = QStringLiteral(" بقي لصلاة ") + PrayerName(next, true) + QStringLiteral(" ");
         if (hours != 0)
@@ -177,16 +172,16 @@ void MainScheduler::CheckAthanStartup()
         }
         CurState(latest >= 0 ? latest : 4, false); // with no times at all the night belongs to Isha
     } catch (const std::exception &e) {
-        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + ClockText +
-                               QStringLiteral("\r\n") + QString::number(i),
+        Common::ShowMsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + ClockText + QStringLiteral("\r\n")
+                               + QString::number(i),
                            16, QStringLiteral("Check Athan Startup"));
     }
 }
 
 bool MainScheduler::isSilent() const
 {
-    return mStopChecked && LastStopTime.isValid() &&
-           Sched::ExactDateDiff(QStringLiteral("n"), LastStopTime, Platform::clock().now()) < 15;
+    return mStopChecked && LastStopTime.isValid()
+        && Sched::ExactDateDiff(QStringLiteral("n"), LastStopTime, Platform::clock().now()) < 15;
 }
 
 bool MainScheduler::TimeIN(const QDateTime &T1, const QDateTime &t2, const QDateTime &t3)

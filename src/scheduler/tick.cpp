@@ -27,8 +27,8 @@ void timer1Step(Fn &&fn)
 
 } // namespace
 
-MainScheduler::MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound,
-                             CalendarTable *calendar, SchedulerDisplay *display)
+MainScheduler::MainScheduler(SchedulerSetup &setup, CurrentCity &city, SchedulerSound &sound, CalendarTable *calendar,
+                             SchedulerDisplay *display)
     : setup_(setup), city_(city), sound_(sound), calendar_(calendar)
 {
     setDisplay(display);
@@ -49,10 +49,7 @@ const Common::ProgramState &MainScheduler::programState() const
     return Common::RequiredSeam(program_, "MainScheduler", "program state", "given");
 }
 
-void MainScheduler::setDisplay(SchedulerDisplay *display)
-{
-    display_ = display ? display : &fallbackDisplay_;
-}
+void MainScheduler::setDisplay(SchedulerDisplay *display) { display_ = display ? display : &fallbackDisplay_; }
 
 SchedulerNeighbours &MainScheduler::neighbours() const
 {
@@ -144,8 +141,8 @@ void MainScheduler::Timer1_Timer()
         return;
     timer1Step([this] {
         const QDateTime now = Platform::clock().now();
-        if (mStopChecked && LastStopTime.isValid() &&
-            Sched::ExactDateDiff(QStringLiteral("n"), LastStopTime, now) == 15)
+        if (mStopChecked && LastStopTime.isValid()
+            && Sched::ExactDateDiff(QStringLiteral("n"), LastStopTime, now) == 15)
             SetStopPlaying(false);
     });
     timer1Step([this] { SetIconByTime(); });
@@ -179,8 +176,8 @@ void MainScheduler::SetIconByTime()
     };
     const QDateTime now = Platform::clock().now();
     const QDateTime fajer = at(0), sunrise = at(5), zuhr = at(1), asr = at(2), maghrib = at(3);
-    const bool unpreferred = TimeIN(now, fajer, sunrise.addSecs(30 * 60)) ||
-                             TimeIN(now, zuhr.addSecs(-30 * 60), zuhr) || TimeIN(now, asr, maghrib);
+    const bool unpreferred = TimeIN(now, fajer, sunrise.addSecs(30 * 60)) || TimeIN(now, zuhr.addSecs(-30 * 60), zuhr)
+        || TimeIN(now, asr, maghrib);
     IconNumber = unpreferred ? 1 : 2;
     TrayCall call;
     call.message = 1;
@@ -201,11 +198,10 @@ void MainScheduler::SetupDate()
     const bool arabic = setup_.OpArabic();
     std::int16_t hd = 0, hm = 0, hy = 0;
     Sched::GetHijriDate(today, hd, hm, hy);
-    const QString hijri = QString::number(hd) + QLatin1Char(' ') + Sched::HijriMonthName(hm, arabic) +
-                          QLatin1Char(' ') + QString::number(hy);
-    const QString gregorian = QString::number(today.day()) + QLatin1Char(' ') +
-                              Sched::GregorianMonthName(today.month(), arabic) + QLatin1Char(' ') +
-                              QString::number(today.year());
+    const QString hijri = QString::number(hd) + QLatin1Char(' ') + Sched::HijriMonthName(hm, arabic) + QLatin1Char(' ')
+        + QString::number(hy);
+    const QString gregorian = QString::number(today.day()) + QLatin1Char(' ')
+        + Sched::GregorianMonthName(today.month(), arabic) + QLatin1Char(' ') + QString::number(today.year());
     if (setup_.chkTwoDates() == 1)
         lDate.Caption = gregorian + QStringLiteral(" - ") + hijri;
     else
@@ -256,8 +252,8 @@ void MainScheduler::Timer10_Timer()
             break;
         }
         default:
-            CurSettings.Caption = arabic ? QStringLiteral("القبلة = ") + Common::IsolateLtr(QiblaD)
-                                         : QStringLiteral("Qibla = ") + QiblaD;
+            CurSettings.Caption =
+                arabic ? QStringLiteral("القبلة = ") + Common::IsolateLtr(QiblaD) : QStringLiteral("Qibla = ") + QiblaD;
             break;
         }
         display_->showStatus(CurSettings);

@@ -13,8 +13,7 @@ int Control::watch(std::function<void()> fn)
 
 void Control::unwatch(int id)
 {
-    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),
-                                   [id](const auto &w) { return w.first == id; }),
+    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(), [id](const auto &w) { return w.first == id; }),
                     watchers_.end());
 }
 

@@ -19,8 +19,10 @@ namespace Settings {
 class InvalidValue : public std::runtime_error {
 public:
     explicit InvalidValue(const QString &detail)
-        : std::runtime_error(std::string("Invalid property value")), detail_(detail) {}
+        : std::runtime_error(std::string("Invalid property value")), detail_(detail)
+    {}
     QString detail() const { return detail_; }
+
 private:
     QString detail_;
 };
@@ -72,6 +74,7 @@ public:
     QString Caption() const { return caption_; }
     QString Tag() const { return tag_; }
     void setCaption(const QString &caption, const QString &tag);
+
 private:
     int value_ = 0;
     QString caption_;
@@ -85,6 +88,7 @@ public:
     // True clears the other buttons of the group and runs Click; False only clears this one.
     void setValue(bool on);
     static void group(std::initializer_list<OptionButton *> buttons);
+
 private:
     bool value_ = false;
     std::vector<OptionButton *> others_;
@@ -93,8 +97,7 @@ private:
 // Combo box: a drop-down list (Text is the chosen item) or an editable box (Text is free).
 class ComboBox : public Control {
 public:
-    explicit ComboBox(bool sorted = false, bool editable = false)
-        : sorted_(sorted), editable_(editable) {}
+    explicit ComboBox(bool sorted = false, bool editable = false) : sorted_(sorted), editable_(editable) {}
     int ListCount() const { return static_cast<int>(items_.size()); }
     QString List(int i) const { return i >= 0 && i < ListCount() ? items_[i] : QString(); }
     qint32 ItemData(int i) const { return i >= 0 && i < ListCount() ? data_[i] : 0; }
@@ -111,6 +114,7 @@ public:
     QStringList items() const { return items_; }
     bool sorted() const { return sorted_; }
     bool editable() const { return editable_; }
+
 private:
     bool sorted_;
     bool editable_;
@@ -130,6 +134,7 @@ public:
     void RemoveItem(int i);
     void Clear();
     QStringList items() const { return items_; }
+
 private:
     QStringList items_;
     int index_ = -1;
@@ -152,6 +157,7 @@ public:
     QString Caption() const { return caption_; }
     QString Tag() const { return tag_; }
     void setCaption(const QString &caption, const QString &tag);
+
 private:
     QString caption_;
     QString tag_;

@@ -36,8 +36,8 @@ public:
     // check mark of "Azkar" from the applied minutes (0: off); minutes other than 0 are also
     // what switching the azkar on again restores
     virtual void setAzkarMenu(int minutes) = 0;
-    virtual void allahAkbarPreview() = 0;       // enable the one-shot athan pop-up timer
-    virtual void showRuruz() = 0;               // the prayer-period guide
+    virtual void allahAkbarPreview() = 0; // enable the one-shot athan pop-up timer
+    virtual void showRuruz() = 0;         // the prayer-period guide
 };
 
 // The one player.
@@ -57,10 +57,10 @@ public:
     virtual ~SystemServices() = default;
     // The themed message box: 6 first button, 7 second, 2 third.
     virtual int mbox(const QString &prompt, int scheme, int buttons, int icon, const QString &title) = 0;
-    virtual void applyFontsToAll() = 0;        // user fonts onto every loaded window
-    virtual QStringList dialUpEntries() = 0;   // none on Linux
-    virtual bool holyQuranOpen() = 0;          // the recitation database is open
-    virtual QSqlDatabase mainDatabase() = 0;   // Countries, Cities, GPS-Final
+    virtual void applyFontsToAll() = 0;                 // user fonts onto every loaded window
+    virtual QStringList dialUpEntries() = 0;            // none on Linux
+    virtual bool holyQuranOpen() = 0;                   // the recitation database is open
+    virtual QSqlDatabase mainDatabase() = 0;            // Countries, Cities, GPS-Final
     virtual bool openFolder(const QString &folder) = 0; // the desktop's file manager
     virtual bool openUrl(const QString &url) = 0;       // mail client / browser
     // Copies folder src into dest (arriving as dest/<name of src>); false when it failed.

@@ -78,10 +78,7 @@ void SetupModel::ListCDDrives()
             c.setListIndex(0);
 }
 
-bool SetupModel::isBareDrive(const QString &text) const
-{
-    return !text.isEmpty() && cdDrives_.contains(text);
-}
+bool SetupModel::isBareDrive(const QString &text) const { return !text.isEmpty() && cdDrives_.contains(text); }
 
 QString SetupModel::FindCDPath(const QString &cdNo) const
 {
@@ -92,8 +89,7 @@ QString SetupModel::FindCDPath(const QString &cdNo) const
             if (v.root != item)
                 continue;
             const QString label = v.label.toUpper();
-            if (label.contains(QLatin1String("CD")) && label.contains(QLatin1String("QORVI"))
-                && label.contains(cdNo))
+            if (label.contains(QLatin1String("CD")) && label.contains(QLatin1String("QORVI")) && label.contains(cdNo))
                 return item;
         }
     }
@@ -160,8 +156,7 @@ void SetupModel::CopyContent(int index, const QString &destinationAnswer)
     const QString destination = trimmedRoot(destinationAnswer);
     const QString question = OpArabic.Value()
         ? destination + QStringLiteral("هل تريد نسخ ") + k.arabicWord + QStringLiteral(" الى ")
-        : QStringLiteral("Do You Want To Copy ") + folder + QStringLiteral(" To ") + destination
-              + QStringLiteral(" ?");
+        : QStringLiteral("Do You Want To Copy ") + folder + QStringLiteral(" To ") + destination + QStringLiteral(" ?");
     if (Common::ShowMsgBox(question, 4, QStringLiteral("Copy Lecture")) != 6)
         return;
     ComboBox &c = cmbCDs[index];
@@ -206,9 +201,11 @@ void SetupModel::cmbSupport_Click()
         return;
     // the folder opens only where a disc in a drive holds it; otherwise the notice says so
     const QString root = FindCDPath(QStringLiteral("1"));
-    const QString path = root.isEmpty() ? QString() : Platform::Paths::caseBlind(root, QString::fromLatin1(folders[pos]));
+    const QString path =
+        root.isEmpty() ? QString() : Platform::Paths::caseBlind(root, QString::fromLatin1(folders[pos]));
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
-        MBox(Common::NotInstalledText(Common::Missing::DiscFolder, OpArabic.Value()), 7, 1, 9, QStringLiteral("Rovuzu"));
+        MBox(Common::NotInstalledText(Common::Missing::DiscFolder, OpArabic.Value()), 7, 1, 9,
+             QStringLiteral("Rovuzu"));
         return;
     }
     systemServices().openFolder(path);

@@ -31,14 +31,11 @@ const QStringList &SetupModel::MirrorNames()
 QString SetupModel::MirrorSite() const
 {
     const int i = cmbMirror.ListIndex();
-    return systemServices().mirrorSite(i >= 0 && i < static_cast<int>(Common::MirrorSites.size()) ? Common::MirrorSites[i]
-                                                                                        : QString());
+    return systemServices().mirrorSite(
+        i >= 0 && i < static_cast<int>(Common::MirrorSites.size()) ? Common::MirrorSites[i] : QString());
 }
 
-QString SetupModel::ContactEmail()
-{
-    return QStringLiteral("contact@rovuzu.org");
-}
+QString SetupModel::ContactEmail() { return QStringLiteral("contact@rovuzu.org"); }
 
 bool SetupModel::SessionProxy(QString &host, QString &port, QString *error)
 {
@@ -83,8 +80,7 @@ void SetupModel::cmdGetProxy_Click()
     QString host, port, error;
     const bool enabled = SessionProxy(host, port, &error);
     if (!enabled && error.startsWith(QLatin1String("No proxy"))) {
-        if (MBox(QStringLiteral("Proxy is Disabled, Use proxy?"), 7, 4, 9,
-                 QStringLiteral("Detect Proxy")) != 6)
+        if (MBox(QStringLiteral("Proxy is Disabled, Use proxy?"), 7, 4, 9, QStringLiteral("Detect Proxy")) != 6)
             return;
     }
     if (!enabled) {
@@ -99,8 +95,8 @@ void SetupModel::cmdCheckSite_Click()
 {
     Common::PushHourglass();
     const int i = cmbMirror.ListIndex();
-    const QString site = i >= 0 && i < static_cast<int>(Common::MirrorSites.size())
-                             ? Common::MirrorSites[i] : QString();
+    const QString site =
+        i >= 0 && i < static_cast<int>(Common::MirrorSites.size()) ? Common::MirrorSites[i] : QString();
     int result = -1;
     if (!site.isEmpty())
         result = systemServices().checkSite(site, txtIP.Text(), txtPort.Text());
@@ -116,8 +112,7 @@ void SetupModel::cmdCheckSite_Click()
     MBox(prompt, 7, 1, 9, QStringLiteral("Rovuzu"));
 }
 
-int SetupModel::CheckSite(const QString &site, const QString &proxyHost, const QString &proxyPort,
-                          int timeoutMs)
+int SetupModel::CheckSite(const QString &site, const QString &proxyHost, const QString &proxyPort, int timeoutMs)
 {
     QNetworkAccessManager nam;
     if (!proxyHost.trimmed().isEmpty() && !proxyPort.trimmed().isEmpty())

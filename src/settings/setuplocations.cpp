@@ -15,10 +15,7 @@ namespace Settings {
 
 namespace {
 
-QSqlDatabase mainDb()
-{
-    return systemServices().mainDatabase();
-}
+QSqlDatabase mainDb() { return systemServices().mainDatabase(); }
 
 // Runs a statement with its values bound; a failure is reported as the shared select reports
 // it (description, line break, statement, under "SQL Select").
@@ -29,8 +26,7 @@ bool select(QSqlQuery &q, const QString &sql, const QVariantList &params, bool s
         return false; // the database layer has not opened its connection
     if (!db.isOpen()) {
         if (showErrors)
-            Common::ShowMsgBox(QStringLiteral("The database is not open\r\n") + sql, 0,
-                               QStringLiteral("SQL Select"));
+            Common::ShowMsgBox(QStringLiteral("The database is not open\r\n") + sql, 0, QStringLiteral("SQL Select"));
         return false;
     }
     q = QSqlQuery(db);
@@ -42,8 +38,7 @@ bool select(QSqlQuery &q, const QString &sql, const QVariantList &params, bool s
         ok = q.exec();
     }
     if (!ok && showErrors)
-        Common::ShowMsgBox(q.lastError().text() + QStringLiteral("\r\n") + sql, 0,
-                           QStringLiteral("SQL Select"));
+        Common::ShowMsgBox(q.lastError().text() + QStringLiteral("\r\n") + sql, 0, QStringLiteral("SQL Select"));
     return ok;
 }
 
@@ -66,20 +61,70 @@ QList<qint32> countryIds(const QString &name, bool *ok = nullptr)
 const QStringList &SetupModel::NewCountries()
 {
     using namespace Qt::StringLiterals;
-    static const QStringList names = {
-        u"Anguilla"_s, u"Antarctica"_s, u"Armenia"_s, u"Aruba"_s, u"Ashmore Cartier Islands"_s, u"Azerbaijan"_s,
-        u"Bassas De India"_s, u"Belarus"_s, u"Bosnia Herzegovina"_s, u"Bouvet Island"_s,
-        u"British Indian Ocean Ter.."_s, u"British Virgin Islands"_s, u"Cambodia"_s, u"Christmas Island"_s,
-        u"Clipperton Island"_s, u"Cocos Islands"_s, u"Congo Democratic Republic"_s, u"Coral Sea Islands"_s,
-        u"Croatia"_s, u"Equatorial Guinea"_s, u"Eritrea"_s, u"Estonia"_s, u"Europa Island"_s,
-        u"French S. Antarctic Lands"_s, u"Georgia"_s, u"Glorioso Islands"_s, u"guernsey"_s,
-        u"Heard Is. Mcdonald Is."_s, u"Jan Mayen"_s, u"jersey"_s, u"Juan De Nova Island"_s, u"Kazakstan"_s,
-        u"Kyrgyzstan"_s, u"Latvia"_s, u"Lithuania"_s, u"Macedonia"_s, u"Marshall Islands"_s, u"Mayotte"_s,
-        u"Micronesia"_s, u"Moldova"_s, u"Nauru"_s, u"Niue"_s, u"No Mans Land"_s, u"Norfolk Island"_s,
-        u"North Korea"_s, u"Oceans"_s, u"Palau"_s, u"Paracel Islands"_s, u"Slovakia"_s, u"Slovenia"_s,
-        u"S. Georgia S. Sandwitch Is."_s, u"South Korea"_s, u"Spratly Islands"_s, u"Svalbard & Jan Mayen"_s,
-        u"Taiwan"_s, u"Tajikistan"_s, u"Tokelau"_s, u"Tromelin Island"_s, u"Turkmenistan"_s, u"Tuvalu"_s,
-        u"Ukraine"_s, u"Under Sea Features"_s, u"Uzbekistan"_s, u"Vatican City"_s};
+    static const QStringList names = {u"Anguilla"_s,
+                                      u"Antarctica"_s,
+                                      u"Armenia"_s,
+                                      u"Aruba"_s,
+                                      u"Ashmore Cartier Islands"_s,
+                                      u"Azerbaijan"_s,
+                                      u"Bassas De India"_s,
+                                      u"Belarus"_s,
+                                      u"Bosnia Herzegovina"_s,
+                                      u"Bouvet Island"_s,
+                                      u"British Indian Ocean Ter.."_s,
+                                      u"British Virgin Islands"_s,
+                                      u"Cambodia"_s,
+                                      u"Christmas Island"_s,
+                                      u"Clipperton Island"_s,
+                                      u"Cocos Islands"_s,
+                                      u"Congo Democratic Republic"_s,
+                                      u"Coral Sea Islands"_s,
+                                      u"Croatia"_s,
+                                      u"Equatorial Guinea"_s,
+                                      u"Eritrea"_s,
+                                      u"Estonia"_s,
+                                      u"Europa Island"_s,
+                                      u"French S. Antarctic Lands"_s,
+                                      u"Georgia"_s,
+                                      u"Glorioso Islands"_s,
+                                      u"guernsey"_s,
+                                      u"Heard Is. Mcdonald Is."_s,
+                                      u"Jan Mayen"_s,
+                                      u"jersey"_s,
+                                      u"Juan De Nova Island"_s,
+                                      u"Kazakstan"_s,
+                                      u"Kyrgyzstan"_s,
+                                      u"Latvia"_s,
+                                      u"Lithuania"_s,
+                                      u"Macedonia"_s,
+                                      u"Marshall Islands"_s,
+                                      u"Mayotte"_s,
+                                      u"Micronesia"_s,
+                                      u"Moldova"_s,
+                                      u"Nauru"_s,
+                                      u"Niue"_s,
+                                      u"No Mans Land"_s,
+                                      u"Norfolk Island"_s,
+                                      u"North Korea"_s,
+                                      u"Oceans"_s,
+                                      u"Palau"_s,
+                                      u"Paracel Islands"_s,
+                                      u"Slovakia"_s,
+                                      u"Slovenia"_s,
+                                      u"S. Georgia S. Sandwitch Is."_s,
+                                      u"South Korea"_s,
+                                      u"Spratly Islands"_s,
+                                      u"Svalbard & Jan Mayen"_s,
+                                      u"Taiwan"_s,
+                                      u"Tajikistan"_s,
+                                      u"Tokelau"_s,
+                                      u"Tromelin Island"_s,
+                                      u"Turkmenistan"_s,
+                                      u"Tuvalu"_s,
+                                      u"Ukraine"_s,
+                                      u"Under Sea Features"_s,
+                                      u"Uzbekistan"_s,
+                                      u"Vatican City"_s};
     return names;
 }
 
@@ -141,8 +186,7 @@ void SetupModel::cmdNew_Click()
 {
     QSqlQuery q;
     qint32 id = 1; // an empty table starts at 1
-    if (select(q, QStringLiteral("SELECT MAX([ID]) FROM Cities"), {}) && q.next()
-        && !q.value(0).isNull())
+    if (select(q, QStringLiteral("SELECT MAX([ID]) FROM Cities"), {}) && q.next() && !q.value(0).isNull())
         id = q.value(0).toInt() + 1;
     currentCity().newCity(id, cmbCountry.Text());
 }
@@ -182,13 +226,13 @@ void SetupModel::ImportLocations()
             Common::ShowMsgBox(rawCountry + QStringLiteral(" Not Found"), 0, QString());
             continue;
         }
-        const QString location = gps.value(3).toString() + u',' + gps.value(4).toString() + u','
-                                 + gps.value(5).toString();
+        const QString location =
+            gps.value(3).toString() + u',' + gps.value(4).toString() + u',' + gps.value(5).toString();
         QSqlQuery city(db);
-        city.prepare(QStringLiteral(
-            "INSERT INTO Cities (CountryID, City, TwilightDeg1, TwilightMin1, TwilightDeg2, "
-            "TwilightMin2, Altitude, AltitudeMeter, Shafi, SummerEnabled, CalcMethod, AutoGMT, GMT, "
-            "Location) VALUES (?, ?, 18, 0, 18, 0, ?, 1, 1, 0, 0, 1, 0, ?)"));
+        city.prepare(
+            QStringLiteral("INSERT INTO Cities (CountryID, City, TwilightDeg1, TwilightMin1, TwilightDeg2, "
+                           "TwilightMin2, Altitude, AltitudeMeter, Shafi, SummerEnabled, CalcMethod, AutoGMT, GMT, "
+                           "Location) VALUES (?, ?, 18, 0, 18, 0, ?, 1, 1, 0, 0, 1, 0, ?)"));
         city.addBindValue(ids.first());
         city.addBindValue(gps.value(1).toString().trimmed());
         city.addBindValue(gps.value(2));

@@ -22,8 +22,7 @@ namespace Settings {
 
 void SetupModel::cmdCodec_Click()
 {
-    if (MBox(QStringLiteral("Install quendril Audio Codec?"), 7, 13, 9,
-             QStringLiteral("Install Audio Codecs")) == 6) {
+    if (MBox(QStringLiteral("Install quendril Audio Codec?"), 7, 13, 9, QStringLiteral("Install Audio Codecs")) == 6) {
         // the installer is built and installed beside rovuzu
         const QString program = Platform::Paths::besideExecutable(QStringLiteral("quendril"));
         const bool started = systemServices().startDetached(program);
@@ -43,27 +42,28 @@ void SetupModel::cmdCodec_Click()
     }
     // Replacing the system's sound library and restarting the machine have no counterpart
     // here: sound goes through the program's own player.
-    MBox(OpArabic.Value()
-             ? QStringLiteral("مكتبة الصوت في النظام لا تحتاج الى تحديث على لينكس")
-             : QStringLiteral("The system sound library needs no upgrade on Linux"),
+    MBox(OpArabic.Value() ? QStringLiteral("مكتبة الصوت في النظام لا تحتاج الى تحديث على لينكس")
+                          : QStringLiteral("The system sound library needs no upgrade on Linux"),
          7, 0, 9, QStringLiteral("Upgrade Audio"));
 }
 
 void SetupModel::Image1_Click()
 {
     // the volume controls of the common Linux desktops, the first this computer has
-    static const char *const controls[] = {"pavucontrol", "pavucontrol-qt", "pwvucontrol", "mate-volume-control",
-                                           "xfce4-mixer", "kmix"};
+    static const char *const controls[] = {"pavucontrol",         "pavucontrol-qt", "pwvucontrol",
+                                           "mate-volume-control", "xfce4-mixer",    "kmix"};
     for (const char *control : controls)
         if (systemServices().startDetached(QString::fromLatin1(control)))
             return; // its window is the answer
-    MBox(OpArabic.Value()
-             ? QStringLiteral("لا يوجد على هذا الجهاز برنامج للتحكم بمستوى الصوت، فلم يفتح شيء. اضبط مستوى الصوت من "
-                              "اعدادات الصوت في سطح المكتب؛ اما مستوى صوت الاذان والقرآن فتضبطه المسطرة في الشاشة الرئيسية.")
-             : QStringLiteral("No volume control was found on this computer, so none was opened. Set the sound level in "
-                              "your desktop's sound settings; the slider on the main window sets the level of the athan "
-                              "and the Quran."),
-         7, 0, 9, QStringLiteral("Volume Control"));
+    MBox(
+        OpArabic.Value()
+            ? QStringLiteral(
+                "لا يوجد على هذا الجهاز برنامج للتحكم بمستوى الصوت، فلم يفتح شيء. اضبط مستوى الصوت من "
+                "اعدادات الصوت في سطح المكتب؛ اما مستوى صوت الاذان والقرآن فتضبطه المسطرة في الشاشة الرئيسية.")
+            : QStringLiteral("No volume control was found on this computer, so none was opened. Set the sound level in "
+                             "your desktop's sound settings; the slider on the main window sets the level of the athan "
+                             "and the Quran."),
+        7, 0, 9, QStringLiteral("Volume Control"));
 }
 
 QString SetupModel::CompactDatabaseFile(const QString &file, const QString &tempFile)
@@ -112,7 +112,8 @@ void SetupModel::cmdCompact_Click()
 {
     if (MBox(OpArabic.Value() ? QStringLiteral("سوف يتم اغلاق البرنامج، موافق؟")
                               : QStringLiteral("This will close Qorvi, Agree?"),
-             7, 3, 9, QStringLiteral("Compact Dtaabase")) != 6)
+             7, 3, 9, QStringLiteral("Compact Dtaabase"))
+        != 6)
         return;
     if (!systemServices().closeBooksDatabase())
         return;

@@ -50,9 +50,8 @@ int toInt32(double v, const QString &what)
 
 void reportInvalid(const QString &key, const QString &value, const InvalidValue &e)
 {
-    Common::ShowMsgBox(QStringLiteral("Invalid property value\r\n[Setup] %1=%2 (%3)")
-                           .arg(key, value, e.detail()),
-                       0, QString());
+    Common::ShowMsgBox(QStringLiteral("Invalid property value\r\n[Setup] %1=%2 (%3)").arg(key, value, e.detail()), 0,
+                       QString());
 }
 
 } // namespace
@@ -141,8 +140,8 @@ void SetupModel::setDesignState()
     txtBaloon.setText(QStringLiteral("3"));
     txtHijriAdjust.setText(QStringLiteral("0"));
     txtPort.setText(QStringLiteral("3128"));
-    for (CheckBox *c : {&chkBasmala, &chkTwoDates, &chkQuran, &chkTips, &chkAllahAkbar,
-                        &chkMonthNames, &chkIqama, &chkAfterAthan})
+    for (CheckBox *c :
+         {&chkBasmala, &chkTwoDates, &chkQuran, &chkTips, &chkAllahAkbar, &chkMonthNames, &chkIqama, &chkAfterAthan})
         c->setValue(1);
     chkTab[3].setValue(1);
     chkAudio.setCaption(QStringLiteral("تحكم صوت - وندوز"), QStringLiteral("SoundVol-Win"));
@@ -173,10 +172,7 @@ void SetupModel::wireReactions()
     chkTexts.Click = chkButtons.Click;
 }
 
-QString SetupModel::iniPath()
-{
-    return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini"));
-}
+QString SetupModel::iniPath() { return Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")); }
 
 void SetupModel::SelectByText(ComboBox &combo, const QString &text)
 {
@@ -194,8 +190,7 @@ void SetupModel::ReadSettings()
 
     // Reads a key and hands its value to put(); a value the control refuses gives way to the
     // key's default, so one bad line never costs the keys after it.
-    const auto step = [&](const QString &key, const QString &def,
-                          const std::function<void(const QString &)> &put) {
+    const auto step = [&](const QString &key, const QString &def, const std::function<void(const QString &)> &put) {
         const QString v = ini.read(kSetup, key, def);
         try {
             put(v);
@@ -203,22 +198,18 @@ void SetupModel::ReadSettings()
             reportInvalid(key, v, e);
             try {
                 put(def);
-            } catch (const InvalidValue &) {
-            }
+            } catch (const InvalidValue &) {}
         }
     };
     const auto number = [&](const QString &key, const QString &def, TextBox &box) {
         step(key, def, [&](const QString &v) { box.setText(NumberText(BoxNumber(v))); });
     };
     const auto state = [&](const QString &key, const QString &def, CheckBox &box) {
-        step(key, def, [&](const QString &v) {
-            box.setValue(toInt32(BoxNumber(v), key));
-        });
+        step(key, def, [&](const QString &v) { box.setValue(toInt32(BoxNumber(v), key)); });
     };
     const auto yesNo = [&](const QString &key, CheckBox &box) {
-        step(key, QStringLiteral("No"), [&](const QString &v) {
-            box.setValue(v.toUpper() == QLatin1String("YES") ? 1 : 0);
-        });
+        step(key, QStringLiteral("No"),
+             [&](const QString &v) { box.setValue(v.toUpper() == QLatin1String("YES") ? 1 : 0); });
     };
 
     // 1. the two font slots
@@ -239,8 +230,7 @@ void SetupModel::ReadSettings()
              [&](const QString &v) { f.setCharset(toInt32(BoxNumber(v), key("Font CharSet"))); });
         step(key("Font Italic"), boolText(f.italic),
              [&](const QString &v) { f.italic = v.toUpper() == QLatin1String("TRUE"); });
-        step(key("Font Size"), QString::number(f.size),
-             [&](const QString &v) { f.setSize(BoxNumber(v)); });
+        step(key("Font Size"), QString::number(f.size), [&](const QString &v) { f.setSize(BoxNumber(v)); });
         step(key("Font Strikethrough"), boolText(f.strikethrough),
              [&](const QString &v) { f.strikethrough = v.toUpper() == QLatin1String("TRUE"); });
         step(key("Font Underline"), boolText(f.underline),
@@ -259,11 +249,11 @@ void SetupModel::ReadSettings()
         iniCity = v;
         SelectByText(cmbCity, v);
     });
-    LocationStandsIn = (!iniCountry.isEmpty() && cmbCountry.Text() != iniCountry)
-                       || (!iniCity.isEmpty() && cmbCity.Text() != iniCity);
+    LocationStandsIn =
+        (!iniCountry.isEmpty() && cmbCountry.Text() != iniCountry) || (!iniCity.isEmpty() && cmbCity.Text() != iniCity);
     cmbDialUp.Clear();
     for (const QString &e : systemServices().dialUpEntries())
-            cmbDialUp.AddItem(e);
+        cmbDialUp.AddItem(e);
     step(QStringLiteral("DialUp"), QString(), [&](const QString &v) { SelectByText(cmbDialUp, v); });
 
     // 5.
@@ -316,9 +306,8 @@ void SetupModel::ReadSettings()
     });
     step(QStringLiteral("Athan"), QStringLiteral("0"),
          [&](const QString &v) { AthanIndex = toInt16(BoxNumber(v), QStringLiteral("Athan")); });
-    step(QStringLiteral("Athan Fajer"), QStringLiteral("0"), [&](const QString &v) {
-        AthanFajerIndex = toInt16(BoxNumber(v), QStringLiteral("Athan Fajer"));
-    });
+    step(QStringLiteral("Athan Fajer"), QStringLiteral("0"),
+         [&](const QString &v) { AthanFajerIndex = toInt16(BoxNumber(v), QStringLiteral("Athan Fajer")); });
     step(QStringLiteral("Calendar"), QStringLiteral("Gregorian"), [&](const QString &v) {
         if (v.toUpper() == QLatin1String("HIJRI"))
             opHijri.setValue(true);
@@ -336,9 +325,8 @@ void SetupModel::ReadSettings()
     state(QStringLiteral("MonthNames"), QStringLiteral("1"), chkMonthNames);
     state(QStringLiteral("FullIqama"), QStringLiteral("1"), chkIqama);
     state(QStringLiteral("AfterAthan"), QStringLiteral("1"), chkAfterAthan);
-    step(QStringLiteral("Mirror Site"), QStringLiteral("0"), [&](const QString &v) {
-        cmbMirror.setListIndex(toInt32(BoxNumber(v), QStringLiteral("Mirror Site")));
-    });
+    step(QStringLiteral("Mirror Site"), QStringLiteral("0"),
+         [&](const QString &v) { cmbMirror.setListIndex(toInt32(BoxNumber(v), QStringLiteral("Mirror Site"))); });
 
     // 9. the buffer slider: every size Apply stores comes back to its own position
     dbOptimize.setValue(BufferSliderPosition(GetMDACBuffer()));
@@ -359,9 +347,8 @@ void SetupModel::ReadSettings()
 bool SetupModel::cmdApply_Click()
 {
     if (cmbCity.ListIndex() < 0) {
-        MBox(OpArabic.Value() ? QStringLiteral("لم يتم اختيار المدينة")
-                              : QStringLiteral("City is not selected"),
-             7, 1, 8, QStringLiteral("Setup"));
+        MBox(OpArabic.Value() ? QStringLiteral("لم يتم اختيار المدينة") : QStringLiteral("City is not selected"), 7, 1,
+             8, QStringLiteral("Setup"));
         return false;
     }
     txtIP.setText(txtIP.Text().trimmed());
@@ -373,9 +360,7 @@ bool SetupModel::cmdApply_Click()
     ini.beginBatch();
     const auto write = [&](const QString &key, const QString &value) { ini.write(kSetup, key, value); };
     const auto state = [](const CheckBox &c) { return QString::number(c.Value()); };
-    const auto yesNo = [](const CheckBox &c) {
-        return c.Value() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
-    };
+    const auto yesNo = [](const CheckBox &c) { return c.Value() == 1 ? QStringLiteral("Yes") : QStringLiteral("No"); };
 
     for (int slot = 0; slot < 2; ++slot) {
         const FontSlot &f = UserFonts[slot];
@@ -426,13 +411,13 @@ bool SetupModel::cmdApply_Click()
     write(QStringLiteral("AfterAthan"), state(chkAfterAthan));
     if (!ini.commitBatch()) {
         const QString name = QDir::toNativeSeparators(ini.path());
-        Common::ShowMsgBox(OpArabic.Value()
-                               ? QStringLiteral("تعذّرت كتابة %1: %2. لم تُحفظ الإعدادات، وبقي الملف على إعداداته السابقة.")
-                                     .arg(name, ini.errorString())
-                               : QStringLiteral("Cannot write %1: %2. The settings were not saved; the file keeps "
-                                                "its previous settings.")
-                                     .arg(name, ini.errorString()),
-                           0, QString());
+        Common::ShowMsgBox(
+            OpArabic.Value() ? QStringLiteral("تعذّرت كتابة %1: %2. لم تُحفظ الإعدادات، وبقي الملف على إعداداته السابقة.")
+                                   .arg(name, ini.errorString())
+                             : QStringLiteral("Cannot write %1: %2. The settings were not saved; the file keeps "
+                                              "its previous settings.")
+                                   .arg(name, ini.errorString()),
+            0, QString());
         return false;
     }
     // the city the user applied is the one the settings now name
@@ -461,8 +446,7 @@ bool SetupModel::cmdApply_Click()
 qint32 SetupModel::GetMDACBuffer()
 {
     bool found = false;
-    const QVariant v = mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE, kJetKey, kMaxBuffer,
-                                            QVariant(), &found);
+    const QVariant v = mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE, kJetKey, kMaxBuffer, QVariant(), &found);
     if (!found)
         return 0;
     bool ok = false;
@@ -479,8 +463,7 @@ void SetupModel::SetMDACBuffer(qint32 kb)
     // Here the engine's key belongs to the program's own database layer, so it is made when
     // missing rather than the write being refused.
     mRegistry::CreateKey(mRegistry::HKEY_LOCAL_MACHINE, kJetKey);
-    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, kJetKey, kMaxBuffer, kb,
-                          mRegistry::REG_DWORD);
+    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, kJetKey, kMaxBuffer, kb, mRegistry::REG_DWORD);
 }
 
 } // namespace Settings

@@ -29,10 +29,14 @@ struct FontSlot : Platform::FontDesc {
     quint32 color = 0xFF0000; // 0x00BBGGRR
 
     // The font object's coupling of bold and weight.
-    void setBold(bool b) { bold = b; weight = b ? 700 : 400; }
-    void setWeight(int w);   // InvalidValue outside 1..1000
-    void setSize(double s);  // InvalidValue unless above 0 and at most 2048
-    void setCharset(int c);  // InvalidValue outside 0..255
+    void setBold(bool b)
+    {
+        bold = b;
+        weight = b ? 700 : 400;
+    }
+    void setWeight(int w);  // InvalidValue outside 1..1000
+    void setSize(double s); // InvalidValue unless above 0 and at most 2048
+    void setCharset(int c); // InvalidValue outside 0..255
     // The font object as the window kit and the font dialog hold it (the colour apart).
     const Platform::FontDesc &desc() const { return *this; }
     bool operator==(const FontSlot &) const = default;
@@ -64,7 +68,7 @@ public:
 
     // ---- controls -------------------------------------------------------------------------
     // Location (shown on every page)
-    ComboBox cmbCountry{true};   // item data: Countries.ID
+    ComboBox cmbCountry{true}; // item data: Countries.ID
     ComboBox cmbCity{true};
     // Interface
     OptionButton OpArabic, OpEnglish;
@@ -72,7 +76,7 @@ public:
     TextBox txtHijriAdjust;
     TextBox txtIshaDelay;
     CheckBox chkAfterAthan, chkMonthNames, chkIqama, chkAudio, chkQuran, chkTwoDates;
-    TextBox txtTakbeer;          // not kept
+    TextBox txtTakbeer; // not kept
     ListBox QuranList;
     std::array<Button, 2> cmdFont;
     CheckBox chkButtons, chkTexts;
@@ -91,10 +95,9 @@ public:
     // Database page
     OptionButton OpDB, OpCalc;
     Slider dbOptimize{0, 7, 7};
-    std::array<ComboBox, 3> cmbCDs{ComboBox(false, true), ComboBox(false, true),
-                                   ComboBox(false, true)};
+    std::array<ComboBox, 3> cmbCDs{ComboBox(false, true), ComboBox(false, true), ComboBox(false, true)};
     ComboBox cmbSupport;
-    Button OS;                   // information label
+    Button OS; // information label
     // Buttons whose state the program changes
     Button cmdQuran, cmdAddMp3, cmdDelMP3, cmdApply;
 

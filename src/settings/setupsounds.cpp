@@ -28,36 +28,25 @@ bool fileExists(const QString &entry)
     if (entry.isEmpty())
         return false;
     // relative entries are taken from the program folder, the program's current folder
-    const QString path = QDir::isAbsolutePath(entry)
-                             ? entry
-                             : QDir(Platform::Paths::programFolder()).filePath(entry);
+    const QString path = QDir::isAbsolutePath(entry) ? entry : QDir(Platform::Paths::programFolder()).filePath(entry);
     return QFileInfo(path).isFile();
 }
 
-QString qlistPath()
-{
-    return Platform::Paths::inProgram(QStringLiteral("qlist.m3l"));
-}
+QString qlistPath() { return Platform::Paths::inProgram(QStringLiteral("qlist.m3l")); }
 
-bool busy()
-{
-    return player().playerBusy();
-}
+bool busy() { return player().playerBusy(); }
 
-void preview(const QString &file)
-{
-    player().play(file, QString(), QString(), -1);
-}
+void preview(const QString &file) { player().play(file, QString(), QString(), -1); }
 
 } // namespace
 
 const QStringList &SetupModel::AthanNames(bool arabic)
 {
     using namespace Qt::StringLiterals;
-    static const QStringList ar = {u"متغير"_s, u"حلب"_s, u"مصر1"_s, u"مصر2"_s, u"مكة1"_s, u"مكة2"_s,
-                                   u"الاقصى"_s, u"عبد التوليق"_s, u"الفلكران"_s};
-    static const QStringList en = {u"Variable"_s, u"Aleppo"_s, u"Egypt-1"_s, u"Egypt-2"_s, u"Macca-1"_s,
-                                   u"Macca-2"_s, u"Aqsa"_s, u"Abdel Toliq"_s, u"Velkaran"_s};
+    static const QStringList ar = {u"متغير"_s, u"حلب"_s,    u"مصر1"_s,        u"مصر2"_s,    u"مكة1"_s,
+                                   u"مكة2"_s,  u"الاقصى"_s, u"عبد التوليق"_s, u"الفلكران"_s};
+    static const QStringList en = {u"Variable"_s, u"Aleppo"_s, u"Egypt-1"_s,     u"Egypt-2"_s, u"Macca-1"_s,
+                                   u"Macca-2"_s,  u"Aqsa"_s,   u"Abdel Toliq"_s, u"Velkaran"_s};
     return arabic ? ar : en;
 }
 
@@ -69,10 +58,7 @@ const QStringList &SetupModel::AthanFajerNames(bool arabic)
     return arabic ? ar : en;
 }
 
-QString SetupModel::DevSharePrefix()
-{
-    return QStringLiteral("\\\\RVZ-BUILD\\Media\\");
-}
+QString SetupModel::DevSharePrefix() { return QStringLiteral("\\\\RVZ-BUILD\\Media\\"); }
 
 void SetupModel::FillAthanLists()
 {
@@ -145,20 +131,13 @@ bool SetupModel::SaveQuranList()
     QString why;
     if (Platform::saveWhole(qlistPath(), bytes, &why))
         return true;
-    Common::ShowMsgBox(Platform::writeFailureText(qlistPath(), why, OpArabic.Value()), 0,
-                       QStringLiteral("SaveList"));
+    Common::ShowMsgBox(Platform::writeFailureText(qlistPath(), why, OpArabic.Value()), 0, QStringLiteral("SaveList"));
     return false;
 }
 
-void SetupModel::cmdAthan_Click()
-{
-    player().athan1();
-}
+void SetupModel::cmdAthan_Click() { player().athan1(); }
 
-void SetupModel::cmdAthanFajer_Click()
-{
-    player().athan2();
-}
+void SetupModel::cmdAthanFajer_Click() { player().athan2(); }
 
 void SetupModel::cmdPLayShour_Click()
 {
@@ -190,10 +169,7 @@ void SetupModel::cmdQuran_Click()
     preview(QuranList.List(QuranList.ListIndex()));
 }
 
-void SetupModel::cmdRuruz_Click()
-{
-    mainDisplay().showRuruz();
-}
+void SetupModel::cmdRuruz_Click() { mainDisplay().showRuruz(); }
 
 void SetupModel::AddToQuranList(const QString &file)
 {

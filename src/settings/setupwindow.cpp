@@ -89,9 +89,9 @@ void SetupModel::FillSupportList()
         for (const char *e : {"New Books", "RealPlayer", "Support Programs", "Arabic Fonts"})
             cmbSupport.AddItem(QString::fromLatin1(e));
     } else {
-        for (const QString &a : {QStringLiteral("اضافة كتب"), QStringLiteral("تنصيب ريال بليير"),
-                                 QStringLiteral("برامج دعم"), QStringLiteral("خطوط عربية"),
-                                 QStringLiteral("حافظ الشاشة")})
+        for (const QString &a :
+             {QStringLiteral("اضافة كتب"), QStringLiteral("تنصيب ريال بليير"), QStringLiteral("برامج دعم"),
+              QStringLiteral("خطوط عربية"), QStringLiteral("حافظ الشاشة")})
             cmbSupport.AddItem(a);
     }
     cmbSupport.setListIndex(0);

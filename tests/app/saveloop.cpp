@@ -22,8 +22,8 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(),
-                                               Platform::Paths::installedDataFolder()).ok)
+    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(), Platform::Paths::installedDataFolder())
+             .ok)
         return 2;
     StartedProgram program;
     if (!program.start())

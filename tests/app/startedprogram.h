@@ -31,7 +31,8 @@ struct StartedProgram {
         Platform::TimerHub::instance().useVirtualTime(&clock);
         automation = std::make_unique<App::AutomationWiring>(program);
         scheduler = std::make_unique<App::SchedulerWiring>(player, databases, settings);
-        scheduler->player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        scheduler->player().Sound.setBackend(
+            std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, databases, tray, hosts, timeService);
         return load.run();
     }

@@ -66,7 +66,8 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     hub.advance(3000); // the first scheduler tick
 
     const bool arabic = Common::FormTag(p.form) == QLatin1String("Arabic");
-    EXPECT_EQ(p.form->Occasions->text(), arabic ? QStringLiteral("راس السنة الهجرية") : QStringLiteral("Hijri New Year"));
+    EXPECT_EQ(p.form->Occasions->text(),
+              arabic ? QStringLiteral("راس السنة الهجرية") : QStringLiteral("Hijri New Year"));
     QStringList notes;
     for (frmBalloon *b : p.scheduler->display().balloons())
         if (b->Caller == QLatin1String("Notes"))
@@ -75,8 +76,9 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
 
     // a memo written as the memo editor writes it
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("cnDozade")));
-    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note, Program, Shutdown, SMS, "
-                                         "Email, Occurring, Quran, StrictDate) VALUES (?, 1, 0, 0, ?, '', 0, 1, 0, 1, 0, 1)")));
+    ASSERT_TRUE(
+        q.prepare(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note, Program, Shutdown, SMS, "
+                                 "Email, Occurring, Quran, StrictDate) VALUES (?, 1, 0, 0, ?, '', 0, 1, 0, 1, 0, 1)")));
     q.addBindValue(day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:02:00"));
     q.addBindValue(QStringLiteral("Call the family"));
     ASSERT_TRUE(q.exec());
@@ -100,12 +102,14 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
     App::HandOverToNotifier(p.scheduler->outbox(), App::ProgramNotifier(p.hosts));
     EXPECT_EQ(App::ProgramNotifier(p.hosts)->qSMS.size(), 1);
     QSqlQuery rows(QSqlDatabase::database(QStringLiteral("cnDozade")));
-    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT mDate, Done FROM Memos WHERE Note = 'Call the family' ORDER BY mDate")));
+    ASSERT_TRUE(
+        rows.exec(QStringLiteral("SELECT mDate, Done FROM Memos WHERE Note = 'Call the family' ORDER BY mDate")));
     QStringList got;
     while (rows.next())
         got << rows.value(0).toString() + QLatin1Char(' ') + rows.value(1).toString();
-    EXPECT_EQ(got, (QStringList{day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:02:00 1"),
-                                day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:02:00 0")}));
+    EXPECT_EQ(got,
+              (QStringList{day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:02:00 1"),
+                           day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:02:00 0")}));
 
     QStringList azkar;
     for (size_t i = before; i < sound->plays.size(); ++i)
@@ -139,16 +143,18 @@ TEST(AlarmsWiring, OccasionLineMemoAndAzkarInTheStartedProgram)
             line.Tag = inArabic ? text.EnglishName : text.ArabicName;
             p.scheduler->display().showOccasion(line);
             const QImage picture = p.form->grab().toImage();
-            picture.save(QStringLiteral(ROVUZU_BUILD_DIR "/occasion_%1_%2.png").arg(code).arg(inArabic ? "arabic" : "english"));
+            picture.save(
+                QStringLiteral(ROVUZU_BUILD_DIR "/occasion_%1_%2.png").arg(code).arg(inArabic ? "arabic" : "english"));
             const QRect place = p.form->Occasions->geometry();
             const QString shown = p.form->Occasions->text();
             EXPECT_EQ(shown, line.Caption);
             EXPECT_TRUE(p.form->rect().contains(place)) << code;
             EXPECT_FALSE(place.intersects(guide->geometry().translated(guide->parentWidget()->mapTo(p.form, QPoint()))))
                 << code << (inArabic ? " Arabic" : " English");
-            const int needed = p.form->Occasions->fontMetrics()
-                                   .boundingRect(QRect(0, 0, place.width(), 1000), Qt::TextWordWrap | Qt::AlignCenter, shown)
-                                   .height();
+            const int needed =
+                p.form->Occasions->fontMetrics()
+                    .boundingRect(QRect(0, 0, place.width(), 1000), Qt::TextWordWrap | Qt::AlignCenter, shown)
+                    .height();
             EXPECT_GE(place.height(), needed) << code;
         }
     }

@@ -86,8 +86,8 @@ TEST_F(StartedCalendar, TheCalendarButtonShowsTheMonthWithItsMemoDays)
     // 12th, the first of the 14th not for the 13th
     for (const char *when : {"#2024/06/12 23:59:59#", "#2024/06/14 00:00:00#"})
         program->databases.dbCMD(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (")
-                            + QString::fromLatin1(when) + QStringLiteral(", 0, 0, 0, 'memo')"),
-                        true);
+                                     + QString::fromLatin1(when) + QStringLiteral(", 0, 0, 0, 'memo')"),
+                                 true);
     form->RefreshOpeners();
     QPushButton *cal = form->buttons.value(QStringLiteral("cmdCal"));
     ASSERT_NE(cal, nullptr);
@@ -119,7 +119,7 @@ TEST_F(StartedCalendar, TheCalendarButtonShowsTheMonthWithItsMemoDays)
     expectInside(w);
     const QImage gregArabic = grabIn(program->settings, w, true);
     EXPECT_EQ(w->Label1[0]->text(), QStringLiteral("السنة"));
-    EXPECT_NE(w->Label1[0]->x(), yearLabelEnglish); // mirrored
+    EXPECT_NE(w->Label1[0]->x(), yearLabelEnglish);             // mirrored
     EXPECT_EQ(w->Label3[0]->x(), Platform::twipsToPixels(435)); // the grid keeps its places
     expectInside(w);
     EXPECT_TRUE(gregEnglish.save(QStringLiteral(ROVUZU_BUILD_DIR "/calendar_gregorian_english.png")));
@@ -220,5 +220,5 @@ TEST_F(StartedCalendar, TheTrayMenuChecksTheHijriDateOnTheSiteSet)
 
 const TestSupport::BeforeTests seed([] {
     return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
-                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+                                           {QStringLiteral("City"), QStringLiteral("Makkah")}});
 });

@@ -79,7 +79,8 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
     ASSERT_TRUE(waitUntil([&] { return modem.count("AT+VCID=1") == 1; }));
 
     QSqlQuery q(program.databases.cnDozade.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PhoneBook (PhoneNo, Name, PhoneInfo) VALUES ('4561234', 'Abu Khalid', 0)")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("INSERT INTO PhoneBook (PhoneNo, Name, PhoneInfo) VALUES ('4561234', 'Abu Khalid', 0)")));
     QFile::remove(Platform::Paths::inProgram(QStringLiteral("CID.log")));
     g_tray.clear();
 
@@ -89,7 +90,8 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
     pump(30);
     modem.send("\r\n");
     ASSERT_TRUE(waitUntil([&] { return !cid->lstCID.isEmpty(); }));
-    EXPECT_TRUE(cid->lstCID[0].endsWith(QStringLiteral("            456-1234 Abu Khalid"))) << cid->lstCID[0].toStdString();
+    EXPECT_TRUE(cid->lstCID[0].endsWith(QStringLiteral("            456-1234 Abu Khalid")))
+        << cid->lstCID[0].toStdString();
 
     QFile log(Platform::Paths::inProgram(QStringLiteral("CID.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -117,8 +119,9 @@ TEST(CallerIdProgram, ACallOnTheModemIsNamedListedLoggedAndAnnounced)
         program.settings.OpEnglish.setValue(!arabic);
         w->Form_Paint();
         pump(50);
-        w->grab().save(QString::fromLatin1(ROVUZU_BUILD_DIR) +
-                       (arabic ? QStringLiteral("/callerid_program_arabic.png") : QStringLiteral("/callerid_program_english.png")));
+        w->grab().save(QString::fromLatin1(ROVUZU_BUILD_DIR)
+                       + (arabic ? QStringLiteral("/callerid_program_arabic.png")
+                                 : QStringLiteral("/callerid_program_english.png")));
     }
     // closing with Enable ticked only hides it: calls keep coming
     w->imgClose_Click();

@@ -101,9 +101,10 @@ TEST(CityLineWiring, ShippedCitiesShowTheirArabicNameOrElseTheirOwnName)
 
     // a shipped city the content has no Arabic name for
     QSqlQuery bare(QSqlDatabase::database(QStringLiteral("cnDozade")));
-    ASSERT_TRUE(bare.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
-                                         "WHERE n.Country = 'Saudi Arabia' AND c.ArabicCity IS NULL ORDER BY c.ID LIMIT 1"))
-                && bare.next());
+    ASSERT_TRUE(
+        bare.exec(QStringLiteral("SELECT n.Country, c.City FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
+                                 "WHERE n.Country = 'Saudi Arabia' AND c.ArabicCity IS NULL ORDER BY c.ID LIMIT 1"))
+        && bare.next());
     makeCurrent(p.settings, bare.value(0).toString(), bare.value(1).toString());
     const QString name = city->txtCity.Text.trimmed();
     ASSERT_EQ(name, bare.value(1).toString());

@@ -250,6 +250,6 @@ TEST_F(StartedCityTools, AWrongTypedTimeIsSaidAndTheGuideOpensTheSettings)
 } // namespace
 
 const TestSupport::BeforeTests seed([] {
-    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Egypt")},
-                                            {QStringLiteral("City"), QStringLiteral("Cairo")}});
+    return TestSupport::seedProgramFolder(
+        {{QStringLiteral("Country"), QStringLiteral("Egypt")}, {QStringLiteral("City"), QStringLiteral("Cairo")}});
 });

@@ -65,7 +65,8 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     DataBase::Databases databases;
     Settings::SetupModel settings{Settings::SetupModel::Role::Live};
     App::SchedulerWiring scheduler(player, databases, settings);
-    scheduler.player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+    scheduler.player().Sound.setBackend(
+        std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
     MainWindow::Openers openers;
     App::ProgramHosts hosts(settings, openers);
     MainLoad::Sequence load(program);
@@ -158,5 +159,5 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
 
 const TestSupport::BeforeTests seed([] {
     return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
-                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+                                           {QStringLiteral("City"), QStringLiteral("Makkah")}});
 });

@@ -52,7 +52,8 @@ const TestSupport::BeforeTests seed([] { return TestSupport::seedProgramFolder()
 // weston on a socket of its own in a private runtime folder; the program's platform set to it.
 const TestSupport::BeforeApplication onWayland([] {
     const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
+    const QString plugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
     if (weston.isEmpty() || !QFileInfo::exists(plugin)) {
         g_skip = QStringLiteral("weston or Qt's wayland platform missing (scripts/bootstrap installs them)");
         return;
@@ -68,9 +69,10 @@ const TestSupport::BeforeApplication onWayland([] {
     env.remove(QStringLiteral("DISPLAY"));
     compositor->setProcessEnvironment(env);
     compositor->setProcessChannelMode(QProcess::MergedChannels);
-    compositor->start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--no-config"),
-                            QStringLiteral("--socket=") + socket,
-                             QStringLiteral("--idle-time=0"), QStringLiteral("--width=1024"), QStringLiteral("--height=768")});
+    compositor->start(weston,
+                      {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--no-config"),
+                       QStringLiteral("--socket=") + socket, QStringLiteral("--idle-time=0"),
+                       QStringLiteral("--width=1024"), QStringLiteral("--height=768")});
     const QString path = g_runtime->path() + u'/' + socket;
     for (int i = 0; i < 100 && !QFileInfo::exists(path) && compositor->state() != QProcess::NotRunning; ++i)
         QThread::msleep(50);
@@ -101,10 +103,7 @@ public slots:
     QStringList GetCapabilities() { return {QStringLiteral("body")}; }
 };
 
-bool exposed(QWidget *w)
-{
-    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-}
+bool exposed(QWidget *w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
 
 // Opens the program's box with two buttons and, once it is mapped, presses key on it; the index
 // of the button it answered with.

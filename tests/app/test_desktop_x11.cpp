@@ -61,10 +61,7 @@ const TestSupport::BeforeApplication onRealDisplay([] {
     qputenv("QT_QPA_PLATFORM", "xcb");
 });
 
-QString xwininfo(const QStringList &args)
-{
-    return g_display->run(QStringLiteral("xwininfo"), args);
-}
+QString xwininfo(const QStringList &args) { return g_display->run(QStringLiteral("xwininfo"), args); }
 
 // The tray icon's own window (Qt's, not one of the program's).
 QWidget *trayIconWindow()
@@ -98,15 +95,9 @@ bool inTray(QWidget *icon)
     return false;
 }
 
-void settle(int ms = 800)
-{
-    QTest::qWait(ms);
-}
+void settle(int ms = 800) { QTest::qWait(ms); }
 
-QString language(frmMain *f)
-{
-    return Common::FormTag(f);
-}
+QString language(frmMain *f) { return Common::FormTag(f); }
 
 QWidget *settingsWindow()
 {
@@ -120,8 +111,8 @@ QWidget *settingsWindow()
 bool viewable(QWidget *w)
 {
     return w && w->isVisible()
-           && xwininfo({"-id", QStringLiteral("0x") + QString::number(w->winId(), 16)})
-                  .contains(QStringLiteral("IsViewable"));
+        && xwininfo({"-id", QStringLiteral("0x") + QString::number(w->winId(), 16)})
+               .contains(QStringLiteral("IsViewable"));
 }
 
 // What Qt and the X server say of a window, for a failure's message.
@@ -191,12 +182,14 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
     EXPECT_TRUE(QTest::qWaitFor([&] { return inTray(icon); }, 10000)) << "the icon never entered the tray";
 
     // the notice of the shown window stands by the icon, not at the top-left corner
-    (void)QTest::qWaitFor([] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->inherits("QBalloonTip") && w->isVisible())
-                return true;
-        return false;
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QBalloonTip") && w->isVisible())
+                    return true;
+            return false;
+        },
+        5000);
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->inherits("QBalloonTip") && w->isVisible()) {
             const QRect iconAt(icon->mapToGlobal(QPoint(0, 0)), icon->size());
@@ -250,8 +243,8 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         QWidget *setup = openSettings(p.openers);
         g_display->screenshot(QStringLiteral(ROVUZU_BUILD_DIR "/desktop-settings-%1.png").arg(lang));
         ASSERT_NE(setup, nullptr);
-        EXPECT_TRUE(viewable(setup)) << "the settings window was not shown (" << lang.toStdString() << "): "
-                                     << stateOf(setup);
+        EXPECT_TRUE(viewable(setup)) << "the settings window was not shown (" << lang.toStdString()
+                                     << "): " << stateOf(setup);
         EXPECT_EQ(Common::FormTag(setup).toLower(), lang);
         EXPECT_EQ(setup->layoutDirection(), lang == QLatin1String("arabic") ? Qt::RightToLeft : Qt::LeftToRight);
         setup->hide();
@@ -259,8 +252,8 @@ TEST(DesktopOnX11, TrayOccasionsLinkAndBoxesAsAUserMeetsThem)
         // closed and opened again at once, as a user does who looks again
         for (int again = 0; again < 4; ++again) {
             setup = openSettings(p.openers);
-            EXPECT_TRUE(viewable(setup)) << "the settings window was not shown again (" << lang.toStdString() << "): "
-                                         << stateOf(setup);
+            EXPECT_TRUE(viewable(setup)) << "the settings window was not shown again (" << lang.toStdString()
+                                         << "): " << stateOf(setup);
             setup->hide();
             settle(300);
         }

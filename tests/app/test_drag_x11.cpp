@@ -42,8 +42,8 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs, int stepMs = 25)
 // The visible top-level window of that exact title (an xdotool window id), if there is one.
 QString windowNamed(const RealDisplay &d, const QString &title)
 {
-    const QString ids = d.xdotool({"search", "--onlyvisible", "--name",
-                                   u'^' + QRegularExpression::escape(title) + u'$'});
+    const QString ids =
+        d.xdotool({"search", "--onlyvisible", "--name", u'^' + QRegularExpression::escape(title) + u'$'});
     return ids.split(u'\n', Qt::SkipEmptyParts).value(0);
 }
 
@@ -63,15 +63,17 @@ std::optional<QPoint> windowPosition(const RealDisplay &d, const QString &id)
 std::optional<QPoint> settledPosition(const RealDisplay &d, const QString &id, int timeoutMs = 10000)
 {
     std::optional<QPoint> last = windowPosition(d, id), settled;
-    waitFor([&] {
-        const std::optional<QPoint> now = windowPosition(d, id);
-        if (now && now == last) {
-            settled = now;
-            return true;
-        }
-        last = now;
-        return false;
-    }, timeoutMs, 200);
+    waitFor(
+        [&] {
+            const std::optional<QPoint> now = windowPosition(d, id);
+            if (now && now == last) {
+                settled = now;
+                return true;
+            }
+            last = now;
+            return false;
+        },
+        timeoutMs, 200);
     return settled;
 }
 
@@ -80,10 +82,7 @@ void pointerTo(const RealDisplay &d, QPoint at)
     d.xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
 }
 
-QString text(QPoint p)
-{
-    return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
-}
+QString text(QPoint p) { return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()); }
 
 // The program on its own display, in a fresh program folder, with the pointer read through
 // XInput 2. Its main window shows by itself, as there is no tray host to hold its icon.
@@ -206,12 +205,14 @@ std::optional<QPoint> followedPointer(const RealDisplay &d, const QString &id, Q
     for (const QPoint far : {QPoint(1000, 740), QPoint(20, 740), QPoint(1000, 20)}) {
         pointerTo(d, far);
         // a window that follows the pointer does so at once; 400 ms leaves room for a loaded machine
-        waitFor([&] {
-            const std::optional<QPoint> now = windowPosition(d, id);
-            if (now && *now != stood)
-                moved = now;
-            return moved.has_value();
-        }, 400);
+        waitFor(
+            [&] {
+                const std::optional<QPoint> now = windowPosition(d, id);
+                if (now && *now != stood)
+                    moved = now;
+                return moved.has_value();
+            },
+            400);
         if (moved)
             break;
     }
@@ -232,9 +233,11 @@ TEST(DragOnX11, AWindowFollowsThePointerUntilTheReleaseAndStaysThere)
 
     QString main;
     ASSERT_TRUE(waitFor([&] { return !(main = windowNamed(d, QStringLiteral("Rovuzu"))).isEmpty(); }, 60000))
-        << "the main window never showed\n" << p.log().toStdString();
+        << "the main window never showed\n"
+        << p.log().toStdString();
     ASSERT_TRUE(p.log().contains(QStringLiteral("Using XInput version 2")))
-        << "the program does not read the pointer through XInput 2\n" << p.log().toStdString();
+        << "the program does not read the pointer through XInput 2\n"
+        << p.log().toStdString();
     ASSERT_TRUE(waitFor([&] { return p.answers(); }, 60000, 50)) << "the program never finished starting";
 
     // each window: how it is opened (nothing for the main window, which is already up), its title
@@ -266,10 +269,10 @@ TEST(DragOnX11, AWindowFollowsThePointerUntilTheReleaseAndStaysThere)
         EXPECT_EQ(drag.after, drag.before + QPoint(100, 80))
             << "dragged from " << text(drag.before).toStdString() << ", left at " << text(drag.after).toStdString();
         const std::optional<QPoint> followed = followedPointer(d, id, drag.after);
-        ASSERT_FALSE(followed.has_value()) << "after the release the window followed the pointer from "
-                                           << text(drag.after).toStdString() << " to "
-                                           << text(followed.value_or(QPoint())).toStdString()
-                                           << " (the windows after it cannot be reached while it does)";
+        ASSERT_FALSE(followed.has_value())
+            << "after the release the window followed the pointer from " << text(drag.after).toStdString() << " to "
+            << text(followed.value_or(QPoint())).toStdString()
+            << " (the windows after it cannot be reached while it does)";
         // the left and the right button held together move nothing (the main window's right
         // button opens its menu, so the settings window is tried)
         if (!c.button.isNull()) {

@@ -1,9 +1,9 @@
 // The fixed prayer-times table in the started program: the main window's Data command opens the
-// editor, whose month grid picks the day, which fills the year as the main window computes its times, saves a day, and imports
-// the two data files of the program folder (a failing line named, nothing written); the
-// timetable's Excel button writes Times.xls, which imports back as the same table, and its Print
-// button prints the listed month (to PDF here, read back with pdftotext). Pictures of the editor
-// land in the build folder: fixedtimes-english.png, fixedtimes-arabic.png.
+// editor, whose month grid picks the day, which fills the year as the main window computes its times, saves a day, and
+// imports the two data files of the program folder (a failing line named, nothing written); the timetable's Excel
+// button writes Times.xls, which imports back as the same table, and its Print button prints the listed month (to PDF
+// here, read back with pdftotext). Pictures of the editor land in the build folder: fixedtimes-english.png,
+// fixedtimes-arabic.png.
 #include "mainwindow/openers.h"
 #include "app/automationwiring.h"
 #include "app/programhosts.h"
@@ -213,7 +213,8 @@ protected:
         automation = new App::AutomationWiring(program);
         settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
         scheduler = new App::SchedulerWiring(player, *databases, *settings);
-        scheduler->player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        scheduler->player().Sound.setBackend(
+            std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         openers = new MainWindow::Openers;
         hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
@@ -259,7 +260,8 @@ protected:
         EXPECT_TRUE(form->menu.value(QStringLiteral("mnDatabase"))->isEnabled());
         const QStringList boxes = answeringFirst([&] { data->click(); });
         settle();
-        EXPECT_EQ(boxes.value(0), QStringLiteral("Edit Times Database: Are You Sure You Want To Update Times Manually?"));
+        EXPECT_EQ(boxes.value(0),
+                  QStringLiteral("Edit Times Database: Are You Sure You Want To Update Times Manually?"));
         return frmDB::instance();
     }
     static void writeFile(const QString &name, const QByteArray &content)
@@ -306,7 +308,8 @@ TEST_F(FixedTimesProgram, TheShippedTemplatesOpenForEditingAndAMissingOneIsNamed
     desktop.opened.clear();
     reports.clear();
     const QStringList note = answeringFirst([&] { w->cmdEditExcel->click(); });
-    EXPECT_TRUE(note.value(0).startsWith(QStringLiteral("Seperater between HH and mm is (.)"))) << note.join(u'|').toStdString();
+    EXPECT_TRUE(note.value(0).startsWith(QStringLiteral("Seperater between HH and mm is (.)")))
+        << note.join(u'|').toStdString();
     answeringFirst([&] { w->cmdEditFile->click(); });
     EXPECT_EQ(desktop.opened, (QStringList{xls, txt}));
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
@@ -321,8 +324,9 @@ TEST_F(FixedTimesProgram, TheShippedTemplatesOpenForEditingAndAMissingOneIsNamed
             answeringFirst([&] { (name.endsWith(QLatin1String("xls")) ? w->cmdEditExcel : w->cmdEditFile)->click(); });
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         EXPECT_TRUE(desktop.opened.isEmpty());
-        EXPECT_EQ(reports, QStringList{QStringLiteral("Edit: The file ") + name +
-                                       QStringLiteral(" is missing from the program folder:\r\n") + path});
+        EXPECT_EQ(reports,
+                  QStringList{QStringLiteral("Edit: The file ") + name
+                              + QStringLiteral(" is missing from the program folder:\r\n") + path});
         ASSERT_TRUE(QFile::rename(path + QStringLiteral(".kept"), path));
     }
 }
@@ -348,7 +352,8 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
         // the day picked in the month grid: its Click shows the day's row
         w->Calendar1->setSDate(CalendarGrid::FormatDate(QDate(2024, d.month(), d.day()), QLocale()));
         EXPECT_EQ(w->T[0]->text(), t[Common::Prayer::Fajer].toString(QStringLiteral("HH:mm")));
-        EXPECT_EQ(w->T[2]->text(), t[makkah.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1].toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(w->T[2]->text(),
+                  t[makkah.hanafi ? Common::Prayer::Asr2 : Common::Prayer::Asr1].toString(QStringLiteral("HH:mm")));
         EXPECT_EQ(w->T[5]->text(), t[Common::Prayer::Sunrise].toString(QStringLiteral("HH:mm")));
     }
 
@@ -362,7 +367,8 @@ TEST_F(FixedTimesProgram, TheDataCommandOpensTheEditorThatFillsTheYearAndSavesAD
     // a text that is no time is refused with a note, and the row stays
     w->T[1]->setText(QStringLiteral("noon"));
     const QStringList note = answeringFirst([&] { w->cmdUpdate->click(); });
-    EXPECT_TRUE(note.value(0).startsWith(QStringLiteral("Update DB: Enter Time as HH:mm"))) << note.join(u'|').toStdString();
+    EXPECT_TRUE(note.value(0).startsWith(QStringLiteral("Update DB: Enter Time as HH:mm")))
+        << note.join(u'|').toStdString();
     EXPECT_EQ(month(7).value(14).section(u' ', 1, 1), QStringLiteral("04:07"));
     EXPECT_NE(month(7).value(14).section(u' ', 2, 2), QStringLiteral("noon"));
 }
@@ -373,10 +379,11 @@ TEST_F(FixedTimesProgram, ATextFileImportsWholeOrNotAtAll)
     frmDB *w = openEditor();
     ASSERT_NE(w, nullptr);
     const QStringList before = month(2);
-    writeFile(QStringLiteral("Database.txt"), "Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n"
-                                              "1 2 5.01 6:20 12:30 15:40 18:10 19:40\r\n"
-                                              "2 2 5.02 6:20 12:30 15:40 18:10 19:40\r\n"
-                                              "3 2 5.03 6:20 12:30\r\n");
+    writeFile(QStringLiteral("Database.txt"),
+              "Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n"
+              "1 2 5.01 6:20 12:30 15:40 18:10 19:40\r\n"
+              "2 2 5.02 6:20 12:30 15:40 18:10 19:40\r\n"
+              "3 2 5.03 6:20 12:30\r\n");
     reports.clear();
     answeringFirst([&] { w->cmdImport->click(); });
     ASSERT_EQ(reports.size(), 2) << reports.join(u'|').toStdString();
@@ -385,9 +392,10 @@ TEST_F(FixedTimesProgram, ATextFileImportsWholeOrNotAtAll)
     EXPECT_TRUE(reports[0].contains(QStringLiteral("Line 4"))) << reports[0].toStdString();
     EXPECT_EQ(month(2), before);
 
-    writeFile(QStringLiteral("Database.txt"), "Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n"
-                                              "1 2 5.01 6:20 12:30 15:40 18:10 19:40\r\n"
-                                              "2/2 5.02 6:21 12:31 15:41 18:11 19:41\r\n");
+    writeFile(QStringLiteral("Database.txt"),
+              "Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n"
+              "1 2 5.01 6:20 12:30 15:40 18:10 19:40\r\n"
+              "2/2 5.02 6:21 12:31 15:41 18:11 19:41\r\n");
     reports.clear();
     answeringFirst([&] { w->cmdImport->click(); });
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'|').toStdString();
@@ -396,8 +404,9 @@ TEST_F(FixedTimesProgram, ATextFileImportsWholeOrNotAtAll)
     // the edit buttons open the files on the desktop after their note
     desktop.opened.clear();
     const QStringList note = answeringFirst([&] { w->cmdEditFile->click(); });
-    EXPECT_EQ(note.value(0), QStringLiteral("Seperater between HH and mm is (:): Enter Time as HH:mm Considering Day is "
-                                            "24 Hours and using Winter Time"));
+    EXPECT_EQ(note.value(0),
+              QStringLiteral("Seperater between HH and mm is (:): Enter Time as HH:mm Considering Day is "
+                             "24 Hours and using Winter Time"));
     EXPECT_EQ(desktop.opened, QStringList{Platform::Paths::inProgram(QStringLiteral("Database.txt"))});
 }
 
@@ -454,7 +463,8 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     ASSERT_TRUE(text.waitForFinished(30000));
     const QStringList printed = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
     const auto has = [&printed](const QStringList &words) {
-        const QRegularExpression line(QStringLiteral("^\\s*") + words.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"));
+        const QRegularExpression line(QStringLiteral("^\\s*") + words.join(QStringLiteral("\\s+"))
+                                      + QStringLiteral("\\s*$"));
         for (const QString &l : printed)
             if (line.match(l).hasMatch())
                 return true;
@@ -465,7 +475,8 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     for (int r = 0; r < w->pList->topLevelItemCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < 7; ++c)
-            cells << QRegularExpression::escape(w->pList->topLevelItem(r)->text(c)).replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+            cells << QRegularExpression::escape(w->pList->topLevelItem(r)->text(c))
+                         .replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
         EXPECT_TRUE(has(cells)) << "row " << r + 1;
     }
     EXPECT_TRUE(has({QStringLiteral("Saudi"), QStringLiteral("Arabia"), QStringLiteral("/"), QStringLiteral("Makkah"),
@@ -487,8 +498,9 @@ TEST_F(FixedTimesProgram, TheTimetablesWorkbookImportsBackAndItsPrintMatchesTheL
     EXPECT_FALSE(reports.value(0).contains(QStringLiteral("Printed Successfully")));
     ASSERT_TRUE(printed1.open(QIODevice::ReadOnly));
     EXPECT_EQ(printed1.readAll(), before);
-    EXPECT_EQ(QDir(QFileInfo(pdf).absolutePath()).entryList({QFileInfo(pdf).fileName() + QStringLiteral(".*")}, QDir::Files),
-              QStringList{});
+    EXPECT_EQ(
+        QDir(QFileInfo(pdf).absolutePath()).entryList({QFileInfo(pdf).fileName() + QStringLiteral(".*")}, QDir::Files),
+        QStringList{});
     settings->OpDB.setValue(false);
     settings->OpCalc.setValue(true);
 }
@@ -617,8 +629,8 @@ TEST_F(FixedTimesProgram, TheArabicPrintoutPutsEveryHeaderOverItsColumn)
         const QStringList printed = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
         QStringList day1;
         for (int c = 6; c >= 1; --c)
-            day1 << QRegularExpression::escape(w->pList->topLevelItem(0)->text(c)).replace(QStringLiteral("\\ "),
-                                                                                        QStringLiteral("\\s+"));
+            day1 << QRegularExpression::escape(w->pList->topLevelItem(0)->text(c))
+                        .replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
         const QRegularExpression row(QStringLiteral("^\\s*") + day1.join(QStringLiteral("\\s+")));
         bool found = false;
         for (const QString &l : printed)
@@ -676,7 +688,7 @@ TEST_F(FixedTimesProgram, TheEditorInBothLanguages)
 
 const TestSupport::BeforeTests seed([] {
     return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
-                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+                                           {QStringLiteral("City"), QStringLiteral("Makkah")}});
 });
 
 #include "test_fixedtimes_wiring.moc"

@@ -82,11 +82,9 @@ public:
         QFile f(g_disk + QStringLiteral("/filler"));
         f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
         const QByteArray block(4096, 'f');
-        while (f.write(block) == block.size()) {
-        }
+        while (f.write(block) == block.size()) {}
         f.write(QByteArray(1, 'f')); // the last bytes of a block
-        while (f.write(QByteArray(1, 'f')) == 1) {
-        }
+        while (f.write(QByteArray(1, 'f')) == 1) {}
         if (room > 0)
             f.resize(std::max<qint64>(0, f.size() - room));
     }
@@ -98,10 +96,7 @@ private:
 
 StartedProgram *program = nullptr;
 
-QString home()
-{
-    return Platform::Paths::programFolder();
-}
+QString home() { return Platform::Paths::programFolder(); }
 
 bool toldAbout(const QString &needle, const QString &title = QString())
 {
@@ -141,7 +136,8 @@ TEST(FullDisk, SettingsApplyKeepsTheWholeOldFileAndTellsInTheInterfaceLanguage)
         }
         EXPECT_EQ(readFile(home() + "/Rovuzu.ini"), before);
         EXPECT_EQ(snapshot(home()), files) << "no temporary file left, nothing else touched";
-        const QString told = arabic ? QString::fromUtf8("لم تُحفظ الإعدادات") : QStringLiteral("The settings were not saved");
+        const QString told =
+            arabic ? QString::fromUtf8("لم تُحفظ الإعدادات") : QStringLiteral("The settings were not saved");
         EXPECT_TRUE(toldAbout(told)) << boxes().toStdString();
     }
     m.OpArabic.setValue(false);
@@ -307,7 +303,8 @@ int main(int argc, char **argv)
     if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
         && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
         && ::mount("rovuzu-test", QFile::encodeName(g_disk).constData(), "tmpfs", 0,
-                   QByteArray("size=" + QByteArray::number(room)).constData()) == 0)
+                   QByteArray("size=" + QByteArray::number(room)).constData())
+            == 0)
         g_tmpfs = true;
     std::printf("full disk by %s\n", g_tmpfs ? "a small tmpfs" : "a file size limit");
     qputenv("ROVUZU_HOME", (g_disk + "/home").toUtf8());
@@ -316,8 +313,8 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     App::OpenWindows windows;
     Common::InstallWindowRegistry(&windows);
-    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(),
-                                               Platform::Paths::installedDataFolder()).ok)
+    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(), Platform::Paths::installedDataFolder())
+             .ok)
         return 1;
     StartedProgram started;
     if (started.start())

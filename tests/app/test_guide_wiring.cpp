@@ -66,10 +66,7 @@ protected:
             out << QFileInfo(sound->plays[i].path).fileName();
         return out;
     }
-    static void advanceTo(const QDateTime &t)
-    {
-        Platform::TimerHub::instance().advance(clock.now().msecsTo(t));
-    }
+    static void advanceTo(const QDateTime &t) { Platform::TimerHub::instance().advance(clock.now().msecsTo(t)); }
 
     static inline Platform::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0))};
     static inline Mci::VirtualSoundBackend *sound = nullptr;
@@ -147,6 +144,6 @@ TEST_F(StartedProgram, MinutesTypedIntoTheGuideCountForTheNextIqamaAtOnce)
 } // namespace
 
 const TestSupport::BeforeTests seed([] {
-    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("India")},
-                                            {QStringLiteral("City"), QStringLiteral("Mumbai")}});
+    return TestSupport::seedProgramFolder(
+        {{QStringLiteral("Country"), QStringLiteral("India")}, {QStringLiteral("City"), QStringLiteral("Mumbai")}});
 });

@@ -58,8 +58,8 @@ TEST(Kill, EveryFileIsWholeOldOrNewAndTheProgramStarts)
         QThread::msleep(rng.bounded(1, 400));
         ::kill(pid_t(loop.processId()), SIGKILL);
         loop.waitForFinished(10000);
-        ASSERT_EQ(loop.exitStatus(), QProcess::CrashExit) << "the loop ended by itself: "
-                                                          << loop.readAllStandardError().toStdString();
+        ASSERT_EQ(loop.exitStatus(), QProcess::CrashExit)
+            << "the loop ended by itself: " << loop.readAllStandardError().toStdString();
 
         const QByteArray now = readFile(ini);
         EXPECT_TRUE(now == state0 || now == state1) << "round " << round << ":\n" << now.toStdString();
@@ -74,11 +74,13 @@ TEST(Kill, EveryFileIsWholeOldOrNewAndTheProgramStarts)
             ASSERT_TRUE(q.exec("PRAGMA integrity_check") && q.next());
             EXPECT_EQ(q.value(0).toString(), "ok");
             ASSERT_TRUE(q.exec(QString("SELECT c.Altitude, n.TwilightMin1 FROM Cities c JOIN Countries n "
-                                       "ON n.ID = c.CountryID WHERE c.ID = %1").arg(cityId)) && q.next());
+                                       "ON n.ID = c.CountryID WHERE c.ID = %1")
+                                   .arg(cityId))
+                        && q.next());
             const int altitude = q.value(0).toInt(), minutes = q.value(1).toInt();
             EXPECT_TRUE((altitude == 100 && minutes == 0) || (altitude == 200 && minutes == 5))
-                << "round " << round << ": a city row and its country row of different saves: " << altitude
-                << " / " << minutes;
+                << "round " << round << ": a city row and its country row of different saves: " << altitude << " / "
+                << minutes;
         }
         db.close();
         db = QSqlDatabase();

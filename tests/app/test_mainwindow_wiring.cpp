@@ -103,7 +103,8 @@ TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarI
         if (!c.sounds && QFileInfo::exists(first))
             QFile::rename(first, aside);
         program->settings.txtAzkar.setText(QString::fromLatin1(c.minutes));
-        form->menu.value(QStringLiteral("mAzkar"))->setChecked(Common::BoxNumber(program->settings.txtAzkar.Text()) != 0);
+        form->menu.value(QStringLiteral("mAzkar"))
+            ->setChecked(Common::BoxNumber(program->settings.txtAzkar.Text()) != 0);
         program->msgBoxes.clearRecent();
         options->click();
         int offers = 0;
@@ -112,14 +113,14 @@ TEST_F(StartedMainWindow, OptionsSaysTheAzkarSoundsAreNotInstalledOnlyWhenAzkarI
         EXPECT_EQ(offers, c.offers) << c.minutes << " " << c.sounds;
         // the notice switches the azkar off, and Listen > Azkar shows it
         EXPECT_EQ(form->menu.value(QStringLiteral("mAzkar"))->isChecked(),
-                  Common::BoxNumber(program->settings.txtAzkar.Text()) != 0) << c.minutes << " " << c.sounds;
+                  Common::BoxNumber(program->settings.txtAzkar.Text()) != 0)
+            << c.minutes << " " << c.sounds;
         if (c.offers) {
             EXPECT_FALSE(form->menu.value(QStringLiteral("mAzkar"))->isChecked());
         }
     }
     program->settings.txtAzkar.setText(QStringLiteral("0"));
 }
-
 
 TEST_F(StartedMainWindow, MuteOnTopAndAboutAreReachableFromTheMenu)
 {
@@ -275,6 +276,6 @@ TEST_F(StartedMainWindow, StartUpPlacesTheDesktopEntriesOnceAndLoadsTheShippedTi
 } // namespace
 
 const TestSupport::BeforeTests seed([] {
-    return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("India")},
-                                            {QStringLiteral("City"), QStringLiteral("Mumbai")}});
+    return TestSupport::seedProgramFolder(
+        {{QStringLiteral("Country"), QStringLiteral("India")}, {QStringLiteral("City"), QStringLiteral("Mumbai")}});
 });

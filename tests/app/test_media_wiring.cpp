@@ -64,7 +64,6 @@ public slots:
     void open(const QUrl &url) { opened << url.toLocalFile(); }
 };
 
-
 class StartedMedia : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -130,7 +129,8 @@ TEST_F(StartedMedia, TheMainWindowsCommandsOpenTheMediaWindows)
     // the first start showed the tips, once
     ASSERT_NE(frmTips::instance(), nullptr);
     EXPECT_FALSE(frmTips::instance()->txtTIP->toPlainText().isEmpty());
-    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Tips"), QString()),
+              QStringLiteral("1"));
     frmTips::instance()->close();
     program->form->RefreshOpeners();
 
@@ -226,7 +226,8 @@ TEST_F(StartedMedia, TheStationListIsUsedOnlyWhenTheSignedManifestVouchesForItAn
     // without the download key: no request reaches the site, and the box names the missing key
     w->cmdDownload->click();
     EXPECT_TRUE(site.server.requests().isEmpty()) << qPrintable(site.server.requests().join(u'\n'));
-    EXPECT_TRUE(logged().contains(Common::NoDownloadKeyText(true)) || logged().contains(Common::NoDownloadKeyText(false)))
+    EXPECT_TRUE(logged().contains(Common::NoDownloadKeyText(true))
+                || logged().contains(Common::NoDownloadKeyText(false)))
         << qPrintable(logged().right(600));
     EXPECT_TRUE(w->cmdDownload->isEnabled());
 
@@ -296,8 +297,9 @@ TEST_F(StartedMedia, ADoubleClickOnAStationPlaysItAndATVStationHidesThePanel)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Fixture::Write(Platform::Paths::inProgram(QStringLiteral("RadioTV.txt")),
-                   (server.base() + QStringLiteral("/radio.wav,0,First radio\r\n") + server.base() +
-                    QStringLiteral("/radio.wav,0,Second radio\r\n") + server.base() + QStringLiteral("/tv.wav,1,A TV\r\n"))
+                   (server.base() + QStringLiteral("/radio.wav,0,First radio\r\n") + server.base()
+                    + QStringLiteral("/radio.wav,0,Second radio\r\n") + server.base()
+                    + QStringLiteral("/tv.wav,1,A TV\r\n"))
                        .toLatin1());
     program->form->RefreshOpeners();
     click("cmdRadio");
@@ -345,7 +347,8 @@ TEST_F(StartedMedia, ALecturePlaysFromTheLectureLocationAndTheAthanStopsIt)
     EXPECT_TRUE(w->player->URL().toLocalFile().endsWith(QStringLiteral("Lectures/002-01-1.mp3")));
     EXPECT_TRUE(w->cmdPlay->isEnabled());
     w->Lectures_DblClick();
-    ASSERT_TRUE(waitFor([&] { return program->player.PlayingFlags[1]; }, 15000)) << qPrintable(w->player->errorString());
+    ASSERT_TRUE(waitFor([&] { return program->player.PlayingFlags[1]; }, 15000))
+        << qPrintable(w->player->errorString());
     // the athan's player stops the lecture before it plays, through its host in the program
     ASSERT_NE(program->scheduler->player().host(), nullptr);
     program->scheduler->player().host()->StopLectureStream();
@@ -391,8 +394,8 @@ TEST_F(StartedMedia, VideosAddedWhileRunningShowAtTheNextOpening)
         QStringList titles;
         bool show;
     } cases[] = {
-        {0, {QStringLiteral("yarb")}, false}, // a Windows program: listed, never run
-        {2, {QStringLiteral("001-01-1")}, true}, // no row names it: its file name
+        {0, {QStringLiteral("yarb")}, false},      // a Windows program: listed, never run
+        {2, {QStringLiteral("001-01-1")}, true},   // no row names it: its file name
         {4, {QStringLiteral("مناسك الحج")}, true}, // the program folder's own row
     };
     for (const auto &c : cases) {
@@ -411,7 +414,8 @@ TEST_F(StartedMedia, VideosAddedWhileRunningShowAtTheNextOpening)
     // a category still without videos says so in the list's place
     w->lstTitles->setCurrentRow(7);
     EXPECT_FALSE(w->lstMedias->isVisible());
-    EXPECT_TRUE(w->lblNotInstalled->text().contains(QDir::toNativeSeparators(home))) << qPrintable(w->lblNotInstalled->text());
+    EXPECT_TRUE(w->lblNotInstalled->text().contains(QDir::toNativeSeparators(home)))
+        << qPrintable(w->lblNotInstalled->text());
     w->close();
     for (const char *f : {"Videos", "Flash"})
         QDir(Platform::Paths::inProgram(QString::fromLatin1(f))).removeRecursively();

@@ -184,8 +184,9 @@ TEST(MemoWiring, AMemoMadeInTheEditorComesDueInTheRunningScheduler)
         if (b->Caller == QLatin1String("Notes") && b->lblText->toPlainText() == QLatin1String("Water the garden"))
             ++balloons;
     EXPECT_EQ(balloons, 1);
-    EXPECT_EQ(memoRows(), (QStringList{QStringLiteral("2024-06-03 09:02:00|Water the garden|1|1|1"),
-                                       QStringLiteral("2024-06-04 09:02:00|Water the garden|0|1|1")}));
+    EXPECT_EQ(memoRows(),
+              (QStringList{QStringLiteral("2024-06-03 09:02:00|Water the garden|1|1|1"),
+                           QStringLiteral("2024-06-04 09:02:00|Water the garden|0|1|1")}));
 }
 
 namespace {

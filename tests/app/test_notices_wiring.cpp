@@ -68,8 +68,9 @@ QStringList bodies(const StandInNotices &s)
 void addMemo(const QDateTime &at, const QString &note)
 {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("cnDozade")));
-    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note, Program, Shutdown, SMS, "
-                                         "Email, Occurring, Quran, StrictDate) VALUES (?, 1, 0, 0, ?, '', 0, 0, 0, 0, 0, 1)")));
+    ASSERT_TRUE(
+        q.prepare(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note, Program, Shutdown, SMS, "
+                                 "Email, Occurring, Quran, StrictDate) VALUES (?, 1, 0, 0, ?, '', 0, 0, 0, 0, 0, 1)")));
     q.addBindValue(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:00")));
     q.addBindValue(note);
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();

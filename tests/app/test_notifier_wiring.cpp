@@ -311,7 +311,8 @@ TEST_F(StartedNotifier, AnUnpluggedModemShowsInTheDirectSmsWindowAndTheWebAccoun
     EXPECT_FALSE(direct->chkConnect->isChecked());
     EXPECT_FALSE(direct->cmdSendSMS->isEnabled());
     EXPECT_EQ(Messaging::SkinnedWindow::BackColorOf(direct->ledConnected), Messaging::DirectSms::Red);
-    EXPECT_TRUE(direct->lblError->text().startsWith(QLatin1String("The modem went away"))) << qPrintable(direct->lblError->text());
+    EXPECT_TRUE(direct->lblError->text().startsWith(QLatin1String("The modem went away")))
+        << qPrintable(direct->lblError->text());
 
     // the notifier's SMS go by the web account now
     Peer web(QStringLiteral("web"));
@@ -325,8 +326,9 @@ TEST_F(StartedNotifier, AnUnpluggedModemShowsInTheDirectSmsWindowAndTheWebAccoun
     n->Timer2_Timer();
     EXPECT_TRUE(n->qSMS.isEmpty());
     ASSERT_EQ(web.received().size(), 2);
-    EXPECT_EQ(web.received()[1][QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString(),
-              QStringLiteral("after the modem"));
+    EXPECT_EQ(
+        web.received()[1][QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString(),
+        QStringLiteral("after the modem"));
     direct->close();
     w->imgClose_Click();
 }

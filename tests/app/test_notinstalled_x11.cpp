@@ -321,7 +321,8 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
              frmHolyQuran *w = frmHolyQuran::instance();
              return w && w->qText->isVisible() ? w->qText->toPlainText() : QString();
          },
-         0, [&db] {
+         0,
+         [&db] {
              closeContentWindows();
              EXPECT_TRUE(db.OpenQuranPIC());
          }},
@@ -364,8 +365,9 @@ TEST_F(ContentWindows, EachSaysWhatIsNotInstalledAndStartsNothing)
          [] {
              program->openers.open(QStringLiteral("frmSetup"));
              pump(200);
-             auto *box = frmSetup::instance() ? frmSetup::instance()->findChild<QComboBox *>(QStringLiteral("cmbSupport"))
-                                              : nullptr;
+             auto *box = frmSetup::instance()
+                 ? frmSetup::instance()->findChild<QComboBox *>(QStringLiteral("cmbSupport"))
+                 : nullptr;
              if (!box)
                  return;
              box->setCurrentIndex(3);
@@ -490,7 +492,8 @@ TEST_F(ContentWindows, AMissingMuezzinWithoutADownloadKeyIsToldAndNotAsked)
     // the missing file named, with the folder it goes in
     const QString missing = QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1.")
                                 .arg(QDir::toNativeSeparators(Platform::Paths::programFolder()));
-    EXPECT_TRUE(program->msgBoxes.recent()[0].prompt.startsWith(missing)) << qPrintable(program->msgBoxes.recent()[0].prompt);
+    EXPECT_TRUE(program->msgBoxes.recent()[0].prompt.startsWith(missing))
+        << qPrintable(program->msgBoxes.recent()[0].prompt);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(f.readAll());

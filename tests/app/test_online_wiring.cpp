@@ -86,8 +86,7 @@ TEST(OnlineWiring, AMissingRequiredSoundIsFetchedAtStartAndTheAthanPackOnRequest
     site.publish(QStringLiteral("/Downloads/Athan.zip"),
                  OnlineTest::makeArchive({{QStringLiteral("Velkaran.mp3"), "velkaran recitation"},
                                           {QStringLiteral("Aqsa.mp3"), "aqsa recitation"}}));
-    EXPECT_EQ(program.scheduler->scheduler().neighbours().DownloadAthanPack(),
-              SchedulerNeighbours::AthanPack::Fetched);
+    EXPECT_EQ(program.scheduler->scheduler().neighbours().DownloadAthanPack(), SchedulerNeighbours::AthanPack::Fetched);
     EXPECT_EQ(programFile("Velkaran.mp3"), QByteArray("velkaran recitation"));
     EXPECT_EQ(programFile("Aqsa.mp3"), QByteArray("aqsa recitation"));
     // the muezzin list's "Velkaran" now plays from the pack, without a question

@@ -111,9 +111,10 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     const QString serverTime = QDateTime(utc.date(), utc.time(), Qt::UTC)
                                    .addSecs(2 * 3600 + 90)
                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    server.route(QStringLiteral("/GetTime.asp"), {{QStringLiteral("body"), QStringLiteral("<b>%1</b>").arg(serverTime)}});
-    QStringList boxes = answeringFirst([&] { adjust->trigger(); },
-                                       QStringLiteral(ROVUZU_BUILD_DIR "/adjust-time-english.png"));
+    server.route(QStringLiteral("/GetTime.asp"),
+                 {{QStringLiteral("body"), QStringLiteral("<b>%1</b>").arg(serverTime)}});
+    QStringList boxes =
+        answeringFirst([&] { adjust->trigger(); }, QStringLiteral(ROVUZU_BUILD_DIR "/adjust-time-english.png"));
     ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Adjust Time: Server time: "))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("Difference: +0:01:30"))) << boxes[0].toStdString();
@@ -140,7 +141,8 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
     QFile::remove(Platform::Paths::inProgram(QStringLiteral("TIPS.txt")));
     server.route(QStringLiteral("/Ver.asp"),
-                 {{QStringLiteral("body"), QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:12]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
+                 {{QStringLiteral("body"),
+                   QStringLiteral("Version=4.63\r\nBooksStamp=0\r\nOTM:12]\r\nEnglish:Tip one,Tip two\r\nEND:")}});
     // the downloads the user chose to skip: the menu's request leaves the list, the button clears it
     const QString skipped = Platform::Paths::inProgram(QStringLiteral("Updates/Skipped.lst"));
     QDir().mkpath(QFileInfo(skipped).absolutePath());
@@ -192,8 +194,10 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(requests[requests.size() - 2], QStringLiteral("POST /Evaluate.asp direct Qorvi Rovuzu"));
     const QString body = requests.last();
     EXPECT_TRUE(body.startsWith(QStringLiteral("BODY ID=("))) << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("&Note=Thank+you%5E%5EUserEmail%3D^^QorviVer=4.63.1828."))) << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(p.settings.cmbCity.Text()))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("&Note=Thank+you%5E%5EUserEmail%3D^^QorviVer=4.63.1828.")))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("^^City=") + Common::URLEncode(p.settings.cmbCity.Text())))
+        << body.toStdString();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
 
     // offline (nothing listens at the mirror's address): the window stays with the note, and a
@@ -215,12 +219,14 @@ TEST(StartedProgram, AdjustTimeAndUpgradeReachTheServerThroughTheProgramsWiring)
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));
     bool told = false;
     for (const Common::ShownBox &b : p.msgBoxes.recent())
-        told = told || b.prompt.startsWith(QStringLiteral("Error Sending Evaluation, Possible no internet connection or "));
+        told = told
+            || b.prompt.startsWith(QStringLiteral("Error Sending Evaluation, Possible no internet connection or "));
     EXPECT_TRUE(told) << boxes.join(u'|').toStdString();
     Common::MirrorSites[0] = server.base();
     boxes = answeringFirst([&] { kept->cmdSendEval->click(); });
     EXPECT_TRUE(kept.isNull() || !kept->isVisible());
-    EXPECT_TRUE(server.requests().last().contains(QStringLiteral("&Note=one^^two%5E%5EUserEmail%3D^^"))) << server.requests().last().toStdString();
+    EXPECT_TRUE(server.requests().last().contains(QStringLiteral("&Note=one^^two%5E%5EUserEmail%3D^^")))
+        << server.requests().last().toStdString();
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("4"));
 
     // the settings' Speed check through the proxy boxes as they stand, not yet applied: the

@@ -127,8 +127,8 @@ TEST(OutboxKill, QueuedMailAndSmsSurviveAKillAndAStopAndLeaveOnceEach)
     {
         QProcess killed;
         ASSERT_TRUE(home.start(killed)) << home.log().toStdString();
-        ASSERT_TRUE(waitFor([&] { return home.log().contains("SMS not sent") && home.log().contains("Email not sent"); },
-                            30000))
+        ASSERT_TRUE(waitFor(
+            [&] { return home.log().contains("SMS not sent") && home.log().contains("Email not sent"); }, 30000))
             << home.log().toStdString();
         ::kill(pid_t(killed.processId()), SIGKILL);
         killed.waitForFinished(10000);
@@ -201,5 +201,6 @@ TEST(OutboxKill, AKillAfterTheServerTookAMailDoesNotSendItAgain)
     QThread::msleep(1000);
     ::kill(pid_t(killed.processId()), SIGKILL);
     killed.waitForFinished(10000);
-    EXPECT_TRUE(home.waiting().isEmpty()) << "the mail the server took still waits: " << home.waiting().join(", ").toStdString();
+    EXPECT_TRUE(home.waiting().isEmpty())
+        << "the mail the server took still waits: " << home.waiting().join(", ").toStdString();
 }

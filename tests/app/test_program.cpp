@@ -70,7 +70,8 @@ TEST(Program, ASecondStartEndsAtOnceWhileTheFirstRuns)
     const QByteArray store = readFile(home.filePath(".config/Vadoro- Dedid Urade.ini"));
     EXPECT_TRUE(store.contains("Crashed=0")) << store.toStdString();
     // nothing reads a closed database on the way out
-    EXPECT_FALSE(readFile(home.filePath("Debug.txt")).contains("MsgBox")) << readFile(home.filePath("Debug.txt")).toStdString();
+    EXPECT_FALSE(readFile(home.filePath("Debug.txt")).contains("MsgBox"))
+        << readFile(home.filePath("Debug.txt")).toStdString();
 }
 
 TEST(Program, ATerminateSignalEndsItAtOnceAlsoWhileTheOpeningSoundPlays)
@@ -79,9 +80,11 @@ TEST(Program, ATerminateSignalEndsItAtOnceAlsoWhileTheOpeningSoundPlays)
     QFile(home.filePath("Debug.txt")).open(QIODevice::WriteOnly);
     // a long opening sound in place of the shipped one
     QProcess make;
-    make.start("sh", {"-c", "sox -q -n -r 22050 -c 1 -b 16 \"$0/t.wav\" synth 120 sine 440 vol 0.1 && "
-                            "lame --silent -b 32 \"$0/t.wav\" \"$0/a.mp3\" && rm \"$0/t.wav\"",
-                      home.path()});
+    make.start("sh",
+               {"-c",
+                "sox -q -n -r 22050 -c 1 -b 16 \"$0/t.wav\" synth 120 sine 440 vol 0.1 && "
+                "lame --silent -b 32 \"$0/t.wav\" \"$0/a.mp3\" && rm \"$0/t.wav\"",
+                home.path()});
     if (!make.waitForFinished(60000) || make.exitCode() != 0)
         GTEST_SKIP() << "sox and lame are needed to make the long sound";
 
@@ -128,9 +131,8 @@ TEST(Program, WithoutADisplayItSaysSoAndRunsOffscreen)
     p.setProcessEnvironment(env);
     p.start(kProgram, {});
     ASSERT_TRUE(p.waitForStarted());
-    ASSERT_TRUE(waitFor([&] {
-        return readFile(home.filePath(".config/Vadoro- Dedid Urade.ini")).contains("Crashed=0");
-    }, 20000));
+    ASSERT_TRUE(waitFor(
+        [&] { return readFile(home.filePath(".config/Vadoro- Dedid Urade.ini")).contains("Crashed=0"); }, 20000));
     EXPECT_EQ(p.state(), QProcess::Running);
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(5000));
@@ -218,8 +220,8 @@ TEST(Program, ACallerIdModemThatGoesAwayWhileLoggingIsOnIsClosedAndTheProgramLiv
     {
         QFile store(home.filePath(".config/Vadoro- Dedid Urade.ini"));
         ASSERT_TRUE(store.open(QIODevice::WriteOnly));
-        store.write("[CIDOptions]\r\nEnabled=1\r\nInterface=1\r\nAT=AT+VCID=1\r\nCOM Device=" + modem->path().toLocal8Bit()
-                    + "\r\n");
+        store.write("[CIDOptions]\r\nEnabled=1\r\nInterface=1\r\nAT=AT+VCID=1\r\nCOM Device="
+                    + modem->path().toLocal8Bit() + "\r\n");
     }
     const auto log = [&] { return readFile(home.filePath("Debug.txt")); };
     const auto pump = [](int ms) {

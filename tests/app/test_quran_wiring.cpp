@@ -115,8 +115,10 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     const struct {
         QString typed;
         int verses;
-    } typedAsPeopleDo[] = {{QStringLiteral("يا ايها الذين امنوا"), 89}, {QStringLiteral("ياأيها الذين آمنوا"), 89},
-                           {QStringLiteral("الصلاه"), 61},              {QStringLiteral("الزكاه"), 28},
+    } typedAsPeopleDo[] = {{QStringLiteral("يا ايها الذين امنوا"), 89},
+                           {QStringLiteral("ياأيها الذين آمنوا"), 89},
+                           {QStringLiteral("الصلاه"), 61},
+                           {QStringLiteral("الزكاه"), 28},
                            {QStringLiteral("رحمه"), 75}};
     for (const auto &c : typedAsPeopleDo) {
         w->QText->setText(c.typed);
@@ -162,7 +164,8 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     QFile opened(args);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     const QString line = QString::fromUtf8(opened.readAll()).trimmed();
-    EXPECT_TRUE(line.startsWith(QStringLiteral("--view ")) && line.endsWith(QStringLiteral("/Quran2163.xml"))) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("--view ")) && line.endsWith(QStringLiteral("/Quran2163.xml")))
+        << line.toStdString();
     QFile marked(line.mid(7));
     ASSERT_TRUE(marked.open(QIODevice::ReadOnly));
     EXPECT_TRUE(marked.readAll().contains("FF0000"));
@@ -178,7 +181,8 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     qputenv("PATH", path);
     program.msgBoxes.setHandler([](const QString &, int, const QString &) { return 1; });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No word processor that shows the Othmani characters"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No word processor that shows the Othmani characters")))
+        << boxes[0].toStdString();
     EXPECT_EQ(catcher.urls.size(), 1);
     w->opDisplay[0]->click();
 

@@ -74,8 +74,9 @@ TEST(QuranRevisionWiring, TheSearchWindowsLoadImportsTheSignedTextAndMendsKnownV
     ASSERT_GE(sodium_init(), 0);
     unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(pk, sk);
-    ASSERT_TRUE(Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranFixKey"),
-                                      QString::fromLatin1(QByteArray(reinterpret_cast<char *>(pk), sizeof pk).toBase64())));
+    ASSERT_TRUE(
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("QuranFixKey"),
+                              QString::fromLatin1(QByteArray(reinterpret_cast<char *>(pk), sizeof pk).toBase64())));
 
     // the revised text of suras 1 and 2 (as shipped), signed
     const QString sura1 = soraOf(*text, 1), sura2 = soraOf(*text, 2);
@@ -87,7 +88,8 @@ TEST(QuranRevisionWiring, TheSearchWindowsLoadImportsTheSignedTextAndMendsKnownV
     const QDir folder(Platform::Paths::programFolder());
     QFile t(folder.filePath(Quran::FixFileName)), s(folder.filePath(Quran::FixSignatureName));
     ASSERT_TRUE(t.open(QIODevice::WriteOnly) && t.write(file) == file.size());
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly) && s.write(QByteArray(reinterpret_cast<char *>(sig), sizeof sig).toBase64()) > 0);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly)
+                && s.write(QByteArray(reinterpret_cast<char *>(sig), sizeof sig).toBase64()) > 0);
     t.close();
     s.close();
 
@@ -95,8 +97,10 @@ TEST(QuranRevisionWiring, TheSearchWindowsLoadImportsTheSignedTextAndMendsKnownV
     const Quran::Replacement &r40 = Quran::KnownReplacements[0], &r53 = Quran::KnownReplacements[1];
     ASSERT_TRUE(text->Execute(QStringLiteral("UPDATE Soras SET Sora = Sora || ? WHERE SoraNo = 2"),
                               {Quran::UnrevisedVerse2_14 + QStringLiteral(" (287) ")}));
-    ASSERT_TRUE(text->Execute(QStringLiteral("UPDATE Soras SET Sora = ? || ' (18) ' || Sora WHERE SoraNo = 40"), {r40.from}));
-    ASSERT_TRUE(text->Execute(QStringLiteral("UPDATE Soras SET Sora = ? || ' (57) ' || Sora WHERE SoraNo = 53"), {r53.from}));
+    ASSERT_TRUE(
+        text->Execute(QStringLiteral("UPDATE Soras SET Sora = ? || ' (18) ' || Sora WHERE SoraNo = 40"), {r40.from}));
+    ASSERT_TRUE(
+        text->Execute(QStringLiteral("UPDATE Soras SET Sora = ? || ' (57) ' || Sora WHERE SoraNo = 53"), {r53.from}));
 
     // the user agrees to the offer and reads the result
     QStringList boxes;
@@ -174,9 +178,9 @@ TEST(QuranRevisionWiring, TheRevisedTextIsFetchedOverHttp)
     ASSERT_TRUE(served.open(QIODevice::WriteOnly) && served.write("\"a (1)\"\r\n") > 0);
     served.close();
     QProcess server;
-    server.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                              QStringLiteral("--directory"), site.path()});
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site.path()});
     if (!server.waitForStarted(5000))
         GTEST_SKIP() << "python3 missing";
     QString banner;

@@ -145,8 +145,9 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
     DataBase::Recordset rs;
     rs.ActiveConnection = &program.databases.cnQuranPIC;
     ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM QuranIndex WHERE SoraNo=2 AND AyaNo=255")));
-    const QList<QRect> rects = Quran::VerseRects(rs.Fields(QStringLiteral("FirstLine")).toInt(), rs.Fields(QStringLiteral("LastLine")).toInt(),
-                                                 rs.Fields(QStringLiteral("FirstX")).toInt(), rs.Fields(QStringLiteral("LastX")).toInt());
+    const QList<QRect> rects =
+        Quran::VerseRects(rs.Fields(QStringLiteral("FirstLine")).toInt(), rs.Fields(QStringLiteral("LastLine")).toInt(),
+                          rs.Fields(QStringLiteral("FirstX")).toInt(), rs.Fields(QStringLiteral("LastX")).toInt());
     expectMarked(m.page, rects);
     EXPECT_EQ(m.masterOwner(), 0);
     EXPECT_TRUE(w->grab().toImage().save(QStringLiteral(ROVUZU_BUILD_DIR "/reader_english.png")));
@@ -180,7 +181,8 @@ TEST(ReaderWiring, TheReadButtonOpensTheReaderOnTheShippedPages)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(silence());
     }
-    ASSERT_TRUE(program.databases.cnHolyQuran.Execute(QStringLiteral("UPDATE Quran SET AiaMP3=? WHERE SoraNo=1 AND AiaNo IN (2, 3)"), {silence()}));
+    ASSERT_TRUE(program.databases.cnHolyQuran.Execute(
+        QStringLiteral("UPDATE Quran SET AiaMP3=? WHERE SoraNo=1 AND AiaNo IN (2, 3)"), {silence()}));
     goTo(w, 1, 2);
     emit w->QSoras2->activated(0);
     emit w->qAia2->activated(2); // 1:4

@@ -136,8 +136,8 @@ TEST(SchedulerNotes, AFailingShutdownMemoHoldsUpNeitherTheNextMemoNorTheAthan)
     auto athans = [&] {
         int n = 0;
         for (const auto &p : sound->plays)
-            n += QFileInfo(p.path).fileName().startsWith(QLatin1String("ATH_")) &&
-                 p.startedAt >= clock.monotonicMs() - 60000;
+            n += QFileInfo(p.path).fileName().startsWith(QLatin1String("ATH_"))
+                && p.startedAt >= clock.monotonicMs() - 60000;
         return n;
     };
 

@@ -66,14 +66,18 @@ TEST(SecondStart, ShowsTheHiddenMainWindowAtTheFirstTryWithoutATray)
     ASSERT_TRUE(waitFor([&] { return run(kCtl, {"is-started"}, env) == QLatin1String("true"); }, 60000));
     // without a tray the main window opens at the end of the start-up
     QString window;
-    ASSERT_TRUE(waitFor([&] {
-        for (const QString &id : run(QStringLiteral("xdotool"), {"search", "--name", "^Rovuzu$"}, env).split(u'\n'))
-            if (!id.isEmpty() && run(QStringLiteral("xwininfo"), {"-id", id}, env).contains(QLatin1String("IsViewable")))
-                window = id;
-        return !window.isEmpty();
-    }, 60000)) << "the main window never showed: "
-                   << run(QStringLiteral("xdotool"), {"search", "--name", "Rovuzu"}, env).toStdString() << " / "
-                   << run(QStringLiteral("xwininfo"), {"-root", "-tree"}, env).toStdString();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QString &id : run(QStringLiteral("xdotool"), {"search", "--name", "^Rovuzu$"}, env).split(u'\n'))
+                if (!id.isEmpty()
+                    && run(QStringLiteral("xwininfo"), {"-id", id}, env).contains(QLatin1String("IsViewable")))
+                    window = id;
+            return !window.isEmpty();
+        },
+        60000))
+        << "the main window never showed: "
+        << run(QStringLiteral("xdotool"), {"search", "--name", "Rovuzu"}, env).toStdString() << " / "
+        << run(QStringLiteral("xwininfo"), {"-root", "-tree"}, env).toStdString();
     const auto mapped = [&] {
         return run(QStringLiteral("xwininfo"), {"-id", window}, env).contains(QLatin1String("IsViewable"));
     };
@@ -88,11 +92,8 @@ TEST(SecondStart, ShowsTheHiddenMainWindowAtTheFirstTryWithoutATray)
         QString program;
         QStringList args;
     } rounds[] = {
-        {close, kProgram, {}},
-        {minimise, kProgram, {}},
-        {close, kProgram, {}},
-        {close, kCtl, {"popup"}},
-        {minimise, kCtl, {"popup"}},
+        {close, kProgram, {}},    {minimise, kProgram, {}},    {close, kProgram, {}},
+        {close, kCtl, {"popup"}}, {minimise, kCtl, {"popup"}},
     };
     for (int round = 0; round < int(std::size(rounds)); ++round) {
         const auto &r = rounds[round];

@@ -67,9 +67,8 @@ TEST(Service, ACallStartsTheProgramWhichThenAnswers)
     qDBusRegisterMetaType<QMap<QString, QString>>();
     QDBusMessage update = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                          "org.freedesktop.DBus", "UpdateActivationEnvironment");
-    update << QVariant::fromValue(QMap<QString, QString> {{"ROVUZU_HOME", home.path()},
-                                                           {"XDG_RUNTIME_DIR", runtime.path()},
-                                                           {"QT_QPA_PLATFORM", "offscreen"}});
+    update << QVariant::fromValue(QMap<QString, QString>{
+        {"ROVUZU_HOME", home.path()}, {"XDG_RUNTIME_DIR", runtime.path()}, {"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_EQ(bus.call(update).type(), QDBusMessage::ReplyMessage);
 
     int code = -1;
@@ -140,10 +139,12 @@ TEST(Service, ABurstOfLookUpsIsAnsweredInOrderAndAStopEndsItWithinASecond)
     ASSERT_TRUE(program.waitForStarted());
     // wait for this copy to own the name: a client call before then would have the bus start
     // another copy, and this one would end as the second
-    ASSERT_TRUE(waitFor([&] {
-        return bus.interface()->isServiceRegistered(kName)
-            && qint64(bus.interface()->servicePid(kName).value()) == program.processId();
-    }, 30000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return bus.interface()->isServiceRegistered(kName)
+                && qint64(bus.interface()->servicePid(kName).value()) == program.processId();
+        },
+        30000));
     ASSERT_TRUE(waitFor([] { return ctl({"is-started"}) == "true"; }, 30000));
     const QString makkah = ctl({"times", "Saudi Arabia", "Makkah", "2025-03-01"});
     ASSERT_TRUE(makkah.contains("Qibla=")) << makkah.toStdString();

@@ -78,8 +78,8 @@ bool pumpUntil(const std::function<bool()> &done, int ms)
 // Asks the program for the local times and says how long the answer took (-1: none within 30 s).
 qint64 answerTime(QDBusConnection &bus)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kName, QStringLiteral("/Times"), QStringLiteral("org.rovuzu.Times"),
-                                                       QStringLiteral("getLocalTimes"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kName, QStringLiteral("/Times"), QStringLiteral("org.rovuzu.Times"), QStringLiteral("getLocalTimes"));
     QElapsedTimer t;
     t.start();
     QDBusPendingCall pending = bus.asyncCall(call, 30000);
@@ -130,8 +130,9 @@ TEST(SystemServices, AHungLoginManagerNeverHoldsTheProgram)
             "INSERT INTO Memos (mDate, Notify, Sound, Done, Note, Program, Shutdown, SMS, Email, Occurring, Quran, "
             "StrictDate) VALUES (?, 0, 0, 0, 'off', '', 1, 0, 0, 0, 0, 1)")));
         const QDateTime now = QDateTime::currentDateTime();
-        q.addBindValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())).addSecs(60).toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:00")));
+        q.addBindValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()))
+                           .addSecs(60)
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:00")));
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("memos"));

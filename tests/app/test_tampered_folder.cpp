@@ -43,10 +43,7 @@ void writeFile(const QString &p, const QByteArray &b)
     f.write(b);
 }
 
-QByteArray digest(const QString &p)
-{
-    return QCryptographicHash::hash(readFile(p), QCryptographicHash::Sha256);
-}
+QByteArray digest(const QString &p) { return QCryptographicHash::hash(readFile(p), QCryptographicHash::Sha256); }
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {

@@ -82,11 +82,12 @@ QStringList answeringFirst(const std::function<void()> &action, int boxes, int m
 TEST(StartedProgram, AdjustTimeTellsTheTimeServicesAnswerWhenItComes)
 {
     // the stand-in on a connection of its own, as a service is
-    QDBusConnection bus = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"),
-                                                        QStringLiteral("stand-in"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("stand-in"));
     ASSERT_TRUE(bus.isConnected()) << "run under dbus-run-session";
     StandInTimedate timedate;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), &timedate, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        bus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), &timedate, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.timedate1")));
 
     OnlineTest::TestServer server;
@@ -104,9 +105,11 @@ TEST(StartedProgram, AdjustTimeTellsTheTimeServicesAnswerWhenItComes)
     // the server's clock 90 seconds ahead of the program's, in its zone (GMT + 2)
     const QDateTime utc = Platform::clock().now().toUTC();
     server.route(QStringLiteral("/GetTime.asp"),
-                 {{QStringLiteral("body"), QStringLiteral("<b>%1</b>").arg(QDateTime(utc.date(), utc.time(), Qt::UTC)
-                                                                           .addSecs(2 * 3600 + 90)
-                                                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))}});
+                 {{QStringLiteral("body"),
+                   QStringLiteral("<b>%1</b>")
+                       .arg(QDateTime(utc.date(), utc.time(), Qt::UTC)
+                                .addSecs(2 * 3600 + 90)
+                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))}});
 
     const struct {
         const char *name;
@@ -114,7 +117,8 @@ TEST(StartedProgram, AdjustTimeTellsTheTimeServicesAnswerWhenItComes)
         const char *told;
     } cases[] = {
         {"agrees", StandInTimedate::Agree, "Upgrade: Date/time updated"},
-        {"refuses", StandInTimedate::Refuse, "Upgrade: Cannot set date/time\nAutomatic time synchronization is enabled"},
+        {"refuses", StandInTimedate::Refuse,
+         "Upgrade: Cannot set date/time\nAutomatic time synchronization is enabled"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,10 +143,12 @@ TEST(StartedProgram, AdjustTimeTellsTheTimeServicesAnswerWhenItComes)
         timedate.held.clear();
     });
     release.start(3000);
-    QStringList boxes = answeringFirst([&] {
-        adjust->trigger();
-        returned = true;
-    }, 1, 0);
+    QStringList boxes = answeringFirst(
+        [&] {
+            adjust->trigger();
+            returned = true;
+        },
+        1, 0);
     EXPECT_FALSE(releasedInside) << "Adjust Time waited for the service's answer";
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
     const QDateTime before = Platform::clock().now();

@@ -75,7 +75,8 @@ protected:
         tray = new mSystray::Tray(Platform::TimerHub::instance());
         settings = new Settings::SetupModel(Settings::SetupModel::Role::Live);
         scheduler = new App::SchedulerWiring(player, *databases, *settings);
-        scheduler->player().Sound.setBackend(std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
+        scheduler->player().Sound.setBackend(
+            std::make_unique<Mci::VirtualSoundBackend>([](const QString &) { return qint64(2000); }));
         openers = new MainWindow::Openers;
         hosts = new App::ProgramHosts(*settings, *openers);
         form = App::WireProgram(load, {}, nullptr, *automation, *scheduler, *databases, *tray, *hosts);
@@ -133,8 +134,8 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
     w->Combo1->setCurrentIndex(6);
     const QStringList july1 = shownRow(*w, 0);
     ASSERT_EQ(july1.size(), 7);
-    EXPECT_TRUE(madrid.startsWith(july1[6] + u',' + july1[5] + u',' + july1[4] + u',' + july1[3] + u','
-                                  + july1[2] + u',' + july1[1] + u','))
+    EXPECT_TRUE(madrid.startsWith(july1[6] + u',' + july1[5] + u',' + july1[4] + u',' + july1[3] + u',' + july1[2]
+                                  + u',' + july1[1] + u','))
         << madrid.toStdString();
 
     // the user's choice leaves the client's next answer alone: Makkah asked, Makkah answered
@@ -156,8 +157,9 @@ TEST_F(StartedProgram, TheTimesButtonOpensTheTimetableApartFromTheAutomations)
 double civilNoon(const QDate &d, double lon, const char *zone)
 {
     const double g = 2 * M_PI / 365 * (d.dayOfYear() - 1);
-    const double eqt = 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g)
-                                 - 0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));
+    const double eqt = 229.18
+        * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) - 0.014615 * std::cos(2 * g)
+           - 0.040849 * std::sin(2 * g));
     const double utc = 720 - 4 * lon - eqt;
     const QDateTime at = QDateTime(d, QTime(0, 0), Qt::UTC).addSecs(qint64(utc * 60));
     return utc + QTimeZone(zone).offsetFromUtc(at) / 60.0;
@@ -273,7 +275,8 @@ TEST_F(StartedProgram, AnIshaAfterMidnightIsOneTimeOnEveryRoadAndTheEveningsOwn)
     const std::array<QString, 6> shown = automation->program().lT();
     EXPECT_EQ(shown[4], T[4]);
     Times times(automation->program(), program);
-    const QStringList answer = times.getTimes(QStringLiteral("New Zealand"), QStringLiteral("Invercargill"), day).split(u',');
+    const QStringList answer =
+        times.getTimes(QStringLiteral("New Zealand"), QStringLiteral("Invercargill"), day).split(u',');
     ASSERT_GE(answer.size(), 7);
     EXPECT_EQ(answer[5], T[4]);
     EXPECT_EQ(answer[0], shown[0]);
@@ -302,7 +305,8 @@ TEST_F(StartedProgram, AnIshaAfterMidnightIsOneTimeOnEveryRoadAndTheEveningsOwn)
     EXPECT_EQ(s.CurrentState, 3);
     const int left = QTime(0, 0).secsTo(isha) / 60 + 1;
     EXPECT_TRUE(s.CountdownText.startsWith(left >= 60 ? QString::number(left / 60) + QStringLiteral(" Hour(s) ")
-                                                      : QString::number(left) + QStringLiteral(" Minute(s)  Left for Ruruz Isha")))
+                                                      : QString::number(left)
+                                                   + QStringLiteral(" Minute(s)  Left for Ruruz Isha")))
         << s.CountdownText.toStdString();
     // the program's own timers over midnight to 00:05, then past the Isha
     auto &hub = Platform::TimerHub::instance();
@@ -347,7 +351,8 @@ TEST_F(StartedProgram, ASummerRuleThatNamesNoDayIsReportedOnTheDateLine)
     Settings::currentCity().refreshCity();
     scheduler->scheduler().SetupDate();
     EXPECT_NE(form->lDate->text(), QStringLiteral("IsSummer Error!"));
-    EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#ffffff"), Qt::CaseInsensitive)) << form->lDate->styleSheet().toStdString();
+    EXPECT_TRUE(form->lDate->styleSheet().contains(QStringLiteral("#ffffff"), Qt::CaseInsensitive))
+        << form->lDate->styleSheet().toStdString();
 }
 
 // A city the user makes (the settings' "Add City", the city window's boxes, "Actual GMT",
@@ -366,9 +371,21 @@ TEST_F(StartedProgram, ACityTheUserMakesKeepsItsCountrysClock)
         QList<QDate> dates;
     };
     const Example examples[] = {
-        {"Kosovo", "Pristina", "Gadime e Ulet", "21 12 0", "42 28 0", 21.2, "Europe/Belgrade",
+        {"Kosovo",
+         "Pristina",
+         "Gadime e Ulet",
+         "21 12 0",
+         "42 28 0",
+         21.2,
+         "Europe/Belgrade",
          {QDate(2026, 1, 15), QDate(2026, 7, 15), QDate(2026, 3, 28), QDate(2026, 3, 30), QDate(2026, 10, 26)}},
-        {"Palestine", "Nablus", "Salfit", "35 10 48", "32 5 0", 35.18, "Asia/Hebron",
+        {"Palestine",
+         "Nablus",
+         "Salfit",
+         "35 10 48",
+         "32 5 0",
+         35.18,
+         "Asia/Hebron",
          {QDate(2026, 1, 15), QDate(2026, 7, 15), QDate(2026, 3, 27), QDate(2026, 3, 30), QDate(2026, 11, 2)}},
     };
     Settings::SetupModel &live = *settings;
@@ -396,8 +413,8 @@ TEST_F(StartedProgram, ACityTheUserMakesKeepsItsCountrysClock)
         city->txtLASec.setText(lat[2]);
         city->cmbLatitude.setListIndex(0);
         city->cmdActualGMT_Click();
-        city->chkRef.setValue(1);       // the meridian derived ...
-        city->chkForceRef.setValue(1);  // ... from that offset
+        city->chkRef.setValue(1);      // the meridian derived ...
+        city->chkForceRef.setValue(1); // ... from that offset
         city->chkSumEna.setValue(1);
         ASSERT_TRUE(city->cmdApply_Click());
         settle();
@@ -441,5 +458,5 @@ TEST_F(StartedProgram, TheProgramsEndUnloadsTheOpenTimetable)
 
 const TestSupport::BeforeTests seed([] {
     return TestSupport::seedProgramFolder({{QStringLiteral("Country"), QStringLiteral("Saudi Arabia")},
-                                            {QStringLiteral("City"), QStringLiteral("Makkah")}});
+                                           {QStringLiteral("City"), QStringLiteral("Makkah")}});
 });

@@ -93,7 +93,7 @@ TEST(MainWindowPicture, MakkahInEnglishAndArabicAfterStartUp)
         EXPECT_GE(rows, 5);
     }
     f->OpenApp();
-    f->ProgressBar(1, 3); // as while a sound plays
+    f->ProgressBar(1, 3);     // as while a sound plays
     f->Slider1->setValue(10); // the first picture stays up while both languages are grabbed
     Platform::TimerHub::instance().advance(10000);
     ASSERT_NE(f->Image1->pixmap().cacheKey(), QPixmap().cacheKey());

@@ -68,22 +68,16 @@ const TestSupport::BeforeApplication onRealDisplay([] {
     qputenv("QT_QPA_PLATFORM", "xcb");
 });
 
-void settle(int ms = 600)
-{
-    QTest::qWait(ms);
-}
+void settle(int ms = 600) { QTest::qWait(ms); }
 
-bool arabic(const QWidget *w)
-{
-    return Common::FormTag(w) == QLatin1String("Arabic");
-}
+bool arabic(const QWidget *w) { return Common::FormTag(w) == QLatin1String("Arabic"); }
 
 // The windows a user places and looks at (not menus, tooltips or the tray's own windows).
 bool userWindow(const QWidget *w)
 {
-    return w->isWindow() && w->isVisible() && !w->inherits("QMenu") && !w->inherits("QSystemTrayIconSys") &&
-           !w->inherits("QBalloonTip") &&
-           (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool);
+    return w->isWindow() && w->isVisible() && !w->inherits("QMenu") && !w->inherits("QSystemTrayIconSys")
+        && !w->inherits("QBalloonTip")
+        && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool);
 }
 
 QSet<QWidget *> shownWindows()
@@ -112,17 +106,11 @@ QString outside(const QWidget *w)
     const QRect area = w->screen()->availableGeometry();
     if (area.contains(w->frameGeometry()))
         return QString();
-    return describe(w) + QStringLiteral(", usable area %1,%2 %3x%4")
-                             .arg(area.x())
-                             .arg(area.y())
-                             .arg(area.width())
-                             .arg(area.height());
+    return describe(w)
+        + QStringLiteral(", usable area %1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
 }
 
-bool isDialog(const QWidget *w)
-{
-    return qobject_cast<const QDialog *>(w) || w->isModal();
-}
+bool isDialog(const QWidget *w) { return qobject_cast<const QDialog *>(w) || w->isModal(); }
 
 QString picture(const QString &lang, const QString &name)
 {
@@ -201,12 +189,12 @@ void closeAll(const Opening &o)
 QStringList windowItems()
 {
     static const QSet<QString> commands = {
-        QStringLiteral("mShow"),        QStringLiteral("mExit"),         QStringLiteral("mStop"),
-        QStringLiteral("mnMute"),       QStringLiteral("mOnTop"),        QStringLiteral("mnReadQuran"),
-        QStringLiteral("mAzkar"),       QStringLiteral("mDoaa"),         QStringLiteral("mnAdjustTime"),
+        QStringLiteral("mShow"),          QStringLiteral("mExit"),         QStringLiteral("mStop"),
+        QStringLiteral("mnMute"),         QStringLiteral("mOnTop"),        QStringLiteral("mnReadQuran"),
+        QStringLiteral("mAzkar"),         QStringLiteral("mDoaa"),         QStringLiteral("mnAdjustTime"),
         QStringLiteral("mnCheckUpgrade"), QStringLiteral("mMissingFiles"), QStringLiteral("mInstallCert"),
-        QStringLiteral("mFixStart"),    QStringLiteral("mFixIE"),        QStringLiteral("mArabic"),
-        QStringLiteral("mShowOTM"),     QStringLiteral("mHijriCheck"),   QStringLiteral("mHelp")};
+        QStringLiteral("mFixStart"),      QStringLiteral("mFixIE"),        QStringLiteral("mArabic"),
+        QStringLiteral("mShowOTM"),       QStringLiteral("mHijriCheck"),   QStringLiteral("mHelp")};
     QStringList out;
     for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
         const bool parent = std::any_of(MainWindow::MenuItems().begin(), MainWindow::MenuItems().end(),
@@ -286,8 +274,8 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
         // the date line: its reading direction is the language's, its month names too
         EXPECT_EQ(p.form->lDate->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
         const QString dateLine = p.form->lDate->text();
-        const bool arabicLetters = std::any_of(dateLine.begin(), dateLine.end(),
-                                               [](QChar c) { return c.script() == QChar::Script_Arabic; });
+        const bool arabicLetters =
+            std::any_of(dateLine.begin(), dateLine.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
         EXPECT_EQ(arabicLetters, rtl) << dateLine.toStdString();
 
         // the menu and each submenu read from the right in Arabic; pictured with a submenu open
@@ -340,17 +328,17 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
             if (opened.contains(name))
                 continue;
             opened.insert(name);
-            const bool pictured = name == QLatin1String("frmStories") || name == QLatin1String("frmMiracle") ||
-                                  name == QLatin1String("frmDB");
-            const Opening o = openAndLook(item, [a] { a->trigger(); },
-                                          pictured && item.startsWith(u'm') ? picture(lang, name) : QString());
+            const bool pictured = name == QLatin1String("frmStories") || name == QLatin1String("frmMiracle")
+                || name == QLatin1String("frmDB");
+            const Opening o = openAndLook(
+                item, [a] { a->trigger(); }, pictured && item.startsWith(u'm') ? picture(lang, name) : QString());
             faults << o.faults;
             closeAll(o);
         }
         for (const MainWindow::GridButton &g : MainWindow::GridButtons()) {
             QPushButton *b = p.form->buttons.value(g.name);
-            if (!b || !b->isEnabled() || g.name == QLatin1String("cmdUpgrade") ||
-                opened.contains(MainWindowParts::targetOf(g.name)))
+            if (!b || !b->isEnabled() || g.name == QLatin1String("cmdUpgrade")
+                || opened.contains(MainWindowParts::targetOf(g.name)))
                 continue;
             opened.insert(MainWindowParts::targetOf(g.name));
             const Opening o = openAndLook(g.name, [b] { b->click(); });
@@ -414,7 +402,8 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
         {
             QRect first;
             for (int again = 0; again < 3; ++again) {
-                const Opening o = openAndLook(QStringLiteral("Options"), [&] { p.form->buttons.value("cmdOptions")->click(); });
+                const Opening o =
+                    openAndLook(QStringLiteral("Options"), [&] { p.form->buttons.value("cmdOptions")->click(); });
                 faults << o.faults;
                 for (const QPointer<QWidget> &w : o.windows)
                     if (w && w->objectName() == QLatin1String("frmSetup")) {
@@ -429,7 +418,8 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
 
         // Options > Font > Escape: the whole font dialog goes
         {
-            const Opening setup = openAndLook(QStringLiteral("Options"), [&] { p.form->buttons.value("cmdOptions")->click(); });
+            const Opening setup =
+                openAndLook(QStringLiteral("Options"), [&] { p.form->buttons.value("cmdOptions")->click(); });
             QPushButton *font = nullptr;
             for (const QPointer<QWidget> &w : setup.windows)
                 if (w)
@@ -474,10 +464,10 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
         // Tab through the grid: block by block as the eye meets them, row by row, each row in
         // the reading direction (the mirrored layout gives the same names in both languages)
         {
-            const QStringList expected{"cmdQibleh", "cmdDozadeTimes", "cmdCal",  "cmdSMSEmail", "cmdDictionary",
-                                       "cmdStories", "cmdRuruz",      "cmdQuran",      "cmdRead", "cmdVideo",    "Command1",
-                                       "cmdHadeeth", "cmdIjaz",       "cmdOptions", "cmdDB",    "cmdUpgrade",
-                                       "cmdRadio",   "cmdCID",        "cmdHelp"};
+            const QStringList expected{"cmdQibleh",  "cmdDozadeTimes", "cmdCal",   "cmdSMSEmail", "cmdDictionary",
+                                       "cmdStories", "cmdRuruz",       "cmdQuran", "cmdRead",     "cmdVideo",
+                                       "Command1",   "cmdHadeeth",     "cmdIjaz",  "cmdOptions",  "cmdDB",
+                                       "cmdUpgrade", "cmdRadio",       "cmdCID",   "cmdHelp"};
             QStringList names;
             QWidget *at = p.form->buttons.value(expected.first());
             for (int step = 0; at && names.size() < expected.size() && step < 400; ++step) {
@@ -523,7 +513,8 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
             if (w->objectName() == QLatin1String("frmSetup") && w->isVisible())
                 setup = w;
         ASSERT_NE(setup, nullptr);
-        auto *option = setup->findChild<QWidget *>(wasArabic ? QStringLiteral("OpEnglish") : QStringLiteral("OpArabic"));
+        auto *option =
+            setup->findChild<QWidget *>(wasArabic ? QStringLiteral("OpEnglish") : QStringLiteral("OpArabic"));
         auto *apply = setup->findChild<QWidget *>(QStringLiteral("cmdApply"));
         ASSERT_TRUE(option && apply);
         const QPoint applyAt = apply->mapToGlobal(apply->rect().center());
@@ -543,7 +534,8 @@ TEST(WindowsOnX11, EveryWindowOnTheScreenWithItsKeysInBothLanguages)
     {
         p.form->mOnTop_Click();
         settle(800);
-        const Opening o = openAndLook(QStringLiteral("Qibla on top"), [&] { p.form->buttons.value("cmdQibleh")->click(); });
+        const Opening o =
+            openAndLook(QStringLiteral("Qibla on top"), [&] { p.form->buttons.value("cmdQibleh")->click(); });
         ASSERT_FALSE(o.windows.isEmpty());
         const QList<quint64> stack = stacking();
         const qsizetype main = stack.indexOf(p.form->winId()), qibla = stack.indexOf(o.windows.first()->winId());

@@ -152,7 +152,7 @@ protected:
         if (!city || !city->CalcDayTimes(clock.now().date(), settings->txtIshaDelay.Text(), t, status))
             return out;
         const int asr = city->OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1;
-        const int engine[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr, asr,
+        const int engine[6] = {Common::Prayer::Fajer,   Common::Prayer::Zuhr, asr,
                                Common::Prayer::Maghrib, Common::Prayer::Isha, Common::Prayer::Sunrise};
         for (int i = 0; i < 6; ++i)
             out[i] = Sched::FormatTime12(t[engine[i]].toString(QStringLiteral("HH:mm")), false);
@@ -292,18 +292,18 @@ TEST_F(WiredProgram, TheAthanSoundsAtZuhrThroughThePlayer)
     for (size_t i = before; i < sound->plays.size(); ++i)
         played << QFileInfo(sound->plays[i].path).fileName();
     ASSERT_FALSE(played.isEmpty());
-    EXPECT_TRUE(played.first().startsWith(QStringLiteral("ATH_")) || played.first() == QLatin1String("Aqsa.mp3") ||
-                played.first() == QLatin1String("AbdelToliq.mp3") || played.first() == QLatin1String("Velkaran.mp3"))
+    EXPECT_TRUE(played.first().startsWith(QStringLiteral("ATH_")) || played.first() == QLatin1String("Aqsa.mp3")
+                || played.first() == QLatin1String("AbdelToliq.mp3") || played.first() == QLatin1String("Velkaran.mp3"))
         << played.join(u' ').toStdString();
     EXPECT_EQ(s.CurrentState, 1);
     EXPECT_EQ(popups, 1);
     // the speakers at the slider's 20 x 4 percent while the athan played, then back as they were
-    const auto masterKey = std::make_pair(MixerModule::MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
-                                          MixerModule::MIXERCONTROL_CONTROLTYPE_VOLUME);
+    const auto masterKey =
+        std::make_pair(MixerModule::MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MixerModule::MIXERCONTROL_CONTROLTYPE_VOLUME);
     bool atEighty = false;
     for (size_t i = mixerSetsBefore; i < mixer->sets.size(); ++i)
-        atEighty = atEighty || (mixer->sets[i].first == masterKey &&
-                                std::lround(mixer->sets[i].second * 100.0 / 65535) == 80);
+        atEighty =
+            atEighty || (mixer->sets[i].first == masterKey && std::lround(mixer->sets[i].second * 100.0 / 65535) == 80);
     EXPECT_TRUE(atEighty);
     EXPECT_EQ(MixerModule::GetVolume(MixerModule::MasterVolume), masterBefore);
     EXPECT_EQ(form->lMsg->text(), QStringLiteral("It Is Now Zuhr Ruruz at Mumbai"));
@@ -392,10 +392,14 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
     EXPECT_TRUE(cityBoxes().isEmpty()) << cityBoxes().join(u'|').toStdString();
     EXPECT_TRUE(city->OpGMTAuto.Value);
 
-    struct Case { qint32 offset; bool automatic; bool notice; };
+    struct Case {
+        qint32 offset;
+        bool automatic;
+        bool notice;
+    };
     const Case cases[] = {
         {19800, true, false},
-        {23400, true, true},   // the zone's +6:30 against 5.5
+        {23400, true, true}, // the zone's +6:30 against 5.5
         {18000, true, true},
         {23400, false, false}, // a manual city is not compared
     };
@@ -407,8 +411,9 @@ TEST_F(WiredProgram, TheZoneCheckTurnsADisagreeingAutomaticCityManualAndTheValid
         cityBoxes().clear();
         EXPECT_TRUE(runStep(MainLoad::StepId::CheckGmt));
         if (c.notice) {
-            EXPECT_EQ(cityBoxes(), QStringList{QStringLiteral(
-                                       "NonStandard GMT : Check GMT setting in CitySetup Screen and set it Manualy if needed")})
+            EXPECT_EQ(cityBoxes(),
+                      QStringList{QStringLiteral(
+                          "NonStandard GMT : Check GMT setting in CitySetup Screen and set it Manualy if needed")})
                 << c.offset;
             EXPECT_TRUE(city->OpGMTManual.Value) << c.offset;
             EXPECT_EQ(storedAutoGMT(), 0) << c.offset;
@@ -565,8 +570,9 @@ const TestSupport::BeforeTests seed([] {
         list.write("one\n");
     }
     QProcess tar;
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), home.filePath(QStringLiteral("Doaa.tar")),
-                                      QStringLiteral("-C"), home.filePath(QStringLiteral("pack")), QStringLiteral("Doaa")});
+    tar.start(QStringLiteral("tar"),
+              {QStringLiteral("-cf"), home.filePath(QStringLiteral("Doaa.tar")), QStringLiteral("-C"),
+               home.filePath(QStringLiteral("pack")), QStringLiteral("Doaa")});
     if (!tar.waitForFinished(10000) || tar.exitCode() != 0)
         return false;
     QDir(home.filePath(QStringLiteral("pack"))).removeRecursively();
@@ -588,10 +594,15 @@ TEST_F(WiredProgram, EveryStepWithWorkToDoHasItsWorkWired)
     // work, or loses it, shows here
     using S = MainLoad::StepId;
     const std::set<S> idle = {
-        S::ShowMainForm, S::HideMainForm, S::CheckLanguage, S::CheckSetup,     // marks
-        S::SetupSpeechDriver, S::CheckAthanStartup,
+        S::ShowMainForm,
+        S::HideMainForm,
+        S::CheckLanguage,
+        S::CheckSetup, // marks
+        S::SetupSpeechDriver,
+        S::CheckAthanStartup,
         // no certificate is installed and no browser is given a menu entry here
-        S::Certificate, S::BrowserMenu,
+        S::Certificate,
+        S::BrowserMenu,
     };
     for (const MainLoad::Step &step : load.steps())
         EXPECT_EQ(!step.run, idle.count(step.id) == 1) << "step " << step.number << ' ' << step.status.toStdString();

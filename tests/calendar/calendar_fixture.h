@@ -23,9 +23,9 @@ struct FakeCalendarHost : Calendar::CalendarHost {
     bool answerYes = true;
     std::set<std::tuple<int, int, int>> memos;
     // what the calendar did
-    QStringList asked;        // every box's text
+    QStringList asked; // every box's text
     QList<bool> askedYesNo;
-    QStringList applied;      // adjust texts saved
+    QStringList applied; // adjust texts saved
     QList<bool> modesSaved;
     QList<int> siteChoicesSaved;
     QStringList memoEditorOpened;

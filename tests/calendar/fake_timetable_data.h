@@ -12,30 +12,47 @@ public:
         QString name;
         CityLocation loc;
     };
-    QMap<QString, qint64> countries {{QStringLiteral("Saudi Arabia"), 1}, {QStringLiteral("Egypt"), 2}};
+    QMap<QString, qint64> countries{{QStringLiteral("Saudi Arabia"), 1}, {QStringLiteral("Egypt"), 2}};
     QMap<qint64, QList<City>> cities;
-    QHash<QString, FixedTimesRow> calendar;   // "country/month/day"
-    QHash<QDate, int> status;                 // status mask of a computed day
-    QDate summerFrom, summerTo;               // daylight saving of every city
+    QHash<QString, FixedTimesRow> calendar; // "country/month/day"
+    QHash<QDate, int> status;               // status mask of a computed day
+    QDate summerFrom, summerTo;             // daylight saving of every city
     int calcCalls = 0;
     CalcInput lastInput;
-    QString version;                          // what DataVersion answers (empty: unknown)
+    QString version; // what DataVersion answers (empty: unknown)
 
     FakeTimetableData()
     {
         CityLocation makkah;
-        makkah.txtLODeg = "39"; makkah.txtLOMin = "49"; makkah.txtLOSec = "0";
-        makkah.txtLADeg = "21"; makkah.txtLAMin = "26"; makkah.txtLASec = "0";
-        makkah.txtRefDeg = "45"; makkah.txtRefMin = "0";
-        makkah.txtAltitude = "277"; makkah.txtGMT = "3";
-        makkah.txtTwilightDeg1 = "19"; makkah.txtTwilightMin1 = "0";
-        makkah.txtTwilightDeg2 = "18"; makkah.txtTwilightMin2 = "0";
-        makkah.txtSumDay1 = "1"; makkah.txtSUMMon1 = "4"; makkah.txtSUMDay2 = "30"; makkah.txtSUMMon2 = "9";
+        makkah.txtLODeg = "39";
+        makkah.txtLOMin = "49";
+        makkah.txtLOSec = "0";
+        makkah.txtLADeg = "21";
+        makkah.txtLAMin = "26";
+        makkah.txtLASec = "0";
+        makkah.txtRefDeg = "45";
+        makkah.txtRefMin = "0";
+        makkah.txtAltitude = "277";
+        makkah.txtGMT = "3";
+        makkah.txtTwilightDeg1 = "19";
+        makkah.txtTwilightMin1 = "0";
+        makkah.txtTwilightDeg2 = "18";
+        makkah.txtTwilightMin2 = "0";
+        makkah.txtSumDay1 = "1";
+        makkah.txtSUMMon1 = "4";
+        makkah.txtSUMDay2 = "30";
+        makkah.txtSUMMon2 = "9";
         makkah.txtTimeDiff = "0";
         CityLocation riyadh = makkah;
-        riyadh.txtLODeg = "46"; riyadh.txtLOMin = "43"; riyadh.txtLADeg = "24"; riyadh.txtLAMin = "38";
+        riyadh.txtLODeg = "46";
+        riyadh.txtLOMin = "43";
+        riyadh.txtLADeg = "24";
+        riyadh.txtLAMin = "38";
         CityLocation cairo = makkah;
-        cairo.txtLODeg = "31"; cairo.txtLOMin = "15"; cairo.txtLADeg = "30"; cairo.txtLAMin = "3";
+        cairo.txtLODeg = "31";
+        cairo.txtLOMin = "15";
+        cairo.txtLADeg = "30";
+        cairo.txtLAMin = "3";
         cities[1] = {{QStringLiteral("Riyadh"), riyadh}, {QStringLiteral("Makkah"), makkah}};
         cities[2] = {{QStringLiteral("Cairo"), cairo}};
     }
@@ -100,11 +117,13 @@ public:
     }
     // Hijri months of this fake start on the 1st of the Gregorian month of the same number of
     // the year y - 1421 and have 29 days; day 30 is the next month's first day.
-    QDate HijriToGregorian(int y, int m, int d) override
+    QDate HijriToGregorian(int y, int m, int d) override { return QDate(y - 1421, m, 1).addDays(d - 1); }
+    void GregorianToHijri(int &y, int &m, int &d) override
     {
-        return QDate(y - 1421, m, 1).addDays(d - 1);
+        y += 1421;
+        (void)m;
+        (void)d;
     }
-    void GregorianToHijri(int &y, int &m, int &d) override { y += 1421; (void)m; (void)d; }
     QString MonthName(int month, int lang, bool hijri) override
     {
         return QStringLiteral("%1%2-%3").arg(hijri ? "H" : "G").arg(month).arg(lang);

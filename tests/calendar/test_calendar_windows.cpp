@@ -111,7 +111,7 @@ TEST(CalendarWindow, CellsShowTheMonthMemosAndTheFrame)
     EXPECT_EQ(w->Label3[0]->text(), "1");
     EXPECT_TRUE(w->Label3[11]->styleSheet().contains("#FFFF00")); // the 12th carries a memo
     EXPECT_FALSE(w->Label3[10]->styleSheet().contains("#FFFF00"));
-    EXPECT_TRUE(w->Label3[0]->styleSheet().contains("solid")); // today framed
+    EXPECT_TRUE(w->Label3[0]->styleSheet().contains("solid"));   // today framed
     EXPECT_TRUE(w->Label3[6]->styleSheet().contains("#FF0000")); // a Friday
     EXPECT_FALSE(w->Label3[31]->isVisible());
 

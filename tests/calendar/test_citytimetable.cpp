@@ -6,11 +6,10 @@
 #include "core/msgbox.h"
 #include "engine/citysetup/citystore.h"
 
-
 namespace {
 
 // 1 March 2025 in Makkah as the list shows it: the row text, then Isha back to Fajer.
-const std::array<QString, 7> kMakkah1March {
+const std::array<QString, 7> kMakkah1March{
     {QString(), "07:55 pm", "06:25 pm", "03:54 pm", "12:33 pm", "06:41 am", "05:23 am"}};
 
 class CityTimetableTest : public ::testing::Test {
@@ -26,7 +25,7 @@ protected:
         list->Combo1.ListIndex = 2;
     }
 
-    CityFixture::Env env {true};
+    CityFixture::Env env{true};
     CityTimetableData data;
     TimetableSettings settings;
     std::unique_ptr<TimetableList> list;
@@ -59,12 +58,13 @@ TEST_F(CityTimetableTest, FixedTableDaysComeFromTheCalendarTableTheOthersAreComp
 {
     ASSERT_TRUE(list->ListMonth());
     const TimetableRow computed2nd = list->pList[1];
-    CityFixture::exec(env.db, "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
-                              "SELECT ID, 3, 1, '05:20', '12:30', '15:50', '18:20', '19:50', '06:38' "
-                              "FROM Countries WHERE Country = 'Saudi Arabia'");
+    CityFixture::exec(env.db,
+                      "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
+                      "SELECT ID, 3, 1, '05:20', '12:30', '15:50', '18:20', '19:50', '06:38' "
+                      "FROM Countries WHERE Country = 'Saudi Arabia'");
     settings.OpDB = true;
     ASSERT_TRUE(list->ListMonth());
-    const std::array<QString, 7> fixed {
+    const std::array<QString, 7> fixed{
         {QString(), "07:50 pm", "06:20 pm", "03:50 pm", "12:30 pm", "06:38 am", "05:20 am"}};
     EXPECT_EQ(list->pList[0].SubItems, fixed);
     EXPECT_EQ(list->pList[1].SubItems, computed2nd.SubItems); // no row for the 2nd
@@ -94,18 +94,21 @@ TEST_F(CityTimetableTest, TheMonthReadInOneGoFindsWhatEachDaysQueryFinds)
         "3, 4.5, '05:16', '12:30', '15:50', '18:20', '19:50', '06:34'", // no whole day
         "3, 'five', '05:15', '12:30', '15:50', '18:20', '19:50', '06:33'",
         "3, ' 7', '05:14', '12:30', '15:50', '18:20', '19:50', '06:32'",
-        "3, 31, '05:13', NULL, '', '18:20', '19:50', '06:31'",             // cells left empty
+        "3, 31, '05:13', NULL, '', '18:20', '19:50', '06:31'", // cells left empty
         "3, 0, '05:12', '12:30', '15:50', '18:20', '19:50', '06:30'",
         "3, 32, '05:11', '12:30', '15:50', '18:20', '19:50', '06:29'",
-        "4, 9, '05:10', '12:30', '15:50', '18:20', '19:50', '06:28'",     // another month
+        "4, 9, '05:10', '12:30', '15:50', '18:20', '19:50', '06:28'", // another month
     };
     for (const char *r : rows)
-        CityFixture::exec(env.db, QStringLiteral("INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, "
-                                                 "Sunrise) SELECT ID, %1 FROM Countries WHERE Country = "
-                                                 "'Saudi Arabia'").arg(QLatin1String(r)));
-    CityFixture::exec(env.db, "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
-                              "SELECT ID, 3, 9, '04:00', '12:00', '15:00', '18:00', '19:00', '06:00' "
-                              "FROM Countries WHERE Country = 'Spain'");
+        CityFixture::exec(env.db,
+                          QStringLiteral("INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, "
+                                         "Sunrise) SELECT ID, %1 FROM Countries WHERE Country = "
+                                         "'Saudi Arabia'")
+                              .arg(QLatin1String(r)));
+    CityFixture::exec(env.db,
+                      "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
+                      "SELECT ID, 3, 9, '04:00', '12:00', '15:00', '18:00', '19:00', '06:00' "
+                      "FROM Countries WHERE Country = 'Spain'");
     const qint64 saudi = list->cmbCountry1.itemData[list->cmbCountry1.ListIndex];
     for (const int month : {3, 4}) {
         std::vector<std::pair<int, FixedTimesRow>> alone, inListing;

@@ -99,8 +99,9 @@ TEST(FixedTimesTable, AFailedWriteLeavesTheTableAsItWas)
     QString error;
     ASSERT_TRUE(table.Write(7, {{1, 1, times("04:30", "11:52", "14:50", "17:13", "18:33", "06:01")}}, error));
     // the database refuses the third day of the batch
-    QSqlQuery(db.cn.db()).exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON Calendar WHEN NEW.Day = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QSqlQuery(db.cn.db())
+        .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Calendar WHEN NEW.Day = 3 BEGIN SELECT "
+                             "RAISE(ABORT, 'refused'); END"));
     const QList<FixedTimes::Day> days = {{1, 1, times("05:00", "12:00", "15:00", "18:00", "19:00", "06:30")},
                                          {1, 2, times("05:00", "12:00", "15:00", "18:00", "19:00", "06:30")},
                                          {1, 3, times("05:00", "12:00", "15:00", "18:00", "19:00", "06:30")}};
@@ -128,9 +129,10 @@ TEST(FixedTimesTable, FillYearWritesTheLeapYearAsTheEngineComputesIt)
         FixedTimes::Times shown;
         ASSERT_TRUE(table.Show(7, d.month(), d.day(), shown, error));
         const auto hm = [](const QTime &x) { return x.toString(QStringLiteral("HH:mm")); };
-        EXPECT_EQ(shown, (FixedTimes::Times{hm(t[Common::Prayer::Fajer]), hm(t[Common::Prayer::Zuhr]),
-                                            hm(t[Common::Prayer::Asr2]), hm(t[Common::Prayer::Maghrib]),
-                                            hm(t[Common::Prayer::Isha]), hm(t[Common::Prayer::Sunrise])}))
+        EXPECT_EQ(shown,
+                  (FixedTimes::Times{hm(t[Common::Prayer::Fajer]), hm(t[Common::Prayer::Zuhr]),
+                                     hm(t[Common::Prayer::Asr2]), hm(t[Common::Prayer::Maghrib]),
+                                     hm(t[Common::Prayer::Isha]), hm(t[Common::Prayer::Sunrise])}))
             << d.toString(Qt::ISODate).toStdString();
     }
     // a city without a place writes nothing
@@ -219,9 +221,9 @@ TEST(FixedTimesWorkbook, AnExportedMonthReadsBackAsTheSameTimes)
     Db db;
     // a template with the columns in its own order, a note column, and more rows than the month
     Workbook::Sheet tpl;
-    tpl.rows << Workbook::Row{QStringLiteral("Isha"), QStringLiteral("Note"), QStringLiteral("Day"),
-                              QStringLiteral("month"), QStringLiteral("Fajer"), QStringLiteral("Zuhr"),
-                              QStringLiteral("Asr"), QStringLiteral("Maghrib"), QStringLiteral("Sunrise")};
+    tpl.rows << Workbook::Row{QStringLiteral("Isha"),  QStringLiteral("Note"),    QStringLiteral("Day"),
+                              QStringLiteral("month"), QStringLiteral("Fajer"),   QStringLiteral("Zuhr"),
+                              QStringLiteral("Asr"),   QStringLiteral("Maghrib"), QStringLiteral("Sunrise")};
     for (int r = 1; r <= 40; ++r)
         tpl.rows << Workbook::Row{19.0, QStringLiteral("kept"), double(r), 1.0, 5.0, 12.0, 15.0, 18.0, 6.0};
     QString why;
@@ -232,8 +234,12 @@ TEST(FixedTimesWorkbook, AnExportedMonthReadsBackAsTheSameTimes)
     for (int d = 1; d <= 30; ++d) {
         TimetableRow r;
         r.Text = QString::number(d);
-        r.SubItems = {QString(), QStringLiteral("07:%1 pm").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("06:10 pm"),
-                      QStringLiteral("03:20 pm"), QStringLiteral("12:05 pm"), QStringLiteral("06:01 am"),
+        r.SubItems = {QString(),
+                      QStringLiteral("07:%1 pm").arg(d, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("06:10 pm"),
+                      QStringLiteral("03:20 pm"),
+                      QStringLiteral("12:05 pm"),
+                      QStringLiteral("06:01 am"),
                       d == 2 ? QStringLiteral("X 04:35 am X") : QStringLiteral("04:05 am")};
         rows << r;
     }
@@ -376,16 +382,21 @@ TEST(FixedTimesWorkbook, EachDaysOffsetIsTakenOffAtTheImport)
         const char *tableIsha, *tableFajer;
     };
     const Case cases[] = {
-        {"00:09", "03:01 am", 60, "23:09", "02:01"}, // a summer day, its Isha past midnight
+        {"00:09", "03:01 am", 60, "23:09", "02:01"},   // a summer day, its Isha past midnight
         {"11:09 pm", "04:01 am", 0, "23:09", "04:01"}, // a winter day
-        {"00:14", "03:06 am", 65, "23:09", "02:01"}, // summer and five minutes for the city
+        {"00:14", "03:06 am", 65, "23:09", "02:01"},   // summer and five minutes for the city
         {"12:05 am", "00:30", -30, "00:35", "01:00"},
     };
     QList<TimetableRow> rows;
     for (const Case &c : cases) {
         TimetableRow r;
-        r.SubItems = {QString(), QString::fromLatin1(c.isha), QStringLiteral("09:37 pm"), QStringLiteral("05:20 pm"),
-                      QStringLiteral("01:05 pm"), QStringLiteral("05:40 am"), QString::fromLatin1(c.fajer)};
+        r.SubItems = {QString(),
+                      QString::fromLatin1(c.isha),
+                      QStringLiteral("09:37 pm"),
+                      QStringLiteral("05:20 pm"),
+                      QStringLiteral("01:05 pm"),
+                      QStringLiteral("05:40 am"),
+                      QString::fromLatin1(c.fajer)};
         r.Offset = c.offset;
         rows << r;
     }
@@ -411,13 +422,14 @@ TEST(FixedTimesWorkbook, EachDaysOffsetIsTakenOffAtTheImport)
 
     // exported again over a template that has the column: it is filled, not added twice
     ASSERT_TRUE(TimetableOutput::ExportWorkbook(out, db.dir.filePath(QStringLiteral("again.xlsx")), rows, 12, why));
-    ASSERT_TRUE(Workbook::ReadSheet(db.dir.filePath(QStringLiteral("again.xlsx")), QStringLiteral("Import"), written, why));
+    ASSERT_TRUE(
+        Workbook::ReadSheet(db.dir.filePath(QStringLiteral("again.xlsx")), QStringLiteral("Import"), written, why));
     EXPECT_EQ(written.rows.value(0).size(), 9);
 
     // an empty Offset is none; one that is no number stops the import at its row
     Workbook::Sheet s;
-    s.rows << Workbook::Row{QStringLiteral("Day"), QStringLiteral("month"), QStringLiteral("Fajer"),
-                            QStringLiteral("Zuhr"), QStringLiteral("Asr"), QStringLiteral("Maghrib"),
+    s.rows << Workbook::Row{QStringLiteral("Day"),  QStringLiteral("month"),   QStringLiteral("Fajer"),
+                            QStringLiteral("Zuhr"), QStringLiteral("Asr"),     QStringLiteral("Maghrib"),
                             QStringLiteral("Isha"), QStringLiteral("Sunrise"), QStringLiteral("offset")};
     s.rows << Workbook::Row{1.0, 1.0, 4.3, 11.52, 14.5, 17.13, 18.33, 6.01, QVariant()};
     s.rows << Workbook::Row{2.0, 1.0, 4.3, 11.52, 14.5, 17.13, 18.33, 6.01, QStringLiteral("an hour")};
@@ -436,8 +448,8 @@ TEST(FixedTimesWorkbook, ABadRowNamesItsDayAndStopsTheImport)
     Db db;
     QString why;
     Workbook::Sheet s;
-    s.rows << Workbook::Row{QStringLiteral("Day"), QStringLiteral("month"), QStringLiteral("Fajer"),
-                            QStringLiteral("Zuhr"), QStringLiteral("Asr"), QStringLiteral("Maghrib"),
+    s.rows << Workbook::Row{QStringLiteral("Day"),  QStringLiteral("month"),  QStringLiteral("Fajer"),
+                            QStringLiteral("Zuhr"), QStringLiteral("Asr"),    QStringLiteral("Maghrib"),
                             QStringLiteral("Isha"), QStringLiteral("Sunrise")};
     s.rows << Workbook::Row{1.0, 1.0, 4.3, 11.52, 14.5, 17.13, 18.33, 6.01};
     s.rows << Workbook::Row{32.0, 1.0, 4.3, 11.52, 14.5, 17.13, 18.33, 6.01};
@@ -461,23 +473,31 @@ TEST(TimetablePrint, LinesPadEveryColumnAndPutEveryHeaderOverItsColumn)
 {
     TimetableRow r1, r2;
     r1.Text = QStringLiteral("1 Mon");
-    r1.SubItems = {QString(), QStringLiteral("07:10 pm"), QStringLiteral("05:40 pm"), QStringLiteral("X 03:20 pm X"),
-                   QStringLiteral("12:05 pm"), QStringLiteral("06:01 am"), QStringLiteral("04:35 am")};
+    r1.SubItems = {QString(),
+                   QStringLiteral("07:10 pm"),
+                   QStringLiteral("05:40 pm"),
+                   QStringLiteral("X 03:20 pm X"),
+                   QStringLiteral("12:05 pm"),
+                   QStringLiteral("06:01 am"),
+                   QStringLiteral("04:35 am")};
     r2 = r1;
     r2.Text = QStringLiteral("2 Tuesday");
     const QStringList headers = {QStringLiteral("Date"), QStringLiteral("Isha"), QStringLiteral("Maghrib"),
-                                 QStringLiteral("Asr"), QStringLiteral("Zuhr"), QStringLiteral("Sunrise"),
+                                 QStringLiteral("Asr"),  QStringLiteral("Zuhr"), QStringLiteral("Sunrise"),
                                  QStringLiteral("Fajer")};
-    const QStringList en = TimetableOutput::PrintLines(headers, {r1, r2}, false, QStringLiteral("Egypt"),
-                                                       QStringLiteral("Cairo"), QStringLiteral("April"), QStringLiteral("2026"));
+    const QStringList en =
+        TimetableOutput::PrintLines(headers, {r1, r2}, false, QStringLiteral("Egypt"), QStringLiteral("Cairo"),
+                                    QStringLiteral("April"), QStringLiteral("2026"));
     ASSERT_EQ(en.size(), 7);
-    EXPECT_EQ(en[0], QStringLiteral("  Date       ") + QStringLiteral("    Isha     ") + QStringLiteral("    Maghrib  ")
-                         + QStringLiteral("    Asr          ") + QStringLiteral("    Zuhr     ")
-                         + QStringLiteral("    Sunrise  ") + QStringLiteral("    Fajer    "));
+    EXPECT_EQ(en[0],
+              QStringLiteral("  Date       ") + QStringLiteral("    Isha     ") + QStringLiteral("    Maghrib  ")
+                  + QStringLiteral("    Asr          ") + QStringLiteral("    Zuhr     ")
+                  + QStringLiteral("    Sunrise  ") + QStringLiteral("    Fajer    "));
     EXPECT_EQ(en[1], QString());
-    EXPECT_EQ(en[2], QStringLiteral("1 Mon    ") + QStringLiteral("     07:10 pm") + QStringLiteral("     05:40 pm")
-                         + QStringLiteral("     X 03:20 pm X") + QStringLiteral("     12:05 pm")
-                         + QStringLiteral("     06:01 am") + QStringLiteral("     04:35 am"));
+    EXPECT_EQ(en[2],
+              QStringLiteral("1 Mon    ") + QStringLiteral("     07:10 pm") + QStringLiteral("     05:40 pm")
+                  + QStringLiteral("     X 03:20 pm X") + QStringLiteral("     12:05 pm")
+                  + QStringLiteral("     06:01 am") + QStringLiteral("     04:35 am"));
     // each header from the second on stands three characters right of its column's cells
     EXPECT_EQ(en[0].indexOf(QStringLiteral("Isha")) - en[2].indexOf(QStringLiteral("07:10")), 3);
     EXPECT_EQ(en[6], QString(26, u' ') + QStringLiteral("Egypt   /   Cairo    -    April / 2026"));
@@ -485,21 +505,22 @@ TEST(TimetablePrint, LinesPadEveryColumnAndPutEveryHeaderOverItsColumn)
     // Arabic: the columns from the right, the date at the right edge, each header over its own
     // column and right-aligned in it, as the cells are
     const QStringList arHeaders = {QStringLiteral("التاريخ"), QStringLiteral("العشاء"), QStringLiteral("المغرب"),
-                                   QStringLiteral("العصر"), QStringLiteral("الظهر"), QStringLiteral("الشروق"),
+                                   QStringLiteral("العصر"),   QStringLiteral("الظهر"),  QStringLiteral("الشروق"),
                                    QStringLiteral("الفجر")};
-    const QList<TimetableOutput::PrintCell> cells = TimetableOutput::PrintCells(
-        arHeaders, {r1, r2}, true, QStringLiteral("مصر"), QStringLiteral("القاهرة"), QStringLiteral("أبريل"),
-        QStringLiteral("2026"));
+    const QList<TimetableOutput::PrintCell> cells =
+        TimetableOutput::PrintCells(arHeaders, {r1, r2}, true, QStringLiteral("مصر"), QStringLiteral("القاهرة"),
+                                    QStringLiteral("أبريل"), QStringLiteral("2026"));
     QMap<int, QList<TimetableOutput::PrintCell>> byStart;
     for (const TimetableOutput::PrintCell &c : cells)
         if (c.line != 6)
             byStart[c.start] << c;
     ASSERT_EQ(byStart.size(), 7);
-    const QStringList leftToRight = {QStringLiteral("الفجر"), QStringLiteral("الشروق"), QStringLiteral("الظهر"),
-                                     QStringLiteral("العصر"), QStringLiteral("المغرب"), QStringLiteral("العشاء"),
+    const QStringList leftToRight = {QStringLiteral("الفجر"),  QStringLiteral("الشروق"), QStringLiteral("الظهر"),
+                                     QStringLiteral("العصر"),  QStringLiteral("المغرب"), QStringLiteral("العشاء"),
                                      QStringLiteral("التاريخ")};
-    const QStringList firstRow = {QStringLiteral("04:35 am"), QStringLiteral("06:01 am"), QStringLiteral("12:05 pm"),
-                                  QStringLiteral("X 03:20 pm X"), QStringLiteral("05:40 pm"), QStringLiteral("07:10 pm"),
+    const QStringList firstRow = {QStringLiteral("04:35 am"), QStringLiteral("06:01 am"),
+                                  QStringLiteral("12:05 pm"), QStringLiteral("X 03:20 pm X"),
+                                  QStringLiteral("05:40 pm"), QStringLiteral("07:10 pm"),
                                   QStringLiteral("1 Mon")};
     int i = 0;
     for (const QList<TimetableOutput::PrintCell> &column : std::as_const(byStart)) {
@@ -513,9 +534,9 @@ TEST(TimetablePrint, LinesPadEveryColumnAndPutEveryHeaderOverItsColumn)
         }
         ++i;
     }
-    const QStringList ar = TimetableOutput::PrintLines(arHeaders, {r1, r2}, true, QStringLiteral("مصر"),
-                                                       QStringLiteral("القاهرة"), QStringLiteral("أبريل"),
-                                                       QStringLiteral("2026"));
+    const QStringList ar =
+        TimetableOutput::PrintLines(arHeaders, {r1, r2}, true, QStringLiteral("مصر"), QStringLiteral("القاهرة"),
+                                    QStringLiteral("أبريل"), QStringLiteral("2026"));
     ASSERT_EQ(ar.size(), 7);
     EXPECT_TRUE(ar[2].startsWith(QStringLiteral("04:35 am     06:01 am"))) << ar[2].toStdString();
     EXPECT_TRUE(ar[2].endsWith(QStringLiteral("07:10 pm         1 Mon"))) << ar[2].toStdString();

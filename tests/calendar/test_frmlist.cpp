@@ -110,10 +110,13 @@ protected:
         return list;
     }
 
-    CityFixture::Env env {true};
+    CityFixture::Env env{true};
     QString makkah;
     // The window as the program opens it: on this test's settings and desktop.
-    frmList *open() { return frmList::Open(program, desktop, [this] { return settings; }); }
+    frmList *open()
+    {
+        return frmList::Open(program, desktop, [this] { return settings; });
+    }
 
     TimetableSettings settings;
     // The timetable's desktop: no file of these tests is opened on it.
@@ -124,7 +127,7 @@ protected:
         QString ishaDelay() override { return {}; }
         void openFile(const QString &path) override { ADD_FAILURE() << "opened " << path.toStdString(); }
     } desktop;
-    Platform::VirtualClock clock {QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
+    Platform::VirtualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     Common::MsgBoxes boxes; // the boxes the quiet scope silences
     Common::QuietBoxes quiet;
     Common::ProgramState program;

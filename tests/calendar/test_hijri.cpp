@@ -38,7 +38,10 @@ Ymd toGregorian(int y, int m, int d)
 
 class Hijri : public ::testing::Test {
 protected:
-    void SetUp() override { setHijriAdjustSource([this] { return adjust; }); }
+    void SetUp() override
+    {
+        setHijriAdjustSource([this] { return adjust; });
+    }
     void TearDown() override { setHijriAdjustSource({}); }
     QString adjust = QStringLiteral("0");
 };
@@ -46,13 +49,15 @@ protected:
 
 TEST_F(Hijri, KnownMonthStarts)
 {
-    struct Case { int gy, gm, gd; Ymd h; } cases[] = {
-        {2024, 3, 12, {1445, 9, 1}},   // 1 Ramadan 1445
-        {2025, 3, 1, {1446, 9, 1}},    // 1 Ramadan 1446
-        {2025, 3, 30, {1446, 9, 30}},  // 30 Ramadan 1446
-        {2025, 3, 31, {1446, 10, 1}},  // 1 Shawwal 1446
-        {1984, 9, 27, {1405, 1, 1}},
-        {1984, 9, 26, {1404, 12, 30}},
+    struct Case {
+        int gy, gm, gd;
+        Ymd h;
+    } cases[] = {
+        {2024, 3, 12, {1445, 9, 1}},  // 1 Ramadan 1445
+        {2025, 3, 1, {1446, 9, 1}},   // 1 Ramadan 1446
+        {2025, 3, 30, {1446, 9, 30}}, // 30 Ramadan 1446
+        {2025, 3, 31, {1446, 10, 1}}, // 1 Shawwal 1446
+        {1984, 9, 27, {1405, 1, 1}},  {1984, 9, 26, {1404, 12, 30}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(toHijri(c.gy, c.gm, c.gd), c.h) << c.gy << "-" << c.gm << "-" << c.gd;
@@ -165,8 +170,8 @@ TEST_F(Hijri, AdjustmentShiftsTheWholeCalendar)
             }
             thirties += h.d == 30;
             // and back to the same day
-            ASSERT_EQ(toGregorian(h.y, h.m, h.d), (Ymd{std::int16_t(g.year()), std::int16_t(g.month()),
-                                                      std::int16_t(g.day())}))
+            ASSERT_EQ(toGregorian(h.y, h.m, h.d),
+                      (Ymd{std::int16_t(g.year()), std::int16_t(g.month()), std::int16_t(g.day())}))
                 << n << " " << h;
             prev = h;
         }

@@ -24,7 +24,7 @@ SiteDate date(int hd, int hm, int hy, int gd, int gm, int gy)
 QByteArray numericPage(const char *hijri, const char *civil)
 {
     return QByteArray("<html><body><div>5/5/2020 old news</div><td id=\"DateTime\">") + hijri
-           + QByteArray(" \xd9\x87\xd9\x80 - ") + civil + "</td></body></html>";
+        + QByteArray(" \xd9\x87\xd9\x80 - ") + civil + "</td></body></html>";
 }
 
 QByteArray readHDate()
@@ -74,10 +74,10 @@ TEST(HijriPages, WordForm)
          date(5, 9, 1446, 5, 3, 2025)},
         {"<i class=\"date\">15 جمادى الآخرة 1446 - 16 ديسمبر 2024 م</i>", true, date(15, 6, 1446, 16, 12, 2024)},
         {"<i class=\"date\">3 ربيع الآخر 1446 - 6 أكتوبر 2024 م</i>", true, date(3, 4, 1446, 6, 10, 2024)},
-        {"<i class=\"day\">3 رمضان 1446 - 3 مارس 2025 م</i>", false, {}},        // no mark
-        {"<i class=\"date\">3 Ramadan 1446 - 3 مارس 2025 م</i>", false, {}},     // no month name
-        {"<i class=\"date\">3 رمضان 1446 - 3 March 2025 م</i>", false, {}},      // nor here
-        {"<i class=\"date\">3 رمضان 1446 - 3 مارس 2025", false, {}},             // the page ends
+        {"<i class=\"day\">3 رمضان 1446 - 3 مارس 2025 م</i>", false, {}},    // no mark
+        {"<i class=\"date\">3 Ramadan 1446 - 3 مارس 2025 م</i>", false, {}}, // no month name
+        {"<i class=\"date\">3 رمضان 1446 - 3 March 2025 م</i>", false, {}},  // nor here
+        {"<i class=\"date\">3 رمضان 1446 - 3 مارس 2025", false, {}},         // the page ends
     };
     for (const auto &c : cases) {
         SiteDate s;

@@ -29,7 +29,7 @@ QStringList craftedWorkbooks(const QTemporaryDir &dir, const QList<QPair<QString
                                  "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                                  "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Day</t></is></c>"
                                  "<c r=\"B1\" t=\"inlineStr\"><is><t>month</t></is></c></row>"
-                                 + rows + "</sheetData></worksheet>";
+            + rows + "</sheetData></worksheet>";
         list.append(QJsonArray{paths.last(), QString::fromUtf8(sheet)});
     }
     QProcess py;
@@ -124,20 +124,18 @@ TEST(Imports, DaysTheCalendarHasNotAreRefusedWithTheirLineNamed)
         const char *line;
         int day, month;
     } cases[] = {
-        {"231 1 4:30 6:01 11:52 14:50 17:13 18:33", 231, 1},
-        {"0 1 4:30 6:01 11:52 14:50 17:13 18:33", 0, 1},
-        {"5 13 4:30 6:01 11:52 14:50 17:13 18:33", 5, 13},
-        {"5 0 4:30 6:01 11:52 14:50 17:13 18:33", 5, 0},
-        {"30 2 4:30 6:01 11:52 14:50 17:13 18:33", 30, 2},
-        {"31 4 4:30 6:01 11:52 14:50 17:13 18:33", 31, 4},
+        {"231 1 4:30 6:01 11:52 14:50 17:13 18:33", 231, 1}, {"0 1 4:30 6:01 11:52 14:50 17:13 18:33", 0, 1},
+        {"5 13 4:30 6:01 11:52 14:50 17:13 18:33", 5, 13},   {"5 0 4:30 6:01 11:52 14:50 17:13 18:33", 5, 0},
+        {"30 2 4:30 6:01 11:52 14:50 17:13 18:33", 30, 2},   {"31 4 4:30 6:01 11:52 14:50 17:13 18:33", 31, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         const QString path = dir.filePath(QStringLiteral("Database.txt"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n29 2 4:30 6:01 11:52 14:50 17:13 18:33\r\n")
-                + c.line + "\r\n");
+        f.write(
+            QByteArray("Day Month Fajer Sunrise Zuhr Asr Maghrib Isha\r\n29 2 4:30 6:01 11:52 14:50 17:13 18:33\r\n")
+            + c.line + "\r\n");
         f.close();
         QList<FixedTimes::Day> days;
         FixedTimes::ImportError error;
@@ -158,7 +156,8 @@ namespace {
 QString craftedArchive(const QTemporaryDir &dir, const QString &name, const QList<QPair<QString, QString>> &parts)
 {
     const QString path = dir.filePath(name);
-    QString script = QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n");
+    QString script =
+        QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n");
     script += QStringLiteral("z.writestr('xl/workbook.xml', '<workbook xmlns:r=\"http://schemas.openxmlformats.org/"
                              "officeDocument/2006/relationships\"><sheets><sheet name=\"Import\" sheetId=\"1\" "
                              "r:id=\"rId1\"/></sheets></workbook>')\n"
@@ -173,12 +172,11 @@ QString craftedArchive(const QTemporaryDir &dir, const QString &name, const QLis
     return path;
 }
 
-const QString kSheetHead = QStringLiteral(
-    "'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>' + ");
+const QString kSheetHead =
+    QStringLiteral("'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>' + ");
 const QString kSheetTail = QStringLiteral(" + '</sheetData></worksheet>'");
 const QString kSmallSheet = kSheetHead
-                            + QStringLiteral("'<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>7</v></c></row>'")
-                            + kSheetTail;
+    + QStringLiteral("'<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>7</v></c></row>'") + kSheetTail;
 
 } // namespace
 
@@ -198,27 +196,33 @@ TEST(Imports, AWorkbookPastItsBudgetIsRefusedWithTheLimitNamed)
         const char *limit; // empty: read
     } cases[] = {
         {"a sheet that unpacks past the bytes",
-         {{"xl/worksheets/sheet1.xml", kSheetHead + "' ' * (2 << 20)" + kSheetTail}}, "bytes unpacked"},
+         {{"xl/worksheets/sheet1.xml", kSheetHead + "' ' * (2 << 20)" + kSheetTail}},
+         "bytes unpacked"},
         {"shared strings that unpack past the bytes",
          {{"xl/sharedStrings.xml", "'<sst>' + ' ' * (2 << 20) + '</sst>'"}, {"xl/worksheets/sheet1.xml", kSmallSheet}},
          "bytes unpacked"},
         {"too many shared strings",
-         {{"xl/sharedStrings.xml", "'<sst>' + '<si><t>a</t></si>' * 101 + '</sst>'"}, {"xl/worksheets/sheet1.xml", kSmallSheet}},
+         {{"xl/sharedStrings.xml", "'<sst>' + '<si><t>a</t></si>' * 101 + '</sst>'"},
+          {"xl/worksheets/sheet1.xml", kSmallSheet}},
          "shared strings"},
-        {"one shared string too long", {{"xl/sharedStrings.xml", "'<sst><si><t>' + 'a' * 10001 + '</t></si></sst>'"},
-                                       {"xl/worksheets/sheet1.xml", kSmallSheet}},
+        {"one shared string too long",
+         {{"xl/sharedStrings.xml", "'<sst><si><t>' + 'a' * 10001 + '</t></si></sst>'"},
+          {"xl/worksheets/sheet1.xml", kSmallSheet}},
          "characters of text"},
         {"inline texts too long",
          {{"xl/worksheets/sheet1.xml",
-           kSheetHead + "'<row r=\"1\">' + ('<c t=\"inlineStr\"><is><t>' + 'a' * 4000 + '</t></is></c>') * 3 + '</row>'" + kSheetTail}},
+           kSheetHead + "'<row r=\"1\">' + ('<c t=\"inlineStr\"><is><t>' + 'a' * 4000 + '</t></is></c>') * 3 + '</row>'"
+               + kSheetTail}},
          "characters of text"},
         {"too many cells",
          {{"xl/worksheets/sheet1.xml",
-           kSheetHead + "''.join('<row r=\"%d\">' % r + '<c><v>1</v></c>' * 200 + '</row>' for r in range(1, 4))" + kSheetTail}},
+           kSheetHead + "''.join('<row r=\"%d\">' % r + '<c><v>1</v></c>' * 200 + '</row>' for r in range(1, 4))"
+               + kSheetTail}},
          "cells"},
         {"too many parts", {{"xl/worksheets/sheet1.xml", kSmallSheet}, {"xl/sharedStrings.xml", oneString}}, ""},
         {"other sheets of any size are never unpacked",
-         {{"xl/worksheets/sheet1.xml", kSmallSheet}, {"xl/sharedStrings.xml", oneString}}, ""},
+         {{"xl/worksheets/sheet1.xml", kSmallSheet}, {"xl/sharedStrings.xml", oneString}},
+         ""},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -229,7 +233,8 @@ TEST(Imports, AWorkbookPastItsBudgetIsRefusedWithTheLimitNamed)
                 parts.append({QStringLiteral("docProps/p%1.xml").arg(i), QStringLiteral("'x'")});
         } else if (QLatin1String(c.name).startsWith(QLatin1String("other sheets"))) {
             for (int i = 2; i < 12; ++i)
-                parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), kSheetHead + "' ' * (2 << 20)" + kSheetTail});
+                parts.append(
+                    {QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), kSheetHead + "' ' * (2 << 20)" + kSheetTail});
         }
         const QString path = craftedArchive(dir, QStringLiteral("b%1.xlsx").arg(n++), parts);
         const bool refused = QLatin1String(c.name) == QLatin1String("too many parts");
@@ -257,7 +262,8 @@ TEST(Imports, AZipBombStopsAtTheRealBudgetInBoundedMemory)
     QTemporaryDir dir;
     QList<QPair<QString, QString>> parts;
     for (int i = 1; i <= 6; ++i)
-        parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), kSheetHead + "' ' * (40 << 20)" + kSheetTail});
+        parts.append(
+            {QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), kSheetHead + "' ' * (40 << 20)" + kSheetTail});
     const QString path = craftedArchive(dir, QStringLiteral("bomb.xlsx"), parts);
     const long before = peakKb();
     QList<FixedTimes::Day> days;
@@ -267,5 +273,6 @@ TEST(Imports, AZipBombStopsAtTheRealBudgetInBoundedMemory)
     EXPECT_TRUE(error.reason.contains(QLatin1String("bytes unpacked"))) << error.reason.toStdString();
     EXPECT_TRUE(days.isEmpty());
     EXPECT_LT(peakKb() - before, 100 * 1024) << "the import held more than its budget";
-    EXPECT_LE(Workbook::ImportBudget{}.bytes, 64LL << 20) << "the real budget stays far below what troubles the program";
+    EXPECT_LE(Workbook::ImportBudget{}.bytes, 64LL << 20)
+        << "the real budget stays far below what troubles the program";
 }

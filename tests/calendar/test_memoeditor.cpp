@@ -47,7 +47,8 @@ struct FakeMemoHost : Calendar::MemoHost {
     void insert(const QString &mDate, const QString &note, int done = 0)
     {
         QSqlQuery q(cn.db());
-        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (?, 1, 0, ?, ?)")));
+        ASSERT_TRUE(
+            q.prepare(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (?, 1, 0, ?, ?)")));
         q.addBindValue(mDate);
         q.addBindValue(done);
         q.addBindValue(note);
@@ -131,7 +132,8 @@ TEST(MemoEditor, ApplyWritesReplacesAtItsMinuteAndAddsAtANewOne)
     e.txtMemo = QStringLiteral("Call the family now");
     e.chkSMS = false;
     ASSERT_TRUE(e.cmdApply_Click());
-    EXPECT_EQ(host.rows(), QStringList{"2025-03-12 08:30:00|Call the family now|0|1|1|0|0|0|0|1|3|/usr/bin/true --flag"});
+    EXPECT_EQ(host.rows(),
+              QStringList{"2025-03-12 08:30:00|Call the family now|0|1|1|0|0|0|0|1|3|/usr/bin/true --flag"});
 
     // another minute: a second memo; the first stays, and the day's earliest is shown
     e.txtTime = QStringLiteral("09:45");
@@ -152,7 +154,8 @@ TEST(MemoEditor, ApplyWritesReplacesAtItsMinuteAndAddsAtANewOne)
     e.cmdNew_Click();
     e.txtTime = QStringLiteral("10:15");
     ASSERT_TRUE(e.cmdApply_Click());
-    EXPECT_TRUE(host.rows().contains("2025-03-12 10:15:00||0|1|0|0|0|0|0|0|0|")) << host.rows().join('\n').toStdString();
+    EXPECT_TRUE(host.rows().contains("2025-03-12 10:15:00||0|1|0|0|0|0|0|0|0|"))
+        << host.rows().join('\n').toStdString();
     EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join('\n').toStdString();
 }
 
@@ -161,9 +164,9 @@ TEST(MemoEditor, HijriNumbersAreKeptAsTheCalendarShowsThem)
     FakeMemoHost host;
     Calendar::MemoEditor e(host);
     // 30 Safar: no Gregorian date, still a day of the Hijri month
-    for (const auto &[box, stored] : {std::pair{"15/9/1446", "1446-09-15 08:30:00"},
-                                      std::pair{"1/10/1446", "1446-10-01 08:30:00"},
-                                      std::pair{"30/2/1446", "1446-02-30 08:30:00"}}) {
+    for (const auto &[box, stored] :
+         {std::pair{"15/9/1446", "1446-09-15 08:30:00"}, std::pair{"1/10/1446", "1446-10-01 08:30:00"},
+          std::pair{"30/2/1446", "1446-02-30 08:30:00"}}) {
         e.setDate(QString::fromLatin1(box));
         e.cmdNew_Click();
         e.txtTime = QStringLiteral("08:30");
@@ -260,10 +263,9 @@ TEST(MemoEditor, ATimeNearAPrayerIsPointedOut)
         int prayer;
     };
     const Case cases[] = {
-        {"12:10", 1}, {"12:00", -1}, {"12:59", 1}, {"13:00", -1}, {"12:01", 1},
-        {"04:50", 0}, {"05:40", -1},
-        {"18:30", 3}, // near Maghrib and Isha: Maghrib
-        {"06:30", -1}, // Sunrise is never compared
+        {"12:10", 1},  {"12:00", -1}, {"12:59", 1},  {"13:00", -1},
+        {"12:01", 1},  {"04:50", 0},  {"05:40", -1}, {"18:30", 3}, // near Maghrib and Isha: Maghrib
+        {"06:30", -1},                                             // Sunrise is never compared
     };
     for (const Case &c : cases)
         EXPECT_EQ(Calendar::NearPrayer(QTime::fromString(QString::fromLatin1(c.time), "HH:mm"), day), c.prayer)

@@ -126,7 +126,8 @@ TEST_F(MonthCalendarTest, MemoDaysAreMarkedWithTheNumbersShown)
     EXPECT_EQ(cal.SelectedDay, 12);
     ASSERT_EQ(host.memoEditorOpened.size(), 1);
     const QStringList parts = host.memoEditorOpened[0].split('/');
-    EXPECT_TRUE(parts.contains("1446") && parts.contains("12") && parts.contains("9")) << qPrintable(host.memoEditorOpened[0]);
+    EXPECT_TRUE(parts.contains("1446") && parts.contains("12") && parts.contains("9"))
+        << qPrintable(host.memoEditorOpened[0]);
 }
 
 TEST_F(MonthCalendarTest, TheSiteChoiceNamesAnEntryOrTheFirst)

@@ -33,13 +33,12 @@ TEST(MonthGrid, FillsSundayFirstWithTheMonthsLength)
         int first, last;
     };
     const Case cases[] = {
-        {QDate(2023, 10, 15), 1, 31},  // begins on a Sunday: "1" in the top left cell
-        {QDate(2023, 7, 4), 7, 37},    // begins on a Saturday: the seventh cell, into the sixth row
-        {QDate(2024, 3, 9), 6, 36},    // 31 days from a Friday
-        {QDate(2023, 9, 9), 6, 35},
-        {QDate(2100, 2, 1), 2, 29},    // February 2100: 28 days
-        {QDate(2000, 2, 1), 3, 31},    // February 2000: 29 days
-        {QDate(2024, 2, 1), 5, 33},    // February 2024: 29 days
+        {QDate(2023, 10, 15), 1, 31}, // begins on a Sunday: "1" in the top left cell
+        {QDate(2023, 7, 4), 7, 37},   // begins on a Saturday: the seventh cell, into the sixth row
+        {QDate(2024, 3, 9), 6, 36},   // 31 days from a Friday
+        {QDate(2023, 9, 9), 6, 35},   {QDate(2100, 2, 1), 2, 29}, // February 2100: 28 days
+        {QDate(2000, 2, 1), 3, 31},                               // February 2000: 29 days
+        {QDate(2024, 2, 1), 5, 33},                               // February 2024: 29 days
     };
     for (const Case &c : cases) {
         const MonthGrid g = gridOn(c.today);
@@ -76,7 +75,7 @@ TEST(MonthGrid, MonthChangesReselectTodaysDayNumber)
     g.NextMonth(); // back to January
     g.NextMonth();
     EXPECT_EQ(g.shownMonth(), 2);
-    EXPECT_EQ(litCell(g), 0); // February has no 31st
+    EXPECT_EQ(litCell(g), 0);          // February has no 31st
     EXPECT_EQ(g.SDate(), "1/31/2024"); // still the 31st of the earlier month
     g.NextMonth();
     EXPECT_EQ(g.shownMonth(), 3);

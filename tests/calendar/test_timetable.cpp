@@ -47,7 +47,7 @@ TEST(TimetableText, CellsOnTheTwelveHourClock)
         {12 * 60 + 5, false, "12:05 pm"},
         {13 * 60 + 5, true, "X 01:05 pm X"},
         {23 * 60 + 59, false, "11:59 pm"},
-        {35, false, "00:35"},          // a time before one o'clock as the main window writes it
+        {35, false, "00:35"}, // a time before one o'clock as the main window writes it
         {35, true, "00:35"},
         {24 * 60 + 28, false, "00:28"}, // moved past midnight by an offset: the same time, the same text
         {-30, false, "11:30 pm"},
@@ -84,7 +84,7 @@ TEST_F(TimetableTest, LoadListsTheCurrentCitysCurrentMonth)
     TimetableList &l = loaded();
     Platform::setClock(nullptr);
     EXPECT_EQ(l.cmbCountry1.Text(), QStringLiteral("Saudi Arabia"));
-    EXPECT_EQ(l.cmbCity1.items, (QStringList {"Makkah", "Riyadh"})); // sorted
+    EXPECT_EQ(l.cmbCity1.items, (QStringList{"Makkah", "Riyadh"})); // sorted
     EXPECT_EQ(l.cmbCity1.Text(), QStringLiteral("Makkah"));
     EXPECT_EQ(l.frm1.txtLODeg, QStringLiteral("39"));
     EXPECT_EQ(l.txtYear, QStringLiteral("2025"));
@@ -93,7 +93,8 @@ TEST_F(TimetableTest, LoadListsTheCurrentCitysCurrentMonth)
     ASSERT_EQ(l.pList.size(), 31);
     EXPECT_EQ(l.pList[0].Text, QStringLiteral("2025-03-01"));
     // columns run Isha .. Fajer
-    const std::array<QString, 7> first {{QString(), "07:41 pm", "06:11 pm", "03:31 pm", "12:06 pm", "06:01 am", "04:31 am"}};
+    const std::array<QString, 7> first{
+        {QString(), "07:41 pm", "06:11 pm", "03:31 pm", "12:06 pm", "06:01 am", "04:31 am"}};
     EXPECT_EQ(l.pList[0].SubItems, first);
 }
 
@@ -115,7 +116,7 @@ TEST_F(TimetableTest, MonthLengthsFollowTheYearBoxAndHijriMonthsHaveThirtyDays)
     EXPECT_EQ(l.pList[0].Text, QStringLiteral("1446-02-01  (01/02)"));
     EXPECT_EQ(l.pList[29].Text, QStringLiteral("1446-02-30  (02/03)"));
     EXPECT_EQ(l.pList[29].SubItems[6], QStringLiteral("04:32 am")); // the times of 2 March
-    l.forceGregorian = true; // the automation's listing
+    l.forceGregorian = true;                                        // the automation's listing
     listMonth(2025, 2);
     EXPECT_EQ(l.pList.size(), 28);
     EXPECT_EQ(l.pList[0].Text, QStringLiteral("2025-02-01"));
@@ -193,8 +194,9 @@ TEST_F(TimetableTest, FixedTableWithOffsetSummerHourAndComputedGaps)
     data.summerTo = QDate(2025, 9, 30);
     for (int m : {3, 4})
         for (int d = 1; d <= 31; ++d)
-            data.calendar[QStringLiteral("1/%1/%2").arg(m).arg(d)] = {"05:00", "06:20", "12:10", "15:40", "18:00", "19:30"};
-    data.calendar.remove(QStringLiteral("1/4/10"));                                      // no row
+            data.calendar[QStringLiteral("1/%1/%2").arg(m).arg(d)] = {"05:00", "06:20", "12:10",
+                                                                      "15:40", "18:00", "19:30"};
+    data.calendar.remove(QStringLiteral("1/4/10"));                                                  // no row
     data.calendar[QStringLiteral("1/4/11")] = {"05:00", "06:20", "noon", "15:40", "18:00", "19:30"}; // bad cell
     data.status[QDate(2025, 4, 10)] = 4;
     l.frm1.txtTimeDiff = QStringLiteral("5");

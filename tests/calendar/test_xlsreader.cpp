@@ -64,7 +64,8 @@ TEST(ExcelReader, AReaderThatFailsOnAFileEndsInARefusalNotInACrash)
         clock.start();
         EXPECT_FALSE(Workbook::ReadSheet(workbook, QStringLiteral("Import"), sheet, why)) << c.name;
         EXPECT_LT(clock.elapsed(), (Workbook::BiffReaderSeconds + 4) * 1000) << c.name;
-        EXPECT_TRUE(why.startsWith(QStringLiteral("The workbook cannot be read: Database.xls"))) << c.name << ": " << why.toStdString();
+        EXPECT_TRUE(why.startsWith(QStringLiteral("The workbook cannot be read: Database.xls")))
+            << c.name << ": " << why.toStdString();
         EXPECT_TRUE(why.contains(QString::fromLatin1(c.says))) << c.name << ": " << why.toStdString();
         EXPECT_TRUE(sheet.rows.isEmpty()) << c.name;
 
@@ -133,8 +134,8 @@ TEST(ExcelReader, TheRealReaderReadsTheSheetAndRefusesWhatItCannotRead)
 TEST(ExcelReader, TheSheetComesBackAsItWentWithinTheLimits)
 {
     Workbook::Sheet sheet;
-    sheet.rows << Workbook::Row{QStringLiteral("Day"), QStringLiteral("الفجر"), QVariant(), 4.05}
-               << Workbook::Row{} << Workbook::Row{1.0, QString(), -0.5};
+    sheet.rows << Workbook::Row{QStringLiteral("Day"), QStringLiteral("الفجر"), QVariant(), 4.05} << Workbook::Row{}
+               << Workbook::Row{1.0, QString(), -0.5};
     Workbook::Sheet back;
     ASSERT_TRUE(Workbook::DecodeSheet(Workbook::EncodeSheet(sheet), back));
     ASSERT_EQ(back.rows.size(), 3);

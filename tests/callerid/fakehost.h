@@ -20,7 +20,8 @@ public:
     {
         if (!QSqlDatabase::contains(connection_)) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-            db.setDatabaseName(TestSupport::runProgramFolder() + QStringLiteral("/") + connection_ + QStringLiteral(".db"));
+            db.setDatabaseName(TestSupport::runProgramFolder() + QStringLiteral("/") + connection_
+                               + QStringLiteral(".db"));
             db.open();
             QSqlQuery q(db);
             q.exec(QStringLiteral("CREATE TABLE PhoneBook (ID INTEGER CONSTRAINT PH_PK PRIMARY KEY AUTOINCREMENT, "

@@ -20,7 +20,7 @@ public:
     };
     QList<LineDef> lines;
     qint32 initResult = 0;
-    int refusedInits = 0; // initialisations refused before the first that succeeds
+    int refusedInits = 0;       // initialisations refused before the first that succeeds
     QList<qint32> initVersions; // HiAPI of each Initialize
     LineCallInfo callInfo;
     QStringList calls;
@@ -38,7 +38,8 @@ public:
         }
         return initResult;
     }
-    qint32 NegotiateAPIVersion(quintptr, qint32 line, qint32, qint32 high, qint32 &version, std::array<qint32, 4> &ext) override
+    qint32 NegotiateAPIVersion(quintptr, qint32 line, qint32, qint32 high, qint32 &version,
+                               std::array<qint32, 4> &ext) override
     {
         if (!lines[line].negotiates)
             return qint32(0x8000000Cu);

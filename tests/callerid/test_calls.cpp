@@ -34,10 +34,7 @@ struct Calls : ::testing::Test {
     CidModel model{host, *none};
 };
 
-QString Shown(const QString &number, const QString &name)
-{
-    return FixPhoneLen(number) + u' ' + name;
-}
+QString Shown(const QString &number, const QString &name) { return FixPhoneLen(number) + u' ' + name; }
 
 } // namespace
 
@@ -55,14 +52,15 @@ TEST_F(Calls, NumbersAreNamedOrFormatted)
         {"0096624561234", Shown(QStringLiteral("456-1234"), QStringLiteral("Local Friend"))},
         {"014561234", Shown(QStringLiteral("[1] 456-1234"), QStringLiteral("Riyadh Friend"))},
         {"+20212345678", Shown(QStringLiteral("(20) [2] 12345678"), QStringLiteral("Cairo Friend"))},
-        {"7654321", Shown(QStringLiteral("7654321"), QStringLiteral("Unknown Name"))},       // unknown local: no dash
+        {"7654321", Shown(QStringLiteral("7654321"), QStringLiteral("Unknown Name"))}, // unknown local: no dash
         {"017654321", Shown(QStringLiteral("[1] 765-4321"), QStringLiteral("Unknown Name"))},
-        {"097654321", Shown(QStringLiteral("097654321"), QStringLiteral("Unknown Name"))},   // area not in the list
+        {"097654321", Shown(QStringLiteral("097654321"), QStringLiteral("Unknown Name"))}, // area not in the list
         {"00203123456", Shown(QStringLiteral("(20) [3] 123456"), QStringLiteral("Unknown Name"))},
         {"0020912345678", Shown(QStringLiteral("(20) [91] 234-5678"), QStringLiteral("Unknown Name"))}, // rest of 8+
         {"002091234", Shown(QStringLiteral("(20) 91234"), QStringLiteral("Unknown Name"))},
-        {"00187612345678", Shown(QStringLiteral("00187612345678"), QStringLiteral("Unknown Name"))}, // codes of 1-3 digits only
-        {"00999123", Shown(QStringLiteral("00999123"), QStringLiteral("Unknown Name"))},     // no such country
+        {"00187612345678",
+         Shown(QStringLiteral("00187612345678"), QStringLiteral("Unknown Name"))},       // codes of 1-3 digits only
+        {"00999123", Shown(QStringLiteral("00999123"), QStringLiteral("Unknown Name"))}, // no such country
         {"", Shown(QStringLiteral("PRIVATE"), QStringLiteral("Unknown Name"))},
         {"P", Shown(QStringLiteral("PRIVATE"), QStringLiteral("Unknown Name"))},
         {"02", Shown(QStringLiteral("PRIVATE"), QStringLiteral("Unknown Name"))},
@@ -92,8 +90,10 @@ TEST_F(Calls, EveryCallIsListedLoggedAndAnnounced)
     model.NewCall(QStringLiteral("4561234"), QString());
     ASSERT_EQ(host.balloons.size(), 2);
     EXPECT_EQ(host.balloons[0].title, QStringLiteral("Qorvi Rovuzu - New Call مكالمة جديدة"));
-    EXPECT_EQ(host.balloons[0].text, QStringLiteral("Egypt\r\n") + Shown(QStringLiteral("(20) [3] 123456"), QStringLiteral("Unknown Name")));
-    EXPECT_EQ(host.balloons[1].text, Shown(QStringLiteral("4561234"), QStringLiteral("Unknown Name"))); // country emptied
+    EXPECT_EQ(host.balloons[0].text,
+              QStringLiteral("Egypt\r\n") + Shown(QStringLiteral("(20) [3] 123456"), QStringLiteral("Unknown Name")));
+    EXPECT_EQ(host.balloons[1].text,
+              Shown(QStringLiteral("4561234"), QStringLiteral("Unknown Name"))); // country emptied
 
     QFile log(model.logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -101,7 +101,9 @@ TEST_F(Calls, EveryCallIsListedLoggedAndAnnounced)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(QString::fromUtf8(lines[0]), model.lstCID[1] + u'\r');
     EXPECT_EQ(QString::fromUtf8(lines[1]), model.lstCID[0] + u'\r');
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d : ")).match(model.lstCID[0]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d : "))
+                    .match(model.lstCID[0])
+                    .hasMatch());
 
     // read back: oldest at the bottom, the marker on top
     model.ClearLog();
@@ -152,7 +154,8 @@ TEST_F(Calls, SettingsAndTheirDefaults)
         Platform::SaveSetting(Platform::AppName, QString::fromLatin1(section), QString::fromLatin1(key), v);
     };
     const auto get = [](const char *key) {
-        return Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"), QString::fromLatin1(key), QStringLiteral("?"));
+        return Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"), QString::fromLatin1(key),
+                                    QStringLiteral("?"));
     };
     {
         // a first start: the own codes of the current country, the area box "02"
@@ -174,7 +177,8 @@ TEST_F(Calls, SettingsAndTheirDefaults)
         m.SaveOptions();
         EXPECT_EQ(get("RingVol"), QStringLiteral("9"));
         EXPECT_EQ(get("Country"), QStringLiteral("966"));
-        EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("Interface"), QString()),
+        EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("Interface"),
+                                       QString()),
                   QStringLiteral("1"));
     }
     struct Case {
@@ -245,9 +249,13 @@ TEST_F(Calls, PhoneBookEntriesAreStoredAsTypedAndFoundByCalls)
     PhoneEntry saved;
     QString error;
     int asked = 0;
-    const auto yes = [&] { ++asked; return true; };
+    const auto yes = [&] {
+        ++asked;
+        return true;
+    };
     // the own country and area drop out; another country keeps everything
-    ASSERT_TRUE(model.Update({QStringLiteral("966"), QStringLiteral("02"), QStringLiteral("4561234")}, QStringLiteral(" O'Brien "), yes, saved, error));
+    ASSERT_TRUE(model.Update({QStringLiteral("966"), QStringLiteral("02"), QStringLiteral("4561234")},
+                             QStringLiteral(" O'Brien "), yes, saved, error));
     EXPECT_EQ(saved.PhoneNo, QStringLiteral("4561234"));
     EXPECT_EQ(saved.PhoneInfo, 0);
     EXPECT_EQ(saved.Name, QStringLiteral("O'Brien"));
@@ -256,16 +264,19 @@ TEST_F(Calls, PhoneBookEntriesAreStoredAsTypedAndFoundByCalls)
     EXPECT_TRUE(shown().endsWith(QStringLiteral("456-1234 O'Brien")));
 
     // nothing without a number or a name
-    EXPECT_FALSE(model.Update({QString(), QString(), QStringLiteral("PRIVATE")}, QStringLiteral("X"), yes, saved, error));
+    EXPECT_FALSE(
+        model.Update({QString(), QString(), QStringLiteral("PRIVATE")}, QStringLiteral("X"), yes, saved, error));
     EXPECT_FALSE(model.Update({QString(), QString(), QStringLiteral("123")}, QStringLiteral("  "), yes, saved, error));
     EXPECT_TRUE(error.isEmpty());
 
     // changing a picked entry asks first; No keeps it
     model.EntryID = saved.ID;
-    EXPECT_FALSE(model.Update({QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("12345678")}, QStringLiteral("Changed"),
-                              [] { return false; }, saved, error));
+    EXPECT_FALSE(model.Update(
+        {QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("12345678")}, QStringLiteral("Changed"),
+        [] { return false; }, saved, error));
     model.EntryID = saved.ID;
-    ASSERT_TRUE(model.Update({QStringLiteral("20"), QStringLiteral("3"), QStringLiteral("12345678")}, QStringLiteral("Changed"), yes, saved, error));
+    ASSERT_TRUE(model.Update({QStringLiteral("20"), QStringLiteral("3"), QStringLiteral("12345678")},
+                             QStringLiteral("Changed"), yes, saved, error));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(saved.PhoneNo, QStringLiteral("20312345678"));
     EXPECT_EQ(saved.PhoneInfo, 21);

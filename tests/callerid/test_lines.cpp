@@ -91,7 +91,9 @@ TEST(CapiMessages, TheRequestsAndResponsesOfTheProgram)
     EXPECT_EQ(alert.toHex(), QByteArray("1100070001800000010100000000000000"));
     const QByteArray resp = Capi::ConnectResp(7, 0x1234, 0x0201, 1);
     ASSERT_EQ(resp.size(), 27);
-    EXPECT_EQ(resp.left(14).toHex(), QByteArray("1b0007000283341201020000" "0100"));
+    EXPECT_EQ(resp.left(14).toHex(),
+              QByteArray("1b0007000283341201020000"
+                         "0100"));
     EXPECT_EQ(resp.mid(14), QByteArray(13, '\0'));
     EXPECT_EQ(Capi::InfoResp(7, 5, 0x01).toHex(), QByteArray("0c0007000883050001000000"));
     EXPECT_EQ(Capi::DisconnectResp(7, 6, 0x0301).toHex(), QByteArray("0c0007000483060001030000"));
@@ -109,7 +111,7 @@ TEST(CapiMessages, CallingNumbersOfIncomingCalls)
         {called, Calling(0x11, 0x20, ""), "ISDN Hidden"},
         {called, Calling(0x00, 0x20, ""), "Unknown"},
         {called, Calling(0x20, 0x20, ""), "HideCode  32"},
-        {called, Calling(0x11, 0x60, ""), ""}, // number not available: nothing
+        {called, Calling(0x11, 0x60, ""), ""},                      // number not available: nothing
         {QByteArray(), Calling(0x01, 0x00, "7654321"), "07654321"}, // an empty called number
     };
     for (const Case &c : cases)
@@ -132,7 +134,14 @@ TEST(CapiMonitor, InterleavedCallsAreEachAnsweredWithTheirOwnNumbersAndIgnored)
     EXPECT_EQ(adapter.sent[0], Capi::ListenReq(7));
 
     adapter.queue << Header(14, 0x05, 0x81, 1) + QByteArray("\x01\x00\x00\x00\x00\x00", 6) // LISTEN_CONF, info 0
-                  << ConnectInd(0x10, 0x101, "\x81" "1", Calling(0x01, 0, "111")) << ConnectInd(0x11, 0x201, "\x81" "1", Calling(0x01, 0, "222"))
+                  << ConnectInd(0x10, 0x101,
+                                "\x81"
+                                "1",
+                                Calling(0x01, 0, "111"))
+                  << ConnectInd(0x11, 0x201,
+                                "\x81"
+                                "1",
+                                Calling(0x01, 0, "222"))
                   << Header(12, 0x08, 0x82, 0x12) + QByteArray("\x01\x01\x00\x00", 4)
                   << Header(12, 0x04, 0x82, 0x13) + QByteArray("\x01\x01\x00\x00", 4);
     QString number;
@@ -146,9 +155,12 @@ TEST(CapiMonitor, InterleavedCallsAreEachAnsweredWithTheirOwnNumbersAndIgnored)
     EXPECT_EQ(monitor.PollMessage(number), CapiMonitor::Poll::Nothing); // the queue is empty
     const QList<QByteArray> expected = {
         Capi::ListenReq(7),
-        Capi::AlertReq(7, 0x101), Capi::ConnectResp(7, 0x10, 0x101, 1),
-        Capi::AlertReq(7, 0x201), Capi::ConnectResp(7, 0x11, 0x201, 1),
-        Capi::InfoResp(7, 0x12, 0x101), Capi::DisconnectResp(7, 0x13, 0x101),
+        Capi::AlertReq(7, 0x101),
+        Capi::ConnectResp(7, 0x10, 0x101, 1),
+        Capi::AlertReq(7, 0x201),
+        Capi::ConnectResp(7, 0x11, 0x201, 1),
+        Capi::InfoResp(7, 0x12, 0x101),
+        Capi::DisconnectResp(7, 0x13, 0x101),
     };
     EXPECT_EQ(adapter.sent, expected);
     monitor.Stop();
@@ -225,14 +237,21 @@ TEST(CapiMonitor, ACallOnTheAdapterReachesTheListAndRings)
     host.addPhone(QStringLiteral("4561234"), QStringLiteral("Abu Omar"), 0);
     model.chkCID_Click(true);
     ASSERT_NE(adapter, nullptr);
-    adapter->queue << ConnectInd(3, 0x101, "\x81" "1", Calling(0x01, 0, "24561234"));
+    adapter->queue << ConnectInd(3, 0x101,
+                                 "\x81"
+                                 "1",
+                                 Calling(0x01, 0, "24561234"));
     model.Timer2_Timer();
     ASSERT_FALSE(model.lstCID.isEmpty());
-    EXPECT_TRUE(model.lstCID.front().endsWith(QStringLiteral("456-1234 Abu Omar"))) << model.lstCID.front().toStdString();
+    EXPECT_TRUE(model.lstCID.front().endsWith(QStringLiteral("456-1234 Abu Omar")))
+        << model.lstCID.front().toStdString();
     ASSERT_EQ(host.played.size(), 1);
     EXPECT_TRUE(host.played[0].endsWith(QStringLiteral("Ring.wav@5")));
     model.RingVol = 0; // no ring, still listed
-    adapter->queue << ConnectInd(4, 0x102, "\x81" "1", Calling(0x01, 0, "24561234"));
+    adapter->queue << ConnectInd(4, 0x102,
+                                 "\x81"
+                                 "1",
+                                 Calling(0x01, 0, "24561234"));
     model.Timer2_Timer();
     EXPECT_EQ(model.lstCID.size(), 2);
     EXPECT_EQ(host.played.size(), 1);
@@ -241,7 +260,6 @@ TEST(CapiMonitor, ACallOnTheAdapterReachesTheListAndRings)
 // ---- the telephony line ------------------------------------------------------------------------
 
 namespace {
-
 
 LineCallInfo Info(quint32 flags, const QByteArray &number, const QByteArray &name)
 {
@@ -310,8 +328,8 @@ TEST(TapiLine, MessagesBecomeEvents)
 
     t.callInfo = Info(Line::PARTYID_ADDRESS | Line::PARTYID_NAME, "0551234567", "Ali");
     modTAPI::LineCallback(60, Line::CALLINFO, me, Line::CALLINFOSTATE_CALLERID | 1, 0, 0); // other bits too: ignored
-    modTAPI::LineCallback(60, Line::CALLINFO, 0, Line::CALLINFOSTATE_CALLERID, 0, 0);     // no instance: ignored
-    modTAPI::LineCallback(60, Line::CALLINFO, 12345, Line::CALLINFOSTATE_CALLERID, 0, 0); // no such object
+    modTAPI::LineCallback(60, Line::CALLINFO, 0, Line::CALLINFOSTATE_CALLERID, 0, 0);      // no instance: ignored
+    modTAPI::LineCallback(60, Line::CALLINFO, 12345, Line::CALLINFOSTATE_CALLERID, 0, 0);  // no such object
     EXPECT_EQ(ids.size(), 0);
     modTAPI::LineCallback(60, Line::CALLINFO, me, Line::CALLINFOSTATE_CALLERID, 0, 0);
     ASSERT_EQ(ids.size(), 1);
@@ -407,7 +425,8 @@ TEST(ModemDriverSetup, TheEnableCommandAndTheResponsesAreWrittenOnce)
     const QString classKey = ModemClassKey(2);
     const QString driver = classKey + QStringLiteral("\\0003");
     ASSERT_NE(CreateKey(HKEY_LOCAL_MACHINE, classKey + QStringLiteral("\\0001")), 0);
-    WriteValue(HKEY_LOCAL_MACHINE, classKey + QStringLiteral("\\0001"), QStringLiteral("FriendlyName"), QStringLiteral("Other Modem"), REG_SZ);
+    WriteValue(HKEY_LOCAL_MACHINE, classKey + QStringLiteral("\\0001"), QStringLiteral("FriendlyName"),
+               QStringLiteral("Other Modem"), REG_SZ);
     ASSERT_NE(CreateKey(HKEY_LOCAL_MACHINE, driver), 0);
     WriteValue(HKEY_LOCAL_MACHINE, driver, QStringLiteral("FriendlyName"), QStringLiteral("Voice Modem"), REG_SZ);
     WriteValue(HKEY_LOCAL_MACHINE, driver, QStringLiteral("ResponsesKeyName"), QStringLiteral("VM"), REG_SZ);
@@ -420,26 +439,36 @@ TEST(ModemDriverSetup, TheEnableCommandAndTheResponsesAreWrittenOnce)
     bool yes = true;
     ModemSetupAsk ask;
     ask.arabic = true;
-    ask.yesNo = [&](const QString &p) { asked << p; return yes; };
+    ask.yesNo = [&](const QString &p) {
+        asked << p;
+        return yes;
+    };
     ask.notice = [&](const QString &p) { asked << p; };
 
     SetupModemCallerID(QStringLiteral("Voice Modem"), QStringLiteral("AT#CLS=8#CID=1 "), 2, ask);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("غير موجود"))); // the definition was missing
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, driver + QStringLiteral("\\EnableCallerID"), QStringLiteral("1"), QVariant()).toString(),
-              QStringLiteral("AT#CLS=8#CID=1 <cr>")); // the blank kept before "<cr>"
-    const QByteArray date = ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("<cr><lf>DATE = "), QVariant()).toByteArray();
+    EXPECT_EQ(
+        ReadValue(HKEY_LOCAL_MACHINE, driver + QStringLiteral("\\EnableCallerID"), QStringLiteral("1"), QVariant())
+            .toString(),
+        QStringLiteral("AT#CLS=8#CID=1 <cr>")); // the blank kept before "<cr>"
+    const QByteArray date =
+        ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("<cr><lf>DATE = "), QVariant()).toByteArray();
     EXPECT_EQ(date, QByteArray("\x93\x00\x00\x00\x00\x00\x00\x00\x00\x00", 10));
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("MESG = "), QVariant()).toByteArray().at(0), char(0x97));
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("NMBR = "), QVariant()).toByteArray(), driversOwn); // never overwritten
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("MESG = "), QVariant()).toByteArray().at(0),
+              char(0x97));
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, responses, QStringLiteral("NMBR = "), QVariant()).toByteArray(),
+              driversOwn); // never overwritten
 
     // again, answered No: the command stays as it was, the responses too
     yes = false;
     SetupModemCallerID(QStringLiteral("Voice Modem"), QStringLiteral("AT+VCID=1"), 2, ask);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[1].contains(QStringLiteral("موجود، هل تريد تحديثه")));
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, driver + QStringLiteral("\\EnableCallerID"), QStringLiteral("1"), QVariant()).toString(),
-              QStringLiteral("AT#CLS=8#CID=1 <cr>"));
+    EXPECT_EQ(
+        ReadValue(HKEY_LOCAL_MACHINE, driver + QStringLiteral("\\EnableCallerID"), QStringLiteral("1"), QVariant())
+            .toString(),
+        QStringLiteral("AT#CLS=8#CID=1 <cr>"));
 
     // a line that is no modem of the driver list: told, and nothing written
     SetupModemCallerID(QStringLiteral("ISDN Line"), QStringLiteral("AT+VCID=1"), 2, ask);

@@ -56,7 +56,8 @@ struct DirectModem : ::testing::Test {
     }
     QString get(const char *key) const
     {
-        return Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"), QString::fromLatin1(key), QString());
+        return Platform::GetSetting(Platform::AppName, QStringLiteral("CIDOptions"), QString::fromLatin1(key),
+                                    QString());
     }
     ScriptedModem modem;
     FakeHost host;
@@ -74,7 +75,8 @@ TEST_F(DirectModem, ACallReportedInPiecesIsNamedListedAndLogged)
     EXPECT_EQ(model.LedLineOK, Lamp::Green);
     ASSERT_TRUE(waitUntil([&] { return modem.count("AT#CCID=1") == 1; })); // the caller-ID command, once
 
-    const QList<QByteArray> pieces = {"\r\nRING\r\n", "\r\nDATE = 0603\r\n", "TIME = 0915\r\nNM", "BR = 0551234567", "\r\n"};
+    const QList<QByteArray> pieces = {"\r\nRING\r\n", "\r\nDATE = 0603\r\n", "TIME = 0915\r\nNM", "BR = 0551234567",
+                                      "\r\n"};
     for (const QByteArray &p : pieces) {
         EXPECT_TRUE(model.lstCID.isEmpty()) << p.constData(); // nothing before the number line's end
         modem.send(p);
@@ -208,8 +210,9 @@ TEST_F(DirectModem, AutoSetupFindsThePortAndTheCommandAndWatchesThroughIt)
     EXPECT_EQ(model.Interface, 1);
     EXPECT_EQ(get("COM Device"), QStringLiteral("/dev/ttyTyped0"));
     EXPECT_EQ(get("AT"), QStringLiteral("AT+MINE=1"));
-    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("Interface"), QString()),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("Interface"), QString()),
+        QStringLiteral("1"));
     EXPECT_EQ(get("Enabled"), QStringLiteral("0"));
     ASSERT_EQ(host.reports.size(), 1);
     EXPECT_TRUE(host.reports[0].contains(QLatin1String("Auto Setup found no modem"))) << qPrintable(host.reports[0]);
@@ -294,7 +297,8 @@ TEST_F(DirectModem, AFailingDeviceStopsTheWatchingOnTheWindow)
     pump(200);
     ASSERT_EQ(host.balloons.size(), 1);
     EXPECT_EQ(host.balloons[0].title, QStringLiteral("Caller ID"));
-    EXPECT_TRUE(host.balloons[0].text.startsWith(QStringLiteral("The modem on ") + path)) << qPrintable(host.balloons[0].text);
+    EXPECT_TRUE(host.balloons[0].text.startsWith(QStringLiteral("The modem on ") + path))
+        << qPrintable(host.balloons[0].text);
     // in the program's words, not the system's for a read that found nothing
     EXPECT_TRUE(host.balloons[0].text.contains(QStringLiteral("(the device hung up or was unplugged)")))
         << qPrintable(host.balloons[0].text);
@@ -321,7 +325,8 @@ TEST_F(DirectModem, AutoSetupChoosesTheTelephonyLineTheModemNamesItself)
     EXPECT_EQ(withLines.LedLineOK, Lamp::Green);
     EXPECT_EQ(withLines.LedVoiceOK, Lamp::Green);
     EXPECT_FALSE(withLines.portOpen()); // the setup leaves the device to the line
-    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("TAPI Name"), QString()),
-              QStringLiteral("Voice Modem 56k"));
+    EXPECT_EQ(
+        Platform::GetSetting(Platform::AppName, QStringLiteral("CIDoptions"), QStringLiteral("TAPI Name"), QString()),
+        QStringLiteral("Voice Modem 56k"));
     withLines.chkCID_Click(false);
 }

@@ -16,14 +16,16 @@ TEST(CallerNumbers, ShownFormsOfStoredNumbers)
     EXPECT_EQ(FixPhoneLen(QStringLiteral("PRIVATE")), QString(13, u' ') + QStringLiteral("PRIVATE"));
     const QString long21 = QStringLiteral("123456789012345678901");
     EXPECT_EQ(FixPhoneLen(long21), long21); // never cut
-    const QString line = CallLine(QStringLiteral("2024/06/03 09:00:00"), QStringLiteral("456-1234"), QStringLiteral("Ali"));
+    const QString line =
+        CallLine(QStringLiteral("2024/06/03 09:00:00"), QStringLiteral("456-1234"), QStringLiteral("Ali"));
     EXPECT_EQ(line.mid(22, 20), FixPhoneLen(QStringLiteral("456-1234"))); // the number field starts at character 23
     EXPECT_EQ(line.mid(43), QStringLiteral("Ali"));
 }
 
 TEST(CallerNumbers, AreaCodesOfACountryRow)
 {
-    EXPECT_EQ(ExtractAreaCodes(QStringLiteral("Riyadh 1, Jeddah 2,Mecca 2, Dammam 03, Abha 7")), QStringLiteral("1,2,3,7"));
+    EXPECT_EQ(ExtractAreaCodes(QStringLiteral("Riyadh 1, Jeddah 2,Mecca 2, Dammam 03, Abha 7")),
+              QStringLiteral("1,2,3,7"));
     EXPECT_EQ(ExtractAreaCodes(QStringLiteral("A 1, B 12")), QStringLiteral("1,12"));
     EXPECT_EQ(ExtractAreaCodes(QStringLiteral("X no codes")), QString());
     EXPECT_EQ(ExtractAreaCodes(QStringLiteral("Cairo 2, Giza x")), QStringLiteral("2,0"));
@@ -38,13 +40,14 @@ TEST(CallerNumbers, TheNumberLineOfTheModemsReport)
         const char *number;
     } cases[] = {
         {"\r\nDATE = 0603\r\nTIME = 0900\r\nNMBR = 0551234567\r\n", "0551234567"},
-        {"NMBR = 0551234567", ""},      // the line's CR has not come yet
-        {"NMBR = P\r\n", ""},           // withheld
+        {"NMBR = 0551234567", ""}, // the line's CR has not come yet
+        {"NMBR = P\r\n", ""},      // withheld
         {"NMBR = 055 1234 \r\n", "055 1234"},
         {"NAME = X\r\n", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(GetModemField(QStringLiteral("NMBR"), QString::fromLatin1(c.buffer)), QString::fromLatin1(c.number)) << c.buffer;
+        EXPECT_EQ(GetModemField(QStringLiteral("NMBR"), QString::fromLatin1(c.buffer)), QString::fromLatin1(c.number))
+            << c.buffer;
 }
 
 TEST(CallerNumbers, ReceivedNumbersAgainstTheOwnCodes)
@@ -59,14 +62,15 @@ TEST(CallerNumbers, ReceivedNumbersAgainstTheOwnCodes)
         {"0096624561234", "966", "2", "4561234", 0},
         {"0096614561234", "966", "2", "14561234", 1},
         {"0020212345678", "966", "2", "20212345678", 2},
-        {"014561234", "966", "", "14561234", 0},  // a blank own area matches every number
+        {"014561234", "966", "", "14561234", 0},   // a blank own area matches every number
         {"024561234", "966", "02", "24561234", 1}, // an own area typed with its zero never matches
         {"02", "966", "2", "", 0},                 // nothing but the zero and the own area
         {"0001234", "966", "2", "1234", 3},
-        {"01", "966", "12", "1", 1},               // shorter than the own code: no match
+        {"01", "966", "12", "1", 1}, // shorter than the own code: no match
     };
     for (const Case &c : cases) {
-        const Normalised n = Normalise(QString::fromLatin1(c.received), QString::fromLatin1(c.country), QString::fromLatin1(c.area));
+        const Normalised n =
+            Normalise(QString::fromLatin1(c.received), QString::fromLatin1(c.country), QString::fromLatin1(c.area));
         EXPECT_EQ(n.number, QString::fromLatin1(c.number)) << c.received;
         EXPECT_EQ(n.zeros, c.zeros) << c.received;
     }
@@ -88,8 +92,9 @@ TEST(CallerNumbers, TheStoredFormFromTheEntryBoxes)
     };
     for (const Case &c : cases) {
         int info = -1;
-        EXPECT_EQ(BuildPhoneNo(QString::fromLatin1(c.country), QString::fromLatin1(c.area), QString::fromLatin1(c.local),
-                               QString::fromLatin1(c.own), QString::fromLatin1(c.ownArea), info),
+        EXPECT_EQ(BuildPhoneNo(QString::fromLatin1(c.country), QString::fromLatin1(c.area),
+                               QString::fromLatin1(c.local), QString::fromLatin1(c.own), QString::fromLatin1(c.ownArea),
+                               info),
                   QString::fromLatin1(c.stored))
             << c.local;
         EXPECT_EQ(info, c.info) << c.local;
@@ -104,7 +109,8 @@ TEST(CallerNumbers, BoxesReadBackFromStoredNumbersAndListLines)
     EXPECT_EQ(s.local, QStringLiteral("12345678"));
 
     const QString stamp = QStringLiteral("2024/06/03 09:00:00");
-    const EntryBoxes a = SplitListLine(CallLine(stamp, QStringLiteral("(20) [2] 12345678"), QStringLiteral("Unknown Name")));
+    const EntryBoxes a =
+        SplitListLine(CallLine(stamp, QStringLiteral("(20) [2] 12345678"), QStringLiteral("Unknown Name")));
     EXPECT_EQ(a.country, QStringLiteral("20"));
     EXPECT_EQ(a.area, QStringLiteral("2"));
     EXPECT_EQ(a.local, QStringLiteral("12345678"));

@@ -110,7 +110,7 @@ TEST_F(Windows, TheWindowInBothLanguages)
     w->txtName->setText(QStringLiteral("office"));
     w->cmdSearch->click();
     ASSERT_EQ(w->lvPhones->topLevelItemCount(), 1);
-    EXPECT_EQ(w->cmbSearch->currentIndex(), 1); // no number typed: "Normal"
+    EXPECT_EQ(w->cmbSearch->currentIndex(), 1);                  // no number typed: "Normal"
     EXPECT_EQ(w->txtPhoneCountry->text(), QStringLiteral("20")); // the first row fills the boxes
     EXPECT_EQ(w->txtName->text(), QStringLiteral("Cairo Office"));
     EXPECT_GE(model.EntryID, 0);

@@ -34,8 +34,7 @@ TEST(CodecProfile, TheEntryIsSetAndEveryOtherLineKept)
         {"the same key of another section and a commented one are left alone",
          "[mci]\r\nmsacm.l3codec=x\r\n[drivers32]\r\n;msacm.l3codec=y\r\n",
          "[mci]\r\nmsacm.l3codec=x\r\n[drivers32]\r\n;msacm.l3codec=y\r\nmsacm.l3codec=l3codecp.acm\r\n"},
-        {"already there: nothing changes",
-         "[drivers32]\r\nmsacm.l3codec=l3codecp.acm\r\n",
+        {"already there: nothing changes", "[drivers32]\r\nmsacm.l3codec=l3codecp.acm\r\n",
          "[drivers32]\r\nmsacm.l3codec=l3codecp.acm\r\n"},
     };
     for (const Case &c : cases) {

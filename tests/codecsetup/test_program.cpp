@@ -45,7 +45,7 @@ struct RunResult {
 // Root writes through any permission, so read-only trees are tried by an ordinary user: the
 // tree is handed to "nobody" and the program runs as that user.
 RunResult runQuendril(const QStringList &args, const QString &tree, bool asOrdinaryUser,
-                const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+                      const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -138,11 +138,9 @@ TEST_F(CodecInstall, AReadOnlyTreeIsLeftAsItWas)
         const char *text;
     } cases[] = {
         // System.ini cannot be written: the application error, nothing copied
-        {"Windows folder", "", 1, "Application Error",
-         "Exception EIniFileException in module quendril at "},
+        {"Windows folder", "", 1, "Application Error", "Exception EIniFileException in module quendril at "},
         // the codec cannot be copied: reported, and not registered
-        {"system folder", "/system32", 2, "quendril",
-         "Installation for sound Compression has failed: "},
+        {"system folder", "/system32", 2, "quendril", "Installation for sound Compression has failed: "},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -178,8 +176,8 @@ TEST_F(CodecInstall, WithoutAFolderTheUsersOwnTreeIsUsed)
     EXPECT_EQ(readFile(tree + "/system32/L3codecp.acm"), payload());
     EXPECT_EQ(readFile(tree + "/System.ini"), "[drivers32]\r\nmsacm.l3codec=l3codecp.acm\r\n");
     // every folder it made is the user's alone, and so are the files it wrote
-    for (const QString &made : {tmp.filePath("data"), tmp.filePath("data/quendril"), tree, tree + "/system32",
-                                tree + "/TEMP"})
+    for (const QString &made :
+         {tmp.filePath("data"), tmp.filePath("data/quendril"), tree, tree + "/system32", tree + "/TEMP"})
         EXPECT_EQ((QFile::permissions(made) & 0x0077).toInt(), 0) << made.toStdString();
     for (const QString &file : {tree + "/System.ini", tree + "/system32/L3codecp.acm"})
         EXPECT_EQ((QFile::permissions(file) & 0x0077).toInt(), 0) << file.toStdString();

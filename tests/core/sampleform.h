@@ -28,7 +28,8 @@ struct SampleForm : QWidget {
     QComboBox *cmbCountry;
     Platform::LineControl *Line1;
 
-    template <class T> T *make(QWidget *parent, QRect g, const QString &caption = {}, const QString &tag = {})
+    template <class T>
+    T *make(QWidget *parent, QRect g, const QString &caption = {}, const QString &tag = {})
     {
         auto *w = new T(parent);
         w->setGeometry(g);

@@ -27,8 +27,8 @@ TEST(Balloon, ShapeOfTheLoadedBalloon)
     EXPECT_EQ(b.pos(), QPoint(250, 350));
     EXPECT_EQ(b.size(), QSize(463, 178)); // 450 x 125 pixels plus 200 x 800 twips
     const QRegion &r = b.balloonRegion();
-    EXPECT_TRUE(r.contains(QPoint(20, 20)));   // body
-    EXPECT_TRUE(r.contains(QPoint(459, 70)));  // body's right edge
+    EXPECT_TRUE(r.contains(QPoint(20, 20)));  // body
+    EXPECT_TRUE(r.contains(QPoint(459, 70))); // body's right edge
     EXPECT_FALSE(r.contains(QPoint(460, 70)));
     EXPECT_FALSE(r.contains(QPoint(11, 11)));  // cut by the rounded corner
     EXPECT_TRUE(r.contains(QPoint(438, 155))); // tail near its tip (440, 159)
@@ -129,13 +129,12 @@ TEST(MoveForm, KeepOnScreenRule)
         QRect win;
         QPoint expected;
     } cases[] = {
-        {{3000, -1000, 4000, 1100}, {3000, 0}},  // bottom edge exactly 100 twips down
+        {{3000, -1000, 4000, 1100}, {3000, 0}},   // bottom edge exactly 100 twips down
         {{3000, -999, 4000, 1100}, {3000, -999}}, // 101 twips: stays
-        {{3000, 14400, 4000, 1100}, {3000, 0}},  // top at the screen's height
-        {{-3900, 500, 4000, 1100}, {0, 500}},    // right edge at 100
-        {{19200, 500, 4000, 1100}, {0, 500}},    // left exactly at the screen's width
-        {{19199, 500, 4000, 1100}, {19199, 500}},
-        {{-5000, -5000, 4000, 1100}, {0, 0}},
+        {{3000, 14400, 4000, 1100}, {3000, 0}},   // top at the screen's height
+        {{-3900, 500, 4000, 1100}, {0, 500}},     // right edge at 100
+        {{19200, 500, 4000, 1100}, {0, 500}},     // left exactly at the screen's width
+        {{19199, 500, 4000, 1100}, {19199, 500}}, {{-5000, -5000, 4000, 1100}, {0, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MoveForm::KeepOnScreen(c.win, screen), c.expected) << c.win.x() << "," << c.win.y();
@@ -250,8 +249,10 @@ TEST(Dialogs, CancelGivesEmptyTextAndAChoiceItsPath)
     f.close();
 
     // headless: nothing shown, no choice
-    EXPECT_TRUE(clsDialog().OpenDialog(nullptr, QStringLiteral("MP3 Files (*.MP3) |*.mp3|"),
-                                       QStringLiteral("Add File"), dir.path()).isEmpty());
+    EXPECT_TRUE(
+        clsDialog()
+            .OpenDialog(nullptr, QStringLiteral("MP3 Files (*.MP3) |*.mp3|"), QStringLiteral("Add File"), dir.path())
+            .isEmpty());
 
     Platform::setShowModalsHeadless(true);
     auto act = [](bool accept, const QString &choose) {
@@ -268,12 +269,16 @@ TEST(Dialogs, CancelGivesEmptyTextAndAChoiceItsPath)
     };
     clsDialog dlg;
     act(false, {});
-    EXPECT_TRUE(dlg.OpenDialog(nullptr, QStringLiteral("MP3 Files (*.MP3) |*.mp3|"), QStringLiteral("Add File"), dir.path()).isEmpty());
+    EXPECT_TRUE(
+        dlg.OpenDialog(nullptr, QStringLiteral("MP3 Files (*.MP3) |*.mp3|"), QStringLiteral("Add File"), dir.path())
+            .isEmpty());
     act(false, {});
     EXPECT_TRUE(dlg.SaveDialog(nullptr, QStringLiteral("Text|*.txt|"), QStringLiteral("Save"), dir.path()).isEmpty());
     act(false, {});
     EXPECT_TRUE(dlg.GetDirectory(nullptr, QStringLiteral("Select The Folder Containing The Data")).isEmpty());
     act(true, file);
-    EXPECT_EQ(dlg.OpenDialog(nullptr, QStringLiteral("MP3 Files (*.MP3) |*.mp3|"), QStringLiteral("Add File"), dir.path()), file);
+    EXPECT_EQ(
+        dlg.OpenDialog(nullptr, QStringLiteral("MP3 Files (*.MP3) |*.mp3|"), QStringLiteral("Add File"), dir.path()),
+        file);
     Platform::setShowModalsHeadless(false);
 }

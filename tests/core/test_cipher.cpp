@@ -20,8 +20,7 @@ TEST(FieldCipher, KnownAnswers)
         {QStringLiteral("Hello, World!"), QString(), QStringLiteral("12A67BE20B950DA72EE936A736")},
         {QStringLiteral("45:30:00E,21:25:00N,45:00E"), QStringLiteral("Qv7#Dz2k"),
          QStringLiteral("C3FC04402647821A8D55C5F804412347821A8655C3FC04432638")},
-        {QStringLiteral("مكة المكرمة"), QStringLiteral("Qv7#Dz2k"),
-         QStringLiteral("1416F753D19C51F5199A3E")},
+        {QStringLiteral("مكة المكرمة"), QStringLiteral("Qv7#Dz2k"), QStringLiteral("1416F753D19C51F5199A3E")},
         {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("F4")},
         {QString(), QStringLiteral("A"), QString()},
     };
@@ -124,8 +123,8 @@ TEST(FieldCipher, LocationKeyIsASettingWithTheShippedDefault)
     Platform::Paths::reset();
     EXPECT_EQ(Security::LocationKey(), Security::DefaultLocationKey);
     EXPECT_EQ(Security::DefaultLocationKey.size(), 8);
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"),
-                          QStringLiteral("LocationKey"), QStringLiteral("12345678"));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("LocationKey"),
+                          QStringLiteral("12345678"));
     EXPECT_EQ(Security::LocationKey(), QStringLiteral("12345678"));
     Platform::Paths::reset();
 }

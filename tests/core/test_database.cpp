@@ -151,7 +151,10 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     ASSERT_TRUE(db.OpenDatabases(step)) << msgBoxes.recent().value(0).prompt.toStdString();
 
     // a quoted name with an apostrophe finds its row; no rows leaves an open set at its end
-    SQLSelect(db.rsCountries, QStringLiteral("SELECT * From Countries WHERE [Country]='") + QuoteSQL(QStringLiteral("Cote d'lvoire")) + u'\'', true);
+    SQLSelect(db.rsCountries,
+              QStringLiteral("SELECT * From Countries WHERE [Country]='") + QuoteSQL(QStringLiteral("Cote d'lvoire"))
+                  + u'\'',
+              true);
     ASSERT_TRUE(db.rsCountries.isOpen());
     EXPECT_EQ(GetRecordCount(db.rsCountries), 1);
     EXPECT_EQ(db.rsCountries.Fields(QStringLiteral("id")).toInt(), 2);
@@ -168,11 +171,12 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
     SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM NoSuchTable"), true);
     EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("SQL Select"), QStringLiteral("\r\nSELECT * FROM NoSuchTable")));
     // a statement nested too deep to translate is refused like any failing one
-    const QString deep = "SELECT " + QString("IIf(ID=1, 1, ").repeated(5000) + "0" + QString(")").repeated(5000)
-                         + " FROM Cities";
+    const QString deep =
+        "SELECT " + QString("IIf(ID=1, 1, ").repeated(5000) + "0" + QString(")").repeated(5000) + " FROM Cities";
     SQLSelect(db.rsCities, deep, false);
     EXPECT_FALSE(db.rsCities.isOpen());
-    EXPECT_TRUE(db.rsCities.LastError().description.contains("IIf")) << db.rsCities.LastError().description.toStdString();
+    EXPECT_TRUE(db.rsCities.LastError().description.contains("IIf"))
+        << db.rsCities.LastError().description.toStdString();
 
     // re-opening drops a filter that was set on the previous result
     SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities ORDER BY ID"), true);
@@ -191,8 +195,9 @@ TEST_F(DataBaseTest, SelectCountAndCommands)
 
     // dates in the program's form reach the ISO text the memos keep, in both spellings
     db.dbCMD(QStringLiteral("INSERT INTO Memos (mDate, Notify, Sound, Done, Note) VALUES (") + db.SQLDateDelim
-              + SQLDate(QDateTime(QDate(2024, 5, 1), QTime(8, 30))) + db.SQLDateDelim + QStringLiteral(", 1, 0, 0, ?)"),
-          true, {QStringLiteral("it's '06'")});
+                 + SQLDate(QDateTime(QDate(2024, 5, 1), QTime(8, 30))) + db.SQLDateDelim
+                 + QStringLiteral(", 1, 0, 0, ?)"),
+             true, {QStringLiteral("it's '06'")});
     SQLSelect(db.rsMemos, QStringLiteral("SELECT * FROM Memos WHERE mDate=#2024/05/01 08:30:00#"), true);
     ASSERT_EQ(GetRecordCount(db.rsMemos), 1);
     EXPECT_EQ(db.rsMemos.Fields(QStringLiteral("mDate")).toString(), QStringLiteral("2024-05-01 08:30:00"));
@@ -338,7 +343,7 @@ TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
     {
         Connection cn(QStringLiteral("older"));
         ASSERT_TRUE(cn.Open(pf.path(MainFile())));
-        ASSERT_TRUE(Schema::upgradeMain(cn));  // the columns of the earlier levels
+        ASSERT_TRUE(Schema::upgradeMain(cn)); // the columns of the earlier levels
         for (const QString &sql : {
                  // Casablanca as the earlier content shipped it, on the offset tzdata gave for January
                  older.arg(1).arg(1).arg("Casablanca").arg(loc("7:36:42W,33:35:17N,0:0E")).arg(0),
@@ -351,7 +356,8 @@ TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
             ASSERT_TRUE(cn.Execute(sql)) << sql.toStdString();
         cn.Close();
     }
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"), QStringLiteral("6"));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"),
+                          QStringLiteral("6"));
     int16_t step = -1;
     const bool opened = db.OpenDatabases(step);
     qputenv("ROVUZU_DATA", before);
@@ -369,8 +375,8 @@ TEST_F(DataBaseTest, UpgradeMendsTheClocksOfEarlierContent)
     const QString countries = QStringLiteral("SELECT GMT, CalcMethod, SummerEnabled, summerstart, SumFromMethod, "
                                              "TwilightDeg2 FROM Countries WHERE ID = %1");
     EXPECT_EQ(row(countries.arg(1)), "1|1|0|2000-04-02|0|17");
-    EXPECT_EQ(row(countries.arg(2)), "3|1|0|2000-04-02|0|17");  // found under today's name
-    EXPECT_EQ(row(countries.arg(3)), "1|2|0|2000-04-02|5|17");  // the user's method and rule stay
+    EXPECT_EQ(row(countries.arg(2)), "3|1|0|2000-04-02|0|17"); // found under today's name
+    EXPECT_EQ(row(countries.arg(3)), "1|2|0|2000-04-02|5|17"); // the user's method and rule stay
     const QString city = QStringLiteral("SELECT GMT, AutoRef, ForceRef, Location FROM Cities WHERE ID = %1");
     EXPECT_EQ(row(city.arg(1)), QStringLiteral("1|-1|-1|") + loc("7:36:42W,33:35:17N,15:0E").remove(u'\''));
     EXPECT_EQ(row(city.arg(3)), QStringLiteral("3|-1|-1|") + loc("37:36:56E,55:45:7N,45:0E").remove(u'\''));
@@ -398,14 +404,14 @@ TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSumm
         ASSERT_TRUE(cn.Open(installed.path(MainFile())));
         ASSERT_TRUE(Schema::upgradeMain(cn));
         ASSERT_TRUE(cn.Execute(country));
-        for (const QVariantList &row : QList<QVariantList>{
-                 {1, "Seattle", loc("122:19:57W,47:36:22N,120:0W"), -8},
-                 {2, "Phoenix", loc("112:4:26W,33:26:54N,105:0W"), -7},
-                 {3, "Yakima", loc("120:30:21W,46:36:8N,120:0W"), -8},
-                 {4, "Boise", loc("116:12:9W,43:36:48N,105:0W"), -7}})
+        for (const QVariantList &row : QList<QVariantList>{{1, "Seattle", loc("122:19:57W,47:36:22N,120:0W"), -8},
+                                                           {2, "Phoenix", loc("112:4:26W,33:26:54N,105:0W"), -7},
+                                                           {3, "Yakima", loc("120:30:21W,46:36:8N,120:0W"), -8},
+                                                           {4, "Boise", loc("116:12:9W,43:36:48N,105:0W"), -7}})
             ASSERT_TRUE(cn.Execute(city, row));
-        ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE Cities SET SummerEnabled = 0, summerstart = '2000-04-02', "
-                                              "summerend = '2000-11-01', SumFromMethod = 0, SumToMethod = 0 WHERE ID = 2")));
+        ASSERT_TRUE(
+            cn.Execute(QStringLiteral("UPDATE Cities SET SummerEnabled = 0, summerstart = '2000-04-02', "
+                                      "summerend = '2000-11-01', SumFromMethod = 0, SumToMethod = 0 WHERE ID = 2")));
         cn.Close();
     }
     const QByteArray before = qgetenv("ROVUZU_DATA");
@@ -421,12 +427,11 @@ TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSumm
         ASSERT_TRUE(cn.Open(pf.path(MainFile())));
         ASSERT_TRUE(Schema::upgradeMain(cn));
         ASSERT_TRUE(cn.Execute(country));
-        for (const QVariantList &row : QList<QVariantList>{
-                 {1, "Seattle", loc("122:19:57W,47:36:22N,105:0W"), -7},
-                 {2, "Phoenix", loc("112:4:26W,33:26:54N,105:0W"), -7},
-                 {3, "Yakima", loc("120:30:21W,46:36:8N,105:0W"), -7},
-                 {4, "Boise", loc("116:12:9W,43:36:48N,105:0W"), -7},
-                 {99, "Tacoma", loc("122:26:40W,47:15:11N,105:0W"), -7}})
+        for (const QVariantList &row : QList<QVariantList>{{1, "Seattle", loc("122:19:57W,47:36:22N,105:0W"), -7},
+                                                           {2, "Phoenix", loc("112:4:26W,33:26:54N,105:0W"), -7},
+                                                           {3, "Yakima", loc("120:30:21W,46:36:8N,105:0W"), -7},
+                                                           {4, "Boise", loc("116:12:9W,43:36:48N,105:0W"), -7},
+                                                           {99, "Tacoma", loc("122:26:40W,47:15:11N,105:0W"), -7}})
             ASSERT_TRUE(cn.Execute(city, row));
         ASSERT_TRUE(cn.Execute(QStringLiteral("UPDATE Cities SET ArabicCity = 'ياكيما' WHERE ID = 3")));
         // the columns of level 8 are not there yet in a folder of level 7
@@ -435,7 +440,8 @@ TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSumm
         ASSERT_TRUE(cn.Execute(QStringLiteral("PRAGMA user_version = 7")));
         cn.Close();
     }
-    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"), QStringLiteral("7"));
+    Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("FixDBTables"),
+                          QStringLiteral("7"));
     int16_t step = -1;
     const bool opened = db.OpenDatabases(step);
     qputenv("ROVUZU_DATA", before);
@@ -452,13 +458,14 @@ TEST_F(DataBaseTest, UpgradeGivesCitiesStillAsShippedTheirBoundaryZoneAndOwnSumm
                          Security::DecryptString(q.value(2).toString(), Security::LocationKey()).section(u',', 2),
                          q.value(3).toString(), q.value(4).isNull() ? QStringLiteral("-") : q.value(4).toString(),
                          q.value(5).toString());
-    EXPECT_EQ(rows, (QStringList{
-                        "1 -8 120:0W 0 - ",                 // today's zone
-                        "2 -7 105:0W 0 0 2000-04-02",       // its own rule: no summer time
-                        "3 -7 105:0W 0 - ",                 // saved by the user: kept
-                        "4 -7 105:0W 0 - ",                 // nothing to mend
-                        "99 -7 105:0W 0 - ",                // the user's own
-                    }));
+    EXPECT_EQ(rows,
+              (QStringList{
+                  "1 -8 120:0W 0 - ",           // today's zone
+                  "2 -7 105:0W 0 0 2000-04-02", // its own rule: no summer time
+                  "3 -7 105:0W 0 - ",           // saved by the user: kept
+                  "4 -7 105:0W 0 - ",           // nothing to mend
+                  "99 -7 105:0W 0 - ",          // the user's own
+              }));
     // the countries stay as they were
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT GMT, SumFromMethod, summerstart FROM Countries")) && q.next());
     EXPECT_EQ(q.value(0).toDouble(), -5);
@@ -502,7 +509,7 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
     }
     struct Case {
         int level;
-        QList<Row> rows;  // the folder's countries
+        QList<Row> rows; // the folder's countries
         QStringList after;
     } cases[] = {
         // level 7: Kosovo on the earlier UTC+2, Palestine already on today's rule
@@ -511,8 +518,8 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
           Row{2, "Palestine", 2, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
           Row{3, "Serbia", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
           Row{4, "Israel", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1}},
-         {"1|-1|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|1",
-          "1|-1|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-26|2000-10-26|0|8|1"}},
+         {"1|-1|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|1", "1|-1|2000-03-30|2000-10-26|8|8|1",
+          "2|-1|2000-03-26|2000-10-26|0|8|1"}},
         // level 8: Palestine on Israel's rule; Kosovo's summer turned off by the user (its city
         // saved), Serbia on a rule of the user's
         {8,
@@ -520,8 +527,8 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
           Row{2, "Palestine", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1},
           Row{3, "Serbia", 1, -1, "2000-03-26", "2000-10-26", 0, 8, 1},
           Row{4, "Israel", 2, -1, "2000-03-26", "2000-10-26", 0, 8, 1}},
-         {"2|0|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|1",
-          "1|-1|2000-03-26|2000-10-26|0|8|1", "2|-1|2000-03-26|2000-10-26|0|8|1"}},
+         {"2|0|2000-03-30|2000-10-26|8|8|1", "2|-1|2000-03-30|2000-10-26|8|8|1", "1|-1|2000-03-26|2000-10-26|0|8|1",
+          "2|-1|2000-03-26|2000-10-26|0|8|1"}},
         // level 8, the user's method on Palestine: the clock is mended, the method kept
         {8,
          {Row{1, "Kosovo", 1, -1, "2000-03-30", "2000-10-26", 8, 8, 1},
@@ -570,8 +577,9 @@ TEST_F(DataBaseTest, UpgradeMendsCountryClocksStillAsEarlierContentShippedThem)
                         .arg(q.value(6).toInt());
         EXPECT_EQ(rows, c.after);
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT SummerEnabled, summerstart, SumFromMethod FROM Cities")) && q.next());
-        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(q.value(0).toInt()).arg(q.value(1).toString()).arg(q.value(2).toString()),
-                  QStringLiteral("-1|2000-03-26|0"));
+        EXPECT_EQ(
+            QStringLiteral("%1|%2|%3").arg(q.value(0).toInt()).arg(q.value(1).toString()).arg(q.value(2).toString()),
+            QStringLiteral("-1|2000-03-26|0"));
     }
     qputenv("ROVUZU_DATA", before);
 }
@@ -601,12 +609,12 @@ TEST_F(DataBaseTest, UpgradeMendsEarlierSummerEndsAndGreenwichSides)
         Connection cn(QStringLiteral("installed"));
         ASSERT_TRUE(cn.Open(installed.path(MainFile())));
         ASSERT_TRUE(Schema::upgradeMain(cn));
-        for (const Row &r : {Row{1, "Chile", -4, "2000-09-07", "2000-04-06", 5, 5},
-                             Row{2, "UK", 0, "2000-03-30", "2000-10-26", 8, 8}})
+        for (const Row &r :
+             {Row{1, "Chile", -4, "2000-09-07", "2000-04-06", 5, 5}, Row{2, "UK", 0, "2000-03-30", "2000-10-26", 8, 8}})
             ASSERT_TRUE(cn.Execute(country, r));
-        for (const Row &r : {Row{1, 2, "London", loc("0:7:33W,51:30:30N,0:0W")},
-                             Row{2, 2, "Norwich", loc("1:17:36E,52:37:41N,0:0E")},
-                             Row{3, 2, "Bristol", loc("2:35:47W,51:27:19N,0:0W")}})
+        for (const Row &r :
+             {Row{1, 2, "London", loc("0:7:33W,51:30:30N,0:0W")}, Row{2, 2, "Norwich", loc("1:17:36E,52:37:41N,0:0E")},
+              Row{3, 2, "Bristol", loc("2:35:47W,51:27:19N,0:0W")}})
             ASSERT_TRUE(cn.Execute(city, r));
         ASSERT_TRUE(cn.Execute(gps, {"UK", "London", "0:7:33W", "51:30:30N", "0:0W"}));
         cn.Close();
@@ -658,16 +666,18 @@ TEST_F(DataBaseTest, UpgradeMendsEarlierSummerEndsAndGreenwichSides)
         EXPECT_EQ(db.cnDozade.userVersion(), Schema::MainLevel);
         QSqlQuery q(db.cnDozade.db());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT summerstart, summerend, SumFromMethod, SumToMethod FROM Countries "
-                                          "WHERE ID = 1")) && q.next());
-        EXPECT_EQ(QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                    q.value(2).toString(), q.value(3).toString()),
+                                          "WHERE ID = 1"))
+                    && q.next());
+        EXPECT_EQ(QStringLiteral("%1|%2|%3|%4")
+                      .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()),
                   c.chileAfter);
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT Location FROM Cities ORDER BY ID")));
         QStringList places;
         while (q.next())
             places << Security::DecryptString(q.value(0).toString(), Security::LocationKey());
-        EXPECT_EQ(places, (QStringList{c.placesAfter[0], "1:17:36E,52:37:41N,0:0E", c.placesAfter[1],
-                                       "1:15:0W,51:45:0N,0:0E"}));
+        EXPECT_EQ(
+            places,
+            (QStringList{c.placesAfter[0], "1:17:36E,52:37:41N,0:0E", c.placesAfter[1], "1:15:0W,51:45:0N,0:0E"}));
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT ref FROM \"GPS-Final\"")) && q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("0:0W"));
     }
@@ -705,11 +715,11 @@ TEST_F(DataBaseTest, UpgradeGivesShippedArabicNamesOnlyWhereTheCityHasNone)
         for (const Row &r : {Row{1, "Saudi Arabia"}, Row{2, "Egypt"}})
             ASSERT_TRUE(cn.Execute(country, r));
         for (const Row &r : {Row{1, 1, "Makkah", "مكة المكرمة"}, // typed by the user
-                             Row{2, 2, "Cairo", none},            // empty
-                             Row{3, 1, "Jeddah", "  "},           // blanks only
-                             Row{4, 2, "Al Jizah", none},         // renamed by the user
-                             Row{5, 1, "Tabuk", none},            // the content has none either
-                             Row{99, 1, "Taif", none}})           // the user's own city
+                             Row{2, 2, "Cairo", none},           // empty
+                             Row{3, 1, "Jeddah", "  "},          // blanks only
+                             Row{4, 2, "Al Jizah", none},        // renamed by the user
+                             Row{5, 1, "Tabuk", none},           // the content has none either
+                             Row{99, 1, "Taif", none}})          // the user's own city
             ASSERT_TRUE(cn.Execute(city, r));
         ASSERT_TRUE(cn.Execute(QStringLiteral("PRAGMA user_version = 10")));
         cn.Close();
@@ -768,8 +778,7 @@ TEST_F(DataBaseTest, MissingOrBadMainFileEndsTheStartAndStaysUntouched)
     } cases[] = {
         {"missing", [](ProgramFolder &) {}, "was not found"},
         {"empty", [](ProgramFolder &pf) { pf.writeFile(MainFile(), {}); }, "is empty"},
-        {"corrupt",
-         [](ProgramFolder &pf) { pf.writeFile(MainFile(), QByteArray(4096, 'x').prepend("garbage")); },
+        {"corrupt", [](ProgramFolder &pf) { pf.writeFile(MainFile(), QByteArray(4096, 'x').prepend("garbage")); },
          "cannot be read"},
         {"read-only",
          [](ProgramFolder &pf) {
@@ -869,11 +878,8 @@ TEST_F(DataBaseTest, ContentFailuresFollowTheirRule)
         bool starts;
         const char *key;
     } cases[] = {
-        {"Quran.db", false, nullptr},
-        {"HolyQuran.db", false, "HolyQuran"},
-        {"QuranPic.db", false, "QuranPic"},
-        {"Hadeeth.db", true, "Hadeeth"},
-        {"Stories.db", true, "Stories"},
+        {"Quran.db", false, nullptr},    {"HolyQuran.db", false, "HolyQuran"}, {"QuranPic.db", false, "QuranPic"},
+        {"Hadeeth.db", true, "Hadeeth"}, {"Stories.db", true, "Stories"},
     };
     for (const Case &c : cases) {
         closeEverything(db, msgBoxes);
@@ -913,7 +919,8 @@ TEST_F(DataBaseTest, AContentDatabaseOfAnotherProgramIsToldAndNeverWritten)
         const QByteArray before = pf.hash(QString::fromLatin1(file));
         int16_t step = -1;
         EXPECT_TRUE(db.OpenDatabases(step)) << file;
-        EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("DB Error  ( 9 )"), QStringLiteral("is not one of this program's databases")))
+        EXPECT_TRUE(lastBox(msgBoxes, QStringLiteral("DB Error  ( 9 )"),
+                            QStringLiteral("is not one of this program's databases")))
             << file;
         EXPECT_EQ(pf.hash(QString::fromLatin1(file)), before) << file;
     }
@@ -957,7 +964,8 @@ TEST_F(DataBaseTest, PackageProgramsAreNeverRun)
     const QByteArray script = "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n";
     for (const char *name : {"MSmdbDB.EXE", "MSSQLDB.EXE"}) {
         pf.writeFile(QString::fromLatin1(name), script);
-        QFile::setPermissions(pf.path(QString::fromLatin1(name)), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(pf.path(QString::fromLatin1(name)),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     int16_t step = -1;
     ASSERT_TRUE(db.OpenDatabases(step));
@@ -1069,13 +1077,16 @@ TEST_F(DataBaseTest, PictureRowsAndTheSuraTable)
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
-    pf.makeDb(MainFile(), Kind::Main,
-              {QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (1, x'%1', 'مكة', 'Makkah')")
-                   .arg(QString::fromLatin1(png.toHex())),
-               QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (2, NULL, 'a', 'b')")});
+    pf.makeDb(
+        MainFile(), Kind::Main,
+        {QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (1, x'%1', 'مكة', 'Makkah')")
+             .arg(QString::fromLatin1(png.toHex())),
+         QStringLiteral("INSERT INTO Pictures (ID, img, ArabicName, EnglishName) VALUES (2, NULL, 'a', 'b')")});
     QStringList holy;
     for (int s = 1; s <= 114; ++s)
-        holy << QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount) VALUES (%1, 'سورة %1', %2)").arg(s).arg(s + 2);
+        holy << QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount) VALUES (%1, 'سورة %1', %2)")
+                    .arg(s)
+                    .arg(s + 2);
     pf.makeDb(ContentFile(QStringLiteral("HolyQuran")), Kind::HolyQuran, holy);
     QStringList books;
     for (int b = 200; b <= 210; ++b)
@@ -1139,8 +1150,9 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     SQLSelect(db.rsCities, QStringLiteral("SELECT * FROM Cities WHERE CountryID=? AND City='Makkah'"), true,
               {db.rsCountries.Fields(QStringLiteral("ID"))});
     ASSERT_EQ(GetRecordCount(db.rsCities), 1);
-    EXPECT_EQ(Security::DecryptString(db.rsCities.Fields(QStringLiteral("Location")).toString(), Security::LocationKey()),
-              QStringLiteral("39:49:32E,21:25:36N,45:0E"));
+    EXPECT_EQ(
+        Security::DecryptString(db.rsCities.Fields(QStringLiteral("Location")).toString(), Security::LocationKey()),
+        QStringLiteral("39:49:32E,21:25:36N,45:0E"));
     EXPECT_DOUBLE_EQ(db.rsCities.Fields(QStringLiteral("GMT")).toDouble(), 3.0);
     // Arabic names as Arabic speakers write them, where the content has one; the rest stay empty
     struct Named {
@@ -1151,8 +1163,9 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
                            Named{"Iraq", "Baghdad", "بغداد"}, Named{"Syria", "Damascus", "دمشق"},
                            Named{"United Arab Emirates", "Dubai", "دبي"}, Named{"Turkey", "Istanbul", "إسطنبول"},
                            Named{"France", "Paris", "باريس"}}) {
-        SQLSelect(db.rsCities, QStringLiteral("SELECT c.ArabicCity FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
-                                              "WHERE n.Country = ? AND c.City = ?"),
+        SQLSelect(db.rsCities,
+                  QStringLiteral("SELECT c.ArabicCity FROM Cities c JOIN Countries n ON n.ID = c.CountryID "
+                                 "WHERE n.Country = ? AND c.City = ?"),
                   true, {QString::fromUtf8(n.country), QString::fromUtf8(n.city)});
         ASSERT_EQ(GetRecordCount(db.rsCities), 1) << n.city;
         EXPECT_EQ(db.rsCities.Fields(QStringLiteral("ArabicCity")).toString(), QString::fromUtf8(n.arabic)) << n.city;
@@ -1165,8 +1178,8 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
         const QString a = names.value(0).toString();
         // Arabic letters and marks (ڤ for a v), blanks, hyphens and brackets: no Persian letter, no
         // direction mark
-        EXPECT_TRUE(a.contains(QRegularExpression(
-            QStringLiteral("^[\\x{0621}-\\x{064A}][\\x{0621}-\\x{0652}\\x{0670}\\x{06A4} ()-]*$"))))
+        EXPECT_TRUE(a.contains(
+            QRegularExpression(QStringLiteral("^[\\x{0621}-\\x{064A}][\\x{0621}-\\x{0652}\\x{0670}\\x{06A4} ()-]*$"))))
             << a.toStdString();
     }
     EXPECT_GE(named, 1500);
@@ -1182,7 +1195,8 @@ TEST_F(DataBaseTest, ShippedContentOpensWithMakkahAndTheQuran)
     // an English word finds its Arabic row through the stored link
     SQLSelect(db.rsStories3, QStringLiteral("SELECT * FROM EnglishWords WHERE txtEng LIKE 'book'"), true);
     ASSERT_GT(GetRecordCount(db.rsStories3), 0);
-    const qint64 link = static_cast<qint64>(db.rsStories3.Fields(QStringLiteral("ptr")).toDouble()) ^ db.rsStories3.Fields(QStringLiteral("ID")).toLongLong();
+    const qint64 link = static_cast<qint64>(db.rsStories3.Fields(QStringLiteral("ptr")).toDouble())
+        ^ db.rsStories3.Fields(QStringLiteral("ID")).toLongLong();
     SQLSelect(db.rsStories2, QStringLiteral("SELECT * FROM ArabicWords WHERE ID=?"), true, {link});
     EXPECT_TRUE(db.rsStories2.Fields(QStringLiteral("txtAra")).toString().contains(QStringLiteral("كتاب")));
 }
@@ -1213,8 +1227,7 @@ TEST_F(DataBaseTest, BufferSettingIsThePageCacheOfEveryFile)
 
     // a stored size is taken by every file opened afterwards, in KB
     mRegistry::CreateKey(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey);
-    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue, 4096,
-                          mRegistry::REG_DWORD);
+    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue, 4096, mRegistry::REG_DWORD);
     EXPECT_EQ(BufferSizeKB(), 4096);
     int16_t step = -1;
     ASSERT_TRUE(db.OpenDatabases(step));
@@ -1232,8 +1245,8 @@ TEST_F(DataBaseTest, BufferSettingIsThePageCacheOfEveryFile)
     EXPECT_EQ(cachePages(books), sqliteDefault);
 
     // a value that is no size counts as the engine's default
-    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue,
-                          QStringLiteral("lots"), mRegistry::REG_SZ);
+    mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue, QStringLiteral("lots"),
+                          mRegistry::REG_SZ);
     EXPECT_EQ(BufferSizeKB(), 0);
 }
 
@@ -1243,15 +1256,17 @@ TEST_F(DataBaseTest, BufferSettingIsThePageCacheOfEveryFile)
 TEST_F(DataBaseTest, AnEarlierDictionaryTakesTheInstalledWordTables)
 {
     ProgramFolder installed(QStringLiteral("installed"));
-    installed.makeDb(QStringLiteral("Stories.db"), Kind::Stories,
-                     {QStringLiteral("CREATE TABLE ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, ptr REAL NOT NULL, "
-                                     "Word TEXT, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
-                      QStringLiteral("CREATE TABLE EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, txtEng TEXT, "
-                                     "ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
-                      QStringLiteral("CREATE TABLE EnglishPairSizes (Pair TEXT NOT NULL PRIMARY KEY, Words INTEGER NOT NULL) WITHOUT ROWID"),
-                      QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'أب', 3)"),
-                      QStringLiteral("INSERT INTO EnglishWords VALUES (2, 'Father', 3)"),
-                      QStringLiteral("INSERT INTO ArabicParts VALUES ('اب', 1, 3, 'أب')")});
+    installed.makeDb(
+        QStringLiteral("Stories.db"), Kind::Stories,
+        {QStringLiteral("CREATE TABLE ArabicParts (Part TEXT NOT NULL, ID INTEGER NOT NULL, ptr REAL NOT NULL, "
+                        "Word TEXT, PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
+         QStringLiteral("CREATE TABLE EnglishPairs (Pair TEXT NOT NULL, Ord INTEGER NOT NULL, txtEng TEXT, "
+                        "ptr REAL, ID INTEGER NOT NULL, PRIMARY KEY (Pair, Ord)) WITHOUT ROWID"),
+         QStringLiteral(
+             "CREATE TABLE EnglishPairSizes (Pair TEXT NOT NULL PRIMARY KEY, Words INTEGER NOT NULL) WITHOUT ROWID"),
+         QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'أب', 3)"),
+         QStringLiteral("INSERT INTO EnglishWords VALUES (2, 'Father', 3)"),
+         QStringLiteral("INSERT INTO ArabicParts VALUES ('اب', 1, 3, 'أب')")});
     const QByteArray shipped = qgetenv("ROVUZU_DATA");
     qputenv("ROVUZU_DATA", QFile::encodeName(installed.home));
     const QStringList earlier = {
@@ -1259,7 +1274,8 @@ TEST_F(DataBaseTest, AnEarlierDictionaryTakesTheInstalledWordTables)
                        "PRIMARY KEY (Part, ID)) WITHOUT ROWID"),
         QStringLiteral("INSERT INTO ArabicWords VALUES (1, 'اب', 3)"),
         QStringLiteral("INSERT INTO ArabicParts VALUES ('اب', 1, 3)"),
-        QStringLiteral("CREATE TABLE UserDic (ID INTEGER PRIMARY KEY AUTOINCREMENT, ArabicWord TEXT NOT NULL, EnglishWord TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE UserDic (ID INTEGER PRIMARY KEY AUTOINCREMENT, ArabicWord TEXT NOT NULL, "
+                       "EnglishWord TEXT NOT NULL)"),
         QStringLiteral("INSERT INTO UserDic (ArabicWord, EnglishWord) VALUES ('بيتي', 'my home')")};
     ProgramFolder pf;
     pf.makeDb(MainFile(), Kind::Main);

@@ -33,9 +33,9 @@ TEST(DateHelpers, MakeDateFollowsTheDateOrder)
     EXPECT_EQ(JoinDateParts(5, 3, 2009, QStringLiteral("")), QString());
 
     const QLocale saved;
-    for (const QLocale &loc : {QLocale(QLocale::English, QLocale::UnitedStates),
-                               QLocale(QLocale::English, QLocale::UnitedKingdom),
-                               QLocale(QLocale::Arabic, QLocale::SaudiArabia)}) {
+    for (const QLocale &loc :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom),
+          QLocale(QLocale::Arabic, QLocale::SaudiArabia)}) {
         QLocale::setDefault(loc);
         EXPECT_EQ(MakeDate(5, 3, 2009), loc.toString(QDate(2009, 3, 5), QLocale::ShortFormat))
             << qPrintable(loc.name());
@@ -71,9 +71,12 @@ TEST(DateHelpers, MonthNames)
 
 TEST(DateHelpers, RamadanAndEid)
 {
-    const struct { qint16 d, m; bool eid; } cases[] = {
-        {1, 10, true}, {10, 12, true}, {11, 12, true}, {12, 12, true}, {13, 12, false}, {2, 10, false},
-        {9, 12, false}, {1, 9, false},
+    const struct {
+        qint16 d, m;
+        bool eid;
+    } cases[] = {
+        {1, 10, true},   {10, 12, true}, {11, 12, true}, {12, 12, true},
+        {13, 12, false}, {2, 10, false}, {9, 12, false}, {1, 9, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsEidDate(c.d, c.m), c.eid) << c.d << "/" << c.m;
@@ -105,7 +108,9 @@ TEST(DateHelpers, RamadanAndEid)
     Platform::setClock(nullptr);
 
     // an invalid date leaves the outputs as they were
-    d = 7; m = 8; y = 9;
+    d = 7;
+    m = 8;
+    y = 9;
     GetHijriDate(QDateTime(), d, m, y);
     EXPECT_EQ(d, 7);
     EXPECT_EQ(m, 8);
@@ -126,12 +131,23 @@ TEST(DateHelpers, DateParts)
 
 TEST(DateHelpers, FormatTime12)
 {
-    const struct { const char *in; bool marked; const char *out; } cases[] = {
-        {"13:05", false, "01:05 pm"}, {"13:05", true, "X 01:05 pm X"}, {"00:00", false, "00:00"},
-        {"00:45", true, "00:45"}, {"12:00", false, "12:00 pm"}, {"11:59", false, "11:59 am"},
-        {"0:45", false, "12:45 am"}, {"23:59", false, "11:59 pm"}, {"04:30:15", false, "04:30 am"},
+    const struct {
+        const char *in;
+        bool marked;
+        const char *out;
+    } cases[] = {
+        {"13:05", false, "01:05 pm"},
+        {"13:05", true, "X 01:05 pm X"},
+        {"00:00", false, "00:00"},
+        {"00:45", true, "00:45"},
+        {"12:00", false, "12:00 pm"},
+        {"11:59", false, "11:59 am"},
+        {"0:45", false, "12:45 am"},
+        {"23:59", false, "11:59 pm"},
+        {"04:30:15", false, "04:30 am"},
         // a time moved past midnight carries its date; only the whole text's "00" keeps it
-        {"1899-12-31 00:20:00", false, "12:20 am"}, {"1899-12-29 23:30:00", true, "X 11:30 pm X"},
+        {"1899-12-31 00:20:00", false, "12:20 am"},
+        {"1899-12-29 23:30:00", true, "X 11:30 pm X"},
         {"07:05 pm", false, "07:05 pm"},
     };
     for (const auto &c : cases) {
@@ -148,7 +164,11 @@ TEST(DateHelpers, FormatTime12)
 
 TEST(DateHelpers, ExactDateDiff)
 {
-    const struct { const char *code; QDateTime a, b; qint32 whole; } cases[] = {
+    const struct {
+        const char *code;
+        QDateTime a, b;
+        qint32 whole;
+    } cases[] = {
         {"d", at(2024, 1, 1, 23), at(2024, 1, 2, 1), 0},
         {"d", at(2024, 1, 1, 1), at(2024, 1, 2, 23), 1},
         // backwards only the later date's larger rest takes a unit back

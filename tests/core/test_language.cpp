@@ -172,7 +172,7 @@ TEST(Language, MirrorFormSetsStylesOnceAndSkipsHiddenOrNarrowCombos)
     EXPECT_EQ(f.chkSound->property("Style").toUInt(), 0x54012226u);
     EXPECT_EQ(f.lstCities->property("ExStyle").toUInt(), 0x7204u);
     EXPECT_EQ(f.cmbCountry->property("ExStyle").toUInt(), 0x7000u); // Arabic text
-    EXPECT_FALSE(latin.property("ExStyle").isValid());               // single-byte text
+    EXPECT_FALSE(latin.property("ExStyle").isValid());              // single-byte text
     EXPECT_FALSE(f.lstKeep->property("ExStyle").isValid());         // hidden
     EXPECT_EQ(f.txtCity->layoutDirection(), Qt::RightToLeft);
     QList<QVariant> once;
@@ -199,8 +199,8 @@ TEST(Language, MirroredStylesLeaveWithTheArabicTag)
     const auto directions = [](QWidget *form) {
         QList<Direction> out;
         for (QWidget *c : Common::FormControls(form))
-            out.append({c->metaObject()->className(), c->layoutDirection(),
-                        c->testAttribute(Qt::WA_SetLayoutDirection), c->property("ExStyle"), c->property("Style")});
+            out.append({c->metaObject()->className(), c->layoutDirection(), c->testAttribute(Qt::WA_SetLayoutDirection),
+                        c->property("ExStyle"), c->property("Style")});
         return out;
     };
     const auto ownSwitch = [](QWidget *form, const QString &language) {
@@ -284,12 +284,12 @@ TEST(Language, UserFontsBySlotAndMarker)
     f.lstCities->setProperty("Tag", QStringLiteral("45"));
     Common::ApplyUserFonts(&f, true);
 
-    EXPECT_TRUE(f.txtNotes->font().italic());            // multi-line: slot 2
+    EXPECT_TRUE(f.txtNotes->font().italic()); // multi-line: slot 2
     EXPECT_DOUBLE_EQ(f.txtNotes->font().pointSizeF(), 11);
     EXPECT_EQ(f.txtNotes->palette().color(QPalette::Text), QColor(0, 255, 0));
-    EXPECT_TRUE(f.txtCity->font().bold());               // single-line: slot 1 ...
+    EXPECT_TRUE(f.txtCity->font().bold());                      // single-line: slot 1 ...
     EXPECT_DOUBLE_EQ(f.txtCity->font().pointSizeF(), citySize); // ... keeping its size ("$")
-    EXPECT_DOUBLE_EQ(f.lblName->font().pointSizeF(), 14); // labels take the user size
+    EXPECT_DOUBLE_EQ(f.lblName->font().pointSizeF(), 14);       // labels take the user size
     EXPECT_DOUBLE_EQ(f.lblCentre->font().pointSizeF(), centreSize);
     EXPECT_TRUE(f.cmdOK->font().bold());
     EXPECT_DOUBLE_EQ(f.cmdOK->font().pointSizeF(), buttonSize); // buttons keep their size

@@ -30,8 +30,7 @@ namespace {
 
 struct Prepared {
     frmMBox box;
-    Prepared(int scheme, int buttons, int icon, const QString &prompt = QStringLiteral("Hello"),
-             bool arabic = false)
+    Prepared(int scheme, int buttons, int icon, const QString &prompt = QStringLiteral("Hello"), bool arabic = false)
     {
         Common::setInterface({arabic, !arabic, false, false});
         box.Form_Load();
@@ -70,10 +69,8 @@ TEST(MBox, ButtonPlacesFollowTheSetAndTheLanguage)
         double lefts[3];
         bool shown[3];
     } cases[] = {
-        {0, false, {115.5, -1, -1}, {true, false, false}},
-        {4, false, {71.5, 159.5, -1}, {true, true, false}},
-        {5, false, {33.5, 115.5, 197.5}, {true, true, true}},
-        {5, true, {197.5, 115.5, 33.5}, {true, true, true}},
+        {0, false, {115.5, -1, -1}, {true, false, false}},    {4, false, {71.5, 159.5, -1}, {true, true, false}},
+        {5, false, {33.5, 115.5, 197.5}, {true, true, true}}, {5, true, {197.5, 115.5, 33.5}, {true, true, true}},
         {99, false, {115.5, -1, -1}, {true, false, false}},
     };
     for (const Case &c : cases) {
@@ -101,12 +98,12 @@ TEST(MBox, SchemeGradientFrameAndEdges)
     Prepared p(7, 0, 9);
     const QImage &bar = p.box.Pic1->image();
     EXPECT_EQ(p.box.Pic1->geometry(), QRect(3, 3, 301, 18));
-    EXPECT_EQ(px(bar, 10, 0), 0x000000u);          // black at the top
-    EXPECT_EQ(px(bar, 10, 17), 0xC0C0C0u);         // 192 grey at the bottom
-    EXPECT_EQ(qRed(bar.pixel(10, 9)), 102);        // 9 * 192/17 = 101.65 -> 102
+    EXPECT_EQ(px(bar, 10, 0), 0x000000u);   // black at the top
+    EXPECT_EQ(px(bar, 10, 17), 0xC0C0C0u);  // 192 grey at the bottom
+    EXPECT_EQ(qRed(bar.pixel(10, 9)), 102); // 9 * 192/17 = 101.65 -> 102
     const QImage &b = p.box.But1[0]->image();
-    EXPECT_EQ(px(b, 0, 0), 0x5050D0u);             // light edge 0xD05050 (BGR)
-    EXPECT_EQ(px(b, 75, 17), 0x202080u);           // dark edge 0x802020
+    EXPECT_EQ(px(b, 0, 0), 0x5050D0u);   // light edge 0xD05050 (BGR)
+    EXPECT_EQ(px(b, 75, 17), 0x202080u); // dark edge 0x802020
     EXPECT_EQ(px(p.box.surface(), 0, 0), 0x5050D0u);
     EXPECT_EQ(px(p.box.surface(), 1, 1), 0x202080u);
     EXPECT_EQ(px(p.box.surface(), 150, 60), 0xE0E0E0u); // back colour
@@ -212,12 +209,8 @@ TEST(MBox, ChoosingAButtonAnswersItsCode)
         Qt::MouseButton mouse;
         int expected;
     } cases[] = {
-        {0, 0, Qt::LeftButton, 6},
-        {5, 0, Qt::LeftButton, 6},
-        {5, 1, Qt::LeftButton, 7},
-        {5, 2, Qt::LeftButton, 2},
-        {4, 0, Qt::RightButton, 6},
-        {99, 0, Qt::LeftButton, 6}, // one empty button still answers 6
+        {0, 0, Qt::LeftButton, 6},  {5, 0, Qt::LeftButton, 6},  {5, 1, Qt::LeftButton, 7}, {5, 2, Qt::LeftButton, 2},
+        {4, 0, Qt::RightButton, 6}, {99, 0, Qt::LeftButton, 6}, // one empty button still answers 6
     };
     for (const Case &c : cases) {
         const int r = runBox(c.set, -1, [&](frmMBox *box) {
@@ -358,8 +351,10 @@ TEST(MBox, TheProgramFolderNamedInAPromptOpensWithAClick)
         const bool mirrored = prompt->layoutDirection() == Qt::RightToLeft && !(a & Qt::AlignAbsolute);
         const bool right = (a & Qt::AlignRight) ? !mirrored : mirrored;
         const int y = prompt->fontMetrics().height() / 2;
-        const QPoint at = right ? QPoint(prompt->width() - std::min(prompt->fontMetrics().horizontalAdvance(folder), prompt->width()) + 4, y)
-                                : QPoint(4, y);
+        const QPoint at = right
+            ? QPoint(prompt->width() - std::min(prompt->fontMetrics().horizontalAdvance(folder), prompt->width()) + 4,
+                     y)
+            : QPoint(4, y);
         QTest::mouseClick(prompt, Qt::LeftButton, {}, at);
         EXPECT_EQ(opened, QStringList{Platform::Paths::programFolder()});
     }

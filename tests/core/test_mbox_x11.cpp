@@ -103,10 +103,14 @@ TEST(MBoxOnX11, ABoxOpenedByAClickAnswersEnterAndEscape)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
 
     const auto skinned = [](int buttons) {
-        return [buttons] { return MBoxMod::MBox(QStringLiteral("Apply settings?"), 7, buttons, 9, QStringLiteral("Settings")); };
+        return [buttons] {
+            return MBoxMod::MBox(QStringLiteral("Apply settings?"), 7, buttons, 9, QStringLiteral("Settings"));
+        };
     };
     const auto report = [](int style) {
-        return [style] { return Common::ShowMsgBox(QStringLiteral("Apply settings?"), style, QStringLiteral("Settings")); };
+        return [style] {
+            return Common::ShowMsgBox(QStringLiteral("Apply settings?"), style, QStringLiteral("Settings"));
+        };
     };
     const Case cases[] = {
         {"skinned Yes/No, Enter", skinned(4), QStringLiteral("Message"), "Return", 6},
@@ -121,8 +125,8 @@ TEST(MBoxOnX11, ABoxOpenedByAClickAnswersEnterAndEscape)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         bool focused = false;
-        const int answer = clickAndPress(button, c, focused,
-                                         first ? QStringLiteral(ROVUZU_BUILD_DIR "/mbox-x11.png") : QString());
+        const int answer =
+            clickAndPress(button, c, focused, first ? QStringLiteral(ROVUZU_BUILD_DIR "/mbox-x11.png") : QString());
         first = false;
         EXPECT_TRUE(focused) << "the box never had the focus";
         EXPECT_EQ(answer, c.answer);

@@ -96,7 +96,6 @@ protected:
     Platform::VirtualClock clock;
     std::optional<MirrorTestHost> host;
     Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
-
 };
 
 using MirrorSitesTest = Folders;
@@ -135,7 +134,10 @@ TEST_F(MirrorSitesTest, NoCheckBeforeReadyOrOffline)
     int checked = 0;
     bool online = false;
     host->online = [&] { return online; };
-    host->check = [&](const QString &) { ++checked; return 10; };
+    host->check = [&](const QString &) {
+        ++checked;
+        return 10;
+    };
     clock.advance(10 * 60000);
     EXPECT_EQ(GetMirrorSite(), MirrorSites[0]); // not ready
     host->ready = true;
@@ -156,7 +158,8 @@ TEST_F(MirrorSitesTest, PassMarksStoresAndRunsOnce)
     clock.advance(3 * 60000);
     EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
     EXPECT_EQ(tried, (QStringList{MirrorSites[0], MirrorSites[1]}));
-    EXPECT_EQ(Platform::ProfileFile(ini()).read(QStringLiteral("Setup"), QStringLiteral("Mirror Site")), QStringLiteral("1"));
+    EXPECT_EQ(Platform::ProfileFile(ini()).read(QStringLiteral("Setup"), QStringLiteral("Mirror Site")),
+              QStringLiteral("1"));
     // the marked mirror is used without further checks
     clock.advance(10 * 60000);
     EXPECT_EQ(GetMirrorSite(), MirrorSites[1]);
@@ -170,7 +173,10 @@ TEST_F(MirrorSitesTest, PassOrderAndQuietPeriod)
     host->marks = {0, 0, 0};
     QStringList tried;
     host->online = [] { return true; };
-    host->check = [&](const QString &site) { tried << site; return -1; };
+    host->check = [&](const QString &site) {
+        tried << site;
+        return -1;
+    };
     clock.advance(2 * 60000 + 59000); // not yet three minute boundaries
     GetMirrorSite();
     EXPECT_TRUE(tried.isEmpty());
@@ -195,7 +201,10 @@ TEST_F(MirrorSitesTest, QuietPeriodCountsMinuteBoundariesPassed)
     host->ready = true;
     int checks = 0;
     host->online = [] { return true; };
-    host->check = [&](const QString &) { ++checks; return -1; };
+    host->check = [&](const QString &) {
+        ++checks;
+        return -1;
+    };
     LastMirrorCheck = QDateTime(QDate(2024, 3, 19), QTime(12, 0, 50));
     clock.setNow(QDateTime(QDate(2024, 3, 19), QTime(12, 2, 59))); // two boundaries: 12:01, 12:02
     GetMirrorSite();
@@ -258,9 +267,10 @@ protected:
 TEST_F(Packs, ListedPackIsUnpackedAndDeleted)
 {
     const QString pack = inHome("Athkar.tar");
-    const QByteArray sum = writeTar(pack, {{"Athkar", AE_IFDIR, {}, {}},
-                                           {"Athkar/morning.mp3", AE_IFREG, "sound", {}},
-                                           {"./Athkar/list.txt", AE_IFREG, "one\ntwo\n", {}}});
+    const QByteArray sum = writeTar(pack,
+                                    {{"Athkar", AE_IFDIR, {}, {}},
+                                     {"Athkar/morning.mp3", AE_IFREG, "sound", {}},
+                                     {"./Athkar/list.txt", AE_IFREG, "one\ntwo\n", {}}});
     list({{sum, QStringLiteral("Athkar.tar")}});
     RunNeededFile(QStringLiteral("athkar"), false);
     EXPECT_EQ(host->waitShown, 1);
@@ -275,7 +285,10 @@ TEST_F(Packs, ListedPackIsUnpackedAndDeleted)
 
 TEST_F(Packs, UnsafeArchivesWriteNothing)
 {
-    const struct { const char *name; QList<Entry> entries; } cases[] = {
+    const struct {
+        const char *name;
+        QList<Entry> entries;
+    } cases[] = {
         {"climb", {{"ok.txt", AE_IFREG, "x", {}}, {"../outside.txt", AE_IFREG, "x", {}}}},
         {"deep", {{"ok.txt", AE_IFREG, "x", {}}, {"a/../../outside.txt", AE_IFREG, "x", {}}}},
         {"absolute", {{"ok.txt", AE_IFREG, "x", {}}, {"/tmp/rovuzu-outside.txt", AE_IFREG, "x", {}}}},
@@ -339,7 +352,10 @@ TEST_F(Packs, AMissingPackIsSaidNotInstalledAndNothingIsOpened)
     list({{QByteArray(64, 'a'), QStringLiteral("Ijaz.tar")}});
     QStringList opened;
     int azkarOff = 0;
-    host->open = [&](const QString &u) { opened << u; return true; };
+    host->open = [&](const QString &u) {
+        opened << u;
+        return true;
+    };
     host->azkarOff = [&] { ++azkarOff; };
     // without the offer flag nothing is said
     RunNeededFile(QStringLiteral("Ijaz"), false);

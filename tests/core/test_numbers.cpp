@@ -15,20 +15,47 @@ namespace {
 // purpose (blanks inside, line feeds, exponents and radix prefixes are the classic reading's).
 TEST(Numbers, LeadingNumberOfBothReadings)
 {
-    struct Case { const char *text; double classic, box; } cases[] = {
-        {"", 0, 0},           {"abc", 0, 0},         {"x1", 0, 0},           {"12abc", 12, 12},
-        {"  30 min", 30, 30}, {" 90 min", 90, 90},   {"\t5", 5, 5},          {"-1", -1, -1},
-        {"+7", 7, 7},         {" -1.5x", -1.5, -1.5}, {"8.25", 8.25, 8.25},  {"1.2.3", 1.2, 1.2},
-        {".5", 0.5, 0.5},     {"5.", 5, 5},          {"-", 0, 0},            {".", 0, 0},
-        {"1,5", 1, 1},        {"3000", 3000, 3000},
+    struct Case {
+        const char *text;
+        double classic, box;
+    } cases[] = {
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"x1", 0, 0},
+        {"12abc", 12, 12},
+        {"  30 min", 30, 30},
+        {" 90 min", 90, 90},
+        {"\t5", 5, 5},
+        {"-1", -1, -1},
+        {"+7", 7, 7},
+        {" -1.5x", -1.5, -1.5},
+        {"8.25", 8.25, 8.25},
+        {"1.2.3", 1.2, 1.2},
+        {".5", 0.5, 0.5},
+        {"5.", 5, 5},
+        {"-", 0, 0},
+        {".", 0, 0},
+        {"1,5", 1, 1},
+        {"3000", 3000, 3000},
         // blanks inside a number: skipped by the classic reading, the end of a typed one
-        {"1 2", 12, 1},       {"Ayah 1 2", 0, 0},    {"- 5", -5, 0},         {"1 2\t3", 123, 1},
+        {"1 2", 12, 1},
+        {"Ayah 1 2", 0, 0},
+        {"- 5", -5, 0},
+        {"1 2\t3", 123, 1},
         // line feeds count as blanks only for the classic reading, which skips them anywhere
-        {"\n5", 5, 0},        {"5\n6", 56, 5},
+        {"\n5", 5, 0},
+        {"5\n6", 56, 5},
         // exponents, with E or D, and radix prefixes are the classic reading's alone
-        {"-1.5e1x", -15, -1.5}, {"1D2", 100, 1},     {"2e-1", 0.2, 2},       {"1e", 1, 1},
-        {"1e+", 1, 1},        {"&H1F", 31, 0},       {"&h1f", 31, 0},        {"&O17", 15, 0},
-        {"&H", 0, 0},         {"&O9", 0, 0},
+        {"-1.5e1x", -15, -1.5},
+        {"1D2", 100, 1},
+        {"2e-1", 0.2, 2},
+        {"1e", 1, 1},
+        {"1e+", 1, 1},
+        {"&H1F", 31, 0},
+        {"&h1f", 31, 0},
+        {"&O17", 15, 0},
+        {"&H", 0, 0},
+        {"&O9", 0, 0},
         // only Latin digits belong to a number
         {"\u0663", 0, 0},
     };
@@ -43,11 +70,24 @@ TEST(Numbers, LeadingNumberOfBothReadings)
 
 TEST(Numbers, StrictReadingWantsTheWholeText)
 {
-    struct Case { const char *text; bool ok; double value; std::int16_t whole; bool fitsInt16; } cases[] = {
-        {" 2.5 ", true, 2.5, 2, true},   {"3.5", true, 3.5, 4, true},     {"-2.5", true, -2.5, -2, true},
-        {"1e3", true, 1000, 1000, true}, {"12a", false, 0, 0, false},     {"", false, 0, 0, false},
-        {"  ", false, 0, 0, false},      {"inf", false, 0, 0, false},     {"nan", false, 0, 0, false},
-        {"40000", true, 40000, 0, false}, {"-32768", true, -32768, -32768, true},
+    struct Case {
+        const char *text;
+        bool ok;
+        double value;
+        std::int16_t whole;
+        bool fitsInt16;
+    } cases[] = {
+        {" 2.5 ", true, 2.5, 2, true},
+        {"3.5", true, 3.5, 4, true},
+        {"-2.5", true, -2.5, -2, true},
+        {"1e3", true, 1000, 1000, true},
+        {"12a", false, 0, 0, false},
+        {"", false, 0, 0, false},
+        {"  ", false, 0, 0, false},
+        {"inf", false, 0, 0, false},
+        {"nan", false, 0, 0, false},
+        {"40000", true, 40000, 0, false},
+        {"-32768", true, -32768, -32768, true},
         {"32767.5", true, 32767.5, 0, false},
     };
     for (const Case &c : cases) {
@@ -66,7 +106,9 @@ TEST(Numbers, StrictReadingWantsTheWholeText)
 
 TEST(Numbers, HalvesGoToTheEvenNeighbour)
 {
-    struct Case { double in, out; } cases[] = {
+    struct Case {
+        double in, out;
+    } cases[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4, 2}, {2.6, 3},
     };
     for (const Case &c : cases) {

@@ -26,7 +26,8 @@ QImage renderBox(bool arabic)
     Common::setInterface({arabic, !arabic, false, false});
     frmMBox box;
     box.Form_Load();
-    box.Setup(arabic ? QString::fromUtf8("هل تريد الخروج من البرنامج؟") : QStringLiteral("Are You Sure You Want To Exit?"),
+    box.Setup(arabic ? QString::fromUtf8("هل تريد الخروج من البرنامج؟")
+                     : QStringLiteral("Are You Sure You Want To Exit?"),
               7, 5, 9, QStringLiteral("Rovuzu"), -1);
     box.FormPaint();
     Common::setInterface({});
@@ -55,10 +56,10 @@ TEST(Render, MirroredWindowAtItsMirroredPlaces)
         QWidget *w;
         int x;
     } places[] = {
-        {f.lblName, 290}, {f.lblCentre, 150}, {f.lblKeep, 10}, {f.lblDot, 310}, {f.chkSound, 270},
-        {f.opHanafi, 270}, {f.cmdOK, 20}, {f.fraCity, 20}, {f.lblInner, 110}, {f.cmbCountry, 20},
-        {f.fraKeep, 200}, {f.lstCities, 240}, {f.lstKeep, 170}, {f.txtCity, 240}, {f.txtNotes, 110},
-        {f.lvTimes, 240},
+        {f.lblName, 290},  {f.lblCentre, 150}, {f.lblKeep, 10},   {f.lblDot, 310},
+        {f.chkSound, 270}, {f.opHanafi, 270},  {f.cmdOK, 20},     {f.fraCity, 20},
+        {f.lblInner, 110}, {f.cmbCountry, 20}, {f.fraKeep, 200},  {f.lstCities, 240},
+        {f.lstKeep, 170},  {f.txtCity, 240},   {f.txtNotes, 110}, {f.lvTimes, 240},
     };
     for (const Place &p : places)
         EXPECT_EQ(p.w->x(), p.x) << p.w->metaObject()->className() << " " << Common::Caption(p.w).toStdString();
@@ -71,8 +72,7 @@ TEST(Render, Balloon)
     Common::setInterface({false, true, false, false});
     frmBalloon b;
     b.Caller = QStringLiteral("Tips");
-    b.SetBalloon(QStringLiteral("Tip of the day"),
-                 QStringLiteral("The best of deeds is prayer at its proper time."));
+    b.SetBalloon(QStringLiteral("Tip of the day"), QStringLiteral("The best of deeds is prayer at its proper time."));
     Common::setInterface({});
     // the grab shows the whole rectangle; paint what lies outside the balloon's region white
     QImage img = b.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -15,8 +15,12 @@ namespace {
 class Probe : public Common::SkinnedWindow {
 public:
     Probe(bool follow, bool paintOnShow)
-        : SkinnedWindow({.name = QStringLiteral("probe"), .title = QStringLiteral("Probe"), .size = QSize(300, 200),
-                         .followLanguage = follow, .paintOnShow = paintOnShow, .deleteOnClose = false,
+        : SkinnedWindow({.name = QStringLiteral("probe"),
+                         .title = QStringLiteral("Probe"),
+                         .size = QSize(300, 200),
+                         .followLanguage = follow,
+                         .paintOnShow = paintOnShow,
+                         .deleteOnClose = false,
                          .rightToLeft = true})
     {
         followHost([this] { return arabic; });
@@ -51,11 +55,11 @@ TEST(SkinnedWindow, ARepaintInTheOtherLanguageSwitchesOnce)
         const char *tagAfter;
     };
     const Case cases[] = {
-        {true, false, true, 0, 0, "Arabic"},    // already in the host's language
-        {true, false, false, 1, 1, "English"},  // several paints, one switch
-        {false, false, false, 0, 0, "Arabic"},  // a window that switches by itself
-        {false, true, false, 1, 1, "English"},  // ... when shown
-        {true, true, false, 1, 1, "English"},   // shown and painted: still one run
+        {true, false, true, 0, 0, "Arabic"},   // already in the host's language
+        {true, false, false, 1, 1, "English"}, // several paints, one switch
+        {false, false, false, 0, 0, "Arabic"}, // a window that switches by itself
+        {false, true, false, 1, 1, "English"}, // ... when shown
+        {true, true, false, 1, 1, "English"},  // shown and painted: still one run
     };
     for (const Case &c : cases) {
         Probe w(c.follow, c.paintOnShow);

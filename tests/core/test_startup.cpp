@@ -69,9 +69,12 @@ protected:
 
 TEST(StartupSwitches, TraceOnlyForTheWholeCommandLine)
 {
-    struct Case { QStringList args; bool trace; } cases[] = {
-        {{"TRACE"}, true}, {{"trace"}, true}, {{"TrAcE"}, true},
-        {{"/TRACE"}, false}, {{" TRACE"}, false}, {{"TRACE", "x"}, false}, {{}, false},
+    struct Case {
+        QStringList args;
+        bool trace;
+    } cases[] = {
+        {{"TRACE"}, true},   {{"trace"}, true},       {{"TrAcE"}, true}, {{"/TRACE"}, false},
+        {{" TRACE"}, false}, {{"TRACE", "x"}, false}, {{}, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Common::IsTraceCommandLine(c.args), c.trace) << c.args.join('|').toStdString();
@@ -79,7 +82,10 @@ TEST(StartupSwitches, TraceOnlyForTheWholeCommandLine)
 
 TEST(StartupSwitches, CrashFlagValues)
 {
-    struct Case { const char *value; bool trace; } cases[] = {
+    struct Case {
+        const char *value;
+        bool trace;
+    } cases[] = {
         {"0", false}, {"1", true}, {"2", false}, {"", true}, {"yes", true}, {" 1 ", true}, {"1.0", true},
     };
     for (const Case &c : cases)
@@ -138,7 +144,10 @@ TEST_F(Startup, ALoadThatEndsTheStartLeavesTheFlagAndTheNextIsTraced)
     bool tracedDuringLoad = false;
     FakeStart again;
     Common::DebugLog againLog(again.state); // as main makes it over the program's state
-    again.loadMainWindow_ = [&] { tracedDuringLoad = again.state.TraceMode; return true; };
+    again.loadMainWindow_ = [&] {
+        tracedDuringLoad = again.state.TraceMode;
+        return true;
+    };
     EXPECT_EQ(Common::Main({}, again), Common::StartResult::Started);
     EXPECT_TRUE(tracedDuringLoad);
     EXPECT_EQ(crashed(), "0");
@@ -220,7 +229,10 @@ TEST_F(Startup, ASecondInstanceWritesNothing)
     Common::DebugLog hooksLog(hooks.state); // as main makes it over the program's state
     bool loaded = false;
     hooks.otherInstanceRunning_ = [] { return true; };
-    hooks.loadMainWindow_ = [&] { loaded = true; return true; };
+    hooks.loadMainWindow_ = [&] {
+        loaded = true;
+        return true;
+    };
     EXPECT_EQ(Common::Main({"TRACE"}, hooks), Common::StartResult::AlreadyRunning);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(crashed(), "absent");
@@ -302,7 +314,10 @@ TEST(FormHelpers, HideTimerRestartsOnlyOnceTheProgramIsReady)
     Platform::HubTimer timer9(hub, "Timer9");
     timer9.setInterval(1500);
     int ticks = 0;
-    timer9.onTick = [&] { ++ticks; timer9.setEnabled(false); };
+    timer9.onTick = [&] {
+        ++ticks;
+        timer9.setEnabled(false);
+    };
     timer9.setEnabled(true);
     Common::ProgramState state;
     Common::setHideTimer(&timer9, &state);
@@ -324,7 +339,10 @@ TEST(FormHelpers, HideTimerRestartsOnlyOnceTheProgramIsReady)
 
 TEST(MsgBox, WithoutAWindowLayerTheDefaultButtonAnswers)
 {
-    struct Case { int style; int answer; } cases[] = {
+    struct Case {
+        int style;
+        int answer;
+    } cases[] = {
         {0, 1}, {16, 1}, {1, 1}, {4 + 256, 7}, {3 + 512, 2}, {2, 3}, {5, 4}, {4 + 32, 6},
     };
     for (const Case &c : cases)

@@ -35,13 +35,14 @@ TEST(TextHelpers, NormalizeArabic)
 
 TEST(TextHelpers, GetParam)
 {
-    const struct { const char *rest; const char *token; const char *after; bool result; } cases[] = {
-        {"a,b,c", "a", "b,c", true},
-        {",b", "", "b", false},
-        {"abc", "abc", "", true},
-        {",", ",", "", true},
-        {"", "", "", false},
-        {"ab,", "ab", "", true},
+    const struct {
+        const char *rest;
+        const char *token;
+        const char *after;
+        bool result;
+    } cases[] = {
+        {"a,b,c", "a", "b,c", true}, {",b", "", "b", false}, {"abc", "abc", "", true},
+        {",", ",", "", true},        {"", "", "", false},    {"ab,", "ab", "", true},
     };
     for (const auto &c : cases) {
         QString token = QStringLiteral("old"), rest = QString::fromLatin1(c.rest);
@@ -59,7 +60,10 @@ TEST(TextHelpers, GetParam)
 
 TEST(TextHelpers, URLEncode)
 {
-    const struct { QString in; QString out; } cases[] = {
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
         {QStringLiteral("a b"), QStringLiteral("a+b")},
         {QStringLiteral("x\r\ny"), QStringLiteral("x^^y")},
         {QStringLiteral("me@host.org-1"), QStringLiteral("me@host.org-1")},
@@ -86,7 +90,7 @@ TEST(TextHelpers, ParseAyahNumber)
     EXPECT_EQ(ParseAyahNumber(QStringLiteral("no number")), 0);
     EXPECT_EQ(ParseAyahNumber(QString()), 0);
     EXPECT_EQ(ParseAyahNumber(QStringLiteral("Ayah 1 2\t3")), 123); // blanks inside are skipped
-    EXPECT_EQ(ParseAyahNumber(QStringLiteral("v 2.5")), 2);          // halves to even
+    EXPECT_EQ(ParseAyahNumber(QStringLiteral("v 2.5")), 2);         // halves to even
     EXPECT_EQ(ParseAyahNumber(QStringLiteral("v 99999999999")), -1);
 }
 
@@ -135,13 +139,13 @@ TEST(TextHelpers, Transliterate)
 TEST(TextHelpers, PointsAtTray)
 {
     // the shipped tips that need the icon, in both languages, and some that do not
-    for (const char *tip : {"Right-click the tray icon for the menu of every tool",
-                            "You can right click on Mecca icon to bring the popup menu",
-                            "يمكن النقر بزر الفأر الايمن على ايقونة قورفي لاظهار القائمة السريعة",
-                            "انقر مرتين على أيقونة البرنامج"})
+    for (const char *tip :
+         {"Right-click the tray icon for the menu of every tool",
+          "You can right click on Mecca icon to bring the popup menu",
+          "يمكن النقر بزر الفأر الايمن على ايقونة قورفي لاظهار القائمة السريعة", "انقر مرتين على أيقونة البرنامج"})
         EXPECT_TRUE(Common::PointsAtTray(QString::fromUtf8(tip))) << tip;
-    for (const char *tip : {"Rest the mouse on the picture to hold the slideshow",
-                            "On Top keeps the main window above the other windows",
-                            "يمكن استخدام المفكرة المتقدمة الموجودة في صفحة التقويم الهجري"})
+    for (const char *tip :
+         {"Rest the mouse on the picture to hold the slideshow", "On Top keeps the main window above the other windows",
+          "يمكن استخدام المفكرة المتقدمة الموجودة في صفحة التقويم الهجري"})
         EXPECT_FALSE(Common::PointsAtTray(QString::fromUtf8(tip))) << tip;
 }

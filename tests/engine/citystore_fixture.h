@@ -32,43 +32,64 @@ inline void exec(QSqlDatabase &db, const QString &sql, const QVariantList &param
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << sql.toStdString();
 }
 
-inline QString loc(const QString &plain)
-{
-    return Security::EncryptString(plain, Security::LocationKey());
-}
+inline QString loc(const QString &plain) { return Security::EncryptString(plain, Security::LocationKey()); }
 
 inline void createSchema(QSqlDatabase &db)
 {
-    exec(db, "CREATE TABLE Countries (ID INTEGER PRIMARY KEY, Country TEXT NOT NULL, SummerEnabled INTEGER, "
-             "summerstart TEXT, summerend TEXT, TwilightDeg1 INTEGER, TwilightMin1 INTEGER, TwilightDeg2 INTEGER, "
-             "TwilightMin2 INTEGER, Shafi INTEGER, CalcMethod INTEGER, SumFromMethod INTEGER, SumToMethod INTEGER, "
-             "GMT REAL, CountryCode INTEGER, AreaCodes TEXT)");
-    exec(db, "CREATE TABLE Cities (ID INTEGER PRIMARY KEY, CountryID INTEGER, City TEXT, Location TEXT, "
-             "Altitude REAL, AltitudeMeter INTEGER, GMT REAL, AutoGMT INTEGER, Shafi INTEGER, TwilightDeg1 INTEGER, "
-             "TwilightMin1 INTEGER, TwilightDeg2 INTEGER, TwilightMin2 INTEGER, CalcMethod INTEGER, "
-             "SummerEnabled INTEGER, ArabicCity TEXT, AutoRef INTEGER, ForceRef INTEGER, dbTimeDiff REAL, "
-             "FFajer INTEGER, FIsha INTEGER)");
+    exec(db,
+         "CREATE TABLE Countries (ID INTEGER PRIMARY KEY, Country TEXT NOT NULL, SummerEnabled INTEGER, "
+         "summerstart TEXT, summerend TEXT, TwilightDeg1 INTEGER, TwilightMin1 INTEGER, TwilightDeg2 INTEGER, "
+         "TwilightMin2 INTEGER, Shafi INTEGER, CalcMethod INTEGER, SumFromMethod INTEGER, SumToMethod INTEGER, "
+         "GMT REAL, CountryCode INTEGER, AreaCodes TEXT)");
+    exec(db,
+         "CREATE TABLE Cities (ID INTEGER PRIMARY KEY, CountryID INTEGER, City TEXT, Location TEXT, "
+         "Altitude REAL, AltitudeMeter INTEGER, GMT REAL, AutoGMT INTEGER, Shafi INTEGER, TwilightDeg1 INTEGER, "
+         "TwilightMin1 INTEGER, TwilightDeg2 INTEGER, TwilightMin2 INTEGER, CalcMethod INTEGER, "
+         "SummerEnabled INTEGER, ArabicCity TEXT, AutoRef INTEGER, ForceRef INTEGER, dbTimeDiff REAL, "
+         "FFajer INTEGER, FIsha INTEGER)");
 }
 
 // Saudi Arabia (standard values given), Jordan (no standard values yet), Spain (summer time).
 inline void fill(QSqlDatabase &db)
 {
-    exec(db, "INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend, TwilightDeg1, TwilightMin1, "
-             "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT) VALUES "
-             "(1, 'Saudi Arabia', 0, NULL, NULL, 19, 0, 0, 90, -1, 7, 0, 0, 3)");
+    exec(db,
+         "INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend, TwilightDeg1, TwilightMin1, "
+         "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT) VALUES "
+         "(1, 'Saudi Arabia', 0, NULL, NULL, 19, 0, 0, 90, -1, 7, 0, 0, 3)");
     exec(db, "INSERT INTO Countries (ID, Country) VALUES (2, 'Jordan')");
-    exec(db, "INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend, TwilightDeg1, TwilightMin1, "
-             "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT) VALUES "
-             "(3, 'Spain', -1, '2000-03-26', '2000-10-29', 18, 0, 17, 0, -1, 1, 8, 8, 1)");
+    exec(db,
+         "INSERT INTO Countries (ID, Country, SummerEnabled, summerstart, summerend, TwilightDeg1, TwilightMin1, "
+         "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT) VALUES "
+         "(3, 'Spain', -1, '2000-03-26', '2000-10-29', 18, 0, 17, 0, -1, 1, 8, 8, 1)");
     const QString cols = "INSERT INTO Cities (ID, CountryID, City, ArabicCity, Location, Altitude, AltitudeMeter, GMT, "
                          "AutoGMT, AutoRef, ForceRef, Shafi, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
                          "CalcMethod, FFajer, FIsha, dbTimeDiff) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    exec(db, cols, {10, 1, "Makkah", QString::fromUtf8("مكة المكرمة"), loc("39:49:0E,21:25:0N,45:0E"), 277, -1, 3, 0,
-                    -1, 0, -1, 18, 0, 18, 0, 0, 90, 90, 0});
-    exec(db, cols, {11, 2, "Amman", QVariant(), loc("35:56:0E,31:57:0N,30:0E"), 0, -1, 2, 0, 0, 0, -1, 18, 0, 17, 0,
-                    1, QVariant(), QVariant(), QVariant()});
-    exec(db, cols, {12, 3, "Madrid", "", loc("3:42:0W,40:25:0N,15:0W"), 667, -1, 1, 0, 0, -1, -1, 18, 0, 17, 0, 1,
-                    0, 0, 0});
+    exec(db, cols,
+         {10,
+          1,
+          "Makkah",
+          QString::fromUtf8("مكة المكرمة"),
+          loc("39:49:0E,21:25:0N,45:0E"),
+          277,
+          -1,
+          3,
+          0,
+          -1,
+          0,
+          -1,
+          18,
+          0,
+          18,
+          0,
+          0,
+          90,
+          90,
+          0});
+    exec(db, cols,
+         {11, 2,          "Amman",    QVariant(), loc("35:56:0E,31:57:0N,30:0E"), 0, -1, 2, 0, 0, 0, -1, 18, 0, 17, 0,
+          1,  QVariant(), QVariant(), QVariant()});
+    exec(db, cols,
+         {12, 3, "Madrid", "", loc("3:42:0W,40:25:0N,15:0W"), 667, -1, 1, 0, 0, -1, -1, 18, 0, 17, 0, 1, 0, 0, 0});
     exec(db, cols, {13, 2, "Zarqa", "", QVariant(), 0, -1, 2, 0, 0, 0, -1, 18, 0, 17, 0, 1, 0, 0, 0});
 }
 

@@ -14,9 +14,9 @@
 
 struct ShippedZones {
     QString error;
-    QString tzdata;         // the release, "2025b"
-    int firstYear = 0;      // the first year read
-    QHash<int, QList<int>> missed;  // Cities.ID -> years
+    QString tzdata;                // the release, "2025b"
+    int firstYear = 0;             // the first year read
+    QHash<int, QList<int>> missed; // Cities.ID -> years
 };
 
 // The release of the tzdata in a zoneinfo folder, from its tzdata.zi.

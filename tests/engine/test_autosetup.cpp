@@ -31,9 +31,12 @@ struct EngineTimes {
         std::int16_t status = 0;
         if (!city.CalcDayTimes(kDay, QStringLiteral("0"), t, status))
             return;
-        const int from[6] = {Common::Prayer::Fajer, Common::Prayer::Zuhr,
+        const int from[6] = {Common::Prayer::Fajer,
+                             Common::Prayer::Zuhr,
                              city.OpHanafi.Value ? Common::Prayer::Asr2 : Common::Prayer::Asr1,
-                             Common::Prayer::Maghrib, Common::Prayer::Isha, Common::Prayer::Sunrise};
+                             Common::Prayer::Maghrib,
+                             Common::Prayer::Isha,
+                             Common::Prayer::Sunrise};
         for (int i = 0; i < 6; ++i)
             shown[i] = t[from[i]].toString(QStringLiteral("HH:mm"));
     }
@@ -62,7 +65,8 @@ protected:
     QString row(const char *table, const char *column, int id)
     {
         QSqlQuery q(env.db);
-        q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(QLatin1String(column), QLatin1String(table)).arg(id));
+        q.exec(
+            QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(QLatin1String(column), QLatin1String(table)).arg(id));
         return q.next() ? q.value(0).toString() : QString();
     }
 
@@ -77,8 +81,8 @@ TEST(TypedTimes, ABoxLosingTheFocusReadsShortFormsAndRefusesImpossibleOnes)
         const char *typed, *shown;
         bool wrong;
     } cases[] = {
-        {"930", "09:30", false}, {"5", "00:05", false},    {"2460", "24:60", true}, {"1960", "19:60", true},
-        {"9:30", "9:30", false}, {"12345", "12345", false}, {"", "00:00", false},   {"0415", "04:15", false},
+        {"930", "09:30", false}, {"5", "00:05", false},     {"2460", "24:60", true}, {"1960", "19:60", true},
+        {"9:30", "9:30", false}, {"12345", "12345", false}, {"", "00:00", false},    {"0415", "04:15", false},
     };
     for (const Case &c : cases) {
         bool wrong = !c.wrong;
@@ -97,11 +101,11 @@ TEST(TypedTimes, TheFitTakesOnlyRealTimesInTheDaysOrder)
         const char *text;
         int bad;
     } cases[] = {
-        {0, "9:30", 0},  {1, "12345", 1}, {2, "ab:cd", 2}, {3, "24:00", 3}, {4, "19:60", 4},
-        {5, "04:40", 5}, // Sunrise before Fajer
-        {2, "12:00", 2}, // Asr before Zuhr
-        {4, "18:00", 4}, // Isha before Maghrib (and after Fajer)
-        {4, "00:10", -1}, // Isha past midnight
+        {0, "9:30", 0},   {1, "12345", 1}, {2, "ab:cd", 2},
+        {3, "24:00", 3},  {4, "19:60", 4}, {5, "04:40", 5}, // Sunrise before Fajer
+        {2, "12:00", 2},                                    // Asr before Zuhr
+        {4, "18:00", 4},                                    // Isha before Maghrib (and after Fajer)
+        {4, "00:10", -1},                                   // Isha past midnight
     };
     for (const Case &c : cases) {
         TypedTimes t = good;
@@ -238,7 +242,7 @@ TEST(AutoSetupShipped, TheProgramsOwnTimesKeepAHalfHourMeridianAndTheCountryRow)
     struct Case {
         const char *country, *city, *meridian;
     } cases[] = {
-        {"India", "New Delhi", "82:30"}, {"Iran", "Tehran", "52:30"},      {"Afghanistan", "Kabul", "67:30"},
+        {"India", "New Delhi", "82:30"}, {"Iran", "Tehran", "52:30"},         {"Afghanistan", "Kabul", "67:30"},
         {"Nepal", "Kathmandu", "86:15"}, {"Australia", "Adelaide", "142:30"},
     };
     for (const Case &c : cases) {
@@ -272,7 +276,7 @@ TEST(AutoSetupShipped, TheProgramsOwnTimesKeepAHalfHourMeridianAndTheCountryRow)
         };
         const QStringList before = countryValues();
 
-        env.answer = 6;  // "Agree !"
+        env.answer = 6; // "Agree !"
         const AutoFitResult r = RunAutoFit(city, env.host, typed);
         ASSERT_EQ(r.outcome, AutoFitResult::Kept) << c.city;
         EXPECT_EQ(QStringLiteral("%1:%2").arg(r.ref).arg(r.refMinutes), QString::fromLatin1(c.meridian)) << c.city;
@@ -294,8 +298,7 @@ TEST_F(AutoSetupTest, ACityWithoutAPlaceIsNotFitted)
     env.country = QStringLiteral("Jordan");
     city.RefreshDB();
     env.boxes.clear();
-    const AutoFitResult r =
-        RunAutoFit(city, env.host, {"04:50", "12:10", "15:30", "18:05", "19:35", "06:10"});
+    const AutoFitResult r = RunAutoFit(city, env.host, {"04:50", "12:10", "15:30", "18:05", "19:35", "06:10"});
     EXPECT_EQ(r.outcome, AutoFitResult::Refused);
     EXPECT_EQ(engine.runs, 0);
     ASSERT_EQ(env.boxes.size(), 1);

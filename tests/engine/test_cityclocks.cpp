@@ -53,8 +53,8 @@ TEST_F(ShippedCityClocks, CitiesNearAZoneBorderKeepTheirOwnZonesOffset)
         const char *country, *city;
         double gmt;
     } cases[] = {
-        {"US", "Seattle", -8},   {"US", "Mobile", -6},  {"US", "Yakima", -8},
-        {"US", "Montgomery", -6}, {"Brazil", "Cianorte", -3},      {"Russia", "Novopavlovsk", 3},
+        {"US", "Seattle", -8},       {"US", "Mobile", -6},       {"US", "Yakima", -8},
+        {"US", "Montgomery", -6},    {"Brazil", "Cianorte", -3}, {"Russia", "Novopavlovsk", 3},
         {"Russia", "Gubkinskiy", 5},
     };
     for (const Case &c : cases) {
@@ -67,7 +67,8 @@ TEST_F(ShippedCityClocks, CitiesNearAZoneBorderKeepTheirOwnZonesOffset)
         const double lon = (p.lonDeg + p.lonMin / 60.0 + p.lonSec / 3600.0) * (p.lonWest ? -1 : 1);
         // the sun's crossing of the longitude on that clock, equation of time -9.2 min on 15 January
         const double noon = 720 - 4 * lon + 9.2 + c.gmt * 60;
-        EXPECT_LE(std::fabs(minutes(t[Common::Prayer::Zuhr]) - noon), 2) << c.city << " Zuhr " << t[2].toString().toStdString();
+        EXPECT_LE(std::fabs(minutes(t[Common::Prayer::Zuhr]) - noon), 2)
+            << c.city << " Zuhr " << t[2].toString().toStdString();
     }
     // on Seattle's clock the sun rises at about 07:53 on 17 December
     std::int16_t status = 0;
@@ -108,9 +109,9 @@ TEST_F(ShippedCityClocks, AnIshaPastMidnightIsItsTime)
     struct Case {
         const char *country, *city;
         QDate date;
-        int earliest, latest;  // minutes after the day's midnight
+        int earliest, latest; // minutes after the day's midnight
     } cases[] = {
-        {"Spain", "A Coruña", QDate(2025, 6, 21), 25, 29},  // 00:27 on Spain's clock
+        {"Spain", "A Coruña", QDate(2025, 6, 21), 25, 29}, // 00:27 on Spain's clock
         // on Saskatchewan's own clock (no summer time) its Isha comes before midnight
         {"Canada", "Regina", QDate(2025, 7, 15), 23 * 60 + 26, 23 * 60 + 30},
         {"Sweden", "Stockholm", QDate(2025, 6, 21), 1, 120},
@@ -137,12 +138,18 @@ TEST_F(ShippedCityClocks, EveryPrayerOfTheDaysClocksChangeIsOnTheZonesClock)
     struct Case {
         const char *country, *city, *zone;
     } cases[] = {
-        {"Germany", "Berlin", "Europe/Berlin"},          {"UK", "London", "Europe/London"},
-        {"US", "New York City", "America/New_York"},     {"US", "Chicago", "America/Chicago"},
-        {"Australia", "Sydney", "Australia/Sydney"},     {"Australia", "Adelaide", "Australia/Adelaide"},
-        {"New Zealand", "Auckland", "Pacific/Auckland"}, {"Canada", "St. John's", "America/St_Johns"},
-        {"Cuba", "Havana", "America/Havana"},            {"Lebanon", "Beirut", "Asia/Beirut"},
-        {"Egypt", "Cairo", "Africa/Cairo"},              {"Chile", "Santiago", "America/Santiago"},
+        {"Germany", "Berlin", "Europe/Berlin"},
+        {"UK", "London", "Europe/London"},
+        {"US", "New York City", "America/New_York"},
+        {"US", "Chicago", "America/Chicago"},
+        {"Australia", "Sydney", "Australia/Sydney"},
+        {"Australia", "Adelaide", "Australia/Adelaide"},
+        {"New Zealand", "Auckland", "Pacific/Auckland"},
+        {"Canada", "St. John's", "America/St_Johns"},
+        {"Cuba", "Havana", "America/Havana"},
+        {"Lebanon", "Beirut", "Asia/Beirut"},
+        {"Egypt", "Cairo", "Africa/Cairo"},
+        {"Chile", "Santiago", "America/Santiago"},
     };
     int days = 0;
     QStringList notKept;
@@ -181,7 +188,7 @@ TEST_F(ShippedCityClocks, EveryPrayerOfTheDaysClocksChangeIsOnTheZonesClock)
             // the same calculation on the zone's own standard meridian, without summer time
             const int standardOffset = tz.standardTimeOffset(QDateTime(d, QTime(12, 0), tz));
             Common::CityParams r = p;
-            const int arcMinutes = std::abs(standardOffset) / 4;  // 15 degrees an hour
+            const int arcMinutes = std::abs(standardOffset) / 4; // 15 degrees an hour
             r.refDeg = std::int16_t(arcMinutes / 60);
             r.refMin = std::int16_t(arcMinutes % 60);
             r.refWest = standardOffset < 0 || (standardOffset == 0 && p.lonWest);
@@ -194,8 +201,8 @@ TEST_F(ShippedCityClocks, EveryPrayerOfTheDaysClocksChangeIsOnTheZonesClock)
                 int diff = (program[i].msecsSinceStartOfDay() - civil.msecsSinceStartOfDay()) / 60000;
                 diff -= 1440 * int(std::lround(diff / 1440.0));
                 EXPECT_LE(std::abs(diff), 2) << c.city << " " << d.toString(Qt::ISODate).toStdString() << " prayer "
-                                             << i << ": " << program[i].toString().toStdString() << ", on "
-                                             << c.zone << "'s clock " << civil.toString().toStdString();
+                                             << i << ": " << program[i].toString().toStdString() << ", on " << c.zone
+                                             << "'s clock " << civil.toString().toStdString();
             }
             ++days;
         }
@@ -222,7 +229,8 @@ TEST_F(ShippedCityClocks, NoShippedCityTripsTheConsistencyQuestions)
     ASSERT_GT(cities.size(), 20000);
     QStringList asked;
     for (const auto &[country, city] : std::as_const(cities)) {
-        ASSERT_EQ(store.LoadCity(country, city), LoadResult::Loaded) << country.toStdString() << "/" << city.toStdString();
+        ASSERT_EQ(store.LoadCity(country, city), LoadResult::Loaded)
+            << country.toStdString() << "/" << city.toStdString();
         env.boxes.clear();
         store.checkValidity();
         for (const QString &box : std::as_const(env.boxes))

@@ -39,22 +39,38 @@ TEST(CityParams, BoxesReadAsNumbers)
              EXPECT_DOUBLE_EQ(p.gmt, 5.5);
              EXPECT_TRUE(p.unreadable.isEmpty());
          }},
-        {"degrees and minutes add up", [](CityTexts &t) { t.txtRefDeg = "86.25"; t.txtRefMin = "0"; },
+        {"degrees and minutes add up",
+         [](CityTexts &t) {
+             t.txtRefDeg = "86.25";
+             t.txtRefMin = "0";
+         },
          [](const CityParams &p) {
              EXPECT_EQ(p.refDeg, 86);
              EXPECT_EQ(p.refMin, 15);
          }},
-        {"a minute box past 59 carries", [](CityTexts &t) { t.txtRefDeg = "44.999"; t.txtRefMin = "0"; },
+        {"a minute box past 59 carries",
+         [](CityTexts &t) {
+             t.txtRefDeg = "44.999";
+             t.txtRefMin = "0";
+         },
          [](const CityParams &p) {
              EXPECT_EQ(p.refDeg, 45);
              EXPECT_EQ(p.refMin, 0);
          }},
-        {"whole boxes round halves to even", [](CityTexts &t) { t.txtLOSec = "30.5"; t.txtLASec = "31.5"; },
+        {"whole boxes round halves to even",
+         [](CityTexts &t) {
+             t.txtLOSec = "30.5";
+             t.txtLASec = "31.5";
+         },
          [](const CityParams &p) {
              EXPECT_EQ(p.lonSec, 30);
              EXPECT_EQ(p.latSec, 32);
          }},
-        {"feet become whole metres", [](CityTexts &t) { t.txtAltitude = "1000"; t.opMeter = false; },
+        {"feet become whole metres",
+         [](CityTexts &t) {
+             t.txtAltitude = "1000";
+             t.opMeter = false;
+         },
          [](const CityParams &p) { EXPECT_EQ(p.altitude, 305); }},
         {"a box that is no number is named and read by its leading number",
          [](CityTexts &t) { t.txtTwilightDeg1 = "19abc"; },
@@ -74,7 +90,12 @@ TEST(CityParams, BoxesReadAsNumbers)
              EXPECT_EQ(p.fajerText, p.ishaText);
              EXPECT_DOUBLE_EQ(p.fajerMinutes, 90);
          }},
-        {"sides", [](CityTexts &t) { t.cmbLongitude = 1; t.cmbLatitude = 1; t.cmbRef = 1; },
+        {"sides",
+         [](CityTexts &t) {
+             t.cmbLongitude = 1;
+             t.cmbLatitude = 1;
+             t.cmbRef = 1;
+         },
          [](const CityParams &p) {
              EXPECT_TRUE(p.lonWest);
              EXPECT_TRUE(p.latSouth);
@@ -93,7 +114,7 @@ TEST(CityParams, FractionalMeridianGivesTheClocksNoon)
 {
     // New Delhi on UTC+5:30: the meridian 82 degrees 30 minutes puts Zuhr near 12:17 (solar noon
     // 12:21 less the equation of time); rounding the meridian to 82 or 83 moves it by 2 minutes.
-    Common::DayTimes times {};
+    Common::DayTimes times{};
     std::int16_t status = 0;
     Common::CalcTimes(Common::ReadCity(newDelhi()), QDate(2025, 9, 10), false, QStringLiteral("0"), times, status);
     const QTime zuhr = times[Common::Prayer::Zuhr];

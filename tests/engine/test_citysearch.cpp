@@ -15,8 +15,7 @@ class SearchServer {
 public:
     explicit SearchServer(const QString &logFile) : log(logFile)
     {
-        proc.start(QStringLiteral("python3"),
-                   {QStringLiteral(ROVUZU_TEST_FIXTURES "/citysearch_server.py"), logFile});
+        proc.start(QStringLiteral("python3"), {QStringLiteral(ROVUZU_TEST_FIXTURES "/citysearch_server.py"), logFile});
         if (proc.waitForReadyRead(10000))
             port = QString::fromLatin1(proc.readLine()).trimmed().toInt();
     }
@@ -91,7 +90,7 @@ TEST(CitySearch, AgainstALocalService)
     ASSERT_EQ(s.cmbLoc.ListCount(), 2);
     EXPECT_EQ(s.cmbLoc.List[1], "Amman,Balqa,32.00,35.80");
     EXPECT_EQ(s.cmbLoc.ListIndex, 0);
-    EXPECT_EQ(s.txtLADeg.Text, "");  // the automatic choice fills no coordinates
+    EXPECT_EQ(s.txtLADeg.Text, ""); // the automatic choice fills no coordinates
     EXPECT_FALSE(s.isSearching());
     ASSERT_EQ(env.boxes.size(), 1);
     EXPECT_TRUE(env.boxes[0].startsWith("Find City: Choose your area from the list"));
@@ -123,9 +122,9 @@ TEST(CitySearch, AgainstALocalService)
         const char *message;
     };
     const Case cases[] = {
-        {"Cut", "Find City: Internet Problem, Try again"}, {"Bad", "Find City: Internet Problem, Try again"},
+        {"Cut", "Find City: Internet Problem, Try again"},   {"Bad", "Find City: Internet Problem, Try again"},
         {"Empty", "Find City: Internet Problem, Try again"}, {"Error", "Find City: Internet Problem, Try again"},
-        {"Mal", "Find City: Page Problem, Try again"},     {"Zzz", "Find City: Page Problem, Try again"},
+        {"Mal", "Find City: Page Problem, Try again"},       {"Zzz", "Find City: Page Problem, Try again"},
     };
     for (const Case &c : cases) {
         s.txtCity.setText(c.city);
@@ -144,6 +143,7 @@ TEST(CitySearch, AgainstALocalService)
     s.txtCity.setText("Amman");
     env.boxes.clear();
     s.cmdFind_Click();
-    EXPECT_EQ(env.boxes, QStringList({QString::fromUtf8("Connection: يجب الوصل بالانترنت اولا"),
-                                      QString::fromUtf8("Find City: مشكلة بالاتصال، حاول ثانية")}));
+    EXPECT_EQ(env.boxes,
+              QStringList({QString::fromUtf8("Connection: يجب الوصل بالانترنت اولا"),
+                           QString::fromUtf8("Find City: مشكلة بالاتصال، حاول ثانية")}));
 }

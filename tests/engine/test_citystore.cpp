@@ -63,8 +63,8 @@ TEST(CityMethods, EachMethodWritesItsTwilightAndRegion)
     };
     for (const Case &c : cases) {
         s.cmbMethod.setListIndex(c.method);
-        const QString tw = s.txtTwilightDeg1.Text + u' ' + s.txtTwilightMin1.Text + u' ' + s.txtTwilightDeg2.Text
-                           + u' ' + s.txtTwilightMin2.Text;
+        const QString tw = s.txtTwilightDeg1.Text + u' ' + s.txtTwilightMin1.Text + u' ' + s.txtTwilightDeg2.Text + u' '
+            + s.txtTwilightMin2.Text;
         EXPECT_EQ(tw, c.twilight) << c.method;
         EXPECT_EQ(s.lblCalcRegion.Caption, c.region) << c.method;
         EXPECT_EQ(s.lblCalcRegion.ToolTipText, QStringLiteral("Calc Region = ") + c.region);
@@ -204,8 +204,9 @@ TEST(CityCountryTable, TwoHundredFiftyUniqueRowsInTheirFormat)
     }
     EXPECT_EQ(names.size(), 250);
     notMethod1.sort();
-    EXPECT_EQ(notMethod1.join(u' '), "Bahrain=7 Canada=4 Egypt=2 Kuwait=7 Oman=7 Pakistan=3 Qatar=7 Saudi Arabia=7 "
-                                     "US=4 United Arab Emirates=7 Yemen=7");
+    EXPECT_EQ(notMethod1.join(u' '),
+              "Bahrain=7 Canada=4 Egypt=2 Kuwait=7 Oman=7 Pakistan=3 Qatar=7 Saudi Arabia=7 "
+              "US=4 United Arab Emirates=7 Yemen=7");
     for (const char *name : {"Cote d'lvoire", "guernsey", "Trinidad Tobago", "Kazakstan", "Neths. Anttilles"})
         EXPECT_TRUE(FindStandardCountry(name).has_value()) << name;
     EXPECT_EQ(FindStandardCountry("Nepal")->gmtField.trimmed(), "5.75");
@@ -251,8 +252,8 @@ TEST(CityStandardAndClear, StandardButtonAndClearing)
     EXPECT_EQ(s.txtAltitude.Text + s.txtTimeDiff.Text, "00");
     EXPECT_EQ(s.chkSumEna.Value, 0);
     EXPECT_TRUE(s.OpGMTAuto.Value);
-    EXPECT_EQ(s.txtAutoGMT.Text, "0");  // the option's reaction ran on the empty longitude
-    EXPECT_EQ(s.cmbMethod.ListIndex, 7);  // the rest stays
+    EXPECT_EQ(s.txtAutoGMT.Text, "0");   // the option's reaction ran on the empty longitude
+    EXPECT_EQ(s.cmbMethod.ListIndex, 7); // the rest stays
 }
 
 TEST(CityValidity, AsksAboutSidesAndSummerPeriods)
@@ -267,8 +268,8 @@ TEST(CityValidity, AsksAboutSidesAndSummerPeriods)
         const char *boxes;
         bool asks;
     };
-    const Case cases[] = {{"1 1 1 1", true},    {"31 3 27 10", false}, {"31 0 27 0", true}, {"31 3 27 0", false},
-                          {"0 3 27 10", true},  {" 3 27 10", true},    {"x 3 27 10", true}};
+    const Case cases[] = {{"1 1 1 1", true},   {"31 3 27 10", false}, {"31 0 27 0", true}, {"31 3 27 0", false},
+                          {"0 3 27 10", true}, {" 3 27 10", true},    {"x 3 27 10", true}};
     for (const Case &c : cases) {
         const QStringList v = QString::fromLatin1(c.boxes).split(u' ');
         s.txtSumDay1.setText(v[0]);
@@ -290,7 +291,8 @@ TEST(CityValidity, AsksAboutSidesAndSummerPeriods)
     s.checkValidity();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(s.isKeepShown());
-    EXPECT_EQ(s.txtSumDay1.Text + "/" + s.txtSUMMon1.Text + "-" + s.txtSUMDay2.Text + "/" + s.txtSUMMon2.Text, "2/4-1/11");
+    EXPECT_EQ(s.txtSumDay1.Text + "/" + s.txtSUMMon1.Text + "-" + s.txtSUMDay2.Text + "/" + s.txtSUMMon2.Text,
+              "2/4-1/11");
 
     // The side question; No leaves both sides and the summer check still follows.
     env.answer = 7;
@@ -328,7 +330,7 @@ TEST(CityLocationText, ReadsOnlyCompleteTexts)
 {
     struct Case {
         const char *plain;
-        const char *expected;  // lo deg min sec side, la ..., ref deg min side
+        const char *expected; // lo deg min sec side, la ..., ref deg min side
     };
     const Case cases[] = {
         {"39:49:0E,21:26:0N,45:0E", "39 49 0 0|21 26 0 0|45 0 0"},
@@ -344,8 +346,8 @@ TEST(CityLocationText, ReadsOnlyCompleteTexts)
         const QString got = QStringLiteral("%1 %2 %3 %4|%5 %6 %7 %8|%9 %10 ")
                                 .arg(b.loDeg, b.loMin, b.loSec, QString::number(b.loSide), b.laDeg, b.laMin, b.laSec,
                                      QString::number(b.laSide), b.refDeg)
-                                .arg(b.refMin) +
-                            QString::number(b.refSide);
+                                .arg(b.refMin)
+            + QString::number(b.refSide);
         EXPECT_EQ(got, c.expected) << c.plain;
     }
     const LocationBoxes b{"39", "49", "0", 0, "21", "26", "0", 0, "45", "0", 0};
@@ -379,7 +381,7 @@ TEST(CityLocationText, ReadsOnlyAWholePlace)
 {
     struct Case {
         QString plain;
-        const char *expected;  // empty: no place, the boxes untouched
+        const char *expected; // empty: no place, the boxes untouched
     };
     const Case cases[] = {
         {"39:49:0E,21:26:0N,45:0E", "39 49 0 0|21 26 0 0|45 0 0"},
@@ -408,9 +410,10 @@ TEST(CityLocationText, ReadsOnlyAWholePlace)
         const QString got = QStringLiteral("%1 %2 %3 %4|%5 %6 %7 %8|%9 %10 ")
                                 .arg(b.loDeg, b.loMin, b.loSec, QString::number(b.loSide), b.laDeg, b.laMin, b.laSec,
                                      QString::number(b.laSide), b.refDeg)
-                                .arg(b.refMin) +
-                            QString::number(b.refSide);
-        const QString expected = *c.expected ? QString::fromLatin1(c.expected) : QStringLiteral("a b c -1|d e f -1|g h -1");
+                                .arg(b.refMin)
+            + QString::number(b.refSide);
+        const QString expected =
+            *c.expected ? QString::fromLatin1(c.expected) : QStringLiteral("a b c -1|d e f -1|g h -1");
         EXPECT_EQ(read, *c.expected != 0) << c.plain.toStdString();
         EXPECT_EQ(got, expected) << c.plain.toStdString();
     }

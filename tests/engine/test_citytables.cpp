@@ -5,7 +5,6 @@
 #include "engine/citysetup/locationtext.h"
 #include "platform/system/userstore.h"
 
-
 #include <iostream>
 
 using namespace CitySetup;
@@ -57,7 +56,7 @@ TEST(CityLoad, ReadsTheCityAndItsCountry)
     EXPECT_TRUE(s.opShafi.Value);
     EXPECT_EQ(s.txtGMT.Text, "3");
     EXPECT_TRUE(s.OpGMTManual.Value);
-    EXPECT_EQ(s.chkRef.Value, 0);  // AutoRef: the stored meridian counts
+    EXPECT_EQ(s.chkRef.Value, 0); // AutoRef: the stored meridian counts
     EXPECT_EQ(s.txtStandardGMT.Text, "3");
     EXPECT_EQ(s.txtAltitude.Text, "277");
     EXPECT_EQ(s.txtFajer.Text + "/" + s.txtIsha.Text, "90/90");
@@ -85,7 +84,8 @@ TEST(CityLoad, CountryWithoutStandardValuesGetsThemOnce)
     s.frmSource = 4;
     ASSERT_EQ(s.LoadCity("Jordan", "Amman"), LoadResult::Loaded);
     ASSERT_EQ(env.boxes.size(), 1);
-    EXPECT_EQ(env.boxes[0], "Jordan: City Setup has been changed to STANDARD method, please review city setup settings");
+    EXPECT_EQ(env.boxes[0],
+              "Jordan: City Setup has been changed to STANDARD method, please review city setup settings");
     EXPECT_EQ(value(env.db, "SELECT GMT FROM Countries WHERE ID=2").toDouble(), 2.0);
     EXPECT_NE(value(env.db, "SELECT SummerEnabled FROM Countries WHERE ID=2").toInt(), 0);
     EXPECT_EQ(value(env.db, "SELECT CalcMethod FROM Countries WHERE ID=2").toInt(), 1);
@@ -145,7 +145,8 @@ TEST(CityLoad, UnknownNamesAndBrokenRowsAreReported)
     EXPECT_EQ(s.LoadCity("Saudi Arabia' OR '1'='1", "x"), LoadResult::CountryNotFound);
     EXPECT_EQ(value(env.db, "SELECT COUNT(*) FROM Countries").toInt(), 3);
     // A source window's registered lists name the city of its store.
-    CitySetup::setSourceNames(5, [] { return QStringLiteral("Spain"); }, [] { return QStringLiteral("Madrid"); });
+    CitySetup::setSourceNames(
+        5, [] { return QStringLiteral("Spain"); }, [] { return QStringLiteral("Madrid"); });
     CityStore notifier;
     notifier.frmSource = 5;
     EXPECT_EQ(notifier.RefreshDB(), LoadResult::Loaded);
@@ -191,9 +192,10 @@ TEST(CityLoad, AnUnreadableLocationGivesNoPlaceIsReportedAndWritesNothing)
             if (requests)
                 EXPECT_TRUE(boxes.isEmpty()) << city;
             else
-                EXPECT_EQ(boxes, QStringList{QStringLiteral(": The location of %1 (%2) cannot be read; please enter it "
-                                                            "again in City Setup")
-                                                 .arg(QLatin1String(city), QLatin1String(country))})
+                EXPECT_EQ(boxes,
+                          QStringList{QStringLiteral(": The location of %1 (%2) cannot be read; please enter it "
+                                                     "again in City Setup")
+                                          .arg(QLatin1String(city), QLatin1String(country))})
                     << city;
             EXPECT_TRUE(env.boxes.isEmpty()) << "no standard values were kept: " << env.boxes.join("; ").toStdString();
         }
@@ -313,8 +315,9 @@ TEST(CitySave, ACityWithItsOwnSummerRuleKeepsItOnItsRowAndNewCitiesFollowTheCoun
     for (const char *column : {"summerstart TEXT", "summerend TEXT", "SumFromMethod INTEGER", "SumToMethod INTEGER"})
         CityFixture::exec(env.db, QStringLiteral("ALTER TABLE Cities ADD COLUMN %1").arg(QLatin1String(column)));
     // the Canaries follow Spain's rule; Madrid here keeps none (as Phoenix in the US)
-    CityFixture::exec(env.db, "UPDATE Cities SET SummerEnabled = 0, summerstart = '2000-04-02', summerend = '2000-11-01', "
-                              "SumFromMethod = 0, SumToMethod = 0 WHERE ID = 12");
+    CityFixture::exec(env.db,
+                      "UPDATE Cities SET SummerEnabled = 0, summerstart = '2000-04-02', summerend = '2000-11-01', "
+                      "SumFromMethod = 0, SumToMethod = 0 WHERE ID = 12");
     CityStore s;
     s.frmSource = 1;
     env.country = "Spain";
@@ -383,7 +386,7 @@ TEST(CitySave, NewRenamedAndRenumberedCities)
     EXPECT_TRUE(other.txtLODeg.Text.isEmpty());
     other.cmbMethod.setListIndex(7);
     const QString place[] = {"40", "25", "0", "21", "16", "0", "45", "0"};
-    TextBox *boxes[] = {&other.txtLODeg, &other.txtLOMin, &other.txtLOSec, &other.txtLADeg,
+    TextBox *boxes[] = {&other.txtLODeg, &other.txtLOMin, &other.txtLOSec,  &other.txtLADeg,
                         &other.txtLAMin, &other.txtLASec, &other.txtRefDeg, &other.txtRefMin};
     for (int i = 0; i < 8; ++i)
         boxes[i]->setText(place[i]);
@@ -440,7 +443,8 @@ TEST(CitySave, BadInputWritesNothing)
         (t.*c.box).setText(c.text);
         msgBoxes.clearRecent();
         EXPECT_FALSE(t.Apply()) << c.text;
-        EXPECT_TRUE(plainBoxes(msgBoxes).contains(QStringLiteral("City Apply: ") + c.message)) << plainBoxes(msgBoxes).join("; ").toStdString();
+        EXPECT_TRUE(plainBoxes(msgBoxes).contains(QStringLiteral("City Apply: ") + c.message))
+            << plainBoxes(msgBoxes).join("; ").toStdString();
         EXPECT_EQ(CityFixture::dump(env.db), before) << c.text;
     }
     // An unknown country writes nothing either.
@@ -460,8 +464,9 @@ TEST(CitySave, FailureHalfWayLeavesBothRows)
     ASSERT_EQ(s.LoadCity("Spain", "Madrid"), LoadResult::Loaded);
     const QString before = CityFixture::dump(env.db);
     // The country's row refuses the write after the city's row has been written.
-    CityFixture::exec(env.db, "CREATE TRIGGER refuse BEFORE UPDATE ON Countries "
-                              "BEGIN SELECT RAISE(ABORT, 'country row locked'); END");
+    CityFixture::exec(env.db,
+                      "CREATE TRIGGER refuse BEFORE UPDATE ON Countries "
+                      "BEGIN SELECT RAISE(ABORT, 'country row locked'); END");
     s.txtAltitude.setText("999");
     s.txtCity.setText("Madrid2");
     msgBoxes.clearRecent();
@@ -487,7 +492,7 @@ TEST(CitySave, ApplyButtonChecksAndHides)
     s.txtLOSec.setText("");
     EXPECT_FALSE(s.cmdApply_Click());
     EXPECT_EQ(env.boxes.last(), "City Setup: Location is not set");
-    s.txtLOSec.setText(" ");  // only an empty text is missing; a blank then fails the save's own check
+    s.txtLOSec.setText(" "); // only an empty text is missing; a blank then fails the save's own check
     env.boxes.clear();
     EXPECT_FALSE(s.cmdApply_Click());
     EXPECT_EQ(hidden, 0);
@@ -525,12 +530,15 @@ TEST(CityTimes, ForcedMeridianGivesMadridItsClock)
     // 15 January: no summer time; Madrid's sun crosses the meridian about 13:24 on its clock.
     ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 1, 15), QStringLiteral("0"), t, status));
     EXPECT_EQ(status, 0);
-    EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(13, 24))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
+    EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(13, 24))), 180)
+        << t[Common::Prayer::Zuhr].toString().toStdString();
     // 15 July: summer time (last Sunday of March to last Sunday of October) adds the hour.
     ASSERT_TRUE(s.CalcDayTimes(QDate(2024, 7, 15), QStringLiteral("0"), t, status));
-    EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(14, 22))), 180) << t[Common::Prayer::Zuhr].toString().toStdString();
-    EXPECT_LE(std::abs(t[Common::Prayer::Maghrib].secsTo(QTime(21, 46))), 300) << t[Common::Prayer::Maghrib].toString().toStdString();
-    EXPECT_EQ(s.txtSumDay1.Text, "31");  // the rule's day of 2024
+    EXPECT_LE(std::abs(t[Common::Prayer::Zuhr].secsTo(QTime(14, 22))), 180)
+        << t[Common::Prayer::Zuhr].toString().toStdString();
+    EXPECT_LE(std::abs(t[Common::Prayer::Maghrib].secsTo(QTime(21, 46))), 300)
+        << t[Common::Prayer::Maghrib].toString().toStdString();
+    EXPECT_EQ(s.txtSumDay1.Text, "31"); // the rule's day of 2024
 }
 
 // Makkah from the shipped cities when the content has been built, else from the fixture.

@@ -30,9 +30,12 @@ QStringList hhmm(std::initializer_list<const char *> l)
 }
 
 struct Place {
-    std::int16_t lonDeg, lonMin, lonSec; bool west;
-    std::int16_t latDeg, latMin, latSec; bool south;
-    std::int16_t refDeg, refMin; bool refWest;
+    std::int16_t lonDeg, lonMin, lonSec;
+    bool west;
+    std::int16_t latDeg, latMin, latSec;
+    bool south;
+    std::int16_t refDeg, refMin;
+    bool refWest;
     std::int16_t altitude;
 };
 
@@ -41,18 +44,13 @@ const Place london{0, 7, 0, true, 51, 30, 0, false, 0, 0, false, 0};
 
 class PrayerTimes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        reports.entries.clear();
-    }
+    void SetUp() override { reports.entries.clear(); }
 
-    std::int16_t run(const Place &p, QDate date, float fd, float fm, float id, float im,
-                     bool summer = false)
+    std::int16_t run(const Place &p, QDate date, float fd, float fm, float id, float im, bool summer = false)
     {
         status = -1;
-        CalcTimes(p.lonDeg, p.lonMin, p.lonSec, p.west, p.latDeg, p.latMin, p.latSec, p.south,
-                  p.refDeg, p.refMin, p.refWest, p.altitude, date, fd, fm, id, im, summer, delay,
-                  times, status);
+        CalcTimes(p.lonDeg, p.lonMin, p.lonSec, p.west, p.latDeg, p.latMin, p.latSec, p.south, p.refDeg, p.refMin,
+                  p.refWest, p.altitude, date, fd, fm, id, im, summer, delay, times, status);
         return status;
     }
 
@@ -74,8 +72,8 @@ TEST_F(PrayerTimes, ReferenceDay)
     // The overload that carries the city's GMT offset computes the same day.
     DayTimes other;
     std::int16_t st = -1;
-    CalcTimes(35, 56, 0, false, 31, 57, 0, false, 30, 0, false, 0, midsummer, 2.0f, 18, 0, 17, 0,
-              false, delay, other, st);
+    CalcTimes(35, 56, 0, false, 31, 57, 0, false, 30, 0, false, 0, midsummer, 2.0f, 18, 0, 17, 0, false, delay, other,
+              st);
     EXPECT_EQ(other, times);
     EXPECT_EQ(st, 0);
 }
@@ -141,7 +139,6 @@ TEST_F(PrayerTimes, SummerFlagAddsAnHourAndKeepsAnIshaPastMidnight)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(winter[i].secsTo(times[i]), 3600) << i;
 
-
     // At 46° N far west of its meridian Isha at 17° comes at 23:15; the summer hour pushes it
     // past midnight, where it is still the night's Isha: 00:15, found. So is one a day's
     // rounding puts at 00:00 itself.
@@ -150,7 +147,7 @@ TEST_F(PrayerTimes, SummerFlagAddsAnHourAndKeepsAnIshaPastMidnight)
     EXPECT_EQ(times[Isha], QTime(23, 15));
     EXPECT_EQ(run(west, midsummer, 18, 0, 17, 0, true), 0);
     EXPECT_EQ(times[Isha], QTime(0, 15));
-    const Place earlier{5, 45, 0, false, 46, 0, 0, false, 15, 0, false, 0};  // 15 minutes earlier
+    const Place earlier{5, 45, 0, false, 46, 0, 0, false, 15, 0, false, 0}; // 15 minutes earlier
     EXPECT_EQ(run(earlier, midsummer, 18, 0, 17, 0, true), 0);
     EXPECT_EQ(times[Isha], QTime(0, 0));
 }
@@ -243,8 +240,7 @@ TEST_F(PrayerTimes, AQuietScopeNotesFailuresAndHandsTheReportBackHoweverItEnds)
         const Common::QuietCalcErrors quiet;
         run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0);
         throw std::runtime_error("left early");
-    } catch (const std::runtime_error &) {
-    }
+    } catch (const std::runtime_error &) {}
     EXPECT_EQ(Common::calcErrorReport(), &reports);
     run(svalbard, QDate(2024, 12, 21), 18, 0, 17, 0);
     EXPECT_EQ(reports.entries.size(), 1);

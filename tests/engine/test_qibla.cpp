@@ -10,13 +10,20 @@
 using namespace Common;
 
 namespace {
-struct Dms { std::int16_t d, m; bool neg; };
-struct Case { const char *name; Dms lon, lat; float angle; const char *letters; };
+struct Dms {
+    std::int16_t d, m;
+    bool neg;
+};
+struct Case {
+    const char *name;
+    Dms lon, lat;
+    float angle;
+    const char *letters;
+};
 
 float toMakkah(Dms lon, Dms lat, QString &letters)
 {
-    return CalcAngle(lon.d, lon.m, 0, lon.neg, lat.d, lat.m, 0, lat.neg, 39, 49, 0, false, 21, 26, 0,
-                     false, letters);
+    return CalcAngle(lon.d, lon.m, 0, lon.neg, lat.d, lat.m, 0, lat.neg, 39, 49, 0, false, 21, 26, 0, false, letters);
 }
 } // namespace
 
@@ -62,21 +69,30 @@ TEST(Qibla, AgreesWithTheGreatCircleBearingEverywhere)
     for (int lon = -179; lon <= 180; lon += 7) {
         for (int lat = -80; lat <= 80; lat += 9) {
             QString letters;
-            const float a = CalcAngle(std::abs(lon), 0, 0, lon < 0, std::abs(lat), 0, 0, lat < 0,
-                                      39, 49, 0, false, 21, 26, 0, false, letters);
+            const float a = CalcAngle(std::abs(lon), 0, 0, lon < 0, std::abs(lat), 0, 0, lat < 0, 39, 49, 0, false, 21,
+                                      26, 0, false, letters);
             const double dl = (lon2 - lon) * rad;
             double bearing = std::atan2(std::sin(dl) * std::cos(lat2 * rad),
                                         std::cos(lat * rad) * std::sin(lat2 * rad)
                                             - std::sin(lat * rad) * std::cos(lat2 * rad) * std::cos(dl))
-                             / rad;
+                / rad;
             if (bearing < 0)
                 bearing += 360;
             double expected;
             QString quadrant;
-            if (bearing <= 90) { expected = bearing; quadrant = "NE"; }
-            else if (bearing <= 180) { expected = 180 - bearing; quadrant = "SE"; }
-            else if (bearing <= 270) { expected = bearing - 180; quadrant = "SW"; }
-            else { expected = 360 - bearing; quadrant = "NW"; }
+            if (bearing <= 90) {
+                expected = bearing;
+                quadrant = "NE";
+            } else if (bearing <= 180) {
+                expected = 180 - bearing;
+                quadrant = "SE";
+            } else if (bearing <= 270) {
+                expected = bearing - 180;
+                quadrant = "SW";
+            } else {
+                expected = 360 - bearing;
+                quadrant = "NW";
+            }
             EXPECT_NEAR(a, expected, 1e-3) << lon << " " << lat;
             if (expected > 1e-3 && expected < 90 - 1e-3) {
                 EXPECT_EQ(letters, quadrant) << lon << " " << lat;

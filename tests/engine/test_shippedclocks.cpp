@@ -31,8 +31,9 @@ namespace {
 double solarNoonUtc(const QDate &date, double lon)
 {
     const double g = 2 * M_PI / 365 * (date.dayOfYear() - 1);
-    const double eqt = 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g)
-                                 - 0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));
+    const double eqt = 229.18
+        * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) - 0.014615 * std::cos(2 * g)
+           - 0.040849 * std::sin(2 * g));
     return 720 - 4 * lon - eqt;
 }
 
@@ -44,11 +45,11 @@ struct City {
     QString country, name;
     double lat = 0, lon = 0;
     int id = 0;
-    QTime zuhr[4];          // on each of the dates
-    QList<int> missed;      // years the content's clock differs from its zone's, as the build says
-    QString rule;           // the stored summer rule, as the store holds it
-    QString zone;           // the lookup's zone
-    QStringList nearZones;  // other zones within kBorderKm
+    QTime zuhr[4];         // on each of the dates
+    QList<int> missed;     // years the content's clock differs from its zone's, as the build says
+    QString rule;          // the stored summer rule, as the store holds it
+    QString zone;          // the lookup's zone
+    QStringList nearZones; // other zones within kBorderKm
 };
 
 // The zones of the places, one run of the boundary lookup over all of them (of `lookup`, the
@@ -66,9 +67,10 @@ bool lookUpZones(QList<City> &cities, QString &error, const QString &lookup = QS
     in.close();
     const QString out = dir.filePath(QStringLiteral("zones.txt"));
     QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral(ROVUZU_TEST_FIXTURES "/../engine/boundary-zones.js"),
-                                        QString::fromLocal8Bit(qgetenv("ROVUZU_NODE_MODULES")),
-                                        QString::number(kBorderKm), in.fileName(), out, lookup});
+    node.start(QStringLiteral("node"),
+               {QStringLiteral(ROVUZU_TEST_FIXTURES "/../engine/boundary-zones.js"),
+                QString::fromLocal8Bit(qgetenv("ROVUZU_NODE_MODULES")), QString::number(kBorderKm), in.fileName(), out,
+                lookup});
     if (!node.waitForFinished(120000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0) {
         error = QStringLiteral("node: ") + node.errorString() + QString::fromLocal8Bit(node.readAllStandardError());
         return false;
@@ -154,20 +156,25 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
     // each city read as the program reads it; the summer days of each distinct stored rule
     QHash<QString, QList<bool>> ruleDays;
     for (City &c : cities) {
-        ASSERT_EQ(s.LoadCity(c.country, c.name), LoadResult::Loaded) << c.country.toStdString() << "/" << c.name.toStdString();
+        ASSERT_EQ(s.LoadCity(c.country, c.name), LoadResult::Loaded)
+            << c.country.toStdString() << "/" << c.name.toStdString();
         const Common::CityParams p = s.params();
         ASSERT_TRUE(p.unreadable.isEmpty()) << p.unreadable.toStdString();
         c.lon = (p.lonDeg + p.lonMin / 60.0 + p.lonSec / 3600.0) * (p.lonWest ? -1 : 1);
         c.lat = (p.latDeg + p.latMin / 60.0 + p.latSec / 3600.0) * (p.latSouth ? -1 : 1);
         for (int i = 0; i < 4; ++i) {
-            Common::DayTimes t {};
+            Common::DayTimes t{};
             std::int16_t status = 0;
             ASSERT_TRUE(s.CalcDayTimes(dates[i], QStringLiteral("0"), t, status));
             c.zuhr[i] = t[Common::Prayer::Zuhr];
         }
         const Common::CityTexts r = s.texts();
-        c.rule = QStringList{QString::number(r.chkSumEna), r.txtSUMMon1, r.txtSUMMon2, QString::number(r.cmbSumFrom),
-                             QString::number(r.cmbSumTo), r.cmbSumFrom > 0 ? QString() : r.txtSumDay1,
+        c.rule = QStringList{QString::number(r.chkSumEna),
+                             r.txtSUMMon1,
+                             r.txtSUMMon2,
+                             QString::number(r.cmbSumFrom),
+                             QString::number(r.cmbSumTo),
+                             r.cmbSumFrom > 0 ? QString() : r.txtSumDay1,
                              r.cmbSumTo > 0 ? QString() : r.txtSUMDay2}
                      .join(u'|');
         if (!ruleDays.contains(c.rule)) {
@@ -183,9 +190,9 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
     int checked = 0, noZuhr = 0;
     QStringList wrong, atSea;
     QList<City> disputed;
-    QMap<QString, QStringList> onBorder;       // the neighbouring zone whose clock the city keeps
-    QMap<QString, QStringList> onNearestRule;  // zone and days off -> cities
-    QMap<QString, QStringList> offInYears;     // dates of a year whose clock the build did not keep
+    QMap<QString, QStringList> onBorder;      // the neighbouring zone whose clock the city keeps
+    QMap<QString, QStringList> onNearestRule; // zone and days off -> cities
+    QMap<QString, QStringList> offInYears;    // dates of a year whose clock the build did not keep
     QHash<QString, QTimeZone> tzs;
     QHash<QString, QList<bool>> zoneDays;
     auto zone = [&](const QString &name) -> const QTimeZone & {
@@ -213,7 +220,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
                 offInYears[QStringLiteral("%1 on %2").arg(c.zone, dates[i].toString(Qt::ISODate))]
                     << c.country + u'/' + c.name;
         for (int i = 0; i < 4; ++i)
-            c.zuhr[i].isValid() ? ++checked : ++noZuhr;  // no Zuhr: a polar day without Asr
+            c.zuhr[i].isValid() ? ++checked : ++noZuhr; // no Zuhr: a polar day without Asr
         QString kept = keeps(tz) ? c.zone : QString();
         for (const QString &n : c.nearZones)
             if (kept.isEmpty() && zone(n).isValid() && keeps(zone(n))) {
@@ -231,7 +238,8 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
         for (qsizetype d = 0; d < want.size(); ++d)
             off += want[d] != have[d];
         if (off > 0)
-            onNearestRule[QStringLiteral("%1, %2 day(s) of %3").arg(kept).arg(off).arg(year)] << c.country + u'/' + c.name;
+            onNearestRule[QStringLiteral("%1, %2 day(s) of %3").arg(kept).arg(off).arg(year)]
+                << c.country + u'/' + c.name;
     }
     // Where the second lookup finds no zone of the city's clock even across a border, the city is
     // on another clock, unless the two packages' polygons themselves disagree about the place:
@@ -245,7 +253,7 @@ TEST(ShippedClocks, ZuhrIsSolarNoonOnTheClockOfEveryCitysBoundaryZone)
         bool keepsFirst = !first[k].zone.isEmpty() && first[k].zone != c.zone && zone(first[k].zone).isValid();
         for (int i = 0; keepsFirst && i < 4; ++i)
             keepsFirst = !c.zuhr[i].isValid() || c.missed.contains(dates[i].year())
-                         || std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, zone(first[k].zone))) <= 3;
+                || std::fabs(offNoon(c.zuhr[i], dates[i], c.lon, zone(first[k].zone))) <= 3;
         if (keepsFirst) {
             disagree[c.zone + QStringLiteral(" / ") + first[k].zone] << c.country + u'/' + c.name;
             continue;

@@ -16,10 +16,14 @@ TEST(Solar, DegreesMinutesSecondsNegateTheWholeSum)
 
 TEST(Solar, ZoneOfLongitudeHasHalfOpenBands)
 {
-    struct Case { std::int16_t d, m, s; bool west; float zone; } cases[] = {
-        {7, 29, 59, false, 0}, {7, 30, 0, false, 1}, {22, 24, 0, false, 1}, {22, 30, 0, false, 2},
-        {180, 0, 0, false, 12}, {52, 30, 0, true, -4}, {39, 49, 0, false, 3}, {74, 0, 0, true, -5},
-        {0, 0, 0, true, 0},
+    struct Case {
+        std::int16_t d, m, s;
+        bool west;
+        float zone;
+    } cases[] = {
+        {7, 29, 59, false, 0}, {7, 30, 0, false, 1},   {22, 24, 0, false, 1},
+        {22, 30, 0, false, 2}, {180, 0, 0, false, 12}, {52, 30, 0, true, -4},
+        {39, 49, 0, false, 3}, {74, 0, 0, true, -5},   {0, 0, 0, true, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ZoneFromLongitude(c.d, c.m, c.s, c.west), c.zone) << c.d << " " << c.m << " " << c.s;
@@ -62,15 +66,19 @@ TEST(Solar, ArcCosFailsAtAndBeyondOne)
 
 TEST(Solar, HoursToTimeRoundsHalfToEvenAndCarries)
 {
-    struct Case { double hours; bool summer; QTime expected; } cases[] = {
+    struct Case {
+        double hours;
+        bool summer;
+        QTime expected;
+    } cases[] = {
         {12.5, false, QTime(12, 30)},
-        {11.999, false, QTime(12, 0)},        // 59.94 minutes round to 60 and carry
-        {23.995, false, QTime(0, 0)},         // the carry makes hour 24
-        {23.5, true, QTime(0, 0)},            // summer hour makes 24:30
+        {11.999, false, QTime(12, 0)}, // 59.94 minutes round to 60 and carry
+        {23.995, false, QTime(0, 0)},  // the carry makes hour 24
+        {23.5, true, QTime(0, 0)},     // summer hour makes 24:30
         {-0.25, true, QTime(0, 45)},
-        {-0.25, false, QTime(0, 0)},          // a negative hour is no time of the day
-        {10 + 29.5 / 60, false, QTime(10, 30)},  // 29.5 minutes: even neighbour 30
-        {10 + 30.5 / 60, false, QTime(10, 30)},  // 30.5 minutes: even neighbour 30
+        {-0.25, false, QTime(0, 0)},            // a negative hour is no time of the day
+        {10 + 29.5 / 60, false, QTime(10, 30)}, // 29.5 minutes: even neighbour 30
+        {10 + 30.5 / 60, false, QTime(10, 30)}, // 30.5 minutes: even neighbour 30
         {5.25, true, QTime(6, 15)},
         {1e9, false, QTime(0, 0)},
     };
@@ -101,7 +109,7 @@ TEST(Solar, GreatCircleDistance)
     const auto haversine = [](double p1, double l1, double p2, double l2) {
         const double r = M_PI / 180;
         const double a = std::pow(std::sin((p2 - p1) * r / 2), 2)
-                         + std::cos(p1 * r) * std::cos(p2 * r) * std::pow(std::sin((l2 - l1) * r / 2), 2);
+            + std::cos(p1 * r) * std::cos(p2 * r) * std::pow(std::sin((l2 - l1) * r / 2), 2);
         return 2 * std::asin(std::sqrt(a)) * 6371.0315054;
     };
     for (int p = -85; p <= 85; p += 17)

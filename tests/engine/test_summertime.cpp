@@ -48,11 +48,12 @@ TEST(DaysInMonth, GregorianLeapRules)
 
 TEST_F(Summer, WeekdayRulesFindTheirDay)
 {
-    struct Case { int kind, month, year, day; } cases[] = {
-        {8, 3, 2024, 31}, {8, 3, 2025, 30}, {4, 2, 2024, 23}, {1, 11, 2024, 1},
-        {2, 11, 2024, 8}, {3, 11, 2024, 15}, {5, 9, 2024, 1}, {7, 9, 2024, 15},
-        {4, 3, 2024, 29}, // a fifth Friday counts as the last
-        {8, 2, 2015, 22}, // February with exactly four Sundays
+    struct Case {
+        int kind, month, year, day;
+    } cases[] = {
+        {8, 3, 2024, 31},  {8, 3, 2025, 30}, {4, 2, 2024, 23}, {1, 11, 2024, 1}, {2, 11, 2024, 8},
+        {3, 11, 2024, 15}, {5, 9, 2024, 1},  {7, 9, 2024, 15}, {4, 3, 2024, 29}, // a fifth Friday counts as the last
+        {8, 2, 2015, 22},                                                        // February with exactly four Sundays
     };
     for (const auto &c : cases) {
         City city;
@@ -70,8 +71,11 @@ TEST_F(Summer, WeekdayRulesFindTheirDay)
 TEST_F(Summer, TheStartDayIsSummerTheDayClocksGoBackIsNot)
 {
     City city;
-    struct Case { QDate d; bool in; } cases[] = {
-        {QDate(2024, 3, 31), true}, {QDate(2024, 10, 26), true}, {QDate(2024, 6, 1), true},
+    struct Case {
+        QDate d;
+        bool in;
+    } cases[] = {
+        {QDate(2024, 3, 31), true},  {QDate(2024, 10, 26), true},  {QDate(2024, 6, 1), true},
         {QDate(2024, 3, 30), false}, {QDate(2024, 10, 27), false}, {QDate(2024, 10, 28), false},
         {QDate(2024, 1, 1), false},
     };
@@ -102,9 +106,12 @@ TEST_F(Summer, SouthernRuleWrapsOverTheNewYear)
     // First Sunday of October to first Sunday of April (2024: 6 October; 7 April).
     city.from = 5;
     city.to = 5;
-    struct Case { QDate d; bool in; } cases[] = {
-        {QDate(2024, 1, 15), true}, {QDate(2024, 4, 6), true}, {QDate(2024, 4, 7), false},
-        {QDate(2024, 4, 8), false}, {QDate(2024, 7, 1), false}, {QDate(2024, 10, 5), false},
+    struct Case {
+        QDate d;
+        bool in;
+    } cases[] = {
+        {QDate(2024, 1, 15), true}, {QDate(2024, 4, 6), true},   {QDate(2024, 4, 7), false},
+        {QDate(2024, 4, 8), false}, {QDate(2024, 7, 1), false},  {QDate(2024, 10, 5), false},
         {QDate(2024, 10, 6), true}, {QDate(2024, 12, 31), true},
     };
     for (const auto &c : cases)
@@ -155,7 +162,7 @@ TEST(ConvertZoneTime, MovesBetweenOffsets)
         }
         return 0;
     };
-    EXPECT_EQ(code(-12, 12), 13);      // 24 hours is no time of the day
-    EXPECT_EQ(code(0, 2.9999f), 13);   // minutes round up to 60
+    EXPECT_EQ(code(-12, 12), 13);    // 24 hours is no time of the day
+    EXPECT_EQ(code(0, 2.9999f), 13); // minutes round up to 60
     EXPECT_EQ(code(-11, 12), 0);
 }

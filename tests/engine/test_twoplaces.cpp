@@ -16,17 +16,21 @@ class TwoPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CityFixture::exec(env.db, "UPDATE Countries SET CountryCode = 966, AreaCodes = 'Makkah 2, Riyadh 1' WHERE ID = 1");
+        CityFixture::exec(env.db,
+                          "UPDATE Countries SET CountryCode = 966, AreaCodes = 'Makkah 2, Riyadh 1' WHERE ID = 1");
         CityFixture::exec(env.db, "UPDATE Countries SET CountryCode = 34, AreaCodes = 'Madrid 91' WHERE ID = 3");
-        CityFixture::exec(env.db, "INSERT INTO Countries (ID, Country, SummerEnabled, TwilightDeg1, TwilightMin1, "
-                                  "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT, "
-                                  "CountryCode) VALUES (4, 'Egypt', 0, 19, 30, 17, 30, -1, 2, 0, 0, 2, 20)");
-        CityFixture::exec(env.db, "INSERT INTO Countries (ID, Country, SummerEnabled, TwilightDeg1, TwilightMin1, "
-                                  "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT, "
-                                  "CountryCode) VALUES (5, 'Bahamas', 0, 18, 0, 17, 0, -1, 1, 0, 0, -5, 1242)");
-        const QString cols = "INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, "
-                             "AutoRef, ForceRef, Shafi, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
-                             "CalcMethod) VALUES (?,?,?,?,0,-1,?,?,-1,-1,-1,19,30,17,30,2)";
+        CityFixture::exec(env.db,
+                          "INSERT INTO Countries (ID, Country, SummerEnabled, TwilightDeg1, TwilightMin1, "
+                          "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT, "
+                          "CountryCode) VALUES (4, 'Egypt', 0, 19, 30, 17, 30, -1, 2, 0, 0, 2, 20)");
+        CityFixture::exec(env.db,
+                          "INSERT INTO Countries (ID, Country, SummerEnabled, TwilightDeg1, TwilightMin1, "
+                          "TwilightDeg2, TwilightMin2, Shafi, CalcMethod, SumFromMethod, SumToMethod, GMT, "
+                          "CountryCode) VALUES (5, 'Bahamas', 0, 18, 0, 17, 0, -1, 1, 0, 0, -5, 1242)");
+        const QString cols =
+            "INSERT INTO Cities (ID, CountryID, City, Location, Altitude, AltitudeMeter, GMT, AutoGMT, "
+            "AutoRef, ForceRef, Shafi, TwilightDeg1, TwilightMin1, TwilightDeg2, TwilightMin2, "
+            "CalcMethod) VALUES (?,?,?,?,0,-1,?,?,-1,-1,-1,19,30,17,30,2)";
         CityFixture::exec(env.db, cols, {20, 4, "Cairo", CityFixture::loc("31:15:0E,30:3:0N,30:0E"), 2, 0});
         CityFixture::exec(env.db, cols, {21, 4, "Giza", CityFixture::loc("31:12:0e,30:1:0N,30:0E"), 2, 0});
         CityFixture::exec(env.db, cols, {22, 5, "Nassau", CityFixture::loc("77:21:0W,25:4:0N,75:0W"), 0, -1});
@@ -53,7 +57,8 @@ TEST_F(TwoPlacesTest, CairoToMakkahIsTheQiblaWithItsNeedle)
     EXPECT_NEAR(places.angle, 43.79, 0.005);
     const QString dp = QLocale::system().decimalPoint();
     EXPECT_EQ(places.LDistance.english, "Distance is 1285" + dp + "162 KM");
-    EXPECT_EQ(places.LDistance.arabic, QString::fromUtf8(" المسافة ") + "1285" + dp + "162" + QString::fromUtf8(" كم "));
+    EXPECT_EQ(places.LDistance.arabic,
+              QString::fromUtf8(" المسافة ") + "1285" + dp + "162" + QString::fromUtf8(" كم "));
     EXPECT_EQ(places.LAngle.english, "Angle = 43" + dp + "79 SE");
     EXPECT_EQ(places.LAngle.arabic, QString::fromUtf8(" الزاوية ") + "43" + dp + "79" + QString::fromUtf8(" جنوب شرق"));
     EXPECT_NEAR(places.compass.end.x(), 2252, 0.5);
@@ -83,8 +88,10 @@ TEST_F(TwoPlacesTest, TheQuadrantsTurnTheNeedle)
         const char *letters;
         double f;
         bool left, up;
-    } cases[] = {{"SE", 313.79, false, false}, {"SW", 226.21, true, false},
-                 {"NE", 46.21, false, true},  {"NW", 133.79, true, true}};
+    } cases[] = {{"SE", 313.79, false, false},
+                 {"SW", 226.21, true, false},
+                 {"NE", 46.21, false, true},
+                 {"NW", 133.79, true, true}};
     for (const Case &c : cases) {
         const Compass k = CompassFor(43.79f, QString::fromLatin1(c.letters), 495, 495);
         EXPECT_NEAR(k.f, c.f, 0.001) << c.letters;
@@ -195,11 +202,13 @@ TEST(ShippedCountries, CarryTheirInternationalDiallingCodes)
     const struct {
         const char *country;
         const char *shown;
-    } published[] = {{"Saudi Arabia", "966"}, {"Egypt", "20"}, {"UK", "44"}, {"US", "1"},     {"Pakistan", "92"},
-                     {"Indonesia", "62"},     {"Morocco", "212"}, {"Turkey", "90"}, {"Malaysia", "60"}, {"Canada", "1"}};
+    } published[] = {{"Saudi Arabia", "966"}, {"Egypt", "20"},     {"UK", "44"},       {"US", "1"},
+                     {"Pakistan", "92"},      {"Indonesia", "62"}, {"Morocco", "212"}, {"Turkey", "90"},
+                     {"Malaysia", "60"},      {"Canada", "1"}};
     for (const auto &p : published) {
         places.setCountry(0, QString::fromLatin1(p.country));
-        EXPECT_EQ(places.cCode[0].english, QStringLiteral("Country Code ( %1 )").arg(QLatin1String(p.shown))) << p.country;
+        EXPECT_EQ(places.cCode[0].english, QStringLiteral("Country Code ( %1 )").arg(QLatin1String(p.shown)))
+            << p.country;
     }
     // nearly every shipped country has one
     QSqlQuery q(env.db);

@@ -37,8 +37,9 @@ struct Stories {
         exec(db, QStringLiteral("CREATE TABLE ArabicWords (ID INTEGER PRIMARY KEY, txtAra TEXT, ptr REAL)"));
         exec(db, QStringLiteral("CREATE TABLE EnglishWords (ID INTEGER PRIMARY KEY, txtEng TEXT, ptr REAL)"));
         exec(db, QStringLiteral("CREATE TABLE Verbs (Present TEXT, Past TEXT, PastParticiple TEXT, Arabic TEXT)"));
-        exec(db, QStringLiteral("CREATE TABLE UserDic (ID INTEGER PRIMARY KEY AUTOINCREMENT, ArabicWord TEXT NOT NULL, "
-                                "EnglishWord TEXT NOT NULL)"));
+        exec(db,
+             QStringLiteral("CREATE TABLE UserDic (ID INTEGER PRIMARY KEY AUTOINCREMENT, ArabicWord TEXT NOT NULL, "
+                            "EnglishWord TEXT NOT NULL)"));
     }
     void arabic(int id, const QString &text, int englishId)
     {
@@ -60,11 +61,13 @@ struct Books {
     Books()
     {
         exec(db, QStringLiteral("CREATE TABLE Books (BookNo INTEGER PRIMARY KEY, name TEXT, Author TEXT)"));
-        exec(db, QStringLiteral("CREATE TABLE Titles (TitleID INTEGER PRIMARY KEY, BookNo INTEGER, Title TEXT, "
-                                "Description TEXT, Vol INTEGER, ktb INTEGER, bab INTEGER, subbab INTEGER)"));
-        exec(db, QStringLiteral("CREATE TABLE Hadeeths (HadeethID INTEGER NOT NULL, BookNo INTEGER NOT NULL, "
-                                "TitleID INTEGER, Hadeeth TEXT, Tashkeel TEXT, wIndex TEXT, HadeethNo INTEGER, "
-                                "PRIMARY KEY (BookNo, HadeethID))"));
+        exec(db,
+             QStringLiteral("CREATE TABLE Titles (TitleID INTEGER PRIMARY KEY, BookNo INTEGER, Title TEXT, "
+                            "Description TEXT, Vol INTEGER, ktb INTEGER, bab INTEGER, subbab INTEGER)"));
+        exec(db,
+             QStringLiteral("CREATE TABLE Hadeeths (HadeethID INTEGER NOT NULL, BookNo INTEGER NOT NULL, "
+                            "TitleID INTEGER, Hadeeth TEXT, Tashkeel TEXT, wIndex TEXT, HadeethNo INTEGER, "
+                            "PRIMARY KEY (BookNo, HadeethID))"));
     }
     void book(int no, const QString &name, const QString &author = QString())
     {
@@ -79,8 +82,9 @@ struct Books {
     void unit(int id, int book, int title, const QString &text, const QVariant &tashkeel = QVariant(),
               const QVariant &wIndex = QVariant())
     {
-        exec(db, QStringLiteral("INSERT INTO Hadeeths (HadeethID, BookNo, TitleID, Hadeeth, Tashkeel, wIndex) "
-                                "VALUES (?, ?, ?, ?, ?, ?)"),
+        exec(db,
+             QStringLiteral("INSERT INTO Hadeeths (HadeethID, BookNo, TitleID, Hadeeth, Tashkeel, wIndex) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
              {id, book, title, text, tashkeel, wIndex});
     }
     int count(const QString &sql)

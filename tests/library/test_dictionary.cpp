@@ -64,9 +64,11 @@ TEST(DictionaryText, TermHeadWordAndBookText)
 TEST(DictionaryText, OnlineAddressPerLanguage)
 {
     EXPECT_EQ(Library::OnlineLookupUrl(QStringLiteral("http://dict.example/"), QStringLiteral(" peace "), -1),
-              QStringLiteral("http://dict.example/cgi-bin/info.cgi?word=peace&lang=&ot=2&layout=combo2.html&n=10&keeplang=4"));
-    EXPECT_EQ(Library::OnlineLookupUrl(QStringLiteral("http://dict.example"), QStringLiteral("peace"), 1),
-              QStringLiteral("http://dict.example/cgi-bin/info.cgi?word=peace&lang=1&type=hp&layout=combo.html&n=10&list="));
+              QStringLiteral(
+                  "http://dict.example/cgi-bin/info.cgi?word=peace&lang=&ot=2&layout=combo2.html&n=10&keeplang=4"));
+    EXPECT_EQ(
+        Library::OnlineLookupUrl(QStringLiteral("http://dict.example"), QStringLiteral("peace"), 1),
+        QStringLiteral("http://dict.example/cgi-bin/info.cgi?word=peace&lang=1&type=hp&layout=combo.html&n=10&list="));
     // a term cannot add parameters of its own
     EXPECT_TRUE(Library::OnlineLookupUrl(QStringLiteral("http://d"), QStringLiteral("a&lang=9"), 1)
                     .startsWith(QStringLiteral("http://d/cgi-bin/info.cgi?word=a%26lang%3D9&lang=1")));
@@ -104,12 +106,14 @@ TEST_F(DictionarySearch, ArabicWordsMergeTheirKeysFromEveryRowAndTheUsersTable)
     // a part must begin with the term, though the row matched anywhere
     EXPECT_EQ(e.words(), QStringList{QStringLiteral("كتب")});
     EXPECT_EQ(e.keys(), QStringList{QStringLiteral("12,40,-3")});
-    EXPECT_EQ(e.meanings(0), (QStringList{QStringLiteral("book"), QStringLiteral("volume"), QStringLiteral("books (mine)")}));
+    EXPECT_EQ(e.meanings(0),
+              (QStringList{QStringLiteral("book"), QStringLiteral("volume"), QStringLiteral("books (mine)")}));
     // the shipped table of the entries' words gives the same words and keys
     for (const QString &sql : Library::DictionaryIndexes())
         Fixture::exec(s.db, sql);
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES ('الكتب', 1, 13), ('كتب', 1, 13), "
-                                       "('كتب', 3, 43), ('مجلد', 3, 43), ('قلم', 5, 9)"));
+    Fixture::exec(s.db,
+                  QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES ('الكتب', 1, 13), ('كتب', 1, 13), "
+                                 "('كتب', 3, 43), ('مجلد', 3, 43), ('قلم', 5, 9)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
     ASSERT_TRUE(indexed.search(QStringLiteral("كتب")));
@@ -171,8 +175,9 @@ TEST_F(DictionarySearch, TwoLetterArabicTermsFindTheirWordsAndNarrow)
     s.arabic(1, QStringLiteral("حب، الحب"), 2);
     s.arabic(3, QStringLiteral("حبيب، الحبيب"), 4);
     s.arabic(5, QStringLiteral("حبة"), 6);
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES ('حب', 1, 3), ('الحب', 1, 3), "
-                                       "('حبيب', 3, 7), ('الحبيب', 3, 7), ('حبة', 5, 3)"));
+    Fixture::exec(s.db,
+                  QStringLiteral("INSERT INTO ArabicParts (Part, ID, ptr) VALUES ('حب', 1, 3), ('الحب', 1, 3), "
+                                 "('حبيب', 3, 7), ('الحبيب', 3, 7), ('حبة', 5, 3)"));
     DictionaryEngine indexed{s.db, b.db};
     indexed.setDictionary(DictionaryEngine::ArabicToEnglish);
     const struct {
@@ -282,7 +287,8 @@ TEST_F(DictionarySearch, UsersDictionaryAddsChangesAndDeletes)
 
 TEST_F(DictionarySearch, VerbsInTheDatabasesOrder)
 {
-    Fixture::exec(s.db, QStringLiteral("INSERT INTO Verbs VALUES ('go', 'went', 'gone', 'ذهب'), ('be', 'was', 'been', 'كان')"));
+    Fixture::exec(
+        s.db, QStringLiteral("INSERT INTO Verbs VALUES ('go', 'went', 'gone', 'ذهب'), ('be', 'was', 'been', 'كان')"));
     const QList<Library::Verb> v = e.verbs();
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v[0].past, QStringLiteral("went"));

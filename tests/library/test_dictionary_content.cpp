@@ -54,7 +54,7 @@ TEST(DictionaryContent, TransliterationsAreToldFromTranslations)
     EXPECT_TRUE(IsTransliteration(QStringLiteral("محمد"), QStringLiteral("Muhammad")));
     EXPECT_FALSE(IsTransliteration(QStringLiteral("بيت"), QStringLiteral("House")));
     EXPECT_FALSE(IsTransliteration(QStringLiteral("القطن"), QStringLiteral("Cotton"))); // the article stays
-    EXPECT_FALSE(IsTransliteration(QStringLiteral("ام"), QStringLiteral("Ma")));         // one sound proves nothing
+    EXPECT_FALSE(IsTransliteration(QStringLiteral("ام"), QStringLiteral("Ma")));        // one sound proves nothing
     EXPECT_FALSE(IsTransliteration(QStringLiteral("سكر"), QStringLiteral("Sugar")));
     EXPECT_FALSE(IsTransliteration(QStringLiteral("جيد"), QStringLiteral("Good")));
     EXPECT_FALSE(IsTransliteration(QStringLiteral("قط"), QStringLiteral("Cat")));
@@ -70,12 +70,9 @@ TEST(DictionaryContent, BothSourcesMergeIntoOneRowForEachEnglishWord)
         {QStringLiteral("جيّد"), {QStringLiteral("Good")}},
     };
     const QList<Entry> englishArabic{
-        {QStringLiteral("Book"), {QStringLiteral("الكتاب")}},
-        {QStringLiteral("Books"), {QStringLiteral("الكتب")}},
-        {QStringLiteral("Generates"), {QStringLiteral("يولد")}},
-        {QStringLiteral("Boy"), {QStringLiteral("الولد")}},
-        {QStringLiteral("Good"), {QStringLiteral("جيد")}},
-        {QStringLiteral("good"), {QStringLiteral("جيّد")}},
+        {QStringLiteral("Book"), {QStringLiteral("الكتاب")}},    {QStringLiteral("Books"), {QStringLiteral("الكتب")}},
+        {QStringLiteral("Generates"), {QStringLiteral("يولد")}}, {QStringLiteral("Boy"), {QStringLiteral("الولد")}},
+        {QStringLiteral("Good"), {QStringLiteral("جيد")}},       {QStringLiteral("good"), {QStringLiteral("جيّد")}},
     };
     const QList<DictionaryContent::Row> rows = DictionaryContent::Merge(arabicEnglish, englishArabic);
     QHash<QString, QStringList> byEnglish;
@@ -111,10 +108,7 @@ QSqlDatabase shippedStories()
 
 // A word as the look-up finds it: case and the spellings of the hamza, the teh marbuta and the
 // alef maqsura aside.
-QString found(const QString &word)
-{
-    return Library::PlainTerm(word).toLower();
-}
+QString found(const QString &word) { return Library::PlainTerm(word).toLower(); }
 
 // The first three meanings of the listed word for word: the word as typed, else the one spelt
 // with it but for its hamza (a madda kept apart: "اخ" is "أخ" before "آخ"), else any spelling of
@@ -127,9 +121,9 @@ QStringList firstMeanings(DictionaryEngine &e, const QString &word, QStringList 
     int at = -1;
     for (int pass = 0; pass < 3 && at < 0; ++pass)
         for (int i = 0; i < words.size() && at < 0; ++i) {
-            const bool same = pass == 0   ? words[i].compare(word, Qt::CaseInsensitive) == 0
-                              : pass == 1 ? !words[i].contains(QChar(0x0622)) && found(words[i]) == found(word)
-                                          : found(words[i]) == found(word);
+            const bool same = pass == 0 ? words[i].compare(word, Qt::CaseInsensitive) == 0
+                : pass == 1             ? !words[i].contains(QChar(0x0622)) && found(words[i]) == found(word)
+                                        : found(words[i]) == found(word);
             if (same)
                 at = i;
         }
@@ -160,39 +154,88 @@ TEST(ShippedDictionary, CommonWordsGiveTheirUsualMeaningFirst)
     DictionaryEngine e(db, QSqlDatabase());
 
     const char *arabicEnglish[][2] = {
-        {"كتاب", "book"},      {"ماء", "water"},        {"بيت", "house/home"},     {"شمس", "sun"},
-        {"قلب", "heart"},      {"باب", "door"},         {"مسجد", "mosque"},        {"سماء", "sky/heaven"},
-        {"ولد", "boy/child/son"}, {"شجرة", "tree"},     {"قمر", "moon"},           {"ارض", "earth/land/ground"},
-        {"نار", "fire"},       {"يد", "hand"},          {"عين", "eye"},            {"رجل", "man"},
-        {"امراة", "woman"},    {"طفل", "child/baby/kid"}, {"ام", "mother/mom/mum/ma/mama/mummy"},
-        {"اب", "father/dad/daddy/papa"}, {"اخ", "brother"}, {"اخت", "sister"},   {"بنت", "girl/daughter"},
-        {"سيارة", "car/automobile/auto"}, {"مدينة", "city/town"}, {"قرية", "village"}, {"بحر", "sea"},
-        {"نهر", "river"},      {"جبل", "mountain/mount"}, {"خبز", "bread"},        {"لحم", "meat/flesh"},
-        {"حليب", "milk"},      {"قلم", "pen/pencil"},   {"مدرسة", "school"},       {"طريق", "road/way/path"},
-        {"يوم", "day"},        {"ليل", "night"},        {"كلب", "dog"},            {"حصان", "horse"},
-        {"سمك", "fish"},       {"طائر", "bird"},        {"كبير", "big/large/great"}, {"صغير", "small/little"},
-        {"جديد", "new"},       {"جميل", "beautiful/pretty"}, {"حب", "love"},       {"سلام", "peace"},
-        {"نجم", "star"},       {"مطر", "rain"},         {"ريح", "wind"},           {"كرسي", "chair"},
-        {"نافذة", "window"},   {"غرفة", "room/chamber"}, {"سنة", "year"},          {"شهر", "month"},
-        {"صديق", "friend/buddy/pal"}, {"ملك", "king"},  {"زهرة", "flower/blossom/bloom"}, {"جيد", "good/fine"},
+        {"كتاب", "book"},
+        {"ماء", "water"},
+        {"بيت", "house/home"},
+        {"شمس", "sun"},
+        {"قلب", "heart"},
+        {"باب", "door"},
+        {"مسجد", "mosque"},
+        {"سماء", "sky/heaven"},
+        {"ولد", "boy/child/son"},
+        {"شجرة", "tree"},
+        {"قمر", "moon"},
+        {"ارض", "earth/land/ground"},
+        {"نار", "fire"},
+        {"يد", "hand"},
+        {"عين", "eye"},
+        {"رجل", "man"},
+        {"امراة", "woman"},
+        {"طفل", "child/baby/kid"},
+        {"ام", "mother/mom/mum/ma/mama/mummy"},
+        {"اب", "father/dad/daddy/papa"},
+        {"اخ", "brother"},
+        {"اخت", "sister"},
+        {"بنت", "girl/daughter"},
+        {"سيارة", "car/automobile/auto"},
+        {"مدينة", "city/town"},
+        {"قرية", "village"},
+        {"بحر", "sea"},
+        {"نهر", "river"},
+        {"جبل", "mountain/mount"},
+        {"خبز", "bread"},
+        {"لحم", "meat/flesh"},
+        {"حليب", "milk"},
+        {"قلم", "pen/pencil"},
+        {"مدرسة", "school"},
+        {"طريق", "road/way/path"},
+        {"يوم", "day"},
+        {"ليل", "night"},
+        {"كلب", "dog"},
+        {"حصان", "horse"},
+        {"سمك", "fish"},
+        {"طائر", "bird"},
+        {"كبير", "big/large/great"},
+        {"صغير", "small/little"},
+        {"جديد", "new"},
+        {"جميل", "beautiful/pretty"},
+        {"حب", "love"},
+        {"سلام", "peace"},
+        {"نجم", "star"},
+        {"مطر", "rain"},
+        {"ريح", "wind"},
+        {"كرسي", "chair"},
+        {"نافذة", "window"},
+        {"غرفة", "room/chamber"},
+        {"سنة", "year"},
+        {"شهر", "month"},
+        {"صديق", "friend/buddy/pal"},
+        {"ملك", "king"},
+        {"زهرة", "flower/blossom/bloom"},
+        {"جيد", "good/fine"},
     };
     const char *englishArabic[][2] = {
-        {"book", "كتاب"},      {"water", "ماء"},        {"house", "بيت/منزل/دار"}, {"sun", "شمس"},
-        {"moon", "قمر"},       {"heart", "قلب"},        {"door", "باب"},           {"mosque", "مسجد/جامع"},
-        {"sky", "سماء"},       {"boy", "ولد/صبي"},      {"tree", "شجرة"},          {"fire", "نار"},
-        {"hand", "يد"},        {"eye", "عين"},          {"man", "رجل"},            {"woman", "امراة/مراة"},
-        {"child", "طفل"},      {"mother", "ام/والدة"},  {"father", "اب/والد"},     {"brother", "اخ"},
-        {"sister", "اخت"},     {"girl", "بنت/فتاة"},    {"car", "سيارة"},          {"city", "مدينة"},
-        {"village", "قرية"},   {"sea", "بحر"},          {"river", "نهر"},          {"mountain", "جبل"},
-        {"bread", "خبز"},      {"meat", "لحم"},         {"milk", "حليب/لبن"},      {"pen", "قلم"},
-        {"school", "مدرسة"},   {"road", "طريق"},        {"day", "يوم"},            {"night", "ليل/ليلة"},
-        {"dog", "كلب"},        {"cat", "قط/قطة"},       {"horse", "حصان"},         {"fish", "سمك/سمكة"},
-        {"bird", "طائر/طير"},  {"big", "كبير"},         {"small", "صغير"},         {"new", "جديد"},
-        {"beautiful", "جميل"}, {"love", "حب"},          {"peace", "سلام"},         {"star", "نجم/نجمة"},
-        {"rain", "مطر"},       {"wind", "ريح/رياح"},    {"chair", "كرسي"},         {"window", "نافذة/شباك"},
-        {"room", "غرفة"},      {"year", "سنة/عام"},     {"month", "شهر"},          {"week", "اسبوع"},
-        {"friend", "صديق"},    {"king", "ملك"},         {"sugar", "سكر"},          {"apple", "تفاحة/تفاح"},
-        {"flower", "زهرة/وردة"}, {"good", "جيد"},
+        {"book", "كتاب"},         {"water", "ماء"},        {"house", "بيت/منزل/دار"},
+        {"sun", "شمس"},           {"moon", "قمر"},         {"heart", "قلب"},
+        {"door", "باب"},          {"mosque", "مسجد/جامع"}, {"sky", "سماء"},
+        {"boy", "ولد/صبي"},       {"tree", "شجرة"},        {"fire", "نار"},
+        {"hand", "يد"},           {"eye", "عين"},          {"man", "رجل"},
+        {"woman", "امراة/مراة"},  {"child", "طفل"},        {"mother", "ام/والدة"},
+        {"father", "اب/والد"},    {"brother", "اخ"},       {"sister", "اخت"},
+        {"girl", "بنت/فتاة"},     {"car", "سيارة"},        {"city", "مدينة"},
+        {"village", "قرية"},      {"sea", "بحر"},          {"river", "نهر"},
+        {"mountain", "جبل"},      {"bread", "خبز"},        {"meat", "لحم"},
+        {"milk", "حليب/لبن"},     {"pen", "قلم"},          {"school", "مدرسة"},
+        {"road", "طريق"},         {"day", "يوم"},          {"night", "ليل/ليلة"},
+        {"dog", "كلب"},           {"cat", "قط/قطة"},       {"horse", "حصان"},
+        {"fish", "سمك/سمكة"},     {"bird", "طائر/طير"},    {"big", "كبير"},
+        {"small", "صغير"},        {"new", "جديد"},         {"beautiful", "جميل"},
+        {"love", "حب"},           {"peace", "سلام"},       {"star", "نجم/نجمة"},
+        {"rain", "مطر"},          {"wind", "ريح/رياح"},    {"chair", "كرسي"},
+        {"window", "نافذة/شباك"}, {"room", "غرفة"},        {"year", "سنة/عام"},
+        {"month", "شهر"},         {"week", "اسبوع"},       {"friend", "صديق"},
+        {"king", "ملك"},          {"sugar", "سكر"},        {"apple", "تفاحة/تفاح"},
+        {"flower", "زهرة/وردة"},  {"good", "جيد"},
     };
     struct Direction {
         int dictionary;
@@ -325,18 +368,18 @@ TEST(ShippedDictionary, SearchSimilarByLetterPairsListsWhatTheScanOfEveryWordLis
         return db;
     };
     // an earlier Stories.db, without the pairs
-    QSqlDatabase older = copy(QStringLiteral("older.db"), {QStringLiteral("DROP TABLE EnglishPairs"),
-                                                           QStringLiteral("DROP TABLE EnglishPairSizes")});
+    QSqlDatabase older =
+        copy(QStringLiteral("older.db"),
+             {QStringLiteral("DROP TABLE EnglishPairs"), QStringLiteral("DROP TABLE EnglishPairSizes")});
     DictionaryEngine pairs{shipped, QSqlDatabase()}, scan{older, QSqlDatabase()};
     struct Case {
         const char *term;
-        int atLeast;  // words listed
+        int atLeast; // words listed
     } cases[] = {
-        {"in", 10000}, {"IN", 10000}, {"iN", 10000}, {"co", 3000}, {"qu", 300}, {"zz", 10}, {"ing", 3000},
-        {"tion", 1000}, {"Book", 20}, {"ookl", 1}, {"xq", 0}, {"%", 0}, {"%%", 0}, {"a%", 0}, {"_a", 0},
-        {"a_b", 0}, {"'s", 0}, {"-b", 1}, {"A-", 2}, {"d h", 1}, {"\\", 0}, {"é", 0}, {"É", 0}, {"كت", 0},
-        {"aب", 0},
-        {"  in  ", 10000}, {"e", 0},
+        {"in", 10000},  {"IN", 10000}, {"iN", 10000}, {"co", 3000}, {"qu", 300},       {"zz", 10}, {"ing", 3000},
+        {"tion", 1000}, {"Book", 20},  {"ookl", 1},   {"xq", 0},    {"%", 0},          {"%%", 0},  {"a%", 0},
+        {"_a", 0},      {"a_b", 0},    {"'s", 0},     {"-b", 1},    {"A-", 2},         {"d h", 1}, {"\\", 0},
+        {"é", 0},       {"É", 0},      {"كت", 0},     {"aب", 0},    {"  in  ", 10000}, {"e", 0},
     };
     for (const Case &c : cases) {
         const QString term = QString::fromUtf8(c.term);

@@ -124,7 +124,8 @@ TEST(BooksText, UnitTextHeadingPathAndDescription)
 TEST(BooksText, ParagraphLinesAndPrintLines)
 {
     const QString sep = u' ' + QString(71, u'_') + u' ';
-    EXPECT_EQ(Library::FormatParagraphs(QStringLiteral("a\r\n\r\nb"), true), QStringLiteral("a\r\n") + sep + QStringLiteral("\r\nb"));
+    EXPECT_EQ(Library::FormatParagraphs(QStringLiteral("a\r\n\r\nb"), true),
+              QStringLiteral("a\r\n") + sep + QStringLiteral("\r\nb"));
     EXPECT_EQ(Library::FormatParagraphs(QStringLiteral("a\r\n\r\nb"), false), QStringLiteral("a\r\n\r\nb"));
     const QString para = QString(115, u'x') + QStringLiteral(" tail");
     const QStringList lines = Library::PrintLines(para);
@@ -177,7 +178,8 @@ TEST(BooksDelete, ABookGoesWholeOrNotAtAll)
     EXPECT_EQ(b.count(QStringLiteral("SELECT count(*) FROM Titles WHERE BookNo = 1")), 0);
     EXPECT_EQ(b.count(QStringLiteral("SELECT count(*) FROM Hadeeths WHERE BookNo = 1")), 0);
     // the last of the three deletes refused: the first two are undone
-    Fixture::exec(b.db, QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Books BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    Fixture::exec(b.db,
+                  QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Books BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     EXPECT_FALSE(lib.deleteBook(2));
     EXPECT_EQ(b.count(QStringLiteral("SELECT count(*) FROM Titles WHERE BookNo = 2")), 1);
     EXPECT_EQ(b.count(QStringLiteral("SELECT count(*) FROM Hadeeths WHERE BookNo = 2")), 1);

@@ -289,8 +289,9 @@ TEST(DictionaryWindow, AnEmptyVerbsTableIsSaidInTheInterfaceLanguage)
         w->opMode[1]->setChecked(true);
         EXPECT_EQ(w->lvVerbs->topLevelItemCount(), 0);
         EXPECT_TRUE(w->lblNoVerbs->isVisibleTo(w));
-        EXPECT_EQ(w->lblNoVerbs->text(), arabic ? QStringLiteral("لا توجد افعال في القاموس المثبت")
-                                                : QStringLiteral("The installed dictionary holds no verbs"));
+        EXPECT_EQ(w->lblNoVerbs->text(),
+                  arabic ? QStringLiteral("لا توجد افعال في القاموس المثبت")
+                         : QStringLiteral("The installed dictionary holds no verbs"));
         if (arabic)
             grab(w, QStringLiteral("frmDictionary-verbs-ar.png"));
         delete w;
@@ -443,7 +444,8 @@ TEST(DictionaryWindow, TheSpeakingCharacterFollowsTheVoiceAndShowChoices)
     FakeVoice voice;
     host.v = &voice;
     for (const auto &[key, value] : {std::pair{"Speaker", "3"}, {"ShowSpeaker", "1"}, {"CurDictionary", "1"}})
-        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key), QString::fromLatin1(value));
+        Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), QString::fromLatin1(key),
+                              QString::fromLatin1(value));
     DictionaryData d;
     auto *w = new frmDictionary(host, d.s.db, d.b.db);
     w->Form_Load();

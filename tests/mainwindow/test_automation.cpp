@@ -33,8 +33,7 @@
 namespace {
 
 const QString kCtl = QStringLiteral(ROVUZU_BUILD_DIR "/rovuzu-ctl");
-const QString kMakkah1March =
-    QStringLiteral("04:31 am,06:01 am,12:06 pm,03:31 pm,06:11 pm,07:41 pm,Qibla=43.97 SE");
+const QString kMakkah1March = QStringLiteral("04:31 am,06:01 am,12:06 pm,03:31 pm,06:11 pm,07:41 pm,Qibla=43.97 SE");
 
 // A program with its automation wired to the fake database, the main window's labels and
 // records of what the windows were asked to do.
@@ -53,10 +52,7 @@ protected:
             return 1;
         });
     }
-    void TearDown() override
-    {
-        msgBoxes.setHandler({});
-    }
+    void TearDown() override { msgBoxes.setHandler({}); }
 
     TimetableList *frmList() override
     {
@@ -76,7 +72,7 @@ protected:
     FakeTimetableData data;
     TimetableSettings settings;
     std::unique_ptr<TimetableList> list;
-    std::array<QString, 6> labels {{"04:40 am", "12:10 pm", "03:35 pm", "06:15 pm", "07:45 pm", "06:05 am"}};
+    std::array<QString, 6> labels{{"04:40 am", "12:10 pm", "03:35 pm", "06:15 pm", "07:45 pm", "06:05 am"}};
     Common::ProgramState program;
     QStringList calls;
     Common::MsgBoxes msgBoxes; // the test's own boxes: each is a call of the program
@@ -88,9 +84,9 @@ TEST(QiblaText, BearingPatternAndLetters)
         double angle;
         const char *text;
     } cases[] = {
-        {43.97, "43.97 SE"}, {12.5, "12.5 SE"}, {44.0, "44. SE"}, {0.5, ".5 SE"},
-        {0.0, ". SE"},       {89.996, "90. SE"}, {135.25, "135.25 SE"}, {7.05, "7.05 SE"},
-        {43.97f, "43.97 SE"}, // the engine's single-precision value
+        {43.97, "43.97 SE"}, {12.5, "12.5 SE"},     {44.0, "44. SE"},  {0.5, ".5 SE"},       {0.0, ". SE"},
+        {89.996, "90. SE"},  {135.25, "135.25 SE"}, {7.05, "7.05 SE"}, {43.97f, "43.97 SE"}, // the engine's
+                                                                                             // single-precision value
     };
     for (const Case &c : cases)
         EXPECT_EQ(Automation::QiblaText(c.angle, QStringLiteral("SE")), QString::fromLatin1(c.text)) << c.angle;
@@ -114,7 +110,7 @@ TEST_F(AutomationTest, BeforeStartUpEndsOnlyPlaceholdersAndRecordedRequests)
     program.ProgramReady = true;
     times.ServePopUpRequest();
     times.ServeWordRequest();
-    EXPECT_EQ(calls, (QStringList {"OpenApp", "LookupWord:second word"}));
+    EXPECT_EQ(calls, (QStringList{"OpenApp", "LookupWord:second word"}));
     EXPECT_TRUE(times.isStarted());
 }
 
@@ -129,13 +125,12 @@ TEST_F(AutomationTest, CityTimesOnAnyDayWithNamesInAnyCase)
     } cases[] = {
         {"Saudi Arabia", "Makkah", QDate(2025, 3, 1), kMakkah1March},
         {"SAUDI arabia", "makkah", QDate(2025, 3, 1), kMakkah1March},
-        {"Egypt", "Cairo", QDate(2031, 12, 31),
-         "05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE"},
+        {"Egypt", "Cairo", QDate(2031, 12, 31), "05:01 am,06:31 am,12:36 pm,04:01 pm,06:41 pm,08:11 pm,Qibla=35.97 SE"},
         {"Saudi Arabia", "Riyadh", QDate(2028, 2, 29),
          "04:59 am,06:29 am,12:34 pm,03:59 pm,06:39 pm,08:09 pm,Qibla=50.97 SE"},
         {"Saudi Arabia", "Jeddah", QDate(2025, 3, 1), "UNKNOWN"}, // city not in the country
         {"Egypt", "Makkah", QDate(2025, 3, 1), "UNKNOWN"},
-        {"Atlantis", "Makkah", QDate(2025, 3, 1), "UNKNOWN"},      // country not in the database
+        {"Atlantis", "Makkah", QDate(2025, 3, 1), "UNKNOWN"}, // country not in the database
         {"Saudi Arabia", "Makkah", QDate(), "UNKNOWN"},
     };
     for (const Case &c : cases)
@@ -190,8 +185,8 @@ TEST_F(AutomationTest, ARequestIsServedWholeAndTheNextOneAfterIt)
     // a second client's call waiting while the first one runs is not served inside it (a
     // thousand waiting calls would otherwise nest a thousand deep, the first answered last)
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] { inner = times.getTimes("Egypt", "Cairo", QDate(2031, 12, 31)); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [&] { inner = times.getTimes("Egypt", "Cairo", QDate(2031, 12, 31)); },
+        Qt::QueuedConnection);
     EXPECT_EQ(times.getTimes("Saudi Arabia", "Makkah", QDate(2025, 3, 1)), kMakkah1March);
     EXPECT_TRUE(inner.isEmpty());
     QCoreApplication::processEvents();
@@ -294,7 +289,7 @@ TEST_F(BusTest, ClientGetsPlaceholdersThenTheCitysTimes)
     EXPECT_EQ(runCtl({"translate", "kitab"}).code, 0);
     EXPECT_EQ(runCtl({"popup"}).code, 0);
     Platform::TimerHub::instance().waitUntil([&] { return calls.size() >= 2; }, 5000);
-    EXPECT_EQ(calls, (QStringList {"LookupWord:kitab", "OpenApp"}));
+    EXPECT_EQ(calls, (QStringList{"LookupWord:kitab", "OpenApp"}));
 }
 
 TEST_F(BusTest, ClientSaysSoWhenTheProgramCannotBeReached)
@@ -338,7 +333,10 @@ protected:
     static bool serveUntilAnswered(const std::vector<QDBusPendingCall> &calls)
     {
         return Platform::TimerHub::instance().waitUntil(
-            [&] { return std::all_of(calls.begin(), calls.end(), [](const QDBusPendingCall &c) { return c.isFinished(); }); },
+            [&] {
+                return std::all_of(calls.begin(), calls.end(),
+                                   [](const QDBusPendingCall &c) { return c.isFinished(); });
+            },
             30000);
     }
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
@@ -369,8 +367,8 @@ TEST_F(FloodTest, ConcurrentCallsForManyCityMonthsAreEachAnsweredRight)
     for (int n = 0; n < 3000; ++n) {
         const QDate day(2025 + n / 300, n / 25 % 12 + 1, n % 28 + 1);
         calls.push_back(ask(client, cities[n % 3], day));
-        expected.push_back(one.getTimes(n % 3 == 2 ? QStringLiteral("Egypt") : QStringLiteral("Saudi Arabia"),
-                                        cities[n % 3], day));
+        expected.push_back(
+            one.getTimes(n % 3 == 2 ? QStringLiteral("Egypt") : QStringLiteral("Saudi Arabia"), cities[n % 3], day));
     }
     ASSERT_TRUE(serveUntilAnswered(calls));
     for (size_t n = 0; n < calls.size(); ++n) {
@@ -397,7 +395,8 @@ TEST_F(FloodTest, AFloodPastTheLimitIsRefusedAtOnceWithTheServicesOwnError)
     ASSERT_TRUE(waitFor([&] { return service->waiting() == 20 && service->refused() == 80; }))
         << service->waiting() << " waiting, " << service->refused() << " refused";
     ASSERT_TRUE(waitFor([&] {
-        return std::count_if(calls.begin(), calls.end(), [](const QDBusPendingCall &c) { return c.isFinished(); }) == 80;
+        return std::count_if(calls.begin(), calls.end(), [](const QDBusPendingCall &c) { return c.isFinished(); })
+            == 80;
     }));
     ASSERT_TRUE(serveUntilAnswered(calls));
     int answered = 0, busy = 0;
@@ -454,7 +453,7 @@ TEST_F(FloodTest, OversizedArgumentsAreRefusedAtTheDoorAndTheServiceKeepsAnsweri
                                                           TimesService::InterfaceName, QStringLiteral("getTimes"));
     longest.setArguments({QStringLiteral("Saudi Arabia"), QString(TimesService::MaxArgumentChars - 22, u'y'),
                           QStringLiteral("2025-03-01")});
-    const std::vector<QDBusPendingCall> last {client.asyncCall(longest, 60000)};
+    const std::vector<QDBusPendingCall> last{client.asyncCall(longest, 60000)};
     ASSERT_TRUE(serveUntilAnswered(last));
     EXPECT_EQ(QDBusPendingReply<QString>(last[0]).reply().type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(runCtl({"times", "Saudi Arabia", "Makkah", "2025-03-01"}).out, kMakkah1March);
@@ -502,10 +501,7 @@ protected:
         Platform::TimerHub::instance().useVirtualTime(nullptr);
         AutomationTest::TearDown();
     }
-    void send(const QString &text)
-    {
-        ASSERT_TRUE(starter.SendMessage(text, QString(), QStringLiteral("QorviDozade")));
-    }
+    void send(const QString &text) { ASSERT_TRUE(starter.SendMessage(text, QString(), QStringLiteral("QorviDozade"))); }
     QStringList answers()
     {
         QStringList out;
@@ -531,7 +527,7 @@ TEST_F(SlotTest, IsRunIsAnsweredIntoTheStartersSlot)
     Platform::TimerHub::instance().advance(700);
     EXPECT_TRUE(answers().isEmpty()); // read by the tick, not at once
     Platform::TimerHub::instance().advance(60);
-    EXPECT_EQ(answers(), QStringList {QLatin1Char('$') + host + QStringLiteral("$UAC1")});
+    EXPECT_EQ(answers(), QStringList{QLatin1Char('$') + host + QStringLiteral("$UAC1")});
 }
 
 TEST_F(SlotTest, AnEmptySlotWakesNobodyAndAMessageIsServedTheTickAfterItArrives)
@@ -550,7 +546,7 @@ TEST_F(SlotTest, AnEmptySlotWakesNobodyAndAMessageIsServedTheTickAfterItArrives)
         EXPECT_TRUE(answers().isEmpty());
         send(p + QStringLiteral("PopUp:"));
         hub.advance(60);
-        EXPECT_EQ(answers(), QStringList {p + QStringLiteral("UAC1")}) << round;
+        EXPECT_EQ(answers(), QStringList{p + QStringLiteral("UAC1")}) << round;
         EXPECT_EQ(calls.size(), round) << "the second message rode on the first one's tick";
         EXPECT_EQ(ticks, round);
         hub.advance(30 * 1000 + 17);
@@ -566,9 +562,9 @@ TEST_F(SlotTest, OneTickServesEveryWaitingMessageInOrder)
     send(p + QStringLiteral("LocalTimes:now"));
     send(p + QStringLiteral("PopUp:"));
     Platform::TimerHub::instance().advance(750);
-    EXPECT_EQ(calls, (QStringList {"Search:two words ", "OpenApp"}));
-    EXPECT_EQ(answers(), QStringList {QStringLiteral(
-                             "04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW")});
+    EXPECT_EQ(calls, (QStringList{"Search:two words ", "OpenApp"}));
+    EXPECT_EQ(answers(),
+              QStringList{QStringLiteral("04:40 am,06:05 am,12:10 pm,03:35 pm,06:15 pm,07:45 pm,Qibla=46.6 SW")});
 }
 
 TEST_F(SlotTest, MessagesForOthersAndUnknownCommandsAreDropped)
@@ -576,13 +572,13 @@ TEST_F(SlotTest, MessagesForOthersAndUnknownCommandsAreDropped)
     ASSERT_TRUE(listener->Open());
     const QString p = program.SlotPrefix;
     for (const QString &m : {QStringLiteral("$OTHER-PC$PopUp:"), QStringLiteral("PopUp:"),
-                             QLatin1Char('$') + host.toUpper() + QStringLiteral("X$PopUp:"), p + QStringLiteral("popup:"),
-                             p + QStringLiteral("Hello"), QStringLiteral("$"), p})
+                             QLatin1Char('$') + host.toUpper() + QStringLiteral("X$PopUp:"),
+                             p + QStringLiteral("popup:"), p + QStringLiteral("Hello"), QStringLiteral("$"), p})
         send(m);
     send(p + QStringLiteral("isRun:"));
     Platform::TimerHub::instance().advance(750);
     EXPECT_TRUE(calls.isEmpty()) << calls.join('|').toStdString();
-    EXPECT_EQ(answers(), QStringList {p + QStringLiteral("UAC1")}); // the reader went on after them
+    EXPECT_EQ(answers(), QStringList{p + QStringLiteral("UAC1")}); // the reader went on after them
 }
 
 TEST_F(SlotTest, TheSettingKeepsTheSlotClosed)

@@ -75,8 +75,8 @@ TEST(AutomationCity, ShippedCitiesOverTheSessionBus)
     // nor a place at latitude and longitude 0; nothing is written for it.
     EXPECT_TRUE(answer.match(ctl({"times", "Spain", "Madrid", "2025-04-01"})).hasMatch());
     QSqlQuery damage(env.db);
-    ASSERT_TRUE(damage.exec(QStringLiteral("UPDATE Cities SET Location = substr(Location, 3) WHERE City = '%1'")
-                                .arg(env.makkahName())));
+    ASSERT_TRUE(damage.exec(
+        QStringLiteral("UPDATE Cities SET Location = substr(Location, 3) WHERE City = '%1'").arg(env.makkahName())));
     const QString before = CityFixture::dump(env.db);
     EXPECT_EQ(ctl({"times", "Saudi Arabia", env.makkahName(), "2025-04-01"}), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(ctl({"times", "Saudi Arabia", env.makkahName(), "2025-03-01"}), QStringLiteral("UNKNOWN"));
@@ -103,12 +103,12 @@ QString plainAnswer(TimetableList &list, const QString &country, const QString &
         return QStringLiteral("UNKNOWN");
     const Common::CityParams c = Common::ReadCity(list.frm1);
     QString letters;
-    const float angle = list.data().CalcAngle({c.lonDeg, c.lonMin, c.lonSec, c.lonWest, c.latDeg, c.latMin, c.latSec,
-                                               c.latSouth},
-                                              {39, 49, 0, 0, 21, 26, 0, 0}, letters);
+    const float angle =
+        list.data().CalcAngle({c.lonDeg, c.lonMin, c.lonSec, c.lonWest, c.latDeg, c.latMin, c.latSec, c.latSouth},
+                              {39, 49, 0, 0, 21, 26, 0, 0}, letters);
     const auto &cells = list.pList[day.day() - 1].SubItems;
-    return QStringList {cells[6], cells[5], cells[4], cells[3], cells[2], cells[1]}.join(u',') + QStringLiteral(",Qibla=")
-        + Automation::QiblaText(angle, letters);
+    return QStringList{cells[6], cells[5], cells[4], cells[3], cells[2], cells[1]}.join(u',')
+        + QStringLiteral(",Qibla=") + Automation::QiblaText(angle, letters);
 }
 
 // Whatever a client asks and in whatever order, its answer is what the timetable lists for the
@@ -123,24 +123,26 @@ TEST(AutomationCity, EveryAnswerIsWhatTheTimetableListsForThatDay)
     const struct Place {
         const char *country, *city;
     } places[] = {
-        {"Spain", "A Coruña"},     {"UK", "London"},          {"US", "New York City"},  {"Australia", "Sydney"},
-        {"Australia", "Darwin"},   {"Chile", "Santiago"},     {"India", "New Delhi"},   {"Nepal", "Kathmandu"},
-        {"Iran", "Tehran"},        {"Canada", "St. John's"},  {"Norway", "Tromsø"},     {"Saudi Arabia", "Makkah"},
+        {"Spain", "A Coruña"},       {"UK", "London"},         {"US", "New York City"}, {"Australia", "Sydney"},
+        {"Australia", "Darwin"},     {"Chile", "Santiago"},    {"India", "New Delhi"},  {"Nepal", "Kathmandu"},
+        {"Iran", "Tehran"},          {"Canada", "St. John's"}, {"Norway", "Tromsø"},    {"Saudi Arabia", "Makkah"},
         {"New Zealand", "Auckland"},
     };
     const QDate days[] = {
-        {2025, 1, 15}, {2025, 3, 8},   {2025, 3, 9},   {2025, 3, 10},  {2025, 3, 29},  {2025, 3, 30},
-        {2025, 3, 31}, {2025, 4, 5},   {2025, 4, 6},   {2025, 4, 7},   {2025, 6, 21},  {2025, 9, 27},
-        {2025, 9, 28}, {2025, 10, 4},  {2025, 10, 5},  {2025, 10, 6},  {2025, 10, 25}, {2025, 10, 26},
-        {2025, 10, 27}, {2025, 11, 1}, {2025, 11, 2},  {2025, 11, 3},  {2025, 12, 31}, {2028, 2, 29},
+        {2025, 1, 15},  {2025, 3, 8},  {2025, 3, 9},  {2025, 3, 10}, {2025, 3, 29},  {2025, 3, 30},
+        {2025, 3, 31},  {2025, 4, 5},  {2025, 4, 6},  {2025, 4, 7},  {2025, 6, 21},  {2025, 9, 27},
+        {2025, 9, 28},  {2025, 10, 4}, {2025, 10, 5}, {2025, 10, 6}, {2025, 10, 25}, {2025, 10, 26},
+        {2025, 10, 27}, {2025, 11, 1}, {2025, 11, 2}, {2025, 11, 3}, {2025, 12, 31}, {2028, 2, 29},
     };
     // a fixed table for part of Spain's year, read when the data source is the table
-    CityFixture::exec(env.db, "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
-                              "SELECT ID, 3, 30, '06:40', '14:30', '17:50', '20:20', '21:50', '08:08' "
-                              "FROM Countries WHERE Country = 'Spain'");
-    CityFixture::exec(env.db, "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
-                              "SELECT ID, 6, 21, '05:10', '14:40', '18:50', '22:40', '00:20', '07:00' "
-                              "FROM Countries WHERE Country = 'Spain'");
+    CityFixture::exec(env.db,
+                      "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
+                      "SELECT ID, 3, 30, '06:40', '14:30', '17:50', '20:20', '21:50', '08:08' "
+                      "FROM Countries WHERE Country = 'Spain'");
+    CityFixture::exec(env.db,
+                      "INSERT INTO Calendar (Country, Month, Day, T1, t2, t3, T4, T5, Sunrise) "
+                      "SELECT ID, 6, 21, '05:10', '14:40', '18:50', '22:40', '00:20', '07:00' "
+                      "FROM Countries WHERE Country = 'Spain'");
 
     for (const bool fixedTable : {false, true}) {
         SCOPED_TRACE(fixedTable ? "fixed table" : "computed");
@@ -172,7 +174,8 @@ TEST(AutomationCity, EveryAnswerIsWhatTheTimetableListsForThatDay)
             for (const QDate &d : days)
                 for (const Place &p : places) {
                     const QString country = QString::fromUtf8(p.country), city = QString::fromUtf8(p.city);
-                    const QString got = times.getTimes(round ? country.toUpper() : country, round ? city.toLower() : city, d);
+                    const QString got =
+                        times.getTimes(round ? country.toUpper() : country, round ? city.toLower() : city, d);
                     ASSERT_EQ(got, expected.value(city + d.toString(Qt::ISODate)))
                         << p.city << " " << d.toString(Qt::ISODate).toStdString();
                 }
@@ -190,8 +193,9 @@ TEST(AutomationCity, EveryAnswerIsWhatTheTimetableListsForThatDay)
             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Countries SET SummerEnabled = 0 WHERE Country = 'UK'")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        CityFixture::exec(env.db, "UPDATE Cities SET SummerEnabled = -1, summerstart = '2000-10-05', "
-                                  "summerend = '2000-04-06', SumFromMethod = 5, SumToMethod = 5 WHERE City = 'Darwin'");
+        CityFixture::exec(env.db,
+                          "UPDATE Cities SET SummerEnabled = -1, summerstart = '2000-10-05', "
+                          "summerend = '2000-04-06', SumFromMethod = 5, SumToMethod = 5 WHERE City = 'Darwin'");
         const QString londonAfter = times.getTimes(QStringLiteral("UK"), QStringLiteral("London"), july);
         const QString darwinAfter = times.getTimes(QStringLiteral("Australia"), QStringLiteral("Darwin"), january);
         EXPECT_NE(londonAfter, londonBefore);
@@ -199,8 +203,9 @@ TEST(AutomationCity, EveryAnswerIsWhatTheTimetableListsForThatDay)
         EXPECT_EQ(londonAfter, plainAnswer(plain, QStringLiteral("UK"), QStringLiteral("London"), july));
         EXPECT_EQ(darwinAfter, plainAnswer(plain, QStringLiteral("Australia"), QStringLiteral("Darwin"), january));
         CityFixture::exec(env.db, "UPDATE Countries SET SummerEnabled = -1 WHERE Country = 'UK'");
-        CityFixture::exec(env.db, "UPDATE Cities SET SummerEnabled = 0, SumFromMethod = 0, SumToMethod = 0 "
-                                  "WHERE City = 'Darwin'");
+        CityFixture::exec(env.db,
+                          "UPDATE Cities SET SummerEnabled = 0, SumFromMethod = 0, SumToMethod = 0 "
+                          "WHERE City = 'Darwin'");
     }
 }
 

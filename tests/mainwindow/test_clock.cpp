@@ -16,7 +16,11 @@ using namespace ClockMath;
 
 TEST(ClockGeometry, CentreRadiusAndHandLengths)
 {
-    struct Case { float size; int c; int r; } cases[] = {{209, 104, 75}, {185, 92, 66}};
+    struct Case {
+        float size;
+        int c;
+        int r;
+    } cases[] = {{209, 104, 75}, {185, 92, 66}};
     for (const Case &k : cases) {
         const Geometry g = geometry(k.size, k.size);
         EXPECT_EQ(g.cx, k.c);
@@ -34,10 +38,13 @@ TEST(ClockGeometry, CentreRadiusAndHandLengths)
 TEST(ClockGeometry, PointerAngles)
 {
     const Geometry g{100, 100, 70};
-    struct Case { float x, y; int theta; } cases[] = {
-        {100, 100, 0},  // at the centre
-        {150, 100, 0},  {100, 50, 90}, {50, 100, 180}, {100, 150, 270},
-        {150, 50, 45},  {50, 50, 135}, {50, 150, 225}, {150, 150, 315},
+    struct Case {
+        float x, y;
+        int theta;
+    } cases[] = {
+        {100, 100, 0}, // at the centre
+        {150, 100, 0}, {100, 50, 90}, {50, 100, 180}, {100, 150, 270},
+        {150, 50, 45}, {50, 50, 135}, {50, 150, 225}, {150, 150, 315},
     };
     for (const Case &c : cases)
         EXPECT_EQ(pointerAngle(g, c.x, c.y), c.theta) << c.x << "," << c.y;
@@ -52,8 +59,8 @@ TEST(ClockDrag, MinuteHandKeepsTheHourAndHourHandKeepsTheHalf)
     // hour hand to the 8 o'clock mark (210 degrees)
     EXPECT_EQ(dragHour(QTime(15, 40, 12), 210), QTime(20, 40, 0));
     EXPECT_EQ(dragHour(QTime(3, 40, 12), 210), QTime(8, 40, 0));
-    EXPECT_EQ(dragHour(QTime(3, 40, 0), 75), QTime(1, 40, 0));   // half-way to 1 takes 1
-    EXPECT_EQ(dragHour(QTime(3, 40, 0), 0), QTime(3, 40, 0));    // the centre: 3 o'clock
+    EXPECT_EQ(dragHour(QTime(3, 40, 0), 75), QTime(1, 40, 0)); // half-way to 1 takes 1
+    EXPECT_EQ(dragHour(QTime(3, 40, 0), 0), QTime(3, 40, 0));  // the centre: 3 o'clock
     EXPECT_EQ(dragHour(QTime(15, 40, 0), 0), QTime(15, 40, 0));
     EXPECT_EQ(dragHour(QTime(15, 40, 0), 90), QTime(12, 40, 0)); // 12 of the afternoon half
     EXPECT_EQ(dragHour(QTime(3, 40, 0), 90), QTime(0, 40, 0));
@@ -167,8 +174,8 @@ int largestDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
+            most = std::max(
+                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return most;
 }

@@ -47,9 +47,9 @@ TEST(Slideshow, ShowsEveryRowOncePerPassAndStartsAgainAfterTheLast)
 TEST(Tips, FieldsEndAtCommasAndLineEndsExceptInsideQuotes)
 {
     const QString file = QStringLiteral("first,second\r\n\"one, with a comma\"\r\n\r\n   \r\n  spaced  \nlast");
-    EXPECT_EQ(ParseTips(file), QStringList({QStringLiteral("first"), QStringLiteral("second"),
-                                            QStringLiteral("one, with a comma"), QStringLiteral("spaced"),
-                                            QStringLiteral("last")}));
+    EXPECT_EQ(ParseTips(file),
+              QStringList({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("one, with a comma"),
+                           QStringLiteral("spaced"), QStringLiteral("last")}));
     EXPECT_TRUE(ParseTips(QString()).isEmpty());
     // an unclosed quote runs to the end of the file
     EXPECT_EQ(ParseTips(QStringLiteral("\"a,b")), QStringList({QStringLiteral("a,b")}));
@@ -124,9 +124,9 @@ TEST(Online, OfflineGoesOnlineOnlyAfterSevenDaysSinceThePreviousTest)
 {
     const QDateTime now(QDate(2024, 6, 10), QTime(12, 0));
     EXPECT_TRUE(GoOnline(true, InternetStamp(now), now));
-    EXPECT_TRUE(GoOnline(false, QString(), now));                        // never tested
-    EXPECT_TRUE(GoOnline(false, QStringLiteral("not a date"), now));     // unreadable: as old
-    EXPECT_FALSE(GoOnline(false, InternetStamp(now.addSecs(-60)), now)); // a minute ago
+    EXPECT_TRUE(GoOnline(false, QString(), now));                                      // never tested
+    EXPECT_TRUE(GoOnline(false, QStringLiteral("not a date"), now));                   // unreadable: as old
+    EXPECT_FALSE(GoOnline(false, InternetStamp(now.addSecs(-60)), now));               // a minute ago
     EXPECT_FALSE(GoOnline(false, InternetStamp(now.addSecs(-(7 * 86400 - 60))), now)); // 6 days 23:59
     EXPECT_TRUE(GoOnline(false, InternetStamp(now.addDays(-7)), now));
 }
@@ -134,7 +134,8 @@ TEST(Online, OfflineGoesOnlineOnlyAfterSevenDaysSinceThePreviousTest)
 TEST(Online, TheStampOfEachTestIsKeptAndReachesTheStoreHourlyAndAtTheEnd)
 {
     const auto stored = [] {
-        return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"), QString());
+        return Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("Internet"),
+                                    QString());
     };
     const QDateTime start(QDate(2024, 6, 10), QTime(12, 0));
     const QString before = InternetStamp(start.addDays(-3));

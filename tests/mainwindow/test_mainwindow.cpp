@@ -157,16 +157,18 @@ protected:
 
 TEST(MainRules, CloseRequestsByMode)
 {
-    struct Case { int mode; bool closing; bool cancel; bool putAway; };
+    struct Case {
+        int mode;
+        bool closing;
+        bool cancel;
+        bool putAway;
+    };
     const Case cases[] = {
-        {MainWindow::ControlMenu, false, true, true},   // Alt+F4: to the tray
-        {MainWindow::ControlMenu, true, true, true},
-        {MainWindow::FromCode, false, true, true},      // the close image
-        {MainWindow::FromCode, true, false, false},     // Closing: the unload goes on
-        {MainWindow::SessionEnding, false, false, false},
-        {MainWindow::TaskManager, false, false, false},
-        {MainWindow::OwnerClosing, false, false, false},
-        {4, false, false, false},
+        {MainWindow::ControlMenu, false, true, true}, // Alt+F4: to the tray
+        {MainWindow::ControlMenu, true, true, true},      {MainWindow::FromCode, false, true, true}, // the close image
+        {MainWindow::FromCode, true, false, false}, // Closing: the unload goes on
+        {MainWindow::SessionEnding, false, false, false}, {MainWindow::TaskManager, false, false, false},
+        {MainWindow::OwnerClosing, false, false, false},  {4, false, false, false},
     };
     for (const Case &c : cases) {
         const auto d = MainWindow::QueryUnload(c.mode, c.closing);
@@ -205,15 +207,16 @@ TEST(MainRules, OpenersTableRunsOnlyWhatIsRegistered)
 
 TEST(MainRules, StartUpChecksOfZoneAndCodePages)
 {
-    struct Gmt { qint32 seconds; double hours; bool agrees; };
+    struct Gmt {
+        qint32 seconds;
+        double hours;
+        bool agrees;
+    };
     const Gmt zones[] = {
-        {10800, 3.0, true},     // +3 against 3
-        {14400, 3.0, false},    // daylight saving makes it +4
-        {19800, 5.5, true},     // a half-hour zone
-        {19800, 5.0, false},
-        {20700, 5.75, true},
-        {-12600, -3.5, true},
-        {-12600, 3.5, false},   // the sign counts
+        {10800, 3.0, true},  // +3 against 3
+        {14400, 3.0, false}, // daylight saving makes it +4
+        {19800, 5.5, true},  // a half-hour zone
+        {19800, 5.0, false}, {20700, 5.75, true}, {-12600, -3.5, true}, {-12600, 3.5, false}, // the sign counts
         {0, 0.0, true},
     };
     for (const Gmt &z : zones)
@@ -234,15 +237,39 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
     MainLoad::Sequence seq(host.program);
     MainWindow::PutWindowSteps(seq, *form, {});
     bool readyBeforeTray = true;
-    seq.setAction(MainLoad::StepId::GetSoras, [&] { readyBeforeTray = host.program.ProgramReady; return true; });
+    seq.setAction(MainLoad::StepId::GetSoras, [&] {
+        readyBeforeTray = host.program.ProgramReady;
+        return true;
+    });
     ASSERT_TRUE(seq.run());
 
-    const QStringList expected = {
-        "Init Vars", "Read Registry", "Show Main Form", "Hide Main Form", "Connect DB", "read INI",
-        "Load Setup Form", "Check Language", "Load City Setup Form", "Read Pictures", "read database",
-        "Direct SMS 1", "Missing Files", "Player", "Setup Ticker", "Check GMT", "Load SMS/Email",
-        "Check Subscribe Emaillist", "Check Setup", "check TIPs", "Set Language", "Get Media Files",
-        "Setup Speech Driver", "Get Soras", "Start Timers", "Check AthanStartup", "Place Systray"};
+    const QStringList expected = {"Init Vars",
+                                  "Read Registry",
+                                  "Show Main Form",
+                                  "Hide Main Form",
+                                  "Connect DB",
+                                  "read INI",
+                                  "Load Setup Form",
+                                  "Check Language",
+                                  "Load City Setup Form",
+                                  "Read Pictures",
+                                  "read database",
+                                  "Direct SMS 1",
+                                  "Missing Files",
+                                  "Player",
+                                  "Setup Ticker",
+                                  "Check GMT",
+                                  "Load SMS/Email",
+                                  "Check Subscribe Emaillist",
+                                  "Check Setup",
+                                  "check TIPs",
+                                  "Set Language",
+                                  "Get Media Files",
+                                  "Setup Speech Driver",
+                                  "Get Soras",
+                                  "Start Timers",
+                                  "Check AthanStartup",
+                                  "Place Systray"};
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(host.program.ProgramReady);
     EXPECT_FALSE(readyBeforeTray);
@@ -261,12 +288,14 @@ TEST_F(MainWindowTest, StartUpAnnouncesEveryStepInOrderAndEndsReady)
     // the folder of the reader's page pictures
     EXPECT_TRUE(QFileInfo(Platform::Paths::inProgram("QPic")).isDir());
     // the indicators: account control as the system answers it, elevation by the user id
-    EXPECT_TRUE(form->lUAC->toolTip().startsWith(QStringLiteral("UAC(ON) :  ( "))) << form->lUAC->toolTip().toStdString();
+    EXPECT_TRUE(form->lUAC->toolTip().startsWith(QStringLiteral("UAC(ON) :  ( ")))
+        << form->lUAC->toolTip().toStdString();
     EXPECT_TRUE(form->lUAC->styleSheet().contains(QStringLiteral("#FF0000")));
     const bool elevated = ::geteuid() == 0;
     EXPECT_EQ(form->LElevated->toolTip(),
               elevated ? QStringLiteral("Process is Elevated") : QStringLiteral("Process is NOT Elevated"));
-    EXPECT_TRUE(form->LElevated->styleSheet().contains(elevated ? QStringLiteral("#00C000") : QStringLiteral("#FF0000")));
+    EXPECT_TRUE(
+        form->LElevated->styleSheet().contains(elevated ? QStringLiteral("#00C000") : QStringLiteral("#FF0000")));
     // the Arabic code pages are in place: no notice, and the check is marked done
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, "Settings", "arLang", ""), QStringLiteral("2"));
     for (const Common::ShownBox &b : msgBoxes.recent())
@@ -295,7 +324,11 @@ TEST_F(MainWindowTest, DevCommandLineKeepsTheStoredPathAndTheSixteenthStartOffer
 
 TEST_F(MainWindowTest, AFailedStartStopsAtTheFailingStepAndSetsClosing)
 {
-    struct Case { MainLoad::StepId step; const char *status; bool throws; };
+    struct Case {
+        MainLoad::StepId step;
+        const char *status;
+        bool throws;
+    };
     for (const Case c : {Case{MainLoad::StepId::ConnectDB, "Connect DB", false},
                          Case{MainLoad::StepId::MissingFiles, "Missing Files", false},
                          Case{MainLoad::StepId::ReadDatabase, "read database", true}}) {
@@ -331,7 +364,10 @@ TEST_F(MainWindowTest, AFailureAfterTheFatalStretchIsLoggedAndTheStartGoesOn)
     seq.setAction(MainLoad::StepId::GetSoras, [] { return false; });
     seq.setAction(MainLoad::StepId::PopUpRequest, []() -> bool { throw 7; });
     bool lastRan = false;
-    seq.setAction(MainLoad::StepId::WordRequest, [&] { lastRan = true; return true; });
+    seq.setAction(MainLoad::StepId::WordRequest, [&] {
+        lastRan = true;
+        return true;
+    });
     EXPECT_TRUE(seq.run());
     host.program.LoggingOn = false;
     EXPECT_TRUE(host.program.ProgramReady);
@@ -360,9 +396,9 @@ TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
         QPointer<frmClock> clock = form->EmbeddedClock;
         form->SohourTime = true;
         if (way == 0)
-            form->close();                                 // the window's own close
+            form->close(); // the window's own close
         else if (way == 1)
-            form->Unload(MainWindow::ControlMenu);         // Alt+F4
+            form->Unload(MainWindow::ControlMenu); // Alt+F4
         else if (way == 2)
             form->imgMinimize_Click();
         else
@@ -371,7 +407,7 @@ TEST_F(MainWindowTest, CloseAndMinimisePutTheWindowIntoTheTray)
         EXPECT_TRUE(form->MinimisedState()) << way;
         EXPECT_FALSE(form->SohourTime) << way;
         EXPECT_EQ(form->ClockParent, 0) << way;
-        EXPECT_TRUE(clock.isNull()) << way;               // the old clock is gone
+        EXPECT_TRUE(clock.isNull()) << way; // the old clock is gone
         EXPECT_FALSE(form->Timer7.isEnabled()) << way;
     }
     EXPECT_EQ(ended, 0);
@@ -391,8 +427,14 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
     host.stopPlayer_ = [&] { order << "player"; };
     host.closeMixer_ = [&] { order << "mixer"; };
     host.closeMailslot_ = [&] { order << "mailslot"; };
-    host.endProcess_ = [&] { order << "end"; ++ended; };
-    host.stopPlayer_ = [&] { order << "player"; throw std::runtime_error("not playing"); };
+    host.endProcess_ = [&] {
+        order << "end";
+        ++ended;
+    };
+    host.stopPlayer_ = [&] {
+        order << "player";
+        throw std::runtime_error("not playing");
+    };
     QWidget other;
     other.show();
     // a window's own unload may still read the database
@@ -417,8 +459,9 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramAtTheNextTickInOrder)
     advance(1000);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(order, QStringList({"timers", "player", "mixer", "window", "databases", "mailslot", "end"}));
-    EXPECT_EQ(form->shutdownTrace, QStringList({"timers", "tray icon", "player", "mixer", "windows", "databases",
-                                                "mailslot", "events", "end"}));
+    EXPECT_EQ(
+        form->shutdownTrace,
+        QStringList({"timers", "tray icon", "player", "mixer", "windows", "databases", "mailslot", "events", "end"}));
     EXPECT_EQ(tray.last().message, mSystray::NIM_DELETE);
     EXPECT_FALSE(other.isVisible());
     EXPECT_FALSE(form->Timer2.isEnabled());
@@ -497,7 +540,10 @@ TEST_F(MainWindowTest, EntriesOfMissingWindowsStayDisabledWithTheirCaptions)
 TEST_F(MainWindowTest, TrayClicksShowTheWindowOrRefreshTheTip)
 {
     int recomputed = 0;
-    host.updateTimeLeft_ = [&] { ++recomputed; form->TrayTipText = QStringLiteral("Zuhr in 01:00"); };
+    host.updateTimeLeft_ = [&] {
+        ++recomputed;
+        form->TrayTipText = QStringLiteral("Zuhr in 01:00");
+    };
     form->PlaceTrayIcon();
     EXPECT_EQ(recomputed, 1);
     form->chkMsg_MouseMove(512);
@@ -569,7 +615,8 @@ TEST_F(MainWindowTest, MenuCaptionsFollowTheLiveLanguage)
     for (const MainWindow::MenuItem &item : MainWindow::MenuItems()) {
         if (item.english == QLatin1String("-"))
             continue;
-        EXPECT_EQ(form->menu.value(item.name)->text(), item.recaption ? item.arabic : item.english) << qPrintable(item.name);
+        EXPECT_EQ(form->menu.value(item.name)->text(), item.recaption ? item.arabic : item.english)
+            << qPrintable(item.name);
     }
     EXPECT_EQ(form->menu.value("mArabic")->text(), QStringLiteral("Fix Arabic"));
     Common::setInterface({false, true, false, false});
@@ -651,17 +698,26 @@ TEST(MainLoadSteps, EachNameFindsItsOwnStepAndOneStepHasOneOwner)
 
     // a second subsystem claiming a step, or claiming one the load does itself, is a wiring fault
     QStringList ran;
-    seq.setAction(MainLoad::StepId::GetSoras, [&] { ran << "first"; return true; });
+    seq.setAction(MainLoad::StepId::GetSoras, [&] {
+        ran << "first";
+        return true;
+    });
     EXPECT_THROW(seq.setAction(MainLoad::StepId::GetSoras, [] { return true; }), std::logic_error);
     EXPECT_THROW(seq.setAction(MainLoad::StepId::ProgramReady, [] { return true; }), std::logic_error);
-    seq.appendAction(MainLoad::StepId::GetSoras, [&] { ran << "second"; return true; });
+    seq.appendAction(MainLoad::StepId::GetSoras, [&] {
+        ran << "second";
+        return true;
+    });
     EXPECT_TRUE(seq.step(MainLoad::StepId::GetSoras).run());
     EXPECT_EQ(ran, (QStringList{"first", "second"}));
 
     // work added after a failing part does not run
     ran.clear();
     seq.setAction(MainLoad::StepId::ConnectDB, [] { return false; });
-    seq.appendAction(MainLoad::StepId::ConnectDB, [&] { ran << "after"; return true; });
+    seq.appendAction(MainLoad::StepId::ConnectDB, [&] {
+        ran << "after";
+        return true;
+    });
     EXPECT_FALSE(seq.step(MainLoad::StepId::ConnectDB).run());
     EXPECT_TRUE(ran.isEmpty());
 }
@@ -759,8 +815,9 @@ TEST_F(MainWindowTest, SlideshowAdvancesAtTheSlidersPaceAndHoldsUnderTheMouse)
         advance(3000);
         shown << form->lShow->text();
     }
-    EXPECT_EQ(shown, QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
-                                  QStringLiteral("one")}));
+    EXPECT_EQ(
+        shown,
+        QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("one")}));
     // resting on the picture holds it
     QMouseEvent rest(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form->Image1, &rest);
@@ -854,7 +911,8 @@ TEST_F(MainWindowTest, NothingMovesWhileTheWindowCannotBeSeen)
         std::function<void()> away, back;
     };
     const Way ways[] = {
-        {"covered", [&] { form->onScreenWatch()->setCovered(true); }, [&] { form->onScreenWatch()->setCovered(false); }},
+        {"covered", [&] { form->onScreenWatch()->setCovered(true); },
+         [&] { form->onScreenWatch()->setCovered(false); }},
         {"hidden", [&] { form->hide(); }, [&] { form->OpenApp(); }},
         {"minimised", [&] { form->imgMinimize_Click(); }, [&] { form->OpenApp(); }},
     };

@@ -71,7 +71,7 @@ struct FakeDownloader : Media::Downloader {
             return Result::Failed;
         QFile f(file);
         return f.open(QIODevice::WriteOnly) && f.write(replies[sitePath]) == replies[sitePath].size() ? Result::Fetched
-                                                                                                     : Result::Failed;
+                                                                                                      : Result::Failed;
     }
     QMap<QString, QByteArray> replies;
     QStringList refused;

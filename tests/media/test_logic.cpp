@@ -29,17 +29,19 @@ TEST(Stations, TheFileGivesTheStationsOfEveryLineWithThreeFields)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("RadioTV.txt"));
-    Fixture::Write(file, Platform::toAnsi(QStringLiteral("http://a/1,0,ONE\r\n"
-                                                         "http://b/tv,1,TVONE\r\n"
-                                                         "http://x,y\r\n"
-                                                         "http://c,abc,LETTER,fourth\r\n"
-                                                         "http://d,2,TWO\r\n"
-                                                         "http://e,,EMPTY\r\n"
-                                                         "http://f,0,إذاعة القرآن\r\n")));
+    Fixture::Write(file,
+                   Platform::toAnsi(QStringLiteral("http://a/1,0,ONE\r\n"
+                                                   "http://b/tv,1,TVONE\r\n"
+                                                   "http://x,y\r\n"
+                                                   "http://c,abc,LETTER,fourth\r\n"
+                                                   "http://d,2,TWO\r\n"
+                                                   "http://e,,EMPTY\r\n"
+                                                   "http://f,0,إذاعة القرآن\r\n")));
     StationList s;
     s.Load(file);
-    EXPECT_EQ(names(s.lstRadio), (QStringList{QStringLiteral("ONE"), QStringLiteral("LETTER"), QStringLiteral("EMPTY"),
-                                              QStringLiteral("إذاعة القرآن")}));
+    EXPECT_EQ(names(s.lstRadio),
+              (QStringList{QStringLiteral("ONE"), QStringLiteral("LETTER"), QStringLiteral("EMPTY"),
+                           QStringLiteral("إذاعة القرآن")}));
     EXPECT_EQ(names(s.lstTV), (QStringList{QStringLiteral("TVONE"), QStringLiteral("TWO")}));
     // the two-field line is skipped: the stations around it keep their own addresses
     EXPECT_EQ(s.urlOf(false, 0), QStringLiteral("http://a/1"));
@@ -51,9 +53,10 @@ TEST(Stations, TheFileGivesTheStationsOfEveryLineWithThreeFields)
     EXPECT_EQ(s.txtName, QStringLiteral("TVONE"));
     EXPECT_EQ(s.radioIndex, 0);
     // written back: radio first, kinds as 0 and 1, the Arabic code page
-    EXPECT_EQ(s.FileBytes(), Platform::toAnsi(QStringLiteral("http://a/1,0,ONE\r\nhttp://c,0,LETTER\r\nhttp://e,0,EMPTY\r\n"
-                                                             "http://f,0,إذاعة القرآن\r\nhttp://b/tv,1,TVONE\r\n"
-                                                             "http://d,1,TWO\r\n")));
+    EXPECT_EQ(s.FileBytes(),
+              Platform::toAnsi(QStringLiteral("http://a/1,0,ONE\r\nhttp://c,0,LETTER\r\nhttp://e,0,EMPTY\r\n"
+                                              "http://f,0,إذاعة القرآن\r\nhttp://b/tv,1,TVONE\r\n"
+                                              "http://d,1,TWO\r\n")));
 }
 
 TEST(Stations, WithoutAFileTheFirstUpdateWritesOneTrimmedUpperCaseStation)
@@ -110,7 +113,12 @@ TEST(Stations, UpdateFindsTheStationOfItsKindOrAsksBeforeChangingTheSelectedOne)
     s.txtName = QStringLiteral("renamed");
     s.txtURL = QStringLiteral("http://t3");
     QString asked;
-    EXPECT_EQ(s.Update(true, [&](const QString &n) { asked = n; return false; }), StationList::Change::Declined);
+    EXPECT_EQ(s.Update(true,
+                       [&](const QString &n) {
+                           asked = n;
+                           return false;
+                       }),
+              StationList::Change::Declined);
     EXPECT_EQ(asked, QStringLiteral("OTHER"));
     EXPECT_EQ(s.lstTV[0].name, QStringLiteral("OTHER"));
     EXPECT_EQ(s.urlOf(true, 0), QStringLiteral("http://t1"));
@@ -157,18 +165,21 @@ TEST(Stations, TheWebUpdateMergesThePublishedListAndTakesOnlyStreamAddresses)
                                                "https://new/https,0,SECURE\r\n"),
                                 &rejected);
     EXPECT_EQ(changed, 6);
-    EXPECT_EQ(rejected, (QStringList{QStringLiteral("file:///etc/passwd"), QStringLiteral("--config=/tmp/x"),
-                                     QStringLiteral("javascript:alert(1)")}));
+    EXPECT_EQ(rejected,
+              (QStringList{QStringLiteral("file:///etc/passwd"), QStringLiteral("--config=/tmp/x"),
+                           QStringLiteral("javascript:alert(1)")}));
     // exact name: the site's address wins; a name that matches only trimmed and upper-cased too
     EXPECT_EQ(s.urlOf(false, 0), QStringLiteral("http://new/one"));
     EXPECT_EQ(s.urlOf(true, 0), QStringLiteral("http://new/tv"));
     EXPECT_EQ(s.lstTV[0].name, QStringLiteral("TV ONE"));
     // a local name differing in case only is not the same station: the site's is added
-    EXPECT_EQ(names(s.lstRadio), (QStringList{QStringLiteral("ONE"), QStringLiteral("Mixed"), QStringLiteral("LOCAL"),
-                                              QStringLiteral("MIXED"), QStringLiteral("SECURE")}));
+    EXPECT_EQ(names(s.lstRadio),
+              (QStringList{QStringLiteral("ONE"), QStringLiteral("Mixed"), QStringLiteral("LOCAL"),
+                           QStringLiteral("MIXED"), QStringLiteral("SECURE")}));
     EXPECT_EQ(s.urlOf(false, 1), QStringLiteral("http://old/mixed"));
     // " 0" and "2" are TV kinds here; local stations stay
-    EXPECT_EQ(names(s.lstTV), (QStringList{QStringLiteral("TV ONE"), QStringLiteral("BLANK KIND"), QStringLiteral("TWO")}));
+    EXPECT_EQ(names(s.lstTV),
+              (QStringList{QStringLiteral("TV ONE"), QStringLiteral("BLANK KIND"), QStringLiteral("TWO")}));
     EXPECT_EQ(s.urlOf(false, 2), QStringLiteral("http://old/local"));
 }
 
@@ -177,10 +188,10 @@ TEST(Stations, StreamAddresses)
     const struct {
         const char *url;
         bool stream;
-    } cases[] = {{"http://host/a", true}, {"HTTPS://host/a.mp3", true}, {"rtsp://host:554/x", true},
-                 {"mms://host/x", true},  {"ftp://host/x", false},      {"file:///etc/passwd", false},
-                 {"http://", false},      {"", false},                  {"-x http://host", false},
-                 {"realplay.exe", false}};
+    } cases[] = {
+        {"http://host/a", true},   {"HTTPS://host/a.mp3", true},  {"rtsp://host:554/x", true}, {"mms://host/x", true},
+        {"ftp://host/x", false},   {"file:///etc/passwd", false}, {"http://", false},          {"", false},
+        {"-x http://host", false}, {"realplay.exe", false}};
     for (const auto &c : cases)
         EXPECT_EQ(Media::IsStreamUrl(QString::fromLatin1(c.url)), c.stream) << c.url;
     EXPECT_TRUE(Media::IsRealMedia(QStringLiteral("http://h/live.RaM")));
@@ -210,8 +221,9 @@ TEST(Lectures, RowsAndIndexFiles)
                    Platform::toAnsi(QStringLiteral("0,  أناشيد  \r\n1,\"Lecturer, One\"\r\n")));
     EXPECT_FALSE(Media::ReadIndexFiles(dir.path(), c)); // one of the two is not enough
     EXPECT_TRUE(c.Lecturers.isEmpty());
-    Fixture::Write(dir.filePath(QStringLiteral("fl_index.dat")),
-                   Platform::toAnsi(QStringLiteral("001-00-1 نشيد\r\n\"002-01-5 Five, parts\"\r\n003-01-1 One part\r\n")));
+    Fixture::Write(
+        dir.filePath(QStringLiteral("fl_index.dat")),
+        Platform::toAnsi(QStringLiteral("001-00-1 نشيد\r\n\"002-01-5 Five, parts\"\r\n003-01-1 One part\r\n")));
     ASSERT_TRUE(Media::ReadIndexFiles(dir.path(), c));
     EXPECT_EQ(c.Lecturers, (QStringList{QStringLiteral("أناشيد"), QStringLiteral("Lecturer, One")}));
     EXPECT_EQ(c.Files.size(), 3);
@@ -234,11 +246,14 @@ TEST(Lectures, PartFilesComeFromTheirFolderInTheOrderRmMp3Wma)
     Fixture::Write(dir.filePath(QStringLiteral("Lectures/007-06-2.Mp3")), "x");
     Fixture::Write(dir.filePath(QStringLiteral("Lectures/anasheed/001-00-1.wma")), "x");
     Fixture::Write(dir.filePath(QStringLiteral("Lectures/001-00-1.rm")), "x");
-    EXPECT_EQ(QFileInfo(Media::PartFile(dir.path(), QStringLiteral("007-06-"), 1)).fileName(), QStringLiteral("007-06-1.rm"));
-    EXPECT_EQ(QFileInfo(Media::PartFile(dir.path(), QStringLiteral("007-06-"), 2)).fileName(), QStringLiteral("007-06-2.Mp3"));
+    EXPECT_EQ(QFileInfo(Media::PartFile(dir.path(), QStringLiteral("007-06-"), 1)).fileName(),
+              QStringLiteral("007-06-1.rm"));
+    EXPECT_EQ(QFileInfo(Media::PartFile(dir.path(), QStringLiteral("007-06-"), 2)).fileName(),
+              QStringLiteral("007-06-2.Mp3"));
     EXPECT_TRUE(Media::PartFile(dir.path(), QStringLiteral("007-06-"), 3).isEmpty());
     // the chants come from their own folder only
-    EXPECT_TRUE(Media::PartFile(dir.path(), QStringLiteral("001-00-"), 1).endsWith(QStringLiteral("anasheed/001-00-1.wma")));
+    EXPECT_TRUE(
+        Media::PartFile(dir.path(), QStringLiteral("001-00-"), 1).endsWith(QStringLiteral("anasheed/001-00-1.wma")));
     EXPECT_TRUE(Media::PartFile(QString(), QStringLiteral("007-06-"), 1).isEmpty());
 }
 
@@ -252,10 +267,10 @@ TEST(Lectures, TheEndOfAClipLeadsToTheNextPartOrTheQuestion)
         A::Kind kind;
         int next;
     } cases[] = {
-        {0, 0, 1, 3, true, A::Nothing, 0},     {500, 1000, 1, 3, true, A::Nothing, 0},
-        {1000, 1000, 1, 3, true, A::NextPart, 2}, {1000, 1000, 2, 3, false, A::NextPart, 3},
+        {0, 0, 1, 3, true, A::Nothing, 0},           {500, 1000, 1, 3, true, A::Nothing, 0},
+        {1000, 1000, 1, 3, true, A::NextPart, 2},    {1000, 1000, 2, 3, false, A::NextPart, 3},
         {1000, 1000, 3, 3, true, A::AskPowerOff, 0}, {1000, 1000, 3, 3, false, A::Stop, 0},
-        {1000, 1000, 4, 5, true, A::NextPart, 5}, {1000, 1000, 5, 5, true, A::AskPowerOff, 0},
+        {1000, 1000, 4, 5, true, A::NextPart, 5},    {1000, 1000, 5, 5, true, A::AskPowerOff, 0},
         {1000, 1000, 1, 1, false, A::Stop, 0},
     };
     for (const auto &c : cases) {
@@ -274,10 +289,11 @@ TEST(Lectures, TheEndOfAClipLeadsToTheNextPartOrTheQuestion)
 
 TEST(Videos, CategoriesListTheirItemsAndItemsTheirFiles)
 {
-    const Media::VideoCatalogue c = Media::ParseVideoCatalogue(QStringLiteral("[Flash]\nyarb.exe,يا رب\nsecond.exe,ثاني\n"
-                                                                              "[Ijaz]\nsun الشمس والقمر\n"
-                                                                              "[Videos]\n001-01-1 مكة\n002-01-1 الحرم\n"
-                                                                              "003-02-1 المدينة\n004-05-1 محاضرة\n"));
+    const Media::VideoCatalogue c =
+        Media::ParseVideoCatalogue(QStringLiteral("[Flash]\nyarb.exe,يا رب\nsecond.exe,ثاني\n"
+                                                  "[Ijaz]\nsun الشمس والقمر\n"
+                                                  "[Videos]\n001-01-1 مكة\n002-01-1 الحرم\n"
+                                                  "003-02-1 المدينة\n004-05-1 محاضرة\n"));
     ASSERT_EQ(c.lstTitles.size(), 8);
     const QList<Media::MediaItem> flash = Media::ItemsOf(c, 0);
     ASSERT_EQ(flash.size(), 2);
@@ -362,8 +378,9 @@ TEST(Stories, PageNumbersAndPictureNames)
 
 TEST(Stories, ThePartPagePlacesItsPictureByItsText)
 {
-    const QString withText = Media::PartPage(QStringLiteral("T"), QStringLiteral("a\r\nb\r\nc"), QStringLiteral("/p/h.BMP"),
-                                             QStringLiteral("/p/bg.BMP"), QStringLiteral("/p/part.BMP"));
+    const QString withText =
+        Media::PartPage(QStringLiteral("T"), QStringLiteral("a\r\nb\r\nc"), QStringLiteral("/p/h.BMP"),
+                        QStringLiteral("/p/bg.BMP"), QStringLiteral("/p/part.BMP"));
     EXPECT_TRUE(withText.contains(QStringLiteral("<Body bgcolor=#FEF4EB\r\n background=\"/p/bg.BMP\">\r\n")));
     EXPECT_TRUE(withText.contains(QStringLiteral("<center><img src=\"/p/h.BMP\"></center>\r\n")));
     EXPECT_TRUE(withText.contains(QStringLiteral("<img align=left width=200 src=\"/p/part.BMP\">\r\na<br>b<br>c\r\n")));
@@ -400,10 +417,13 @@ TEST(Stories, TheDatabaseListsNamedStoriesAndTitledParts)
         QSqlQuery q(db);
         q.exec(QStringLiteral("CREATE TABLE stories (StoryId INTEGER PRIMARY KEY, StoryName TEXT, AutherName TEXT, "
                               "Description TEXT, Picture BLOB, BGPicture BLOB)"));
-        q.exec(QStringLiteral("CREATE TABLE Parts (StoryID INTEGER, PartID INTEGER, Title TEXT, Body TEXT, Picture BLOB)"));
-        q.exec(QStringLiteral("INSERT INTO stories VALUES (5, 'First', 'W', 'D', NULL, NULL), (6, NULL, 'x', 'y', NULL, NULL), "
-                              "(7, 'Third', NULL, NULL, NULL, NULL)"));
-        q.exec(QStringLiteral("INSERT INTO Parts VALUES (5, 1, 'P1', 'b', NULL), (5, 2, NULL, 'b', NULL), (5, 3, 'P3', NULL, x'0102')"));
+        q.exec(QStringLiteral(
+            "CREATE TABLE Parts (StoryID INTEGER, PartID INTEGER, Title TEXT, Body TEXT, Picture BLOB)"));
+        q.exec(QStringLiteral(
+            "INSERT INTO stories VALUES (5, 'First', 'W', 'D', NULL, NULL), (6, NULL, 'x', 'y', NULL, NULL), "
+            "(7, 'Third', NULL, NULL, NULL, NULL)"));
+        q.exec(QStringLiteral(
+            "INSERT INTO Parts VALUES (5, 1, 'P1', 'b', NULL), (5, 2, NULL, 'b', NULL), (5, 3, 'P3', NULL, x'0102')"));
         Media::StoriesDb s(db);
         const QList<Media::StoryRow> stories = s.stories();
         ASSERT_EQ(stories.size(), 2);

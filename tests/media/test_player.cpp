@@ -34,14 +34,18 @@ TEST(StreamPlayer, AStationServedFrom127001PlaysToItsEnd)
     QList<bool> states;
     QList<QPair<qint64, qint64>> positions;
     QObject::connect(&player, &Media::StreamPlayer::playStateChanged, [&](bool stopped) { states << stopped; });
-    QObject::connect(&player, &Media::StreamPlayer::clipPosition, [&](qint64 p, qint64 l) { positions.append({p, l}); });
+    QObject::connect(&player, &Media::StreamPlayer::clipPosition, [&](qint64 p, qint64 l) {
+        positions.append({p, l});
+    });
     QList<QMediaPlayer::MediaStatus> statuses;
-    QObject::connect(player.player(), &QMediaPlayer::mediaStatusChanged, [&](QMediaPlayer::MediaStatus s) { statuses << s; });
+    QObject::connect(player.player(), &QMediaPlayer::mediaStatusChanged,
+                     [&](QMediaPlayer::MediaStatus s) { statuses << s; });
 
     // opened, not started: the user's play command starts it
     player.autoStart = false;
     player.setURL(QUrl(server.base() + QStringLiteral("/live.wav")));
-    ASSERT_TRUE(waitFor([&] { return statuses.contains(QMediaPlayer::LoadedMedia) || player.player()->error(); }, 15000))
+    ASSERT_TRUE(
+        waitFor([&] { return statuses.contains(QMediaPlayer::LoadedMedia) || player.player()->error(); }, 15000))
         << qPrintable(player.errorString());
     EXPECT_EQ(player.player()->error(), QMediaPlayer::NoError) << qPrintable(player.errorString());
     EXPECT_TRUE(player.stopped());

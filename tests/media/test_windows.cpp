@@ -100,12 +100,13 @@ TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
     w->txtName->setText(QStringLiteral(" holy quran "));
     w->txtURL->setText(QStringLiteral("http://127.0.0.1:1/quran"));
     w->cmdUpdate->click();
-    EXPECT_EQ(Fixture::Read(programFile(QStringLiteral("RadioTV.txt"))), QByteArray("http://127.0.0.1:1/quran,0,HOLY QURAN\r\n"));
+    EXPECT_EQ(Fixture::Read(programFile(QStringLiteral("RadioTV.txt"))),
+              QByteArray("http://127.0.0.1:1/quran,0,HOLY QURAN\r\n"));
     ASSERT_EQ(w->lstRadio->count(), 1);
 
     // the web update: the mirror's list is merged; a line with a program for an address is left out
-    downloads.replies[QStringLiteral("/RadioTV.txt")] =
-        Platform::toAnsi(QStringLiteral("http://s/quran2,0,HOLY QURAN\r\nrtsp://s/tv,1,قناة\r\n/usr/bin/xterm,0,EVIL\r\n"));
+    downloads.replies[QStringLiteral("/RadioTV.txt")] = Platform::toAnsi(
+        QStringLiteral("http://s/quran2,0,HOLY QURAN\r\nrtsp://s/tv,1,قناة\r\n/usr/bin/xterm,0,EVIL\r\n"));
     w->cmdDownload->click();
     EXPECT_TRUE(w->cmdDownload->isEnabled());
     EXPECT_EQ(downloads.asked.last(), QStringLiteral("/RadioTV.txt"));
@@ -153,7 +154,8 @@ TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
     host.answer = 7;
     w->cmdUpdate->click();
     ASSERT_EQ(host.boxes.size(), 1);
-    EXPECT_TRUE(host.boxes[0].startsWith(QStringLiteral("Update: Do you want to update setting of Station HOLY QURAN")));
+    EXPECT_TRUE(
+        host.boxes[0].startsWith(QStringLiteral("Update: Do you want to update setting of Station HOLY QURAN")));
     EXPECT_EQ(w->stations.urlOf(false, 0), QStringLiteral("http://s/quran2"));
 
     // the outside player gets the address as its one argument
@@ -196,7 +198,8 @@ TEST_F(MediaWindows, RadioStationsAreEditedMergedAndHandedOver)
 TEST_F(MediaWindows, ALectureAdvancesPartByPartAndPowersOffOnlyWhenTheUserSaysSo)
 {
     QTemporaryDir cd;
-    Fixture::Write(cd.filePath(QStringLiteral("LC_Index.DAT")), Platform::toAnsi(QStringLiteral("0,أناشيد\r\n1,محاضر\r\n")));
+    Fixture::Write(cd.filePath(QStringLiteral("LC_Index.DAT")),
+                   Platform::toAnsi(QStringLiteral("0,أناشيد\r\n1,محاضر\r\n")));
     Fixture::Write(cd.filePath(QStringLiteral("FL_Index.DAT")),
                    Platform::toAnsi(QStringLiteral("001-00-1 نشيد\r\n004-01-3 محاضرة من ثلاثة اجزاء\r\n")));
     for (int part = 1; part <= 3; ++part)
@@ -215,7 +218,8 @@ TEST_F(MediaWindows, ALectureAdvancesPartByPartAndPowersOffOnlyWhenTheUserSaysSo
     // the chant has no recording: Play is off and the line says so
     w->Lecturers->setCurrentRow(0);
     EXPECT_FALSE(w->cmdPlay->isEnabled());
-    EXPECT_TRUE(w->lblSource->text().startsWith(QStringLiteral("No recording of this lecture"))) << qPrintable(w->lblSource->text());
+    EXPECT_TRUE(w->lblSource->text().startsWith(QStringLiteral("No recording of this lecture")))
+        << qPrintable(w->lblSource->text());
     w->Lecturers->setCurrentRow(1);
     EXPECT_TRUE(w->cmdPlay->isEnabled());
 
@@ -306,7 +310,8 @@ TEST_F(MediaWindows, AStoryPartShowsWithItsPicturesAndLeavesNoPictureFiles)
         QSqlQuery q(db);
         q.exec(QStringLiteral("CREATE TABLE stories (StoryId INTEGER PRIMARY KEY, StoryName TEXT, AutherName TEXT, "
                               "Description TEXT, Picture BLOB, BGPicture BLOB)"));
-        q.exec(QStringLiteral("CREATE TABLE Parts (StoryID INTEGER, PartID INTEGER, Title TEXT, Body TEXT, Picture BLOB)"));
+        q.exec(QStringLiteral(
+            "CREATE TABLE Parts (StoryID INTEGER, PartID INTEGER, Title TEXT, Body TEXT, Picture BLOB)"));
         q.prepare(QStringLiteral("INSERT INTO stories VALUES (1, 'قصة', 'كاتب', 'نبذة', ?, NULL)"));
         q.addBindValue(png(Qt::darkGreen));
         ASSERT_TRUE(q.exec());
@@ -429,7 +434,8 @@ TEST_F(MediaWindows, TheMediaChooserOpensVideosAndNeverRunsAFlashProgram)
     host.folders[2] = content.path();
     frmVideo *w = frmVideo::Open(host);
     EXPECT_TRUE(host.boxes.isEmpty()); // the content is there
-    w->catalogue = Media::ParseVideoCatalogue(QStringLiteral("[Flash]\nyarb.exe,يا رب\n[Videos]\n001-01-1 مكة المكرمة\n"));
+    w->catalogue =
+        Media::ParseVideoCatalogue(QStringLiteral("[Flash]\nyarb.exe,يا رب\n[Videos]\n001-01-1 مكة المكرمة\n"));
     w->lstTitles->setCurrentRow(1);
     w->lstTitles->setCurrentRow(0);
     ASSERT_EQ(w->lstMedias->count(), 1);

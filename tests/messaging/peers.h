@@ -12,7 +12,8 @@
 
 class Peer {
 public:
-    // kind "smtp", "smtp-helo" (EHLO refused), "smtp-slow-bye" (QUIT never answered) or "web"; extra: the certificate and key files for STARTTLS.
+    // kind "smtp", "smtp-helo" (EHLO refused), "smtp-slow-bye" (QUIT never answered) or "web"; extra: the certificate
+    // and key files for STARTTLS.
     explicit Peer(const QString &kind, const QStringList &extra = {})
     {
         proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -290,8 +290,9 @@ protected:
         EXPECT_TRUE(n.qSMS.isEmpty());
         const QList<QJsonObject> got = web.received();
         ASSERT_FALSE(got.isEmpty());
-        EXPECT_EQ(got.last()[QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString(),
-                  QString::fromUtf8(text));
+        EXPECT_EQ(
+            got.last()[QStringLiteral("fields")].toObject()[QStringLiteral("message")].toArray().first().toString(),
+            QString::fromUtf8(text));
     }
     Peer web{QStringLiteral("web")};
     BareHost host;

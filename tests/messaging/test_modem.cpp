@@ -79,9 +79,7 @@ TEST_F(Modem, TriesHangingUpThreeTimes)
 {
     modem.replies.remove("ATH");
     int tries = 0;
-    modem.answer = [&](const QByteArray &c) -> QByteArray {
-        return c == "ATH" && ++tries == 3 ? "\r\nOK\r\n" : "";
-    };
+    modem.answer = [&](const QByteArray &c) -> QByteArray { return c == "ATH" && ++tries == 3 ? "\r\nOK\r\n" : ""; };
     ASSERT_TRUE(open());
     EXPECT_EQ(modem.received.mid(0, 6), (QList<QByteArray>{"ATH", "", "ATH", "", "ATH", "AT+CMGF=0"}));
 
@@ -253,8 +251,11 @@ TEST_F(Modem, StoresMessagesAndTheRecordCursor)
     modem.replies.insert("AT+CPMS?", "\r\n+CPMS: \"SM\",5,20,\"ME\",0,100,\"SM\",5,20\r\n\r\nOK\r\n");
     modem.replies.insert("AT+CPMS=?", "\r\n+CPMS: (\"SM\",\"ME\"),(\"SM\",\"ME\"),(\"SM\")\r\n\r\nOK\r\n");
     const QByteArray ucs2 = "07912143658709F1040B910189674523F100082111213145210004062C0041";
-    modem.replies.insert("AT+CMGL=4", "\r\n+CMGL: 1,1,,33\r\n" + kDeliver + "\r\n+CMGL: 2,1,,9\r\n0791ZZZZ\r\n"
-                                      "+CMGL: 5,0,,30\r\n" + ucs2 + "\r\n\r\nOK\r\n");
+    modem.replies.insert("AT+CMGL=4",
+                         "\r\n+CMGL: 1,1,,33\r\n" + kDeliver
+                             + "\r\n+CMGL: 2,1,,9\r\n0791ZZZZ\r\n"
+                               "+CMGL: 5,0,,30\r\n"
+                             + ucs2 + "\r\n\r\nOK\r\n");
     modem.replies.insert("AT+CMGD=1", "\r\nOK\r\n");
     modem.replies.insert("AT+CMGD=5", "\r\n+CMS ERROR: 321\r\n");
 
@@ -344,7 +345,12 @@ TEST_F(Modem, PhoneBook)
     EXPECT_TRUE(sms.smsSelectPhoneBookMemory("ME"));
     EXPECT_FALSE(sms.smsSelectPhoneBookMemory("M\"E"));
 
-    struct Entry { int no; bool ok; int type; const char *number, *name; } entries[] = {
+    struct Entry {
+        int no;
+        bool ok;
+        int type;
+        const char *number, *name;
+    } entries[] = {
         {1, true, 145, "+966501234567", "Ali, home"},
         {2, true, 129, "555", "ERROR OK"},
         {4, false, 0, "", ""}, // silent

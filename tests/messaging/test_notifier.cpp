@@ -56,11 +56,15 @@ public:
 
     bool closing() override { return false; }
     bool arabic() override { return false; }
-    QList<Country> countries() override { return {{QStringLiteral("Saudi Arabia"), 966}, {QStringLiteral("Jordan"), 962}}; }
+    QList<Country> countries() override
+    {
+        return {{QStringLiteral("Saudi Arabia"), 966}, {QStringLiteral("Jordan"), 962}};
+    }
     QStringList cities(const QString &country) override
     {
-        return country == QLatin1String("Saudi Arabia") ? QStringList{QStringLiteral("Makkah"), QStringLiteral("Jeddah")}
-                                                         : QStringList{QStringLiteral("Amman")};
+        return country == QLatin1String("Saudi Arabia")
+            ? QStringList{QStringLiteral("Makkah"), QStringLiteral("Jeddah")}
+            : QStringList{QStringLiteral("Amman")};
     }
     bool loadCity(const QString &, const QString &) override { return true; }
     Common::CityTexts cityTexts() override
@@ -110,7 +114,11 @@ protected:
 
 TEST_F(NotifierTest, TheCityClockIsUtcMovedToTheCitysOffsetAndSummerTime)
 {
-    struct Case { const char *gmt; bool summer; int minutes; };
+    struct Case {
+        const char *gmt;
+        bool summer;
+        int minutes;
+    };
     const Case cases[] = {{"3", false, 180}, {"5.5", false, 330}, {"-5", true, -240}, {"0", false, 0}};
     for (const Case &c : cases) {
         host.t.txtGMT = QString::fromLatin1(c.gmt);
@@ -146,12 +154,14 @@ TEST_F(NotifierTest, ADayQueuesFivePrayerTextsAndEachDailySummaryAtItsOwnTime)
         if (n.RT[i].contains(QLatin1String("pm")) && t.hour() != 12)
             t = t.addSecs(12 * 3600);
         const QString shown24 = t.toString(QStringLiteral("HH:mm"));
-        EXPECT_EQ(n.qSMS[i], QStringLiteral("Saudi Arabia/Makkah Ruruz ") + names[i] + QLatin1Char(' ') + shown24 +
-                                 QStringLiteral(" Qibla ") + n.Qibla);
+        EXPECT_EQ(n.qSMS[i],
+                  QStringLiteral("Saudi Arabia/Makkah Ruruz ") + names[i] + QLatin1Char(' ') + shown24
+                      + QStringLiteral(" Qibla ") + n.Qibla);
     }
     ASSERT_EQ(n.qEmail.size(), 1);
     EXPECT_EQ(n.qEmail[0], n.DailyText());
-    EXPECT_TRUE(n.qEmail[0].startsWith(QStringLiteral("Saudi Arabia/Makkah Fajer ") + n.RT[0] + QStringLiteral(" Sunrize ") + n.RT[5]));
+    EXPECT_TRUE(n.qEmail[0].startsWith(QStringLiteral("Saudi Arabia/Makkah Fajer ") + n.RT[0]
+                                       + QStringLiteral(" Sunrize ") + n.RT[5]));
 
     // a daily time typed without its leading zero never matches; one with seconds does
     n.cmdDelMsgs_Click();
@@ -224,7 +234,8 @@ TEST_F(NotifierTest, AnIshaAfterMidnightGoesOutAtTheEveningsMinute)
     const QDate day(2026, 6, 11);
     host.rowsOf = [day](int month, int d) {
         const QTime isha = QDate(day.year(), month, d) < day ? QTime(23, 8) : QTime(23, 9);
-        return QList<std::array<QTime, 6>>{{QTime(4, 30), QTime(12, 20), QTime(15, 40), QTime(19, 50), isha, QTime(5, 50)}};
+        return QList<std::array<QTime, 6>>{
+            {QTime(4, 30), QTime(12, 20), QTime(15, 40), QTime(19, 50), isha, QTime(5, 50)}};
     };
     Notifier n(host);
     n.Form_Load();
@@ -290,13 +301,15 @@ TEST_F(NotifierTest, SettingsSurviveApplyAndThePasswordStaysOutOfTheFile)
 
     // a coded password of an older file moves into the secret store
     Platform::Secrets::remove(Notifier::PasswordKey());
-    Platform::ProfileFile(ini.fileName()).write(QStringLiteral("Messages"), QStringLiteral("Pass"),
-                                                EncryptDecrypt::EncodePassword(QStringLiteral("old")));
+    Platform::ProfileFile(ini.fileName())
+        .write(QStringLiteral("Messages"), QStringLiteral("Pass"),
+               EncryptDecrypt::EncodePassword(QStringLiteral("old")));
     Notifier old(host);
     old.Form_Load();
     EXPECT_EQ(old.txtPass, QStringLiteral("old"));
     EXPECT_EQ(Platform::Secrets::read(Notifier::PasswordKey()), QStringLiteral("old"));
-    EXPECT_TRUE(Platform::ProfileFile(ini.fileName()).read(QStringLiteral("Messages"), QStringLiteral("Pass")).isEmpty());
+    EXPECT_TRUE(
+        Platform::ProfileFile(ini.fileName()).read(QStringLiteral("Messages"), QStringLiteral("Pass")).isEmpty());
 
     EXPECT_EQ(Notifier::OptionOf(QStringLiteral("2")), 2);
     EXPECT_EQ(Notifier::OptionOf(QStringLiteral("7")), 0);

@@ -37,7 +37,7 @@ TEST(PduText, SevenBitAndUcs2UserData)
     EXPECT_EQ(EncodeGSM7(u"@"), "0100");
     EXPECT_EQ(EncodeGSM7(u""), "00");
     EXPECT_EQ(EncodeGSM7(u"\u00e9"), "0105"); // e acute is code 5 of the default alphabet
-    EXPECT_EQ(EncodeGSM7(u"["), "021B1E");     // escape 1B, then 3C of the extension table
+    EXPECT_EQ(EncodeGSM7(u"["), "021B1E");    // escape 1B, then 3C of the extension table
     EXPECT_EQ(DecodeGSM7(u"1B1E", 2), "[");
     EXPECT_EQ(DecodeGSM7(u"ZZ", 1), "Error converting Message");
     EXPECT_EQ(EncodeUCS2(u"A"), "020041");
@@ -71,9 +71,11 @@ TEST(PduText, NumbersDigitsAndValidity)
     EXPECT_EQ(CleanNumber(u"00966+50"), "0096650");
     EXPECT_EQ(NormalizeCRLF(u"a\rb\nc\r\nd"), "a\r\nb\r\nc\r\nd");
 
-    struct Case { int code, weeks, days, hours, minutes; } cases[] = {
-        {0, 0, 0, 0, 5}, {143, 0, 0, 12, 0}, {144, 0, 0, 12, 30}, {167, 0, 0, 24, 0},
-        {170, 0, 4, 0, 0}, {196, 0, 30, 0, 0}, {197, 5, 0, 0, 0}, {255, 63, 0, 0, 0},
+    struct Case {
+        int code, weeks, days, hours, minutes;
+    } cases[] = {
+        {0, 0, 0, 0, 5},   {143, 0, 0, 12, 0}, {144, 0, 0, 12, 30}, {167, 0, 0, 24, 0},
+        {170, 0, 4, 0, 0}, {196, 0, 30, 0, 0}, {197, 5, 0, 0, 0},   {255, 63, 0, 0, 0},
     };
     for (const Case &c : cases) {
         const Validity v = MessageValidity(std::uint8_t(c.code));
@@ -99,15 +101,21 @@ TEST(PduSubmit, SingleMessages)
 
     // the centre's length follows its digits; "+" makes it international
     EXPECT_EQ(submit("+12345678901", "hi", false, 0, "+12345678901"),
-              "07912143658709F1" "11000B912143658709F10000AA02E834");
-    EXPECT_EQ(submit("+12345678901", "hi", false, 0, "+1234"), "03912143" "11000B912143658709F10000AA02E834");
-    EXPECT_EQ(submit("+12345678901", "hi", false, 0, "0123"), "03811032" "11000B912143658709F10000AA02E834");
+              "07912143658709F1"
+              "11000B912143658709F10000AA02E834");
+    EXPECT_EQ(submit("+12345678901", "hi", false, 0, "+1234"),
+              "03912143"
+              "11000B912143658709F10000AA02E834");
+    EXPECT_EQ(submit("+12345678901", "hi", false, 0, "0123"),
+              "03811032"
+              "11000B912143658709F10000AA02E834");
     // flash message and forced UCS2
     EXPECT_EQ(submit("+12345678901", "hi", false, 1), "0011000B912143658709F100F0AA02E834");
     EXPECT_EQ(submit("+12345678901", "hi", false, 2), "0011000B912143658709F10008AA0400680069");
     // an Arabic letter, and a letter in neither GSM table, make the text UCS2 whatever is asked
     EXPECT_EQ(submit("+12345678901", QString::fromUtf16(u"\u0628"), false, 0), "0011000B912143658709F10008AA020628");
-    EXPECT_EQ(submit("+12345678901", QString::fromUtf16(u"\u00e7a"), false, 0), "0011000B912143658709F10008AA0400E70061");
+    EXPECT_EQ(submit("+12345678901", QString::fromUtf16(u"\u00e7a"), false, 0),
+              "0011000B912143658709F10008AA0400E70061");
     // e acute stays 7-bit; the euro sign takes its escape
     EXPECT_EQ(submit("+12345678901", QString::fromUtf16(u"\u00e9"), false, 0), "0011000B912143658709F10000AA0105");
     EXPECT_EQ(submit("+12345678901", QString::fromUtf16(u"\u20ac"), false, 0), "0011000B912143658709F10000AA029B32");
@@ -139,7 +147,8 @@ TEST(PduSubmit, LongTextsGoAsConcatenatedParts)
         {QString(70, QChar(0x0628)), 1, "08"},
         {QString(71, QChar(0x0628)), 2, "08"},
         {QString(152, u'a') + "[" + QString(10, u'b'), 2, "00"}, // the escape pair is not split
-        {QString(66, QChar(0x0628)) + QString::fromUtf16(u"\U0001F600") + QString(10, u'x'), 2, "08"}, // nor a surrogate pair
+        {QString(66, QChar(0x0628)) + QString::fromUtf16(u"\U0001F600") + QString(10, u'x'), 2,
+         "08"}, // nor a surrogate pair
     };
     for (const Case &c : cases) {
         SubmitOptions o;
@@ -186,7 +195,8 @@ TEST(PduDecode, DeliverSubmitAndStatusReport)
     EXPECT_EQ(d.Received.offsetFromUtc(), -7 * 3600);
 
     // a status report: reference 0C, the recipient, the discharge time, the status
-    d = decoded("07912143658709F1060C0B910189674523F12111213145210021112131552100" "00");
+    d = decoded("07912143658709F1060C0B910189674523F12111213145210021112131552100"
+                "00");
     EXPECT_EQ(d.Reference, 12);
     EXPECT_EQ(d.Sender, "10987654321");
     EXPECT_EQ(d.Received, QDateTime(QDate(2012, 11, 12), QTime(13, 55, 12), Qt::UTC));
@@ -202,9 +212,14 @@ TEST(PduDecode, DeliverSubmitAndStatusReport)
 TEST(PduDecode, CentresAddressesCodingsAndHeaders)
 {
     const QString tail = "040B910189674523F10000211121314521000AE8329BFD4697D9EC37";
-    struct Case { QString pdu; const char *smsc, *sender, *text; } cases[] = {
+    struct Case {
+        QString pdu;
+        const char *smsc, *sender, *text;
+    } cases[] = {
         // centres of other lengths, or none
-        {"0691214365870" "9" + tail, "1234567890", "10987654321", "hellohello"},
+        {"0691214365870"
+         "9" + tail,
+         "1234567890", "10987654321", "hellohello"},
         {"00" + tail, "", "10987654321", "hellohello"},
         // national and unknown numbering, and digits beyond 9
         {"00040A8110325476980000211121314521000AE8329BFD4697D9EC37", "", "0123456789", "hellohello"},
@@ -215,7 +230,9 @@ TEST(PduDecode, CentresAddressesCodingsAndHeaders)
         {"00040B910189674523F1000021112131452100038DA002", "", "10987654321", "\r\nA\r\n"},
         // UCS2 with and without a header; 8-bit data; the class-0 and message-waiting groups
         {"00440B910189674523F1000821112131452100080500030102010041", "", "10987654321", "A"},
-        {"00040B910189674523F100082111213145210004062C0041", "", "10987654321", "\u062C" "A"},
+        {"00040B910189674523F100082111213145210004062C0041", "", "10987654321",
+         "\u062C"
+         "A"},
         {"00400B910189674523F1000821112131452100080500030102010041", "", "10987654321", "A"},
         {"00040B910189674523F100042111213145210002414F", "", "10987654321", "AO"},
         {"00040B910189674523F100F02111213145210002E834", "", "10987654321", "hi"},
@@ -235,8 +252,8 @@ TEST(PduDecode, WhatCannotBeReadIsRefused)
 {
     const char *bad[] = {
         "",
-        "07912143658709F1040B91018967",                                 // ends inside the address
-        "07912143658709F1040B910189674523F100002111213145",           // ends inside the time stamp
+        "07912143658709F1040B91018967",                                             // ends inside the address
+        "07912143658709F1040B910189674523F100002111213145",                         // ends inside the time stamp
         "07912143658709F1040B910189674523F10000213121314521000AE8329BFD4697D9EC37", // month 13
         "07912143658709F1040B910189674523F10000211121314521070AE8329BFD4697D9EC37", // a zone of 17.5 hours
         "07912143658709F1040B910189674523F10000211121314521000AE8329BFD",           // user data cut short
@@ -245,7 +262,7 @@ TEST(PduDecode, WhatCannotBeReadIsRefused)
         "07912143658709F1070B910189674523F10000211121314521000AE8329BFD4697D9EC37", // reserved message type
         "07912143658709F1040B910189674523F10000211121314521000AE8329BFD4697D9EC3",  // odd digits
         "07912143658709F1040B910189674523F10000211121314521000AE8329BFD4697D9ECXY", // not hex
-        "0991214365",                                                  // centre longer than the PDU
+        "0991214365",                                                               // centre longer than the PDU
     };
     for (const char *pdu : bad)
         decoded(pdu, false);

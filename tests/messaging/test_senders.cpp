@@ -28,8 +28,10 @@ TEST(Smtp, AnArabicAndEnglishMessageArrivesWholeWithItsDotLines)
     ASSERT_NE(server.port(), 0);
     SmtpClient client;
     client.setTimeout(10000);
-    const QString text = QStringLiteral("مكة المكرمة/Makkah Fajer 04:12 am\n.\n..two dots\r\nالعشاء 07:45 pm Qibla 0. ");
-    ASSERT_TRUE(client.send(server.address(), Mail(QStringLiteral("you@example.org"), text))) << qPrintable(client.errorString());
+    const QString text =
+        QStringLiteral("مكة المكرمة/Makkah Fajer 04:12 am\n.\n..two dots\r\nالعشاء 07:45 pm Qibla 0. ");
+    ASSERT_TRUE(client.send(server.address(), Mail(QStringLiteral("you@example.org"), text)))
+        << qPrintable(client.errorString());
     EXPECT_TRUE(client.isClosed());
     const QList<QJsonObject> got = server.received();
     ASSERT_EQ(got.size(), 1);
@@ -56,7 +58,8 @@ TEST(Smtp, ARefusedRecipientClosesTheConnectionAndTheNextSendWorks)
     // the refused command is named whole, in both languages
     EXPECT_TRUE(client.errorString().startsWith(QLatin1String("the server refused RCPT TO:<refuse@example.org>: 550")))
         << qPrintable(client.errorString());
-    EXPECT_TRUE(FailureText(client.errorString(), true).startsWith(QStringLiteral("رفض الخادم RCPT TO:<refuse@example.org>: 550")))
+    EXPECT_TRUE(FailureText(client.errorString(), true)
+                    .startsWith(QStringLiteral("رفض الخادم RCPT TO:<refuse@example.org>: 550")))
         << qPrintable(FailureText(client.errorString(), true));
     EXPECT_TRUE(client.send(server.address(), Mail(QStringLiteral("you@example.org"), QStringLiteral("second"))));
     ASSERT_EQ(server.received().size(), 1);
@@ -80,7 +83,8 @@ TEST(Smtp, BadInputFailsWithoutSending)
     SmtpClient client;
     client.setTimeout(3000);
     // nothing listens there
-    EXPECT_FALSE(client.send(QStringLiteral("127.0.0.1:1"), Mail(QStringLiteral("you@example.org"), QStringLiteral("x"))));
+    EXPECT_FALSE(
+        client.send(QStringLiteral("127.0.0.1:1"), Mail(QStringLiteral("you@example.org"), QStringLiteral("x"))));
     EXPECT_TRUE(client.isClosed());
     EXPECT_FALSE(client.send(QString(), Mail(QStringLiteral("you@example.org"), QStringLiteral("x"))));
     // an address that would add a command or a header is never written
@@ -97,10 +101,11 @@ TEST(Smtp, StartTlsIsUsedWhenOfferedAndAnUntrustedServerIsRefused)
     const QString cert = dir.filePath(QStringLiteral("cert.pem")), key = dir.filePath(QStringLiteral("key.pem"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), cert});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         GTEST_SKIP() << "openssl could not make a certificate";
     Peer server(QStringLiteral("smtp"), {cert, key});
@@ -155,7 +160,8 @@ TEST(WebSms, TwoPostsWithEncodedFieldsAndTheSignInCookie)
     EXPECT_EQ(Field(got[1], "mobilenumber"), QStringLiteral("962790000000"));
     // the text in the Arabic code page, blanks as "+"
     EXPECT_EQ(Field(got[1], "message"), QStringLiteral("عمان Fajer 04:12 & more"));
-    EXPECT_TRUE(got[1][QStringLiteral("body")].toString().contains(QLatin1String("&message=%DA%E3%C7%E4+Fajer+04%3A12+%26+more&")));
+    EXPECT_TRUE(got[1][QStringLiteral("body")].toString().contains(
+        QLatin1String("&message=%DA%E3%C7%E4+Fajer+04%3A12+%26+more&")));
     EXPECT_EQ(Field(got[1], "SendSMS"), QStringLiteral("Send SMS"));
 }
 

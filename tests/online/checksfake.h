@@ -29,7 +29,11 @@ public:
     // ChecksHost
     bool ProgramReady() override { return ready; }
     bool AccessInternet() override { return online; }
-    QString MirrorSite() override { ++mirrorAsks; return site; }
+    QString MirrorSite() override
+    {
+        ++mirrorAsks;
+        return site;
+    }
     QString ClockServer() override { return site; }
     QString VersionServer() override { return site; }
     QString FeedbackServer() override { return site; }
@@ -38,12 +42,15 @@ public:
     QString txtUpgrade() override { return upgrade; }
     void setTxtUpgrade(const QString &t) override { upgrade = t; }
     bool opHijri() override { return hijri; }
-    bool CityGmt(float &g) override { g = gmt; return true; }
+    bool CityGmt(float &g) override
+    {
+        g = gmt;
+        return true;
+    }
     bool CitySummerOn(const QDate &d) override { return summer && summer(d); }
     QString CurrentCountry() override { return country; }
     QString CurrentCityName() override { return city; }
-    int MBox(const QString &prompt, int, int buttons, int, const QString &title, int timeoutMs,
-             bool *timedOut) override
+    int MBox(const QString &prompt, int, int buttons, int, const QString &title, int timeoutMs, bool *timedOut) override
     {
         boxes.append({prompt, buttons, title, timeoutMs});
         const int answer = answers.isEmpty() ? 7 : answers.takeFirst();
@@ -53,7 +60,11 @@ public:
         return answer == 0 ? 7 : answer;
     }
     void ShowSettings() override { ++settingsShown; }
-    bool OpenUrl(const QString &url) override { opened << url; return true; }
+    bool OpenUrl(const QString &url) override
+    {
+        opened << url;
+        return true;
+    }
     void ShowWebView(const QString &address) override { webView << address; }
     void OpenApp() override { ++appShown; }
     void AdjustHijri() override { ++hijriChecks; }
@@ -93,7 +104,7 @@ public:
     }
     QList<qint64> asked;
     QString refusal;
-    bool hold = false;    // the answers wait in held until the test gives them
+    bool hold = false; // the answers wait in held until the test gives them
     QList<Answer> held;
 };
 

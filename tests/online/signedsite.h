@@ -27,7 +27,8 @@ public:
             throw std::runtime_error("libsodium");
         pk_.resize(crypto_sign_PUBLICKEYBYTES);
         sk_.resize(crypto_sign_SECRETKEYBYTES);
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(pk_.data()), reinterpret_cast<unsigned char *>(sk_.data()));
+        crypto_sign_keypair(reinterpret_cast<unsigned char *>(pk_.data()),
+                            reinterpret_cast<unsigned char *>(sk_.data()));
     }
     TestServer server;
 
@@ -76,7 +77,7 @@ private:
         QByteArray text = "# the files of the stand-in mirror\n";
         for (auto it = listed_.cbegin(); it != listed_.cend(); ++it)
             text += QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex() + ' '
-                    + QByteArray::number(it.value().size()) + ' ' + it.key().toUtf8() + '\n';
+                + QByteArray::number(it.value().size()) + ' ' + it.key().toUtf8() + '\n';
         server.putFile(QStringLiteral("/Rovuzu.manifest"), text);
         server.putFile(QStringLiteral("/Rovuzu.manifest.sig"), signText(text, sk).toBase64());
     }

@@ -79,7 +79,8 @@ TEST(Download, WholeFileReplacesTheOldOneWithUserAgentAndProxy)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("sub/Athan.tar.gz"));
     Common::ProgramState state;
-    Online::DownloadResult r = Online::QuietDownload(server.url(QStringLiteral("/Downloads/Athan.tar.gz")), target, {}, state);
+    Online::DownloadResult r =
+        Online::QuietDownload(server.url(QStringLiteral("/Downloads/Athan.tar.gz")), target, {}, state);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.announced, body.size());
@@ -107,7 +108,8 @@ TEST(Download, StallEndsAtTheIdleLimitAndCancelEndsAtOnce)
     Common::ProgramState state;
     QElapsedTimer t;
     t.start();
-    Online::DownloadResult r = Online::QuietDownload(server.url(QStringLiteral("/stall")), target, {}, state, {600, 100});
+    Online::DownloadResult r =
+        Online::QuietDownload(server.url(QStringLiteral("/stall")), target, {}, state, {600, 100});
     EXPECT_EQ(r.end, DownloadEnd::Stalled);
     EXPECT_EQ(r.received, 100);
     EXPECT_LT(t.elapsed(), 5000);
@@ -174,7 +176,8 @@ TEST(Download, AReplyLongerThanItsLimitIsCutOffThereAndTheOldFileStays)
         const char *name;
         QJsonObject reply;
     } cases[] = {
-        {"more than the manifest's length, no length announced", {{"body", block}, {"repeat", 400}, {"no_length", true}}},
+        {"more than the manifest's length, no length announced",
+         {{"body", block}, {"repeat", 400}, {"no_length", true}}},
         {"chunked, more than the manifest's length", {{"body", block}, {"repeat", 400}, {"chunked", true}}},
         {"announces more than the manifest's length", {{"body", block}, {"repeat", 400}}},
     };
@@ -239,8 +242,8 @@ TEST(Progress, TheDisplayTexts)
     EXPECT_EQ(Online::SpeedLine(1536), QStringLiteral("1.50 KB/Sec "));
     EXPECT_EQ(Online::SpeedLine(1024), QStringLiteral("1024.00 Byte/Sec"));
     EXPECT_EQ(Online::SpeedLine(0.5), QStringLiteral(".50 Byte/Sec"));
-    EXPECT_EQ(Online::PercentText(1, 8), QStringLiteral("12%"));  // 12.5 to even
-    EXPECT_EQ(Online::PercentText(3, 8), QStringLiteral("38%"));  // 37.5 to even
+    EXPECT_EQ(Online::PercentText(1, 8), QStringLiteral("12%")); // 12.5 to even
+    EXPECT_EQ(Online::PercentText(3, 8), QStringLiteral("38%")); // 37.5 to even
     EXPECT_EQ(Online::PercentText(5, 0), QString());
     EXPECT_EQ(Online::RemainingSeconds(250, 1000, 10), 30);
     EXPECT_EQ(Online::RemainingSeconds(0, 1000, 10), -1);

@@ -49,9 +49,10 @@ TEST(EvaluationBody, FieldsInTheirOrderWithTheFactsInsideTheNote)
     form.email = QStringLiteral(" abc ");
     form.source = QStringLiteral("Radio & TV");
     const QByteArray body = Online::EvaluationBody(form, facts());
-    EXPECT_EQ(body, QByteArray("ID=(0A1B)&Rating=2&Email=abc&Note=a^^b%5E%5EUserEmail%3Dabc"
-                               "^^QorviVer=4.63.1828.MDB^^WinVer=Debian+GNU%2FLinux+12.x.Desktop..64bit"
-                               "^^Source=Radio+%26+TV^^Runtimes=17^^Country=Jordan^^City=Amman"));
+    EXPECT_EQ(body,
+              QByteArray("ID=(0A1B)&Rating=2&Email=abc&Note=a^^b%5E%5EUserEmail%3Dabc"
+                         "^^QorviVer=4.63.1828.MDB^^WinVer=Debian+GNU%2FLinux+12.x.Desktop..64bit"
+                         "^^Source=Radio+%26+TV^^Runtimes=17^^Country=Jordan^^City=Amman"));
 
     // a distributor's request ends the body; an address keeps "@", "." and "-"; Arabic goes in
     // the Arabic code page
@@ -88,7 +89,8 @@ struct EvaluationFixture : ::testing::Test {
 TEST_F(EvaluationFixture, TheServerReceivesTheBodyAndOnlyA200EndsTheOffers)
 {
     const QByteArray body = Online::EvaluationBody(Online::EvaluationForm{}, facts());
-    server.route(QStringLiteral("/Evaluate.asp"), {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("oops")}});
+    server.route(QStringLiteral("/Evaluate.asp"),
+                 {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("oops")}});
     host.answers = {6};
     EXPECT_EQ(Online::SendEvaluation(host, host, body), Online::EvaluationSent::Failed);
     EXPECT_EQ(Online::Setting(QStringLiteral("Openion")), QStringLiteral("0"));

@@ -24,10 +24,7 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString inProgram(const char *name)
-{
-    return Platform::Paths::inProgram(QString::fromUtf8(name));
-}
+QString inProgram(const char *name) { return Platform::Paths::inProgram(QString::fromUtf8(name)); }
 
 } // namespace
 
@@ -47,7 +44,8 @@ TEST(Manifest, SignatureAndLinesAreChecked)
     changed.replace(" 12 ", " 13 ");
     EXPECT_EQ(Online::Manifest::Read(changed, sig, site.publicKey(), m), Online::ManifestCheck::BadSignature);
     EXPECT_EQ(Online::Manifest::Read(text, sig.toBase64(), site.publicKey(), m), Online::ManifestCheck::Verified);
-    EXPECT_EQ(Online::Manifest::Read(text, QByteArray(64, 'x'), site.publicKey(), m), Online::ManifestCheck::BadSignature);
+    EXPECT_EQ(Online::Manifest::Read(text, QByteArray(64, 'x'), site.publicKey(), m),
+              Online::ManifestCheck::BadSignature);
     EXPECT_EQ(Online::Manifest::Read(text, sig, QByteArray(), m), Online::ManifestCheck::NoKey);
     const QByteArray bad = "zz 12 /Ring.Wav\n";
     EXPECT_EQ(Online::Manifest::Read(bad, SignedSite::signText(bad, site.secretKey()), site.publicKey(), m),
@@ -100,7 +98,8 @@ TEST(Packs, RefusedDownloadsAreNeitherUsedNorKept)
                       {{"body", QString(4096, u'z')}, {"repeat", 512}, {"no_length", true}});
     const Online::FetchReport tooLong = fetch();
     EXPECT_EQ(tooLong.outcome, FetchOutcome::DownloadFailed);
-    EXPECT_TRUE(tooLong.why.contains(QStringLiteral("limit of %1 bytes").arg(pack.size()))) << tooLong.why.toStdString();
+    EXPECT_TRUE(tooLong.why.contains(QStringLiteral("limit of %1 bytes").arg(pack.size())))
+        << tooLong.why.toStdString();
     EXPECT_EQ(readAll(inProgram("Velkaran.mp3")), QByteArray("old recitation"));
     EXPECT_TRUE(QDir(Online::UpdatesFolder()).entryList(QDir::Files).isEmpty());
     site.server.unroute(QStringLiteral("/Downloads/Athan.zip"));
@@ -131,8 +130,8 @@ TEST(Packs, AthanPackIsFetchedCheckedAndUnpacked)
     site.trustKey();
     site.publish(QStringLiteral("/Downloads/Athan.zip"),
                  makeArchive({{QStringLiteral("Velkaran.mp3"), "recitation"}, {QStringLiteral("Aqsa.mp3"), "aqsa"}}));
-    const Online::FetchReport r = Online::FetchPack(host, site.server.base(), QString::fromLatin1(Online::AthanPackPath),
-                                                    Platform::Paths::programFolder());
+    const Online::FetchReport r = Online::FetchPack(
+        host, site.server.base(), QString::fromLatin1(Online::AthanPackPath), Platform::Paths::programFolder());
     ASSERT_TRUE(r.ok()) << r.why.toStdString();
     EXPECT_EQ(readAll(inProgram("Velkaran.mp3")), QByteArray("recitation"));
     EXPECT_EQ(readAll(inProgram("Aqsa.mp3")), QByteArray("aqsa"));

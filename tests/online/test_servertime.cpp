@@ -27,7 +27,7 @@ TEST(ServerTimeText, TakesTheTextBetweenTheFirstTagPair)
     } cases[] = {
         {"<b>12:00:00</b>", "12:00:00"},
         {"<html><body>6/3/2024 9:00:00 AM</body></html>", ""}, // the first ">" and the next "<" only
-        {"  2024-06-03 12:00:00\r\n", "2024-06-03 12:00:00"},                    // no ">": from the start
+        {"  2024-06-03 12:00:00\r\n", "2024-06-03 12:00:00"},  // no ">": from the start
         {"x>\r\n 12:00:00 \r\n<", "12:00:00"},
         {"<p>12:00:00", nullptr}, // a ">" with no "<" after it
     };
@@ -103,12 +103,13 @@ struct ClockFixture : ::testing::Test {
     {
         const QDateTime utc = clock.now().toUTC();
         const QDateTime server = QDateTime(utc.date(), utc.time(), Qt::UTC).addSecs(2 * 3600 + seconds);
-        serverSays(QStringLiteral("<b>") + server.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                   QStringLiteral("</b>"));
+        serverSays(QStringLiteral("<b>") + server.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   + QStringLiteral("</b>"));
     }
     void serverSays(const QString &body, int status = 200)
     {
-        server.route(QStringLiteral("/GetTime.asp"), {{QStringLiteral("status"), status}, {QStringLiteral("body"), body}});
+        server.route(QStringLiteral("/GetTime.asp"),
+                     {{QStringLiteral("status"), status}, {QStringLiteral("body"), body}});
     }
 };
 
@@ -122,7 +123,8 @@ TEST_F(ClockFixture, TheDifferenceIsShownAndOnlyAYesMovesTheClock)
     ASSERT_EQ(host.boxes.size(), 2);
     EXPECT_EQ(host.boxes[0].title, QStringLiteral("Adjust Time"));
     EXPECT_EQ(host.boxes[0].buttons, 4);
-    EXPECT_TRUE(host.boxes[0].prompt.contains(QStringLiteral("Difference: +0:01:30"))) << host.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(host.boxes[0].prompt.contains(QStringLiteral("Difference: +0:01:30")))
+        << host.boxes[0].prompt.toStdString();
     EXPECT_EQ(host.boxes[1].prompt, QStringLiteral("Date/time updated"));
     EXPECT_EQ(service.asked, QList<qint64>{90000000});
     EXPECT_EQ(Online::Setting(QStringLiteral("CheckTime")), QStringLiteral("2024-06-03 09:00:00"));
@@ -175,10 +177,13 @@ TEST_F(ClockFixture, FailuresSayWhyWhenAskedForAndNeverMoveTheClock)
         const char *box; // the one box, nullptr for none
         bool stamped;    // "CheckTime" written
     } cases[] = {
-        {"404 on request", 404, "Not Found", true, true, "", Online::ClockCheckEnd::NoReply, "Cannot set date/time", false},
+        {"404 on request", 404, "Not Found", true, true, "", Online::ClockCheckEnd::NoReply, "Cannot set date/time",
+         false},
         {"empty body on schedule", 200, "", false, true, "", Online::ClockCheckEnd::NoReply, nullptr, false},
-        {"offline on schedule", 200, "<b>12:00:00</b>", false, false, "", Online::ClockCheckEnd::Offline, nullptr, false},
-        {"no closing tag", 200, "<p>12:00:00", true, true, "", Online::ClockCheckEnd::Unreadable, "Cannot set date/time", true},
+        {"offline on schedule", 200, "<b>12:00:00</b>", false, false, "", Online::ClockCheckEnd::Offline, nullptr,
+         false},
+        {"no closing tag", 200, "<p>12:00:00", true, true, "", Online::ClockCheckEnd::Unreadable,
+         "Cannot set date/time", true},
         {"no date", 200, "<b>soon</b>", false, true, "", Online::ClockCheckEnd::Unreadable, nullptr, true},
         {"the service refuses", 200, nullptr, true, true, "Interactive authentication required.",
          Online::ClockCheckEnd::Refused, "Cannot set date/time\r\nInteractive authentication required.", true},
@@ -259,8 +264,8 @@ TEST(DueDays, RaisesShortIntervalsAndZeroSwitchesOff)
         const char *text;
         int floor;
         int days;
-    } cases[] = {{"0", 5, 0}, {"", 5, 0}, {"abc", 5, 0}, {"3", 5, 5}, {"-2", 5, 5},
-                 {"5", 5, 5}, {"30", 5, 30}, {"2", 7, 7}, {"15", 7, 15}};
+    } cases[] = {{"0", 5, 0}, {"", 5, 0},    {"abc", 5, 0}, {"3", 5, 5},  {"-2", 5, 5},
+                 {"5", 5, 5}, {"30", 5, 30}, {"2", 7, 7},   {"15", 7, 15}};
     for (const auto &c : cases)
         EXPECT_EQ(Online::DueDays(QString::fromLatin1(c.text), c.floor), c.days) << c.text << " / " << c.floor;
 }
@@ -280,7 +285,8 @@ TEST_F(ClockFixture, TheMinuteTickRaisesTheIntervalsAndRunsWhatIsDue)
     bool requested = false;
     Online::Schedule schedule(host, version, check, [&]() -> bool & { return requested; });
     serverAhead(0);
-    server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("Version=4.70\r\nBooksStamp=1.0\r\nOTM:0]")}});
+    server.route(QStringLiteral("/Ver.asp"),
+                 {{QStringLiteral("body"), QStringLiteral("Version=4.70\r\nBooksStamp=1.0\r\nOTM:0]")}});
     Online::SaveSetting(QStringLiteral("CheckVersion"), QStringLiteral("0"));
     host.timeSync = QStringLiteral("3");
     host.upgrade = QStringLiteral("2");
@@ -295,8 +301,9 @@ TEST_F(ClockFixture, TheMinuteTickRaisesTheIntervalsAndRunsWhatIsDue)
     schedule.Timer5_Timer();
     EXPECT_EQ(host.timeSync, QStringLiteral("5"));
     EXPECT_EQ(host.upgrade, QStringLiteral("7"));
-    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("GET /GetTime.asp direct Qorvi Rovuzu"),
-                                              QStringLiteral("GET /Ver.asp direct Qorvi Rovuzu")}));
+    EXPECT_EQ(server.requests(),
+              (QStringList{QStringLiteral("GET /GetTime.asp direct Qorvi Rovuzu"),
+                           QStringLiteral("GET /Ver.asp direct Qorvi Rovuzu")}));
     ASSERT_EQ(host.boxes.size(), 1);
     EXPECT_EQ(host.boxes[0].prompt, QStringLiteral("New Version Found, Upgrade ?"));
 

@@ -24,8 +24,8 @@ class FakeTimedate : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.timedate1")
 public:
     QList<QVariantList> calls;
-    QString refuse;            // an error name to answer with
-    bool hold = false;         // keep the request unanswered
+    QString refuse;    // an error name to answer with
+    bool hold = false; // keep the request unanswered
     QList<QDBusMessage> held;
 public slots:
     void SetTime(qlonglong usec, bool relative, bool interactive)
@@ -77,7 +77,8 @@ TEST(TimedatedService, MovesTheClockByTheDifferenceAndAsksForConsent)
     QDBusConnection bus = standInBus();
     ASSERT_TRUE(bus.isConnected());
     FakeTimedate fake;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        bus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), &fake, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.timedate1")));
 
     a = ask(service, -125000000);
@@ -101,7 +102,8 @@ TEST(TimedatedService, AServiceThatDoesNotAnswerHoldsNothing)
     QDBusConnection bus = standInBus();
     FakeTimedate fake;
     fake.hold = true;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        bus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), &fake, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.timedate1")));
 
     std::optional<std::pair<bool, QString>> answer;

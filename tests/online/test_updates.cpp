@@ -110,7 +110,8 @@ TEST(MissingFiles, TheWizardShowsForRequiredRowsAndRowsNotSkipped)
             {"both skipped", {QStringLiteral("Iqama.mp3"), QStringLiteral("Ring.Wav")}, false},
             {"one not skipped", {QStringLiteral("Ring.Wav")}, true},
             {"names compare exactly", {QStringLiteral("ring.wav"), QStringLiteral("Iqama.mp3")}, true},
-            {"only the first 20 names count", many + QStringList{QStringLiteral("Ring.Wav"), QStringLiteral("Iqama.mp3")}, true},
+            {"only the first 20 names count",
+             many + QStringList{QStringLiteral("Ring.Wav"), QStringLiteral("Iqama.mp3")}, true},
             {"no file", {}, true},
         };
         for (const Case &c : cases) {
@@ -185,8 +186,9 @@ TEST(MissingFiles, TheWizardFetchesChecksAndInstallsWhatTheManifestVouchesFor)
                 picture.Refresh();
                 picture.show();
                 QApplication::processEvents();
-                EXPECT_TRUE(picture.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/online_updates_%1.png")
-                                                    .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
+                EXPECT_TRUE(
+                    picture.grab().save(QStringLiteral(ROVUZU_BUILD_DIR "/online_updates_%1.png")
+                                            .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
             }
             w->chkRemind->setChecked(false);
             w->cmdCheckAll->click();
@@ -213,16 +215,18 @@ TEST(MissingFiles, TheWizardFetchesChecksAndInstallsWhatTheManifestVouchesFor)
     EXPECT_FALSE(QFile::exists(Platform::Paths::programFolder() + QStringLiteral("/Iqama.mp3")));
     ASSERT_EQ(rowsAtFinish.size(), 4);
     const QList<QPair<QString, QString>> marks = {{QStringLiteral("a.mp3"), QStringLiteral("OK")},
-                                                   {QStringLiteral("Athan.zip"), QStringLiteral("OK")},
-                                                   {QStringLiteral("Ring.Wav"), QStringLiteral("False")},
-                                                   {QStringLiteral("Iqama.mp3"), QStringLiteral("False")}};
+                                                  {QStringLiteral("Athan.zip"), QStringLiteral("OK")},
+                                                  {QStringLiteral("Ring.Wav"), QStringLiteral("False")},
+                                                  {QStringLiteral("Iqama.mp3"), QStringLiteral("False")}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rowsAtFinish[i].name, marks[i].first);
         EXPECT_EQ(rowsAtFinish[i].required, marks[i].second);
-        EXPECT_EQ(rowsAtFinish[i].icon, marks[i].second == QLatin1String("OK") ? Online::IconInstalled : Online::IconFailed);
+        EXPECT_EQ(rowsAtFinish[i].icon,
+                  marks[i].second == QLatin1String("OK") ? Online::IconInstalled : Online::IconFailed);
     }
     // the rows not installed are remembered as skipped; nothing fetched stays in "Updates"
-    EXPECT_EQ(Online::UpdatesModel::SkippedNames(), (QStringList{QStringLiteral("Ring.Wav"), QStringLiteral("Iqama.mp3")}));
+    EXPECT_EQ(Online::UpdatesModel::SkippedNames(),
+              (QStringList{QStringLiteral("Ring.Wav"), QStringLiteral("Iqama.mp3")}));
     EXPECT_EQ(QDir(Online::UpdatesFolder()).entryList(QDir::Files), QStringList{QStringLiteral("Skipped.lst")});
     EXPECT_FALSE(state.RequiredMissing);
 }
@@ -236,7 +240,8 @@ TEST(MissingFiles, WithoutTheDownloadKeyTheWizardSaysSoAndFetchesNothing)
     site.publish(QStringLiteral("/a.mp3"), "the a sound");
     Common::ProgramState state;
     frmUpdates w(state, host, false);
-    EXPECT_TRUE(w.lblMsg->text().contains(QStringLiteral("Downloads are not possible"))) << w.lblMsg->text().toStdString();
+    EXPECT_TRUE(w.lblMsg->text().contains(QStringLiteral("Downloads are not possible")))
+        << w.lblMsg->text().toStdString();
     w.model.QueueMissingFiles(site.server.base());
     ASSERT_EQ(w.model.rows.size(), 1);
     w.model.DownloadPhase();
@@ -305,8 +310,8 @@ TEST(DownloadWindow, PicturedMidTransferInBothLanguages)
                                           .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
             w.cmdDelMP3->click();
         });
-        const Online::DownloadResult r =
-            w.HttpDownload(server.url(QStringLiteral("/Downloads/Athan.zip")), dir.filePath(QStringLiteral("Athan.zip")), {});
+        const Online::DownloadResult r = w.HttpDownload(server.url(QStringLiteral("/Downloads/Athan.zip")),
+                                                        dir.filePath(QStringLiteral("Athan.zip")), {});
         EXPECT_EQ(r.end, Online::DownloadEnd::Aborted);
         EXPECT_TRUE(state.DownloadCancelled);
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Athan.zip"))));
@@ -393,7 +398,8 @@ TEST(MissingFiles, AnUnreachableSiteIsSaidInTheInterfaceLanguage)
         Platform::setShowModalsHeadless(false);
 
         ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
-        EXPECT_EQ(boxes[0], Common::SiteUnreachableText(c.arabic).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(boxes[0],
+                  Common::SiteUnreachableText(c.arabic).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EXPECT_LT(boxAfter, idleMs + 2000);
         if (c.site == quiet) {
             // the events went on while the site kept silent (a turn every 20 ms)

@@ -25,10 +25,7 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-QString tipsFile()
-{
-    return Platform::Paths::inProgram(QStringLiteral("TIPS.txt"));
-}
+QString tipsFile() { return Platform::Paths::inProgram(QStringLiteral("TIPS.txt")); }
 
 TEST(VersionReply, ReadsEachMarkerWhereverItStands)
 {
@@ -41,8 +38,9 @@ TEST(VersionReply, ReadsEachMarkerWhereverItStands)
     EXPECT_EQ(en.booksStamp, 3.0);
     EXPECT_EQ(en.otm, QStringLiteral("12"));
     // commas and line ends part the tips alike: a tip holding a comma becomes two
-    EXPECT_EQ(en.tips, (QStringList{QStringLiteral("First tip"), QStringLiteral("second tip"), QStringLiteral("third"),
-                                    QStringLiteral("tip")}));
+    EXPECT_EQ(en.tips,
+              (QStringList{QStringLiteral("First tip"), QStringLiteral("second tip"), QStringLiteral("third"),
+                           QStringLiteral("tip")}));
     EXPECT_EQ(Online::ReadVersionReply(page, true).tips,
               (QStringList{QStringLiteral("نصيحة اولى"), QStringLiteral("نصيحة ثانية")}));
 
@@ -90,7 +88,8 @@ TEST(CheckSite, TimesTheVersionPage)
     EXPECT_GE(Online::CheckSite(server.base(), Online::Proxy{}), 0);
     server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("body"), QStringLiteral("<html>It works</html>")}});
     EXPECT_EQ(Online::CheckSite(server.base(), Online::Proxy{}), -2);
-    server.route(QStringLiteral("/Ver.asp"), {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Version")}});
+    server.route(QStringLiteral("/Ver.asp"),
+                 {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Version")}});
     EXPECT_EQ(Online::CheckSite(server.base(), Online::Proxy{}), -1);
     EXPECT_EQ(server.requests().size(), 3);
 
@@ -175,8 +174,8 @@ TEST_F(VersionFixture, ANewerVersionIsReportedBeforeAnythingElseIsRead)
 
 TEST_F(VersionFixture, TipsAreReplacedOnlyByABlockReadWhole)
 {
-    for (const char *body : {"Version=4.63\r\nBooksStamp=0\r\nOTM:0]\r\nEnglish: cut, short",
-                             "Version=4.63\r\nBooksStamp=0\r\nOTM:0]"}) {
+    for (const char *body :
+         {"Version=4.63\r\nBooksStamp=0\r\nOTM:0]\r\nEnglish: cut, short", "Version=4.63\r\nBooksStamp=0\r\nOTM:0]"}) {
         page(QString::fromLatin1(body));
         EXPECT_FALSE(check.CheckServerVersion(false));
         EXPECT_EQ(readFile(tipsFile()), QByteArray("Old tip\r\n")) << body;
@@ -283,8 +282,9 @@ TEST_F(VersionFixture, TheUpgradeNeedsAPressedOk)
         ASSERT_EQ(host.boxes.size(), 1);
         EXPECT_EQ(host.boxes[0].title, QStringLiteral("Upgrade Qorvi"));
         EXPECT_EQ(host.boxes[0].timeoutMs, 15000);
-        EXPECT_EQ(host.opened, c.opened ? QStringList{server.base() + QStringLiteral("/index.asp?lang=en&page=download")}
-                                        : QStringList{})
+        EXPECT_EQ(host.opened,
+                  c.opened ? QStringList{server.base() + QStringLiteral("/index.asp?lang=en&page=download")}
+                           : QStringList{})
             << c.name;
     }
     EXPECT_EQ(host.appShown, 3);

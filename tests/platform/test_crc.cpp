@@ -11,7 +11,10 @@ const QByteArray check("123456789");
 
 TEST(Crc, EachAlgorithmGivesItsCheckValue)
 {
-    const struct { qint32 algorithm; qint32 value; } cases[] = {
+    const struct {
+        qint32 algorithm;
+        qint32 value;
+    } cases[] = {
         {0, 0xBB3D}, {1, 0x4B37}, {2, 0x31C3}, {3, 0x29B1}, {4, 0xE5CC}, {5, -873187034},
     };
     clsCRC crc;

@@ -65,7 +65,10 @@ TEST(Files, WaitForFileEndsWithinItsLimit)
     // a file that appears while the wait runs ends it
     Platform::HubTimer maker(hub);
     maker.setInterval(300);
-    maker.onTick = [&] { touch(path); maker.setEnabled(false); };
+    maker.onTick = [&] {
+        touch(path);
+        maker.setEnabled(false);
+    };
     maker.setEnabled(true);
     const qint64 before = clock.monotonicMs();
     EXPECT_TRUE(WaitForFile(hub, path, false, 10));
@@ -107,9 +110,12 @@ TEST(Files, PathsAndTexts)
 
 TEST(Files, NormalizeTime)
 {
-    const struct { const char *in; const char *out; } cases[] = {
-        {"4:30", "04:30"}, {"13:07", "13:07"}, {"4:5", "04:50"}, {"4", "04:00"}, {"23:59", "23:59"},
-        {"25:00", ""}, {"4:75", ""}, {"abc", "00:00"},
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"4:30", "04:30"},  {"13:07", "13:07"}, {"4:5", "04:50"}, {"4", "04:00"},
+        {"23:59", "23:59"}, {"25:00", ""},      {"4:75", ""},     {"abc", "00:00"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeTime(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -187,8 +193,8 @@ TEST(Files, ShortcutsAreDesktopEntries)
     EXPECT_TRUE(autostart.endsWith(QStringLiteral("/autostart")));
     EXPECT_TRUE(autostart.startsWith(QDir::homePath()));
 
-    CreateShortcut(QStringLiteral("\"/opt/ro vuzu/QorviStarter\""), QStringLiteral("\\Startup"),
-                   QStringLiteral("RUN"), QStringLiteral("\"Qorvi Rovuzu\""), 0, QStringLiteral("$(Programs)"));
+    CreateShortcut(QStringLiteral("\"/opt/ro vuzu/QorviStarter\""), QStringLiteral("\\Startup"), QStringLiteral("RUN"),
+                   QStringLiteral("\"Qorvi Rovuzu\""), 0, QStringLiteral("$(Programs)"));
     const QString file = autostart + QStringLiteral("/Qorvi Rovuzu.desktop");
     const QString entry = QString::fromUtf8(slurp(file));
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));

@@ -27,7 +27,8 @@ TEST(Locale, DateOrder)
 TEST(Locale, UTCOffset)
 {
     QString name;
-    EXPECT_EQ(TimeZone::UTCOffsetOf(QTimeZone("Asia/Riyadh"), QDateTime(QDate(2024, 1, 15), QTime(12, 0)), name), 10800);
+    EXPECT_EQ(TimeZone::UTCOffsetOf(QTimeZone("Asia/Riyadh"), QDateTime(QDate(2024, 1, 15), QTime(12, 0)), name),
+              10800);
     EXPECT_FALSE(name.isEmpty());
     QString ny = QStringLiteral("zone: ");
     const QTimeZone newYork("America/New_York");

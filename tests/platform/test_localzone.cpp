@@ -18,10 +18,7 @@ const QString kRiyadh = QStringLiteral("/usr/share/zoneinfo/Asia/Riyadh");
 const QString kLondon = QStringLiteral("/usr/share/zoneinfo/Europe/London");
 
 // The local offset at a fixed instant in winter: Riyadh +3 h, London 0.
-int localOffset()
-{
-    return QDateTime::fromSecsSinceEpoch(1704110400).toLocalTime().offsetFromUtc();
-}
+int localOffset() { return QDateTime::fromSecsSinceEpoch(1704110400).toLocalTime().offsetFromUtc(); }
 
 class LocalZone : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@ TEST(MachineId, Pieces)
     EXPECT_EQ(AuthID::LabelPiece(QStringLiteral("WINDOWS_DISK")), QStringLiteral("WINDO"));
     EXPECT_EQ(AuthID::LabelPiece(QString()), QStringLiteral("*****"));
     EXPECT_EQ(AuthID::MegabytesOf(4096ull * 1024, 4096, 1), 16384);
-    EXPECT_EQ(AuthID::MegabytesOf(1023, 4096, 1), 0); // clusters are counted in whole 1024s
+    EXPECT_EQ(AuthID::MegabytesOf(1023, 4096, 1), 0);                 // clusters are counted in whole 1024s
     EXPECT_EQ(AuthID::MegabytesOf(0xFFFFFFFFull * 1024, 4096, 8), 0); // beyond 32 bits
 }
 

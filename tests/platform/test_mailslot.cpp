@@ -28,7 +28,7 @@ protected:
     static int rawSocket(const QString &path, bool bindIt)
     {
         const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         const QByteArray p = QFile::encodeName(path);
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
@@ -69,7 +69,8 @@ TEST_F(MailslotTest, MessagesArriveWholeAndInOrderAsAnsiText)
     EXPECT_TRUE(writer.SendMessage(arabic, QStringLiteral("*"), QStringLiteral("QorviDozade")));
     EXPECT_TRUE(writer.SendMessage(QStringLiteral("third"), host, QStringLiteral("QorviDozade")));
     // another machine cannot be reached from here: the message is lost, nothing is delivered
-    EXPECT_FALSE(writer.SendMessage(QStringLiteral("far"), QStringLiteral("OTHER-PC-X"), QStringLiteral("QorviDozade")));
+    EXPECT_FALSE(
+        writer.SendMessage(QStringLiteral("far"), QStringLiteral("OTHER-PC-X"), QStringLiteral("QorviDozade")));
 
     QString got;
     ASSERT_TRUE(reader.ReadMessage(got));
@@ -171,7 +172,8 @@ TEST_F(MailslotTest, SendsOnlyIntoThisUsersPrivateFolderAndSlot)
     const int raw = rawSocket(slot, true);
     const auto delivered = [&] {
         MailslotClass writer;
-        const bool sent = writer.SendMessage(QStringLiteral("$PC$LocalTimes"), QString(), QStringLiteral("QorviStarter"));
+        const bool sent =
+            writer.SendMessage(QStringLiteral("$PC$LocalTimes"), QString(), QStringLiteral("QorviStarter"));
         char buf[64];
         const bool got = ::recv(raw, buf, sizeof buf, MSG_DONTWAIT) > 0;
         EXPECT_EQ(sent, got);
@@ -227,7 +229,7 @@ TEST_F(MailslotTest, MessagesOfAnotherUserAreDropped)
     if (child == 0) {
         // connected while still privileged, then sending as "nobody"
         const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         const QByteArray p = QFile::encodeName(MailslotClass::slotPath(QStringLiteral("QorviDozade")));
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));

@@ -29,13 +29,12 @@ TEST_F(MixerTest, PercentOnA65535ControlUses655PerPercent)
         qint32 percent;
         quint32 stored;
         qint32 readBack;
-    } cases[] = {{100, 65500, 100}, {4, 2620, 4}, {50, 32750, 50}, {0, 0, 0}, {101, 65535, 100},
-                 {250, 65535, 100}, {-3, 0, 0}};
+    } cases[] = {{100, 65500, 100}, {4, 2620, 4},      {50, 32750, 50}, {0, 0, 0},
+                 {101, 65535, 100}, {250, 65535, 100}, {-3, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.percent);
         EXPECT_TRUE(SetVolume(MasterVolume, c.percent));
-        EXPECT_EQ(fake->at(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME).value,
-                  c.stored);
+        EXPECT_EQ(fake->at(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME).value, c.stored);
         EXPECT_EQ(GetVolume(MasterVolume), c.readBack);
     }
     // the wave line is its own control

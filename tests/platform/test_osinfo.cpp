@@ -84,8 +84,9 @@ TEST(OSDescription, NinetyFiveFamilyAndNT4)
 TEST(OSDescription, SuitesAndLicenceChannel)
 {
     EXPECT_EQ(mOS::SuitesText(0x0010), QStringLiteral("Terminal Services is installed "));
-    EXPECT_EQ(mOS::SuitesText(0x0014), QStringLiteral("Microsoft BackOffice components are installed ,"
-                                                      "Terminal Services is installed "));
+    EXPECT_EQ(mOS::SuitesText(0x0014),
+              QStringLiteral("Microsoft BackOffice components are installed ,"
+                             "Terminal Services is installed "));
     EXPECT_EQ(mOS::SuitesText(0), QString());
     EXPECT_EQ(mOS::LicenceChannelOf(QStringLiteral("55274-640-1234567-23")), QStringLiteral("Volume"));
     EXPECT_EQ(mOS::LicenceChannelOf(QStringLiteral("55274-OEM-1234567-23")), QStringLiteral("OEM"));
@@ -115,7 +116,10 @@ TEST(OSDescription, LinuxRecordAndCache)
     EXPECT_EQ(d.LicenceChannel, QString());
 
     int calls = 0;
-    mOS::setFactsSource([&] { ++calls; return r; });
+    mOS::setFactsSource([&] {
+        ++calls;
+        return r;
+    });
     EXPECT_EQ(mOS::GetOSInfo(false).Name, r.prettyName);
     EXPECT_EQ(mOS::GetOSInfo(false).Name, r.prettyName);
     EXPECT_EQ(calls, 1);

@@ -74,8 +74,10 @@ TEST(Secrets, FallbackFileIsPrivateAndKeepsSecrets)
     EXPECT_TRUE(found);
     const QFileInfo fi(Platform::Secrets::secretFile());
     ASSERT_TRUE(fi.exists());
-    EXPECT_EQ(fi.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                  | QFileDevice::WriteOther), QFileDevice::Permissions());
+    EXPECT_EQ(
+        fi.permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
     // the secret is not in the file as plain text
     QFile f(fi.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -29,7 +29,7 @@ TEST(ProgramFolder, SeedsMissingFilesAndNeverOverwritesTheUsers)
     put(data.filePath("Sounds/Athan1.mp3"), "installed");
     put(data.filePath("TIPS.txt"), "installed tips");
     put(data.filePath("Rovuzu.ini"), "[Setup]\n");
-    put(home.filePath("tips.TXT"), "my tips");      // the user's own copy, other letter case
+    put(home.filePath("tips.TXT"), "my tips"); // the user's own copy, other letter case
     put(home.filePath("Rovuzu.ini"), "[Setup]\nVolume=3\n");
 
     const Paths::SeedResult r = Paths::prepareProgramFolder(home.path(), data.path());

@@ -19,10 +19,7 @@ using namespace isProcess;
 
 namespace {
 
-QString sleepPath()
-{
-    return QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
-}
+QString sleepPath() { return QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath(); }
 
 TEST(Processes, AliveAndFound)
 {
@@ -126,7 +123,9 @@ TEST(Processes, CreateProcessAndWait)
 
     // a semicolon in the parameters is not a command separator
     EXPECT_EQ(CreateProcessAndWait(hub, sleepPath(), QStringLiteral("0; touch ") + dir.filePath(QStringLiteral("bad")),
-                                   dir.path(), 5000) != 0, true);
+                                   dir.path(), 5000)
+                  != 0,
+              true);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad"))));
 
     const qint32 pid = CreateProcessAndWait(hub, sleepPath(), QStringLiteral("5"), QString(), 0);

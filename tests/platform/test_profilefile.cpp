@@ -31,17 +31,18 @@ TEST(ProfileFile, ReadsCaseBlindFirstMatchWithDefaultsAndQuotes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Rovuzu.ini");
-    writeAll(path, "; user comment\r\n[Setup]\r\n  Volume =  20  \r\nLanguage=\"Arabic\"\r\n"
-                   "[setup]\r\nvolume=99\r\nExtra=x\r\n[Other]\r\nVolume=1\r\n");
+    writeAll(path,
+             "; user comment\r\n[Setup]\r\n  Volume =  20  \r\nLanguage=\"Arabic\"\r\n"
+             "[setup]\r\nvolume=99\r\nExtra=x\r\n[Other]\r\nVolume=1\r\n");
     ProfileFile f(path);
-    struct Case { const char *section, *key, *def, *want; } cases[] = {
+    struct Case {
+        const char *section, *key, *def, *want;
+    } cases[] = {
         {"Setup", "Volume", "", "20"},       // blanks trimmed
         {"SETUP", "volume", "", "20"},       // case-blind, first match wins over the duplicate
         {"Setup", "Language", "", "Arabic"}, // one pair of quotes removed
         {"setup", "Extra", "", "x"},         // a key only the duplicate section has
-        {"Setup", "Missing", "dflt", "dflt"},
-        {"Nowhere", "Volume", "5", "5"},
-        {"Other", "Volume", "", "1"},
+        {"Setup", "Missing", "dflt", "dflt"}, {"Nowhere", "Volume", "5", "5"}, {"Other", "Volume", "", "1"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(f.read(c.section, c.key, c.def).toStdString(), c.want) << c.section << "/" << c.key;
@@ -63,11 +64,12 @@ TEST(ProfileFile, WriteKeepsEveryOtherLineAndItsOrder)
     const QString path = dir.filePath("Rovuzu.ini");
     writeAll(path, "; keep me\r\n[Setup]\r\nA=1\r\n\r\n[Foreign]\r\nweird line without equals\r\nz=9\r\n");
     ProfileFile f(path);
-    ASSERT_TRUE(f.write("setup", "a", "2"));    // replaces in place, case-blind
-    ASSERT_TRUE(f.write("Setup", "B", "3"));    // appended after the section's last line
-    ASSERT_TRUE(f.write("New", "K", "v"));      // section created at the end
-    EXPECT_EQ(readAll(path), QByteArray("; keep me\r\n[Setup]\r\na=2\r\nB=3\r\n\r\n[Foreign]\r\n"
-                                        "weird line without equals\r\nz=9\r\n[New]\r\nK=v\r\n"));
+    ASSERT_TRUE(f.write("setup", "a", "2")); // replaces in place, case-blind
+    ASSERT_TRUE(f.write("Setup", "B", "3")); // appended after the section's last line
+    ASSERT_TRUE(f.write("New", "K", "v"));   // section created at the end
+    EXPECT_EQ(readAll(path),
+              QByteArray("; keep me\r\n[Setup]\r\na=2\r\nB=3\r\n\r\n[Foreign]\r\n"
+                         "weird line without equals\r\nz=9\r\n[New]\r\nK=v\r\n"));
     ASSERT_TRUE(f.removeKey("SETUP", "b"));
     ASSERT_TRUE(f.removeSection("foreign"));
     EXPECT_EQ(readAll(path), QByteArray("; keep me\r\n[Setup]\r\na=2\r\n\r\n[New]\r\nK=v\r\n"));
@@ -110,10 +112,11 @@ TEST(ProfileFile, DamagedFilesGiveDefaultsAndKeepTheirBytes)
     QTemporaryDir dir;
     const QString path = dir.filePath("bad.ini");
     const QByteArray binary("\x00\xff\xfe[Setup\x00]\n\x80\x81=\x01\n[Setup]\nGood=yes\n[trunc", 40);
-    struct Case { QByteArray content; const char *want; } cases[] = {
-        {QByteArray(), "d"},
-        {binary, "d"},
-        {QByteArray("[Setup]\nVol"), "d"}, // cut off in the middle of a key
+    struct Case {
+        QByteArray content;
+        const char *want;
+    } cases[] = {
+        {QByteArray(), "d"}, {binary, "d"}, {QByteArray("[Setup]\nVol"), "d"}, // cut off in the middle of a key
     };
     for (const Case &c : cases) {
         writeAll(path, c.content);
@@ -166,8 +169,8 @@ TEST(ProfileFile, AFailedSaveKeepsTheOldFileWholeAndTellsOnce)
         EXPECT_FALSE(f.write("Setup", "Country", "Saudi Arabia"));
     }
     EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(entries(dir), QStringList{"Rovuzu.ini"}); // no temporary file left
-    EXPECT_EQ(f.read("Setup", "City"), "Cairo");         // the kept copy follows the file
+    EXPECT_EQ(entries(dir), QStringList{"Rovuzu.ini"});         // no temporary file left
+    EXPECT_EQ(f.read("Setup", "City"), "Cairo");                // the kept copy follows the file
     ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString(); // once, not at every write
     EXPECT_TRUE(told[0].startsWith(path));
 
@@ -242,13 +245,13 @@ TEST(ProfileFile, KeptCopyFollowsChangesMadeByOthers)
 TEST(SaveFile, LeftoverTemporariesOfTheNamedFilesGoAndNothingElse)
 {
     QTemporaryDir dir;
-    for (const char *n : {"Rovuzu.ini", "Rovuzu.ini.aB3dE9", "rovuzu.INI.zzzzzz", "Rovuzu.ini.bak",
-                          "Rovuzu.ini.abc", "notes.backup", "qlist.m3l.Q1w2E3", "Other.ini.aB3dE9"})
+    for (const char *n : {"Rovuzu.ini", "Rovuzu.ini.aB3dE9", "rovuzu.INI.zzzzzz", "Rovuzu.ini.bak", "Rovuzu.ini.abc",
+                          "notes.backup", "qlist.m3l.Q1w2E3", "Other.ini.aB3dE9"})
         writeAll(dir.filePath(n), "x");
     EXPECT_EQ(Platform::removeLeftoverTemporaries(dir.path(), {"Rovuzu.ini", "qlist.m3l"}), 3);
     QStringList left = entries(dir);
     left.sort();
-    EXPECT_EQ(left, QStringList({"Other.ini.aB3dE9", "Rovuzu.ini", "Rovuzu.ini.abc", "Rovuzu.ini.bak",
-                                 "notes.backup"}));
+    EXPECT_EQ(left,
+              QStringList({"Other.ini.aB3dE9", "Rovuzu.ini", "Rovuzu.ini.abc", "Rovuzu.ini.bak", "notes.backup"}));
     EXPECT_EQ(Platform::removeLeftoverTemporaries(dir.path(), {"*.ini"}), 1);
 }

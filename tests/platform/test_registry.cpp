@@ -77,8 +77,8 @@ TEST_F(RegistryTest, AnyNameThatIsWrittenReadsBack)
     for (const QString &k : keyNames)
         EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, key + u'\\' + k, "v", QVariant()).toString(), k) << qPrintable(k);
 
-    const QStringList valueNames{"", "@", "@@key", "a=b", "=", "[x", "[x]", " padded ", "   ", ";semi",
-                                 "#hash", "50%", "%41", "line\nbreak", "cr\r"};
+    const QStringList valueNames{"",    "@",     "@@key", "a=b", "=",   "[x",          "[x]", " padded ",
+                                 "   ", ";semi", "#hash", "50%", "%41", "line\nbreak", "cr\r"};
     for (int i = 0; i < valueNames.size(); ++i)
         ASSERT_TRUE(WriteValue(HKEY_CURRENT_USER, key, valueNames[i], i + 1, REG_DWORD)) << qPrintable(valueNames[i]);
     for (int i = 0; i < valueNames.size(); ++i) {
@@ -116,9 +116,10 @@ TEST_F(RegistryTest, MachineValuesComeFromLinuxFacts)
     EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, cp, "ACP", {}).toString(), "1256");
     EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, cp, "OEMCP", {}).toString(), "720");
     int type = REG_DWORD;
-    EXPECT_EQ(GetValueByType(HKEY_LOCAL_MACHINE,
-                             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
-                             "EnableLUA", type).toInt(), 1);
+    EXPECT_EQ(GetValueByType(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
+                             "EnableLUA", type)
+                  .toInt(),
+              1);
     EXPECT_FALSE(WriteValue(HKEY_LOCAL_MACHINE, cp, "ACP", QString("1252"), REG_SZ));
 }
 

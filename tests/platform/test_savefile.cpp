@@ -155,7 +155,9 @@ TEST(SaveFile, FoldersMadeAfterStartAreTheOwnersAloneAndOldOnesStayAsTheyAre)
         QStringList privateLevels; // every folder the call had to make
     };
     const QList<Case> cases{
-        {"three missing levels", old + "/Memos/2026/Ramadan", true,
+        {"three missing levels",
+         old + "/Memos/2026/Ramadan",
+         true,
          {old + "/Memos", old + "/Memos/2026", old + "/Memos/2026/Ramadan"}},
         {"one missing level beside them", old + "/Memos/Downloads", true, {old + "/Memos/Downloads"}},
         {"already there", old, true, {}},
@@ -179,9 +181,7 @@ TEST(SaveFile, AFileWrittenByAnotherWriterTakesItsPlaceOnlyWhenWhole)
     QTemporaryDir dir;
     const QString target = dir.filePath("Times.pdf");
     const QByteArray whole = "%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<< >>\n%%EOF\n";
-    const auto leftBeside = [&dir] {
-        return QDir(dir.path()).entryList({"Times.pdf.*"}, QDir::Files | QDir::Hidden);
-    };
+    const auto leftBeside = [&dir] { return QDir(dir.path()).entryList({"Times.pdf.*"}, QDir::Files | QDir::Hidden); };
     struct Case {
         const char *name;
         QByteArray written; // what the writer left in the temporary file
@@ -235,7 +235,8 @@ TEST(SaveFile, NoSaveOrAppendGoesThroughALinkInTheFilesPlace)
         std::function<bool(const QString &, QString *)> save;
     };
     const Way ways[] = {
-        {"saveWhole", "Rovuzu.ini", [](const QString &p, QString *why) { return Platform::saveWhole(p, "[Setup]\n", why); }},
+        {"saveWhole", "Rovuzu.ini",
+         [](const QString &p, QString *why) { return Platform::saveWhole(p, "[Setup]\n", why); }},
         {"SaveStream", "secrets",
          [](const QString &p, QString *why) {
              Platform::SaveStream s(p);
@@ -244,7 +245,8 @@ TEST(SaveFile, NoSaveOrAppendGoesThroughALinkInTheFilesPlace)
              return ok;
          }},
         {"copyWhole", "Quran.db", [&](const QString &p, QString *why) { return Platform::copyWhole(source, p, why); }},
-        {"appendWhole", "Debug.txt", [](const QString &p, QString *why) { return Platform::appendWhole(p, "a line\r\n", why); }},
+        {"appendWhole", "Debug.txt",
+         [](const QString &p, QString *why) { return Platform::appendWhole(p, "a line\r\n", why); }},
         {"GrowingFile", "x.part",
          [](const QString &p, QString *why) {
              Platform::GrowingFile f(p);
@@ -306,7 +308,9 @@ TEST(SaveFile, NothingIsWrittenThroughAFolderOfItsOwnSwappedForALink)
     Platform::setKeptFolders({home, home + "/.config"});
     for (const char *f : {"Updates", ".config", ".unfinished"}) {
         ASSERT_TRUE(QDir().mkpath(outside.filePath(f)));
-        ASSERT_EQ(::symlink(QFile::encodeName(outside.filePath(f)).constData(), QFile::encodeName(home + '/' + f).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(outside.filePath(f)).constData(),
+                            QFile::encodeName(home + '/' + f).constData()),
+                  0);
     }
     writeAll(outside.filePath(".unfinished/4242-1"), "someone else's file");
     struct Way {
@@ -317,7 +321,8 @@ TEST(SaveFile, NothingIsWrittenThroughAFolderOfItsOwnSwappedForALink)
     const Way ways[] = {
         {"saveWhole", ".config/Vadoro- Dedid Urade.ini",
          [](const QString &p, QString *why) { return Platform::saveWhole(p, "[Misc]\n", why); }},
-        {"appendWhole", "Updates/Skipped.lst", [](const QString &p, QString *why) { return Platform::appendWhole(p, "x\n", why); }},
+        {"appendWhole", "Updates/Skipped.lst",
+         [](const QString &p, QString *why) { return Platform::appendWhole(p, "x\n", why); }},
         {"GrowingFile", "Updates/sub/x.part",
          [](const QString &p, QString *why) {
              Platform::GrowingFile f(p);
@@ -332,7 +337,8 @@ TEST(SaveFile, NothingIsWrittenThroughAFolderOfItsOwnSwappedForALink)
              *why = w.error();
              return ok;
          }},
-        {"makeFolder", "Updates/sub/deeper", [](const QString &p, QString *why) { return Platform::makeFolder(p, why); }},
+        {"makeFolder", "Updates/sub/deeper",
+         [](const QString &p, QString *why) { return Platform::makeFolder(p, why); }},
     };
     for (const Way &w : ways) {
         QString why;

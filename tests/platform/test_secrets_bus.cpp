@@ -73,7 +73,8 @@ TEST(SecretsOnTheBus, AWalletThatNeverAnswersHoldsNoCallPastASecond)
     EXPECT_EQ(Secrets::lastAnswer(), Secrets::Answer::NoService);
     EXPECT_TRUE(Secrets::keptInFile());
     EXPECT_EQ(Messaging::PasswordPlaceText(false),
-              QStringLiteral("The password is kept in a file readable only to you, not encrypted: ") + Secrets::secretFile());
+              QStringLiteral("The password is kept in a file readable only to you, not encrypted: ")
+                  + Secrets::secretFile());
 
     // a wallet that takes every call and answers none
     SilentWallet wallet;
@@ -104,7 +105,8 @@ TEST(SecretsOnTheBus, AWalletThatNeverAnswersHoldsNoCallPastASecond)
     // where the password box says the password is, in both languages
     EXPECT_EQ(Messaging::PasswordPlaceText(false),
               QStringLiteral("The desktop's secret store did not answer, so the password is kept in a file readable "
-                             "only to you, not encrypted: ") + Secrets::secretFile());
+                             "only to you, not encrypted: ")
+                  + Secrets::secretFile());
     EXPECT_TRUE(Messaging::PasswordPlaceText(true).startsWith(QStringLiteral("لم تُجب خزنة الأسرار")));
     EXPECT_TRUE(Messaging::PasswordPlaceText(true).endsWith(Secrets::secretFile()));
 

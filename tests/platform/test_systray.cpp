@@ -33,8 +33,8 @@ struct TrayFixture : ::testing::Test {
         hub.useVirtualTime(&clock);
         tray.Reset();
         tray.setShell([this](int m, const TrayIconData &d) {
-            calls.append({m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs(),
-                          FieldText(d.szTip)});
+            calls.append(
+                {m, d.uFlags, FieldText(d.szInfoTitle), FieldText(d.szInfo), clock.monotonicMs(), FieldText(d.szTip)});
             return shellAnswers;
         });
     }
@@ -48,7 +48,7 @@ struct TrayFixture : ::testing::Test {
     void balloon(int message, int flags, const QString &text, int timeout = 5000)
     {
         tray.SetTrayIcon(message, &window, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("Athan"), text,
-                    NIIF_WARNING, flags, timeout);
+                         NIIF_WARNING, flags, timeout);
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(TrayFixture, AnAddNoTrayTookIsMadeAgainOnceATrayAppears)
     EXPECT_TRUE(tray.WaitingForTray());
     // the tip changes meanwhile; the modify finds no icon
     tray.SetTrayIcon(NIM_MODIFY, &window, QIcon(), QStringLiteral("Zuhr 12:31"), QString(), QString(), NIIF_NONE,
-                NIF_TIP, -1);
+                     NIF_TIP, -1);
     hub.advance(5000);
     ASSERT_EQ(calls.size(), 3); // tried again, still no tray
     EXPECT_EQ(calls[2].message, NIM_ADD);
@@ -202,7 +202,7 @@ TEST(Tray, WithoutATrayHostTheIconIsOptional)
     Tray tray(hub);
     QWidget w;
     tray.SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"), QStringLiteral("b"),
-                          NIIF_INFO, 0x17, 5000);
+                     NIIF_INFO, 0x17, 5000);
     EXPECT_FALSE(tray.BalloonTimerRunning()); // the offscreen platform has no tray
 }
 
@@ -218,9 +218,9 @@ TEST(Tray, WithoutATrayHostOnlyABalloonOfItsOwnBecomesANotice)
     // the icon added again and again, each time with the countdown as its balloon
     for (int i = 0; i < 3; ++i)
         tray.SetTrayIcon(NIM_ADD, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"),
-                              QStringLiteral("re-added"), NIIF_INFO, 0x17, 5000);
+                         QStringLiteral("re-added"), NIIF_INFO, 0x17, 5000);
     tray.SetTrayIcon(NIM_MODIFY, &w, QIcon(), QStringLiteral("Rovuzu"), QStringLiteral("t"),
-                          QStringLiteral("ten minutes left"), NIIF_INFO, 0x15, 5000);
+                     QStringLiteral("ten minutes left"), NIIF_INFO, 0x15, 5000);
     for (int i = 0; i < 200 && notes.isEmpty(); ++i)
         hub.advance(10);
     hub.advance(50);

@@ -175,7 +175,7 @@ TEST(Lanes, WorkAskedForWhileItWaitsRunsAfterItInOrderNeverInsideIt)
         };
         ask(1);
         ASSERT_TRUE(hub.waitUntil([&] { return done.size() == 5; }, 5000)) << atOnce;
-        EXPECT_EQ(done, (QStringList {"1", "2", "3", "4", "5"})) << atOnce;
+        EXPECT_EQ(done, (QStringList{"1", "2", "3", "4", "5"})) << atOnce;
         EXPECT_EQ(deepest, 1) << atOnce;
     }
 }
@@ -192,12 +192,12 @@ TEST(Lanes, AnAsynchronousPieceHoldsTheNextUntilItFinishes)
     });
     lane.run([&] { seen << "second"; });
     hub.waitUntil([] { return false; }, 50);
-    EXPECT_EQ(seen, (QStringList {"first starts"}));
+    EXPECT_EQ(seen, (QStringList{"first starts"}));
     EXPECT_EQ(lane.waiting(), 1);
     first();
     first(); // a second call changes nothing
     EXPECT_TRUE(hub.waitUntil([&] { return seen.size() == 2; }, 1000));
-    EXPECT_EQ(seen, (QStringList {"first starts", "second"}));
+    EXPECT_EQ(seen, (QStringList{"first starts", "second"}));
     EXPECT_FALSE(lane.isBusy());
 }
 

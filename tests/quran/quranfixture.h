@@ -45,13 +45,15 @@ struct QuranFixture {
                                  {suraNo(i), v + 1, Quran::SearchForm(plain)}))
                     return false;
             }
-            if (!cn->Execute(QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
-                             {suraNo(i), QStringLiteral("سورة<%1>").arg(suraNo(i)), int(all[i].size()), whole}))
+            if (!cn->Execute(
+                    QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
+                    {suraNo(i), QStringLiteral("سورة<%1>").arg(suraNo(i)), int(all[i].size()), whole}))
                 return false;
         }
         return cn->Execute(QStringLiteral("INSERT INTO htmlpages (html) VALUES (?)"),
-                           {QStringLiteral("<html><body dir=\"rtl\"><h1>Sura-Name</h1><p>Sura-No Sura-Count</p><p>Quran-Text</p>"
-                                           "<img src=\"index_files/a.png\"></body></html>")})
+                           {QStringLiteral(
+                               "<html><body dir=\"rtl\"><h1>Sura-Name</h1><p>Sura-No Sura-Count</p><p>Quran-Text</p>"
+                               "<img src=\"index_files/a.png\"></body></html>")})
             && cn->Execute(QStringLiteral("INSERT INTO htmlpages (html) VALUES (?)"),
                            {QStringLiteral("<html><body dir=\"rtl\"><h2>Sura-Name</h2>Quran-Text</body></html>")})
             && cn->Execute(QStringLiteral("INSERT INTO htmlimages (picName, picbody) VALUES (?, ?)"),

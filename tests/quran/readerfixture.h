@@ -22,11 +22,16 @@
 inline int FixtureVerses(int sura)
 {
     switch (sura) {
-    case 1: return 7;
-    case 2: return 6;
-    case 3: return 4;
-    case 4: return 5;
-    default: return 3;
+    case 1:
+        return 7;
+    case 2:
+        return 6;
+    case 3:
+        return 4;
+    case 4:
+        return 5;
+    default:
+        return 3;
     }
 }
 
@@ -50,18 +55,24 @@ struct ReaderFixture {
     bool make(const QList<int> &silent = {}, bool withPictures = true)
     {
         if (!holy->Create(dir.filePath(QStringLiteral("HolyQuran.db")))
-            || !DataBase::Schema::create(*holy, DataBase::Schema::Kind::HolyQuran) || !holy->Execute(QStringLiteral("BEGIN")))
+            || !DataBase::Schema::create(*holy, DataBase::Schema::Kind::HolyQuran)
+            || !holy->Execute(QStringLiteral("BEGIN")))
             return false;
         int page = 1, line = 1, x = 510, id = 0;
         for (int s = 1; s <= 114; ++s) {
-            if (!holy->Execute(QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
-                               {s, QStringLiteral("سورة%1").arg(s), FixtureVerses(s), QString()}))
+            if (!holy->Execute(
+                    QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
+                    {s, QStringLiteral("سورة%1").arg(s), FixtureVerses(s), QString()}))
                 return false;
             for (int v = 1; v <= FixtureVerses(s); ++v) {
                 const int key = s * 1000 + v;
-                const QVariant sound = silent.contains(key) ? QVariant(QByteArray()) : QVariant(QStringLiteral("%1:%2").arg(s).arg(v).toLatin1());
-                if (!holy->Execute(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, AiaRead, AiaOthmani, AiaMP3) VALUES (?, ?, ?, ?, ?)"),
-                                   {s, v, QStringLiteral("آية %1 من %2").arg(v).arg(s), QStringLiteral("othmani"), sound}))
+                const QVariant sound = silent.contains(key)
+                    ? QVariant(QByteArray())
+                    : QVariant(QStringLiteral("%1:%2").arg(s).arg(v).toLatin1());
+                if (!holy->Execute(
+                        QStringLiteral(
+                            "INSERT INTO Quran (SoraNo, AiaNo, AiaRead, AiaOthmani, AiaMP3) VALUES (?, ?, ?, ?, ?)"),
+                        {s, v, QStringLiteral("آية %1 من %2").arg(v).arg(s), QStringLiteral("othmani"), sound}))
                     return false;
                 const int width = (s == 2 && v == 3) ? 3500 : 150 + ((s * 7 + v * 13) % 5) * 60;
                 Quran::VersePlace p;
@@ -103,12 +114,15 @@ struct ReaderFixture {
         if (!withPictures)
             return true;
         if (!pic->Create(dir.filePath(QStringLiteral("QuranPic.db")))
-            || !DataBase::Schema::create(*pic, DataBase::Schema::Kind::QuranPIC) || !pic->Execute(QStringLiteral("BEGIN")))
+            || !DataBase::Schema::create(*pic, DataBase::Schema::Kind::QuranPIC)
+            || !pic->Execute(QStringLiteral("BEGIN")))
             return false;
         for (const Quran::VersePlace &p : places)
-            if (!pic->Execute(QStringLiteral("INSERT INTO QuranIndex (ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {p.ID, p.PageNo, p.SoraNo, p.AyaNo, p.FirstLine, p.LastLine, p.FirstX, p.LastX}))
+            if (!pic->Execute(
+                    QStringLiteral(
+                        "INSERT INTO QuranIndex (ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {p.ID, p.PageNo, p.SoraNo, p.AyaNo, p.FirstLine, p.LastLine, p.FirstX, p.LastX}))
                 return false;
         // black ink on white: every line full of letters
         QImage img(512, 900, QImage::Format_RGB32);
@@ -124,8 +138,9 @@ struct ReaderFixture {
         QImage title(360, 60, QImage::Format_RGB32);
         title.fill(Qt::darkGreen);
         for (int s = 1; s <= 114; ++s)
-            if (!pic->Execute(QStringLiteral("INSERT INTO SoraNames (SoraNo, SoraName, Ayat, SoraText) VALUES (?, ?, ?, ?)"),
-                              {s, png(title), FixtureVerses(s), QStringLiteral("سورة%1").arg(s)}))
+            if (!pic->Execute(
+                    QStringLiteral("INSERT INTO SoraNames (SoraNo, SoraName, Ayat, SoraText) VALUES (?, ?, ?, ?)"),
+                    {s, png(title), FixtureVerses(s), QStringLiteral("سورة%1").arg(s)}))
                 return false;
         return pic->Execute(QStringLiteral("COMMIT"));
     }
@@ -141,8 +156,8 @@ public:
     bool isArabic = false;
     bool picturesOpen = true;
     QHash<QString, QString> settings;
-    QStringList saved;          // "key=value", in order
-    QStringList played;         // file names, and the recording of each verse as "ca:s:v"
+    QStringList saved;  // "key=value", in order
+    QStringList played; // file names, and the recording of each verse as "ca:s:v"
     QStringList notes;
     QStringList urls;
     QStringList packs;
@@ -165,7 +180,10 @@ public:
     DataBase::Connection *quranPic() const override { return picturesOpen ? f.pic.get() : nullptr; }
     QString suraName(int sura) const override { return QStringLiteral("S%1").arg(sura); }
     int verseCount(int sura) const override { return FixtureVerses(sura); }
-    QString setting(const QString &key, const QString &fallback) const override { return settings.value(key, fallback); }
+    QString setting(const QString &key, const QString &fallback) const override
+    {
+        return settings.value(key, fallback);
+    }
     void saveSetting(const QString &key, const QString &value) override
     {
         settings[key] = value;

@@ -65,7 +65,9 @@ TEST_F(ShippedQuran, PagePicturesAndEveryVersePlace)
     }
     // one row per verse, in running order, each inside its page's 15 lines and 510 pixels; the
     // verses of a page follow one another down and to the left
-    q = query(cn, QStringLiteral("SELECT ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX FROM QuranIndex ORDER BY ID"));
+    q = query(cn,
+              QStringLiteral(
+                  "SELECT ID, PageNo, SoraNo, AyaNo, FirstLine, LastLine, FirstX, LastX FROM QuranIndex ORDER BY ID"));
     int rows = 0, lastPage = 0, lastLine = 0, lastX = 0;
     while (q.next()) {
         ++rows;
@@ -87,9 +89,13 @@ TEST_F(ShippedQuran, PagePicturesAndEveryVersePlace)
     }
     EXPECT_EQ(rows, 6236);
     // the standard print: 2:1 on page 2, 2:255 on page 42, 114:1 on page 604
-    const struct { int sura, aya, page; } places[] = {{1, 1, 1}, {2, 1, 2}, {2, 255, 42}, {18, 1, 293}, {114, 1, 604}};
+    const struct {
+        int sura, aya, page;
+    } places[] = {{1, 1, 1}, {2, 1, 2}, {2, 255, 42}, {18, 1, 293}, {114, 1, 604}};
     for (const auto &p : places) {
-        q = query(cn, QStringLiteral("SELECT PageNo FROM QuranIndex WHERE SoraNo = %1 AND AyaNo = %2").arg(p.sura).arg(p.aya));
+        q = query(
+            cn,
+            QStringLiteral("SELECT PageNo FROM QuranIndex WHERE SoraNo = %1 AND AyaNo = %2").arg(p.sura).arg(p.aya));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), p.page) << p.sura << ":" << p.aya;
     }
@@ -151,7 +157,8 @@ TEST_F(ShippedQuran, EveryVerseKnowsItsJuzAndHizb)
     EXPECT_EQ(hizb, 60);
     // the reader's hizb list as stored, and the built-in one for a database without them
     EXPECT_EQ(Quran::ReadHizbStarts(&cn), Quran::HizbStarts);
-    q = query(cn, QStringLiteral("SELECT Juz, Hizb FROM QuranIndex WHERE SoraNo = 41 AND AyaNo IN (46, 47) ORDER BY AyaNo"));
+    q = query(
+        cn, QStringLiteral("SELECT Juz, Hizb FROM QuranIndex WHERE SoraNo = 41 AND AyaNo IN (46, 47) ORDER BY AyaNo"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 24);
     ASSERT_TRUE(q.next());
@@ -227,11 +234,16 @@ TEST_F(ShippedQuran, TemplatesAndOthmaniDocuments)
     ASSERT_TRUE(v.next());
     EXPECT_TRUE(original.contains(v.value(0).toString().toUtf8()));
     // words typed as they are usually spelt find their verses in the text of the Othmani print
-    const struct { const char *text; int first; } words[] = {
-        {"اولئك هم المفلحون", 2005}, {"رب العالمين", 1002}, {"ويقيمون الصلاة", 2003}, {"هذا القرآن", 6019},
-        {"الذين آمنوا", 2009}, {"السماوات والارض", 2033}, {"ذلك الكتاب", 2002}, {"إبراهيم", 2124}};
+    const struct {
+        const char *text;
+        int first;
+    } words[] = {{"اولئك هم المفلحون", 2005}, {"رب العالمين", 1002},     {"ويقيمون الصلاة", 2003}, {"هذا القرآن", 6019},
+                 {"الذين آمنوا", 2009},       {"السماوات والارض", 2033}, {"ذلك الكتاب", 2002},     {"إبراهيم", 2124}};
     for (const auto &w : words) {
-        const Quran::SearchResult found = Quran::SearchQuran(quran, QString::fromUtf8(w.text).replace(QChar(0x0622), QChar(0x0627)).replace(QChar(0x0625), QChar(0x0627)), Quran::SearchMode::Normal);
+        const Quran::SearchResult found = Quran::SearchQuran(
+            quran,
+            QString::fromUtf8(w.text).replace(QChar(0x0622), QChar(0x0627)).replace(QChar(0x0625), QChar(0x0627)),
+            Quran::SearchMode::Normal);
         ASSERT_FALSE(found.entries.isEmpty()) << w.text;
         EXPECT_EQ(found.entries[0].key, w.first) << w.text;
     }
@@ -294,15 +306,19 @@ TEST_F(ShippedQuran, TheReadingTextCarriesEveryTanweenShaddaFirst)
             wrongOrder << QStringLiteral("%1:%2").arg(key / 1000).arg(key % 1000);
     }
     EXPECT_EQ(verses, 6236);
-    EXPECT_TRUE(wrongTanween.isEmpty()) << wrongTanween.size() << " verses, first " << wrongTanween.mid(0, 8).join(u' ').toStdString();
-    EXPECT_TRUE(wrongOrder.isEmpty()) << wrongOrder.size() << " verses, first " << wrongOrder.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(wrongTanween.isEmpty()) << wrongTanween.size() << " verses, first "
+                                        << wrongTanween.mid(0, 8).join(u' ').toStdString();
+    EXPECT_TRUE(wrongOrder.isEmpty()) << wrongOrder.size() << " verses, first "
+                                      << wrongOrder.mid(0, 8).join(u' ').toStdString();
     // as the printed page reads them
     EXPECT_TRUE(read.value(2002).contains(QStringLiteral("\u0647\u064F\u062F\u064B\u0649 "))) << "هُدًى";
-    EXPECT_TRUE(read.value(2255).contains(QStringLiteral("\u0633\u0650\u0646\u064E\u0629\u064C \u0648\u064E\u0644\u064E\u0627 "
-                                                         "\u0646\u064E\u0648\u0652\u0645\u064C")))
+    EXPECT_TRUE(
+        read.value(2255).contains(QStringLiteral("\u0633\u0650\u0646\u064E\u0629\u064C \u0648\u064E\u0644\u064E\u0627 "
+                                                 "\u0646\u064E\u0648\u0652\u0645\u064C")))
         << "سِنَةٌ وَلَا نَوْمٌ";
     EXPECT_TRUE(read.value(18026).endsWith(QStringLiteral("\u0623\u064E\u062D\u064E\u062F\u064B\u0627"))) << "أَحَدًا";
-    EXPECT_TRUE(read.value(2002).contains(QStringLiteral("\u0644\u0651\u0650\u0644\u0652\u0645\u064F\u062A\u0651\u064E\u0642\u0650\u064A\u0646\u064E")))
+    EXPECT_TRUE(read.value(2002).contains(
+        QStringLiteral("\u0644\u0651\u0650\u0644\u0652\u0645\u064F\u062A\u0651\u064E\u0642\u0650\u064A\u0646\u064E")))
         << "لِّلْمُتَّقِينَ, each shadda first";
 
     // the search window's whole-sura text is the same reading text
@@ -427,21 +443,62 @@ TEST_F(ShippedQuran, EverydaySpellingsFindTheVersesOfTheStandardText)
 TEST_F(ShippedQuran, TypedPhrasesFindWhatASecondCountOfTheStandardTextFinds)
 {
     const QStringList phrases = {
-        QStringLiteral("الصلاه"), QStringLiteral("الزكاه"), QStringLiteral("رحمه"), QStringLiteral("الصلاة"),
-        QStringLiteral("صلاه"), QStringLiteral("زكاه"), QStringLiteral("الرحمة"), QStringLiteral("الجنه"),
-        QStringLiteral("جنة"), QStringLiteral("جنات تجري من تحتها الانهار"), QStringLiteral("النار"),
-        QStringLiteral("رب العالمين"), QStringLiteral("ماء"), QStringLiteral("شيء"), QStringLiteral("شئ"),
-        QStringLiteral("موسي"), QStringLiteral("عيسى ابن مريم"), QStringLiteral("إبراهيم"), QStringLiteral("فرعون"),
-        QStringLiteral("محمد"), QStringLiteral("أحمد"), QStringLiteral("يوسف"), QStringLiteral("داوود"),
-        QStringLiteral("إسماعيل"), QStringLiteral("الملائكه"), QStringLiteral("الملايكة"), QStringLiteral("القرآن"),
-        QStringLiteral("القران"), QStringLiteral("السماوات والأرض"), QStringLiteral("السموات"), QStringLiteral("الارض"),
-        QStringLiteral("يوم القيامه"), QStringLiteral("الحياه الدنيا"), QStringLiteral("الآخره"),
-        QStringLiteral("بسم الله الرحمن الرحيم"), QStringLiteral("إن الله غفور رحيم"), QStringLiteral("على كل شيء قدير"),
-        QStringLiteral("لا إله إلا هو"), QStringLiteral("الحمد لله"), QStringLiteral("التوبه"), QStringLiteral("المومنين"),
-        QStringLiteral("آمنوا وعملوا الصالحات"), QStringLiteral("يا أيها الناس"), QStringLiteral("ياايها النبي"),
-        QStringLiteral("صراط مستقيم"), QStringLiteral("هدى"), QStringLiteral("نعمة الله"), QStringLiteral("آل عمران"),
-        QStringLiteral("بني إسرائيل"), QStringLiteral("المسجد الحرام"), QStringLiteral("ليلة القدر"), QStringLiteral("مكة"),
-        QStringLiteral("سلام عليكم"), QStringLiteral("أولئك"), QStringLiteral("اللهِ"), QStringLiteral("ٱلصَّلَوٰةَ"),
+        QStringLiteral("الصلاه"),
+        QStringLiteral("الزكاه"),
+        QStringLiteral("رحمه"),
+        QStringLiteral("الصلاة"),
+        QStringLiteral("صلاه"),
+        QStringLiteral("زكاه"),
+        QStringLiteral("الرحمة"),
+        QStringLiteral("الجنه"),
+        QStringLiteral("جنة"),
+        QStringLiteral("جنات تجري من تحتها الانهار"),
+        QStringLiteral("النار"),
+        QStringLiteral("رب العالمين"),
+        QStringLiteral("ماء"),
+        QStringLiteral("شيء"),
+        QStringLiteral("شئ"),
+        QStringLiteral("موسي"),
+        QStringLiteral("عيسى ابن مريم"),
+        QStringLiteral("إبراهيم"),
+        QStringLiteral("فرعون"),
+        QStringLiteral("محمد"),
+        QStringLiteral("أحمد"),
+        QStringLiteral("يوسف"),
+        QStringLiteral("داوود"),
+        QStringLiteral("إسماعيل"),
+        QStringLiteral("الملائكه"),
+        QStringLiteral("الملايكة"),
+        QStringLiteral("القرآن"),
+        QStringLiteral("القران"),
+        QStringLiteral("السماوات والأرض"),
+        QStringLiteral("السموات"),
+        QStringLiteral("الارض"),
+        QStringLiteral("يوم القيامه"),
+        QStringLiteral("الحياه الدنيا"),
+        QStringLiteral("الآخره"),
+        QStringLiteral("بسم الله الرحمن الرحيم"),
+        QStringLiteral("إن الله غفور رحيم"),
+        QStringLiteral("على كل شيء قدير"),
+        QStringLiteral("لا إله إلا هو"),
+        QStringLiteral("الحمد لله"),
+        QStringLiteral("التوبه"),
+        QStringLiteral("المومنين"),
+        QStringLiteral("آمنوا وعملوا الصالحات"),
+        QStringLiteral("يا أيها الناس"),
+        QStringLiteral("ياايها النبي"),
+        QStringLiteral("صراط مستقيم"),
+        QStringLiteral("هدى"),
+        QStringLiteral("نعمة الله"),
+        QStringLiteral("آل عمران"),
+        QStringLiteral("بني إسرائيل"),
+        QStringLiteral("المسجد الحرام"),
+        QStringLiteral("ليلة القدر"),
+        QStringLiteral("مكة"),
+        QStringLiteral("سلام عليكم"),
+        QStringLiteral("أولئك"),
+        QStringLiteral("اللهِ"),
+        QStringLiteral("ٱلصَّلَوٰةَ"),
     };
     QProcess count;
     count.start(QStringLiteral("python3"), {QStringLiteral(ROVUZU_PHRASE_COUNT), QStringLiteral(ROVUZU_NODE_MODULES)});
@@ -477,7 +534,6 @@ TEST_F(ShippedQuran, TypedPhrasesFindWhatASecondCountOfTheStandardTextFinds)
     }
     EXPECT_TRUE(host.reports.isEmpty()) << host.reports.join(u'\n').toStdString();
 }
-
 
 // The letters two editions of a verse agree on, word by word: marks, small letters, the tatweel,
 // alefs, hamzas and their seats and the long vowel letters aside (the Othmani and the everyday
@@ -553,19 +609,21 @@ TEST_F(ShippedQuran, TheReadingTextIsTheEditionWordForWord)
         int sura, verse;
         const char *words;
     } cases[] = {
-        {2, 72, "فادارأتم فيها"},   {37, 164, "وما منا الا"},       {41, 47, "ما منا من شهيد"},
-        {15, 7, "لو ما تأتينا"},     {27, 20, "فقال ما لي لا"},     {36, 22, "وما لي لا"},
-        {2, 71, "قالوا الآن جئت"},    {2, 187, "فالآن باشروهن"},     {4, 18, "اني تبت الآن"},
-        {8, 66, "الآن خفف"},         {12, 51, "الآن حصحص"},        {7, 161, "خطيئاتكم"},
-        {71, 25, "خطيئاتهم"},        {30, 10, "أساءوا"},            {53, 31, "أساءوا"},
-        {33, 4, "الَّائِي"},          {58, 2, "الَّائِي"},           {65, 4, "وَالَّائِي"},
-        {5, 2, "ولا آمين"},          {6, 143, "آلذكرين"},          {10, 51, "آلآن"},
-        {10, 59, "آلله"},            {17, 7, "ليسوءوا"},           {2, 48, "شيئا"},
-        {2, 108, "تسألوا"},          {2, 39, "بآياتنا"},            {2, 5, "أولئك"},
+        {2, 72, "فادارأتم فيها"},  {37, 164, "وما منا الا"},  {41, 47, "ما منا من شهيد"},
+        {15, 7, "لو ما تأتينا"},   {27, 20, "فقال ما لي لا"}, {36, 22, "وما لي لا"},
+        {2, 71, "قالوا الآن جئت"}, {2, 187, "فالآن باشروهن"}, {4, 18, "اني تبت الآن"},
+        {8, 66, "الآن خفف"},       {12, 51, "الآن حصحص"},     {7, 161, "خطيئاتكم"},
+        {71, 25, "خطيئاتهم"},      {30, 10, "أساءوا"},        {53, 31, "أساءوا"},
+        {33, 4, "الَّائِي"},          {58, 2, "الَّائِي"},          {65, 4, "وَالَّائِي"},
+        {5, 2, "ولا آمين"},        {6, 143, "آلذكرين"},       {10, 51, "آلآن"},
+        {10, 59, "آلله"},          {17, 7, "ليسوءوا"},        {2, 48, "شيئا"},
+        {2, 108, "تسألوا"},        {2, 39, "بآياتنا"},        {2, 5, "أولئك"},
     };
     for (const auto &c : cases)
-        EXPECT_TRUE(withoutMarks(read.value(c.sura * 1000 + c.verse)).contains(withoutMarks(QString::fromUtf8(c.words))))
-            << c.sura << ":" << c.verse << " " << c.words << " in " << read.value(c.sura * 1000 + c.verse).toStdString();
+        EXPECT_TRUE(
+            withoutMarks(read.value(c.sura * 1000 + c.verse)).contains(withoutMarks(QString::fromUtf8(c.words))))
+            << c.sura << ":" << c.verse << " " << c.words << " in "
+            << read.value(c.sura * 1000 + c.verse).toStdString();
     // the hamza of 2:72 with its sukun; the Othmani 17:7 with the madda of its small waw
     EXPECT_TRUE(read.value(2072).contains(QStringLiteral("\u0631\u064E\u0623\u0652\u062A\u064F\u0645\u0652")))
         << read.value(2072).toStdString();
@@ -618,8 +676,12 @@ TEST_F(ShippedQuran, FixAllLeavesTheShippedTextAsTheEditionWritesIt)
     same(state(), shipped);
 
     // an older text of 18:26, in both databases
-    query(cn, QStringLiteral("UPDATE Soras SET Sora = REPLACE(Sora, '%1', '%2') WHERE SoraNo = 18").arg(verse18_26, Quran::UnrevisedVerse18_26));
-    query(holy, QStringLiteral("UPDATE Quran SET AiaRead = '%1' WHERE SoraNo = 18 AND AiaNo = 26").arg(Quran::UnrevisedVerse18_26));
+    query(cn,
+          QStringLiteral("UPDATE Soras SET Sora = REPLACE(Sora, '%1', '%2') WHERE SoraNo = 18")
+              .arg(verse18_26, Quran::UnrevisedVerse18_26));
+    query(holy,
+          QStringLiteral("UPDATE Quran SET AiaRead = '%1' WHERE SoraNo = 18 AND AiaNo = 26")
+              .arg(Quran::UnrevisedVerse18_26));
     quran.Reload();
     ASSERT_EQ(quran.getAia(18, 26).text, Quran::UnrevisedVerse18_26);
     ASSERT_TRUE(fix.cmdFixAll_Click(&why)) << why.toStdString();

@@ -52,9 +52,11 @@ protected:
         ASSERT_TRUE(fx.make());
         host.folder = home.path();
         // 2:2's search form no longer matches its text; 2:4 has a recorded correction
-        ASSERT_TRUE(fx.cn->Execute(QStringLiteral("UPDATE Quran SET Aia = 'ذلك الكتب' WHERE SoraNo = 2 AND AiaNo = 2")));
+        ASSERT_TRUE(
+            fx.cn->Execute(QStringLiteral("UPDATE Quran SET Aia = 'ذلك الكتب' WHERE SoraNo = 2 AND AiaNo = 2")));
         ASSERT_TRUE(fx.cn->Execute(QStringLiteral("UPDATE Quran SET Aia = 'other' WHERE SoraNo = 2 AND AiaNo = 4")));
-        ASSERT_TRUE(fx.cn->Execute(QStringLiteral("INSERT INTO Fixes (SoraNo, AiaNo, Aia, FixedAia) VALUES (2, 4, 'a', 'رَحْمَةٌ مصححة')")));
+        ASSERT_TRUE(fx.cn->Execute(
+            QStringLiteral("INSERT INTO Fixes (SoraNo, AiaNo, Aia, FixedAia) VALUES (2, 4, 'a', 'رَحْمَةٌ مصححة')")));
     }
     void TearDown() override { setArabic(false); }
     Common::MsgBoxes msgBoxes; // the test's own record of the boxes shown
@@ -78,8 +80,10 @@ void watch(QList<Seen> &seen, const std::function<void(frmFix *)> &act = {})
             ADD_FAILURE() << "no correction window";
             return;
         }
-        seen << Seen{f->txtSora->text(), f->txtAia->text(), f->txtSearch->toPlainText(), f->txtQuran->toPlainText(),
-                     f->txtQuran->isReadOnly(), f->txtQuran->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xC0)};
+        seen << Seen{
+            f->txtSora->text(),          f->txtAia->text(),
+            f->txtSearch->toPlainText(), f->txtQuran->toPlainText(),
+            f->txtQuran->isReadOnly(),   f->txtQuran->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xC0)};
         if (act)
             act(f);
         else
@@ -167,7 +171,8 @@ TEST_F(FrmFixTest, TheWordScanShowsARecordedCorrectionAndTheWindowsCommandsAct)
     setArabic(false);
     const QList<Common::ShownBox> &boxes = msgBoxes.recent();
     ASSERT_GE(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The sura and verse boxes"))) << boxes[0].prompt.toStdString();
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The sura and verse boxes")))
+        << boxes[0].prompt.toStdString();
     EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("يجب"))) << boxes[1].prompt.toStdString();
     EXPECT_EQ(Quran::Fixes(quran).Fixed(2, 4).value_or(QString()), QStringLiteral("رَحْمَةٌ ثانية"));
     EXPECT_EQ(Quran::Fixes(quran).SearchForm(2, 4).value_or(QString()), QStringLiteral("رحمه ثانيه"));

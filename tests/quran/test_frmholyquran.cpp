@@ -97,7 +97,7 @@ TEST_F(FrmHolyQuranTest, TheTextViewShowsTheVerseInPlaceOfThePage)
         EXPECT_FALSE(w->txtPageNo->isEnabled());
         EXPECT_FALSE(w->qPages->isEnabled());
         EXPECT_TRUE(w->grab().toImage().save(QStringLiteral(ROVUZU_BUILD_DIR "/reader_text_%1.png")
-                                                  .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
+                                                 .arg(arabic ? QStringLiteral("arabic") : QStringLiteral("english"))));
     }
 }
 
@@ -107,7 +107,8 @@ TEST_F(FrmHolyQuranTest, AClickOnThePagePictureChoosesTheVerse)
     const Quran::VersePlace p = f.places.value(1005);
     ASSERT_EQ(p.PageNo, w->model().qPages);
     const QPointF at(p.FirstX - 3, (p.FirstLine - 1) * 60 + 30);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->img->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->img->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(w->img, &press);
     settle();
     EXPECT_EQ(w->qAia1->currentText(), QStringLiteral("5"));

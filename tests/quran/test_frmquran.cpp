@@ -106,7 +106,8 @@ TEST_F(FrmQuranTest, WithoutTheSuraListMostOfTheWindowWaits)
                        static_cast<QWidget *>(w->QSoras), static_cast<QWidget *>(w->cmdViewQuran)})
         EXPECT_FALSE(c->isEnabled()) << qPrintable(c->objectName());
     // nothing stored during the load
-    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("ViewAia"), QStringLiteral("none")),
+    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("ViewAia"),
+                                   QStringLiteral("none")),
               QStringLiteral("none"));
 }
 
@@ -121,8 +122,9 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
 
     // a sura picked: stored, verse 1 shown as the only entry
     w->QSoras->setCurrentIndex(1);
-    EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("ViewSora"), QString()),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("ViewSora"), QString()),
+        QStringLiteral("1"));
     EXPECT_EQ(Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"), QStringLiteral("ViewAia"), QString()),
               QStringLiteral("0"));
     ASSERT_EQ(w->QList->count(), 1);
@@ -178,7 +180,8 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
     QFile doc(Quran::OthmaniFile(home.path(), 2));
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     for (int v = 1; v <= 5; ++v)
-        doc.write("<w:r><w:rPr><w:color w:val=\"000000\"/></w:rPr><w:t>v</w:t></w:r><w:r><w:sym w:font=\"HQPB2\" w:char=\"F0C7\"/></w:r>");
+        doc.write("<w:r><w:rPr><w:color w:val=\"000000\"/></w:rPr><w:t>v</w:t></w:r><w:r><w:sym w:font=\"HQPB2\" "
+                  "w:char=\"F0C7\"/></w:r>");
     doc.write("\n</w:body>\n</w:wordDocument>\n"); // whole, so it is used as it stands
     doc.close();
     QFile::copy(Quran::OthmaniFile(home.path(), 2), home.filePath(QStringLiteral("Quran1001.xml"))); // an old copy
@@ -193,7 +196,8 @@ TEST_F(FrmQuranTest, PickersSearchAndTheThreeViews)
     w->QList_DblClick();
     EXPECT_EQ(host.urls.size(), 1);
     ASSERT_EQ(host.reports.size(), 1);
-    EXPECT_TRUE(host.reports[0].startsWith(QStringLiteral("Othmani:No word processor that shows the Othmani characters")))
+    EXPECT_TRUE(
+        host.reports[0].startsWith(QStringLiteral("Othmani:No word processor that shows the Othmani characters")))
         << host.reports[0].toStdString();
     host.reports.clear();
     host.wordProcessor = true;

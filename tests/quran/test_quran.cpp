@@ -110,22 +110,44 @@ TEST(SearchForm, EverydaySpellingsFoldIntoOne)
     const struct {
         const char *text, *form;
     } cases[] = {
-        {"الرَّحْمَٰنِ", "الرحمن"},       {"ٱلرَّحۡمَٰنِ", "الرحمن"},       {"الرحمان", "الرحمن"},
-        {"للرحمان", "للرحمن"},           {"يا أيها الذين آمنوا", "ياايها الذين امنوا"},
-        {"يَٰٓأَيُّهَا", "ياايها"},           {"ويا قوم", "وياقوم"},            {"يا", "يا"},
-        {"لا الاه الا الله", "لا اله الا الله"}, {"والاهكم", "والهكم"},        {"الاهلة", "الاهله"},
-        {"افبهاذا", "افبهذا"},           {"كذالك", "كذلك"},               {"اولائك", "اوليك"},
-        {"أولئك", "اوليك"},              {"هؤلاء", "هولاء"},              {"هاؤلاء", "هولاء"},
-        {"ولاكن", "ولكن"},               {"داوود", "داود"},               {"شيئا", "شييا"},
-        {"إسرائيل", "اسراييل"},          {"على موسى", "علي موسي"},        {"الـلـه", "الله"},
-        {"  الحمد.لله  ", "الحمد لله"},  {"it's", "it's"},
+        {"الرَّحْمَٰنِ", "الرحمن"},
+        {"ٱلرَّحۡمَٰنِ", "الرحمن"},
+        {"الرحمان", "الرحمن"},
+        {"للرحمان", "للرحمن"},
+        {"يا أيها الذين آمنوا", "ياايها الذين امنوا"},
+        {"يَٰٓأَيُّهَا", "ياايها"},
+        {"ويا قوم", "وياقوم"},
+        {"يا", "يا"},
+        {"لا الاه الا الله", "لا اله الا الله"},
+        {"والاهكم", "والهكم"},
+        {"الاهلة", "الاهله"},
+        {"افبهاذا", "افبهذا"},
+        {"كذالك", "كذلك"},
+        {"اولائك", "اوليك"},
+        {"أولئك", "اوليك"},
+        {"هؤلاء", "هولاء"},
+        {"هاؤلاء", "هولاء"},
+        {"ولاكن", "ولكن"},
+        {"داوود", "داود"},
+        {"شيئا", "شييا"},
+        {"إسرائيل", "اسراييل"},
+        {"على موسى", "علي موسي"},
+        {"الـلـه", "الله"},
+        {"  الحمد.لله  ", "الحمد لله"},
+        {"it's", "it's"},
         // typed in the Othmani spelling
-        {"ٱلۡعَٰلَمِينَ", "العالمين"},       {"ٱلصَّلَوٰةَ", "الصلاه"},          {"عَلَىٰ", "علي"},
+        {"ٱلۡعَٰلَمِينَ", "العالمين"},
+        {"ٱلصَّلَوٰةَ", "الصلاه"},
+        {"عَلَىٰ", "علي"},
         {"ذَٰلِكَ", "ذلك"},
         // a final heh for the teh marbuta, the print's heavens, the Persian keyboard's yeh and
         // kaf, the marks pasted texts carry
-        {"الصلاه", "الصلاه"},            {"الزكاة", "الزكاه"},            {"رحمة", "رحمه"},
-        {"السموات والارض", "السماوات والارض"}, {"والسموات", "والسماوات"}, {"فی کتاب", "في كتاب"},
+        {"الصلاه", "الصلاه"},
+        {"الزكاة", "الزكاه"},
+        {"رحمة", "رحمه"},
+        {"السموات والارض", "السماوات والارض"},
+        {"والسموات", "والسماوات"},
+        {"فی کتاب", "في كتاب"},
         {"محمد\u0610", "محمد"},
     };
     for (const auto &c : cases)
@@ -236,8 +258,11 @@ TEST_F(QuranTest, SuraPageFilesAndTheirPictures)
     EXPECT_EQ(r.anchor, QStringLiteral("#FoundAia"));
     EXPECT_FALSE(ViewSora(quran, 77, -1, -1, false, out).ok);
 
-    const struct { const char *name; bool plain; } names[] = {
-        {"a.png", true}, {"..", false}, {"../a", false}, {"/etc/passwd", false}, {"a\\b", false}, {"", false}, {"b c.gif", true}};
+    const struct {
+        const char *name;
+        bool plain;
+    } names[] = {{"a.png", true}, {"..", false}, {"../a", false},  {"/etc/passwd", false},
+                 {"a\\b", false}, {"", false},   {"b c.gif", true}};
     for (const auto &n : names)
         EXPECT_EQ(PlainFileName(QString::fromUtf8(n.name)), n.plain) << n.name;
 
@@ -247,12 +272,12 @@ TEST_F(QuranTest, SuraPageFilesAndTheirPictures)
 
 QByteArray othmaniDoc(const char *prefix)
 {
-    const QByteArray sym = QByteArray("<w:r><w:rPr><w:color w:val=\"000000\"/></w:rPr><w:sym ") + prefix + "font=\"HQPB2\" "
-                         + prefix + "char=\"";
+    const QByteArray sym = QByteArray("<w:r><w:rPr><w:color w:val=\"000000\"/></w:rPr><w:sym ") + prefix
+        + "font=\"HQPB2\" " + prefix + "char=\"";
     QByteArray d = "<w:body><w:r><w:t>title</w:t></w:r>";
     for (int v = 1; v <= 3; ++v)
         d += "<w:r><w:rPr><w:color w:val=\"000000\"/></w:rPr><w:t>verse" + QByteArray::number(v) + "</w:t></w:r>" + sym
-           + "F0C8\"/></w:r>" + sym + "F0C7\"/></w:r>";
+            + "F0C8\"/></w:r>" + sym + "F0C7\"/></w:r>";
     return d + "</w:body>";
 }
 
@@ -356,10 +381,20 @@ TEST(Maintainer, AccessWordAndScans)
     EXPECT_FALSE(ScanStart(QStringLiteral("x")));
     EXPECT_FALSE(ScanStart(QStringLiteral("0")));
     QList<int> visited;
-    ForEachVerse(114, [](int) { return 2; }, [&](int s, int v) { visited << s * 1000 + v; return true; });
+    ForEachVerse(
+        114, [](int) { return 2; },
+        [&](int s, int v) {
+            visited << s * 1000 + v;
+            return true;
+        });
     EXPECT_EQ(visited, (QList<int>{114001, 114002}));
     visited.clear();
-    ForEachVerse(115, [](int) { return 2; }, [&](int s, int v) { visited << s * 1000 + v; return true; });
+    ForEachVerse(
+        115, [](int) { return 2; },
+        [&](int s, int v) {
+            visited << s * 1000 + v;
+            return true;
+        });
     EXPECT_TRUE(visited.isEmpty());
     EXPECT_FALSE(FormsDiffer(QStringLiteral("الحمد لله"), QStringLiteral("الْحَمْدُ لِلَّهِ")));
     EXPECT_TRUE(FormsDiffer(QStringLiteral("الحمد لله"), QStringLiteral("الْحَمْدُ لِلَّهِ رَبِّ")));

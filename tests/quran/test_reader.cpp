@@ -26,19 +26,19 @@ TEST(ReaderPage, VerseRectanglesOneLineAndSeveral)
 TEST(ReaderPage, AClickBelongsToTheFirstVerseThatHoldsIt)
 {
     // line 2: verse A ends at 300, verse B begins at 280 and runs on to line 3; verse C spans 4-6
-    const QList<Quran::VersePlace> rows = {{1, 1, 1, 1, 1, 2, 510, 300}, {2, 1, 1, 2, 2, 3, 280, 100}, {3, 1, 1, 3, 4, 6, 200, 50}};
+    const QList<Quran::VersePlace> rows = {
+        {1, 1, 1, 1, 1, 2, 510, 300}, {2, 1, 1, 2, 2, 3, 280, 100}, {3, 1, 1, 3, 4, 6, 200, 50}};
     struct Case {
         int x, y, want;
     } cases[] = {
-        {400, 70, 0},  // right of A's end on A's last line
-        {250, 70, 1},  // left of B's start
-        {290, 70, -1}, // the gap between them
-        {300, 70, 0},  // A's end exactly
-        {280, 70, 1},  // B's start exactly
-        {5, 280, 2},   // C's middle line, anywhere
-        {505, 280, 2},
-        {100, 900 - 1, -1}, // a line no verse covers
-        {250, 200, -1},     // C's first line right of its start
+        {400, 70, 0},                       // right of A's end on A's last line
+        {250, 70, 1},                       // left of B's start
+        {290, 70, -1},                      // the gap between them
+        {300, 70, 0},                       // A's end exactly
+        {280, 70, 1},                       // B's start exactly
+        {5, 280, 2},                        // C's middle line, anywhere
+        {505, 280, 2},  {100, 900 - 1, -1}, // a line no verse covers
+        {250, 200, -1},                     // C's first line right of its start
     };
     for (const Case &c : cases)
         EXPECT_EQ(Quran::HitTest(rows, c.x, c.y), c.want) << c.x << "," << c.y;
@@ -83,7 +83,8 @@ TEST(ReaderPage, TheTafsirPageIsWholeEvenWhenEmpty)
 {
     const QString empty = QString::fromUtf8(Quran::TafsirPage(QString(), true));
     EXPECT_TRUE(empty.startsWith(QStringLiteral("<html><head>\r\n")));
-    EXPECT_TRUE(empty.contains(QStringLiteral("dir=rtl><font name=Tahoma color=blue size=4><p>\r\n\r\n</p></font></body></html>\r\n")));
+    EXPECT_TRUE(empty.contains(
+        QStringLiteral("dir=rtl><font name=Tahoma color=blue size=4><p>\r\n\r\n</p></font></body></html>\r\n")));
     const QString two = QString::fromUtf8(Quran::TafsirPage(QStringLiteral("a<b\r\nc"), false));
     EXPECT_TRUE(two.contains(QStringLiteral("a&lt;b</p><p>c")));
     EXPECT_FALSE(two.contains(QStringLiteral("dir=rtl")));
@@ -173,10 +174,13 @@ TEST_F(Reader, LoadFillsThePickersAndTheHizbListWithoutMoving)
 
 TEST_F(Reader, TheOneTimeTextStepRunsOnceAndOnlyOnTheOldTexts)
 {
-    const QString old947 = QStringLiteral("لو خرجوا فيكم ما زادوكم إلا خبالا ولأوضعوا خللكم يبغونكم الفتنة وفيكم سمعون لهم والله عليم بالظلمين");
-    ASSERT_TRUE(f.holy->Execute(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, AiaOthmani) VALUES (9, 47, ?)"), {old947}));
-    ASSERT_TRUE(f.holy->Execute(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, AiaRead) VALUES (2, 14, ?)"),
-                                {QStringLiteral("وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُواْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُواْ إِنَّا مَعَكْمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ")}));
+    const QString old947 = QStringLiteral(
+        "لو خرجوا فيكم ما زادوكم إلا خبالا ولأوضعوا خللكم يبغونكم الفتنة وفيكم سمعون لهم والله عليم بالظلمين");
+    ASSERT_TRUE(
+        f.holy->Execute(QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, AiaOthmani) VALUES (9, 47, ?)"), {old947}));
+    ASSERT_TRUE(f.holy->Execute(
+        QStringLiteral("INSERT INTO Quran (SoraNo, AiaNo, AiaRead) VALUES (2, 14, ?)"),
+        {QStringLiteral("وَإِذَا لَقُواْ الَّذِينَ آمَنُواْ قَالُواْ آمَنَّا وَإِذَا خَلَوْاْ إِلَى شَيَاطِينِهِمْ قَالُواْ إِنَّا مَعَكْمْ إِنَّمَا نَحْنُ مُسْتَهْزِءُونَ")}));
     m.Form_Load();
     ASSERT_FALSE(host.saved.isEmpty());
     EXPECT_EQ(host.saved.first(), QStringLiteral("FixQTEXT=400"));

@@ -53,14 +53,18 @@ protected:
         using DataBase::Schema::Kind;
         ASSERT_TRUE(books->Create(reader.dir.filePath(QStringLiteral("Hadeeth.db"))));
         ASSERT_TRUE(DataBase::Schema::create(*books, Kind::Hadeeth) && DataBase::Schema::upgradeHadeeth(*books));
-        ASSERT_TRUE(books->Execute(QStringLiteral("INSERT INTO Titles (TitleID, BookNo, Title) VALUES (1, 200, '2 سورة البقرة')")));
-        ASSERT_TRUE(books->Execute(QStringLiteral("INSERT INTO Hadeeths (HadeethID, BookNo, TitleID, Hadeeth) VALUES "
-                                                  "(1, 200, 1, '1 أول الآيات$'), (2, 200, 1, '4 الآية الرابعة وما بعدها')")));
+        ASSERT_TRUE(books->Execute(
+            QStringLiteral("INSERT INTO Titles (TitleID, BookNo, Title) VALUES (1, 200, '2 سورة البقرة')")));
+        ASSERT_TRUE(
+            books->Execute(QStringLiteral("INSERT INTO Hadeeths (HadeethID, BookNo, TitleID, Hadeeth) VALUES "
+                                          "(1, 200, 1, '1 أول الآيات$'), (2, 200, 1, '4 الآية الرابعة وما بعدها')")));
         for (int id = 1; id <= 9; ++id)
-            ASSERT_TRUE(reader.pic->Execute(QStringLiteral("INSERT INTO Ahkam (ID, Page) VALUES (?, ?)"),
-                                            {id, QStringLiteral("<html><body dir=\"rtl\"><h2>حكم %1</h2><p>Rule page %1</p></body></html>")
-                                                     .arg(id)
-                                                     .toUtf8()}));
+            ASSERT_TRUE(reader.pic->Execute(
+                QStringLiteral("INSERT INTO Ahkam (ID, Page) VALUES (?, ?)"),
+                {id,
+                 QStringLiteral("<html><body dir=\"rtl\"><h2>حكم %1</h2><p>Rule page %1</p></body></html>")
+                     .arg(id)
+                     .toUtf8()}));
         // the Quran-text database: sura 1 as the reader has it, but for a different verse 3
         QMap<int, QStringList> suras;
         for (int s = 1; s <= 2; ++s)
@@ -195,7 +199,8 @@ TEST_F(ReaderAidsTest, TheTextCheckWalksThePickersRangeThroughTheReader)
     w->checkPanel->cmdCheck->click();
     act.stop();
     ASSERT_EQ(seen.size(), 1);
-    const QString q = Common::NormalizeArabic(QStringLiteral("آية 3 من 1")), o = Common::NormalizeArabic(QStringLiteral("آية مختلفة"));
+    const QString q = Common::NormalizeArabic(QStringLiteral("آية 3 من 1")),
+                  o = Common::NormalizeArabic(QStringLiteral("آية مختلفة"));
     const QString z = o.left(4) + QStringLiteral("م$") + o.mid(5); // the mark after the first letter that differs
     EXPECT_EQ(seen[0], z + u'|' + q + u'|' + o) << seen[0].toStdString();
     EXPECT_EQ(m.CurAya, 4);

@@ -32,7 +32,10 @@ struct ThrowawayKey {
         EXPECT_GE(sodium_init(), 0);
         crypto_sign_keypair(pk, sk);
     }
-    QString publicKey() const { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(pk), sizeof pk).toBase64()); }
+    QString publicKey() const
+    {
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(pk), sizeof pk).toBase64());
+    }
     QByteArray sign(const QByteArray &data) const
     {
         unsigned char sig[crypto_sign_BYTES];
@@ -79,8 +82,8 @@ class RevisionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fx.make({{1, {QStringLiteral("بِسْمِ"), QStringLiteral("الْحَمْدُ")}},
-                             {2, {UnrevisedVerse2_14, QStringLiteral("ذَلِكَ")}}}));
+        ASSERT_TRUE(fx.make(
+            {{1, {QStringLiteral("بِسْمِ"), QStringLiteral("الْحَمْدُ")}}, {2, {UnrevisedVerse2_14, QStringLiteral("ذَلِكَ")}}}));
         host.folder = home.path();
         host.key = key.publicKey();
     }
@@ -284,9 +287,9 @@ TEST(FixFields, ReadByTheDelimitedFieldRule)
         QStringList fields;
     } cases[] = {
         {"a (1)\r\nb (1)\r\n", {"a (1)", "b (1)"}},
-        {"  a (1) , b (1)\n", {"a (1)", "b (1)"}},              // a comma ends an unquoted field
+        {"  a (1) , b (1)\n", {"a (1)", "b (1)"}},                  // a comma ends an unquoted field
         {"\"a, (1)\"\r\n\"b\r\n(1)\"\r\n", {"a, (1)", "b\r\n(1)"}}, // quotes hold commas and line ends
-        {"\"a (1)\" tail\r\nb (1)", {"a (1)", "b (1)"}},        // after the closing quote up to the delimiter
+        {"\"a (1)\" tail\r\nb (1)", {"a (1)", "b (1)"}},            // after the closing quote up to the delimiter
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReadFixFields(QString::fromUtf8(c.text)), c.fields) << c.text;
@@ -348,7 +351,8 @@ TEST(Revision, KnownTextsAreRevisedOnceAndTheCorrectionsReachBothDatabases)
 TEST(Correction, OneVerseInBothDatabases)
 {
     TextFixture fx;
-    ASSERT_TRUE(fx.make({{5, {QStringLiteral("أ ب"), QStringLiteral("ج {س} د"), QStringLiteral("أ ب"), QStringLiteral("ه")}}}));
+    ASSERT_TRUE(
+        fx.make({{5, {QStringLiteral("أ ب"), QStringLiteral("ج {س} د"), QStringLiteral("أ ب"), QStringLiteral("ه")}}}));
     QuranText quran(fx.text.get());
     QString why;
     // every occurrence of the verse's text is corrected; the blank pass runs once
@@ -366,7 +370,8 @@ TEST(Correction, OneVerseInBothDatabases)
 
     // a failing write leaves both databases as they were
     const QString sora = fx.sora(5), read = fx.aiaRead(5, 3);
-    ASSERT_TRUE(fx.holy->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Quran BEGIN SELECT RAISE(ABORT, 'read only'); END")));
+    ASSERT_TRUE(fx.holy->Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Quran BEGIN SELECT RAISE(ABORT, 'read only'); END")));
     EXPECT_FALSE(FixAia(quran, fx.holy.get(), 5, 3, QStringLiteral("W"), &why));
     EXPECT_TRUE(why.contains(QStringLiteral("read only"))) << why.toStdString();
     EXPECT_EQ(fx.sora(5), sora);
@@ -413,7 +418,8 @@ TEST(Correction, TheWindowsCommandsRefuseWhatIsNoVerse)
     EXPECT_EQ(m.UnlockedAia, QStringLiteral("بِ"));
     ASSERT_TRUE(m.cmdFix_Click(&why)) << why.toStdString();
     EXPECT_TRUE(m.quranWritten);
-    EXPECT_EQ(TextFixture::value(*fx.text, QStringLiteral("SELECT Aia || '|' || FixedAia FROM Fixes WHERE SoraNo = 2 AND AiaNo = 2")),
+    EXPECT_EQ(TextFixture::value(
+                  *fx.text, QStringLiteral("SELECT Aia || '|' || FixedAia FROM Fixes WHERE SoraNo = 2 AND AiaNo = 2")),
               QStringLiteral("بِ|بَ"));
     ASSERT_TRUE(m.cmdFixDB_Click(&why));
     EXPECT_EQ(fx.aia(2, 2), QStringLiteral("ب"));
@@ -439,8 +445,8 @@ struct BooksFixture {
     bool make()
     {
         using DataBase::Schema::Kind;
-        if (!books->Create(dir.filePath(QStringLiteral("Hadeeth.db"))) || !DataBase::Schema::create(*books, Kind::Hadeeth)
-            || !DataBase::Schema::upgradeHadeeth(*books))
+        if (!books->Create(dir.filePath(QStringLiteral("Hadeeth.db")))
+            || !DataBase::Schema::create(*books, Kind::Hadeeth) || !DataBase::Schema::upgradeHadeeth(*books))
             return false;
         // book 200: sura 2's chapter found by its number, sura 3's by its name
         const QList<QVariantList> titles = {{1, 200, QStringLiteral("1 الفاتحة")},
@@ -461,7 +467,8 @@ struct BooksFixture {
                                                "VALUES (?, ?, ?, ?, ?)"),
                                 e))
                 return false;
-        if (!pictures->Create(dir.filePath(QStringLiteral("QuranPic.db"))) || !DataBase::Schema::create(*pictures, Kind::QuranPIC))
+        if (!pictures->Create(dir.filePath(QStringLiteral("QuranPic.db")))
+            || !DataBase::Schema::create(*pictures, Kind::QuranPIC))
             return false;
         for (int id = 1; id <= 9; ++id)
             if (!pictures->Execute(QStringLiteral("INSERT INTO Ahkam (ID, Page) VALUES (?, ?)"),
@@ -491,15 +498,15 @@ TEST(TafsirBook, TheEntryOfAVerseIsTheLastThatStartsAtOrBeforeIt)
         int sura, verse;
         const char *text;
     } cases[] = {
-        {2, 5, "1 الم مشكولة"}, // the vowelled text first, "$" dropped
-        {2, 6, "6 إن الذين"},
-        {2, 20, "12 الا'\r\nانهم"}, // the stored text, unchanged but for "$"
-        {3, 2, "النص غير موجود"}, // the chapter's first entry lies beyond the verse
-        {3, 3, "3 نزل عليك"},     // the chapter found by the sura's name
+        {2, 5, "1 الم مشكولة"},                               // the vowelled text first, "$" dropped
+        {2, 6, "6 إن الذين"},     {2, 20, "12 الا'\r\nانهم"}, // the stored text, unchanged but for "$"
+        {3, 2, "النص غير موجود"},                             // the chapter's first entry lies beyond the verse
+        {3, 3, "3 نزل عليك"},                                 // the chapter found by the sura's name
         {1, 1, "1 الحمد"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(t.getText(c.sura, c.verse, c.sura == 3 ? QStringLiteral("3  آل عمران") : QString()), QString::fromUtf8(c.text))
+        EXPECT_EQ(t.getText(c.sura, c.verse, c.sura == 3 ? QStringLiteral("3  آل عمران") : QString()),
+                  QString::fromUtf8(c.text))
             << c.sura << ":" << c.verse;
     // the entry list shows the entries cleaned
     t.cmbTitle_Click(1);
@@ -550,7 +557,8 @@ TEST(TextCheckMarks, TheMarkStandsAfterTheFirstDifference)
     }
     EXPECT_EQ(DropLeadingMark(QString(QChar(0x200F)) + QStringLiteral(" أ")), QStringLiteral("أ"));
     EXPECT_EQ(DropLeadingMark(QString(QChar(0x200F)) + QStringLiteral(".أ")), QStringLiteral("أ"));
-    EXPECT_EQ(DropLeadingMark(QString(QChar(0x200F)) + QStringLiteral("أ")), QString(QChar(0x200F)) + QStringLiteral("أ"));
+    EXPECT_EQ(DropLeadingMark(QString(QChar(0x200F)) + QStringLiteral("أ")),
+              QString(QChar(0x200F)) + QStringLiteral("أ"));
 }
 
 struct CheckHost : TextCheckHost {
@@ -580,7 +588,8 @@ TEST(TextCheckRun, StopsAtDifferencesAndStoresTheEditedSura)
     // the reader's texts: 1:2 differs only in its alef form and vowels (equal), 1:3 and 2:2 differ
     ASSERT_TRUE(fx.holy->Execute(QStringLiteral("UPDATE Quran SET AiaRead = 'الحمد' WHERE SoraNo = 1 AND AiaNo = 2")));
     ASSERT_TRUE(fx.holy->Execute(QStringLiteral("UPDATE Quran SET AiaRead = 'رَبُّكُمْ' WHERE SoraNo = 1 AND AiaNo = 3")));
-    ASSERT_TRUE(fx.holy->Execute(QStringLiteral("UPDATE Quran SET AiaRead = 'ذلك' || char(1614) || 'X' WHERE SoraNo = 2 AND AiaNo = 2")));
+    ASSERT_TRUE(fx.holy->Execute(
+        QStringLiteral("UPDATE Quran SET AiaRead = 'ذلك' || char(1614) || 'X' WHERE SoraNo = 2 AND AiaNo = 2")));
     QuranText quran(fx.text.get());
     TextCheck check(quran, fx.holy.get());
     QString why;
@@ -594,7 +603,9 @@ TEST(TextCheckRun, StopsAtDifferencesAndStoresTheEditedSura)
         }
     };
     EXPECT_EQ(check.Run({1, 2, 2, 2}, host), 2);
-    EXPECT_EQ(host.moves, (QStringList{QStringLiteral("1:2"), QStringLiteral("1:3"), QStringLiteral("2:1"), QStringLiteral("2:2")}));
+    EXPECT_EQ(
+        host.moves,
+        (QStringList{QStringLiteral("1:2"), QStringLiteral("1:3"), QStringLiteral("2:1"), QStringLiteral("2:2")}));
     ASSERT_EQ(host.shown.size(), 2);
     EXPECT_EQ(host.shown[0].qText, QStringLiteral("ربكم"));
     EXPECT_EQ(host.shown[0].OText, QStringLiteral("رب"));

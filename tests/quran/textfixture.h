@@ -38,12 +38,14 @@ struct TextFixture {
             return false;
         for (auto it = suras.begin(); it != suras.end(); ++it) {
             const QString sura = whole(*it);
-            if (!text->Execute(QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
-                               {it.key(), QStringLiteral("S%1").arg(it.key()), int(it->size()), sura}))
+            if (!text->Execute(
+                    QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
+                    {it.key(), QStringLiteral("S%1").arg(it.key()), int(it->size()), sura}))
                 return false;
             if (withHoly
-                && !holy->Execute(QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
-                                  {it.key(), QStringLiteral("S%1").arg(it.key()), int(it->size()), sura}))
+                && !holy->Execute(
+                    QStringLiteral("INSERT INTO Soras (SoraNo, SoraName, SoraCount, Sora) VALUES (?, ?, ?, ?)"),
+                    {it.key(), QStringLiteral("S%1").arg(it.key()), int(it->size()), sura}))
                 return false;
             for (int v = 0; v < it->size(); ++v) {
                 QString plain = it->at(v);
@@ -71,7 +73,10 @@ struct TextFixture {
         return q.value(0).toString();
     }
     QString sora(int sura) { return value(*text, QStringLiteral("SELECT Sora FROM Soras WHERE SoraNo = ?"), {sura}); }
-    QString holySora(int sura) { return value(*holy, QStringLiteral("SELECT Sora FROM Soras WHERE SoraNo = ?"), {sura}); }
+    QString holySora(int sura)
+    {
+        return value(*holy, QStringLiteral("SELECT Sora FROM Soras WHERE SoraNo = ?"), {sura});
+    }
     QString aiaRead(int sura, int verse)
     {
         return value(*holy, QStringLiteral("SELECT AiaRead FROM Quran WHERE SoraNo = ? AND AiaNo = ?"), {sura, verse});

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-
 struct FakeSetup : SchedulerSetup {
     bool DB = false, Arabic = false, Hijri = false;
     int TwoDates = 1;
@@ -60,13 +59,21 @@ struct FakeSetup : SchedulerSetup {
 inline CityValues amman()
 {
     CityValues c;
-    c.LODeg = "35"; c.LOMin = "56"; c.LOSec = "0";
-    c.LADeg = "31"; c.LAMin = "57"; c.LASec = "0";
-    c.RefDeg = "30"; c.RefMin = "0";
+    c.LODeg = "35";
+    c.LOMin = "56";
+    c.LOSec = "0";
+    c.LADeg = "31";
+    c.LAMin = "57";
+    c.LASec = "0";
+    c.RefDeg = "30";
+    c.RefMin = "0";
     c.GMT = "2";
-    c.TwilightDeg1 = "19"; c.TwilightMin1 = "30";
-    c.TwilightDeg2 = "17"; c.TwilightMin2 = "30";
-    c.City = "Amman"; c.ArabicCity = QStringLiteral("عمان");
+    c.TwilightDeg1 = "19";
+    c.TwilightMin1 = "30";
+    c.TwilightDeg2 = "17";
+    c.TwilightMin2 = "30";
+    c.City = "Amman";
+    c.ArabicCity = QStringLiteral("عمان");
     return c;
 }
 
@@ -92,8 +99,16 @@ struct FakeSound : SchedulerSound {
         busy = false;
         flags[0] = false;
     }
-    void mpStop() override { stopped = true; busy = false; }
-    void StopMP3() override { stopped = true; busy = false; }
+    void mpStop() override
+    {
+        stopped = true;
+        busy = false;
+    }
+    void StopMP3() override
+    {
+        stopped = true;
+        busy = false;
+    }
     bool PlayerBusy() const override { return busy; }
     bool PlayingFlags(int i) const override { return flags[i]; }
     bool QuranPlaying() const override { return quran; }
@@ -111,8 +126,8 @@ struct FakeSound : SchedulerSound {
 
 struct Event {
     QDateTime at;
-    QString kind;   // "label", "highlight", "msg", "date", "status", "lamp", "stop", "tray", "icon",
-                    // "balloon", "closeBalloon", "popup", "ask"
+    QString kind; // "label", "highlight", "msg", "date", "status", "lamp", "stop", "tray", "icon",
+                  // "balloon", "closeBalloon", "popup", "ask"
     QString text;
     int number = 0;
 };
@@ -147,7 +162,11 @@ struct RecordingDisplay : SchedulerDisplay {
     }
     void closeBalloon(int h) override { add("closeBalloon", QString(), h); }
     void showAthanPopup(bool picture) override { add("popup", QString(), picture); }
-    int askAthanDownload(bool, const QString &missing) override { add("ask", missing); return askAnswer; }
+    int askAthanDownload(bool, const QString &missing) override
+    {
+        add("ask", missing);
+        return askAnswer;
+    }
 
     QList<Event> of(const QString &kind) const
     {

@@ -35,9 +35,9 @@ struct MemoDb {
     // A memo row as the editor writes it: every column given, Done 0, unless `columns` says more.
     void add(const QString &mDate, const QString &note, QVariantMap columns = {})
     {
-        QVariantMap row{{"mDate", mDate}, {"Notify", 1}, {"Sound", 0}, {"Done", 0}, {"Note", note},
-                        {"Program", ""}, {"Shutdown", 0}, {"SMS", 0}, {"Email", 0}, {"Occurring", 0},
-                        {"Quran", 0}, {"StrictDate", 0}};
+        QVariantMap row{{"mDate", mDate}, {"Notify", 1},    {"Sound", 0},    {"Done", 0},
+                        {"Note", note},   {"Program", ""},  {"Shutdown", 0}, {"SMS", 0},
+                        {"Email", 0},     {"Occurring", 0}, {"Quran", 0},    {"StrictDate", 0}};
         for (auto it = columns.cbegin(); it != columns.cend(); ++it)
             row[it.key()] = it.value();
         QStringList names, marks;
@@ -48,7 +48,8 @@ struct MemoDb {
             values << it.value(); // a null value: a row older than that column
         }
         QSqlQuery q(QSqlDatabase::database(name));
-        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Memos (%1) VALUES (%2)").arg(names.join(','), marks.join(','))));
+        ASSERT_TRUE(
+            q.prepare(QStringLiteral("INSERT INTO Memos (%1) VALUES (%2)").arg(names.join(','), marks.join(','))));
         for (const QVariant &v : values)
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
@@ -72,7 +73,7 @@ struct MemoDb {
 };
 
 struct RecordingMemoActions : MemoActions {
-    QStringList balloons; // "title|body"
+    QStringList balloons;                       // "title|body"
     QList<std::pair<QDateTime, QString>> fired; // when each balloon came, and its body
     int beeps = 0;
     QList<QStringList> programs; // program first, then its arguments

@@ -110,7 +110,11 @@ TEST_F(AthanPopup, DotsTurnDarkAtTheFirstStepThenAlternateAndCloseAfterTwoSecond
 
 TEST_F(AthanPopup, StandsNearTheBottomRightCorner)
 {
-    struct Case { QSize screen; int w, h; QPoint at; };
+    struct Case {
+        QSize screen;
+        int w, h;
+        QPoint at;
+    };
     const Case cases[] = {
         // 12000 - 5175 - 150 = 6675 twips; 9000 - 1.7 * 2625 = 4537.5 twips = 302.5 px, to even
         {QSize(800, 600), frmAthan::WidthTwips, frmAthan::HeightTwips, QPoint(445, 302)},

@@ -15,11 +15,12 @@ protected:
     void SetUp() override
     {
         SchedulerFixture::SetUp();
-        QStringList all = {"ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3", "ATH_MACCA1.mp3", "ATH_MACCA2.mp3",
-                           "Aqsa.mp3", "AbdelToliq.mp3", "Velkaran.mp3", "ATH_MADINA.mp3", "ATH_EGY3.mp3"};
+        QStringList all = {"ATH_HalaP.mp3", "ATH_EGY1.mp3",   "ATH_EGY2.mp3", "ATH_MACCA1.mp3", "ATH_MACCA2.mp3",
+                           "Aqsa.mp3",      "AbdelToliq.mp3", "Velkaran.mp3", "ATH_MADINA.mp3", "ATH_EGY3.mp3"};
         for (const QString &f : all)
             sound.lengthMs[f] = 3 * 60000;
-        all << "AfterAthan.mp3" << "Iqama.mp3";
+        all << "AfterAthan.mp3"
+            << "Iqama.mp3";
         makeSounds(all);
         sound.lengthMs["AfterAthan.mp3"] = 60000;
         sound.lengthMs["Iqama.mp3"] = 30000;
@@ -74,8 +75,7 @@ TEST_F(Days, MemosAzkarAndTheOccasionOverThreeDays)
         SchedulerDisplay &display;
         Alarms(MemoScheduler &m, PrayerRecitation &r, OccasionLine &l, SchedulerDisplay &d)
             : memos(m), recitation(r), line(l), display(d)
-        {
-        }
+        {}
         void CheckMemos() override { memos.CheckMemos(); }
         void PlayAzkar() override { recitation.PlayAzkar(); }
         void ShowOccasion() override { line.ShowOccasion(display); }
@@ -94,8 +94,9 @@ TEST_F(Days, MemosAzkarAndTheOccasionOverThreeDays)
     for (const auto &[at, body] : actions.fired)
         when[body] << at.toString("yyyy-MM-dd HH:mm");
     EXPECT_EQ(when["once"], QStringList{text(first, "10:00").left(16)});
-    EXPECT_EQ(when["daily"], (QStringList{text(first, "07:30").left(16), text(newYear, "07:30").left(16),
-                                          text(last, "07:30").left(16)}));
+    EXPECT_EQ(
+        when["daily"],
+        (QStringList{text(first, "07:30").left(16), text(newYear, "07:30").left(16), text(last, "07:30").left(16)}));
     EXPECT_EQ(when["weekly"], QStringList{text(newYear, "10:15").left(16)});
     EXPECT_EQ(when["monthly"], QStringList{text(last, "14:00").left(16)});
     EXPECT_EQ(when["yearly"], QStringList{text(newYear, "21:00").left(16)});
@@ -116,8 +117,8 @@ TEST_F(Days, MemosAzkarAndTheOccasionOverThreeDays)
     // and the athan at each of the fifteen prayers
     int athans = 0;
     for (const PlayRecord &p : sound.plays)
-        athans += p.file.startsWith("ATH_") || p.file == "Aqsa.mp3" || p.file == "AbdelToliq.mp3" ||
-                  p.file == "Velkaran.mp3";
+        athans +=
+            p.file.startsWith("ATH_") || p.file == "Aqsa.mp3" || p.file == "AbdelToliq.mp3" || p.file == "Velkaran.mp3";
     EXPECT_EQ(athans, 15);
 
     // one occasion balloon, on its day

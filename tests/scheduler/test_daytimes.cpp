@@ -68,26 +68,49 @@ TEST_F(DayTimes, FixedTableRowsAndTheirMarks)
         QList<CalendarTable::Row> rows;
         QString timeDiff;
         bool summer;
-        QStringList expect;  // "" = the calculated time
-        QList<int> red;      // labels with red text on white
+        QStringList expect; // "" = the calculated time
+        QList<int> red;     // labels with red text on white
     };
     const QList<Case> cases = {
-        {"one row", {row("04:30", "11:45", "15:10", "17:55", "19:20", "05:55")}, "0", false,
-         {"04:30", "11:45", "15:10", "17:55", "19:20", "05:55"}, {}},
-        {"offset and daylight saving", {row("04:30", "11:45", "15:10", "17:55", "19:20", "05:55")}, "5", true,
-         {"05:35", "12:50", "16:15", "19:00", "20:25", "07:00"}, {}},
-        {"empty Isha", {row("04:30", "11:45", "15:10", "17:55", nullptr, "05:55")}, "0", false,
-         {"04:30", "11:45", "15:10", "17:55", "", "05:55"}, {4}},
-        {"unreadable cell", {row("04:30", "11:45", "abc", "17:55", "19:20", "05:55")}, "0", false,
-         {"04:30", "11:45", "", "17:55", "19:20", "05:55"}, {2}},
-        {"date-time cells", {{QVariant(QDateTime(QDate(1899, 12, 30), QTime(4, 1))), QVariant(QTime(11, 2)),
-                              QVariant("1899-12-30 15:03:00"), QVariant("17:04:00"), QVariant("19:05"),
-                              QVariant("5:06")}}, "0", false,
-         {"04:01", "11:02", "15:03", "17:04", "19:05", "05:06"}, {}},
+        {"one row",
+         {row("04:30", "11:45", "15:10", "17:55", "19:20", "05:55")},
+         "0",
+         false,
+         {"04:30", "11:45", "15:10", "17:55", "19:20", "05:55"},
+         {}},
+        {"offset and daylight saving",
+         {row("04:30", "11:45", "15:10", "17:55", "19:20", "05:55")},
+         "5",
+         true,
+         {"05:35", "12:50", "16:15", "19:00", "20:25", "07:00"},
+         {}},
+        {"empty Isha",
+         {row("04:30", "11:45", "15:10", "17:55", nullptr, "05:55")},
+         "0",
+         false,
+         {"04:30", "11:45", "15:10", "17:55", "", "05:55"},
+         {4}},
+        {"unreadable cell",
+         {row("04:30", "11:45", "abc", "17:55", "19:20", "05:55")},
+         "0",
+         false,
+         {"04:30", "11:45", "", "17:55", "19:20", "05:55"},
+         {2}},
+        {"date-time cells",
+         {{QVariant(QDateTime(QDate(1899, 12, 30), QTime(4, 1))), QVariant(QTime(11, 2)),
+           QVariant("1899-12-30 15:03:00"), QVariant("17:04:00"), QVariant("19:05"), QVariant("5:06")}},
+         "0",
+         false,
+         {"04:01", "11:02", "15:03", "17:04", "19:05", "05:06"},
+         {}},
         {"no row", {}, "30", false, {"", "", "", "", "", ""}, {}},
-        {"two rows", {row("04:30", "11:45", "15:10", "17:55", "19:20", "05:55"),
-                      row("04:31", "11:46", "15:11", "17:56", "19:21", "05:56")}, "0", false,
-         {"", "", "", "", "", ""}, {}},
+        {"two rows",
+         {row("04:30", "11:45", "15:10", "17:55", "19:20", "05:55"),
+          row("04:31", "11:46", "15:11", "17:56", "19:21", "05:56")},
+         "0",
+         false,
+         {"", "", "", "", "", ""},
+         {}},
     };
     setup.DB = true;
     for (const Case &c : cases) {
@@ -95,7 +118,10 @@ TEST_F(DayTimes, FixedTableRowsAndTheirMarks)
         table.result = c.rows;
         city.TimeDiff = c.timeDiff;
         city.SumEna = c.summer;
-        city.SumDay1 = "1"; city.SUMMon1 = "3"; city.SUMDay2 = "31"; city.SUMMon2 = "10";
+        city.SumDay1 = "1";
+        city.SUMMon1 = "3";
+        city.SUMDay2 = "31";
+        city.SUMMon2 = "10";
         MainScheduler s = make();
         s.readDatabase();
         const int fromCalc[6] = {0, 2, 3, 5, 6, 1};
@@ -152,12 +178,19 @@ TEST_F(DayTimes, CountryCorrectionsApplyOnTheirDayWithTheOffset)
 TEST_F(DayTimes, HighLatitudeSubstitutesAndMarks)
 {
     // 65° N in June: the sun never goes 18° down, so neither Fajer nor Isha exist
-    city.LADeg = "65"; city.LAMin = "0";
-    city.LODeg = "25"; city.LOMin = "0"; city.RefDeg = "30";
-    city.TwilightDeg1 = "18"; city.TwilightMin1 = "0"; city.TwilightDeg2 = "18"; city.TwilightMin2 = "0";
+    city.LADeg = "65";
+    city.LAMin = "0";
+    city.LODeg = "25";
+    city.LOMin = "0";
+    city.RefDeg = "30";
+    city.TwilightDeg1 = "18";
+    city.TwilightMin1 = "0";
+    city.TwilightDeg2 = "18";
+    city.TwilightMin2 = "0";
     setNow(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
 
-    city.Fajer = "90"; city.Isha = "80";
+    city.Fajer = "90";
+    city.Isha = "80";
     MainScheduler s = make();
     s.readDatabase();
     const QTime sunrise = QTime::fromString(s.TimeText[5], "HH:mm");
@@ -171,7 +204,8 @@ TEST_F(DayTimes, HighLatitudeSubstitutesAndMarks)
     EXPECT_EQ(s.lT[1].BackColor, White);
 
     // both boxes holding the same text: no substitute at all
-    city.Fajer = "90"; city.Isha = "90";
+    city.Fajer = "90";
+    city.Isha = "90";
     s.readDatabase();
     EXPECT_EQ(s.TimeText[0], s.DayTimes[0].toString("HH:mm"));
     EXPECT_NE(s.TimeText[0], sunrise.addSecs(-90 * 60).toString("HH:mm"));
@@ -183,9 +217,15 @@ TEST_F(DayTimes, HighLatitudeSubstitutesAndMarks)
 
 TEST_F(DayTimes, AHighLatitudeMinutesBoxWithoutANumberIsReportedAndLeavesTheDayEmpty)
 {
-    city.LADeg = "65"; city.LAMin = "0";
-    city.LODeg = "25"; city.LOMin = "0"; city.RefDeg = "30";
-    city.TwilightDeg1 = "18"; city.TwilightMin1 = "0"; city.TwilightDeg2 = "18"; city.TwilightMin2 = "0";
+    city.LADeg = "65";
+    city.LAMin = "0";
+    city.LODeg = "25";
+    city.LOMin = "0";
+    city.RefDeg = "30";
+    city.TwilightDeg1 = "18";
+    city.TwilightMin1 = "0";
+    city.TwilightDeg2 = "18";
+    city.TwilightMin2 = "0";
     setNow(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
     const struct {
         const char *fajer, *isha;
@@ -205,7 +245,10 @@ TEST_F(DayTimes, AHighLatitudeMinutesBoxWithoutANumberIsReportedAndLeavesTheDayE
 
 TEST_F(DayTimes, PolarDayMarksSunriseAndSunsetPolarNightEmptiesTheDay)
 {
-    city.LADeg = "78"; city.LAMin = "13"; city.LODeg = "15"; city.RefDeg = "15"; // Svalbard
+    city.LADeg = "78";
+    city.LAMin = "13";
+    city.LODeg = "15";
+    city.RefDeg = "15"; // Svalbard
     setNow(QDateTime(QDate(2024, 6, 21), QTime(12, 0)));
     MainScheduler s = make();
     s.readDatabase();
@@ -231,8 +274,8 @@ TEST_F(DayTimes, PolarDayMarksSunriseAndSunsetPolarNightEmptiesTheDay)
 
 TEST_F(DayTimes, UnreadableBoxesNoLongerEmptyTheDay)
 {
-    city.LOSec = "";       // an empty seconds box
-    city.LASec = "7x";     // a leading number
+    city.LOSec = "";   // an empty seconds box
+    city.LASec = "7x"; // a leading number
     city.Fajer = "abc";
     MainScheduler s = make();
     s.readDatabase();
@@ -267,7 +310,10 @@ TEST_F(DayTimes, ACityWithoutAPlaceGivesNoTimesNotThoseOfZeroOrOfBefore)
 TEST_F(DayTimes, QiblaTextFormat)
 {
     // Makkah itself has no bearing: the text is the empty bearing
-    city.LODeg = "39"; city.LOMin = "49"; city.LADeg = "21"; city.LAMin = "26";
+    city.LODeg = "39";
+    city.LOMin = "49";
+    city.LADeg = "21";
+    city.LAMin = "26";
     MainScheduler s = make();
     s.readDatabase();
     EXPECT_TRUE(s.QiblaD.startsWith(".")) << s.QiblaD.toStdString();

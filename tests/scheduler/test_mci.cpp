@@ -93,7 +93,9 @@ TEST_F(MciTest, OpenNamesTheQuotedPathAndTheAlias)
 {
     EXPECT_EQ(open(), QStringLiteral("Success"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0], QStringLiteral("open \"") + file + QStringLiteral("\" type MPEGVideo Alias DozadeMP3 parent 592 Style 1073741824"));
+    EXPECT_EQ(sent[0],
+              QStringLiteral("open \"") + file
+                  + QStringLiteral("\" type MPEGVideo Alias DozadeMP3 parent 592 Style 1073741824"));
     EXPECT_EQ(devices.openAliases(), QStringList{QStringLiteral("DozadeMP3")});
     // the alias is taken
     EXPECT_NE(open(), QStringLiteral("Success"));
@@ -102,7 +104,8 @@ TEST_F(MciTest, OpenNamesTheQuotedPathAndTheAlias)
 
 TEST_F(MciTest, FilesThatCannotOpenGiveTheErrorText)
 {
-    const QString missing = OpenMedia(1, media, home.filePath(QStringLiteral("nothing.mp3")), QStringLiteral("MPEGVideo"));
+    const QString missing =
+        OpenMedia(1, media, home.filePath(QStringLiteral("nothing.mp3")), QStringLiteral("MPEGVideo"));
     EXPECT_EQ(missing, Mci::GetErrorString(Mci::ErrFileNotFound));
     EXPECT_TRUE(sent.last().startsWith(QStringLiteral("open  type MPEGVideo Alias"))); // empty path
     QFile(home.filePath(QStringLiteral("empty.mp3"))).open(QIODevice::WriteOnly);
@@ -125,9 +128,10 @@ TEST_F(MciTest, PlayFillsEmptyPositionsFromZeroToTheLength)
     ASSERT_EQ(open(), QStringLiteral("Success"));
     sent.clear();
     EXPECT_EQ(PlayMedia(media, QString(), QString()), QStringLiteral("Success"));
-    EXPECT_EQ(sent, (QStringList{QStringLiteral("set DozadeMP3 time format frames"),
-                                 QStringLiteral("status DozadeMP3 length"),
-                                 QStringLiteral("play DozadeMP3 from 0 to 12772")}));
+    EXPECT_EQ(
+        sent,
+        (QStringList{QStringLiteral("set DozadeMP3 time format frames"), QStringLiteral("status DozadeMP3 length"),
+                     QStringLiteral("play DozadeMP3 from 0 to 12772")}));
     EXPECT_EQ(state.from, 0);
     EXPECT_EQ(state.to, 12772);
     EXPECT_EQ(GetMediaMode(media), QStringLiteral("playing"));

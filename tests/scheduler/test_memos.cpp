@@ -61,11 +61,11 @@ TEST(MemoNextOccurrence, StepsByCalendarKeepingTheTimeOfDay)
         {at(2024, 3, 19, 7, 30), 1, at(2024, 3, 20, 7, 30)},
         {at(2024, 12, 31, 23, 59), 1, at(2025, 1, 1, 23, 59)},
         {at(2024, 3, 19, 7, 30), 2, at(2024, 3, 26, 7, 30)},
-        {at(2024, 3, 31, 9, 0), 3, at(2024, 4, 30, 9, 0)},   // the 31st to the 30th
-        {at(2024, 1, 31, 9, 0), 3, at(2024, 2, 29, 9, 0)},   // to February's last day
-        {at(2024, 2, 29, 9, 0), 3, at(2024, 3, 29, 9, 0)},   // and on from that day
-        {at(2024, 2, 29, 9, 0), 4, at(2025, 2, 28, 9, 0)},   // 29 February to 28 February
-        {at(1446, 2, 28, 8, 0), 1, at(1446, 3, 1, 8, 0)},    // Hijri numbers, Gregorian lengths
+        {at(2024, 3, 31, 9, 0), 3, at(2024, 4, 30, 9, 0)}, // the 31st to the 30th
+        {at(2024, 1, 31, 9, 0), 3, at(2024, 2, 29, 9, 0)}, // to February's last day
+        {at(2024, 2, 29, 9, 0), 3, at(2024, 3, 29, 9, 0)}, // and on from that day
+        {at(2024, 2, 29, 9, 0), 4, at(2025, 2, 28, 9, 0)}, // 29 February to 28 February
+        {at(1446, 2, 28, 8, 0), 1, at(1446, 3, 1, 8, 0)},  // Hijri numbers, Gregorian lengths
     };
     for (const Case &c : cases)
         EXPECT_EQ(MemoScheduler::NextOccurrence(c.from, c.occurring), c.next)
@@ -122,21 +122,21 @@ TEST_F(Memos, DueAtItsMinuteOnceWithItsActionsAndTheOutbox)
 
 TEST_F(Memos, ProgramsStartWithArgumentsAndNoShellAndAFailureStillMarksDone)
 {
-    db.add("2024-03-19 09:00:00", "run", {{"Program", "  /usr/bin/notify-send \"Prayer soon\" x;rm -rf ~  "},
-                                          {"SMS", 1}, {"Quran", 1}});
+    db.add("2024-03-19 09:00:00", "run",
+           {{"Program", "  /usr/bin/notify-send \"Prayer soon\" x;rm -rf ~  "}, {"SMS", 1}, {"Quran", 1}});
     actions.programStarts = false;
     auto m = startAt(at(2024, 3, 19, 9, 0, 5));
     m->CheckMemos();
     ASSERT_EQ(actions.programs.size(), 1);
-    EXPECT_EQ(actions.programs[0],
-              (QStringList{"/usr/bin/notify-send", "Prayer soon", "x;rm", "-rf", "~"}));
-    EXPECT_EQ(actions.quranOn, 1);                                   // the later actions still ran
+    EXPECT_EQ(actions.programs[0], (QStringList{"/usr/bin/notify-send", "Prayer soon", "x;rm", "-rf", "~"}));
+    EXPECT_EQ(actions.quranOn, 1); // the later actions still ran
     EXPECT_EQ(outbox.pending(Outbox::Kind::SMS).size(), 1);
     EXPECT_EQ(db.rows("run"), QStringList{"2024-03-19 09:00:00 1"}); // done all the same
     EXPECT_TRUE(actions.logs.join('\n').contains("could not be started"));
     // and shown to the user as a note
     ASSERT_EQ(actions.failures.size(), 1);
-    EXPECT_TRUE(actions.failures[0].startsWith("Memo program could not be started: ")) << actions.failures[0].toStdString();
+    EXPECT_TRUE(actions.failures[0].startsWith("Memo program could not be started: "))
+        << actions.failures[0].toStdString();
     clock.advance(60000);
     m->CheckMemos();
     EXPECT_EQ(actions.programs.size(), 1);
@@ -155,7 +155,7 @@ TEST_F(Memos, ShutdownOnceAfterBothPassesNeverForLateMemosNorEndingWhenRefused)
     actions.powerOffAccepted = false;
     clock.setNow(at(2024, 3, 19, 22, 0, 1));
     m->CheckMemos();
-    EXPECT_EQ(actions.powerOffs, 1); // two memos, one power-off
+    EXPECT_EQ(actions.powerOffs, 1);   // two memos, one power-off
     EXPECT_EQ(actions.programEnds, 0); // refused: the program goes on
     EXPECT_EQ(actions.failures, QStringList{"Memo shutdown: the power-off was refused"}); // and says so
 
@@ -221,8 +221,13 @@ TEST_F(Memos, OldRowsAndHijriRowsAndTheCityChecks)
 {
     // a row from before the later columns: no SMS, no program, strict (its day is today)
     db.add("2024-03-19 09:00:00", "old row",
-           {{"Program", QVariant()}, {"Shutdown", QVariant()}, {"SMS", QVariant()}, {"Email", QVariant()},
-            {"Occurring", QVariant()}, {"Quran", QVariant()}, {"StrictDate", QVariant()}});
+           {{"Program", QVariant()},
+            {"Shutdown", QVariant()},
+            {"SMS", QVariant()},
+            {"Email", QVariant()},
+            {"Occurring", QVariant()},
+            {"Quran", QVariant()},
+            {"StrictDate", QVariant()}});
     std::int16_t hd = 0, hm = 0, hy = 0;
     ASSERT_TRUE(Sched::GetHijriDate(QDate(2024, 3, 19), hd, hm, hy));
     db.add(MemoTable::DateText(hy, hm, hd, 9, 0), "hijri", {{"Occurring", 3}, {"StrictDate", 1}});
@@ -236,8 +241,7 @@ TEST_F(Memos, OldRowsAndHijriRowsAndTheCityChecks)
     EXPECT_EQ(actions.bodies(), (QStringList{"old row", "hijri"}));
     // the Hijri memo's balloon names its Hijri month
     ASSERT_EQ(hm, 9);
-    EXPECT_EQ(actions.balloons.value(1),
-              QString::number(hd) + QStringLiteral(" Ramadan 1445 09:00:00|hijri"));
+    EXPECT_EQ(actions.balloons.value(1), QString::number(hd) + QStringLiteral(" Ramadan 1445 09:00:00|hijri"));
     EXPECT_TRUE(outbox.pending(Outbox::Kind::SMS).isEmpty());
     EXPECT_TRUE(actions.programs.isEmpty());
     EXPECT_EQ(db.rows("old row"), QStringList{"2024-03-19 09:00:00 1"});

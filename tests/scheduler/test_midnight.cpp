@@ -12,15 +12,27 @@ namespace {
 CityValues invercargill()
 {
     CityValues c;
-    c.LODeg = "168"; c.LOMin = "21"; c.LOSec = "0";
-    c.LADeg = "46"; c.LAMin = "25"; c.LASec = "0"; c.Latitude = 1;
-    c.RefDeg = "180"; c.RefMin = "0";
+    c.LODeg = "168";
+    c.LOMin = "21";
+    c.LOSec = "0";
+    c.LADeg = "46";
+    c.LAMin = "25";
+    c.LASec = "0";
+    c.Latitude = 1;
+    c.RefDeg = "180";
+    c.RefMin = "0";
     c.GMT = "12";
-    c.TwilightDeg1 = "18"; c.TwilightMin1 = "0";
-    c.TwilightDeg2 = "18"; c.TwilightMin2 = "0";
+    c.TwilightDeg1 = "18";
+    c.TwilightMin1 = "0";
+    c.TwilightDeg2 = "18";
+    c.TwilightMin2 = "0";
     c.SumEna = true;
-    c.SumFrom = 8; c.SumDay1 = "30"; c.SUMMon1 = "9"; // last Sunday of September
-    c.SumTo = 5; c.SUMDay2 = "1"; c.SUMMon2 = "4";    // first Sunday of April
+    c.SumFrom = 8;
+    c.SumDay1 = "30";
+    c.SUMMon1 = "9"; // last Sunday of September
+    c.SumTo = 5;
+    c.SUMDay2 = "1";
+    c.SUMMon2 = "4"; // first Sunday of April
     c.City = "Invercargill";
     c.ArabicCity = QStringLiteral("إنفركارجيل");
     return c;
@@ -34,8 +46,7 @@ protected:
     {
         SchedulerFixture::SetUp();
         makeSounds({"ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3", "ATH_MACCA1.mp3", "ATH_MACCA2.mp3", "Aqsa.mp3",
-                    "AbdelToliq.mp3", "Velkaran.mp3", "ATH_MADINA.mp3", "ATH_EGY3.mp3", "AfterAthan.mp3",
-                    "Iqama.mp3"});
+                    "AbdelToliq.mp3", "Velkaran.mp3", "ATH_MADINA.mp3", "ATH_EGY3.mp3", "AfterAthan.mp3", "Iqama.mp3"});
         setup.City = "Invercargill";
         setup.Sohour = "0";
         setup.Imsak = "0";
@@ -138,10 +149,10 @@ TEST_F(Midnight, TheEveningsIshaSoundsOnceAtItsMinuteAfterMidnight)
         played << p.at.toString("yyyy-MM-dd HH:mm") + " " + p.file;
     const QString day = d.toString("yyyy-MM-dd"), after = d.addDays(1).toString("yyyy-MM-dd");
     const QStringList expected = {
-        day + " " + T[3] + " ATH_HalaP.mp3",                                  // Maghrib
+        day + " " + T[3] + " ATH_HalaP.mp3", // Maghrib
         day + " " + at(T[3]).addSecs(30).toString("HH:mm") + " AfterAthan.mp3",
         day + " " + at(T[3]).addSecs(5 * 60).toString("HH:mm") + " Iqama.mp3",
-        after + " " + T[4] + " ATH_EGY1.mp3",                                 // the evening's Isha
+        after + " " + T[4] + " ATH_EGY1.mp3", // the evening's Isha
         after + " " + at(T[4]).addSecs(30).toString("HH:mm") + " AfterAthan.mp3",
         after + " " + at(T[4]).addSecs(5 * 60).toString("HH:mm") + " Iqama.mp3",
     };
@@ -151,8 +162,9 @@ TEST_F(Midnight, TheEveningsIshaSoundsOnceAtItsMinuteAfterMidnight)
     for (const Event &e : display.of("tray"))
         if (e.text.startsWith("It Is Now") && e.text.contains("Ruruz"))
             announced << e.at.toString("yyyy-MM-dd HH:mm") + " " + e.text;
-    EXPECT_EQ(announced, (QStringList{day + " " + T[3] + " It Is Now Maghrib Ruruz at Invercargill",
-                                      after + " " + T[4] + " It Is Now Isha Ruruz at Invercargill"}));
+    EXPECT_EQ(announced,
+              (QStringList{day + " " + T[3] + " It Is Now Maghrib Ruruz at Invercargill",
+                           after + " " + T[4] + " It Is Now Isha Ruruz at Invercargill"}));
     // the day changed at midnight in between, and the night after the Isha is Isha's
     EXPECT_EQ(s->TimeText, next);
     EXPECT_EQ(s->CurrentState, 4);

@@ -19,7 +19,9 @@ QTime hm(int h, int m) { return QTime(h, m); }
 
 TEST(LastThirdOfTheNight, StartsAThirdOfTheNightBeforeFajr)
 {
-    struct Case { QTime fajr, maghrib, start; };
+    struct Case {
+        QTime fajr, maghrib, start;
+    };
     const Case cases[] = {
         {hm(4, 0), hm(19, 0), hm(1, 0)},    // night 540 min: 180 before Fajr
         {hm(5, 0), hm(18, 0), hm(1, 20)},   // night 660 min: 220 before
@@ -35,14 +37,16 @@ TEST(PeriodBounds, EachTextHasItsTimesAndColour)
 {
     // captions of lT: 0 Fajr, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
     const ShownTimes shown = {"04:00 am", "12:30 pm", "04:00 pm", "07:00 pm", "08:30 pm", "05:30 am"};
-    struct Case { int index; QTime from, to; quint32 colour; };
+    struct Case {
+        int index;
+        QTime from, to;
+        quint32 colour;
+    };
     const Case cases[] = {
-        {0, hm(4, 0), hm(5, 30), 0xFFFFFF},   {1, hm(12, 30), hm(16, 0), 0xFFFFFF},
-        {2, hm(16, 0), hm(19, 0), 0xFFFFFF},  {3, hm(19, 0), hm(20, 30), 0xFFFFFF},
-        {4, hm(20, 30), hm(4, 0), 0xFFFFFF},  {5, hm(20, 30), hm(4, 0), 0x40C0},
-        {6, hm(1, 0), hm(4, 0), 0xC000},      {7, hm(6, 0), hm(12, 0), 0x8080},
-        {8, hm(4, 0), hm(6, 0), 0xFF},        {9, hm(12, 0), hm(12, 30), 0xFF},
-        {10, hm(16, 0), hm(19, 0), 0xFF},     {12, hm(4, 0), hm(6, 0), 0xE890},
+        {0, hm(4, 0), hm(5, 30), 0xFFFFFF},   {1, hm(12, 30), hm(16, 0), 0xFFFFFF}, {2, hm(16, 0), hm(19, 0), 0xFFFFFF},
+        {3, hm(19, 0), hm(20, 30), 0xFFFFFF}, {4, hm(20, 30), hm(4, 0), 0xFFFFFF},  {5, hm(20, 30), hm(4, 0), 0x40C0},
+        {6, hm(1, 0), hm(4, 0), 0xC000},      {7, hm(6, 0), hm(12, 0), 0x8080},     {8, hm(4, 0), hm(6, 0), 0xFF},
+        {9, hm(12, 0), hm(12, 30), 0xFF},     {10, hm(16, 0), hm(19, 0), 0xFF},     {12, hm(4, 0), hm(6, 0), 0xE890},
     };
     for (const Case &c : cases) {
         const Period p = PeriodOf(c.index, shown);
@@ -94,8 +98,16 @@ TEST(IqamaMinutes, TypedTextIsStoredAsItsLeadingNumber)
 TEST(IqamaMinutes, StoredTextGivesWholeMinutesOrNothing)
 {
     const std::pair<const char *, std::optional<std::int16_t>> cases[] = {
-        {"25", 25}, {" 7 ", 7}, {"0", 0}, {"12.5", 12}, {"13.5", 14}, {"-5", -5},
-        {"abc", std::nullopt}, {"", std::nullopt}, {"12abc", std::nullopt}, {"99999", std::nullopt},
+        {"25", 25},
+        {" 7 ", 7},
+        {"0", 0},
+        {"12.5", 12},
+        {"13.5", 14},
+        {"-5", -5},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12abc", std::nullopt},
+        {"99999", std::nullopt},
     };
     for (const auto &[stored, minutes] : cases)
         EXPECT_EQ(StoredDelay(QString::fromLatin1(stored)), minutes) << stored;

@@ -100,8 +100,7 @@ protected:
     }
     frmPlayer &player() { return player_; }
     frmPlayer player_; // the player under test, as the program's wiring owns one
-    qint64 play(const QString &file, const QString &from = QString(), const QString &to = QString(),
-                float volume = -1)
+    qint64 play(const QString &file, const QString &from = QString(), const QString &to = QString(), float volume = -1)
     {
         QElapsedTimer t;
         t.start();
@@ -115,10 +114,7 @@ protected:
                 return c;
         return QString();
     }
-    quint32 raw(quint32 componentType)
-    {
-        return mixer->at(componentType, MIXERCONTROL_CONTROLTYPE_VOLUME).value;
-    }
+    quint32 raw(quint32 componentType) { return mixer->at(componentType, MIXERCONTROL_CONTROLTYPE_VOLUME).value; }
 
     TestSupport::FreshProgramFolder home;
     Common::PlayerState state;
@@ -322,7 +318,8 @@ TEST_F(PlayerTest, ANestedPlayReplacesTheSoundAndTheEarlierCallReturnsAfterIt)
     clock.start();
     play(kMp3, QString(), QString(), 25);
     order << QStringLiteral("outer end");
-    EXPECT_EQ(order, (QStringList{QStringLiteral("inner start"), QStringLiteral("inner end"), QStringLiteral("outer end")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("inner start"), QStringLiteral("inner end"), QStringLiteral("outer end")}));
     // the outer sound ended when the inner one began: 500 + 250 + 400, not the 1.5 s file
     EXPECT_NEAR(static_cast<double>(clock.elapsed()), 1150, kSlack);
     EXPECT_TRUE(state.PlayStopped);
@@ -406,14 +403,15 @@ TEST_F(PlayerTest, LogLinesAndTheDriverEntries)
     for (const QByteArray &l : log.readAll().split('\n'))
         if (l.size() > 20)
             lines << QString::fromUtf8(l.mid(20)).trimmed();
-    const QStringList expected = {
-        QStringLiteral("Stop Entered"), QStringLiteral("Stop Exited"), QStringLiteral("Close Entered"),
-        QStringLiteral("Close Exited"), QStringLiteral("Play Entered ") + kWav, QStringLiteral("Stop Entered"),
-        QStringLiteral("Stop Exited"), QStringLiteral("Close Entered"), QStringLiteral("Close Exited"),
-        QStringLiteral("OpenMP3 Entered ") + kWav, QStringLiteral("OpenMP3 Exited"),
-        QStringLiteral("PalyMP3 Entered"), QStringLiteral("PalyMP3 Exited"), QStringLiteral("Stop Entered"),
-        QStringLiteral("Stop Exited"), QStringLiteral("Close Entered"), QStringLiteral("Close Exited"),
-        QStringLiteral("Play Exited")};
+    const QStringList expected = {QStringLiteral("Stop Entered"),         QStringLiteral("Stop Exited"),
+                                  QStringLiteral("Close Entered"),        QStringLiteral("Close Exited"),
+                                  QStringLiteral("Play Entered ") + kWav, QStringLiteral("Stop Entered"),
+                                  QStringLiteral("Stop Exited"),          QStringLiteral("Close Entered"),
+                                  QStringLiteral("Close Exited"),         QStringLiteral("OpenMP3 Entered ") + kWav,
+                                  QStringLiteral("OpenMP3 Exited"),       QStringLiteral("PalyMP3 Entered"),
+                                  QStringLiteral("PalyMP3 Exited"),       QStringLiteral("Stop Entered"),
+                                  QStringLiteral("Stop Exited"),          QStringLiteral("Close Entered"),
+                                  QStringLiteral("Close Exited"),         QStringLiteral("Play Exited")};
     EXPECT_EQ(lines, expected);
 }
 

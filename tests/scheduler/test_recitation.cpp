@@ -167,7 +167,11 @@ TEST_F(Recitation, CountdownBalloonsEveryThreeMinutesInTheLastHalfHourOnlyWhileR
 TEST_F(Recitation, RandomRecitationStartsASuraWithTwentyVersesLeftAndStopsWhenAsked)
 {
     std::vector<double> draws{0.01, 0.979}; // sura 2, verse 280 of 286
-    recitation->Rnd = [&draws] { const double r = draws.front(); draws.erase(draws.begin()); return r; };
+    recitation->Rnd = [&draws] {
+        const double r = draws.front();
+        draws.erase(draws.begin());
+        return r;
+    };
     verses.counts = [](int sura) { return sura == 2 ? 286 : 7; };
     verses.audio = [this](int, int) {
         if (verses.asked.size() == 3)

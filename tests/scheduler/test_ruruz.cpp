@@ -55,7 +55,8 @@ protected:
         std::vector<std::pair<int, int>> inForce;
         QString shownTime(int i) const override
         {
-            static const char *const shown[6] = {"04:00 am", "12:30 pm", "04:00 pm", "07:00 pm", "08:30 pm", "05:30 am"};
+            static const char *const shown[6] = {"04:00 am", "12:30 pm", "04:00 pm",
+                                                 "07:00 pm", "08:30 pm", "05:30 am"};
             return QString::fromLatin1(shown[i]);
         }
         // stored as the scheduler stores it
@@ -80,7 +81,7 @@ QString caption(QWidget *w)
 
 TEST_F(Guide, LoadsTheStoredMinutesOverTheDefaultsAndPutsThemInForce)
 {
-    store(0, QStringLiteral("abc"));  // not a number: the default stays
+    store(0, QStringLiteral("abc")); // not a number: the default stays
     store(1, QStringLiteral("7"));
     store(2, QStringLiteral("12.5")); // halves to the even neighbour
     store(4, QStringLiteral("0"));    // no iqama for Isha
@@ -144,12 +145,18 @@ TEST_F(Guide, CaptionsInBothLanguages)
 {
     QPointer<frmRuruz> g = frmRuruz::Open(program, &link);
     ASSERT_TRUE(g);
-    struct Row { QWidget *control; const char *arabic, *english; };
+    struct Row {
+        QWidget *control;
+        const char *arabic, *english;
+    };
     const std::vector<Row> rows = {
         {g->fCaption, "Ruruz Times", "Ruruz Times"},
         {g->Frame4, "فرائض", "Religious duty"},
-        {g->LS[0], "الفجر", "Fajer"}, {g->LS[1], "الظهر", "Zuhr"}, {g->LS[2], "العصر", "Asr"},
-        {g->LS[3], "المغرب", "Maghrib"}, {g->LS[4], "العشاء", "Isha"},
+        {g->LS[0], "الفجر", "Fajer"},
+        {g->LS[1], "الظهر", "Zuhr"},
+        {g->LS[2], "العصر", "Asr"},
+        {g->LS[3], "المغرب", "Maghrib"},
+        {g->LS[4], "العشاء", "Isha"},
         {g->sTime[0], "من ظهور الضوء ولغاية الشروق", "From the light appearance and to the sunrise extreme"},
         {g->sTime[1], "عندما تميل الشمس عن منتصف السماء للغرب لغاية ان يصير ظل كل شيء مثله",
          "When sun declines to west from Sky Middle until Shadows equal Bodies"},
@@ -157,8 +164,10 @@ TEST_F(Guide, CaptionsInBothLanguages)
         {g->sTime[3], "من الغروب ولغاية غروب الشفق الاحمر من جهة الغرب", "from sunset until red afterglow disappears"},
         {g->sTime[4], "من غروب الشفق الاحمر من جهة الغرب ولغاية الفجر", "From red afterglow disappears until Fajer"},
         {g->Frame2, "سنن ونوافل", "Sunna and Supererogatory (Nawafel)"},
-        {g->LS[8], "الوتر", "Witer"}, {g->LS[11], "قيام الليل", "Tahajod"},
-        {g->LS[12], "الضحى", "Duha"}, {g->LS[5], "حج وعمرة", "Haj & Omra"},
+        {g->LS[8], "الوتر", "Witer"},
+        {g->LS[11], "قيام الليل", "Tahajod"},
+        {g->LS[12], "الضحى", "Duha"},
+        {g->LS[5], "حج وعمرة", "Haj & Omra"},
         {g->sTime[5], "من العشاء ولغاية الفجر، ويفضل بعد التهجد", "From Isha until Fajer, best after Tahajod"},
         {g->sTime[6], "الثلث الاخير من الليل، ويبدأ الليل من المغرب حتى الفجر",
          "Last third of night, night begins from sunset (Maghrib)  until Fajer"},
@@ -219,7 +228,8 @@ TEST_F(Guide, TitleBarPicturesCloseAndMinimise)
     EXPECT_EQ(frmRuruz::Open(program, &link), g.data()) << "one guide";
     const auto click = [](QWidget *w) {
         const QPointF at(5, 5);
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(w, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);

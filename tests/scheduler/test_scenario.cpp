@@ -9,8 +9,8 @@
 
 namespace {
 
-const QStringList Regular = {"ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3", "ATH_MACCA1.mp3",
-                             "ATH_MACCA2.mp3", "Aqsa.mp3", "AbdelToliq.mp3", "Velkaran.mp3"};
+const QStringList Regular = {"ATH_HalaP.mp3",  "ATH_EGY1.mp3", "ATH_EGY2.mp3",   "ATH_MACCA1.mp3",
+                             "ATH_MACCA2.mp3", "Aqsa.mp3",     "AbdelToliq.mp3", "Velkaran.mp3"};
 const QStringList Fajer = {"ATH_MADINA.mp3", "ATH_EGY3.mp3"};
 constexpr int AthanMin = 3, AfterMin = 1;
 
@@ -32,7 +32,11 @@ protected:
     {
         SchedulerFixture::SetUp();
         QStringList all = Regular + Fajer;
-        all << "WakeUp.mp3" << "AfterAthan.mp3" << "Eid.mp3" << "Iqama.mp3" << "IqamaFull.mp3";
+        all << "WakeUp.mp3"
+            << "AfterAthan.mp3"
+            << "Eid.mp3"
+            << "Iqama.mp3"
+            << "IqamaFull.mp3";
         makeSounds(all);
         for (const QString &f : Regular + Fajer)
             sound.lengthMs[f] = AthanMin * 60000;
@@ -130,9 +134,8 @@ TEST_P(Scenario, OneDay)
         const QTime p = at(T[i]);
         if (!(silentAsr && i == 2))
             timeline.append({p, [&, i, p] { athan(p, i == 0 ? Fajer[fajer++ % 2] : Regular[regular++ % 8], c.eid); }});
-        timeline.append({p.addSecs(delay[i] * 60), [&, p, i] {
-                             expected << hhmm(p.addSecs(delay[i] * 60)) + " Iqama.mp3";
-                         }});
+        timeline.append(
+            {p.addSecs(delay[i] * 60), [&, p, i] { expected << hhmm(p.addSecs(delay[i] * 60)) + " Iqama.mp3"; }});
     }
     std::stable_sort(timeline.begin(), timeline.end(), [](const Timed &a, const Timed &b) { return a.t < b.t; });
     for (const Timed &x : timeline)
@@ -306,9 +309,9 @@ TEST_F(Jumps, DateLineInBothLanguagesAndItsForms)
     setup.TwoDates = 1;
     setup.Arabic = true;
     s.SetupDate();
-    EXPECT_EQ(s.lDate.Caption, QStringLiteral("9 ") + Sched::GregorianMonthName(3, true) +
-                                   QStringLiteral(" 2024 - 28 ") + Sched::HijriMonthName(8, true) +
-                                   QStringLiteral(" 1445"));
+    EXPECT_EQ(s.lDate.Caption,
+              QStringLiteral("9 ") + Sched::GregorianMonthName(3, true) + QStringLiteral(" 2024 - 28 ")
+                  + Sched::HijriMonthName(8, true) + QStringLiteral(" 1445"));
     EXPECT_FALSE(s.lDate.Caption.contains("Mar"));
 }
 
@@ -329,25 +332,24 @@ TEST_F(Jumps, AYesToTheAthanDownloadFetchesThePackOrSaysWhyNot)
         QString notice; // empty: no notice
         const char *file;
         bool signedPossible = true; // false: no download key
-    } cases[] = {{6, false, AthanPack::Unavailable, true, "Downloading the Athan Files is not available yet",
-                  "ATH_MACCA1.mp3"},
-                 {6, true, AthanPack::Unavailable, true, QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا"),
-                  "ATH_MACCA1.mp3"},
-                 {7, false, AthanPack::Unavailable, false, QString(), "ATH_MACCA1.mp3"},
-                 {6, false, AthanPack::NotFetched, true, QString(), "ATH_MACCA1.mp3"},
-                 {6, false, AthanPack::Fetched, true, QString(), "ATH_EGY1.mp3"},
-                 // no download key: no question, whatever the answer would be, but the missing file
-                 // named with its folder, and what sounds instead
-                 {6, false, AthanPack::Fetched, false,
-                  QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1. Copy it back into "
-                                 "that folder, or choose another muezzin in Options. The Makkah athan sounds instead.")
-                      .arg(QDir::toNativeSeparators(home.path())),
-                  "ATH_MACCA1.mp3", false},
-                 {6, true, AthanPack::Fetched, false,
-                  QStringLiteral("ملف الاذان \u2066ATH_EGY1.mp3\u2069 غير موجود في مجلد البرنامج \u2066%1\u2069. انسخه الى "
-                                 "ذلك المجلد، او اختر مؤذنا آخر من الخيارات. يرفع اذان مكة بدلا منه.")
-                      .arg(QDir::toNativeSeparators(home.path())),
-                  "ATH_MACCA1.mp3", false}};
+    } cases[] = {
+        {6, false, AthanPack::Unavailable, true, "Downloading the Athan Files is not available yet", "ATH_MACCA1.mp3"},
+        {6, true, AthanPack::Unavailable, true, QStringLiteral("تنزيل ملفات الاذان غير متوفر حاليا"), "ATH_MACCA1.mp3"},
+        {7, false, AthanPack::Unavailable, false, QString(), "ATH_MACCA1.mp3"},
+        {6, false, AthanPack::NotFetched, true, QString(), "ATH_MACCA1.mp3"},
+        {6, false, AthanPack::Fetched, true, QString(), "ATH_EGY1.mp3"},
+        // no download key: no question, whatever the answer would be, but the missing file
+        // named with its folder, and what sounds instead
+        {6, false, AthanPack::Fetched, false,
+         QStringLiteral("The athan file ATH_EGY1.mp3 is missing from the program folder %1. Copy it back into "
+                        "that folder, or choose another muezzin in Options. The Makkah athan sounds instead.")
+             .arg(QDir::toNativeSeparators(home.path())),
+         "ATH_MACCA1.mp3", false},
+        {6, true, AthanPack::Fetched, false,
+         QStringLiteral("ملف الاذان \u2066ATH_EGY1.mp3\u2069 غير موجود في مجلد البرنامج \u2066%1\u2069. انسخه الى "
+                        "ذلك المجلد، او اختر مؤذنا آخر من الخيارات. يرفع اذان مكة بدلا منه.")
+             .arg(QDir::toNativeSeparators(home.path())),
+         "ATH_MACCA1.mp3", false}};
     for (const auto &c : cases) {
         msgBoxes.clearRecent();
         display.events.clear();

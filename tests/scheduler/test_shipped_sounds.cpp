@@ -11,13 +11,12 @@
 
 TEST(ShippedSounds, EveryNameThePlayerIsGivenExistsAndPlays)
 {
-    QStringList names = {
-        // athans of both muezzin lists
-        "ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3", "ATH_EGY3.mp3", "ATH_MACCA1.mp3", "ATH_MACCA2.mp3",
-        "ATH_MADINA.mp3", "Aqsa.mp3", "AbdelToliq.mp3", "Velkaran.mp3",
-        // alarms, the opening sound, the Quran intro and closing clips in the spellings callers use
-        "a.mp3", "A.Mp3", "s.mp3", "S.Mp3", "Eid.mp3", "WakeUp.mp3", "AfterAthan.mp3", "Iqama.mp3",
-        "IqamaFull.mp3", "Tharvel.mp3", "Ring.wav", "Ring.Wav", "1.mp3", "2.mp3", "3.mp3"};
+    QStringList names = {// athans of both muezzin lists
+                         "ATH_HalaP.mp3", "ATH_EGY1.mp3", "ATH_EGY2.mp3", "ATH_EGY3.mp3", "ATH_MACCA1.mp3",
+                         "ATH_MACCA2.mp3", "ATH_MADINA.mp3", "Aqsa.mp3", "AbdelToliq.mp3", "Velkaran.mp3",
+                         // alarms, the opening sound, the Quran intro and closing clips in the spellings callers use
+                         "a.mp3", "A.Mp3", "s.mp3", "S.Mp3", "Eid.mp3", "WakeUp.mp3", "AfterAthan.mp3", "Iqama.mp3",
+                         "IqamaFull.mp3", "Tharvel.mp3", "Ring.wav", "Ring.Wav", "1.mp3", "2.mp3", "3.mp3"};
     for (int i = 1; i <= 23; ++i)
         names << QStringLiteral("Azkar\\%1.mp3").arg(i, 3, 10, QChar(u'0'));
 

@@ -38,10 +38,7 @@ protected:
             QThread::msleep(10);
         }
     }
-    QString open(const QString &name)
-    {
-        return OpenMedia(0, media, kFixtures + name, QStringLiteral("MPEGVideo"));
-    }
+    QString open(const QString &name) { return OpenMedia(0, media, kFixtures + name, QStringLiteral("MPEGVideo")); }
 
     Mci::Devices devices; // SDL2_mixer
     MediaRecord media{QStringLiteral("DozadeMP3"), &devices};

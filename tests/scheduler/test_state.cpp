@@ -38,11 +38,9 @@ TEST_F(State, StartupStateFromTheClock)
         const char *msg;
     };
     const Case cases[] = {
-        {"03:00:00", 4, 2640, "Isha Ruruz"},  // before Fajer the night belongs to Isha
-        {"04:30:00", 0, 240, "Fajer Ruruz"},  // equal texts count as reached
-        {"11:59:59", 0, 240, "Fajer Ruruz"},
-        {"15:30:10", 2, 1680, "Asr Ruruz"},
-        {"23:59:00", 4, 2640, "Isha Ruruz"},
+        {"03:00:00", 4, 2640, "Isha Ruruz"}, // before Fajer the night belongs to Isha
+        {"04:30:00", 0, 240, "Fajer Ruruz"}, // equal texts count as reached
+        {"11:59:59", 0, 240, "Fajer Ruruz"}, {"15:30:10", 2, 1680, "Asr Ruruz"}, {"23:59:00", 4, 2640, "Isha Ruruz"},
     };
     day(ammanDay);
     for (const Case &c : cases) {
@@ -82,8 +80,7 @@ TEST_F(State, CountdownTexts)
         {"21:00:00", 4, false, "7 Hour(s)  And 30 Minute(s)  Left for Ruruz Fajer  at Amman"},
         // the state lagging behind the clock: a target already passed counts negative
         {"12:10:00", 0, false, "-10 Minute(s)  Left for Ruruz Zuhr  at Amman"},
-        {"10:55:00", 0, true,
-         QStringLiteral(" بقي لصلاة الظهر 1 ساعة  و 5 دقيقة  حسب توقيت مدينة عمان")},
+        {"10:55:00", 0, true, QStringLiteral(" بقي لصلاة الظهر 1 ساعة  و 5 دقيقة  حسب توقيت مدينة عمان")},
     };
     day(ammanDay);
     for (const Case &c : cases) {

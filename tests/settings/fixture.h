@@ -26,7 +26,10 @@
 // The program around the settings as a test stands it up: each part does what the test gives it,
 // and by default what the program does without the layers above (the plain report box, nothing
 // playing, no current city to refresh).
-struct FakeSeams final : Settings::CurrentCity, Settings::MainDisplay, Settings::Player, Settings::SystemServices,
+struct FakeSeams final : Settings::CurrentCity,
+                         Settings::MainDisplay,
+                         Settings::Player,
+                         Settings::SystemServices,
                          Settings::SetupView {
     // the program around the settings: neither starting up nor closing
     Common::ProgramState state;
@@ -173,7 +176,10 @@ protected:
             return -1;
         return q.value(0).toInt();
     }
-    void addCountry(int id, const QString &name) { exec("INSERT INTO Countries (ID, Country) VALUES (?, ?)", {id, name}); }
+    void addCountry(int id, const QString &name)
+    {
+        exec("INSERT INTO Countries (ID, Country) VALUES (?, ?)", {id, name});
+    }
     void addCity(int id, int country, const QString &name)
     {
         exec("INSERT INTO Cities (ID, CountryID, City) VALUES (?, ?, ?)", {id, country, name});

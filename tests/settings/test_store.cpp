@@ -58,19 +58,25 @@ TEST_F(SettingsTest, WithoutIniEveryDefaultAndTheFirstPlace)
     EXPECT_TRUE(m->OpEnglish.Value());
     EXPECT_FALSE(m->OpArabic.Value());
     EXPECT_TRUE(m->opGregorian.Value());
-    struct T { const Settings::TextBox *box; const char *want; } texts[] = {
-        {&m->txtTimeSync, "0"}, {&m->txtUpgrade, "15"}, {&m->txtSohour, "45"}, {&m->txtImsak, "10"},
-        {&m->txtAzkar, "5"}, {&m->txtIshaDelay, "0"}, {&m->txtRemind, "10"}, {&m->txtBaloon, "3"},
-        {&m->txtHijriAdjust, "0"}, {&m->txtIP, ""}, {&m->txtPort, "3128"},
+    struct T {
+        const Settings::TextBox *box;
+        const char *want;
+    } texts[] = {
+        {&m->txtTimeSync, "0"},    {&m->txtUpgrade, "15"},  {&m->txtSohour, "45"}, {&m->txtImsak, "10"},
+        {&m->txtAzkar, "5"},       {&m->txtIshaDelay, "0"}, {&m->txtRemind, "10"}, {&m->txtBaloon, "3"},
+        {&m->txtHijriAdjust, "0"}, {&m->txtIP, ""},         {&m->txtPort, "3128"},
     };
     for (const T &t : texts)
         EXPECT_EQ(t.box->Text(), t.want);
-    struct C { const Settings::CheckBox *box; int want; const char *name; } checks[] = {
-        {&m->chkBasmala, 1, "Basmala"}, {&m->chkTwoDates, 1, "TwoDates"}, {&m->chkTips, 1, "Tips"},
-        {&m->chkAllahAkbar, 1, "AllahAkbar"}, {&m->chkMonthNames, 1, "MonthNames"},
-        {&m->chkIqama, 1, "FullIqama"}, {&m->chkAfterAthan, 1, "AfterAthan"},
-        {&m->chkOldAthan, 0, "AllahAkbar2"}, {&m->chkDialUp, 0, "AutoDial"},
-        {&m->chkButtons, 0, "Buttons"}, {&m->chkTexts, 0, "Texts"},
+    struct C {
+        const Settings::CheckBox *box;
+        int want;
+        const char *name;
+    } checks[] = {
+        {&m->chkBasmala, 1, "Basmala"},       {&m->chkTwoDates, 1, "TwoDates"},     {&m->chkTips, 1, "Tips"},
+        {&m->chkAllahAkbar, 1, "AllahAkbar"}, {&m->chkMonthNames, 1, "MonthNames"}, {&m->chkIqama, 1, "FullIqama"},
+        {&m->chkAfterAthan, 1, "AfterAthan"}, {&m->chkOldAthan, 0, "AllahAkbar2"},  {&m->chkDialUp, 0, "AutoDial"},
+        {&m->chkButtons, 0, "Buttons"},       {&m->chkTexts, 0, "Texts"},
     };
     for (const C &c : checks)
         EXPECT_EQ(c.box->Value(), c.want) << c.name;
@@ -96,7 +102,8 @@ TEST_F(SettingsTest, LoadRulesOfTheKeys)
              "Hijri Adjust=-1\r\nButtons=yes\r\nData Source=db\r\nLanguage=ENGLISH\r\n"
              "Basmala=1.5\r\nTwoDates=0.5\r\nTips=2.5\r\nAthan=2.5\r\nAthan Fajer=1.5\r\n"
              "Calendar=hijri\r\nFont Name 1=arial\r\nFont Bold 1=True\r\nFont Size 2=12.5\r\n"
-             "Font Color 2=255\r\nFirewall IP=" + QByteArray(300, 'x') + "\r\nMirror Site=2\r\n");
+             "Font Color 2=255\r\nFirewall IP="
+             + QByteArray(300, 'x') + "\r\nMirror Site=2\r\n");
     auto m = loaded();
     EXPECT_EQ(m->cmbCountry.Text(), "Syria");
     EXPECT_EQ(m->cmbCity.Text(), "Hama");
@@ -183,7 +190,7 @@ TEST_F(SettingsTest, AMalformedValueFallsBackAloneAndTheRestLoad)
     mRegistry::CreateKey(mRegistry::HKEY_LOCAL_MACHINE, kJet);
     mRegistry::WriteValue(mRegistry::HKEY_LOCAL_MACHINE, kJet, "MaxBufferSize", 1024, mRegistry::REG_DWORD);
     auto m = loaded();
-    EXPECT_EQ(m->chkBasmala.Value(), 1);  // its default
+    EXPECT_EQ(m->chkBasmala.Value(), 1); // its default
     EXPECT_EQ(m->AthanIndex, 0);
     EXPECT_EQ(m->cmbMirror.ListIndex(), 0);
     EXPECT_DOUBLE_EQ(m->UserFonts[0].size, 8.25);
@@ -209,8 +216,13 @@ TEST_F(SettingsTest, AMalformedValueFallsBackAloneAndTheRestLoad)
 TEST_F(SettingsTest, BufferSliderPositionsAndWhatApplyStores)
 {
     standardPlaces();
-    struct Case { qint64 stored; bool present; int position; qint32 written; } cases[] = {
-        {0, false, 7, 0}, {0, true, 7, 0}, {9000, true, 7, 0}, {8192, true, 6, 8192},
+    struct Case {
+        qint64 stored;
+        bool present;
+        int position;
+        qint32 written;
+    } cases[] = {
+        {0, false, 7, 0},      {0, true, 7, 0},     {9000, true, 7, 0},  {8192, true, 6, 8192},
         {3000, true, 5, 4096}, {100, true, 0, 128}, {128, true, 0, 128}, {129, true, 1, 256},
     };
     // an open database takes what Apply stores as its page cache at once
@@ -245,15 +257,18 @@ TEST_F(SettingsTest, EveryKeyRoundTripsThroughApplyInItsOrder)
     m->OpCalc.setValue(true);
     m->OpArabic.setValue(true);
     m->opHijri.setValue(true);
-    struct T { Settings::TextBox *box; const char *value; } texts[] = {
-        {&m->txtTimeSync, "3"}, {&m->txtUpgrade, "30"}, {&m->txtSohour, "50"}, {&m->txtImsak, "12"},
-        {&m->txtAzkar, "0"}, {&m->txtIshaDelay, "7"}, {&m->txtRemind, "4"}, {&m->txtBaloon, "6"},
+    struct T {
+        Settings::TextBox *box;
+        const char *value;
+    } texts[] = {
+        {&m->txtTimeSync, "3"},     {&m->txtUpgrade, "30"},     {&m->txtSohour, "50"},  {&m->txtImsak, "12"},
+        {&m->txtAzkar, "0"},        {&m->txtIshaDelay, "7"},    {&m->txtRemind, "4"},   {&m->txtBaloon, "6"},
         {&m->txtHijriAdjust, "-2"}, {&m->txtIP, "  10.0.0.1 "}, {&m->txtPort, "8080 "},
     };
     for (const T &t : texts)
         t.box->setText(t.value);
-    for (Settings::CheckBox *c : {&m->chkBasmala, &m->chkTwoDates, &m->chkTips, &m->chkMonthNames,
-                                  &m->chkIqama, &m->chkAfterAthan})
+    for (Settings::CheckBox *c :
+         {&m->chkBasmala, &m->chkTwoDates, &m->chkTips, &m->chkMonthNames, &m->chkIqama, &m->chkAfterAthan})
         c->setValue(0);
     m->chkAllahAkbar.setValue(1);
     m->chkOldAthan.setValue(1);
@@ -286,15 +301,44 @@ TEST_F(SettingsTest, EveryKeyRoundTripsThroughApplyInItsOrder)
     // Apply's order of writing, as the keys stand in a new file
     QStringList want;
     for (const char *slot : {"1", "2"})
-        for (const char *k : {"Font Color", "Font Bold", "Font CharSet", "Font Italic", "Font Name",
-                              "Font Size", "Font Strikethrough", "Font Underline", "Font Weight"})
+        for (const char *k : {"Font Color", "Font Bold", "Font CharSet", "Font Italic", "Font Name", "Font Size",
+                              "Font Strikethrough", "Font Underline", "Font Weight"})
             want << QString("%1 %2").arg(k, slot);
-    want << "Country" << "City" << "Data Source" << "Time Sync" << "Upgrade" << "Sohour" << "Imsak"
-         << "Azkar" << "IshaDelay" << "CDDrive 0" << "CDDrive 1" << "CDDrive 2" << "Remind" << "Baloon"
-         << "Hijri Adjust" << "Firewall IP" << "Firewall Port" << "Language" << "Athan" << "Athan Fajer"
-         << "Mirror Site" << "Calendar" << "Buttons" << "Texts" << "Basmala" << "TwoDates"
-         << "Holy Quran" << "Tips" << "Allah Akbar" << "Allah Akbar 2" << "DialUp" << "AutoDial"
-         << "MonthNames" << "FullIqama" << "AfterAthan";
+    want << "Country"
+         << "City"
+         << "Data Source"
+         << "Time Sync"
+         << "Upgrade"
+         << "Sohour"
+         << "Imsak"
+         << "Azkar"
+         << "IshaDelay"
+         << "CDDrive 0"
+         << "CDDrive 1"
+         << "CDDrive 2"
+         << "Remind"
+         << "Baloon"
+         << "Hijri Adjust"
+         << "Firewall IP"
+         << "Firewall Port"
+         << "Language"
+         << "Athan"
+         << "Athan Fajer"
+         << "Mirror Site"
+         << "Calendar"
+         << "Buttons"
+         << "Texts"
+         << "Basmala"
+         << "TwoDates"
+         << "Holy Quran"
+         << "Tips"
+         << "Allah Akbar"
+         << "Allah Akbar 2"
+         << "DialUp"
+         << "AutoDial"
+         << "MonthNames"
+         << "FullIqama"
+         << "AfterAthan";
     EXPECT_EQ(fileKeys(ini()), want);
 
     auto r = loaded();
@@ -308,10 +352,10 @@ TEST_F(SettingsTest, EveryKeyRoundTripsThroughApplyInItsOrder)
         const auto *back = reinterpret_cast<Settings::TextBox *>(reinterpret_cast<char *>(r.get()) + off);
         EXPECT_EQ(back->Text(), QString(t.value).trimmed());
     }
-    for (Settings::CheckBox SetupModel::*c : {&SetupModel::chkBasmala, &SetupModel::chkTwoDates,
-             &SetupModel::chkTips, &SetupModel::chkMonthNames, &SetupModel::chkIqama,
-             &SetupModel::chkAfterAthan, &SetupModel::chkAllahAkbar, &SetupModel::chkOldAthan,
-             &SetupModel::chkDialUp, &SetupModel::chkButtons, &SetupModel::chkTexts, &SetupModel::chkQuran})
+    for (Settings::CheckBox SetupModel::*c :
+         {&SetupModel::chkBasmala, &SetupModel::chkTwoDates, &SetupModel::chkTips, &SetupModel::chkMonthNames,
+          &SetupModel::chkIqama, &SetupModel::chkAfterAthan, &SetupModel::chkAllahAkbar, &SetupModel::chkOldAthan,
+          &SetupModel::chkDialUp, &SetupModel::chkButtons, &SetupModel::chkTexts, &SetupModel::chkQuran})
         EXPECT_EQ(((*r).*c).Value(), ((*m).*c).Value());
     EXPECT_EQ(r->AthanIndex, 4);
     EXPECT_EQ(r->AthanFajerIndex, 2);
@@ -378,16 +422,14 @@ TEST_F(SettingsTest, ContentRootsKeepOnlyExistingFoldersAndPreferCopiedContent)
 {
     standardPlaces();
     QTemporaryDir cd;
-    Settings::SetupModel::volumeSource() = [&] {
-        return QList<SetupModel::Volume>{{cd.path(), "QORVI_CD1"}};
-    };
+    Settings::SetupModel::volumeSource() = [&] { return QList<SetupModel::Volume>{{cd.path(), "QORVI_CD1"}}; };
     QDir(home.path()).mkdir("videos"); // found case-blind
-    writeIni("[Setup]\r\nCDDrive 0=" + home.filePath("gone").toUtf8() + "\r\nCDDrive 2=  " +
-             home.path().toUtf8() + "  \r\n");
+    writeIni("[Setup]\r\nCDDrive 0=" + home.filePath("gone").toUtf8() + "\r\nCDDrive 2=  " + home.path().toUtf8()
+             + "  \r\n");
     auto m = loaded();
-    EXPECT_EQ(m->cmbCDs[0].Text(), cd.path());       // a missing folder gives the first drive
-    EXPECT_EQ(m->cmbCDs[1].Text(), home.path());     // a bare drive gives way to Videos beside the program
-    EXPECT_EQ(m->cmbCDs[2].Text(), home.path());     // trimmed, existing: kept
+    EXPECT_EQ(m->cmbCDs[0].Text(), cd.path());   // a missing folder gives the first drive
+    EXPECT_EQ(m->cmbCDs[1].Text(), home.path()); // a bare drive gives way to Videos beside the program
+    EXPECT_EQ(m->cmbCDs[2].Text(), home.path()); // trimmed, existing: kept
 }
 
 TEST_F(SettingsTest, ReadersBelowTheSettingsSeeTheLiveValues)

@@ -72,8 +72,11 @@ TEST_F(SettingsTest, CountryChoiceFillsTheCities)
     addCountry(6, "Empty Land");
     SetupModel m;
     m.Form_Load();
-    struct Case { const char *country; QStringList cities; } cases[] = {
-        {"Cote d'Ivoire", {"Abidjan"}},           // the apostrophe is no problem
+    struct Case {
+        const char *country;
+        QStringList cities;
+    } cases[] = {
+        {"Cote d'Ivoire", {"Abidjan"}},            // the apostrophe is no problem
         {"Syria", {"Aleppo", "Damascus", "Hama"}}, // kept sorted
         {"Twice", {}},                             // a name two rows share
         {"Empty Land", {}},
@@ -98,7 +101,10 @@ TEST_F(SettingsTest, AddCityTakesOneAboveTheHighestIdAndCitySetupNeedsACity)
     qint32 got = -7;
     QString country;
     int edits = 0;
-    seams.newCity_ = [&](qint32 id, const QString &c) { got = id; country = c; };
+    seams.newCity_ = [&](qint32 id, const QString &c) {
+        got = id;
+        country = c;
+    };
     seams.editCity_ = [&] { ++edits; };
     addCountry(1, "Egypt");
     SetupModel m;
@@ -123,9 +129,12 @@ TEST_F(SettingsTest, AddCityTakesOneAboveTheHighestIdAndCitySetupNeedsACity)
 TEST_F(SettingsTest, LocationImportAddsCitiesWithoutDuplicateCountries)
 {
     addCountry(1, "Syria");
-    exec("INSERT INTO \"GPS-Final\" VALUES (?, ?, ?, ?, ?, ?)", {" Syria ", "  Homs ", 500, "36:43:0E", "34:44:0N", "30:0E"});
-    exec("INSERT INTO \"GPS-Final\" VALUES (?, ?, ?, ?, ?, ?)", {"Jordan", "Amman", 800, "35:56:0E", "31:57:0N", "30:0E"});
-    exec("INSERT INTO \"GPS-Final\" VALUES (?, ?, ?, ?, ?, ?)", {"Jordan", "Irbid", 600, "35:51:0E", "32:33:0N", "30:0E"});
+    exec("INSERT INTO \"GPS-Final\" VALUES (?, ?, ?, ?, ?, ?)",
+         {" Syria ", "  Homs ", 500, "36:43:0E", "34:44:0N", "30:0E"});
+    exec("INSERT INTO \"GPS-Final\" VALUES (?, ?, ?, ?, ?, ?)",
+         {"Jordan", "Amman", 800, "35:56:0E", "31:57:0N", "30:0E"});
+    exec("INSERT INTO \"GPS-Final\" VALUES (?, ?, ?, ?, ?, ?)",
+         {"Jordan", "Irbid", 600, "35:51:0E", "32:33:0N", "30:0E"});
     SetupModel m;
     m.ImportLocations();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Countries WHERE Country='Syria'"), 1);
@@ -213,7 +222,7 @@ TEST_F(SettingsTest, MuezzinListsFollowTheWindowLanguageAndMendABadPosition)
     EXPECT_EQ(msgBoxes.recent().first().title, "chkAthan");
     EXPECT_EQ(m.AthanIndex, 0);
     EXPECT_EQ(m.cmbAthanFajer.ListCount(), 0); // the Fajer list was left as it was
-    m.Form_Paint(false, nullptr); // shown in English: both lists refilled, no second message
+    m.Form_Paint(false, nullptr);              // shown in English: both lists refilled, no second message
     EXPECT_EQ(prompts(msgBoxes).size(), 1);
     EXPECT_EQ(m.Tag, "English");
     EXPECT_EQ(m.cmbAthan.Text(), "Variable");
@@ -232,20 +241,25 @@ TEST_F(SettingsTest, PartialQuranListLoadsRepairsAndSaves)
     const QString qlist = home.filePath("qlist.m3l");
     SetupModel m;
     m.LoadQuranList(); // no file: three defaults, the file stays absent
-    EXPECT_EQ(m.QuranList.items(), QStringList({home.filePath("1.mp3"), home.filePath("2.mp3"), home.filePath("3.mp3")}));
+    EXPECT_EQ(m.QuranList.items(),
+              QStringList({home.filePath("1.mp3"), home.filePath("2.mp3"), home.filePath("3.mp3")}));
     EXPECT_FALSE(QFile::exists(qlist));
 
     QTemporaryDir elsewhere;
     writeFile(elsewhere.filePath("kept.mp3"), "x");
     writeFile(home.filePath("Shared.mp3"), "x");
     const QString dev = SetupModel::DevSharePrefix();
-    writeFile(qlist, (elsewhere.filePath("kept.mp3") + "\r\n" + dev + "sub\\Shared.mp3\r\n" + dev + "Gone.mp3\r\n"
-                      "/nowhere/Missing.mp3\r\n\r\n  \r\n/nowhere/folder/\r\nC:\\Qorvi\\..\r\n" + elsewhere.filePath("a,b.mp3") + "\r\n\r\n").toUtf8());
+    writeFile(qlist,
+              (elsewhere.filePath("kept.mp3") + "\r\n" + dev + "sub\\Shared.mp3\r\n" + dev
+               + "Gone.mp3\r\n"
+                 "/nowhere/Missing.mp3\r\n\r\n  \r\n/nowhere/folder/\r\nC:\\Qorvi\\..\r\n"
+               + elsewhere.filePath("a,b.mp3") + "\r\n\r\n")
+                  .toUtf8());
     writeFile(elsewhere.filePath("a,b.mp3"), "x");
     m.LoadQuranList();
-    EXPECT_EQ(m.QuranList.items(), QStringList({elsewhere.filePath("kept.mp3"), "Shared.mp3",
-                                                home.filePath("Gone.mp3"), home.filePath("Missing.mp3"),
-                                                elsewhere.filePath("a,b.mp3")}));
+    EXPECT_EQ(m.QuranList.items(),
+              QStringList({elsewhere.filePath("kept.mp3"), "Shared.mp3", home.filePath("Gone.mp3"),
+                           home.filePath("Missing.mp3"), elsewhere.filePath("a,b.mp3")}));
 
     // "No" changes nothing; "Yes" without a selection rewrites the same list
     int answer = 7;
@@ -288,7 +302,10 @@ TEST_F(SettingsTest, PartialQuranListLoadsRepairsAndSaves)
 
 TEST_F(SettingsTest, PreviewsPlayWholeFilesOrStopThePlayer)
 {
-    struct Played { QString file, from, to; int volume; };
+    struct Played {
+        QString file, from, to;
+        int volume;
+    };
     QList<Played> played;
     int stops = 0;
     bool busy = false;
@@ -344,7 +361,9 @@ TEST_F(SettingsTest, ProxyComesFromTheSessionAsAUrl)
     EXPECT_EQ(msgBoxes.recent().last().title, "Guess Proxy");
     EXPECT_EQ(m.txtIP.Text(), "keep");
 
-    struct Case { const char *var, *value, *host, *port; } cases[] = {
+    struct Case {
+        const char *var, *value, *host, *port;
+    } cases[] = {
         {"http_proxy", "http://proxy.example:8080/", "proxy.example", "8080"},
         {"http_proxy", "proxy.example:3128", "proxy.example", "3128"},
         {"https_proxy", "https://user:pw@secure.example", "secure.example", "443"},
@@ -403,8 +422,8 @@ TEST_F(SettingsTest, MirrorSpeedCheckAgainstTheConfiguredSite)
     m.OpEnglish.setValue(true);
     m.cmbMirror.setListIndex(1);
     const auto answer = [](int status, const QByteArray &body) {
-        return QByteArray("HTTP/1.0 ") + QByteArray::number(status) + " X\r\nContent-Length: "
-               + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return QByteArray("HTTP/1.0 ") + QByteArray::number(status)
+            + " X\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
     reply = answer(200, "Version=4.63");
     m.cmdCheckSite_Click();
@@ -428,7 +447,8 @@ TEST_F(SettingsTest, ContentCdsByLabelAndCopyToDisk)
 {
     QTemporaryDir cd1, cd2, both;
     Settings::SetupModel::volumeSource() = [&] {
-        return QList<SetupModel::Volume>{{cd1.path(), "Qorvi_CD1"}, {cd2.path(), "qorvi cd 2"}, {both.path(), "QORVI CD12"}};
+        return QList<SetupModel::Volume>{
+            {cd1.path(), "Qorvi_CD1"}, {cd2.path(), "qorvi cd 2"}, {both.path(), "QORVI CD12"}};
     };
     SetupModel m;
     m.OpEnglish.setValue(true);
@@ -463,7 +483,10 @@ TEST_F(SettingsTest, ContentCdsByLabelAndCopyToDisk)
 
     // a folder rather than a drive: nothing copied, the CD is asked for
     QStringList asked;
-    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) { asked << p; return 6; };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) {
+        asked << p;
+        return 6;
+    };
     m.OpArabic.setValue(true);
     msgBoxes.clearRecent();
     QTemporaryDir dest2;
@@ -483,8 +506,14 @@ TEST_F(SettingsTest, TheFirstDiscsFoldersOpenOnlyWhereADiscHoldsThem)
     QTemporaryDir disc, other;
     QDir(disc.path()).mkpath("Arabic Fonts");
     QStringList opened, told;
-    seams.openFolder_ = [&](const QString &f) { opened << f; return true; };
-    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) { told << p; return 6; };
+    seams.openFolder_ = [&](const QString &f) {
+        opened << f;
+        return true;
+    };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &) {
+        told << p;
+        return 6;
+    };
     const struct {
         const char *name;
         QList<SetupModel::Volume> volumes;
@@ -524,8 +553,14 @@ TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
     QStringList started;
     QStringList boxes;
     bool startOk = false;
-    seams.startDetached_ = [&](const QString &p) { started << p; return startOk; };
-    seams.mbox_ = [&](const QString &p, int, int, int, const QString &t) { boxes << t + ": " + p; return 6; };
+    seams.startDetached_ = [&](const QString &p) {
+        started << p;
+        return startOk;
+    };
+    seams.mbox_ = [&](const QString &p, int, int, int, const QString &t) {
+        boxes << t + ": " + p;
+        return 6;
+    };
     SetupModel m;
     m.OpEnglish.setValue(true);
     m.cmdCodec_Click();
@@ -534,10 +569,11 @@ TEST_F(SettingsTest, CodecInstallerStartsDetachedAndTheLibraryButtonExplains)
     ASSERT_EQ(boxes.size(), 3);
     EXPECT_EQ(boxes[0], "Install Audio Codecs: Install quendril Audio Codec?");
     // the installer that did not start is named with the folder it was looked for in
-    EXPECT_EQ(boxes[1], "Rovuzu: The sound-codec installer quendril could not be started from "
-                            + QCoreApplication::applicationDirPath()
-                            + ". It is built and installed beside Rovuzu, as the README says under \"The sound-codec "
-                              "installer\".");
+    EXPECT_EQ(boxes[1],
+              "Rovuzu: The sound-codec installer quendril could not be started from "
+                  + QCoreApplication::applicationDirPath()
+                  + ". It is built and installed beside Rovuzu, as the README says under \"The sound-codec "
+                    "installer\".");
     EXPECT_EQ(boxes[2], "Upgrade Audio: The system sound library needs no upgrade on Linux");
     startOk = true;
     boxes.clear();

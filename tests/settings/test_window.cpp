@@ -115,8 +115,8 @@ TEST_F(SettingsTest, AWindowDraggedOffTheScreenComesBackAtTheNextMouseMove)
     // its bottom edge 90 twips (6 pixels) below the top of the screen, its left edge beyond
     // the right of the screen
     w.move(screen.width(), 6 - w.height());
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &move);
     EXPECT_EQ(w.pos(), QPoint(0, 0));
 }
@@ -238,7 +238,7 @@ TEST_F(SettingsTest, FontChoiceTakesTheColourAndOnlyApplySavesIt)
     EXPECT_EQ(slot.weight, 700);
     EXPECT_TRUE(slot.italic);
     EXPECT_EQ(slot.color, 0x0000FFu);
-    EXPECT_EQ(slot.charset, 178); // Arabic again whatever the dialog gave
+    EXPECT_EQ(slot.charset, 178);         // Arabic again whatever the dialog gave
     EXPECT_EQ(model.UserFonts[0], other); // the other slot untouched
     EXPECT_EQ(applied, 1);
     EXPECT_FALSE(QFile::exists(ini())); // shown at once, saved only by Apply

@@ -21,7 +21,9 @@
 
 namespace TestSupport {
 
-struct CityTestHost final : CitySetup::CityHost, CitySetup::CityNetwork, CitySetup::CityDesktop,
+struct CityTestHost final : CitySetup::CityHost,
+                            CitySetup::CityNetwork,
+                            CitySetup::CityDesktop,
                             CitySetup::AutoSetupHost {
     std::function<bool()> isArabic_;
     std::function<QString(int source)> sourceCountry_, sourceCity_;

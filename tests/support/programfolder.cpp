@@ -28,8 +28,8 @@ FreshProgramFolder::~FreshProgramFolder()
 
 bool seedProgramFolder(const std::vector<std::pair<QString, QString>> &setup)
 {
-    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(),
-                                               Platform::Paths::installedDataFolder()).ok)
+    if (!Platform::Paths::prepareProgramFolder(Platform::Paths::programFolder(), Platform::Paths::installedDataFolder())
+             .ok)
         return false;
     Platform::ProfileFile ini(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
     for (const auto &[key, value] : setup)

@@ -28,10 +28,7 @@ void end(std::unique_ptr<QProcess> &p)
 }
 } // namespace
 
-RealDisplay::~RealDisplay()
-{
-    stop();
-}
+RealDisplay::~RealDisplay() { stop(); }
 
 QStringList RealDisplay::missingTools(bool withTray)
 {
@@ -80,8 +77,9 @@ bool RealDisplay::start(bool withTray, const QString &screen)
     if (withTray) {
         tray_ = std::make_unique<QProcess>();
         tray_->setProcessEnvironment(envFor(display_));
-        tray_->start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "request",
-                                                "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true"});
+        tray_->start(QStringLiteral("trayer"),
+                     {"--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",
+                      "--SetDockType", "true", "--SetPartialStrut", "true"});
         clock.restart();
         while (!trayHostRunning() && clock.elapsed() < 15000)
             QThread::msleep(50);

@@ -38,15 +38,9 @@ BeforeApplication::BeforeApplication(std::function<void()> step)
     beforeApplicationSteps().push_back(std::move(step));
 }
 
-BeforeTests::BeforeTests(std::function<bool()> step)
-{
-    beforeTestsSteps().push_back(std::move(step));
-}
+BeforeTests::BeforeTests(std::function<bool()> step) { beforeTestsSteps().push_back(std::move(step)); }
 
-QString runProgramFolder()
-{
-    return runFolder().path();
-}
+QString runProgramFolder() { return runFolder().path(); }
 
 void prepareProcess()
 {

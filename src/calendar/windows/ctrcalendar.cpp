@@ -21,8 +21,7 @@ const QColor kLightGrey(224, 224, 224);
 
 } // namespace
 
-ctrCalendar::ctrCalendar(QWidget *parent, std::function<QDate()> today)
-    : QWidget(parent), grid_(std::move(today))
+ctrCalendar::ctrCalendar(QWidget *parent, std::function<QDate()> today) : QWidget(parent), grid_(std::move(today))
 {
     setObjectName(QStringLiteral("ctrCalendar"));
     build();
@@ -159,13 +158,27 @@ bool ctrCalendar::eventFilter(QObject *o, QEvent *e)
         const auto *ke = static_cast<QKeyEvent *>(e);
         int code = 0;
         switch (ke->key()) {
-        case Qt::Key_Up: code = CalendarGrid::Up; break;
-        case Qt::Key_Down: code = CalendarGrid::Down; break;
-        case Qt::Key_Left: code = CalendarGrid::Left; break;
-        case Qt::Key_Right: code = CalendarGrid::Right; break;
-        case Qt::Key_PageUp: code = CalendarGrid::PageUp; break;
-        case Qt::Key_PageDown: code = CalendarGrid::PageDown; break;
-        default: code = ke->key() & 0xFFFF; break;
+        case Qt::Key_Up:
+            code = CalendarGrid::Up;
+            break;
+        case Qt::Key_Down:
+            code = CalendarGrid::Down;
+            break;
+        case Qt::Key_Left:
+            code = CalendarGrid::Left;
+            break;
+        case Qt::Key_Right:
+            code = CalendarGrid::Right;
+            break;
+        case Qt::Key_PageUp:
+            code = CalendarGrid::PageUp;
+            break;
+        case Qt::Key_PageDown:
+            code = CalendarGrid::PageDown;
+            break;
+        default:
+            code = ke->key() & 0xFFFF;
+            break;
         }
         grid_.KeyDown(code);
         showGrid();
@@ -192,10 +205,7 @@ void ctrCalendar::resizeEvent(QResizeEvent *e)
         resize(frame);
 }
 
-void ctrCalendar::changed(const QString &name)
-{
-    emit PropertyChanged(name);
-}
+void ctrCalendar::changed(const QString &name) { emit PropertyChanged(name); }
 
 void ctrCalendar::setBackColor(qint32 v)
 {
@@ -241,10 +251,7 @@ void ctrCalendar::setBorderStyle(qint16 v)
     changed(QStringLiteral("BorderStyle"));
 }
 
-void ctrCalendar::setSDate(const QString &text)
-{
-    grid_.setSDate(text);
-}
+void ctrCalendar::setSDate(const QString &text) { grid_.setSDate(text); }
 
 void ctrCalendar::ReadProperties(const QVariantMap &bag)
 {
@@ -253,7 +260,4 @@ void ctrCalendar::ReadProperties(const QVariantMap &bag)
     grid_.setSDate(sdate);
 }
 
-QVariantMap ctrCalendar::WriteProperties() const
-{
-    return CalendarGrid::WriteProperties(stored_, grid_.SDate());
-}
+QVariantMap ctrCalendar::WriteProperties() const { return CalendarGrid::WriteProperties(stored_, grid_.SDate()); }

@@ -39,10 +39,7 @@ constexpr int kHeaderLeft[7] = {2235, 3240, 4245, 5250, 6255, 240, 1245};
 
 } // namespace
 
-frmCalendar *frmCalendar::instance()
-{
-    return Common::windows().find<frmCalendar>();
-}
+frmCalendar *frmCalendar::instance() { return Common::windows().find<frmCalendar>(); }
 
 frmCalendar *frmCalendar::Load(Calendar::CalendarHost &host)
 {
@@ -64,11 +61,16 @@ frmCalendar *frmCalendar::Open(Calendar::CalendarHost &host, const Common::Progr
 }
 
 frmCalendar::frmCalendar(Calendar::CalendarHost &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmCalendar"), .title = QStringLiteral("Calendar"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .paintOnShow = true,
-                     .deleteOnClose = true, .rightToLeft = true},
+    : SkinnedWindow({.name = QStringLiteral("frmCalendar"),
+                     .title = QStringLiteral("Calendar"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .followLanguage = false,
+                     .paintOnShow = true,
+                     .deleteOnClose = true,
+                     .rightToLeft = true},
                     parent),
-      host_(host), model_(host)
+      host_(host),
+      model_(host)
 {
     followHost([&host] { return host.OpArabic(); });
     if (!Common::windows().find<frmCalendar>())
@@ -77,10 +79,7 @@ frmCalendar::frmCalendar(Calendar::CalendarHost &host, QWidget *parent)
     Form_Load();
 }
 
-frmCalendar::~frmCalendar()
-{
-    Common::ForgetWindow(this);
-}
+frmCalendar::~frmCalendar() { Common::ForgetWindow(this); }
 
 void frmCalendar::build()
 {
@@ -169,9 +168,9 @@ void frmCalendar::build()
         c->hide();
         Label3[i] = c;
     }
-    Label4 = label(this, {}, twips(2445, 3840, 4920, 255),
-                   QStringLiteral("انقر مرتين على اليوم المطلوب للدخول للمفكرة"),
-                   QStringLiteral("DoubleClick On required Day to Edit schedule"));
+    Label4 =
+        label(this, {}, twips(2445, 3840, 4920, 255), QStringLiteral("انقر مرتين على اليوم المطلوب للدخول للمفكرة"),
+              QStringLiteral("DoubleClick On required Day to Edit schedule"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setToolTip(QStringLiteral(" "));
     Label4->setStyleSheet(QStringLiteral("color:#1F4E79"));

@@ -39,17 +39,11 @@ QRect twips(double left, double top, double width, double height)
     return Platform::twipsRect(left, top, width, height);
 }
 
-QString problemOn(int day, int month)
-{
-    return QStringLiteral("\r\n\r\nProblem on Date : %1-%2").arg(day).arg(month);
-}
+QString problemOn(int day, int month) { return QStringLiteral("\r\n\r\nProblem on Date : %1-%2").arg(day).arg(month); }
 
 } // namespace
 
-frmDB *frmDB::instance()
-{
-    return Common::windows().find<frmDB>();
-}
+frmDB *frmDB::instance() { return Common::windows().find<frmDB>(); }
 
 frmDB *frmDB::Open(const Common::ProgramState &state, FixedTimes::Host &host)
 {
@@ -65,8 +59,11 @@ frmDB *frmDB::Open(const Common::ProgramState &state, FixedTimes::Host &host)
 }
 
 frmDB::frmDB(FixedTimes::Host &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmDB"), .title = QStringLiteral("Database"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
+    : SkinnedWindow({.name = QStringLiteral("frmDB"),
+                     .title = QStringLiteral("Database"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .followLanguage = false,
+                     .deleteOnClose = true,
                      .rightToLeft = true},
                     parent),
       host_(host)
@@ -78,16 +75,13 @@ frmDB::frmDB(FixedTimes::Host &host, QWidget *parent)
     Common::InstallLanguageSwitch(this);
 }
 
-frmDB::~frmDB()
-{
-    Common::ForgetWindow(this);
-}
+frmDB::~frmDB() { Common::ForgetWindow(this); }
 
 void frmDB::build()
 {
-    const Common::ControlLook grey{.style = QStringLiteral(
-                                       "QPushButton{background:#D8D8D8;border:1px solid #8A8A8A;border-radius:3px}"
-                                       "QPushButton:pressed{background:#BDBDBD}")};
+    const Common::ControlLook grey{
+        .style = QStringLiteral("QPushButton{background:#D8D8D8;border:1px solid #8A8A8A;border-radius:3px}"
+                                "QPushButton:pressed{background:#BDBDBD}")};
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -95,8 +89,8 @@ void frmDB::build()
     captionFont.italic = true;
     addCaption(QStringLiteral("Database"), twips(120, 45, 2400, 360), Platform::toQFont(captionFont));
     const int top = Platform::twipsToPixels(45);
-    addTitleButtons(QRect(Platform::twipsToPixels(7080), top, 18, 18), QRect(Platform::twipsToPixels(6720), top, 18, 18),
-                    Common::BlueTitleColors());
+    addTitleButtons(QRect(Platform::twipsToPixels(7080), top, 18, 18),
+                    QRect(Platform::twipsToPixels(6720), top, 18, 18), Common::BlueTitleColors());
     setSkin(Common::CalendarSkin(28));
 
     cmdEditExcel = Common::MakeButton(this, "cmdEditExcel", twips(120, 600, 1320, 495), QStringLiteral("Excel تحرير"),
@@ -128,8 +122,8 @@ void frmDB::build()
         const char *label, *arabic, *english;
     };
     // top to bottom: Fajer, Sunrise, Zuhr, Asr, Maghrib, Isha
-    const Box boxes[6] = {{0, "Label3", "الفجر", "Fajer"},   {5, "Label11", "الشروق", "Sunrise"},
-                          {1, "Label4", "الظهر", "Zuhr"},    {2, "Label5", "العصر", "Asr"},
+    const Box boxes[6] = {{0, "Label3", "الفجر", "Fajer"},    {5, "Label11", "الشروق", "Sunrise"},
+                          {1, "Label4", "الظهر", "Zuhr"},     {2, "Label5", "العصر", "Asr"},
                           {3, "Label6", "المغرب", "Maghrib"}, {4, "Label7", "العشاء", "Isha"}};
     for (int row = 0; row < 6; ++row) {
         const Box &b = boxes[row];
@@ -146,9 +140,9 @@ void frmDB::build()
         TimeNames[b.index] = l;
     }
 
-    cmdUpdate = Common::MakeButton(this, "cmdUpdate", twips(120, 3960, 7260, 420),
-                                   QStringLiteral("اضغط هنا لتثبيت التعديلات"),
-                                   QStringLiteral("Press Here to Save Changes"), grey);
+    cmdUpdate =
+        Common::MakeButton(this, "cmdUpdate", twips(120, 3960, 7260, 420), QStringLiteral("اضغط هنا لتثبيت التعديلات"),
+                           QStringLiteral("Press Here to Save Changes"), grey);
 
     connect(Calendar1, &ctrCalendar::Click, this, [this] { Calendar1_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
@@ -172,10 +166,7 @@ void frmDB::Form_Load()
     Common::RunStep("frmDB", [this] { Common::ApplyUserFonts(this, true); });
 }
 
-bool frmDB::arabic() const
-{
-    return !Common::CurrentInterface().OpEnglish;
-}
+bool frmDB::arabic() const { return !Common::CurrentInterface().OpEnglish; }
 
 bool frmDB::country(qint64 &id, const QString &title)
 {
@@ -224,8 +215,9 @@ void frmDB::cmdUpdate_Click()
         return;
     FixedTimes::Day day;
     if (!pickedDay(day.month, day.day)) {
-        Common::ShowMsgBox(arabic() ? QStringLiteral("اختر يوما من التقويم") : QStringLiteral("Pick a day in the calendar"), 0,
-                           QStringLiteral("Update DB"));
+        Common::ShowMsgBox(arabic() ? QStringLiteral("اختر يوما من التقويم")
+                                    : QStringLiteral("Pick a day in the calendar"),
+                           0, QStringLiteral("Update DB"));
         return;
     }
     for (int i = 0; i < 6; ++i) {
@@ -235,8 +227,9 @@ void frmDB::cmdUpdate_Click()
         day.times[i] = FixedTimes::TimeText(T[i]->text());
         if (day.times[i].isEmpty()) {
             // a text no reader could take as a time is not stored
-            MBoxMod::MBox(arabic() ? QStringLiteral("ادخل الوقت على صيغة  HH:mm معتبرا اليوم 24 ساعة وبالتوقيت الشتوي")
-                                   : QStringLiteral("Enter Time as HH:mm Considering Day is 24 Hours and using Winter Time"),
+            MBoxMod::MBox(arabic()
+                              ? QStringLiteral("ادخل الوقت على صيغة  HH:mm معتبرا اليوم 24 ساعة وبالتوقيت الشتوي")
+                              : QStringLiteral("Enter Time as HH:mm Considering Day is 24 Hours and using Winter Time"),
                           7, 0, 9, QStringLiteral("Update DB"));
             T[i]->setFocus();
             T[i]->selectAll();
@@ -297,25 +290,20 @@ void frmDB::import(bool excel)
     // what stopped it, by its day and its line or row; nothing of the file was written
     QString where;
     if (bad.line > 0)
-        where = (arabic() ? QStringLiteral("\r\nالسطر ") : excel ? QStringLiteral("\r\nRow ") : QStringLiteral("\r\nLine "))
-                + QString::number(bad.line);
-    const QString check = excel ? (arabic() ? QStringLiteral("راجع البيانات في ملف اكسل !")
-                                            : QStringLiteral("Check your Data in Excel File"))
-                                : (arabic() ? QStringLiteral("راجع البيانات في الملف !")
-                                            : QStringLiteral("Check your Data File"));
+        where = (arabic()    ? QStringLiteral("\r\nالسطر ")
+                     : excel ? QStringLiteral("\r\nRow ")
+                             : QStringLiteral("\r\nLine "))
+            + QString::number(bad.line);
+    const QString check = excel
+        ? (arabic() ? QStringLiteral("راجع البيانات في ملف اكسل !") : QStringLiteral("Check your Data in Excel File"))
+        : (arabic() ? QStringLiteral("راجع البيانات في الملف !") : QStringLiteral("Check your Data File"));
     Common::ShowMsgBox(check + problemOn(bad.day, bad.month) + where, 0, QString());
     Common::ShowMsgBox(writeError.isEmpty() ? bad.reason : writeError, 0, QStringLiteral("Import Db"));
 }
 
-void frmDB::cmdExcel_Click()
-{
-    import(true);
-}
+void frmDB::cmdExcel_Click() { import(true); }
 
-void frmDB::cmdImport_Click()
-{
-    import(false);
-}
+void frmDB::cmdImport_Click() { import(false); }
 
 void frmDB::editNote(bool excel)
 {
@@ -324,18 +312,20 @@ void frmDB::editNote(bool excel)
     if (!QFileInfo(path).isFile()) {
         // nothing to open: the user is told which file to put back, and where
         if (arabic())
-            Common::ShowMsgBox(QStringLiteral("الملف ") + name + QStringLiteral(" غير موجود في مجلد البرنامج:\r\n") + path,
+            Common::ShowMsgBox(QStringLiteral("الملف ") + name + QStringLiteral(" غير موجود في مجلد البرنامج:\r\n")
+                                   + path,
                                48, QStringLiteral("تحرير"));
         else
-            Common::ShowMsgBox(QStringLiteral("The file ") + name + QStringLiteral(" is missing from the program folder:\r\n") +
-                                   path,
+            Common::ShowMsgBox(QStringLiteral("The file ") + name
+                                   + QStringLiteral(" is missing from the program folder:\r\n") + path,
                                48, QStringLiteral("Edit"));
         return;
     }
     const QString sep = excel ? QStringLiteral(".") : QStringLiteral(":");
     const QString form = excel ? QStringLiteral("HH.mm") : QStringLiteral("HH:mm");
     if (arabic())
-        MBoxMod::MBox(QStringLiteral("ادخل الوقت على صيغة  ") + form + QStringLiteral(" معتبرا اليوم 24 ساعة وبالتوقيت الشتوي"),
+        MBoxMod::MBox(QStringLiteral("ادخل الوقت على صيغة  ") + form
+                          + QStringLiteral(" معتبرا اليوم 24 ساعة وبالتوقيت الشتوي"),
                       7, 1, 0, QStringLiteral("الفاصل بين الساعات والدقائق (") + sep + QStringLiteral(")"));
     else
         MBoxMod::MBox(QStringLiteral("Enter Time as ") + form
@@ -344,20 +334,11 @@ void frmDB::editNote(bool excel)
     host_.openFile(path);
 }
 
-void frmDB::cmdEditExcel_Click()
-{
-    editNote(true);
-}
+void frmDB::cmdEditExcel_Click() { editNote(true); }
 
-void frmDB::cmdEditFile_Click()
-{
-    editNote(false);
-}
+void frmDB::cmdEditFile_Click() { editNote(false); }
 
-void frmDB::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-}
+void frmDB::showEvent(QShowEvent *e) { QWidget::showEvent(e); }
 
 void frmDB::closeEvent(QCloseEvent *e)
 {
@@ -365,4 +346,3 @@ void frmDB::closeEvent(QCloseEvent *e)
     Common::RestartHideTimer();
     e->accept();
 }
-

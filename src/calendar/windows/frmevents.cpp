@@ -19,12 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-
-
-frmEvents *frmEvents::instance()
-{
-    return Common::windows().find<frmEvents>();
-}
+frmEvents *frmEvents::instance() { return Common::windows().find<frmEvents>(); }
 
 frmEvents *frmEvents::Open(Calendar::CalendarHost &host, const Calendar::OccasionSource &occasions,
                            const Common::ProgramState &state)
@@ -41,11 +36,15 @@ frmEvents *frmEvents::Open(Calendar::CalendarHost &host, const Calendar::Occasio
 }
 
 frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSource &occasions, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmEvents"), .title = QStringLiteral("Events"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .paintOnShow = true, .deleteOnClose = true,
+    : SkinnedWindow({.name = QStringLiteral("frmEvents"),
+                     .title = QStringLiteral("Events"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .paintOnShow = true,
+                     .deleteOnClose = true,
                      .rightToLeft = true},
                     parent),
-      host_(host), occasions_(occasions)
+      host_(host),
+      occasions_(occasions)
 {
     followHost([&host] { return host.OpArabic(); });
     if (!Common::windows().find<frmEvents>())
@@ -78,7 +77,9 @@ frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSourc
         const char *arabic, *english;
         int widthTwips;
     };
-    const Column columns[4] = {{"", "", 0}, {"المناسبة", "Occasion", 3000}, {"تاريخ هجري", "Hijri Date", 1250},
+    const Column columns[4] = {{"", "", 0},
+                               {"المناسبة", "Occasion", 3000},
+                               {"تاريخ هجري", "Hijri Date", 1250},
                                {"تـاريخ ميلادي", "Greg Date", 1250}};
     QTreeWidgetItem *header = list1->headerItem();
     for (int i = 0; i < 4; ++i) {
@@ -95,10 +96,7 @@ frmEvents::frmEvents(Calendar::CalendarHost &host, const Calendar::OccasionSourc
     Common::RunStep("frmEvents", [this] { Common::ApplyUserFonts(this, true); });
 }
 
-frmEvents::~frmEvents()
-{
-    Common::ForgetWindow(this);
-}
+frmEvents::~frmEvents() { Common::ForgetWindow(this); }
 
 void frmEvents::FillList()
 {

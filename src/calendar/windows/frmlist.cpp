@@ -64,7 +64,6 @@ void showPicker(QComboBox *box, const Picker &p)
     box->setCurrentIndex(p.ListIndex);
 }
 
-
 } // namespace
 
 // The timetable's data over the program's databases, its city held in the window's own city
@@ -92,10 +91,7 @@ private:
     frmList &w_;
 };
 
-frmList *frmList::instance()
-{
-    return Common::windows().find<frmList>();
-}
+frmList *frmList::instance() { return Common::windows().find<frmList>(); }
 
 frmList *frmList::Open(const Common::ProgramState &state, FixedTimes::Host &host,
                        std::function<TimetableSettings()> settings)
@@ -112,10 +108,14 @@ frmList *frmList::Open(const Common::ProgramState &state, FixedTimes::Host &host
 }
 
 frmList::frmList(FixedTimes::Host &host, std::function<TimetableSettings()> settings, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmList"), .title = QStringLiteral("Rovuzu Times"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .deleteOnClose = true, .rightToLeft = true},
+    : SkinnedWindow({.name = QStringLiteral("frmList"),
+                     .title = QStringLiteral("Rovuzu Times"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .deleteOnClose = true,
+                     .rightToLeft = true},
                     parent),
-      host_(host), settings_(settings ? std::move(settings) : [] { return TimetableSettings{}; })
+      host_(host),
+      settings_(settings ? std::move(settings) : [] { return TimetableSettings{}; })
 {
     followHost([this] { return settings_().OpArabic; });
     if (!Common::windows().find<frmList>())
@@ -153,15 +153,15 @@ void frmList::build()
     addCaption(QStringLiteral("Rovuzu Times"), twips(480, 90, 2700, 360), Platform::toQFont(captionFont),
                Qt::AlignCenter);
     const int top = Platform::twipsToPixels(120);
-    addTitleButtons(QRect(Platform::twipsToPixels(8880), top, 18, 18), QRect(Platform::twipsToPixels(8520), top, 18, 18),
-                    Common::BlueTitleColors());
+    addTitleButtons(QRect(Platform::twipsToPixels(8880), top, 18, 18),
+                    QRect(Platform::twipsToPixels(8520), top, 18, 18), Common::BlueTitleColors());
     setSkin(Common::CalendarSkin(30));
 
     // the pickers on the design's left, each with its label beside it
     cmbCountry1 = Common::MakeCombo(this, "cmbCountry1", twips(120, 600, 2400, 315), 16);
     setBlueText(cmbCountry1);
-    Label1[0] = label(this, "Label1_0", twips(2580, 630, 840, 255), QStringLiteral("الدولة"),
-                      QStringLiteral("Country"));
+    Label1[0] =
+        label(this, "Label1_0", twips(2580, 630, 840, 255), QStringLiteral("الدولة"), QStringLiteral("Country"));
     cmbCity1 = Common::MakeCombo(this, "cmbCity1", twips(120, 960, 2400, 315), 16);
     setBlueText(cmbCity1);
     Label1[2] = label(this, "Label1_2", twips(2580, 990, 840, 255), QStringLiteral("المدينة"), QStringLiteral("City"));
@@ -206,8 +206,8 @@ void frmList::build()
         const char *arabic, *english;
         int widthTwips;
     };
-    const Column columns[7] = {{"التاريخ", "Date", 1600},  {"العشاء", "Isha", 1200}, {"المغرب", "Maghrib", 1200},
-                               {"العصر", "Asr", 1200},     {"الظهر", "Zuhr", 1200},  {"الشروق", "Sunrise", 1200},
+    const Column columns[7] = {{"التاريخ", "Date", 1600}, {"العشاء", "Isha", 1200}, {"المغرب", "Maghrib", 1200},
+                               {"العصر", "Asr", 1200},    {"الظهر", "Zuhr", 1200},  {"الشروق", "Sunrise", 1200},
                                {"الفجر", "Fajer", 1200}};
     QTreeWidgetItem *header = pList->headerItem();
     for (int i = 0; i < 7; ++i) {
@@ -347,8 +347,8 @@ void frmList::cmdExcel_Click()
 {
     const QString out = Platform::Paths::inProgram(QStringLiteral("Times.xls"));
     QString error;
-    if (!TimetableOutput::ExportWorkbook(Platform::Paths::inProgram(QStringLiteral("Database.xls")), out,
-                                         list_->pList, list_->Combo1.ListIndex + 1, error))
+    if (!TimetableOutput::ExportWorkbook(Platform::Paths::inProgram(QStringLiteral("Database.xls")), out, list_->pList,
+                                         list_->Combo1.ListIndex + 1, error))
         Common::ShowMsgBox(error, 0, QString());
     // the desktop opens whatever workbook there is; a failed export left the earlier one whole
     if (QFileInfo::exists(out))
@@ -383,12 +383,13 @@ void frmList::cmdPrint_Click()
         }
         QPainter p;
         if (error.isEmpty() && !p.begin(&printer))
-            error = settings_().OpArabic ? QStringLiteral("تعذرت الطباعة") : QStringLiteral("The printer cannot be used");
+            error =
+                settings_().OpArabic ? QStringLiteral("تعذرت الطباعة") : QStringLiteral("The printer cannot be used");
         if (error.isEmpty()) {
             // every character the same width, so the columns stand under their headers
             QFont mono(QStringLiteral("Courier New"), 10);
-            mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                              QStringLiteral("DejaVu Sans Mono")});
+            mono.setFamilies(
+                {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
             mono.setStyleHint(QFont::Monospace);
             p.setFont(mono);
             const QFontMetrics fm(p.font(), &printer);
@@ -510,4 +511,3 @@ bool frmList::eventFilter(QObject *o, QEvent *e)
     }
     return QWidget::eventFilter(o, e);
 }
-

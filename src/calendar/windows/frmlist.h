@@ -51,7 +51,8 @@ public:
     QComboBox *Combo1 = nullptr;
     QLineEdit *txtYear = nullptr;
     QTreeWidget *pList = nullptr;
-    std::array<QLabel *, 4> Label1{}; // 0 country, 1 month, 2 city, 3 year // close pressed / normal, minimise pressed / normal
+    std::array<QLabel *, 4>
+        Label1{}; // 0 country, 1 month, 2 city, 3 year // close pressed / normal, minimise pressed / normal
 
     // ---- events ----------------------------------------------------------------------------------
     bool ListMonth();

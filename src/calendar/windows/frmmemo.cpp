@@ -43,10 +43,7 @@ const QString kGrey = QStringLiteral("background:#E0E0E0;");
 
 } // namespace
 
-frmMemo *frmMemo::instance()
-{
-    return Common::windows().find<frmMemo>();
-}
+frmMemo *frmMemo::instance() { return Common::windows().find<frmMemo>(); }
 
 frmMemo *frmMemo::Open(Calendar::MemoHost &host, const Common::ProgramState &state, const QString &dateText)
 {
@@ -63,11 +60,16 @@ frmMemo *frmMemo::Open(Calendar::MemoHost &host, const Common::ProgramState &sta
 }
 
 frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmMemo"), .title = QStringLiteral("Memo/Scehdual"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .paintOnShow = true,
-                     .deleteOnClose = true, .rightToLeft = true},
+    : SkinnedWindow({.name = QStringLiteral("frmMemo"),
+                     .title = QStringLiteral("Memo/Scehdual"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .followLanguage = false,
+                     .paintOnShow = true,
+                     .deleteOnClose = true,
+                     .rightToLeft = true},
                     parent),
-      host_(host), model_(host)
+      host_(host),
+      model_(host)
 {
     followHost([&host] { return host.OpArabic(); });
     if (!Common::windows().find<frmMemo>())
@@ -77,10 +79,7 @@ frmMemo::frmMemo(Calendar::MemoHost &host, QWidget *parent)
     Common::RunStep("frmMemo", [this] { Common::ApplyUserFonts(this, true); });
 }
 
-frmMemo::~frmMemo()
-{
-    Common::ForgetWindow(this);
-}
+frmMemo::~frmMemo() { Common::ForgetWindow(this); }
 
 void frmMemo::build()
 {
@@ -94,10 +93,10 @@ void frmMemo::build()
     const Common::ControlLook choiceLook{.style = kBlue + kGrey, .rightToLeft = true};
     const Common::ControlLook labelLook{
         .style = kBlue, .align = Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute, .rightToLeft = true};
-    const Common::ControlLook buttonLook{.style = QStringLiteral(
-                                             "QPushButton{background:#E0E0E0;border:1px solid #8A8A8A;border-radius:3px}"
-                                             "QPushButton:pressed{background:#C8C8C8}"),
-                                         .rightToLeft = true};
+    const Common::ControlLook buttonLook{
+        .style = QStringLiteral("QPushButton{background:#E0E0E0;border:1px solid #8A8A8A;border-radius:3px}"
+                                "QPushButton:pressed{background:#C8C8C8}"),
+        .rightToLeft = true};
 
     Platform::FontDesc captionFont;
     captionFont.name = QStringLiteral("Arial");
@@ -137,9 +136,9 @@ void frmMemo::build()
     const char *const optionEnglish[5] = {"One Time", "Daily", "Weekly", "Monthly", "Yearly"};
     const double optionRow = 240;
     for (int i = 0; i < 5; ++i) {
-        Occurring[i] = Common::MakeOption(Frame3, QStringLiteral("Occurring_%1").arg(i),
-                                          twips(120, 255 + optionRow * i, 1560, 240), QString::fromUtf8(optionArabic[i]),
-                                          QString::fromLatin1(optionEnglish[i]), choiceLook);
+        Occurring[i] = Common::MakeOption(
+            Frame3, QStringLiteral("Occurring_%1").arg(i), twips(120, 255 + optionRow * i, 1560, 240),
+            QString::fromUtf8(optionArabic[i]), QString::fromLatin1(optionEnglish[i]), choiceLook);
     }
     chkStrict = Common::MakeCheck(Frame3, "chkStrict", twips(120, 255 + optionRow * 5 + 30, 1560, 255),
                                   QStringLiteral("بالموعد فقط"), QStringLiteral("Strict Date"), choiceLook);
@@ -175,7 +174,7 @@ void frmMemo::build()
     txtProgram->setObjectName(QStringLiteral("txtProgram"));
     txtProgram->setGeometry(twips(1080, 285, 2340, 315));
     txtProgram->setLayoutDirection(Qt::LeftToRight); // a command line
-    txtProgram->setToolTip(QStringLiteral(". ")); // keeps its reading direction in both languages
+    txtProgram->setToolTip(QStringLiteral(". "));    // keeps its reading direction in both languages
     Command1 = Common::MakeButton(Frame4, "Command1", twips(120, 270, 900, 345), QStringLiteral("اختار"),
                                   QStringLiteral("Select"), buttonLook);
 
@@ -247,10 +246,18 @@ void frmMemo::showModel()
     mList->setCurrentRow(m.mListIndex);
     QString ground;
     switch (m.sMemo) {
-    case Calendar::MemoStatus::None: ground = QStringLiteral("#E0E0E0"); break;
-    case Calendar::MemoStatus::New: ground = QStringLiteral("#FFFF00"); break;
-    case Calendar::MemoStatus::Pending: ground = QStringLiteral("#00C000"); break;
-    case Calendar::MemoStatus::Done: ground = QStringLiteral("#FF0000"); break;
+    case Calendar::MemoStatus::None:
+        ground = QStringLiteral("#E0E0E0");
+        break;
+    case Calendar::MemoStatus::New:
+        ground = QStringLiteral("#FFFF00");
+        break;
+    case Calendar::MemoStatus::Pending:
+        ground = QStringLiteral("#00C000");
+        break;
+    case Calendar::MemoStatus::Done:
+        ground = QStringLiteral("#FF0000");
+        break;
     }
     sMemo->setStyleSheet(QStringLiteral("background:%1;border:1px solid #000000").arg(ground));
     showing_ = false;
@@ -355,4 +362,3 @@ bool frmMemo::eventFilter(QObject *o, QEvent *e)
         });
     return QWidget::eventFilter(o, e);
 }
-

@@ -43,8 +43,8 @@ public:
     QPlainTextEdit *txtMemo = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *sMemo = nullptr;
     QPushButton *Command1 = nullptr, *cmdNew = nullptr, *cmdApply = nullptr, *cmdDel = nullptr;
-    QCheckBox *chkNotify = nullptr, *chkSound = nullptr, *chkSMS = nullptr, *chkEmail = nullptr,
-              *chkShutdown = nullptr, *chkQuran = nullptr, *chkStrict = nullptr;
+    QCheckBox *chkNotify = nullptr, *chkSound = nullptr, *chkSMS = nullptr, *chkEmail = nullptr, *chkShutdown = nullptr,
+              *chkQuran = nullptr, *chkStrict = nullptr;
     std::array<QRadioButton *, 5> Occurring{};
 
     // The buttons and boxes as the user works them.

@@ -25,10 +25,7 @@
 namespace CallerId {
 
 namespace {
-bool Arabic()
-{
-    return Common::CurrentInterface().OpArabic;
-}
+bool Arabic() { return Common::CurrentInterface().OpArabic; }
 } // namespace
 
 frmCID::frmCID(CidModel &model, QWidget *parent)
@@ -63,7 +60,8 @@ void frmCID::build()
     // ---- phone book ----
     QGroupBox *book = frame(QStringLiteral("Frame1"), QRect(8, 28, 380, 340), QStringLiteral("دليل الهاتف"),
                             QStringLiteral("Phone Book"));
-    label(book, QStringLiteral("lblTel"), QRect(282, 22, 90, 22), QStringLiteral("رقم الهاتف"), QStringLiteral("Tel. Number"));
+    label(book, QStringLiteral("lblTel"), QRect(282, 22, 90, 22), QStringLiteral("رقم الهاتف"),
+          QStringLiteral("Tel. Number"));
     txtPhoneCountry = textBox(book, QStringLiteral("txtPhoneCountry"), QRect(228, 22, 50, 22));
     txtPhoneArea = textBox(book, QStringLiteral("txtPhoneArea"), QRect(174, 22, 50, 22));
     txtPhoneNo = textBox(book, QStringLiteral("txtPhoneNo"), QRect(10, 22, 160, 22));
@@ -77,11 +75,15 @@ void frmCID::build()
     cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
     cmbSearch->setGeometry(QRect(200, 80, 172, 24));
     fillSearchModes();
-    cmdSearch = button(book, QStringLiteral("cmdSearch"), QRect(104, 80, 90, 24), QStringLiteral("بحث"), QStringLiteral("Search"));
+    cmdSearch = button(book, QStringLiteral("cmdSearch"), QRect(104, 80, 90, 24), QStringLiteral("بحث"),
+                       QStringLiteral("Search"));
     cmdSearch->setDefault(true);
-    cmdNew = button(book, QStringLiteral("cmdNew"), QRect(10, 80, 90, 24), QStringLiteral("جديد"), QStringLiteral("New"));
-    cmdUpdate = button(book, QStringLiteral("cmdUpdate"), QRect(200, 108, 172, 24), QStringLiteral("تحديث"), QStringLiteral("Update"));
-    cmdDelete = button(book, QStringLiteral("cmdDelete"), QRect(10, 108, 184, 24), QStringLiteral("الغاء"), QStringLiteral("Delete"));
+    cmdNew =
+        button(book, QStringLiteral("cmdNew"), QRect(10, 80, 90, 24), QStringLiteral("جديد"), QStringLiteral("New"));
+    cmdUpdate = button(book, QStringLiteral("cmdUpdate"), QRect(200, 108, 172, 24), QStringLiteral("تحديث"),
+                       QStringLiteral("Update"));
+    cmdDelete = button(book, QStringLiteral("cmdDelete"), QRect(10, 108, 184, 24), QStringLiteral("الغاء"),
+                       QStringLiteral("Delete"));
     lvPhones = new QTreeWidget(book);
     lvPhones->setObjectName(QStringLiteral("lvPhones"));
     lvPhones->setGeometry(QRect(10, 140, 362, 192));
@@ -102,10 +104,10 @@ void frmCID::build()
     lvPhones->header()->setSectionsClickable(true);
     lvPhones->header()->setSortIndicatorShown(true);
     connect(lvPhones->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        const Qt::SortOrder order = lvPhones->property("SortColumn").toInt() == col &&
-                                            lvPhones->property("SortOrder").toInt() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
+        const Qt::SortOrder order = lvPhones->property("SortColumn").toInt() == col
+                && lvPhones->property("SortOrder").toInt() == Qt::AscendingOrder
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
         lvPhones->setProperty("SortColumn", col);
         lvPhones->setProperty("SortOrder", int(order));
         lvPhones->sortItems(col, order);
@@ -114,20 +116,25 @@ void frmCID::build()
     // ---- caller ID settings and the line ----
     QGroupBox *cid = frame(QStringLiteral("Frame2"), QRect(396, 28, 376, 340), QStringLiteral("كاشف الرقم"),
                            QStringLiteral("Caller ID"));
-    label(cid, QStringLiteral("lblCountry"), QRect(300, 22, 68, 22), QStringLiteral("الدولة"), QStringLiteral("Country"));
+    label(cid, QStringLiteral("lblCountry"), QRect(300, 22, 68, 22), QStringLiteral("الدولة"),
+          QStringLiteral("Country"));
     txtCountry = textBox(cid, QStringLiteral("txtCountry"), QRect(240, 22, 56, 22));
     label(cid, QStringLiteral("lblArea"), QRect(150, 22, 84, 22), QStringLiteral("المنطقة"), QStringLiteral("Area"));
     txtArea = textBox(cid, QStringLiteral("txtArea"), QRect(90, 22, 56, 22));
     txtArea->setToolTip(QStringLiteral("Leave blank if incoming number includes your area code"));
-    label(cid, QStringLiteral("lblAreas"), QRect(280, 50, 88, 22), QStringLiteral("ارقام المناطق"), QStringLiteral("Area Codes"));
+    label(cid, QStringLiteral("lblAreas"), QRect(280, 50, 88, 22), QStringLiteral("ارقام المناطق"),
+          QStringLiteral("Area Codes"));
     txtAreas = textBox(cid, QStringLiteral("txtAreas"), QRect(8, 50, 268, 22));
     txtAreas->setToolTip(QStringLiteral("Put all area(city) calling codes within your country seperated by commas"));
     for (QLineEdit *t : {txtCountry, txtArea, txtAreas})
         t->setAlignment(Qt::AlignCenter);
 
-    opTAPI = option(cid, QStringLiteral("opTAPI"), QRect(250, 80, 118, 22), QStringLiteral("TAPI  (مشترك)"), QStringLiteral("TAPI (Shared)"));
-    opModem = option(cid, QStringLiteral("opModem"), QRect(140, 80, 106, 22), QStringLiteral("مباشر"), QStringLiteral("Direct"));
-    OpCAPI = option(cid, QStringLiteral("OpCAPI"), QRect(40, 80, 96, 22), QStringLiteral("CAPI"), QStringLiteral("CAPI"));
+    opTAPI = option(cid, QStringLiteral("opTAPI"), QRect(250, 80, 118, 22), QStringLiteral("TAPI  (مشترك)"),
+                    QStringLiteral("TAPI (Shared)"));
+    opModem = option(cid, QStringLiteral("opModem"), QRect(140, 80, 106, 22), QStringLiteral("مباشر"),
+                     QStringLiteral("Direct"));
+    OpCAPI =
+        option(cid, QStringLiteral("OpCAPI"), QRect(40, 80, 96, 22), QStringLiteral("CAPI"), QStringLiteral("CAPI"));
 
     label(cid, QStringLiteral("lblModem"), QRect(300, 110, 68, 22), QStringLiteral("موديم"), QStringLiteral("Modem"));
     cboLineSel = new QComboBox(cid);
@@ -143,19 +150,25 @@ void frmCID::build()
     cmbCOM->setObjectName(QStringLiteral("cmbCOM"));
     cmbCOM->setGeometry(QRect(56, 152, 220, 24));
     cmbCOM->setEditable(true); // a device not listed can be typed
-    label(cid, QStringLiteral("lblCID"), QRect(280, 180, 88, 22), QStringLiteral("امر التفعيل"), QStringLiteral("ID Command"));
+    label(cid, QStringLiteral("lblCID"), QRect(280, 180, 88, 22), QStringLiteral("امر التفعيل"),
+          QStringLiteral("ID Command"));
     cmbCID = new QComboBox(cid);
     cmbCID->setObjectName(QStringLiteral("cmbCID"));
     cmbCID->setGeometry(QRect(56, 180, 220, 24));
     cmbCID->setEditable(true);
     cmbCID->addItems(CidModel::CidCommands);
 
-    cmdCheckModem = button(cid, QStringLiteral("cmdCheckModem"), QRect(8, 212, 176, 24), QStringLiteral("فحص الموديم"), QStringLiteral("Check Modem"));
-    cmdCheckAll = button(cid, QStringLiteral("cmdCheckAll"), QRect(192, 212, 176, 24), QStringLiteral("اعداد تلقائي"), QStringLiteral("Auto Setup"));
-    cmdCheckTAPI = button(cid, QStringLiteral("cmdCheckTAPI"), QRect(192, 240, 176, 24), QStringLiteral("فحص الكاشف"), QStringLiteral("Check CallerID"));
-    cmdConfigDlg = button(cid, QStringLiteral("cmdConfigDlg"), QRect(8, 240, 176, 24), QStringLiteral(" تعريفات الموديم"), QStringLiteral("Modem Settings"));
+    cmdCheckModem = button(cid, QStringLiteral("cmdCheckModem"), QRect(8, 212, 176, 24), QStringLiteral("فحص الموديم"),
+                           QStringLiteral("Check Modem"));
+    cmdCheckAll = button(cid, QStringLiteral("cmdCheckAll"), QRect(192, 212, 176, 24), QStringLiteral("اعداد تلقائي"),
+                         QStringLiteral("Auto Setup"));
+    cmdCheckTAPI = button(cid, QStringLiteral("cmdCheckTAPI"), QRect(192, 240, 176, 24), QStringLiteral("فحص الكاشف"),
+                          QStringLiteral("Check CallerID"));
+    cmdConfigDlg = button(cid, QStringLiteral("cmdConfigDlg"), QRect(8, 240, 176, 24),
+                          QStringLiteral(" تعريفات الموديم"), QStringLiteral("Modem Settings"));
 
-    chkCID = button(cid, QStringLiteral("chkCID"), QRect(230, 274, 138, 26), QStringLiteral("تشغيل / تعطيل"), QStringLiteral("Enable / Disable"));
+    chkCID = button(cid, QStringLiteral("chkCID"), QRect(230, 274, 138, 26), QStringLiteral("تشغيل / تعطيل"),
+                    QStringLiteral("Enable / Disable"));
     chkCID->setCheckable(true);
     const auto lamp = [&](const char *name, int left, const char *tip) {
         QLabel *l = label(cid, QString::fromLatin1(name), QRect(left, 281, 12, 12), QString(), QString());
@@ -170,7 +183,8 @@ void frmCID::build()
     chkPopUP->setProperty("Tag", QStringLiteral("PopUP Window"));
     chkPopUP->setGeometry(QRect(8, 276, 150, 22));
     Common::SetRightToLeft(chkPopUP, true);
-    label(cid, QStringLiteral("lblRing"), QRect(280, 308, 88, 22), QStringLiteral("مستوى رنين"), QStringLiteral("Ring Level"));
+    label(cid, QStringLiteral("lblRing"), QRect(280, 308, 88, 22), QStringLiteral("مستوى رنين"),
+          QStringLiteral("Ring Level"));
     RingVol = new QSlider(Qt::Horizontal, cid);
     RingVol->setObjectName(QStringLiteral("RingVol"));
     RingVol->setGeometry(QRect(8, 308, 268, 22));
@@ -239,7 +253,8 @@ void frmCID::build()
         model_.SaveOptions();
     };
     connect(cmbCOM, &QComboBox::textActivated, this, chooseDevice);
-    connect(cmbCOM->lineEdit(), &QLineEdit::editingFinished, this, [this, chooseDevice] { chooseDevice(cmbCOM->currentText()); });
+    connect(cmbCOM->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, chooseDevice] { chooseDevice(cmbCOM->currentText()); });
     connect(cmbCID, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (refreshing_)
             return;
@@ -256,15 +271,12 @@ void frmCID::build()
         model_.RingVol = v;
         model_.SaveOptions();
     });
-    connect(chkCID, &QPushButton::clicked, this, [this](bool on) {
-        modemCommands_.run([this, on] { model_.chkCID_Click(on); });
-    });
-    connect(cmdCheckModem, &QPushButton::clicked, this, [this] {
-        modemCommands_.run([this] { model_.cmdCheckModem_Click(); });
-    });
-    connect(cmdCheckAll, &QPushButton::clicked, this, [this] {
-        modemCommands_.run([this] { model_.cmdCheckAll_Click(); });
-    });
+    connect(chkCID, &QPushButton::clicked, this,
+            [this](bool on) { modemCommands_.run([this, on] { model_.chkCID_Click(on); }); });
+    connect(cmdCheckModem, &QPushButton::clicked, this,
+            [this] { modemCommands_.run([this] { model_.cmdCheckModem_Click(); }); });
+    connect(cmdCheckAll, &QPushButton::clicked, this,
+            [this] { modemCommands_.run([this] { model_.cmdCheckAll_Click(); }); });
     connect(cmdCheckTAPI, &QPushButton::clicked, this, [this] { model_.cmdCheckTAPI_Click(); });
     connect(cmdConfigDlg, &QPushButton::clicked, this, [this] { model_.cmdConfigDlg_Click(); });
     connect(lstCID, &QListWidget::customContextMenuRequested, this,
@@ -302,8 +314,8 @@ bool frmCID::event(QEvent *e)
 {
     // the language switch ends by writing the window's language into its tag: the search modes
     // are a list of the window's own, filled in that language
-    const bool tagChanged = e->type() == QEvent::DynamicPropertyChange &&
-                            static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName() == "Tag";
+    const bool tagChanged = e->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName() == "Tag";
     const bool done = SkinnedWindow::event(e);
     if (tagChanged)
         fillSearchModes();
@@ -328,8 +340,7 @@ void frmCID::Refresh()
         cboLineSel->addItem(l.name, l.line);
     cboLineSel->setCurrentIndex(model_.cboLineSelIndex);
     picIcon->setPixmap(model_.lineIcon.isNull() ? QPixmap() : QPixmap::fromImage(model_.lineIcon));
-    if (cmbCOM->count() != model_.cmbCOMEntries.size() ||
-        [&] {
+    if (cmbCOM->count() != model_.cmbCOMEntries.size() || [&] {
             for (int i = 0; i < cmbCOM->count(); ++i)
                 if (cmbCOM->itemText(i) != model_.cmbCOMEntries[i])
                     return true;
@@ -349,7 +360,8 @@ void frmCID::Refresh()
     SetBackColor(LedVoiceOK, model_.LedVoiceOK);
     chkPopUP->setChecked(model_.chkPopUP);
     RingVol->setValue(model_.RingVol);
-    if (lstCID->count() != model_.lstCID.size() || (lstCID->count() > 0 && lstCID->item(0)->text() != model_.lstCID.front())) {
+    if (lstCID->count() != model_.lstCID.size()
+        || (lstCID->count() > 0 && lstCID->item(0)->text() != model_.lstCID.front())) {
         lstCID->clear();
         lstCID->addItems(model_.lstCID);
     }
@@ -417,7 +429,8 @@ void frmCID::cmdUpdate_Click()
         {txtPhoneCountry->text(), txtPhoneArea->text(), txtPhoneNo->text()}, txtName->text(),
         [arabic] {
             return MBoxMod::MBox(arabic ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"), 7, 4, 9,
-                                 QStringLiteral("Update")) == 6;
+                                 QStringLiteral("Update"))
+                == 6;
         },
         saved, error);
     if (!ok) {
@@ -440,7 +453,8 @@ void frmCID::cmdDelete_Click()
     const bool ok = model_.Delete(
         [arabic] {
             return MBoxMod::MBox(arabic ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"), 7, 4, 9,
-                                 QStringLiteral("Delete Entry")) == 6;
+                                 QStringLiteral("Delete Entry"))
+                == 6;
         },
         error);
     if (!ok) {

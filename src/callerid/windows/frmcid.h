@@ -72,7 +72,7 @@ private:
     QPointer<frmResponse> response_;
     // The commands that talk to the modem wait for its answers while events run: a click that
     // comes meanwhile runs after the running command, not inside it.
-    Platform::Lane modemCommands_ {QStringLiteral("caller-ID modem commands")};
+    Platform::Lane modemCommands_{QStringLiteral("caller-ID modem commands")};
 };
 
 } // namespace CallerId

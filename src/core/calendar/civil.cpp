@@ -18,22 +18,18 @@ MonthNamesSource &monthNamesSource()
 }
 } // namespace
 
-void setMonthNamesSource(MonthNamesSource source)
-{
-    monthNamesSource() = std::move(source);
-}
+void setMonthNamesSource(MonthNamesSource source) { monthNamesSource() = std::move(source); }
 
 std::int32_t GregorianToJD(std::int16_t year, std::int16_t month, std::int16_t day, std::int16_t flag)
 {
-    const bool beforeReform =
-        year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 14)));
+    const bool beforeReform = year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 14)));
     if (flag != 1 || beforeReform)
         return M_julian::JulianToJD(year, month, day);
     // Fliegel and Van Flandern; every division truncates towards zero.
     const std::int64_t y = year, m = month;
     const std::int64_t a = (m - 14) / 12;
-    return to32((1461 * (y + 4800 + a)) / 4 + (367 * (m - 2 - 12 * a)) / 12
-                - (3 * ((y + 4900 + a) / 100)) / 4 + day - 32075);
+    return to32((1461 * (y + 4800 + a)) / 4 + (367 * (m - 2 - 12 * a)) / 12 - (3 * ((y + 4900 + a) / 100)) / 4 + day
+                - 32075);
 }
 
 void JDToGregorian(std::int32_t jdn, std::int16_t &year, std::int16_t &month, std::int16_t &day)
@@ -60,15 +56,15 @@ void JDToGregorian(std::int32_t jdn, std::int16_t &year, std::int16_t &month, st
 
 QString CivilMonthName(std::int16_t month, std::int16_t language)
 {
-    static const std::array<const char16_t *, 12> english = {
-        u"January", u"February", u"March", u"April", u"May", u"June",
-        u"July", u"August", u"September", u"October", u"November", u"December"};
-    static const std::array<const char16_t *, 12> arabicEgyptian = {
-        u"يناير", u"فبراير", u"مارس", u"ابريل", u"مايو", u"يونيو",
-        u"يوليو", u"اغسطس", u"سبتمبر", u"اكتوبر", u"نوفمبر", u"ديسمبر"};
+    static const std::array<const char16_t *, 12> english = {u"January",   u"February", u"March",    u"April",
+                                                             u"May",       u"June",     u"July",     u"August",
+                                                             u"September", u"October",  u"November", u"December"};
+    static const std::array<const char16_t *, 12> arabicEgyptian = {u"يناير",  u"فبراير", u"مارس",   u"ابريل",
+                                                                    u"مايو",   u"يونيو",  u"يوليو",  u"اغسطس",
+                                                                    u"سبتمبر", u"اكتوبر", u"نوفمبر", u"ديسمبر"};
     static const std::array<const char16_t *, 12> arabicLevantine = {
-        u"كانون ثاني", u"شباط", u"اذار", u"نيسان", u"ايار", u"حزيران",
-        u"تموز", u"اب", u"ايلول", u"تشرين اول", u"تشرين ثاني", u"كانون اول"};
+        u"كانون ثاني", u"شباط", u"اذار",  u"نيسان",     u"ايار",       u"حزيران",
+        u"تموز",       u"اب",   u"ايلول", u"تشرين اول", u"تشرين ثاني", u"كانون اول"};
     if (month < 1 || month > 12)
         return QStringLiteral("Error");
     const int i = month - 1;

@@ -22,10 +22,7 @@ HijriAdjustSource &adjustSource()
 
 } // namespace
 
-void setHijriAdjustSource(HijriAdjustSource source)
-{
-    adjustSource() = std::move(source);
-}
+void setHijriAdjustSource(HijriAdjustSource source) { adjustSource() = std::move(source); }
 
 int HijriAdjust()
 {

@@ -30,10 +30,7 @@ void saveSetting(const QString &section, const QString &key, const QString &valu
     Platform::SaveSetting(Platform::AppName, section, key, value);
 }
 
-bool exists(const QString &relative)
-{
-    return QFileInfo::exists(Platform::Paths::inProgram(relative));
-}
+bool exists(const QString &relative) { return QFileInfo::exists(Platform::Paths::inProgram(relative)); }
 
 QString quoteIdent(const QString &name)
 {
@@ -42,10 +39,7 @@ QString quoteIdent(const QString &name)
     return u'"' + n + u'"';
 }
 
-void log(const QString &text)
-{
-    Common::WriteLog(text);
-}
+void log(const QString &text) { Common::WriteLog(text); }
 
 // An optional database that is damaged or not the program's own is told, not only logged: the
 // start goes on without it, and the user knows which file to put right.
@@ -78,20 +72,11 @@ bool Command::Execute(const QVariantList &params)
     return ok;
 }
 
-QString MainFile()
-{
-    return QStringLiteral("Rovuzu") + kExt;
-}
+QString MainFile() { return QStringLiteral("Rovuzu") + kExt; }
 
-QString ContentFile(const QString &base)
-{
-    return base + kExt;
-}
+QString ContentFile(const QString &base) { return base + kExt; }
 
-QString CatalogFile(const QString &catalog)
-{
-    return QStringLiteral("SQL/") + catalog + kExt;
-}
+QString CatalogFile(const QString &catalog) { return QStringLiteral("SQL/") + catalog + kExt; }
 
 QString QuoteSQL(const QString &text)
 {
@@ -99,10 +84,7 @@ QString QuoteSQL(const QString &text)
     return t.replace(u'\'', QStringLiteral("''"));
 }
 
-QString QuoteSQL2(const QString &text)
-{
-    return QuoteSQL(text);
-}
+QString QuoteSQL2(const QString &text) { return QuoteSQL(text); }
 
 void SQLSelect(Recordset &rs, const QString &sql, bool showErrors, const QVariantList &params)
 {
@@ -110,8 +92,7 @@ void SQLSelect(Recordset &rs, const QString &sql, bool showErrors, const QVarian
     if (rs.Open(sql, params))
         return;
     if (showErrors)
-        Common::ShowMsgBox(rs.LastError().description + QStringLiteral("\r\n") + sql, 0,
-                           QStringLiteral("SQL Select"));
+        Common::ShowMsgBox(rs.LastError().description + QStringLiteral("\r\n") + sql, 0, QStringLiteral("SQL Select"));
     Common::CancelRSUpdate(rs);
 }
 
@@ -125,8 +106,7 @@ int32_t GetRecordCount(Recordset &rs)
 }
 
 namespace {
-void runCommand(Command &cmd, const QString &sql, bool showErrors, const QVariantList &params,
-                const QString &title)
+void runCommand(Command &cmd, const QString &sql, bool showErrors, const QVariantList &params, const QString &title)
 {
     cmd.CommandText = sql;
     if (!cmd.Execute(params) && showErrors)
@@ -139,20 +119,11 @@ void Databases::dbCMD(const QString &sql, bool showErrors, const QVariantList &p
     runCommand(cmdDozade, sql, showErrors, params, QStringLiteral("dbCMD"));
 }
 
-QString SQLDate(const QDateTime &when)
-{
-    return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
+QString SQLDate(const QDateTime &when) { return when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); }
 
-QString SQLDate(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy/MM/dd"));
-}
+QString SQLDate(const QDate &day) { return day.toString(QStringLiteral("yyyy/MM/dd")); }
 
-QString ModeCaption()
-{
-    return Common::IsSQLServer == 1 ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )");
-}
+QString ModeCaption() { return Common::IsSQLServer == 1 ? QStringLiteral(" (SQL)") : QStringLiteral(" ( MDB )"); }
 
 // --- the open databases ---------------------------------------------------------------------
 
@@ -173,8 +144,8 @@ bool Databases::openContent(Connection &cn, const QString &catalog, const QStrin
     if (!present)
         return false;
     const bool opened = Common::IsSQLServer == 1
-                            ? openCatalog(cn, catalog, Schema::ContentLevel)
-                            : cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
+        ? openCatalog(cn, catalog, Schema::ContentLevel)
+        : cn.Open(Platform::Paths::inProgram(ContentFile(fileBase)), Schema::ContentLevel);
     if (!opened)
         return false;
     // the two openers that write into their database at start know its tables
@@ -209,7 +180,8 @@ bool Databases::checkOpened(Connection &cn, std::optional<Schema::Kind> kind)
                                               "name (it has no table %2); it is left as it is.")
                                    .arg(shown, table)});
     }
-    const QString key = QStringLiteral("Checked ") + QDir(Platform::Paths::programFolder()).relativeFilePath(fi.absoluteFilePath());
+    const QString key =
+        QStringLiteral("Checked ") + QDir(Platform::Paths::programFolder()).relativeFilePath(fi.absoluteFilePath());
     const QString stamp = QStringLiteral("%1 %2").arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
     if (setting(kDatabases, key, QString()) == stamp)
         return true;
@@ -255,8 +227,7 @@ bool Databases::AttachDB(const QString &catalog, const QString &dataFile, const 
         return false;
     if (!catalogs_.isOpen() && !catalogs_.OpenMemory())
         return false;
-    if (!catalogs_.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(catalog)),
-                            {fi.absoluteFilePath()}))
+    if (!catalogs_.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(catalog)), {fi.absoluteFilePath()}))
         return false;
     if (!catalogs_.Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(catalog)))) {
         const DbError e = catalogs_.LastError();
@@ -436,10 +407,10 @@ void Databases::OpenStories()
     // keeps its hamzas.
     if (!cnStories.hasColumn(QStringLiteral("ArabicParts"), QStringLiteral("Word"))
         && setting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("2")) != QStringLiteral("3")) {
-        const bool a = cnStories.Execute(QStringLiteral(
-            "Update ArabicWords set txtAra = REPLACE(txtAra,'أ','ا') WHERE instr(txtAra,'أ') > 0"));
-        const bool b = cnStories.Execute(QStringLiteral(
-            "Update ArabicWords set txtAra = REPLACE(txtAra,'إ','ا') WHERE instr(txtAra,'إ') > 0"));
+        const bool a = cnStories.Execute(
+            QStringLiteral("Update ArabicWords set txtAra = REPLACE(txtAra,'أ','ا') WHERE instr(txtAra,'أ') > 0"));
+        const bool b = cnStories.Execute(
+            QStringLiteral("Update ArabicWords set txtAra = REPLACE(txtAra,'إ','ا') WHERE instr(txtAra,'إ') > 0"));
         if (a && b)
             saveSetting(kDatabases, QStringLiteral("FixDIC"), QStringLiteral("3"));
         else
@@ -453,9 +424,8 @@ bool Databases::OpenDatabases(int16_t &step)
 {
     openError_ = {};
     FixTablesNeeded = false;
-    for (Recordset *rs : {&rsHadeeth1, &rsHadeeth2, &rsCalendar, &rsPictures, &rsGPS, &rsCountries, &rsCities,
-                          &rsMemos, &rsPhoneBook, &rsQuran1, &rsQuran2, &rsQuran3, &rsQuran4, &rsHolyQuran1,
-                          &rsHolyQuran2})
+    for (Recordset *rs : {&rsHadeeth1, &rsHadeeth2, &rsCalendar, &rsPictures, &rsGPS, &rsCountries, &rsCities, &rsMemos,
+                          &rsPhoneBook, &rsQuran1, &rsQuran2, &rsQuran3, &rsQuran4, &rsHolyQuran1, &rsHolyQuran2})
         rs->Close();
 
     step = 0;
@@ -481,12 +451,13 @@ bool Databases::OpenDatabases(int16_t &step)
             DbError e = cnDozade.LastError();
             if (AttachedFile(QStringLiteral("Rovuzu")).isEmpty())
                 e = catalogs_.LastError().description.isEmpty()
-                        ? DbError{0, QStringLiteral("The database file \"%1\" cannot be attached.")
-                                         .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))))}
-                        : DbError{catalogs_.LastError().number,
-                                  QStringLiteral("The database file \"%1\" cannot be attached: %2")
-                                      .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))),
-                                           catalogs_.LastError().description)};
+                    ? DbError{0,
+                              QStringLiteral("The database file \"%1\" cannot be attached.")
+                                  .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))))}
+                    : DbError{catalogs_.LastError().number,
+                              QStringLiteral("The database file \"%1\" cannot be attached: %2")
+                                  .arg(Platform::Paths::inProgram(CatalogFile(QStringLiteral("Rovuzu"))),
+                                       catalogs_.LastError().description)};
             return report(step, e);
         }
     }
@@ -521,8 +492,8 @@ bool Databases::OpenDatabases(int16_t &step)
 
     // From here on nothing stops the start.
     step = 10;
-    const bool levelKnown = setting(kSettings, QStringLiteral("FixDBTables"), QStringLiteral("0"))
-                            == QString::number(Schema::MainLevel);
+    const bool levelKnown =
+        setting(kSettings, QStringLiteral("FixDBTables"), QStringLiteral("0")) == QString::number(Schema::MainLevel);
     if (!levelKnown || FixTablesNeeded || cnDozade.userVersion() < Schema::MainLevel) {
         // a folder seeded by earlier content takes today's clocks from the installed content
         const QString shipped = Platform::Paths::installedDataFolder() + QStringLiteral("/Rovuzu.db");
@@ -546,7 +517,4 @@ bool Databases::OpenDatabases(int16_t &step)
 
 } // namespace DataBase
 
-void Common::CancelRSUpdate(DataBase::Recordset &rs)
-{
-    rs.CancelUpdate();
-}
+void Common::CancelRSUpdate(DataBase::Recordset &rs) { rs.CancelUpdate(); }

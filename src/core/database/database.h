@@ -34,8 +34,8 @@ private:
 };
 
 // File names, relative to the program folder.
-QString MainFile();                        // "Rovuzu.db"
-QString ContentFile(const QString &base);  // "HolyQuran" -> "HolyQuran.db"
+QString MainFile();                          // "Rovuzu.db"
+QString ContentFile(const QString &base);    // "HolyQuran" -> "HolyQuran.db"
 QString CatalogFile(const QString &catalog); // "HolyQuran" -> "SQL/HolyQuran.db"
 
 // SQL helpers.

@@ -8,10 +8,7 @@ namespace DataBase::Dialect {
 
 namespace {
 
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // Index just past the string literal that starts at i (an apostrophe), '' counting as one.
 qsizetype skipLiteral(const QString &s, qsizetype i)
@@ -46,8 +43,7 @@ QString rewriteIIf(const QString &s, int level, bool *tooDeep)
         *tooDeep = true;
         return {};
     }
-    static const QRegularExpression iif(QStringLiteral("\\biif\\s*\\("),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression iif(QStringLiteral("\\biif\\s*\\("), QRegularExpression::CaseInsensitiveOption);
     QString out;
     qsizetype i = 0;
     while (i < s.size()) {
@@ -58,8 +54,8 @@ QString rewriteIIf(const QString &s, int level, bool *tooDeep)
             i = e;
             continue;
         }
-        const QRegularExpressionMatch m = iif.match(s, i, QRegularExpression::NormalMatch,
-                                                    QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m =
+            iif.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (m.hasMatch() && (i == 0 || !isWordChar(s.at(i - 1)))) {
             qsizetype j = m.capturedEnd();
             int depth = 0;
@@ -114,10 +110,10 @@ QString rewriteIIf(const QString &s, int level, bool *tooDeep)
 
 QString isoDate(const QString &text)
 {
-    static const QRegularExpression ymd(QStringLiteral(
-        "^\\s*(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
-    static const QRegularExpression mdy(QStringLiteral(
-        "^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression ymd(
+        QStringLiteral("^\\s*(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression mdy(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     int y, mo, d;
     QRegularExpressionMatch m = ymd.match(text);
     if (m.hasMatch()) {
@@ -153,16 +149,14 @@ QString isoDate(const QString &text)
     return out;
 }
 
-QString translate(const QString &sql)
-{
-    return translate(sql, nullptr);
-}
+QString translate(const QString &sql) { return translate(sql, nullptr); }
 
 QString translate(const QString &sql, QString *error)
 {
     if (error)
         error->clear();
-    static const QRegularExpression slashDate(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2}( \\d{1,2}:\\d{2}(:\\d{2})?)?$"));
+    static const QRegularExpression slashDate(
+        QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2}( \\d{1,2}:\\d{2}(:\\d{2})?)?$"));
     QString out;
     out.reserve(sql.size() + 16);
     qsizetype i = 0;

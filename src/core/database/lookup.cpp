@@ -35,10 +35,7 @@ void finishLookUp(Dictionary &w, const QString &word)
 
 Lookups::Lookups() : lane_(std::make_unique<Platform::Lane>(QStringLiteral("look-ups"))) {}
 
-Lookups::~Lookups()
-{
-    delete poll_.data();
-}
+Lookups::~Lookups() { delete poll_.data(); }
 
 void Lookups::lookUp(const QString &word)
 {

@@ -20,15 +20,15 @@ class Recordset;
 class Dictionary {
 public:
     virtual ~Dictionary() = default;
-    virtual void show() = 0;   // show (loading it if needed), normal window state
-    virtual bool ready() = 0;  // the window has finished loading
+    virtual void show() = 0;  // show (loading it if needed), normal window state
+    virtual bool ready() = 0; // the window has finished loading
     // put the word into the search box, choose the direction (0 Arabic to English, 1 English
     // to Arabic) and run the search command
     virtual void search(const QString &word, int direction) = 0;
     virtual void bringToFront() = 0; // focus, front of the window order, topmost
 };
 
-inline constexpr int MaxQueuedLookups = 32;           // words
+inline constexpr int MaxQueuedLookups = 32;            // words
 inline constexpr int MaxQueuedLookupChars = 64 * 1024; // characters of all queued words together
 
 // The words outside requests send to the dictionary window, owned by the automation's wiring.

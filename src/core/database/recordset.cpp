@@ -121,20 +121,11 @@ Connection::~Connection()
     openConnections().removeAll(this);
 }
 
-QSqlDatabase Connection::db() const
-{
-    return QSqlDatabase::database(name_, false);
-}
+QSqlDatabase Connection::db() const { return QSqlDatabase::database(name_, false); }
 
-bool Connection::isOpen() const
-{
-    return open_;
-}
+bool Connection::isOpen() const { return open_; }
 
-void Connection::fail(int number, const QString &text)
-{
-    error_ = {number, text};
-}
+void Connection::fail(int number, const QString &text) { error_ = {number, text}; }
 
 bool Connection::Open(const QString &file, int maxLevel)
 {
@@ -162,7 +153,7 @@ bool Connection::Open(const QString &file, int maxLevel)
     }
     {
         QSqlDatabase d = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
-                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
         d.setDatabaseName(fi.absoluteFilePath());
         if (!d.open()) {
@@ -180,16 +171,20 @@ bool Connection::Open(const QString &file, int maxLevel)
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             const DbError e = errorOf(q.lastError());
             const bool locked = e.number == 5 || e.number == 6;
-            fail(e.number, locked ? QStringLiteral("The database file \"%1\" is locked by another program.").arg(shown)
-                                  : QStringLiteral("The database file \"%1\" cannot be read: %2").arg(shown, e.description));
+            fail(e.number,
+                 locked ? QStringLiteral("The database file \"%1\" is locked by another program.").arg(shown)
+                        : QStringLiteral("The database file \"%1\" cannot be read: %2").arg(shown, e.description));
         }
     }
     if (error_.description.isEmpty() && maxLevel >= 0) {
         const int level = userVersion();
         if (level > maxLevel)
-            fail(0, QStringLiteral("The database file \"%1\" was written by a newer version of the program "
-                                   "(schema level %2; this version knows up to %3).")
-                        .arg(shown).arg(level).arg(maxLevel));
+            fail(0,
+                 QStringLiteral("The database file \"%1\" was written by a newer version of the program "
+                                "(schema level %2; this version knows up to %3).")
+                     .arg(shown)
+                     .arg(level)
+                     .arg(maxLevel));
     }
     if (!error_.description.isEmpty()) {
         const DbError keep = error_;
@@ -210,12 +205,14 @@ bool Connection::Create(const QString &file)
         return false;
     }
     if (fi.exists()) {
-        fail(0, QStringLiteral("The database file \"%1\" exists already.").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+        fail(0,
+             QStringLiteral("The database file \"%1\" exists already.")
+                 .arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
         return false;
     }
     {
         QSqlDatabase d = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
-                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         d.setDatabaseName(fi.absoluteFilePath());
         if (!d.open()) {
             error_ = errorOf(d.lastError());
@@ -236,7 +233,7 @@ bool Connection::OpenMemory()
     error_ = {};
     {
         QSqlDatabase d = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
-                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         d.setDatabaseName(QStringLiteral(":memory:"));
         if (!d.open()) {
             error_ = errorOf(d.lastError());
@@ -315,8 +312,8 @@ bool Connection::setCacheSize(qint32 kb)
 qint32 BufferSizeKB()
 {
     bool found = false;
-    const QVariant v = mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey,
-                                            BufferSizeValue, QVariant(), &found);
+    const QVariant v =
+        mRegistry::ReadValue(mRegistry::HKEY_LOCAL_MACHINE, BufferSizeKey, BufferSizeValue, QVariant(), &found);
     bool ok = false;
     const qint64 kb = found ? v.toLongLong(&ok) : 0;
     return ok && kb > 0 && kb <= std::numeric_limits<qint32>::max() ? qint32(kb) : 0;
@@ -454,8 +451,8 @@ bool Recordset::run(const QString &sql, const QVariantList &params)
                                                   sqlite3_column_bytes(st, i)));
                 break;
             case SQLITE_BLOB:
-                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
-                                           sqlite3_column_bytes(st, i)));
+                row << QVariant(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                 break;
             default:
                 row << QVariant();
@@ -493,9 +490,9 @@ bool Recordset::Open(const QString &sql, const QVariantList &params)
     while (text.endsWith(u';'))
         text.chop(1);
     // A result of one table can be edited: it carries the row ids.
-    static const QRegularExpression single(QStringLiteral(
-        "^\\s*SELECT\\s+(?!DISTINCT\\b)(.+?)\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|[A-Za-z_][\\w]*)"
-        "(\\s+(?:WHERE|ORDER|LIMIT)\\b.*)?$"),
+    static const QRegularExpression single(
+        QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)(.+?)\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|[A-Za-z_][\\w]*)"
+                       "(\\s+(?:WHERE|ORDER|LIMIT)\\b.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = single.match(text);
     table_.clear();
@@ -538,9 +535,8 @@ bool Recordset::setFilter(const QString &condition, const QVariantList &params)
     const QString where = Dialect::translate(condition, &refused);
     if (!refused.isEmpty())
         return fail(0, refused);
-    const QString sql = condition.trimmed().isEmpty()
-                            ? baseSql_
-                            : QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(baseSql_, where);
+    const QString sql =
+        condition.trimmed().isEmpty() ? baseSql_ : QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(baseSql_, where);
     QVariantList all = params_;
     if (!condition.trimmed().isEmpty())
         all += params;
@@ -604,10 +600,7 @@ QVariant Recordset::Fields(int index) const
     return rows_.at(pos_).value(index);
 }
 
-QVariant Recordset::Fields(const QString &name) const
-{
-    return Fields(column(name));
-}
+QVariant Recordset::Fields(const QString &name) const { return Fields(column(name)); }
 
 bool Recordset::setField(const QString &name, const QVariant &value)
 {
@@ -678,10 +671,9 @@ bool Recordset::Update()
         return true;
     }
     const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table_))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoteName(table_), names.join(u','),
-                                       QStringList(names.size(), QStringLiteral("?")).join(u','));
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table_))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(quoteName(table_), names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
     q.prepare(sql);
     bindAll(q, values);
     if (!q.exec()) {

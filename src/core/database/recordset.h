@@ -14,8 +14,8 @@
 namespace DataBase {
 
 struct DbError {
-    int number = 0;          // SQLite's error code; 0 for errors found by the program
-    QString description;     // names the file where one is involved
+    int number = 0;      // SQLite's error code; 0 for errors found by the program
+    QString description; // names the file where one is involved
 };
 
 // The number of a database refused as damaged or as not the program's own (SQLite's "corrupt").
@@ -126,13 +126,13 @@ private:
     bool flushBeforeMove();
 
     QString source_;
-    QString baseSql_;        // the statement as run, row ids included
+    QString baseSql_; // the statement as run, row ids included
     QVariantList params_;
     QString filter_;
     QVariantList filterParams_;
-    QString table_;          // the one table of an updatable result
-    bool hasRowId_ = false;  // column 0 holds the row id
-    QStringList columns_;    // without the row id
+    QString table_;         // the one table of an updatable result
+    bool hasRowId_ = false; // column 0 holds the row id
+    QStringList columns_;   // without the row id
     QList<QVariantList> rows_;
     QList<qint64> rowIds_;
     qsizetype pos_ = 0;

@@ -55,9 +55,8 @@ const Column kCityRuleColumns[] = {
     {"Cities", "SumToMethod", "INTEGER"},
 };
 
-const char *kPhoneBook =
-    "CREATE TABLE PhoneBook (ID INTEGER CONSTRAINT PH_PK PRIMARY KEY AUTOINCREMENT, "
-    "PhoneNo TEXT NOT NULL, Name TEXT NOT NULL, PhoneInfo INTEGER NOT NULL)";
+const char *kPhoneBook = "CREATE TABLE PhoneBook (ID INTEGER CONSTRAINT PH_PK PRIMARY KEY AUTOINCREMENT, "
+                         "PhoneNo TEXT NOT NULL, Name TEXT NOT NULL, PhoneInfo INTEGER NOT NULL)";
 
 QStringList ddl(Kind kind)
 {
@@ -148,8 +147,8 @@ bool addColumns(Connection &cn, const Column *cols, size_t n)
         const QString t = QString::fromLatin1(cols[i].table), c = QString::fromLatin1(cols[i].name);
         if (cn.hasColumn(t, c))
             continue;
-        if (!cn.Execute(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3")
-                            .arg(t, c, QString::fromLatin1(cols[i].type))))
+        if (!cn.Execute(
+                QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(t, c, QString::fromLatin1(cols[i].type))))
             return false;
     }
     return true;
@@ -198,7 +197,7 @@ namespace {
 
 // Countries the earlier content named as the standard country table does.
 const char *const kRenamed[][2] = {
-    {"USSR", "Russia"}, {"Czechoslovakia", "Czechia"}, {"Yugoslavia", "Serbia"},
+    {"USSR", "Russia"},   {"Czechoslovakia", "Czechia"}, {"Yugoslavia", "Serbia"},
     {"Burma", "Myanmar"}, {"Kazakstan", "Kazakhstan"},
 };
 
@@ -225,12 +224,12 @@ bool atShippedPlace(const QString &mine, const QString &shipped, const QString &
 // place, and the shipped values of `columns`.
 bool mendShippedCities(Connection &cn, const QString &join, QString (*reference)(double), const QStringList &columns)
 {
-    QStringList shipped {QStringLiteral("GMT"), QStringLiteral("Location")};
+    QStringList shipped{QStringLiteral("GMT"), QStringLiteral("Location")};
     shipped << columns;
     QSqlQuery q(cn.db());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT c.ID, c.GMT, c.Location, s.") + shipped.join(QStringLiteral(", s.")) +
-                QLatin1Char(' ') + join)) {
+    if (!q.exec(QStringLiteral("SELECT c.ID, c.GMT, c.Location, s.") + shipped.join(QStringLiteral(", s."))
+                + QLatin1Char(' ') + join)) {
         cn.keepError(DbError{0, q.lastError().text()});
         return false;
     }
@@ -248,8 +247,8 @@ bool mendShippedCities(Connection &cn, const QString &join, QString (*reference)
         mend.append(row);
     }
     q.finish();
-    const QString update =
-        QStringLiteral("UPDATE Cities SET ") + shipped.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE ID = ?");
+    const QString update = QStringLiteral("UPDATE Cities SET ") + shipped.join(QStringLiteral(" = ?, "))
+        + QStringLiteral(" = ? WHERE ID = ?");
     for (const QVariantList &row : mend)
         if (!cn.Execute(update, row))
             return false;
@@ -265,18 +264,21 @@ bool mendClocks(Connection &cn)
                    .arg(QLatin1String(r[0]), QLatin1String(r[1]), name);
     // A country the user has saved a city of keeps its method, twilight, school and summer rule
     // (saving writes them, never the standard offset); the rest is the current content's.
-    const QString countries = QStringLiteral(
-        "UPDATE Countries AS c SET GMT = s.GMT, CalcMethod = COALESCE(c.CalcMethod, s.CalcMethod), "
-        "TwilightDeg1 = COALESCE(c.TwilightDeg1, s.TwilightDeg1), TwilightMin1 = COALESCE(c.TwilightMin1, s.TwilightMin1), "
-        "TwilightDeg2 = COALESCE(c.TwilightDeg2, s.TwilightDeg2), TwilightMin2 = COALESCE(c.TwilightMin2, s.TwilightMin2), "
-        "Shafi = COALESCE(c.Shafi, s.Shafi), "
-        "SummerEnabled = CASE WHEN c.SumFromMethod IS NULL THEN s.SummerEnabled ELSE c.SummerEnabled END, "
-        "summerstart = CASE WHEN c.SumFromMethod IS NULL THEN s.summerstart ELSE c.summerstart END, "
-        "summerend = CASE WHEN c.SumFromMethod IS NULL THEN s.summerend ELSE c.summerend END, "
-        "SumToMethod = CASE WHEN c.SumFromMethod IS NULL THEN s.SumToMethod ELSE c.SumToMethod END, "
-        "SumFromMethod = COALESCE(c.SumFromMethod, s.SumFromMethod) "
-        "FROM shipped.Countries AS s WHERE c.GMT IS NULL AND s.GMT IS NOT NULL AND s.Country = %1")
-                                  .arg(name);
+    const QString countries =
+        QStringLiteral(
+            "UPDATE Countries AS c SET GMT = s.GMT, CalcMethod = COALESCE(c.CalcMethod, s.CalcMethod), "
+            "TwilightDeg1 = COALESCE(c.TwilightDeg1, s.TwilightDeg1), TwilightMin1 = COALESCE(c.TwilightMin1, "
+            "s.TwilightMin1), "
+            "TwilightDeg2 = COALESCE(c.TwilightDeg2, s.TwilightDeg2), TwilightMin2 = COALESCE(c.TwilightMin2, "
+            "s.TwilightMin2), "
+            "Shafi = COALESCE(c.Shafi, s.Shafi), "
+            "SummerEnabled = CASE WHEN c.SumFromMethod IS NULL THEN s.SummerEnabled ELSE c.SummerEnabled END, "
+            "summerstart = CASE WHEN c.SumFromMethod IS NULL THEN s.summerstart ELSE c.summerstart END, "
+            "summerend = CASE WHEN c.SumFromMethod IS NULL THEN s.summerend ELSE c.summerend END, "
+            "SumToMethod = CASE WHEN c.SumFromMethod IS NULL THEN s.SumToMethod ELSE c.SumToMethod END, "
+            "SumFromMethod = COALESCE(c.SumFromMethod, s.SumFromMethod) "
+            "FROM shipped.Countries AS s WHERE c.GMT IS NULL AND s.GMT IS NOT NULL AND s.Country = %1")
+            .arg(name);
     if (!cn.Execute(countries))
         return false;
 
@@ -285,9 +287,10 @@ bool mendClocks(Connection &cn)
     // a city the user saved has the meridian the window derived, or other flags.
     return mendShippedCities(
         cn,
-        QStringLiteral("FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City "
-                       "WHERE COALESCE(c.AutoRef, 0) = 0 AND COALESCE(c.ForceRef, 0) = 0 AND COALESCE(c.AutoGMT, 0) = 0 "
-                       "AND (s.AutoRef <> 0 OR s.ForceRef <> 0 OR c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location)"),
+        QStringLiteral(
+            "FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City "
+            "WHERE COALESCE(c.AutoRef, 0) = 0 AND COALESCE(c.ForceRef, 0) = 0 AND COALESCE(c.AutoGMT, 0) = 0 "
+            "AND (s.AutoRef <> 0 OR s.ForceRef <> 0 OR c.GMT IS NOT s.GMT OR c.Location IS NOT s.Location)"),
         shippedReference, {QStringLiteral("AutoRef"), QStringLiteral("ForceRef"), QStringLiteral("AutoGMT")});
 }
 
@@ -314,7 +317,8 @@ bool mendZones(Connection &cn)
 {
     return mendShippedCities(
         cn,
-        QStringLiteral("FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
+        QStringLiteral("FROM Cities AS c JOIN shipped.Cities AS s ON s.ID = c.ID AND s.City = c.City AND s.CountryID = "
+                       "c.CountryID "
                        "WHERE c.AutoRef IS s.AutoRef AND c.ForceRef IS s.ForceRef AND c.AutoGMT IS s.AutoGMT "
                        "AND c.Altitude IS s.Altitude AND c.AltitudeMeter IS s.AltitudeMeter "
                        "AND COALESCE(c.dbTimeDiff, 0) = 0 AND COALESCE(c.FFajer, 0) = 0 AND COALESCE(c.FIsha, 0) = 0 "
@@ -356,20 +360,21 @@ bool mendCountryClocks(Connection &cn, const EarlierCountryClock (&rows)[N])
 {
     for (const EarlierCountryClock &e : rows) {
         const bool gmt = e.gmt.has_value();
-        QVariantList values {QString::fromLatin1(e.country)};
+        QVariantList values{QString::fromLatin1(e.country)};
         if (gmt)
             values << *e.gmt;
         values << e.summerEnabled << QString::fromLatin1(e.start) << QString::fromLatin1(e.end) << e.from << e.to;
-        if (!cn.Execute(QStringLiteral("UPDATE Countries AS c SET ") + (gmt ? QStringLiteral("GMT = s.GMT, ") : QString())
-                            + QStringLiteral(
-                                "SummerEnabled = s.SummerEnabled, summerstart = s.summerstart, summerend = s.summerend, "
-                                "SumFromMethod = s.SumFromMethod, SumToMethod = s.SumToMethod "
-                                "FROM shipped.Countries AS s WHERE s.Country = c.Country ")
-                            + (gmt ? QStringLiteral("AND s.GMT IS NOT NULL AND c.Country = ? AND c.GMT = ? ")
-                                   : QStringLiteral("AND c.Country = ? "))
-                            + QStringLiteral("AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
-                                             "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
-                        values))
+        if (!cn.Execute(
+                QStringLiteral("UPDATE Countries AS c SET ") + (gmt ? QStringLiteral("GMT = s.GMT, ") : QString())
+                    + QStringLiteral(
+                        "SummerEnabled = s.SummerEnabled, summerstart = s.summerstart, summerend = s.summerend, "
+                        "SumFromMethod = s.SumFromMethod, SumToMethod = s.SumToMethod "
+                        "FROM shipped.Countries AS s WHERE s.Country = c.Country ")
+                    + (gmt ? QStringLiteral("AND s.GMT IS NOT NULL AND c.Country = ? AND c.GMT = ? ")
+                           : QStringLiteral("AND c.Country = ? "))
+                    + QStringLiteral("AND c.SummerEnabled = ? AND c.summerstart = ? AND c.summerend = ? "
+                                     "AND c.SumFromMethod = ? AND c.SumToMethod = ?"),
+                values))
             return false;
     }
     return true;
@@ -414,10 +419,10 @@ bool mendGreenwichSide(Connection &cn)
 // renamed or added is not the content's and keeps what it has.
 bool fillArabicNames(Connection &cn)
 {
-    return cn.Execute(QStringLiteral(
-        "UPDATE Cities AS c SET ArabicCity = s.ArabicCity FROM shipped.Cities AS s "
-        "WHERE s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
-        "AND TRIM(COALESCE(c.ArabicCity, '')) = '' AND TRIM(COALESCE(s.ArabicCity, '')) <> ''"));
+    return cn.Execute(
+        QStringLiteral("UPDATE Cities AS c SET ArabicCity = s.ArabicCity FROM shipped.Cities AS s "
+                       "WHERE s.ID = c.ID AND s.City = c.City AND s.CountryID = c.CountryID "
+                       "AND TRIM(COALESCE(c.ArabicCity, '')) = '' AND TRIM(COALESCE(s.ArabicCity, '')) <> ''"));
 }
 
 } // namespace
@@ -429,8 +434,8 @@ bool upgradeMain(Connection &cn, const QString &shippedContent)
     // the earlier content is mended once, on the way to each level that brought new clocks
     const int from = cn.userVersion();
     const bool mend = from < MainLevel && !shippedContent.isEmpty() && cn.hasTable(QStringLiteral("Countries"))
-                      && cn.hasTable(QStringLiteral("Cities"))
-                      && cn.Execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedContent});
+        && cn.hasTable(QStringLiteral("Cities"))
+        && cn.Execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedContent});
     // the shipped file is read only when it holds the content of that level
     int shippedLevel = 0;
     if (mend) {
@@ -488,8 +493,8 @@ bool refreshDictionaryWords(Connection &cn, const QString &shippedStories)
 {
     // only the shipped word tables of an earlier content (its look-up table without the words as
     // written); a dictionary of another make is left as it is
-    if (!cn.hasTable(QStringLiteral("ArabicParts")) || cn.hasColumn(QStringLiteral("ArabicParts"), QStringLiteral("Word"))
-        || shippedStories.isEmpty()
+    if (!cn.hasTable(QStringLiteral("ArabicParts"))
+        || cn.hasColumn(QStringLiteral("ArabicParts"), QStringLiteral("Word")) || shippedStories.isEmpty()
         || !cn.Execute(QStringLiteral("ATTACH DATABASE ? AS shipped"), {shippedStories}))
         return true;
     static const QStringList tables = {QStringLiteral("ArabicWords"), QStringLiteral("EnglishWords"),
@@ -503,28 +508,28 @@ bool refreshDictionaryWords(Connection &cn, const QString &shippedStories)
         // the tables as the shipped file makes them, then their rows, then their indexes
         QStringList make, index;
         QSqlQuery ddl(cn.db());
-        ok = ddl.exec(QStringLiteral("SELECT type, sql FROM shipped.sqlite_master WHERE tbl_name IN "
-                                     "('ArabicWords', 'EnglishWords', 'ArabicParts', 'EnglishPairs', 'EnglishPairSizes') "
-                                     "AND sql IS NOT NULL"));
+        ok = ddl.exec(
+            QStringLiteral("SELECT type, sql FROM shipped.sqlite_master WHERE tbl_name IN "
+                           "('ArabicWords', 'EnglishWords', 'ArabicParts', 'EnglishPairs', 'EnglishPairSizes') "
+                           "AND sql IS NOT NULL"));
         while (ok && ddl.next())
             (ddl.value(0).toString() == QLatin1String("table") ? make : index) << ddl.value(1).toString();
         ddl.finish();
-        ok = ok && make.size() == tables.size()
-             && inTransaction(cn, [&] {
-                    for (const QString &t : tables)
-                        if (!cn.Execute(QStringLiteral("DROP TABLE IF EXISTS main.\"%1\"").arg(t)))
-                            return false;
-                    for (const QString &sql : std::as_const(make))
-                        if (!cn.Execute(sql))
-                            return false;
-                    for (const QString &t : tables)
-                        if (!cn.Execute(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM shipped.\"%1\"").arg(t)))
-                            return false;
-                    for (const QString &sql : std::as_const(index))
-                        if (!cn.Execute(sql))
-                            return false;
-                    return true;
-                });
+        ok = ok && make.size() == tables.size() && inTransaction(cn, [&] {
+                 for (const QString &t : tables)
+                     if (!cn.Execute(QStringLiteral("DROP TABLE IF EXISTS main.\"%1\"").arg(t)))
+                         return false;
+                 for (const QString &sql : std::as_const(make))
+                     if (!cn.Execute(sql))
+                         return false;
+                 for (const QString &t : tables)
+                     if (!cn.Execute(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM shipped.\"%1\"").arg(t)))
+                         return false;
+                 for (const QString &sql : std::as_const(index))
+                     if (!cn.Execute(sql))
+                         return false;
+                 return true;
+             });
     }
     probe.finish();
     const DbError e = cn.LastError();

@@ -64,7 +64,9 @@ void LoadSoraTables(DataBase::Databases &db, const NameShown &nameShown)
         books.clear();
         SQLSelect(rsBooks,
                   QStringLiteral("select * from Books Where (BookNo between %1 AND %2) or (BookNo=%3) order by BookNo")
-                      .arg(200).arg(205).arg(215),
+                      .arg(200)
+                      .arg(205)
+                      .arg(215),
                   true);
         if (GetRecordCount(rsBooks) > 0) {
             while (!rsBooks.isEOF()) {

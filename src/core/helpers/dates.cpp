@@ -13,21 +13,12 @@ namespace Common {
 
 namespace {
 
-bool arabic()
-{
-    return CurrentInterface().OpArabic;
-}
+bool arabic() { return CurrentInterface().OpArabic; }
 
 // Whole days, hours, minutes and seconds of a date as its wall clock shows them.
-qint64 dayNumber(const QDateTime &d)
-{
-    return d.date().toJulianDay();
-}
+qint64 dayNumber(const QDateTime &d) { return d.date().toJulianDay(); }
 
-qint64 secondOfDay(const QDateTime &d)
-{
-    return d.time().msecsSinceStartOfDay() / 1000;
-}
+qint64 secondOfDay(const QDateTime &d) { return d.time().msecsSinceStartOfDay() / 1000; }
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -112,26 +103,19 @@ bool IsEidDay()
     return IsEidDate(d, m);
 }
 
-QString HijriMonthName(qint16 month)
-{
-    return HijriMonthName(month, arabic());
-}
+QString HijriMonthName(qint16 month) { return HijriMonthName(month, arabic()); }
 
-QString GregorianMonthName(qint16 month)
-{
-    return GregorianMonthName(month, arabic());
-}
+QString GregorianMonthName(qint16 month) { return GregorianMonthName(month, arabic()); }
 
 QString HijriMonthName(qint16 month, bool arabic)
 {
     if (month < 1 || month > 12)
         return {};
-    static const char16_t *english[] = {u"Moharam", u"Safar", u"Rabi Awal", u"Rabi Thani",
-                                        u"Jamad awal", u"Jamad Thani", u"Rajab", u"Shaban",
-                                        u"Ramadan", u"Shawal", u"Thi Qidah", u"Thi Hija"};
-    static const char16_t *arabicNames[] = {u"محرم", u"صفر", u"ربيع اول", u"ربيع ثاني",
-                                            u"جمادي اول", u"جمادي ثاني", u"رجب", u"شعبان",
-                                            u"رمضان", u"شوال", u"ذي القعدة", u"ذي الحجة"};
+    static const char16_t *english[] = {u"Moharam",    u"Safar",       u"Rabi Awal", u"Rabi Thani",
+                                        u"Jamad awal", u"Jamad Thani", u"Rajab",     u"Shaban",
+                                        u"Ramadan",    u"Shawal",      u"Thi Qidah", u"Thi Hija"};
+    static const char16_t *arabicNames[] = {u"محرم", u"صفر",   u"ربيع اول", u"ربيع ثاني", u"جمادي اول", u"جمادي ثاني",
+                                            u"رجب",  u"شعبان", u"رمضان",    u"شوال",      u"ذي القعدة", u"ذي الحجة"};
     return QString::fromUtf16(arabic ? arabicNames[month - 1] : english[month - 1]);
 }
 
@@ -141,35 +125,23 @@ QString GregorianMonthName(qint16 month, bool arabic)
         return {};
     if (arabic) // the naming style comes from the calendar's month-name source
         return M_civil::CivilMonthName(month, M_common::LangArabic);
-    static const char *english[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *english[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return QString::fromLatin1(english[month - 1]);
 }
 
-qint16 GetDay(const QDateTime &date)
-{
-    return static_cast<qint16>(date.date().day());
-}
+qint16 GetDay(const QDateTime &date) { return static_cast<qint16>(date.date().day()); }
 
-qint16 GetMonth(const QDateTime &date)
-{
-    return static_cast<qint16>(date.date().month());
-}
+qint16 GetMonth(const QDateTime &date) { return static_cast<qint16>(date.date().month()); }
 
-qint16 GetYear(const QDateTime &date)
-{
-    return static_cast<qint16>(date.date().year());
-}
+qint16 GetYear(const QDateTime &date) { return static_cast<qint16>(date.date().year()); }
 
-QDateTime GetNow()
-{
-    return Platform::clock().now();
-}
+QDateTime GetNow() { return Platform::clock().now(); }
 
 QTime ParseTimeText(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(?:\\d{1,4}[-/]\\d{1,2}[-/]\\d{1,4}[ T])?(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?\\s*([aApP][mM])?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:\\d{1,4}[-/]\\d{1,2}[-/]\\d{1,4}[ "
+                       "T])?(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?\\s*([aApP][mM])?\\s*$"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return QTime();
@@ -207,8 +179,8 @@ QString FormatTime12(const QString &time, bool marked, bool *ok)
     return marked ? QStringLiteral("X ") + shown + QStringLiteral(" X") : shown;
 }
 
-qint64 CalendarDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2,
-                        int firstDayOfWeek, bool *ok)
+qint64 CalendarDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2, int firstDayOfWeek,
+                        bool *ok)
 {
     if (ok)
         *ok = true;
@@ -249,8 +221,8 @@ qint64 CalendarDateDiff(const QString &interval, const QDateTime &date1, const Q
     return 0;
 }
 
-qint32 ExactDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2,
-                     int firstDayOfWeek, int, bool *ok)
+qint32 ExactDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2, int firstDayOfWeek, int,
+                     bool *ok)
 {
     if (ok)
         *ok = false;
@@ -265,15 +237,20 @@ qint32 ExactDateDiff(const QString &interval, const QDateTime &date1, const QDat
     int own = 0, ownLen = 0;
     const QString code = interval.toLower();
     if (code == QLatin1String("yyyy")) {
-        own = 0; ownLen = 4;
+        own = 0;
+        ownLen = 4;
     } else if (code == QLatin1String("m")) {
-        own = 5; ownLen = 2;
+        own = 5;
+        ownLen = 2;
     } else if (code == QLatin1String("d")) {
-        own = 8; ownLen = 2;
+        own = 8;
+        ownLen = 2;
     } else if (code == QLatin1String("h")) {
-        own = 11; ownLen = 2;
+        own = 11;
+        ownLen = 2;
     } else if (code == QLatin1String("n")) {
-        own = 14; ownLen = 2;
+        own = 14;
+        ownLen = 2;
     }
     if (ownLen > 0) {
         const QString below1 = t1.mid(own + ownLen), below2 = t2.mid(own + ownLen);

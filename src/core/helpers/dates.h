@@ -51,10 +51,10 @@ QString FormatTime12(const QString &time, bool marked, bool *ok = nullptr);
 // "d", "w", "ww", "h", "n", "s"): the calendar difference, less one unit when the last one has
 // not been completed. firstDayOfWeek: 1 Sunday .. 7 Saturday (0: the locale's first day).
 // An unknown code or an invalid date gives 0 and *ok false.
-qint32 ExactDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2,
-                     int firstDayOfWeek = 1, int firstWeekOfYear = 1, bool *ok = nullptr);
+qint32 ExactDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2, int firstDayOfWeek = 1,
+                     int firstWeekOfYear = 1, bool *ok = nullptr);
 // The plain calendar difference (the count of unit boundaries passed).
-qint64 CalendarDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2,
-                        int firstDayOfWeek = 1, bool *ok = nullptr);
+qint64 CalendarDateDiff(const QString &interval, const QDateTime &date1, const QDateTime &date2, int firstDayOfWeek = 1,
+                        bool *ok = nullptr);
 
 } // namespace Common

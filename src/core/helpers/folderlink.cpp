@@ -10,16 +10,10 @@ namespace Common {
 
 namespace {
 // The program folder as the notices name it.
-QString shownFolder()
-{
-    return QDir::toNativeSeparators(Platform::Paths::programFolder());
-}
+QString shownFolder() { return QDir::toNativeSeparators(Platform::Paths::programFolder()); }
 } // namespace
 
-bool OpenFolder(const QString &folder)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
+bool OpenFolder(const QString &folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 bool OpenFolderLink(const QUrl &url)
 {
@@ -41,10 +35,11 @@ QString WithFolderLink(const QString &plain)
     const QString folder = shownFolder();
     if (!folder.isEmpty()) {
         const QString escaped = folder.toHtmlEscaped();
-        html.replace(escaped, QStringLiteral("<a href=\"%1\">%2</a>")
-                                  .arg(QUrl::fromLocalFile(Platform::Paths::programFolder()).toString(QUrl::FullyEncoded)
-                                           .toHtmlEscaped(),
-                                       escaped));
+        html.replace(
+            escaped,
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(QUrl::fromLocalFile(Platform::Paths::programFolder()).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                     escaped));
     }
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     html.replace(u'\n', QStringLiteral("<br>"));

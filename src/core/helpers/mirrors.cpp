@@ -28,23 +28,14 @@ namespace Common {
 
 namespace {
 
-Platform::ProfileFile ini()
-{
-    return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini")));
-}
+Platform::ProfileFile ini() { return Platform::ProfileFile(Platform::Paths::inProgram(QStringLiteral("Rovuzu.ini"))); }
 
 // the program's host, installed by the wiring: the mirror-site helpers are free functions
 MirrorHost *g_host = nullptr;
 
-QString afterDomainStart(const QString &site)
-{
-    return MirrorDomain(site);
-}
+QString afterDomainStart(const QString &site) { return MirrorDomain(site); }
 
-void log(const QString &text)
-{
-    WriteLog(text);
-}
+void log(const QString &text) { WriteLog(text); }
 
 // ---- archives ----------------------------------------------------------------------------
 
@@ -146,15 +137,9 @@ void LoadMirrorSites()
     }
 }
 
-void install(MirrorHost *host)
-{
-    g_host = host;
-}
+void install(MirrorHost *host) { g_host = host; }
 
-MirrorHost &mirrorHost()
-{
-    return RequiredSeam(g_host, "Common", "mirror host");
-}
+MirrorHost &mirrorHost() { return RequiredSeam(g_host, "Common", "mirror host"); }
 
 QString GetMirrorSite(bool)
 {
@@ -194,10 +179,7 @@ QString GetMirrorSite(bool)
 
 // ---- content packs -----------------------------------------------------------------------
 
-QString PackListFile()
-{
-    return Platform::Paths::installedDataFolder() + QStringLiteral("/packs.sha256");
-}
+QString PackListFile() { return Platform::Paths::installedDataFolder() + QStringLiteral("/packs.sha256"); }
 
 QList<PackEntry> ShippedPacks()
 {
@@ -223,8 +205,7 @@ QList<PackEntry> ShippedPacks()
     return list;
 }
 
-PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, const QString &folder,
-                       QString *error)
+PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, const QString &folder, QString *error)
 {
     const auto fail = [error](PackResult r, const QString &why) {
         if (error)
@@ -286,7 +267,8 @@ PackResult InstallPack(const QString &archivePath, const QByteArray &sha256, con
             if (offset > written) { // a sparse gap
                 const QByteArray gap(static_cast<qsizetype>(offset - written), '\0');
                 if (!out.write(gap))
-                    return fail(PackResult::WriteFailed, QStringLiteral("cannot write %1: %2").arg(target, out.error()));
+                    return fail(PackResult::WriteFailed,
+                                QStringLiteral("cannot write %1: %2").arg(target, out.error()));
                 written = offset;
             }
             if (!out.write(static_cast<const char *>(buf), static_cast<qint64>(size)))

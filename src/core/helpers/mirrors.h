@@ -75,8 +75,8 @@ QString GetMirrorSite(bool unused = false);
 
 // ---- content packs ---------------------------------------------------------------------
 struct PackEntry {
-    QString file;       // file name in the program folder
-    QByteArray sha256;  // lower-case hex
+    QString file;      // file name in the program folder
+    QByteArray sha256; // lower-case hex
 };
 // The installed list, read from the installed data folder.
 QList<PackEntry> ShippedPacks();

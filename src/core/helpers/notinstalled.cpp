@@ -37,8 +37,9 @@ Wording wording(Missing what)
         return {"لا توجد عروض فيديو مثبتة: القائمة تعرض العناوين فقط.",
                 "No videos are installed: the list shows the titles only."};
     case Missing::Azkar:
-        return {"تسجيلات الاذكار غير مثبتة (المجلد \u2066Azkar\u2069 في مجلد البرنامج)، فلن تسمع الاذكار.",
-                "The azkar recordings are not installed (the folder Azkar in the program folder), so no azkar will play."};
+        return {
+            "تسجيلات الاذكار غير مثبتة (المجلد \u2066Azkar\u2069 في مجلد البرنامج)، فلن تسمع الاذكار.",
+            "The azkar recordings are not installed (the folder Azkar in the program folder), so no azkar will play."};
     case Missing::Supplications:
         return {"تسجيلات الادعية غير مثبتة.", "The supplication recordings are not installed."};
     case Missing::Recitations:
@@ -46,28 +47,37 @@ Wording wording(Missing what)
                 "No Quran recitations are installed (the verse recordings of HolyQuran.db in the program folder)."};
     case Missing::QuranPages:
         return {"صور صفحات المصحف غير مثبتة (\u2066QuranPic.db\u2069 في مجلد البرنامج)، فيعرض القارئ نص الآيات.",
-                "The Quran's page pictures are not installed (QuranPic.db in the program folder), so the reader shows the verses' text."};
+                "The Quran's page pictures are not installed (QuranPic.db in the program folder), so the reader shows "
+                "the verses' text."};
     case Missing::Dictionary:
         return {"القاموس غير مثبت (\u2066Stories.db\u2069 في مجلد البرنامج)، فلا تجد القواميس المدمجة اي كلمة.",
-                "The dictionary is not installed (Stories.db in the program folder), so the built-in dictionaries find no words."};
+                "The dictionary is not installed (Stories.db in the program folder), so the built-in dictionaries find "
+                "no words."};
     case Missing::Help:
         return {"صفحات المساعدة غير مثبتة (المجلد \u2066help\u2069 في بيانات البرنامج المثبتة).",
                 "The help pages are not installed (the folder help of the program's installed data)."};
     case Missing::LecturesToCopy:
-        return {"لا توجد في السواقة اسطوانة تحمل المحاضرات (المجلد \u2066Lectures\u2069 وفيه \u2066001-01-1.rm\u2069)، فلم ينسخ شيء. "
+        return {"لا توجد في السواقة اسطوانة تحمل المحاضرات (المجلد \u2066Lectures\u2069 وفيه \u2066001-01-1.rm\u2069)، "
+                "فلم ينسخ شيء. "
                 "المحاضرات الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
                 "No disc in a drive holds the lectures (the folder Lectures with 001-01-1.rm), so nothing was copied. "
-                "Lectures already on this computer need no copy: choose their folder with the \"---\" button beside the box."};
+                "Lectures already on this computer need no copy: choose their folder with the \"---\" button beside "
+                "the box."};
     case Missing::VideosToCopy:
-        return {"لا توجد في السواقة اسطوانة تحمل الافلام (المجلد \u2066Videos\u2069 وفيه \u2066001-01-1.rm\u2069)، فلم ينسخ شيء. "
+        return {"لا توجد في السواقة اسطوانة تحمل الافلام (المجلد \u2066Videos\u2069 وفيه \u2066001-01-1.rm\u2069)، فلم "
+                "ينسخ شيء. "
                 "الافلام الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
                 "No disc in a drive holds the videos (the folder Videos with 001-01-1.rm), so nothing was copied. "
-                "Videos already on this computer need no copy: choose their folder with the \"---\" button beside the box."};
+                "Videos already on this computer need no copy: choose their folder with the \"---\" button beside the "
+                "box."};
     case Missing::FlashToCopy:
-        return {"لا توجد في السواقة اسطوانة تحمل الفلاشات (المجلد \u2066Flash\u2069 وفيه \u2066Yarb.exe\u2069)، فلم ينسخ شيء. "
-                "الفلاشات الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
-                "No disc in a drive holds the flash presentations (the folder Flash with Yarb.exe), so nothing was copied. "
-                "Flash presentations already on this computer need no copy: choose their folder with the \"---\" button beside the box."};
+        return {
+            "لا توجد في السواقة اسطوانة تحمل الفلاشات (المجلد \u2066Flash\u2069 وفيه \u2066Yarb.exe\u2069)، فلم ينسخ "
+            "شيء. "
+            "الفلاشات الموجودة على هذا الجهاز لا تحتاج الى نسخ: اختر مجلدها بمفتاح \u2066---\u2069 بجانب القائمة.",
+            "No disc in a drive holds the flash presentations (the folder Flash with Yarb.exe), so nothing was copied. "
+            "Flash presentations already on this computer need no copy: choose their folder with the \"---\" button "
+            "beside the box."};
     case Missing::DiscFolder:
         return {"لا توجد في السواقة الاسطوانة الاولى التي تحمل هذا المجلد، فلا يوجد ما يفتح.",
                 "No disc in a drive holds this folder of the first content disc, so there is nothing to open."};
@@ -77,18 +87,16 @@ Wording wording(Missing what)
 
 // Latin words inside an Arabic sentence keep their own order (a left-to-right isolate); a section
 // name of the README is kept on one line.
-QString ltr(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
-}
+QString ltr(const QString &text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 // Where the user puts what is missing: the program folder, named as the file manager shows it.
 QString readmeLine(bool arabic)
 {
     const QString folder = QDir::toNativeSeparators(Platform::Paths::programFolder());
     // the marks keep the path's leading slash with the path where the text has no isolates
-    return arabic ? QStringLiteral("ما تضيفه يوضع في مجلد البرنامج: %1").arg(ltr(QChar(0x200E) + folder + QChar(0x200E)))
-                  : QStringLiteral("What you add goes in the program folder: %1").arg(folder);
+    return arabic
+        ? QStringLiteral("ما تضيفه يوضع في مجلد البرنامج: %1").arg(ltr(QChar(0x200E) + folder + QChar(0x200E)))
+        : QStringLiteral("What you add goes in the program folder: %1").arg(folder);
 }
 
 } // namespace
@@ -121,15 +129,17 @@ QString NotInstalledPackText(const QString &pack, bool arabic)
         return NotInstalledText(Missing::Azkar, arabic);
     if (is("Doaa"))
         return NotInstalledText(Missing::Supplications, arabic);
-    return (arabic ? QStringLiteral("ملفات %1 غير مثبتة.").arg(ltr(pack)) : QStringLiteral("The files of %1 are not installed.").arg(pack))
-           + u' ' + readmeLine(arabic);
+    return (arabic ? QStringLiteral("ملفات %1 غير مثبتة.").arg(ltr(pack))
+                   : QStringLiteral("The files of %1 are not installed.").arg(pack))
+        + u' ' + readmeLine(arabic);
 }
 
 QString NoDownloadKeyText(bool arabic)
 {
     if (arabic)
-        return QStringLiteral("لا يمكن التنزيل في هذا التثبيت: ينقصه مفتاح الصانعين الذي يتحقق به البرنامج مما ينزل، فلم "
-                              "يرسل اي طلب. يأتي المفتاح مع حزمة البرنامج؛ اطلبه ممن ثبّت لك البرنامج.");
+        return QStringLiteral(
+            "لا يمكن التنزيل في هذا التثبيت: ينقصه مفتاح الصانعين الذي يتحقق به البرنامج مما ينزل، فلم "
+            "يرسل اي طلب. يأتي المفتاح مع حزمة البرنامج؛ اطلبه ممن ثبّت لك البرنامج.");
     return QStringLiteral("Downloads are not possible in this installation: it lacks the makers' key with which the "
                           "program checks what it downloads, so nothing was sent. The key comes with the program's "
                           "package; ask whoever installed the program for it.");

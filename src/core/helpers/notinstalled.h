@@ -9,18 +9,18 @@
 namespace Common {
 
 enum class Missing {
-    Stories,       // the stories table of the stories database
-    Books,         // the books database
-    Miracle,       // the miracle pages (the folder Ijaz)
-    Stations,      // the radio and TV station list
-    Lectures,      // the lecture recordings
-    Videos,        // the videos and presentations
-    Azkar,         // the azkar recordings (the folder Azkar)
-    Supplications, // the supplication recordings (the Doaa pack)
-    Recitations,   // the Quran's verse recordings (HolyQuran.db)
-    QuranPages,    // the Quran's page pictures (QuranPic.db)
-    Dictionary,    // the built-in dictionaries (Stories.db)
-    Help,          // the program's help pages
+    Stories,        // the stories table of the stories database
+    Books,          // the books database
+    Miracle,        // the miracle pages (the folder Ijaz)
+    Stations,       // the radio and TV station list
+    Lectures,       // the lecture recordings
+    Videos,         // the videos and presentations
+    Azkar,          // the azkar recordings (the folder Azkar)
+    Supplications,  // the supplication recordings (the Doaa pack)
+    Recitations,    // the Quran's verse recordings (HolyQuran.db)
+    QuranPages,     // the Quran's page pictures (QuranPic.db)
+    Dictionary,     // the built-in dictionaries (Stories.db)
+    Help,           // the program's help pages
     LecturesToCopy, // the settings' copy of the lectures: no disc in a drive holds them
     VideosToCopy,   // the same for the videos
     FlashToCopy,    // the same for the flash presentations

@@ -70,8 +70,8 @@ QString URLEncode(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const char16_t u = c.unicode();
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == ' '
-            || u == '.' || u == '@' || u == '-') {
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == ' ' || u == '.'
+            || u == '@' || u == '-') {
             out += c;
         } else if (u == '\r' || u == '\n') {
             out += u'^';
@@ -169,9 +169,10 @@ QString Transliterate(const QString &text)
 bool PointsAtTray(const QString &text)
 {
     // the words a tip uses for the icon: English, and Arabic with or without the hamza
-    static const QStringList words = {QStringLiteral("tray"), QStringLiteral("icon"),
-                                      QStringLiteral("notification area"), QStringLiteral("ايقونة"),
-                                      QStringLiteral("أيقونة"), QStringLiteral("ايقونه"), QStringLiteral("أيقونه")};
+    static const QStringList words = {
+        QStringLiteral("tray"),   QStringLiteral("icon"),   QStringLiteral("notification area"),
+        QStringLiteral("ايقونة"), QStringLiteral("أيقونة"), QStringLiteral("ايقونه"),
+        QStringLiteral("أيقونه")};
     return std::any_of(words.begin(), words.end(),
                        [&](const QString &w) { return text.contains(w, Qt::CaseInsensitive); });
 }

@@ -47,8 +47,7 @@ int px(double twips) { return Platform::twipsToPixels(twips); }
 
 } // namespace
 
-frmBalloon::frmBalloon(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+frmBalloon::frmBalloon(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmBalloon"));
     setMouseTracking(true);
@@ -190,15 +189,9 @@ void frmBalloon::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, surface_);
 }
 
-void frmBalloon::resizeEvent(QResizeEvent *)
-{
-    Form_Resize();
-}
+void frmBalloon::resizeEvent(QResizeEvent *) { Form_Resize(); }
 
-void frmBalloon::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
+void frmBalloon::mouseMoveEvent(QMouseEvent *e) { MoveForm::FormMouseMove(this, e->buttons()); }
 
 void frmBalloon::changeEvent(QEvent *e)
 {
@@ -220,8 +213,7 @@ void frmBalloon::closeEvent(QCloseEvent *e)
 
 bool frmBalloon::eventFilter(QObject *o, QEvent *e)
 {
-    if ((o != imgX && o != lblX)
-        || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
+    if ((o != imgX && o != lblX) || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
         return QWidget::eventFilter(o, e);
     auto *me = static_cast<QMouseEvent *>(e);
     if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {

@@ -59,10 +59,7 @@ ControlLook LabelLook(Qt::Alignment align)
     return {.align = align | Qt::AlignAbsolute, .rightToLeft = true, .mouseTracking = true};
 }
 
-ControlLook RightToLeftLook()
-{
-    return {.rightToLeft = true};
-}
+ControlLook RightToLeftLook() { return {.rightToLeft = true}; }
 
 QLabel *MakeLabel(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic, const QString &english,
                   const ControlLook &look)

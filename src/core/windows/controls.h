@@ -46,8 +46,8 @@ ControlLook RightToLeftLook();
 // Each maker takes the control's parent, its name (none for a control no code looks up by name),
 // its place in pixels and its captions. A label takes the design's label look unless given
 // another, every other control a bare one.
-QLabel *MakeLabel(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
-                  const QString &english, const ControlLook &look = LabelLook());
+QLabel *MakeLabel(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic, const QString &english,
+                  const ControlLook &look = LabelLook());
 QPushButton *MakeButton(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
                         const QString &english, const ControlLook &look = {});
 // A button of one caption that no language switch changes (no tag).

@@ -37,10 +37,7 @@ PointerDisplay &widgetPointerDisplay()
     return display;
 }
 
-void setShowState(const ProgramState *state)
-{
-    g_showState = state;
-}
+void setShowState(const ProgramState *state) { g_showState = state; }
 
 void ShowForm(QWidget *w)
 {

@@ -14,8 +14,7 @@
 
 using Platform::twipsRect;
 
-frmStartup::frmStartup(QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+frmStartup::frmStartup(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmStartup"));
     setWindowTitle(QStringLiteral("Qorvi"));

@@ -27,10 +27,7 @@
 
 namespace Common {
 
-QString FormTag(const QWidget *w)
-{
-    return w ? w->property("Tag").toString() : QString();
-}
+QString FormTag(const QWidget *w) { return w ? w->property("Tag").toString() : QString(); }
 
 namespace {
 
@@ -213,15 +210,9 @@ bool SetCaption(QWidget *c, const QString &text)
     return true;
 }
 
-QString ControlTag(const QWidget *c)
-{
-    return c->property("Tag").toString();
-}
+QString ControlTag(const QWidget *c) { return c->property("Tag").toString(); }
 
-void SetControlTag(QWidget *c, const QString &tag)
-{
-    c->setProperty("Tag", tag);
-}
+void SetControlTag(QWidget *c, const QString &tag) { c->setProperty("Tag", tag); }
 
 bool RightToLeft(const QWidget *c)
 {

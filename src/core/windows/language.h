@@ -28,8 +28,21 @@ class QWidget;
 namespace Common {
 
 enum class ControlKind {
-    Label, CheckBox, OptionButton, CommandButton, Frame, ListBox, ListView, TextBox, ComboBox,
-    PictureBox, Shape, Line, Image, ScrollBar, Other
+    Label,
+    CheckBox,
+    OptionButton,
+    CommandButton,
+    Frame,
+    ListBox,
+    ListView,
+    TextBox,
+    ComboBox,
+    PictureBox,
+    Shape,
+    Line,
+    Image,
+    ScrollBar,
+    Other
 };
 
 // The language a window is in ("Arabic" or "English"), kept in its "Tag" property.

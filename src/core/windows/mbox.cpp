@@ -64,17 +64,12 @@ std::array<QString, 3> ButtonSet(int set)
     };
     if (set < 0 || set > 13)
         return {};
-    return {QString::fromLatin1(sets[set][0]), QString::fromLatin1(sets[set][1]),
-            QString::fromLatin1(sets[set][2])};
+    return {QString::fromLatin1(sets[set][0]), QString::fromLatin1(sets[set][1]), QString::fromLatin1(sets[set][2])};
 }
 
-bool Confirmed(int result)
-{
-    return result == 6 && !MBoxTimedOut;
-}
+bool Confirmed(int result) { return result == 6 && !MBoxTimedOut; }
 
-int MBox(const QVariant &prompt, int scheme, int buttons, int icon, const QString &title,
-         const QVariant &interval)
+int MBox(const QVariant &prompt, int scheme, int buttons, int icon, const QString &title, const QVariant &interval)
 {
     const QString shownTitle = title.isNull() ? QStringLiteral("Rovuzu") : title;
     // nothing waits for the user inside the scheduler's minute pass either: the athan goes on
@@ -136,8 +131,7 @@ void setTextColour(QLabel *l, quint32 colour)
 }
 } // namespace
 
-frmMBox::frmMBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmMBox::frmMBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmMBox"));
     setWindowTitle(QStringLiteral("Message"));

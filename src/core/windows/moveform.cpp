@@ -83,10 +83,7 @@ public:
 
 } // namespace
 
-bool Dragging()
-{
-    return Dragger::active != nullptr;
-}
+bool Dragging() { return Dragger::active != nullptr; }
 
 void DragForm(QWidget *w)
 {

@@ -18,8 +18,8 @@ namespace {
 // balloon stay with Qt.
 bool keptWindow(const QWidget *w)
 {
-    if (!w->isWindow() || w->inherits("QSystemTrayIconSys") || w->inherits("QBalloonTip") ||
-        w->inherits("QMenu") || w->inherits("QComboBoxPrivateContainer"))
+    if (!w->isWindow() || w->inherits("QSystemTrayIconSys") || w->inherits("QBalloonTip") || w->inherits("QMenu")
+        || w->inherits("QComboBoxPrivateContainer"))
         return false;
     switch (w->windowType()) {
     case Qt::Window:
@@ -106,8 +106,8 @@ private:
         if (!own || own->transientParent() || (w->windowFlags() & Qt::WindowStaysOnTopHint))
             return;
         for (QWidget *other : QApplication::topLevelWidgets())
-            if (other != w && other->isVisible() && keptWindow(other) &&
-                (other->windowFlags() & Qt::WindowStaysOnTopHint) && other->windowHandle()) {
+            if (other != w && other->isVisible() && keptWindow(other)
+                && (other->windowFlags() & Qt::WindowStaysOnTopHint) && other->windowHandle()) {
                 own->setTransientParent(other->windowHandle());
                 return;
             }

@@ -21,26 +21,40 @@ QColor vb(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c
 
 Skin GreenSkin()
 {
-    return {QColor(0xFB, 0xF6, 0xE4), QColor(0xEC, 0xE0, 0xBA), QColor(0x14, 0x63, 0x42), QColor(0x0A, 0x3C, 0x28),
-            24, QColor(0xB5, 0x9B, 0x4C)};
+    return {QColor(0xFB, 0xF6, 0xE4), QColor(0xEC, 0xE0, 0xBA), QColor(0x14, 0x63, 0x42), QColor(0x0A, 0x3C, 0x28), 24,
+            QColor(0xB5, 0x9B, 0x4C)};
 }
 
 Skin CalendarSkin(int barHeight)
 {
-    return {QColor(0xE4, 0xEE, 0xF8), QColor(0xF7, 0xF1, 0xDD), QColor(0x1F, 0x4E, 0x79), QColor(0x12, 0x33, 0x55),
-            barHeight, QColor(0xB5, 0x9B, 0x4C)};
+    return {QColor(0xE4, 0xEE, 0xF8),
+            QColor(0xF7, 0xF1, 0xDD),
+            QColor(0x1F, 0x4E, 0x79),
+            QColor(0x12, 0x33, 0x55),
+            barHeight,
+            QColor(0xB5, 0x9B, 0x4C)};
 }
 
 Skin CitySkin(int barHeight)
 {
-    return {QColor(0xEE, 0xF3, 0xF8), QColor(0xD5, 0xE1, 0xEE), QColor(0x1F, 0x4E, 0x79), QColor(0x12, 0x33, 0x55),
-            barHeight, QColor(0x1F, 0x4E, 0x79)};
+    return {QColor(0xEE, 0xF3, 0xF8),
+            QColor(0xD5, 0xE1, 0xEE),
+            QColor(0x1F, 0x4E, 0x79),
+            QColor(0x12, 0x33, 0x55),
+            barHeight,
+            QColor(0x1F, 0x4E, 0x79)};
 }
 
 Skin QuranSkin()
 {
-    return {QColor(0xE6, 0xF2, 0xEA), QColor(0xF7, 0xF1, 0xDD), QColor(0x1F, 0x5E, 0x3F), QColor(0x2E, 0x7D, 0x55),
-            30, QColor(0x1F, 0x5E, 0x3F), 1, 0};
+    return {QColor(0xE6, 0xF2, 0xEA),
+            QColor(0xF7, 0xF1, 0xDD),
+            QColor(0x1F, 0x5E, 0x3F),
+            QColor(0x2E, 0x7D, 0x55),
+            30,
+            QColor(0x1F, 0x5E, 0x3F),
+            1,
+            0};
 }
 
 void PaintSkin(QWidget *w, QPainter &p, const Skin &skin)
@@ -165,10 +179,7 @@ QSize SkinnedWindow::TwipsSize(int width, int height)
     return QSize(Platform::twipsToPixels(width), Platform::twipsToPixels(height));
 }
 
-void SkinnedWindow::followHost(std::function<bool()> arabic)
-{
-    hostArabic_ = std::move(arabic);
-}
+void SkinnedWindow::followHost(std::function<bool()> arabic) { hostArabic_ = std::move(arabic); }
 
 QString SkinnedWindow::interfaceLanguage() const
 {
@@ -210,10 +221,7 @@ void SkinnedWindow::queueFormPaint()
         Qt::QueuedConnection);
 }
 
-void SkinnedWindow::imgMinimize_Click()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
+void SkinnedWindow::imgMinimize_Click() { setWindowState(windowState() | Qt::WindowMinimized); }
 
 void SkinnedWindow::Form_Paint()
 {
@@ -242,9 +250,10 @@ void SkinnedWindow::SetShown(QLabel *l, const QString &text)
 
 QString GreenFrameStyle(const QString &font)
 {
-    return QStringLiteral("QGroupBox{border:1px solid #B59B4C;border-radius:6px;margin-top:7px;"
-                          "background:rgba(255,255,255,110);font-weight:bold;%1color:#0E4D33}"
-                          "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;padding:0 4px;left:8px}")
+    return QStringLiteral(
+               "QGroupBox{border:1px solid #B59B4C;border-radius:6px;margin-top:7px;"
+               "background:rgba(255,255,255,110);font-weight:bold;%1color:#0E4D33}"
+               "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;padding:0 4px;left:8px}")
         .arg(font);
 }
 
@@ -279,15 +288,13 @@ QRadioButton *SkinnedWindow::option(QWidget *parent, QAnyStringView name, const 
 
 bool SkinnedWindow::eventFilter(QObject *o, QEvent *e)
 {
-    if (Common::TitleButtonEvent(buttons_, o, e, [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
+    if (Common::TitleButtonEvent(
+            buttons_, o, e, [this] { imgClose_Click(); }, [this] { imgMinimize_Click(); }))
         return true;
     return QWidget::eventFilter(o, e);
 }
 
-void SkinnedWindow::mouseMoveEvent(QMouseEvent *e)
-{
-    MoveForm::FormMouseMove(this, e->buttons());
-}
+void SkinnedWindow::mouseMoveEvent(QMouseEvent *e) { MoveForm::FormMouseMove(this, e->buttons()); }
 
 void SkinnedWindow::mousePressEvent(QMouseEvent *e)
 {

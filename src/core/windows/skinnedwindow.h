@@ -121,8 +121,8 @@ protected:
 
     // The kit's control makers (controls.h) in this skin's looks: design labels (LabelLook), gold
     // frames read from the right, plain text boxes and buttons, options read from the right.
-    QLabel *label(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,
-                  const QString &english, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter);
+    QLabel *label(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic, const QString &english,
+                  Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter);
     QGroupBox *frame(QAnyStringView name, const QRect &r, const QString &arabic, const QString &english);
     QLineEdit *textBox(QWidget *parent, QAnyStringView name, const QRect &r);
     QPushButton *button(QWidget *parent, QAnyStringView name, const QRect &r, const QString &arabic,

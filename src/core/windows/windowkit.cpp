@@ -36,13 +36,25 @@ int standardBox(const QString &prompt, int style, const QString &title)
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Rovuzu") : title);
     box.setText(prompt);
     switch (style & 0xF0) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
-    static const struct { QMessageBox::StandardButton b[3]; int codes[3]; } sets[6] = {
+    static const struct {
+        QMessageBox::StandardButton b[3];
+        int codes[3];
+    } sets[6] = {
         {{QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton}, {1, 0, 0}},
         {{QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton}, {1, 2, 0}},
         {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, {3, 4, 5}},
@@ -105,8 +117,8 @@ protected:
             return false;
         auto *b = qobject_cast<QPushButton *>(o);
         // a dialog answers Enter with its default button
-        if (!b || b->autoDefault() || qobject_cast<QDialog *>(b->window()) || !b->isEnabled() || !b->isVisible() ||
-            !b->hasFocus())
+        if (!b || b->autoDefault() || qobject_cast<QDialog *>(b->window()) || !b->isEnabled() || !b->isVisible()
+            || !b->hasFocus())
             return false;
         b->animateClick();
         return true;
@@ -122,8 +134,8 @@ void ShowNoteBox(const QString &prompt, int style, const QString &title)
     const QString shownTitle = title.isEmpty() ? QStringLiteral("Rovuzu") : title;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *open = qobject_cast<QMessageBox *>(w);
-        if (open && open->property("note").toBool() && open->isVisible() && open->windowTitle() == shownTitle &&
-            open->text() == prompt) {
+        if (open && open->property("note").toBool() && open->isVisible() && open->windowTitle() == shownTitle
+            && open->text() == prompt) {
             open->raise();
             return;
         }
@@ -135,11 +147,20 @@ void ShowNoteBox(const QString &prompt, int style, const QString &title)
     box->setWindowTitle(shownTitle);
     box->setText(prompt);
     switch (style & 0xF0) {
-    case 16: box->setIcon(QMessageBox::Critical); break;
-    case 32: box->setIcon(QMessageBox::Question); break;
-    case 48: box->setIcon(QMessageBox::Warning); break;
-    case 64: box->setIcon(QMessageBox::Information); break;
-    default: break;
+    case 16:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     box->setStandardButtons(QMessageBox::Ok);
     box->show();
@@ -157,9 +178,8 @@ void InstallWindowKit(const ProgramState &state, MsgBoxes &boxes, mSystray::Tray
         app->installEventFilter(new EnterPressesButtons(app));
     }
     if (tray)
-        tray->setNoteWindow([note = std::make_shared<QPointer<frmBalloon>>()](const QString &title, const QString &text) {
-            showNote(*note, title, text);
-        });
+        tray->setNoteWindow([note = std::make_shared<QPointer<frmBalloon>>()](
+                                const QString &title, const QString &text) { showNote(*note, title, text); });
 }
 
 } // namespace Common

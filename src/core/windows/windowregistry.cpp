@@ -25,10 +25,7 @@ WindowRegistry *InstallWindowRegistry(WindowRegistry *registry)
 }
 
 namespace detail {
-WindowRegistry *installedWindows()
-{
-    return g_windows;
-}
+WindowRegistry *installedWindows() { return g_windows; }
 } // namespace detail
 
 } // namespace Common

@@ -14,12 +14,21 @@ public:
     virtual ~WindowRegistry() = default;
 
     // The open window of type W, or none.
-    template <class W> W *find() const { return static_cast<W *>(window(typeid(W))); }
+    template <class W>
+    W *find() const
+    {
+        return static_cast<W *>(window(typeid(W)));
+    }
     // Keeps w as the window of type W (none forgets it).
-    template <class W> void keep(W *w) { setWindow(typeid(W), w); }
+    template <class W>
+    void keep(W *w)
+    {
+        setWindow(typeid(W), w);
+    }
     // Forgets the window of type W when it is w: a window that leaves after another took its
     // place leaves that one kept.
-    template <class W> void release(const W *w)
+    template <class W>
+    void release(const W *w)
     {
         if (window(typeid(W)) == static_cast<const QWidget *>(w))
             setWindow(typeid(W), nullptr);
@@ -38,7 +47,8 @@ WindowRegistry &windows();
 WindowRegistry *InstallWindowRegistry(WindowRegistry *registry);
 // Forgets w as the window of type W in the installed registry, if one is still installed: windows
 // deleted at the program's very end may outlive it.
-template <class W> void ForgetWindow(const W *w);
+template <class W>
+void ForgetWindow(const W *w);
 
 } // namespace Common
 
@@ -46,7 +56,8 @@ namespace Common::detail {
 WindowRegistry *installedWindows();
 }
 
-template <class W> void Common::ForgetWindow(const W *w)
+template <class W>
+void Common::ForgetWindow(const W *w)
 {
     if (WindowRegistry *r = detail::installedWindows())
         r->release(w);

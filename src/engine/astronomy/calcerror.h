@@ -13,8 +13,7 @@ QString CalcErrorDescription(int code);
 
 class CalcError : public std::runtime_error {
 public:
-    explicit CalcError(int code)
-        : std::runtime_error(CalcErrorDescription(code).toStdString()), m_code(code) {}
+    explicit CalcError(int code) : std::runtime_error(CalcErrorDescription(code).toStdString()), m_code(code) {}
     int code() const noexcept { return m_code; }
     QString description() const { return CalcErrorDescription(m_code); }
 

@@ -88,7 +88,8 @@ void CalcTimes(const CityParams &c, const QDate &date, bool summer, const QStrin
                std::int16_t &status)
 {
     CalcTimes(c.lonDeg, c.lonMin, c.lonSec, c.lonWest, c.latDeg, c.latMin, c.latSec, c.latSouth, c.refDeg, c.refMin,
-              c.refWest, c.altitude, date, c.fajerDeg, c.fajerMin, c.ishaDeg, c.ishaMin, summer, ishaDelay, times, status);
+              c.refWest, c.altitude, date, c.fajerDeg, c.fajerMin, c.ishaDeg, c.ishaMin, summer, ishaDelay, times,
+              status);
 }
 
 bool IsSummerOn(const CityParams &c, CityRules &rules, const QDate &date)

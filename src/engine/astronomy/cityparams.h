@@ -16,21 +16,21 @@ namespace Common {
 // The city window's boxes and lists as texts and indexes, by the controls' names.
 struct CityTexts {
     QString txtLODeg, txtLOMin, txtLOSec;
-    int cmbLongitude = 0;               // 1: West
+    int cmbLongitude = 0; // 1: West
     QString txtLADeg, txtLAMin, txtLASec;
-    int cmbLatitude = 0;                // 1: South
+    int cmbLatitude = 0; // 1: South
     QString txtRefDeg, txtRefMin;
-    int cmbRef = 0;                     // 1: West
+    int cmbRef = 0; // 1: West
     QString txtAltitude;
-    bool opMeter = true;                // else feet
+    bool opMeter = true; // else feet
     QString txtGMT;
     QString txtTwilightDeg1, txtTwilightMin1; // Fajer
     QString txtTwilightDeg2, txtTwilightMin2; // Isha
     bool chkSumEna = false;
     int cmbSumFrom = 0, cmbSumTo = 0;
     QString txtSumDay1, txtSUMMon1, txtSUMDay2, txtSUMMon2;
-    QString txtTimeDiff;                // minutes added to fixed-table times
-    QString txtFajer, txtIsha;          // minutes that replace a missing Fajer / Isha
+    QString txtTimeDiff;       // minutes added to fixed-table times
+    QString txtFajer, txtIsha; // minutes that replace a missing Fajer / Isha
     bool OpHanafi = false;
 };
 
@@ -43,7 +43,7 @@ struct CityParams {
     // UTC+5:30 clock) counts with its fraction (82 degrees 30 minutes).
     std::int16_t refDeg = 0, refMin = 0;
     bool refWest = false;
-    std::int16_t altitude = 0;          // whole metres
+    std::int16_t altitude = 0; // whole metres
     double gmt = 0;
     float fajerDeg = 0, fajerMin = 0, ishaDeg = 0, ishaMin = 0;
     bool summerEnabled = false;

@@ -12,8 +12,7 @@ namespace {
 using namespace detail;
 
 // Hour angle (hours) at which the sun stands at `altitudeSine` (the sine of its altitude).
-inline int hourAngle(double altitudeSine, double sinDecl, double sinLat, double cosDecl,
-                     double cosLat, double &hours)
+inline int hourAngle(double altitudeSine, double sinDecl, double sinLat, double cosDecl, double cosLat, double &hours)
 {
     double ratio;
     if (int e = divide(altitudeSine - sinDecl * sinLat, cosDecl * cosLat, ratio))
@@ -58,9 +57,9 @@ int ishaDelayMinutes(const QString &text, double &minutes)
     return StrictNumber(text, minutes) ? ErrNone : ErrTypeMismatch;
 }
 
-int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &date,
-              float fajerDeg, float fajerMin, float ishaDeg, float ishaMin, bool summer,
-              const QString &ishaDelay, DayTimes &times, std::int16_t &status)
+int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &date, float fajerDeg, float fajerMin,
+              float ishaDeg, float ishaMin, bool summer, const QString &ishaDelay, DayTimes &times,
+              std::int16_t &status)
 {
     // Region 1: failures stop.
     if (!date.isValid())
@@ -72,10 +71,14 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
     sunPosition(year, month, day, 12, 0, lon, lonRef, false, decl, eqt);
 
     std::int16_t fd, fm, id, im;
-    if (int e = toInt16(fajerDeg, fd)) return e;
-    if (int e = toInt16(fajerMin, fm)) return e;
-    if (int e = toInt16(ishaDeg, id)) return e;
-    if (int e = toInt16(ishaMin, im)) return e;
+    if (int e = toInt16(fajerDeg, fd))
+        return e;
+    if (int e = toInt16(fajerMin, fm))
+        return e;
+    if (int e = toInt16(ishaDeg, id))
+        return e;
+    if (int e = toInt16(ishaMin, im))
+        return e;
     const double F = fd + fm / 60.0;
     const double I = id + im / 60.0;
 
@@ -156,41 +159,40 @@ int calcTimes(double lon, double lat, double lonRef, int altitude, const QDate &
     times[6] = times[6].addSecs(secs);
 
     std::int16_t st = 0;
-    if (HF == 0) st += TimeStatus::NoFajer;
-    if (HI == 0) st += TimeStatus::NoIsha;
-    if (H0 == 0) st += TimeStatus::NoSunrise;
+    if (HF == 0)
+        st += TimeStatus::NoFajer;
+    if (HI == 0)
+        st += TimeStatus::NoIsha;
+    if (H0 == 0)
+        st += TimeStatus::NoSunrise;
     status = st;
     return ErrNone;
 }
 
 } // namespace
 
-void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
-               std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
-               std::int16_t refDeg, std::int16_t refMin, bool refWest,
-               std::int16_t altitude, const QDate &date,
-               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status)
+void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest, std::int16_t latDeg,
+               std::int16_t latMin, std::int16_t latSec, bool latSouth, std::int16_t refDeg, std::int16_t refMin,
+               bool refWest, std::int16_t altitude, const QDate &date, float fajerDeg, float fajerMin, float ishaDeg,
+               float ishaMin, bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status)
 {
     const double lon = dmsToDegrees(lonDeg, lonMin, lonSec, lonWest);
     const double lat = dmsToDegrees(latDeg, latMin, latSec, latSouth);
     const double lonRef = dmsToDegrees(refDeg, refMin, 0, refWest);
-    const int e = calcTimes(lon, lat, lonRef, altitude, date, fajerDeg, fajerMin, ishaDeg,
-                            ishaMin, summer, ishaDelay, times, status);
+    const int e = calcTimes(lon, lat, lonRef, altitude, date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, ishaDelay,
+                            times, status);
     if (e != ErrNone)
-        ReportCalcError(QStringLiteral("Calc Times"),
-                        QStringLiteral("City Setup Data Incorrect ( %1 )").arg(e), 16);
+        ReportCalcError(QStringLiteral("Calc Times"), QStringLiteral("City Setup Data Incorrect ( %1 )").arg(e), 16);
 }
 
-void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
-               std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
-               std::int16_t refDeg, std::int16_t refMin, bool refWest,
-               std::int16_t altitude, const QDate &date, float /*gmtUnused*/,
-               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status)
+void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest, std::int16_t latDeg,
+               std::int16_t latMin, std::int16_t latSec, bool latSouth, std::int16_t refDeg, std::int16_t refMin,
+               bool refWest, std::int16_t altitude, const QDate &date, float /*gmtUnused*/, float fajerDeg,
+               float fajerMin, float ishaDeg, float ishaMin, bool summer, const QString &ishaDelay, DayTimes &times,
+               std::int16_t &status)
 {
-    CalcTimes(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin, latSec, latSouth, refDeg, refMin,
-              refWest, altitude, date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, ishaDelay, times, status);
+    CalcTimes(lonDeg, lonMin, lonSec, lonWest, latDeg, latMin, latSec, latSouth, refDeg, refMin, refWest, altitude,
+              date, fajerDeg, fajerMin, ishaDeg, ishaMin, summer, ishaDelay, times, status);
 }
 
 std::array<int, 5> PrayerDayShifts(const std::array<QTime, 5> &times)
@@ -224,16 +226,34 @@ QDateTime ShiftTime(const QDateTime &moment, const QTime &offset, bool add)
         s += off.second();
         m += off.minute();
         h += off.hour();
-        if (s >= 60) { s -= 60; m += 1; }
-        if (m >= 60) { m -= 60; h += 1; }
-        if (h > 23) { h -= 24; d = d.addDays(1); }
+        if (s >= 60) {
+            s -= 60;
+            m += 1;
+        }
+        if (m >= 60) {
+            m -= 60;
+            h += 1;
+        }
+        if (h > 23) {
+            h -= 24;
+            d = d.addDays(1);
+        }
     } else {
         s -= off.second();
         m -= off.minute();
         h -= off.hour();
-        if (s < 0) { s += 60; m -= 1; }
-        if (m < 0) { m += 60; h -= 1; }
-        if (h < 0) { h += 24; d = d.addDays(-1); }
+        if (s < 0) {
+            s += 60;
+            m -= 1;
+        }
+        if (m < 0) {
+            m += 60;
+            h -= 1;
+        }
+        if (h < 0) {
+            h += 24;
+            d = d.addDays(-1);
+        }
     }
     QDateTime out = moment;
     out.setDate(d);

@@ -39,21 +39,18 @@ enum : std::int16_t { NoFajer = 1, NoIsha = 2, NoSunrise = 4 };
 // "City Setup Data Incorrect ( code )" under "Calc Times" through the message-box service, which
 // never blocks when silenced or headless; the times written before it stay, the status keeps the
 // caller's value. Never throws, never allocates on the normal path.
-void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
-               std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
-               std::int16_t refDeg, std::int16_t refMin, bool refWest,
-               std::int16_t altitude, const QDate &date,
-               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status);
+void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest, std::int16_t latDeg,
+               std::int16_t latMin, std::int16_t latSec, bool latSouth, std::int16_t refDeg, std::int16_t refMin,
+               bool refWest, std::int16_t altitude, const QDate &date, float fajerDeg, float fajerMin, float ishaDeg,
+               float ishaMin, bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status);
 
 // The same, for callers that hand the city's GMT offset along with the date: the offset is not
 // needed (the reference meridian already carries the zone) and is ignored.
-void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest,
-               std::int16_t latDeg, std::int16_t latMin, std::int16_t latSec, bool latSouth,
-               std::int16_t refDeg, std::int16_t refMin, bool refWest,
-               std::int16_t altitude, const QDate &date, float gmtUnused,
-               float fajerDeg, float fajerMin, float ishaDeg, float ishaMin,
-               bool summer, const QString &ishaDelay, DayTimes &times, std::int16_t &status);
+void CalcTimes(std::int16_t lonDeg, std::int16_t lonMin, std::int16_t lonSec, bool lonWest, std::int16_t latDeg,
+               std::int16_t latMin, std::int16_t latSec, bool latSouth, std::int16_t refDeg, std::int16_t refMin,
+               bool refWest, std::int16_t altitude, const QDate &date, float gmtUnused, float fajerDeg, float fajerMin,
+               float ishaDeg, float ishaMin, bool summer, const QString &ishaDelay, DayTimes &times,
+               std::int16_t &status);
 
 // Where the five prayers of one day (0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha) fall on the
 // clock's dates, in days from their own day: Zuhr is on it, a Fajer later in the day than Zuhr

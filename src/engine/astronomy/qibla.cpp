@@ -9,11 +9,10 @@
 
 namespace Common {
 
-float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec, bool lon1West,
-                std::int16_t lat1Deg, std::int16_t lat1Min, std::int16_t lat1Sec, bool lat1South,
-                std::int16_t lon2Deg, std::int16_t lon2Min, std::int16_t lon2Sec, bool lon2West,
-                std::int16_t lat2Deg, std::int16_t lat2Min, std::int16_t lat2Sec, bool lat2South,
-                QString &letters)
+float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec, bool lon1West, std::int16_t lat1Deg,
+                std::int16_t lat1Min, std::int16_t lat1Sec, bool lat1South, std::int16_t lon2Deg, std::int16_t lon2Min,
+                std::int16_t lon2Sec, bool lon2West, std::int16_t lat2Deg, std::int16_t lat2Min, std::int16_t lat2Sec,
+                bool lat2South, QString &letters)
 {
     using namespace detail;
     const double lon1 = dmsToDegrees(lon1Deg, lon1Min, lon1Sec, lon1West);
@@ -29,8 +28,8 @@ float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec
         delta += 360;
 
     const double east = std::sin(degToRad(delta));
-    const double north = std::tan(degToRad(lat2)) * std::cos(degToRad(lat1))
-                         - std::cos(degToRad(delta)) * std::sin(degToRad(lat1));
+    const double north =
+        std::tan(degToRad(lat2)) * std::cos(degToRad(lat1)) - std::cos(degToRad(delta)) * std::sin(degToRad(lat1));
     if (east == 0 && north == 0) {
         ReportCalcError(QStringLiteral("Calc Angle"), CalcErrorDescription(ErrDivZero), 0);
         return 0;

@@ -14,11 +14,10 @@ namespace Common {
 // of the target on its meridian points south. The letters go into `letters`.
 // A bearing that does not exist (the two places coincide) is reported under "Calc Angle" through
 // the message-box service; the result is then 0 and `letters` keeps its old value.
-float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec, bool lon1West,
-                std::int16_t lat1Deg, std::int16_t lat1Min, std::int16_t lat1Sec, bool lat1South,
-                std::int16_t lon2Deg, std::int16_t lon2Min, std::int16_t lon2Sec, bool lon2West,
-                std::int16_t lat2Deg, std::int16_t lat2Min, std::int16_t lat2Sec, bool lat2South,
-                QString &letters);
+float CalcAngle(std::int16_t lon1Deg, std::int16_t lon1Min, std::int16_t lon1Sec, bool lon1West, std::int16_t lat1Deg,
+                std::int16_t lat1Min, std::int16_t lat1Sec, bool lat1South, std::int16_t lon2Deg, std::int16_t lon2Min,
+                std::int16_t lon2Sec, bool lon2West, std::int16_t lat2Deg, std::int16_t lat2Min, std::int16_t lat2Sec,
+                bool lat2South, QString &letters);
 
 // The bearing as it is shown beside the times: "###.## " (at most two decimals, no leading
 // zero, the decimal separator always written, one blank) followed by the letters.

@@ -10,12 +10,18 @@ namespace Common {
 QString CalcErrorDescription(int code)
 {
     switch (code) {
-    case detail::ErrInvalidCall: return QStringLiteral("Invalid procedure call or argument");
-    case detail::ErrOverflow: return QStringLiteral("Overflow");
-    case detail::ErrSubscript: return QStringLiteral("Subscript out of range");
-    case detail::ErrDivZero: return QStringLiteral("Division by zero");
-    case detail::ErrTypeMismatch: return QStringLiteral("Type mismatch");
-    default: return QStringLiteral("Error %1").arg(code);
+    case detail::ErrInvalidCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case detail::ErrOverflow:
+        return QStringLiteral("Overflow");
+    case detail::ErrSubscript:
+        return QStringLiteral("Subscript out of range");
+    case detail::ErrDivZero:
+        return QStringLiteral("Division by zero");
+    case detail::ErrTypeMismatch:
+        return QStringLiteral("Type mismatch");
+    default:
+        return QStringLiteral("Error %1").arg(code);
     }
 }
 
@@ -46,13 +52,13 @@ double ArcCos(double x)
 
 double ArcCot(double x) { return detail::arcCot(x); }
 
-void SunPosition(const QDateTime &moment, double lonA, double lonB, bool summer,
-                 double &declination, double &equationOfTime)
+void SunPosition(const QDateTime &moment, double lonA, double lonB, bool summer, double &declination,
+                 double &equationOfTime)
 {
     const QDate d = moment.date();
     const QTime t = moment.time();
-    detail::sunPosition(d.year(), d.month(), d.day(), t.hour(), t.minute(), lonA, lonB, summer,
-                        declination, equationOfTime);
+    detail::sunPosition(d.year(), d.month(), d.day(), t.hour(), t.minute(), lonA, lonB, summer, declination,
+                        equationOfTime);
 }
 
 QTime HoursToTime(double hours, bool summer)
@@ -65,7 +71,7 @@ double CalcDistance(double lat1, double lon1, double lat2, double lon2)
 {
     using namespace detail;
     const double x = std::cos(degToRad(lat1)) * std::cos(degToRad(lat2)) * std::cos(degToRad(lon1 - lon2))
-                     + std::sin(degToRad(lat2)) * std::sin(degToRad(lat1));
+        + std::sin(degToRad(lat2)) * std::sin(degToRad(lat1));
     double a = 0;
     if (arcCos(x, a) != ErrNone)
         return 0;

@@ -37,8 +37,8 @@ double ArcCot(double x);
 // Declination (degrees) and equation of time (minutes) of the sun for a moment; only day, month,
 // year, hour and minute of the moment count. lonA - lonB (degrees) moves the moment by four
 // minutes a degree; the summer flag takes an hour off.
-void SunPosition(const QDateTime &moment, double lonA, double lonB, bool summer,
-                 double &declination, double &equationOfTime);
+void SunPosition(const QDateTime &moment, double lonA, double lonB, bool summer, double &declination,
+                 double &equationOfTime);
 
 // Decimal hours as a time of day, minutes rounded half to even and carried; the summer flag adds
 // an hour. An hour that the day cannot hold (24 or more, or below 0) gives 00:00.

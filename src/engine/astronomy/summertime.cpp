@@ -49,17 +49,23 @@ int ruleDay(int kind, int month, int year)
 
 } // namespace
 
-void setIsSummerErrorSink(DateLineSink sink)
-{
-    errorSink() = std::move(sink);
-}
+void setIsSummerErrorSink(DateLineSink sink) { errorSink() = std::move(sink); }
 
 int DaysInMonth(std::int16_t month, int year)
 {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
         return 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     case 2:
         return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
@@ -68,8 +74,8 @@ int DaysInMonth(std::int16_t month, int year)
     }
 }
 
-bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::int16_t startMonth,
-              std::int16_t endDay, std::int16_t endMonth)
+bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::int16_t startMonth, std::int16_t endDay,
+              std::int16_t endMonth)
 {
     if (startDay == 0 || startMonth == 0 || endDay == 0 || endMonth == 0)
         return false;
@@ -94,7 +100,7 @@ bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::in
         // begins it): every prayer of that day already falls on standard time, so the day is
         // not summer. The start day, whose change comes before its Fajer, is.
         if (start == end)
-            return false;  // a period that ends the day it starts holds no summer day
+            return false; // a period that ends the day it starts holds no summer day
         if (start < end)
             return start <= date && date < end;
         // Southern-hemisphere rule: the period runs over the new year.

@@ -13,15 +13,14 @@ namespace Common {
 
 // True when `date` lies in the city's summer period of the date's own year: from the start day
 // (the day the clocks go forward) up to the day before the end day (the day they go back, whose
-// prayers all fall after the change). The four numbers are those of the city's start/end day and month boxes; any of them 0 or the
-// rule switched off gives false. A weekday rule (cmbSumFrom / cmbSumTo > 0) replaces the typed
-// day by the rule's day of that year and writes it into the city's day box. A period whose start
-// lies later in the year than its end (southern hemisphere) runs over the new year: the date is
-// in it when it is on or after the start or before the end.
-// A rule that names no real day (31 April, month 13) is reported on the main window's date line
-// through the error sink below, and the answer is false.
-bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::int16_t startMonth,
-              std::int16_t endDay, std::int16_t endMonth);
+// prayers all fall after the change). The four numbers are those of the city's start/end day and month boxes; any of
+// them 0 or the rule switched off gives false. A weekday rule (cmbSumFrom / cmbSumTo > 0) replaces the typed day by the
+// rule's day of that year and writes it into the city's day box. A period whose start lies later in the year than its
+// end (southern hemisphere) runs over the new year: the date is in it when it is on or after the start or before the
+// end. A rule that names no real day (31 April, month 13) is reported on the main window's date line through the error
+// sink below, and the answer is false.
+bool IsSummer(CityRules &city, const QDate &date, std::int16_t startDay, std::int16_t startMonth, std::int16_t endDay,
+              std::int16_t endMonth);
 
 // Where IsSummer reports a failure: the main window wires its date line (caption, text colour
 // 0xBBGGRR). Without one the failure is only logged.

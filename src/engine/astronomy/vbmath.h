@@ -51,10 +51,7 @@ inline int arcCos(double x, double &out)
 inline double arcCot(double x) { return std::atan(x) + rightAngle(); }
 
 // Conversion of a value to a 16-bit whole number, an exact half going to the even neighbour.
-inline int toInt16(double x, std::int16_t &out)
-{
-    return Common::ToInt16(x, out) ? ErrNone : ErrOverflow;
-}
+inline int toInt16(double x, std::int16_t &out) { return Common::ToInt16(x, out) ? ErrNone : ErrOverflow; }
 
 inline double dmsToDegrees(int deg, int min, int sec, bool negative)
 {
@@ -65,8 +62,8 @@ inline double dmsToDegrees(int deg, int min, int sec, bool negative)
 inline double mod360(double x) { return x - std::floor(x / 360) * 360; }
 
 // Declination (degrees) and equation of time (minutes) for a civil moment; see SunPosition.
-inline void sunPosition(int year, int month, int day, int hour, int minute, double lonA,
-                        double lonB, bool summer, double &declination, double &equation)
+inline void sunPosition(int year, int month, int day, int hour, int minute, double lonA, double lonB, bool summer,
+                        double &declination, double &equation)
 {
     int y = year, m = month;
     if (m <= 2) {
@@ -78,8 +75,7 @@ inline void sunPosition(int year, int month, int day, int hour, int minute, doub
     double t = (lonA - lonB) * 4 + (60 * hour + minute);
     if (summer)
         t -= 60;
-    const double d = std::floor(365.25 * (y - 1976)) + std::floor(30.6 * m + 0.5) + day
-                     + t / 60 / 24 - 8707.5;
+    const double d = std::floor(365.25 * (y - 1976)) + std::floor(30.6 * m + 0.5) + day + t / 60 / 24 - 8707.5;
     const double T = d / 36525;
     const double g = mod360(357.528 + 35999.05 * T);
     const double C = 1.915 * std::sin(degToRad(g)) + 0.02 * std::sin(degToRad(2 * g));

@@ -104,17 +104,15 @@ QString FormatErrorText(bool arabic)
                   : QStringLiteral("Rovuzu Times Format Error, Should be hh:mm");
 }
 
-QString WrongTimeText(bool arabic)
-{
-    return arabic ? QStringLiteral("الوقت خاطيء") : QStringLiteral("Wrong Time");
-}
+QString WrongTimeText(bool arabic) { return arabic ? QStringLiteral("الوقت خاطيء") : QStringLiteral("Wrong Time"); }
 
 QString FitDoneQuestion(bool arabic)
 {
-    return arabic ? QStringLiteral("لقد تم الانتهاء من الاعداد التلقائي، هل تريد تثبيت الاعدادات؟ علما انه باستطاعتك عمل "
-                                   "ضبط يدوي بعد ذلك لدقة اكثر ان لزم الامر")
-                  : QStringLiteral("Automatic Setup is now done, Do you want to save settings? , you can do more manual "
-                                   "fine tuning to settings if required.");
+    return arabic
+        ? QStringLiteral("لقد تم الانتهاء من الاعداد التلقائي، هل تريد تثبيت الاعدادات؟ علما انه باستطاعتك عمل "
+                         "ضبط يدوي بعد ذلك لدقة اكثر ان لزم الامر")
+        : QStringLiteral("Automatic Setup is now done, Do you want to save settings? , you can do more manual "
+                         "fine tuning to settings if required.");
 }
 
 QString NoPlaceText(bool arabic)
@@ -148,8 +146,7 @@ AutoFitResult RunAutoFit(CityStore &city, AutoSetupHost &host, const TypedTimes 
     saved.method = city.cmbMethod.ListIndex;
     saved.hanafi = city.OpHanafi.Value;
     saved.shafi = city.opShafi.Value;
-    TextBox *twilight[4] = {&city.txtTwilightDeg1, &city.txtTwilightMin1, &city.txtTwilightDeg2,
-                            &city.txtTwilightMin2};
+    TextBox *twilight[4] = {&city.txtTwilightDeg1, &city.txtTwilightMin1, &city.txtTwilightDeg2, &city.txtTwilightMin2};
     for (int i = 0; i < 4; ++i)
         saved.tw[i] = twilight[i]->Text;
 
@@ -171,8 +168,8 @@ AutoFitResult RunAutoFit(CityStore &city, AutoSetupHost &host, const TypedTimes 
     // go to the later candidate. The meridians are whole hours of offset apart and keep the
     // part of an hour the city's own meridian has (82° 30' of UTC+5:30 tries 7° 30', 22° 30' ...
     // 172° 30'), so a half-hour or 45-minute zone stays one.
-    const int ownMinutes = static_cast<int>(std::lround((BoxNumber(city.txtRefDeg.Text) * 60
-                                                         + BoxNumber(city.txtRefMin.Text))));
+    const int ownMinutes =
+        static_cast<int>(std::lround((BoxNumber(city.txtRefDeg.Text) * 60 + BoxNumber(city.txtRefMin.Text))));
     const int fraction = ((ownMinutes % (15 * 60)) + 15 * 60) % (15 * 60);
     auto setMeridian = [&](int minutes) {
         city.txtRefDeg.setText(QString::number(minutes / 60));

@@ -61,9 +61,9 @@ QString NoPlaceText(bool arabic);
 
 struct AutoFitResult {
     enum Outcome {
-        Refused,   // the typed times or the city did not allow a fit; nothing changed
-        Kept,      // the user agreed and the city was saved
-        Restored,  // the user declined (or the save failed): the city is as it was
+        Refused,  // the typed times or the city did not allow a fit; nothing changed
+        Kept,     // the user agreed and the city was saved
+        Restored, // the user declined (or the save failed): the city is as it was
     } outcome = Refused;
     int ref = 0, refMinutes = 0, altitude = 0, method = -1;
     bool hanafi = false;

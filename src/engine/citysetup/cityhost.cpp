@@ -39,10 +39,7 @@ void install(const Common::ProgramState *state) { seams().state = state; }
 CityHost &cityHost() { return Common::RequiredSeam(seams().host, "CitySetup", "city host"); }
 CityNetwork &cityNetwork() { return Common::RequiredSeam(seams().network, "CitySetup", "city network"); }
 CityDesktop &cityDesktop() { return Common::RequiredSeam(seams().desktop, "CitySetup", "city desktop"); }
-const Common::ProgramState &programState()
-{
-    return Common::RequiredSeam(seams().state, "CitySetup", "program state");
-}
+const Common::ProgramState &programState() { return Common::RequiredSeam(seams().state, "CitySetup", "program state"); }
 
 void RequireSeams()
 {
@@ -85,20 +82,11 @@ QString SourceCity(int source)
     return cityHost().sourceCity(source);
 }
 
-void clearSourceNames()
-{
-    g_sources.clear();
-}
+void clearSourceNames() { g_sources.clear(); }
 
-bool HostArabic()
-{
-    return cityHost().isArabic();
-}
+bool HostArabic() { return cityHost().isArabic(); }
 
-QSqlDatabase HostDatabase()
-{
-    return cityHost().database();
-}
+QSqlDatabase HostDatabase() { return cityHost().database(); }
 
 int HostMBox(const QString &prompt, int scheme, int buttons, int icon, const QString &title)
 {

@@ -16,7 +16,7 @@ namespace CitySetup {
 QByteArray CitySearchBody(const QString &country, const QString &letters)
 {
     return QByteArrayLiteral("country=") + QUrl::toPercentEncoding(country) + QByteArrayLiteral("&loc=")
-           + QUrl::toPercentEncoding(letters);
+        + QUrl::toPercentEncoding(letters);
 }
 
 bool ExtractPlaceList(const QString &reply, QString &list)
@@ -86,8 +86,8 @@ void CityStore::cmdFind_Click()
     txtCity.setText(txtCity.Text.trimmed());
     const QString name = txtCity.Text;
     if (name.isEmpty() || name == QLatin1String("CityName") || name.size() <= 1) {
-        box(u"Fill in the City Name in English, First 2 or 3 letters", u"ادخل اسم المدينة بالانجليزية، اول حرفين او ثلاثة",
-            findTitle, 2);
+        box(u"Fill in the City Name in English, First 2 or 3 letters",
+            u"ادخل اسم المدينة بالانجليزية، اول حرفين او ثلاثة", findTitle, 2);
         notify();
         return;
     }

@@ -18,9 +18,9 @@ bool ExtractPlaceList(const QString &reply, QString &list);
 bool IsPlaceEntry(const QString &entry);
 
 struct HttpResult {
-    int status = 0;        // 0: no answer (refused, timed out)
+    int status = 0; // 0: no answer (refused, timed out)
     QString body;
-    bool failed = true;    // no complete answer
+    bool failed = true; // no complete answer
 };
 
 // One exchange with the service, waiting at most timeoutMs while the program's events run.

@@ -9,7 +9,6 @@
 #include "engine/citysetup/locationtext.h"
 #include "engine/astronomy/solar.h"
 
-
 #include <cmath>
 
 namespace CitySetup {
@@ -31,51 +30,38 @@ const Method kMethods[MethodCount] = {
      u"Africa,Syria,Iraq,Lebanon,Malysia,Part of USA"},
     {u"University of islamic Scinces, Karachi", u"جامعة العلوم الاسلامية - كراتشي", 18, 0, 18, 0,
      u"Pakistan,Bangladesh,India,Afghanistan,Part of Europe"},
-    {u" Islamic Society of North America", u"المجتمع الاسلامي - شمال امريكا", 15, 0, 15, 0,
-     u"Canada,Parts of UK"},
+    {u" Islamic Society of North America", u"المجتمع الاسلامي - شمال امريكا", 15, 0, 15, 0, u"Canada,Parts of UK"},
     {u"Eastern", u"الطريقة الشرقية", 18, 0, 19, 30, u""},
     {u"Middle Eastern", u"الطريقة الشرق اوسطية", 19, 30, 19, 30, u""},
     {u"Suadian", u"الطريقة السعودية", 19, 0, 0, 90, u"The Arabian Peninsula"},
     {u"Fixed", u"وقت ثابت", 0, 90, 0, 90, u""},
 };
 
-const char16_t *const kRulesEnglish[9] = {u"Day", u"1st Fri", u"2nd Fri", u"3rd Fri", u"4th Fri",
+const char16_t *const kRulesEnglish[9] = {u"Day",     u"1st Fri", u"2nd Fri", u"3rd Fri", u"4th Fri",
                                           u"1st Sun", u"2nd Sun", u"3rd Sun", u"4th Sun"};
-const char16_t *const kRulesArabic[9] = {u"يوم", u"اول جمعة", u"ثاني جمعة", u"ثالث جمعة", u"اخر جمعة",
-                                         u"اول احد", u"ثاني احد", u"ثالث احد", u"اخر احد"};
+const char16_t *const kRulesArabic[9] = {u"يوم",     u"اول جمعة", u"ثاني جمعة", u"ثالث جمعة", u"اخر جمعة",
+                                         u"اول احد", u"ثاني احد", u"ثالث احد",  u"اخر احد"};
 
-QString S(const char16_t *s)
-{
-    return QString::fromUtf16(s);
-}
+QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 } // namespace
 
 namespace {
 // the current city (owned by the city window): CurrentCity() is read from every subsystem
 CityStore *g_current = nullptr;
-}
+} // namespace
 
-CityStore *CurrentCity()
-{
-    return g_current;
-}
+CityStore *CurrentCity() { return g_current; }
 
-void setCurrentCity(CityStore *store)
-{
-    g_current = store;
-}
+void setCurrentCity(CityStore *store) { g_current = store; }
 
-QString kArabicCityPromptText()
-{
-    return QStringLiteral(" - ادخل اسم المدينة بالعربية - خيارات المدينة");
-}
+QString kArabicCityPromptText() { return QStringLiteral(" - ادخل اسم المدينة بالعربية - خيارات المدينة"); }
 
 bool IsArabicCityPlaceholder(const QString &text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() || t == kArabicCityPromptText().trimmed() || t == QStringLiteral("اسم المدينة")
-           || t == kArabicCityPromptText().trimmed().remove(0, 1).trimmed();
+        || t == kArabicCityPromptText().trimmed().remove(0, 1).trimmed();
 }
 
 QString CityStore::ArabicCityName() const
@@ -98,7 +84,6 @@ CityStore::CityStore(QObject *parent) : QObject(parent)
     opShafi.Value = true;
     wire();
 }
-
 
 void CityStore::wire()
 {
@@ -208,7 +193,7 @@ void CityStore::cmbLoc_Click()
         return;
     auto place = [&](int at, TextBox &deg, TextBox &min, TextBox &sec, ComboBox &side) {
         if (at >= f.size())
-            return;  // a missing field leaves its boxes as they were
+            return; // a missing field leaves its boxes as they were
         const float v = static_cast<float>(BoxNumber(f[at]));
         // "0##.#0": three digits before the point, two after; the last two are hundredths of
         // a degree, turned into minutes and seconds.
@@ -266,10 +251,7 @@ float zoneOfBoxes(const CityStore &s)
     return Common::ZoneFromLongitude(d, m, sec, s.cmbLongitude.ListIndex == 1);
 }
 
-std::int32_t utcOffsetSeconds(QString &name)
-{
-    return cityNetwork().utcOffset(name);
-}
+std::int32_t utcOffsetSeconds(QString &name) { return cityNetwork().utcOffset(name); }
 
 } // namespace
 
@@ -337,11 +319,11 @@ void CityStore::cmdClear_Click()
     cmbLongitude.setListIndex(cmbLongitude.ListCount() > 0 ? 0 : -1);
     cmbLatitude.setListIndex(cmbLatitude.ListCount() > 0 ? 0 : -1);
     chkSumEna.setValue(0);
-    ownSummer_ = false;  // a city the user makes keeps its country's summer rule
+    ownSummer_ = false; // a city the user makes keeps its country's summer rule
     txtAltitude.setText(QStringLiteral("0"));
     txtTimeDiff.setText(QStringLiteral("0"));
     if (OpGMTAuto.Value)
-        OpGMTAuto.Click();  // choosing the option again runs its reaction
+        OpGMTAuto.Click(); // choosing the option again runs its reaction
     else
         OpGMTAuto.setValue(true);
     notify();
@@ -355,9 +337,9 @@ void CityStore::checkValidity()
     Checking = true;
     const int expected = expectedRefSide();
     if (cmbRef.ListIndex != expected) {
-        const int answer = askYesNo(QStringLiteral("East/West Differs in Longitude & Ref"), QStringLiteral("Fix it?"),
-                                    QStringLiteral("شرق/غرب مختلفة بين خط الطول والمرجعية"),
-                                    QStringLiteral("تصحيح الوضع؟"));
+        const int answer =
+            askYesNo(QStringLiteral("East/West Differs in Longitude & Ref"), QStringLiteral("Fix it?"),
+                     QStringLiteral("شرق/غرب مختلفة بين خط الطول والمرجعية"), QStringLiteral("تصحيح الوضع؟"));
         if (answer == 6) {
             cmbRef.setListIndex(expected);
             Apply();
@@ -373,8 +355,8 @@ void CityStore::checkValidity()
             v[i] = boxes[i]->Text.trimmed().toDouble();
     }
     if (!wrong)
-        wrong = (v[0] == 1 && v[1] == 1 && v[2] == 1 && v[3] == 1) || v[0] == 0 || v[2] == 0
-                || (v[1] == 0 && v[3] == 0);
+        wrong =
+            (v[0] == 1 && v[1] == 1 && v[2] == 1 && v[3] == 1) || v[0] == 0 || v[2] == 0 || (v[1] == 0 && v[3] == 0);
     if (wrong) {
         const int answer = askYesNo(QStringLiteral("Summertime is wrong"), QStringLiteral("Fix It?"),
                                     QStringLiteral("التوقيت الصيفي خطأ"), QStringLiteral("تصحيح الوضع؟"));
@@ -392,14 +374,8 @@ void CityStore::checkValidity()
     notify();
 }
 
-void CityStore::cmbSumFrom_Click()
-{
-    txtSumDay1.Enabled = cmbSumFrom.ListIndex <= 0;
-}
+void CityStore::cmbSumFrom_Click() { txtSumDay1.Enabled = cmbSumFrom.ListIndex <= 0; }
 
-void CityStore::cmbSumTo_Click()
-{
-    txtSUMDay2.Enabled = cmbSumTo.ListIndex <= 0;
-}
+void CityStore::cmbSumTo_Click() { txtSUMDay2.Enabled = cmbSumTo.ListIndex <= 0; }
 
 } // namespace CitySetup

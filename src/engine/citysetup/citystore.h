@@ -35,12 +35,12 @@ bool IsArabicCityPlaceholder(const QString &text);
 
 // What the last load did.
 enum class LoadResult {
-    Loaded,           // the city was found and read
-    Skipped,          // a check was running, or the store serves no source
-    CountryNotFound,  // no row (or several rows) of that country name; reported with a box
-    CityNotFound,     // the country has no city of that name; the caller reports it
-    Failed,           // the rows could not be read; reported with a box
-    Unreadable,       // the city's location text gives no whole place; reported with a box
+    Loaded,          // the city was found and read
+    Skipped,         // a check was running, or the store serves no source
+    CountryNotFound, // no row (or several rows) of that country name; reported with a box
+    CityNotFound,    // the country has no city of that name; the caller reports it
+    Failed,          // the rows could not be read; reported with a box
+    Unreadable,      // the city's location text gives no whole place; reported with a box
 };
 
 class CityStore : public QObject {

@@ -78,10 +78,7 @@ void setCol(QSqlRecord &rec, const QString &name, const QVariant &v)
             rec.setValue(i, v);
 }
 
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 bool isTrue(const QVariant &v)
 {
@@ -97,10 +94,7 @@ bool isTrue(const QVariant &v)
 }
 
 // Yes/No columns hold -1 for true, as they always have.
-QVariant yesNo(bool on)
-{
-    return on ? -1 : 0;
-}
+QVariant yesNo(bool on) { return on ? -1 : 0; }
 
 std::optional<QDate> dateOf(const QVariant &v)
 {
@@ -194,7 +188,8 @@ LoadResult CityStore::RefreshDB()
         notify();
         return lastLoad_ = LoadResult::Failed;
     }
-    Rows countries = select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"), {LCountry.Caption.trimmed()});
+    Rows countries =
+        select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"), {LCountry.Caption.trimmed()});
     if (!countries.ok) {
         Common::ShowMsgBox(countries.error, 0, QStringLiteral("SQL Select"));
         clearPlace();
@@ -227,7 +222,8 @@ LoadResult CityStore::RefreshDB()
             return false;
         // only the user's own loading keeps the standard values, and is told so
         HostMBox(HostArabic() ? QStringLiteral("تم ضبط اعداد المدينة للوضع القياسي ، يرجى مراجعة اعدادت المدينة")
-                              : QStringLiteral("City Setup has been changed to STANDARD method, please review city setup settings"),
+                              : QStringLiteral(
+                                  "City Setup has been changed to STANDARD method, please review city setup settings"),
                  7, 1, 9, LCountry.Caption);
         return true;
     };
@@ -292,7 +288,8 @@ LoadResult CityStore::RefreshDB()
         const QVariant method = need(either(QStringLiteral("CalcMethod")));
         if (!cmbMethod.setListIndex(method.toInt()))
             throw LoadFailure{QStringLiteral("Invalid property value")};
-        const QVariant from = col(summer, QStringLiteral("SumFromMethod")), to = col(summer, QStringLiteral("SumToMethod"));
+        const QVariant from = col(summer, QStringLiteral("SumFromMethod")),
+                       to = col(summer, QStringLiteral("SumToMethod"));
         if (!cmbSumFrom.setListIndex(isNull(from) ? 0 : from.toInt())
             || !cmbSumTo.setListIndex(isNull(to) ? 0 : to.toInt()))
             throw LoadFailure{QStringLiteral("Invalid property value")};
@@ -318,15 +315,16 @@ LoadResult CityStore::RefreshDB()
 
         // A text deciphered with another key, or damaged, gives no place: the city is reported
         // and holds no coordinates (never the city shown before, never latitude and longitude 0).
-        const QString plain = Security::DecryptString(need(col(r, QStringLiteral("Location"))).toString(),
-                                                      Security::LocationKey());
+        const QString plain =
+            Security::DecryptString(need(col(r, QStringLiteral("Location"))).toString(), Security::LocationKey());
         LocationBoxes b;
         if (!ReadLocationText(plain, b)) {
             clearPlace();
             if (!answersRequests)
                 Common::ShowMsgBox(
                     HostArabic()
-                        ? QStringLiteral("تعذرت قراءة موقع المدينة %1 (%2)، يرجى ادخال الموقع من جديد في اعدادات المدينة")
+                        ? QStringLiteral(
+                              "تعذرت قراءة موقع المدينة %1 (%2)، يرجى ادخال الموقع من جديد في اعدادات المدينة")
                               .arg(txtCity.Text, LCountry.Caption)
                         : QStringLiteral("The location of %1 (%2) cannot be read; please enter it again in City Setup")
                               .arg(txtCity.Text, LCountry.Caption),
@@ -350,9 +348,10 @@ LoadResult CityStore::RefreshDB()
         if (!keepStandardCountry(error))
             throw LoadFailure{error};
         if (standard && !readOnly
-            && !exec(db, QStringLiteral("UPDATE Cities SET ForceRef = ?, GMT = ?, AutoGMT = ? WHERE ID = ?"),
-                     {yesNo(true), col(c, QStringLiteral("GMT")).toDouble(), yesNo(false), col(r, QStringLiteral("ID"))},
-                     error))
+            && !exec(
+                db, QStringLiteral("UPDATE Cities SET ForceRef = ?, GMT = ?, AutoGMT = ? WHERE ID = ?"),
+                {yesNo(true), col(c, QStringLiteral("GMT")).toDouble(), yesNo(false), col(r, QStringLiteral("ID"))},
+                error))
             throw LoadFailure{error};
     } catch (const LoadFailure &f) {
         Common::ShowMsgBox(f.text, 0, QString());
@@ -430,7 +429,7 @@ QString validate(const CityStore &s)
         const double x = BoxNumber(dm[i]->Text);
         std::int16_t n = 0;
         if (x == 0)
-            n = 1;  // an empty or zero box is saved as 1
+            n = 1; // an empty or zero box is saved as 1
         else if (!CInt(dm[i]->Text, n))
             return QStringLiteral("Summertime day and month must be numbers");
         v[i] = n;
@@ -455,7 +454,8 @@ bool CityStore::Apply()
         Common::ShowMsgBox(QStringLiteral("The main database is not open"), 16, QStringLiteral("City Apply"));
         return false;
     }
-    Rows countries = select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"), {LCountry.Caption.trimmed()});
+    Rows countries =
+        select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"), {LCountry.Caption.trimmed()});
     if (!countries.ok) {
         Common::ShowMsgBox(countries.error, 0, QStringLiteral("SQL Select"));
         return false;
@@ -478,8 +478,8 @@ bool CityStore::Apply()
             b->setText(QStringLiteral("1"));
 
     const QVariant countryId = col(countries.rows[0], QStringLiteral("ID"));
-    const LocationBoxes loc{txtLODeg.Text, txtLOMin.Text, txtLOSec.Text, cmbLongitude.ListIndex,
-                            txtLADeg.Text, txtLAMin.Text, txtLASec.Text, cmbLatitude.ListIndex,
+    const LocationBoxes loc{txtLODeg.Text,  txtLOMin.Text,  txtLOSec.Text,   cmbLongitude.ListIndex,
+                            txtLADeg.Text,  txtLAMin.Text,  txtLASec.Text,   cmbLatitude.ListIndex,
                             txtRefDeg.Text, txtRefMin.Text, cmbRef.ListIndex};
     const QString location = Security::EncryptString(BuildLocationText(loc), Security::LocationKey());
     auto int16 = [](const TextBox &b) {
@@ -532,10 +532,10 @@ bool CityStore::Apply()
                                  "Altitude = ?, AltitudeMeter = ?, AutoGMT = ?, GMT = ?, ForceRef = ?, Location = ?, "
                                  "dbTimeDiff = ?, FFajer = ?, FIsha = ?, Shafi = ? WHERE ID = ?"),
                   {newId, countryId,
-                   IsArabicCityPlaceholder(txtArabicCity.Text) ? QStringLiteral("") : txtArabicCity.Text.trimmed(), txtCity.Text, yesNo(chkRef.Value == 0),
-                   txtAltitude.Text.trimmed().toDouble(), yesNo(opMeter.Value), yesNo(OpGMTAuto.Value),
-                   BoxNumber(txtGMT.Text), yesNo(chkForceRef.Value == 1), location, BoxNumber(txtTimeDiff.Text),
-                   int16(txtFajer), int16(txtIsha), yesNo(opShafi.Value), rowId},
+                   IsArabicCityPlaceholder(txtArabicCity.Text) ? QStringLiteral("") : txtArabicCity.Text.trimmed(),
+                   txtCity.Text, yesNo(chkRef.Value == 0), txtAltitude.Text.trimmed().toDouble(), yesNo(opMeter.Value),
+                   yesNo(OpGMTAuto.Value), BoxNumber(txtGMT.Text), yesNo(chkForceRef.Value == 1), location,
+                   BoxNumber(txtTimeDiff.Text), int16(txtFajer), int16(txtIsha), yesNo(opShafi.Value), rowId},
                   error);
         rowId = newId;
     }
@@ -584,8 +584,8 @@ bool CityStore::cmdApply_Click()
     KeepShown = false;
     const bool ar = HostArabic();
     if (cmbMethod.ListIndex < 0) {
-        HostMBox(ar ? QStringLiteral("لم يتم تحديد طريقة الحساب") : QStringLiteral("Calc Method is not selected"), 7, 1, 8,
-                 QStringLiteral("City Setup"));
+        HostMBox(ar ? QStringLiteral("لم يتم تحديد طريقة الحساب") : QStringLiteral("Calc Method is not selected"), 7, 1,
+                 8, QStringLiteral("City Setup"));
         return false;
     }
     bool located = cmbLongitude.ListIndex >= 0 && cmbLatitude.ListIndex >= 0 && cmbRef.ListIndex >= 0;
@@ -611,8 +611,8 @@ void CityStore::cmdActualGMT_Click()
 {
     const QSqlDatabase db = HostDatabase();
     if (db.isOpen()) {
-        const Rows countries = select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"),
-                                      {LCountry.Caption.trimmed()});
+        const Rows countries =
+            select(db, QStringLiteral("SELECT * FROM Countries WHERE Country = ?"), {LCountry.Caption.trimmed()});
         if (countries.ok && countries.rows.size() == 1) {
             const QVariant g = col(countries.rows[0], QStringLiteral("GMT"));
             txtGMT.setText(isNull(g) ? QStringLiteral("0") : NumText(g.toDouble()));

@@ -20,10 +20,7 @@ private:
     CityStore &s_;
 };
 
-CityStore::~CityStore()
-{
-    delete rules_;
-}
+CityStore::~CityStore() { delete rules_; }
 
 Common::CityRules &CityStore::rules()
 {
@@ -67,13 +64,9 @@ Common::CityTexts CityStore::texts() const
     return t;
 }
 
-bool CityStore::IsSummerOn(const QDate &date)
-{
-    return Common::IsSummerOn(params(), rules(), date);
-}
+bool CityStore::IsSummerOn(const QDate &date) { return Common::IsSummerOn(params(), rules(), date); }
 
-bool CityStore::CalcDayTimes(const QDate &date, const QString &ishaDelay, Common::DayTimes &times,
-                             std::int16_t &status)
+bool CityStore::CalcDayTimes(const QDate &date, const QString &ishaDelay, Common::DayTimes &times, std::int16_t &status)
 {
     const Common::CityParams city = params();
     if (!city.unreadable.isEmpty())

@@ -18,7 +18,7 @@ struct TextBox {
     QString Text;
     bool Enabled = true;
     QString ToolTipText;
-    std::uint32_t BackColor = 0xFFFFFF;  // 0xBBGGRR
+    std::uint32_t BackColor = 0xFFFFFF; // 0xBBGGRR
     std::function<void()> Change;
 
     void setText(const QString &text)
@@ -64,7 +64,7 @@ struct ComboBox {
 };
 
 struct CheckBox {
-    int Value = 0;  // 0 unchecked, 1 checked, 2 grey
+    int Value = 0; // 0 unchecked, 1 checked, 2 grey
     bool Enabled = true;
     std::function<void()> Click;
 

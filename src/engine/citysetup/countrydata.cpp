@@ -268,7 +268,7 @@ std::optional<StandardCountry> FindStandardCountry(const QString &caption)
 {
     // The shipped countries carry today's names; the table knows them by their old ones.
     static const char *const renamed[][2] = {
-        {"Russia", "USSR"}, {"Czechia", "Czechoslovakia"}, {"Serbia", "Yugoslavia"},
+        {"Russia", "USSR"},   {"Czechia", "Czechoslovakia"}, {"Serbia", "Yugoslavia"},
         {"Myanmar", "Burma"}, {"Kazakhstan", "Kazakstan"},
     };
     QString name = caption;

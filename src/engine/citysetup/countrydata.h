@@ -14,8 +14,8 @@ const QStringList &StandardCountryRows();
 
 struct StandardCountry {
     QString name;
-    QString methodField;  // as written in the row
-    QString summerField;  // "1" daylight saving on
+    QString methodField; // as written in the row
+    QString summerField; // "1" daylight saving on
     QString gmtField;
 };
 

@@ -16,10 +16,7 @@ QString BuildLocationText(const LocationBoxes &b)
 namespace {
 
 // Text up to the next comma, as the token reader of the stored texts gives it.
-QString field(const QStringList &parts, int i)
-{
-    return i < parts.size() ? parts[i] : QString();
-}
+QString field(const QStringList &parts, int i) { return i < parts.size() ? parts[i] : QString(); }
 
 void readAngle(const QString &f, QChar positive, QString &deg, QString &min, QString &sec, int &side)
 {
@@ -59,8 +56,8 @@ bool ParseLocationText(const QString &plain, LocationBoxes &b)
 namespace {
 
 // Degrees and minutes (and, but for the meridian, optional seconds) and the side letter.
-bool readPart(const QString &field, double maxDeg, bool seconds, QChar first, QChar second, QString &deg,
-              QString &min, QString &sec, int &side)
+bool readPart(const QString &field, double maxDeg, bool seconds, QChar first, QChar second, QString &deg, QString &min,
+              QString &sec, int &side)
 {
     static const QRegularExpression angle(QStringLiteral("^(\\d{1,3}):(\\d{1,2})(?::(\\d{1,2}))?([A-Z])$"));
     static const QRegularExpression meridian(QStringLiteral("^(\\d{1,3}(?:\\.\\d+)?):(\\d{1,2})([A-Z])$"));

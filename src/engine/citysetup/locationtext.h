@@ -7,11 +7,11 @@ namespace CitySetup {
 
 struct LocationBoxes {
     QString loDeg, loMin, loSec;
-    int loSide = -1;  // 0 East, 1 West, -1 no selection
+    int loSide = -1; // 0 East, 1 West, -1 no selection
     QString laDeg, laMin, laSec;
-    int laSide = -1;  // 0 North, 1 South
+    int laSide = -1; // 0 North, 1 South
     QString refDeg, refMin;
-    int refSide = -1;  // 0 East, 1 West
+    int refSide = -1; // 0 East, 1 West
 };
 
 // The plain text from the boxes as they stand; a side other than index 0 writes "W" / "S".

@@ -89,7 +89,8 @@ QString FormatFixed(double value, int decimals)
 Bilingual DistanceText(double km)
 {
     const QString d = FormatFixed(km, 3);
-    return {QStringLiteral(" المسافة ") + d + QStringLiteral(" كم "), QStringLiteral("Distance is ") + d + QStringLiteral(" KM")};
+    return {QStringLiteral(" المسافة ") + d + QStringLiteral(" كم "),
+            QStringLiteral("Distance is ") + d + QStringLiteral(" KM")};
 }
 
 Bilingual AngleText(float angle, const QString &letters)
@@ -200,9 +201,8 @@ void TwoPlaces::Form_Load()
     QList<QPair<QString, qint32>> countries;
     for (const QSqlRecord &r : rows(QStringLiteral("SELECT ID, Country FROM Countries ORDER BY ID"), {}))
         countries << qMakePair(col(r, "Country").toString(), col(r, "ID").toInt());
-    std::stable_sort(countries.begin(), countries.end(), [](const auto &a, const auto &b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(countries.begin(), countries.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     for (int n = 0; n < 2; ++n) {
         cmbCountry[n].Clear();
         countryIds_[n].clear();
@@ -340,7 +340,7 @@ void TwoPlaces::ShowDistanceAndAngle()
     // one place twice has no direction: nothing to compute, and no failure to report
     if (lat1 != lat2 || lon1 != lon2)
         angle = Common::CalcAngle(a.lonDeg, a.lonMin, a.lonSec, a.west, a.latDeg, a.latMin, a.latSec, a.south, b.lonDeg,
-                              b.lonMin, b.lonSec, b.west, b.latDeg, b.latMin, b.latSec, b.south, letters);
+                                  b.lonMin, b.lonSec, b.west, b.latDeg, b.latMin, b.latSec, b.south, letters);
     LAngle = AngleText(angle, letters);
     const std::optional<QPointF> before = compass.marker;
     compass = CompassFor(angle, letters, 495, 495);

@@ -50,7 +50,7 @@ Bilingual CountryCodeText(int code);
 // The compass drawing in twips of the 3135 x 2775 drawing box, y growing downward.
 struct Compass {
     static constexpr double CentreX = 1560, CentreY = 1380, Length = 1000;
-    double f = 0;          // drawing angle, degrees counter-clockwise from east
+    double f = 0;                           // drawing angle, degrees counter-clockwise from east
     QPointF end{CentreX + Length, CentreY}; // the needle's end
     // The marker's top-left corner, moved only for the four quadrants.
     std::optional<QPointF> marker;
@@ -83,7 +83,7 @@ public:
     std::array<Bilingual, 2> cCode;
     QString LCities;
     Bilingual LDistance, LAngle;
-    QString lCity;       // the first place's city over the compass
+    QString lCity;          // the first place's city over the compass
     bool showMekka = false; // the marker is the Kaaba (the second place is Makkah)
     bool needleShown = false;
     Compass compass;

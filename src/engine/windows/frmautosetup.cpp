@@ -45,10 +45,7 @@ QPixmap iconPicture(const QSize &size)
 
 } // namespace
 
-frmAutoSetup *frmAutoSetup::instance()
-{
-    return Common::windows().find<frmAutoSetup>();
-}
+frmAutoSetup *frmAutoSetup::instance() { return Common::windows().find<frmAutoSetup>(); }
 
 frmAutoSetup *frmAutoSetup::Open(CitySetup::AutoSetupHost &host)
 {
@@ -64,8 +61,11 @@ frmAutoSetup *frmAutoSetup::Open(CitySetup::AutoSetupHost &host)
 }
 
 frmAutoSetup::frmAutoSetup(CitySetup::AutoSetupHost &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmAutoSetup"), .title = QStringLiteral("Automatic Setup"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
+    : SkinnedWindow({.name = QStringLiteral("frmAutoSetup"),
+                     .title = QStringLiteral("Automatic Setup"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .designFont = false,
+                     .deleteOnClose = true},
                     parent),
       host_(host)
 {
@@ -76,10 +76,7 @@ frmAutoSetup::frmAutoSetup(CitySetup::AutoSetupHost &host, QWidget *parent)
     Common::InstallLanguageSwitch(this);
 }
 
-frmAutoSetup::~frmAutoSetup()
-{
-    Common::ForgetWindow(this);
-}
+frmAutoSetup::~frmAutoSetup() { Common::ForgetWindow(this); }
 
 void frmAutoSetup::build()
 {
@@ -90,7 +87,8 @@ void frmAutoSetup::build()
     fCaption = Common::MakeLabel(this, "fCaption", twipsRect(480, 45, 2600, 300), QStringLiteral("Automatic Setup"),
                                  QStringLiteral("Automatic Setup"), tracked);
     fCaption->setToolTip(QStringLiteral(" ")); // keeps its corner in both languages
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-style:italic;font-size:11pt;font-family:'Liberation Sans'"));
+    fCaption->setStyleSheet(
+        QStringLiteral("color:#F4E7B0;font-style:italic;font-size:11pt;font-family:'Liberation Sans'"));
     Image4 = new QLabel(this);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setGeometry(twipsRect(40, 10, 360, 345));
@@ -106,14 +104,18 @@ void frmAutoSetup::build()
     Frame2->setGeometry(twipsRect(120, 480, 2295, 3465));
     Frame2->setStyleSheet(QStringLiteral("QGroupBox{background:#E0E0E0;border:1px solid #9A9A9A;border-radius:4px}"));
     Frame2->setMouseTracking(true);
-    Label1 = Common::MakeLabel(Frame2, "Label1", twipsRect(120, 180, 2100, 255),
-                               QStringLiteral("اوقات الصلاة لهذا اليوم"), QStringLiteral("Today's Rovuzu Times"), tracked);
+    Label1 =
+        Common::MakeLabel(Frame2, "Label1", twipsRect(120, 180, 2100, 255), QStringLiteral("اوقات الصلاة لهذا اليوم"),
+                          QStringLiteral("Today's Rovuzu Times"), tracked);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color:#0000FF;border:1px solid #0000FF;background:transparent"));
 
-    struct Row { int index; const char *label, *arabic, *english; };
-    const Row rows[6] = {{0, "Label3", "الفجر", "Fajer"},  {5, "Label11", "الشروق", "Sunrise"},
-                         {1, "Label4", "الظهر", "Zuhr"},   {2, "Label5", "العصر", "Asr"},
+    struct Row {
+        int index;
+        const char *label, *arabic, *english;
+    };
+    const Row rows[6] = {{0, "Label3", "الفجر", "Fajer"},    {5, "Label11", "الشروق", "Sunrise"},
+                         {1, "Label4", "الظهر", "Zuhr"},     {2, "Label5", "العصر", "Asr"},
                          {3, "Label6", "المغرب", "Maghrib"}, {4, "Label7", "العشاء", "Isha"}};
     for (int k = 0; k < 6; ++k) {
         const int top = 600 + 480 * k;
@@ -139,10 +141,14 @@ void frmAutoSetup::build()
     connect(cmdAutoAsetup, &QPushButton::clicked, this, [this] { cmdAutoAsetup_Click(); });
 
     // ---- the guide ----
-    struct Step { const char *label, *arabic, *english; int height; };
+    struct Step {
+        const char *label, *arabic, *english;
+        int height;
+    };
     const Step guide[5] = {
         {"Label8",
-         "قم باختيار الدولة  ثم المدينة من نافذة الخيارات،  يمكن اضافة مدينة جديدة ان لم تكن مدينتك موجودة ضمن الخيارات",
+         "قم باختيار الدولة  ثم المدينة من نافذة الخيارات،  يمكن اضافة مدينة جديدة ان لم تكن مدينتك موجودة ضمن "
+         "الخيارات",
          "Select Country and City from Setup Screen, You can add new city if not found", 735},
         {"Label10",
          "تاكد من خطوط الطول والعرض لمنطقتك، يمكن  اعداد ذلك اليا بواسطة الانترنت، ثم تاكد ارتفاع مدينتك عن سطح البحر",
@@ -157,7 +163,8 @@ void frmAutoSetup::build()
          "قبل الرقم اذا كنت غرب غرينتش",
          "Make sure of your GMT setting, you can put minus sign before the number if it is west Greenwich", 735},
         {"Label17",
-         "قم بتعبئة اوقات الصلاة لهذا اليوم في الخانات على اليسار، وذلك حسب الاوقات الفعلية لمسجد مدينتك، اعتبر اليوم 24 "
+         "قم بتعبئة اوقات الصلاة لهذا اليوم في الخانات على اليسار، وذلك حسب الاوقات الفعلية لمسجد مدينتك، اعتبر اليوم "
+         "24 "
          "ساعة، اي 8 مساءأ تدخل 20:00،  اوقات الصلاة في المسجد لا تكون بالتوقيت الصيفي",
          "Fill to the right today's prayer times according to actual mosque schedule at your city, 8 oclock pm entered "
          "as 20:00, Rovuzu times at mosque are not summer time",
@@ -258,4 +265,3 @@ bool frmAutoSetup::eventFilter(QObject *o, QEvent *e)
     }
     return QWidget::eventFilter(o, e);
 }
-

@@ -28,10 +28,7 @@ using namespace CitySetup;
 
 namespace {
 
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // The window's controls at their places in the design, 22 pixels high unless told: the captions
 // in its designed language (Arabic) with the English ones in their tags.
@@ -155,7 +152,8 @@ void frmCitySetup::build()
     txtRefMin = box(this, 415, 180, 35);
     cmbRef = list(this, 340, 180, 70);
     chkRef = Common::MakeCheck(this, {}, QRect(380, 208, 110, 22), U("تلقائي"), U("Automatic"));
-    chkForceRef = Common::MakeCheck(this, {}, QRect(300, 232, 190, 22), U("فرض قيمة GMT للمرجعية"), U("Reference from GMT"));
+    chkForceRef =
+        Common::MakeCheck(this, {}, QRect(300, 232, 190, 22), U("فرض قيمة GMT للمرجعية"), U("Reference from GMT"));
     // an Arabic caption with a Latin word: read right to left as a whole in either direction
     chkForceRef->setText(Common::IsolateRtl(chkForceRef->text()));
     ::label(this, "الارتفاع", "Altitude", 500, 260, 90);
@@ -348,16 +346,33 @@ void frmCitySetup::showStore()
     if (lblCalcRegion->toolTip() != QLatin1Char('.') + s.lblCalcRegion.ToolTipText)
         lblCalcRegion->setToolTip(QLatin1Char('.') + s.lblCalcRegion.ToolTipText);
     const std::pair<QLineEdit *, const TextBox *> boxes[] = {
-        {txtCity, &s.txtCity},         {txtArabicCity, &s.txtArabicCity}, {txtLODeg, &s.txtLODeg},
-        {txtLOMin, &s.txtLOMin},       {txtLOSec, &s.txtLOSec},           {txtLADeg, &s.txtLADeg},
-        {txtLAMin, &s.txtLAMin},       {txtLASec, &s.txtLASec},           {txtRefDeg, &s.txtRefDeg},
-        {txtRefMin, &s.txtRefMin},     {txtAltitude, &s.txtAltitude},     {txtGMT, &s.txtGMT},
-        {txtWinGMT, &s.txtWinGMT},     {txtAutoGMT, &s.txtAutoGMT},       {txtStandardGMT, &s.txtStandardGMT},
-        {txtTwilightDeg1, &s.txtTwilightDeg1}, {txtTwilightMin1, &s.txtTwilightMin1},
-        {txtTwilightDeg2, &s.txtTwilightDeg2}, {txtTwilightMin2, &s.txtTwilightMin2},
-        {txtFajer, &s.txtFajer},       {txtIsha, &s.txtIsha},             {txtTimeDiff, &s.txtTimeDiff},
-        {txtSumDay1, &s.txtSumDay1},   {txtSUMMon1, &s.txtSUMMon1},       {txtSUMDay2, &s.txtSUMDay2},
-        {txtSUMMon2, &s.txtSUMMon2},   {txtChars, &s.txtChars},
+        {txtCity, &s.txtCity},
+        {txtArabicCity, &s.txtArabicCity},
+        {txtLODeg, &s.txtLODeg},
+        {txtLOMin, &s.txtLOMin},
+        {txtLOSec, &s.txtLOSec},
+        {txtLADeg, &s.txtLADeg},
+        {txtLAMin, &s.txtLAMin},
+        {txtLASec, &s.txtLASec},
+        {txtRefDeg, &s.txtRefDeg},
+        {txtRefMin, &s.txtRefMin},
+        {txtAltitude, &s.txtAltitude},
+        {txtGMT, &s.txtGMT},
+        {txtWinGMT, &s.txtWinGMT},
+        {txtAutoGMT, &s.txtAutoGMT},
+        {txtStandardGMT, &s.txtStandardGMT},
+        {txtTwilightDeg1, &s.txtTwilightDeg1},
+        {txtTwilightMin1, &s.txtTwilightMin1},
+        {txtTwilightDeg2, &s.txtTwilightDeg2},
+        {txtTwilightMin2, &s.txtTwilightMin2},
+        {txtFajer, &s.txtFajer},
+        {txtIsha, &s.txtIsha},
+        {txtTimeDiff, &s.txtTimeDiff},
+        {txtSumDay1, &s.txtSumDay1},
+        {txtSUMMon1, &s.txtSUMMon1},
+        {txtSUMDay2, &s.txtSUMDay2},
+        {txtSUMMon2, &s.txtSUMMon2},
+        {txtChars, &s.txtChars},
     };
     for (const auto &[w, b] : boxes)
         setBox(w, *b);
@@ -441,25 +456,13 @@ void frmCitySetup::imgClose_Click()
     Common::HideForm(this);
 }
 
-void frmCitySetup::imgMinimize_Click()
-{
-    imgClose_Click();
-}
+void frmCitySetup::imgMinimize_Click() { imgClose_Click(); }
 
-void frmCitySetup::cmdWrongTimes_Click()
-{
-    cityDesktop().showAutoSetup();
-}
+void frmCitySetup::cmdWrongTimes_Click() { cityDesktop().showAutoSetup(); }
 
-void frmCitySetup::txtArabicCity_GotFocus()
-{
-    cityDesktop().activateKeyboardLayout(QStringLiteral("00000401"));
-}
+void frmCitySetup::txtArabicCity_GotFocus() { cityDesktop().activateKeyboardLayout(QStringLiteral("00000401")); }
 
-void frmCitySetup::txtArabicCity_LostFocus()
-{
-    cityDesktop().activateKeyboardLayout(QStringLiteral("00000409"));
-}
+void frmCitySetup::txtArabicCity_LostFocus() { cityDesktop().activateKeyboardLayout(QStringLiteral("00000409")); }
 
 QPixmap frmCitySetup::buttonPicture(bool close, bool pressed) const
 {

@@ -32,7 +32,7 @@ using Platform::twipsRect;
 
 namespace {
 
-constexpr double BoxW = 3135, BoxH = 2775;   // the compass box in twips
+constexpr double BoxW = 3135, BoxH = 2775; // the compass box in twips
 constexpr double MarkerSize = 495;
 
 void setItems(QComboBox *w, const CitySetup::ComboBox &c)
@@ -143,10 +143,7 @@ void CompassBox::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- the window
 
-frmGIS *frmGIS::instance()
-{
-    return Common::windows().find<frmGIS>();
-}
+frmGIS *frmGIS::instance() { return Common::windows().find<frmGIS>(); }
 
 frmGIS *frmGIS::Open(TwoPlacesHost &host, const QString &country, const QString &city)
 {
@@ -166,8 +163,11 @@ frmGIS *frmGIS::Open(TwoPlacesHost &host, const QString &country, const QString 
 }
 
 frmGIS::frmGIS(TwoPlacesHost &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmGIS"), .title = QStringLiteral("GIS"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
+    : SkinnedWindow({.name = QStringLiteral("frmGIS"),
+                     .title = QStringLiteral("GIS"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .designFont = false,
+                     .deleteOnClose = true},
                     parent),
       host_(host)
 {
@@ -212,7 +212,8 @@ void frmGIS::build()
                                  QStringLiteral("Geographic Information System"),
                                  {.align = Qt::AlignLeft | Qt::AlignVCenter, .mouseTracking = true});
     fCaption->setToolTip(QStringLiteral(" "));
-    fCaption->setStyleSheet(QStringLiteral("color:#F4E7B0;font-style:italic;font-size:11pt;font-family:'Liberation Sans'"));
+    fCaption->setStyleSheet(
+        QStringLiteral("color:#F4E7B0;font-style:italic;font-size:11pt;font-family:'Liberation Sans'"));
     Image4 = new QLabel(this);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setGeometry(twipsRect(60, 45, 330, 330));
@@ -245,16 +246,14 @@ void frmGIS::build()
         auto *country = new QComboBox(this);
         country->setObjectName(QStringLiteral("cmbCountry%1").arg(n + 1));
         country->setGeometry(twipsRect(x, 1080, 2775, 330));
-        connect(country, &QComboBox::activated, this, [this, n](int i) {
-            Common::RunStep("frmGIS", [&] { model->cmbCountry[n].setListIndex(i); });
-        });
+        connect(country, &QComboBox::activated, this,
+                [this, n](int i) { Common::RunStep("frmGIS", [&] { model->cmbCountry[n].setListIndex(i); }); });
         cmbCountry[n] = country;
         auto *city = new QComboBox(this);
         city->setObjectName(QStringLiteral("cmbCity%1").arg(n + 1));
         city->setGeometry(twipsRect(x, 1470, 2775, 330));
-        connect(city, &QComboBox::activated, this, [this, n](int i) {
-            Common::RunStep("frmGIS", [&] { model->cmbCity[n].setListIndex(i); });
-        });
+        connect(city, &QComboBox::activated, this,
+                [this, n](int i) { Common::RunStep("frmGIS", [&] { model->cmbCity[n].setListIndex(i); }); });
         cmbCity[n] = city;
 
         cCode[n] = Common::MakeLabel(this, n == 0 ? "cCode1" : "cCode2", twipsRect(x, 1890, 2775, 285),
@@ -287,9 +286,8 @@ void frmGIS::build()
     OpC[1]->setObjectName(QStringLiteral("opC2"));
     OpC[1]->setGeometry(twipsRect(5985, 780, 270, 270));
     for (int n = 0; n < 2; ++n)
-        connect(OpC[n], &QRadioButton::clicked, this, [this, n] {
-            Common::RunStep("frmGIS", [&] { model->OpC_Click(n); });
-        });
+        connect(OpC[n], &QRadioButton::clicked, this,
+                [this, n] { Common::RunStep("frmGIS", [&] { model->OpC_Click(n); }); });
     Label3 = Common::MakeLabel(this, "Label3", twipsRect(3390, 780, 2595, 270), QStringLiteral("رموز الاتصال للمدن"),
                                QStringLiteral("City Codes"), centred);
     LCities = new QPlainTextEdit(this);
@@ -394,4 +392,3 @@ bool frmGIS::event(QEvent *e)
         Form_Activate();
     return QWidget::event(e);
 }
-

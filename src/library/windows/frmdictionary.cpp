@@ -55,25 +55,24 @@ QString upToComma(const QString &t)
 
 const QStringList &voiceCaptions(bool arabic)
 {
-    static const QStringList en{QStringLiteral("None"), QStringLiteral("Adult Female #1"), QStringLiteral("Adult Female #2"),
-                                QStringLiteral("Adult Male #1"), QStringLiteral("Adult Male #2"), QStringLiteral("Adult Male #3"),
-                                QStringLiteral("Adult Male #4"), QStringLiteral("Adult Male #5"), QStringLiteral("Adult Male #6"),
-                                QStringLiteral("Adult Male #7"), QStringLiteral("Adult Male #8"), QStringLiteral("Carol , British"),
-                                QStringLiteral("Peter , British")};
-    static const QStringList ar{QStringLiteral("بدون صوت"), QStringLiteral("امرأة 1"), QStringLiteral("امرأة 2"),
-                                QStringLiteral("رجل 1"), QStringLiteral("رجل 2"), QStringLiteral("رجل 3"),
-                                QStringLiteral("رجل 4"), QStringLiteral("رجل 5"), QStringLiteral("رجل 6"),
-                                QStringLiteral("رجل 7"), QStringLiteral("رجل 8"), QStringLiteral("امرأة بريطانية"),
-                                QStringLiteral("رجل بريطاني")};
+    static const QStringList en{
+        QStringLiteral("None"),           QStringLiteral("Adult Female #1"), QStringLiteral("Adult Female #2"),
+        QStringLiteral("Adult Male #1"),  QStringLiteral("Adult Male #2"),   QStringLiteral("Adult Male #3"),
+        QStringLiteral("Adult Male #4"),  QStringLiteral("Adult Male #5"),   QStringLiteral("Adult Male #6"),
+        QStringLiteral("Adult Male #7"),  QStringLiteral("Adult Male #8"),   QStringLiteral("Carol , British"),
+        QStringLiteral("Peter , British")};
+    static const QStringList ar{
+        QStringLiteral("بدون صوت"),   QStringLiteral("امرأة 1"), QStringLiteral("امرأة 2"),
+        QStringLiteral("رجل 1"),      QStringLiteral("رجل 2"),   QStringLiteral("رجل 3"),
+        QStringLiteral("رجل 4"),      QStringLiteral("رجل 5"),   QStringLiteral("رجل 6"),
+        QStringLiteral("رجل 7"),      QStringLiteral("رجل 8"),   QStringLiteral("امرأة بريطانية"),
+        QStringLiteral("رجل بريطاني")};
     return arabic ? ar : en;
 }
 
 } // namespace
 
-frmDictionary *frmDictionary::instance()
-{
-    return Common::windows().find<frmDictionary>();
-}
+frmDictionary *frmDictionary::instance() { return Common::windows().find<frmDictionary>(); }
 
 frmDictionary *frmDictionary::Open(Library::LibraryHost &host, QSqlDatabase stories, QSqlDatabase books)
 {
@@ -102,10 +101,7 @@ frmDictionary::frmDictionary(Library::LibraryHost &host, QSqlDatabase stories, Q
     build();
 }
 
-frmDictionary::~frmDictionary()
-{
-    Common::ForgetWindow(this);
-}
+frmDictionary::~frmDictionary() { Common::ForgetWindow(this); }
 
 void frmDictionary::build()
 {
@@ -185,8 +181,8 @@ void frmDictionary::build()
     lvVerbs = new QTreeWidget(Frame4);
     lvVerbs->setObjectName(QStringLiteral("lvVerbs"));
     lvVerbs->setRootIsDecorated(false);
-    lvVerbs->setHeaderLabels({QStringLiteral("Present"), QStringLiteral("Past"), QStringLiteral("Past Part"),
-                              QStringLiteral("Arabic")});
+    lvVerbs->setHeaderLabels(
+        {QStringLiteral("Present"), QStringLiteral("Past"), QStringLiteral("Past Part"), QStringLiteral("Arabic")});
     lblNoVerbs = bilingual(new QLabel(Frame4), QStringLiteral("لا توجد افعال في القاموس المثبت"),
                            QStringLiteral("The installed dictionary holds no verbs"));
     lblNoVerbs->setObjectName(QStringLiteral("lblNoVerbs"));
@@ -210,12 +206,15 @@ void frmDictionary::build()
     bottom = new QStackedWidget(this);
     Frame1 = bilingual(new QGroupBox(bottom), QStringLiteral("خيارات البحث"), QStringLiteral("Search Options"));
     auto *g1 = new QGridLayout(Frame1);
-    chkClipboard = bilingual(new QCheckBox(Frame1), QStringLiteral("كليبورد / CTRL-C"), QStringLiteral("Clipboard/CTRL-C"));
-    chkFreeSearch = bilingual(new QCheckBox(Frame1), QStringLiteral("بحث مع اللواصق"), QStringLiteral("Search Similar"));
+    chkClipboard =
+        bilingual(new QCheckBox(Frame1), QStringLiteral("كليبورد / CTRL-C"), QStringLiteral("Clipboard/CTRL-C"));
+    chkFreeSearch =
+        bilingual(new QCheckBox(Frame1), QStringLiteral("بحث مع اللواصق"), QStringLiteral("Search Similar"));
     chkShowSpeaker = bilingual(new QCheckBox(Frame1), QStringLiteral("اظهار المتكلم"), QStringLiteral("Show Speaker"));
     chkSearchMode = bilingual(new QCheckBox(Frame1), QStringLiteral("بحث يدوي"), QStringLiteral("Manual Search"));
     chkSearchMode->setChecked(true);
-    chkSearchMode->setToolTip(QStringLiteral("بحث بعد الانتهاء او خلالال ادخال الكلمة -  Search During or After entering word"));
+    chkSearchMode->setToolTip(
+        QStringLiteral("بحث بعد الانتهاء او خلالال ادخال الكلمة -  Search During or After entering word"));
     chkOnline = bilingual(new QCheckBox(Frame1), QStringLiteral("عبر الانترنت"), QStringLiteral("Online Search"));
     opMode[0] = bilingual(new QRadioButton(Frame1), QStringLiteral("القاموس"), QStringLiteral("Dictionary"));
     opMode[1] = bilingual(new QRadioButton(Frame1), QStringLiteral("الافعال"), QStringLiteral("Verbs"));
@@ -245,7 +244,8 @@ void frmDictionary::build()
     g1->addWidget(lLanguage, 2, 2);
     g1->addWidget(cmbLanguage, 2, 3);
     bottom->addWidget(Frame1);
-    Frame6 = bilingual(new QGroupBox(bottom), QStringLiteral("اضافة كلمات للقاموس"), QStringLiteral("Add && Modify Words"));
+    Frame6 =
+        bilingual(new QGroupBox(bottom), QStringLiteral("اضافة كلمات للقاموس"), QStringLiteral("Add && Modify Words"));
     auto *g6 = new QGridLayout(Frame6);
     Label3 = bilingual(new QLabel(Frame6), QStringLiteral("الكلمة"), QStringLiteral("Word"));
     Label4 = bilingual(new QLabel(Frame6), QStringLiteral("المعنى"), QStringLiteral("Meaning"));
@@ -485,13 +485,15 @@ bool frmDictionary::eventFilter(QObject *o, QEvent *e)
 void frmDictionary::showWordsCaption()
 {
     const QString n = QString::number(lstSearch->count());
-    Frame2->setTitle(BooksInArabic() ? QStringLiteral("الكلمات [ %1 ] ").arg(n) : QStringLiteral("Words [ %1 ] ").arg(n));
+    Frame2->setTitle(BooksInArabic() ? QStringLiteral("الكلمات [ %1 ] ").arg(n)
+                                     : QStringLiteral("Words [ %1 ] ").arg(n));
 }
 
 void frmDictionary::showMeaningsCaption()
 {
     const QString n = QString::number(lstResults->count());
-    Frame3->setTitle(BooksInArabic() ? QStringLiteral("معاني الكلمات [ %1 ] ").arg(n) : QStringLiteral("Meanings [ %1 ] ").arg(n));
+    Frame3->setTitle(BooksInArabic() ? QStringLiteral("معاني الكلمات [ %1 ] ").arg(n)
+                                     : QStringLiteral("Meanings [ %1 ] ").arg(n));
 }
 
 void frmDictionary::ClearResults()
@@ -513,9 +515,9 @@ void frmDictionary::cmdSearch_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ClearResults();
     txtSearch->setText(Library::NormaliseTerm(txtSearch->text()));
-    txtResults->setPlainText(BooksInArabic()
-                                 ? QStringLiteral("ربما بحاجة الى اعادة فهرسة القاموس ، اضغط مفتاح قواميس")
-                                 : QStringLiteral("You may need to reindex the dictionary, press Dictionaries button above"));
+    txtResults->setPlainText(
+        BooksInArabic() ? QStringLiteral("ربما بحاجة الى اعادة فهرسة القاموس ، اضغط مفتاح قواميس")
+                        : QStringLiteral("You may need to reindex the dictionary, press Dictionaries button above"));
     if (chkOnline->isChecked())
         LookupOnline();
     else
@@ -594,7 +596,7 @@ void frmDictionary::LookupOnline()
     const QUrl url(onlineAddress);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         web->setPlainText(BooksInArabic() ? QStringLiteral("عنوان القاموس عبر الانترنت غير صالح: ") + host
-                                     : QStringLiteral("The online dictionary address is not valid: ") + host);
+                                          : QStringLiteral("The online dictionary address is not valid: ") + host);
         return;
     }
     web->setPlainText(onlineAddress);
@@ -674,7 +676,8 @@ void frmDictionary::cmdUpdate_Click()
 void frmDictionary::cmdDelete_Click()
 {
     if (ask(host_.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
-            QStringLiteral("Delete Entry")) == 6)
+            QStringLiteral("Delete Entry"))
+        == 6)
         engine.userDelete(txtWord->text());
     txtWord->clear();
 }
@@ -723,7 +726,8 @@ int frmDictionary::ask(const QString &prompt, const QString &title, int buttons)
 void frmDictionary::txtResults_DblClick()
 {
     const QString file = Platform::Paths::inProgram(QStringLiteral("ot.html"));
-    if (Platform::saveWholeReported(file, Library::MeaningPage(txtResults->toPlainText().replace(u'\n', QStringLiteral("\r\n")))))
+    if (Platform::saveWholeReported(
+            file, Library::MeaningPage(txtResults->toPlainText().replace(u'\n', QStringLiteral("\r\n")))))
         host_.openUrl(QUrl::fromLocalFile(file).toString());
 }
 
@@ -745,5 +749,5 @@ void frmDictionary::ApplySpeaker()
     }
     character->setVisible(chkShowSpeaker->isChecked() && engine.dictionary() < 2);
     if (Library::Voice *v = host_.voice())
-            v->setVoice(voice - 1);
+        v->setVoice(voice - 1);
 }

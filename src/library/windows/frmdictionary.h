@@ -45,8 +45,8 @@ public:
     QPushButton *imgClose = nullptr, *imgMinimize = nullptr;
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
               *Frame6 = nullptr, *Frame7 = nullptr;
-    QCheckBox *chkClipboard = nullptr, *chkFreeSearch = nullptr, *chkShowSpeaker = nullptr,
-              *chkSearchMode = nullptr, *chkOnline = nullptr;
+    QCheckBox *chkClipboard = nullptr, *chkFreeSearch = nullptr, *chkShowSpeaker = nullptr, *chkSearchMode = nullptr,
+              *chkOnline = nullptr;
     QRadioButton *opMode[2] = {};
     QComboBox *cmbCharacter = nullptr, *cmbSpeaker = nullptr, *cmbLanguage = nullptr, *cmbDictionary = nullptr;
     QLabel *lCharacter = nullptr, *lSpeaker = nullptr, *lLanguage = nullptr, *Label3 = nullptr, *Label4 = nullptr;

@@ -33,17 +33,11 @@ using Library::SaveBookSetting;
 const QStringList kTitleDefaults{QStringLiteral("الجزء"), QStringLiteral("الكتيب"), QStringLiteral("الباب"),
                                  QStringLiteral("الفصل")};
 
-QString countText(int n)
-{
-    return QStringLiteral(" نتيجة البحث ") + QString::number(n) + QStringLiteral(" حديث ");
-}
+QString countText(int n) { return QStringLiteral(" نتيجة البحث ") + QString::number(n) + QStringLiteral(" حديث "); }
 
 } // namespace
 
-frmHadeeth *frmHadeeth::instance()
-{
-    return Common::windows().find<frmHadeeth>();
-}
+frmHadeeth *frmHadeeth::instance() { return Common::windows().find<frmHadeeth>(); }
 
 frmHadeeth *frmHadeeth::Open(Library::LibraryHost &host, QSqlDatabase books)
 {
@@ -71,10 +65,7 @@ frmHadeeth::frmHadeeth(Library::LibraryHost &host, QSqlDatabase books, QWidget *
     build();
 }
 
-frmHadeeth::~frmHadeeth()
-{
-    Common::ForgetWindow(this);
-}
+frmHadeeth::~frmHadeeth() { Common::ForgetWindow(this); }
 
 void frmHadeeth::build()
 {
@@ -176,7 +167,8 @@ void frmHadeeth::build()
     cmdPrintText = new QPushButton(QStringLiteral("اطبع النص"), this);
     chkSort = new QCheckBox(QStringLiteral("ترتيب تصاعدي"), this);
     chkLines = new QCheckBox(QStringLiteral("أسطر"), this);
-    const QStringList opCaptions{QStringLiteral("بدون نافذة"), QStringLiteral("نافذة ويب"), QStringLiteral("نافذة مستكشف")};
+    const QStringList opCaptions{QStringLiteral("بدون نافذة"), QStringLiteral("نافذة ويب"),
+                                 QStringLiteral("نافذة مستكشف")};
     row3->addWidget(cmdPrintText);
     row3->addWidget(chkSort);
     row3->addWidget(chkLines);
@@ -187,7 +179,8 @@ void frmHadeeth::build()
             if (loading_)
                 return;
             for (int k = 0; k < 3; ++k)
-                SaveBookSetting(QStringLiteral("opWindow%1").arg(k), k == i ? QStringLiteral("True") : QStringLiteral("False"));
+                SaveBookSetting(QStringLiteral("opWindow%1").arg(k),
+                                k == i ? QStringLiteral("True") : QStringLiteral("False"));
         });
     }
     row3->addStretch(1);
@@ -208,8 +201,9 @@ void frmHadeeth::build()
         }
     });
     connect(chkSort, &QCheckBox::toggled, this, &frmHadeeth::chkSort_Click);
-    connect(chkLines, &QCheckBox::toggled, this,
-            [](bool on) { SaveBookSetting(QStringLiteral("chkLines"), on ? QStringLiteral("1") : QStringLiteral("0")); });
+    connect(chkLines, &QCheckBox::toggled, this, [](bool on) {
+        SaveBookSetting(QStringLiteral("chkLines"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void frmHadeeth::message(const QString &arabic, const QString &english, const QString &title)
@@ -360,7 +354,8 @@ void frmHadeeth::SearchHadeeth(const QString &text)
         if (lstBooks->item(i)->checkState() == Qt::Checked)
             ticked << lstBooks->item(i)->data(Qt::UserRole).toInt();
     if (ticked.isEmpty()) {
-        message(QStringLiteral("لم يتم اختيار كتب"), QStringLiteral("No books chosen"), QStringLiteral("Search Hadeeth"));
+        message(QStringLiteral("لم يتم اختيار كتب"), QStringLiteral("No books chosen"),
+                QStringLiteral("Search Hadeeth"));
         return;
     }
     const bool all = ticked.size() == lstBooks->count() - 1;
@@ -429,8 +424,9 @@ QString frmHadeeth::WriteHadeethHtml(bool withHeadings)
     QString shown = txtHadeeth->toPlainText();
     shown.replace(u'\n', QStringLiteral("\r\n"));
     const QString file = Platform::Paths::inProgram(QStringLiteral("Hadeeth.html"));
-    Platform::saveWholeReported(file, Library::HadeethPage(shown, withHeadings ? &h : nullptr,
-                                                           Library::MarkedWords(cmbSearch->currentIndex(), HText->text())));
+    Platform::saveWholeReported(file,
+                                Library::HadeethPage(shown, withHeadings ? &h : nullptr,
+                                                     Library::MarkedWords(cmbSearch->currentIndex(), HText->text())));
     return file;
 }
 

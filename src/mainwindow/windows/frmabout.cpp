@@ -39,8 +39,8 @@ QPixmap sidePicture(const QSize &size)
     const double base = size.height() * 0.92;
     p.drawChord(QRectF(size.width() * 0.15, base - size.width() * 0.5, size.width() * 0.7, size.width() * 0.7), 0,
                 180 * 16);
-    p.drawRect(QRectF(size.width() * 0.15, base - size.width() * 0.15, size.width() * 0.7, size.height() - base +
-                                                                                               size.width() * 0.15));
+    p.drawRect(QRectF(size.width() * 0.15, base - size.width() * 0.15, size.width() * 0.7,
+                      size.height() - base + size.width() * 0.15));
     return pm;
 }
 } // namespace

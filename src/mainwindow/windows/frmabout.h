@@ -18,8 +18,8 @@ public:
     // The credits scroll on hub's timer.
     frmAbout(Platform::TimerHub &hub, const QString &site, QWidget *parent = nullptr);
 
-    QWidget *Picture2 = nullptr;  // the visible credits panel
-    QWidget *Picture1 = nullptr;  // the moving strip
+    QWidget *Picture2 = nullptr; // the visible credits panel
+    QWidget *Picture1 = nullptr; // the moving strip
     QLabel *ScrollMsg = nullptr;
     QLabel *Image1 = nullptr;
     LinkLabel *Label1 = nullptr;

@@ -12,7 +12,6 @@
 
 #include <cmath>
 
-
 namespace {
 const QColor kFace(255, 255, 255);
 const QColor kMark(192, 64, 0);
@@ -22,10 +21,7 @@ const QColor kMinuteHand(0, 0, 255);
 const QColor kSecondHand(0, 192, 0);
 enum { Flat = 0, Sunken = 1, Raised = 2 };
 
-QColor sys(QPalette::ColorRole role)
-{
-    return QApplication::palette().color(role);
-}
+QColor sys(QPalette::ColorRole role) { return QApplication::palette().color(role); }
 
 int buttonsOf(Qt::MouseButtons b)
 {
@@ -73,10 +69,7 @@ void ClockPicture::mouseReleaseEvent(QMouseEvent *e)
     owner_->mouseUp(buttonsOf(e->button()), e->position().x(), e->position().y());
 }
 
-void ClockPicture::mouseDoubleClickEvent(QMouseEvent *)
-{
-    owner_->doubleClick();
-}
+void ClockPicture::mouseDoubleClickEvent(QMouseEvent *) { owner_->doubleClick(); }
 
 frmClock::frmClock(Platform::TimerHub &hub, QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
 {
@@ -90,10 +83,7 @@ frmClock::frmClock(Platform::TimerHub &hub, QWidget *parent) : QWidget(parent, Q
     tmrAutoUpdate->onTick = [this] { tmrAutoUpdate_Timer(); };
 }
 
-frmClock::~frmClock()
-{
-    tmrAutoUpdate->setEnabled(false);
-}
+frmClock::~frmClock() { tmrAutoUpdate->setEnabled(false); }
 
 void frmClock::load()
 {
@@ -243,8 +233,8 @@ struct HandShape {
     int shorter; // than the radius, pixels
     int width;
 };
-const HandShape kHands[] = {{ClockMath::secondAngle, 8, 1}, {ClockMath::minuteAngle, 8, 2},
-                            {ClockMath::hourAngle, 21, 3}};
+const HandShape kHands[] = {
+    {ClockMath::secondAngle, 8, 1}, {ClockMath::minuteAngle, 8, 2}, {ClockMath::hourAngle, 21, 3}};
 
 // The pixels a hand from the centre covers, as a few boxes along it: far less than the box of
 // the whole line when the hand lies aslant. Its pen and the smoothing of its edges included.
@@ -273,8 +263,8 @@ void frmClock::moveHands()
         const double was = h.angle(drawn_);
         const double now = h.angle(shown_);
         if (was != now)
-            dirty += handRegion(geo_, was, geo_.r - h.shorter, h.width) +
-                     handRegion(geo_, now, geo_.r - h.shorter, h.width);
+            dirty +=
+                handRegion(geo_, was, geo_.r - h.shorter, h.width) + handRegion(geo_, now, geo_.r - h.shorter, h.width);
     }
     const bool halfChanged = (drawn_.hour() < 12) != (shown_.hour() < 12);
     if (!dirty.isEmpty())

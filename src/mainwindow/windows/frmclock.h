@@ -15,7 +15,7 @@
 namespace Platform {
 class HubTimer;
 class TimerHub;
-}
+} // namespace Platform
 
 class frmClock;
 

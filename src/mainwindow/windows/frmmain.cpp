@@ -193,22 +193,24 @@ QPixmap speakerPicture()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xE8, 0xE8, 0xE8));
-    p.drawPolygon(QPolygonF({QPointF(2, 6), QPointF(6, 6), QPointF(11, 2), QPointF(11, 16), QPointF(6, 12),
-                             QPointF(2, 12)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(2, 6), QPointF(6, 6), QPointF(11, 2), QPointF(11, 16), QPointF(6, 12), QPointF(2, 12)}));
     p.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(9, 5, 6, 8), -60 * 16, 120 * 16);
     return pm;
 }
 
-
 } // namespace
 
 // A window of the taskbar; its language follows its own repaint (Form_Paint on each showing).
 frmMain::frmMain(Platform::TimerHub &hub, MainWindow::Openers &openers, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmMain"), .title = QStringLiteral("Rovuzu"),
-                     .size = QSize(px(kWidthTwips), px(kHeightTwips)), .flags = Qt::Window | Qt::FramelessWindowHint,
-                     .designFont = false, .followLanguage = false},
+    : SkinnedWindow({.name = QStringLiteral("frmMain"),
+                     .title = QStringLiteral("Rovuzu"),
+                     .size = QSize(px(kWidthTwips), px(kHeightTwips)),
+                     .flags = Qt::Window | Qt::FramelessWindowHint,
+                     .designFont = false,
+                     .followLanguage = false},
                     parent),
       hub_(hub),
       openers_(openers)
@@ -241,8 +243,7 @@ frmMain::frmMain(Platform::TimerHub &hub, MainWindow::Openers &openers, QWidget 
     onScreen_->onChange = [this](bool) { holdWhileUnseen(); };
     holdWhileUnseen();
 
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
-                     [this] { Unload(MainWindow::SessionEnding); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { Unload(MainWindow::SessionEnding); });
     MainWindow::setMainForm(this);
 }
 
@@ -258,15 +259,9 @@ frmMain::~frmMain()
     Common::ForgetWindow(this);
 }
 
-bool frmMain::english() const
-{
-    return Common::CurrentInterface().OpEnglish;
-}
+bool frmMain::english() const { return Common::CurrentInterface().OpEnglish; }
 
-bool frmMain::MinimisedState() const
-{
-    return windowState() & Qt::WindowMinimized;
-}
+bool frmMain::MinimisedState() const { return windowState() & Qt::WindowMinimized; }
 
 void frmMain::build()
 {
@@ -300,9 +295,13 @@ void frmMain::build()
     Shape4->setObjectName(QStringLiteral("Shape4"));
     Shape4->setStyleSheet(QStringLiteral("background:rgba(244,231,176,70);border-radius:4px"));
     Shape4->setProperty("Marker", QStringLiteral("$"));
-    struct Row { int index; const char *ar; const char *en; };
+    struct Row {
+        int index;
+        const char *ar;
+        const char *en;
+    };
     const Row rows[6] = {{0, "الفجر", "Fajer"}, {5, "الشروق", "Sunrise"}, {1, "الظهر", "Zuhr"},
-                         {2, "العصر", "Asr"},   {3, "المغرب", "Maghrib"},  {4, "العشاء", "Isha"}};
+                         {2, "العصر", "Asr"},   {3, "المغرب", "Maghrib"}, {4, "العشاء", "Isha"}};
     for (int r = 0; r < 6; ++r) {
         const int top = 240 + r * 450;
         const int i = rows[r].index;
@@ -335,8 +334,8 @@ void frmMain::build()
     Occasions->setStyleSheet(QStringLiteral("color:#BFE3FF;text-decoration:underline"));
     Occasions->installEventFilter(this);
 
-    CurSettings = Common::MakeLabel(this, "CurSettings", twipsRect(150, 3700, 9075, 330), QString(), QString(),
-                                    tracked);
+    CurSettings =
+        Common::MakeLabel(this, "CurSettings", twipsRect(150, 3700, 9075, 330), QString(), QString(), tracked);
     CurSettings->setAlignment(Qt::AlignCenter);
     CurSettings->setStyleSheet(QStringLiteral("color:#E0E0E0"));
 
@@ -379,13 +378,13 @@ void frmMain::build()
     pBarCap->setAlignment(Qt::AlignCenter);
 
     // the picture show and the ticker
-    Image1 = Common::MakeLabel(this, "Image1", twipsRect(kShowLeft, 540, kShowWidth, 2340), QString(), QString(),
-                               tracked);
+    Image1 =
+        Common::MakeLabel(this, "Image1", twipsRect(kShowLeft, 540, kShowWidth, 2340), QString(), QString(), tracked);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setStyleSheet(QStringLiteral("border:1px solid #8FB89C;border-radius:4px;background:#0A3A26"));
     Image1->installEventFilter(this);
-    lShow = Common::MakeLabel(this, "lShow", twipsRect(kShowLeft, 2900, kShowWidth, 330), QString(), QString(),
-                              tracked);
+    lShow =
+        Common::MakeLabel(this, "lShow", twipsRect(kShowLeft, 2900, kShowWidth, 330), QString(), QString(), tracked);
     lShow->setAlignment(Qt::AlignCenter);
     lShow->setStyleSheet(QStringLiteral("color:#FFFFFF"));
     auto *panel = new TickerPanel(this);
@@ -459,9 +458,9 @@ void frmMain::build()
     }
     const int windowRowShift = -460; // the window's own block sits beside the frames
     for (const MainWindow::GridButton &g : MainWindow::GridButtons()) {
-        QWidget *parent = g.container.isEmpty() ? static_cast<QWidget *>(this)
-                          : g.container == QLatin1String("Frame1") ? static_cast<QWidget *>(Frame1)
-                                                                   : static_cast<QWidget *>(Frame4);
+        QWidget *parent = g.container.isEmpty()      ? static_cast<QWidget *>(this)
+            : g.container == QLatin1String("Frame1") ? static_cast<QWidget *>(Frame1)
+                                                     : static_cast<QWidget *>(Frame4);
         auto *b = new QPushButton(g.arabic, parent);
         b->setObjectName(g.name);
         b->setProperty("Tag", g.english);
@@ -479,7 +478,8 @@ void frmMain::build()
     cmdTimes->setGeometry(twipsRect(100, kHeightTwips + 300, 900, 315));
     connect(cmdTimes, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("cmdTimes")); });
     chkMsg = new QCheckBox(QStringLiteral("must put space in tooltiptext to make it unmovable by language script "
-                                          "otherwise systray will disappear"), this);
+                                          "otherwise systray will disappear"),
+                           this);
     chkMsg->setObjectName(QStringLiteral("chkMsg"));
     chkMsg->setToolTip(QStringLiteral(" "));
     chkMsg->setGeometry(twipsRect(1200, kHeightTwips + 300, 1500, 300));
@@ -523,10 +523,7 @@ void frmMain::setTray(mSystray::Tray *tray)
         QObject::connect(tray, &mSystray::Tray::iconMessage, this, [this](int code) { chkMsg_MouseMove(code); });
 }
 
-mSystray::Tray &frmMain::tray() const
-{
-    return Common::RequiredSeam(tray_.data(), "frmMain", "tray", "given");
-}
+mSystray::Tray &frmMain::tray() const { return Common::RequiredSeam(tray_.data(), "frmMain", "tray", "given"); }
 
 void frmMain::setProgramState(Common::ProgramState *state)
 {
@@ -553,9 +550,7 @@ void frmMain::OpenApp()
     if (programState().Closing)
         return;
     Common::WriteLog(QStringLiteral("OpenApp"));
-    Common::RunStep("frmMain", [&] {
-        HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm");
-    });
+    Common::RunStep("frmMain", [&] { HelpLinkURL = settingsHost().mirrorSite() + QStringLiteral("/Qorvi.htm"); });
     reopening_ = !isVisible();
     Common::RunStep("frmMain", [&] { setWindowState(windowState() & ~Qt::WindowMinimized); });
     Common::RunStep("frmMain", [&] {
@@ -589,8 +584,7 @@ void frmMain::OpenApp()
     Common::RunStep("frmMain", [&] {
         // the time left by the icon; the window itself shows it where there is no tray
         tray().SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, fCaption->text(), TrayTipText,
-                              mSystray::NIIF_WARNING, tray().TrayHostPresent() ? 21 : 21 & ~mSystray::NIF_INFO,
-                              5000);
+                           mSystray::NIIF_WARNING, tray().TrayHostPresent() ? 21 : 21 & ~mSystray::NIF_INFO, 5000);
     });
     Common::RunStep("frmMain", [&] { checkTipOnce(); });
     Common::RunStep("frmMain", [&] {
@@ -635,10 +629,7 @@ void frmMain::imgMinimize_Click()
     Form_Resize();
 }
 
-void frmMain::imgClose_Click()
-{
-    Unload(MainWindow::FromCode);
-}
+void frmMain::imgClose_Click() { Unload(MainWindow::FromCode); }
 
 void frmMain::Form_Resize()
 {
@@ -671,10 +662,7 @@ void frmMain::changeEvent(QEvent *e)
     }
 }
 
-bool frmMain::onScreen() const
-{
-    return onScreen_ && onScreen_->seen();
-}
+bool frmMain::onScreen() const { return onScreen_ && onScreen_->seen(); }
 
 void frmMain::holdWhileUnseen()
 {
@@ -757,12 +745,8 @@ void frmMain::Form_Unload()
         Timer7.setEnabled(false);
     });
     step("tray icon", [this] { RemoveTrayIcon(); });
-    step("player", [this] {
-        programEnd().stopPlayer();
-    });
-    step("mixer", [this] {
-        programEnd().closeMixer();
-    });
+    step("player", [this] { programEnd().stopPlayer(); });
+    step("mixer", [this] { programEnd().closeMixer(); });
     step("windows", [this] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w == this || qobject_cast<QMenu *>(w) || w->parentWidget())
@@ -772,19 +756,13 @@ void frmMain::Form_Unload()
     });
     // the connections close after the windows: a window's unload may still read the database
     // (the settings window putting back an unapplied country)
-    step("databases", [this] {
-        programEnd().closeDatabases();
-    });
-    step("mailslot", [this] {
-        programEnd().closeMailslot();
-    });
+    step("databases", [this] { programEnd().closeDatabases(); });
+    step("mailslot", [this] { programEnd().closeMailslot(); });
     step("events", [this] { hub_.doEvents(); });
     Timer9.setEnabled(false);
     hide();
     emit unloaded();
-    step("end", [this] {
-        programEnd().endProcess();
-    });
+    step("end", [this] { programEnd().endProcess(); });
 }
 
 // ---- mouse --------------------------------------------------------------------------------------
@@ -809,8 +787,8 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
                                ? QStringLiteral("الصورة مثبتة، حرك الفأرة بعيدا لتحريرها")
                                : QStringLiteral("Pictue Paused, move mouse away to release"));
         return true;
-    } else if ((o == Image2 || o == Image3) && e->type() == QEvent::MouseButtonRelease &&
-               me->button() == Qt::LeftButton) {
+    } else if ((o == Image2 || o == Image3) && e->type() == QEvent::MouseButtonRelease
+               && me->button() == Qt::LeftButton) {
         Common::RunStep("frmMain", [this] { openers_.open(QStringLiteral("mnMute_Click")); });
         return true;
     } else if (o == Frame2 && e->type() == QEvent::MouseButtonDblClick) {

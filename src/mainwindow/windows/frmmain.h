@@ -85,19 +85,19 @@ public:
 
     // ---- controls (the caption and the title pictures are the frame's); the program sets what they
     // show through the operations below, the tests read them
-    QWidget *Picture3 = nullptr;          // the clock's place
-    QLabel *lT[6] = {};                   // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
+    QWidget *Picture3 = nullptr; // the clock's place
+    QLabel *lT[6] = {};          // 0 Fajer, 1 Zuhr, 2 Asr, 3 Maghrib, 4 Isha, 5 Sunrise
     QLabel *lName[6] = {};
-    QLabel *lMsg = nullptr;               // countdown / message line
+    QLabel *lMsg = nullptr; // countdown / message line
     QLabel *lDate = nullptr;
     QLabel *CurSettings = nullptr;
     QLabel *Occasions = nullptr;
     QLabel *lUAC = nullptr;
     QLabel *LElevated = nullptr;
     QSlider *sVolume = nullptr;
-    QSlider *Slider1 = nullptr;           // slideshow seconds
+    QSlider *Slider1 = nullptr; // slideshow seconds
     QPushButton *cmdLang = nullptr;
-    QCheckBox *chkMsg = nullptr;          // out of sight: receives the tray icon's messages
+    QCheckBox *chkMsg = nullptr; // out of sight: receives the tray icon's messages
     // the slideshow: the picture, its caption
     QLabel *Image1 = nullptr;
     QLabel *lShow = nullptr;
@@ -105,19 +105,19 @@ public:
     QLabel *pBarF = nullptr;
     QLabel *Shape3 = nullptr;
     QLabel *pBarCap = nullptr;
-    int BarFullWidth = 0;                 // pixels, the frame's width at start-up
+    int BarFullWidth = 0; // pixels, the frame's width at start-up
     // the ticker: panel, moving strip, text
     QWidget *Picture2 = nullptr;
     QWidget *Picture1 = nullptr;
     QLabel *ScrollMsg = nullptr;
-    MainWindow::ScrollStrip ticker;       // twips
+    MainWindow::ScrollStrip ticker; // twips
     // mute: the button, the red crosses over both speakers (the second speaker is the window's own)
     QPushButton *cmdMute = nullptr;
     QLabel *MuteLine[4] = {};
-    QLabel *iNet = nullptr;               // online indicator
+    QLabel *iNet = nullptr;                // online indicator
     QHash<QString, QPushButton *> buttons; // the grid by control name
     QMenu *SysMenu = nullptr;
-    QHash<QString, QAction *> menu;        // menu items by control name
+    QHash<QString, QAction *> menu; // menu items by control name
 
     // ---- timers ------------------------------------------------------------------------------------
 private:
@@ -127,16 +127,16 @@ public:
     // The one-second tick that ends the program once Closing is set (the scheduler's clock tick
     // calls Timer2_Timer itself once it runs; this one serves until then).
     Platform::HubTimer Timer2{hub_, QStringLiteral("frmMain.Timer2")};
-    Platform::HubTimer Timer7{hub_, QStringLiteral("frmMain.Timer7")};  // ticker, while shown
-    Platform::HubTimer Timer9{hub_, QStringLiteral("frmMain.Timer9")};  // re-hide, one shot
-    Platform::HubTimer Timer3{hub_, QStringLiteral("frmMain.Timer3")};  // slideshow
+    Platform::HubTimer Timer7{hub_, QStringLiteral("frmMain.Timer7")}; // ticker, while shown
+    Platform::HubTimer Timer9{hub_, QStringLiteral("frmMain.Timer9")}; // re-hide, one shot
+    Platform::HubTimer Timer3{hub_, QStringLiteral("frmMain.Timer3")}; // slideshow
 
     // ---- working state ---------------------------------------------------------------------------
     bool SohourTime = false;
     bool SlideshowRunning = true;
     bool ProgressBarBusy = false;
     bool UpgradeRequested = false;
-    int ClockParent = -1;                 // -1 after start-up, 0 returned, 1 embedded
+    int ClockParent = -1; // -1 after start-up, 0 returned, 1 embedded
     QPointer<frmClock> EmbeddedClock;
     QString TrayTipText;
     QDateTime TrayTipTime;
@@ -272,15 +272,15 @@ protected:
 
 private:
     // controls only the window itself reaches
-    QGroupBox *Frame2 = nullptr;          // the six time labels
-    QLabel *Shape4 = nullptr;             // highlight of the current prayer period
+    QGroupBox *Frame2 = nullptr; // the six time labels
+    QLabel *Shape4 = nullptr;    // highlight of the current prayer period
     QLabel *lQibla = nullptr;
-    QLabel *LPLay = nullptr;              // playing lamp
-    QLabel *Image2 = nullptr;             // speaker images beside the volume slider
-    QLabel *Image3 = nullptr;             // the second speaker
+    QLabel *LPLay = nullptr;  // playing lamp
+    QLabel *Image2 = nullptr; // speaker images beside the volume slider
+    QLabel *Image3 = nullptr; // the second speaker
     QGroupBox *Frame1 = nullptr;
     QGroupBox *Frame4 = nullptr;
-    LinkLabel *Label1 = nullptr;          // help link, out of sight
+    LinkLabel *Label1 = nullptr; // help link, out of sight
     MainWindow::Openers &openers_;
     MainWindow::TimesHost *times_ = nullptr;
     QPointer<mSystray::Tray> tray_;
@@ -290,7 +290,7 @@ private:
     Common::ProgramState *program_ = nullptr;
     MainWindow::PictureSource *pictures_ = nullptr;
     QPointer<QWidget> about_;
-    QRect occasionFrame_; // the occasion line's place as designed
+    QRect occasionFrame_;    // the occasion line's place as designed
     QString tickerMeasured_; // the ticker text whose height the strip has
     MainWindow::InternetStampKeeper internetStamp_;
     Platform::OnScreenWatch *onScreen_ = nullptr;

@@ -67,8 +67,8 @@ void frmMain::runCommand(const QString &name)
         if (name == QLatin1String("cmdUpgrade")) {
             // the button (not the menu's request) offers the skipped downloads again at the next
             // missing-component check
-            QFile::remove(Platform::Paths::caseBlind(Platform::Paths::programFolder(),
-                                                     QStringLiteral("Updates/Skipped.lst")));
+            QFile::remove(
+                Platform::Paths::caseBlind(Platform::Paths::programFolder(), QStringLiteral("Updates/Skipped.lst")));
             return;
         }
         if (target != QLatin1String("frmSetup"))
@@ -111,10 +111,7 @@ void frmMain::cmdDB_Click()
     Common::RunStep("frmMain", [this] { openers_.open(QStringLiteral("frmDB")); });
 }
 
-void frmMain::mStop_Click()
-{
-    timesHost().stopPlaying();
-}
+void frmMain::mStop_Click() { timesHost().stopPlaying(); }
 
 void frmMain::sVolume_Change()
 {
@@ -175,8 +172,8 @@ bool frmMain::FixShortcuts()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     windowIcon().pixmap(48, 48).toImage().scaled(48, 48).save(&buffer, "PNG");
-    return MainWindow::FixShortcuts(MainWindow::DesktopFolders::forThisUser(),
-                                    QCoreApplication::applicationFilePath(), png);
+    return MainWindow::FixShortcuts(MainWindow::DesktopFolders::forThisUser(), QCoreApplication::applicationFilePath(),
+                                    png);
 }
 
 void frmMain::ShowAbout()

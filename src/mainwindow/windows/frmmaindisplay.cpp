@@ -94,10 +94,12 @@ void frmMain::showOccasionLine(const QString &caption, const QString &tag)
     const QRect frame(l->x(), occasionFrame_.y(), l->width(), occasionFrame_.height());
     int height = frame.height();
     for (const QString &text : {caption, tag})
-        height = std::max(height, l->fontMetrics()
-                                      .boundingRect(QRect(0, 0, frame.width(), 1000),
-                                                    Qt::TextWordWrap | Qt::AlignCenter, text)
-                                      .height() + 2);
+        height =
+            std::max(height,
+                     l->fontMetrics()
+                             .boundingRect(QRect(0, 0, frame.width(), 1000), Qt::TextWordWrap | Qt::AlignCenter, text)
+                             .height()
+                         + 2);
     l->setGeometry(frame.x(), frame.center().y() - height / 2, frame.width(), height);
 }
 
@@ -115,8 +117,8 @@ void frmMain::setSlideSeconds(int seconds) { Slider1->setValue(seconds); }
 
 QString frmMain::captionText() const { return fCaption->text(); }
 
-void frmMain::setTrayIcon(int message, const QIcon &icon, const QString &tip, const QString &title,
-                          const QString &text, int balloonIcon, int flags, int timeoutMs)
+void frmMain::setTrayIcon(int message, const QIcon &icon, const QString &tip, const QString &title, const QString &text,
+                          int balloonIcon, int flags, int timeoutMs)
 {
     tray().SetTrayIcon(message, chkMsg, icon, tip, title, text, balloonIcon, flags, timeoutMs);
 }

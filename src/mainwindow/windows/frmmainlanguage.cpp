@@ -113,8 +113,8 @@ void frmMain::cmdLang_Click()
         Common::RunStep("frmMain", [w] {
             // the tray icon's window lives in the desktop's tray: hidden once, it leaves the
             // tray for good
-            if (w->isVisible() && !qobject_cast<QMenu *>(w) && !w->inherits("QSystemTrayIconSys") &&
-                w->windowType() != Qt::ToolTip) {
+            if (w->isVisible() && !qobject_cast<QMenu *>(w) && !w->inherits("QSystemTrayIconSys")
+                && w->windowType() != Qt::ToolTip) {
                 w->hide();
                 w->show();
             }

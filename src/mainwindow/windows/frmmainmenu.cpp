@@ -28,37 +28,59 @@ const QHash<QString, QString> &Targets()
 {
     using namespace Qt::StringLiterals;
     static const QHash<QString, QString> t = {
-        {u"cmdHadeeth"_s, u"frmHadeeth"_s}, {u"mnHaddeth"_s, u"frmHadeeth"_s},
-        {u"cmdIjaz"_s, u"frmMiracle"_s}, {u"mVIjaz"_s, u"frmMiracle"_s}, {u"mLIjaz"_s, u"frmMiracle"_s},
-        {u"cmdVideo"_s, u"frmVideo"_s}, {u"mVideo"_s, u"frmVideo"_s},
+        {u"cmdHadeeth"_s, u"frmHadeeth"_s},
+        {u"mnHaddeth"_s, u"frmHadeeth"_s},
+        {u"cmdIjaz"_s, u"frmMiracle"_s},
+        {u"mVIjaz"_s, u"frmMiracle"_s},
+        {u"mLIjaz"_s, u"frmMiracle"_s},
+        {u"cmdVideo"_s, u"frmVideo"_s},
+        {u"mVideo"_s, u"frmVideo"_s},
         // the button tests for the lecture content first; the menu entry opens the browser as it is
-        {u"Command1"_s, u"frmListen"_s}, {u"mLectures"_s, u"frmListenBrowser"_s},
-        {u"cmdQuran"_s, u"frmQuran"_s}, {u"mSearchQuran"_s, u"frmQuran"_s},
-        {u"cmdRead"_s, u"frmHolyQuran"_s}, {u"mHolyQuran"_s, u"frmHolyQuran"_s},
-        {u"cmdRadio"_s, u"frmRadio"_s}, {u"mRadio"_s, u"frmRadio"_s},
-        {u"cmdOptions"_s, u"frmSetup"_s}, {u"mnOptions"_s, u"frmSetup"_s},
-        {u"cmdCID"_s, u"frmCID"_s}, {u"cID"_s, u"frmCID"_s},
-        {u"cmdDB"_s, u"frmDB"_s}, {u"mnDatabase"_s, u"frmDB"_s},
-        {u"cmdUpgrade"_s, u"UpgradeClick"_s}, {u"mnCheckUpgrade"_s, u"UpgradeClick"_s},
-        {u"mnMute"_s, u"mnMute_Click"_s}, {u"cmdMute"_s, u"mnMute_Click"_s},
-        {u"cmdSMSEmail"_s, u"frmEmailSMS"_s}, {u"mEmailSMS"_s, u"frmEmailSMS"_s},
-        {u"cmdDictionary"_s, u"frmDictionary"_s}, {u"mDictionary"_s, u"frmDictionary"_s},
-        {u"cmdStories"_s, u"frmStories"_s}, {u"mStories"_s, u"frmStories"_s},
-        {u"cmdQibleh"_s, u"frmGIS"_s}, {u"mnQibla"_s, u"frmGIS"_s},
+        {u"Command1"_s, u"frmListen"_s},
+        {u"mLectures"_s, u"frmListenBrowser"_s},
+        {u"cmdQuran"_s, u"frmQuran"_s},
+        {u"mSearchQuran"_s, u"frmQuran"_s},
+        {u"cmdRead"_s, u"frmHolyQuran"_s},
+        {u"mHolyQuran"_s, u"frmHolyQuran"_s},
+        {u"cmdRadio"_s, u"frmRadio"_s},
+        {u"mRadio"_s, u"frmRadio"_s},
+        {u"cmdOptions"_s, u"frmSetup"_s},
+        {u"mnOptions"_s, u"frmSetup"_s},
+        {u"cmdCID"_s, u"frmCID"_s},
+        {u"cID"_s, u"frmCID"_s},
+        {u"cmdDB"_s, u"frmDB"_s},
+        {u"mnDatabase"_s, u"frmDB"_s},
+        {u"cmdUpgrade"_s, u"UpgradeClick"_s},
+        {u"mnCheckUpgrade"_s, u"UpgradeClick"_s},
+        {u"mnMute"_s, u"mnMute_Click"_s},
+        {u"cmdMute"_s, u"mnMute_Click"_s},
+        {u"cmdSMSEmail"_s, u"frmEmailSMS"_s},
+        {u"mEmailSMS"_s, u"frmEmailSMS"_s},
+        {u"cmdDictionary"_s, u"frmDictionary"_s},
+        {u"mDictionary"_s, u"frmDictionary"_s},
+        {u"cmdStories"_s, u"frmStories"_s},
+        {u"mStories"_s, u"frmStories"_s},
+        {u"cmdQibleh"_s, u"frmGIS"_s},
+        {u"mnQibla"_s, u"frmGIS"_s},
         {u"cmdRuruz"_s, u"frmRuruz"_s},
-        {u"cmdDozadeTimes"_s, u"frmList"_s}, {u"mTimes"_s, u"frmList"_s},
-        {u"cmdCal"_s, u"frmCalendar"_s}, {u"mCalendar"_s, u"frmCalendar"_s},
+        {u"cmdDozadeTimes"_s, u"frmList"_s},
+        {u"mTimes"_s, u"frmList"_s},
+        {u"cmdCal"_s, u"frmCalendar"_s},
+        {u"mCalendar"_s, u"frmCalendar"_s},
         {u"mHijriCheck"_s, u"AdjustHijri"_s},
         {u"mOnTop"_s, u"mOnTop_Click"_s},
         {u"mnReadQuran"_s, u"ReadQuranRandom"_s},
         {u"mDoaa"_s, u"cmdDoaa_Click"_s},
-        {u"mInstallCert"_s, u"InstallCertificate"_s}, {u"mFixStart"_s, u"FixShortcuts"_s}, {u"mFixIE"_s, u"FixIE"_s},
+        {u"mInstallCert"_s, u"InstallCertificate"_s},
+        {u"mFixStart"_s, u"FixShortcuts"_s},
+        {u"mFixIE"_s, u"FixIE"_s},
         {u"mCitySetup"_s, u"frmCitySetup"_s},
         {u"mDirectSMS"_s, u"frmDirectSMS"_s},
         {u"mEvaluate"_s, u"frmOpenion"_s},
         {u"mnAdjustTime"_s, u"CheckTime_Click"_s},
         {u"mMissingFiles"_s, u"CheckMissingFiles"_s},
-        {u"mTips"_s, u"frmTips"_s}, {u"mAbout"_s, u"frmAbout"_s},
+        {u"mTips"_s, u"frmTips"_s},
+        {u"mAbout"_s, u"frmAbout"_s},
         {u"mArabic"_s, u"frmArabicWinXP"_s},
         {u"mShowOTM"_s, u"mShowOTM_Click"_s},
         {u"mAzkar"_s, u"Azkar"_s},
@@ -80,12 +102,11 @@ namespace {
 class ReadingSideMenuStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
-    void drawControl(ControlElement element, const QStyleOption *option, QPainter *p,
-                     const QWidget *w) const override
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *p, const QWidget *w) const override
     {
         const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-        if (element != CE_MenuItem || !item || item->direction != Qt::RightToLeft || item->text.isEmpty() ||
-            item->menuItemType == QStyleOptionMenuItem::Separator) {
+        if (element != CE_MenuItem || !item || item->direction != Qt::RightToLeft || item->text.isEmpty()
+            || item->menuItemType == QStyleOptionMenuItem::Separator) {
             QProxyStyle::drawControl(element, option, p, w);
             return;
         }
@@ -103,8 +124,8 @@ public:
         p->setFont(font);
         const bool selected = item->state & State_Selected;
         const bool enabled = item->state & State_Enabled;
-        drawItemText(p, text, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute | Qt::TextShowMnemonic |
-                                  Qt::TextSingleLine,
+        drawItemText(p, text,
+                     Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute | Qt::TextShowMnemonic | Qt::TextSingleLine,
                      item->palette, enabled, item->text.section(u'\t', 0, 0),
                      selected && enabled ? QPalette::HighlightedText : QPalette::Text);
         p->restore();
@@ -190,8 +211,7 @@ void frmMain::onMenu(const QString &name)
     else if (name == QLatin1String("mnCheckUpgrade")) {
         UpgradeRequested = true; // the online services' 1.5-second tick takes it
         openers_.open(QStringLiteral("UpgradeRequested"));
-    }
-    else
+    } else
         runCommand(name);
 }
 

@@ -10,10 +10,7 @@ namespace MainWindowParts {
 
 inline int px(int twips) { return Platform::twipsToPixels(twips); }
 
-inline QRect twipsRect(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
+inline QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
 // The target each button and menu item opens or runs; "" for the window's own commands.
 QString targetOf(const QString &name);

@@ -53,8 +53,8 @@ void frmMain::Timer3_Timer()
             return;
         }
         shown = shownPictures_.insert(
-            row, {pm.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation), arabic,
-                  english});
+            row,
+            {pm.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation), arabic, english});
     }
     Image1->setPixmap(shown->picture);
     const bool ar = Common::FormTag(this) == QLatin1String("Arabic");

@@ -33,9 +33,9 @@ void frmMain::PlaceTrayIcon()
     TrayTipTime = Platform::clock().now();
     // the balloon tells of the icon's menu: without a tray there is no icon to tell of
     tray().SetTrayIcon(mSystray::NIM_ADD, chkMsg, windowIcon(), TrayTipText, fCaption->text(),
-                          TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة") +
-                              QStringLiteral("\r\nRight-Click for the MENU"),
-                          mSystray::NIIF_INFO, tray().TrayHostPresent() ? 23 : 23 & ~mSystray::NIF_INFO, 5000);
+                       TrayTipText + QStringLiteral("\r\n") + QStringLiteral("اضغط زر الفأرة الايمن للقائمة")
+                           + QStringLiteral("\r\nRight-Click for the MENU"),
+                       mSystray::NIIF_INFO, tray().TrayHostPresent() ? 23 : 23 & ~mSystray::NIF_INFO, 5000);
 }
 
 void frmMain::RemoveTrayIcon()
@@ -55,8 +55,7 @@ void frmMain::chkMsg_MouseMove(int message)
                 timesHost().updateTimeLeft();
                 TrayTipTime = now;
             }
-            tray().SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(),
-                                  0, 4, 0);
+            tray().SetTrayIcon(mSystray::NIM_MODIFY, chkMsg, windowIcon(), TrayTipText, QString(), QString(), 0, 4, 0);
             break;
         }
         case MainWindow::TrayAction::PopupMenu:
@@ -76,10 +75,7 @@ void frmMain::chkMsg_MouseMove(int message)
     });
 }
 
-bool frmMain::hasTips() const
-{
-    return settings_ && settings_->showTips() && !Tips.tips().isEmpty();
-}
+bool frmMain::hasTips() const { return settings_ && settings_->showTips() && !Tips.tips().isEmpty(); }
 
 void frmMain::LoadTips()
 {
@@ -125,8 +121,8 @@ void frmMain::checkTip()
     }
     if (index < 0)
         return;
-    const QString title = Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى")
-                                                              : QStringLiteral("Tips");
+    const QString title =
+        Common::CurrentInterface().OpArabic ? QStringLiteral("فذكر إن نفعت الذكرى") : QStringLiteral("Tips");
     const QString tip = Tips.tips().at(index);
     if (!trayShown) {
         // no tray to stand by: the desktop's notices, else the tip's own balloon

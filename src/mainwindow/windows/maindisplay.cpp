@@ -54,10 +54,7 @@ MainDisplay::~MainDisplay()
             b->disconnect();
 }
 
-QIcon MainDisplay::icon(int number) const
-{
-    return number == 1 ? unpreferred_ : base_;
-}
+QIcon MainDisplay::icon(int number) const { return number == 1 ? unpreferred_ : base_; }
 
 void MainDisplay::showTimeLabel(int index, const Label &label)
 {
@@ -110,8 +107,8 @@ void MainDisplay::showStatus(const Label &CurSettings)
         return;
     // blue and red as they read on this window's dark skin
     const QString colour = CurSettings.ForeColor == 0x0000FF ? QStringLiteral("#FF7070")
-                           : CurSettings.ForeColor == 0xFF0000 ? QStringLiteral("#BFE3FF")
-                                                                : bgr(CurSettings.ForeColor).name();
+        : CurSettings.ForeColor == 0xFF0000                  ? QStringLiteral("#BFE3FF")
+                                                             : bgr(CurSettings.ForeColor).name();
     f_->showSettingsLine(CurSettings.Caption, colour);
 }
 
@@ -153,10 +150,7 @@ void MainDisplay::setWindowIcon(int number)
         f_->setWindowIcon(icon(number));
 }
 
-QString MainDisplay::windowLanguage() const
-{
-    return f_ ? Common::FormTag(f_) : QStringLiteral("English");
-}
+QString MainDisplay::windowLanguage() const { return f_ ? Common::FormTag(f_) : QStringLiteral("English"); }
 
 bool MainDisplay::isVisible() const { return f_ && f_->isVisible(); }
 
@@ -233,9 +227,9 @@ void MainDisplay::showAthanPopup(bool picture)
 
 int MainDisplay::askAthanDownload(bool arabic, const QString &missing)
 {
-    return MBoxMod::MBox(missing + QStringLiteral("\r\n") +
-                             (arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
-                                     : QStringLiteral("Do you want to download Athan Files?")),
+    return MBoxMod::MBox(missing + QStringLiteral("\r\n")
+                             + (arabic ? QStringLiteral("هل تريد تنزيل ملفات الاذان من الانترنت؟")
+                                       : QStringLiteral("Do you want to download Athan Files?")),
                          7, 4, 9, QStringLiteral("Athan Files"), -1);
 }
 

@@ -38,10 +38,7 @@ void saveSetting(const QString &key, const QString &value)
 {
     Platform::SaveSetting(Platform::AppName, QStringLiteral("Settings"), key, value);
 }
-int settingNumber(const QString &key)
-{
-    return static_cast<int>(setting(key).trimmed().toDouble());
-}
+int settingNumber(const QString &key) { return static_cast<int>(setting(key).trimmed().toDouble()); }
 // The system's code pages as the machine-wide store gives them; empty when unreadable.
 QString codePage(const QString &name)
 {
@@ -51,10 +48,7 @@ QString codePage(const QString &name)
 }
 } // namespace
 
-QString BismillahStart()
-{
-    return QString::number(4500.0 / 12772.0, 'g', 15) + QLatin1Char('%');
-}
+QString BismillahStart() { return QString::number(4500.0 / 12772.0, 'g', 15) + QLatin1Char('%'); }
 
 void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &args)
 {
@@ -62,11 +56,11 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
     seq.setAction(MainLoad::StepId::OperatingSystem, [f] {
         OSName = QSysInfo::prettyProductName();
         OSPlatform = 2;
-        f->showSystem(QStringLiteral(" ( ") + QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion() +
-                      QLatin1Char(' ') + QSysInfo::kernelType() + QStringLiteral(" ") +
-                      QString::number(QSysInfo::WordSize) + QStringLiteral("bit ") + QStringLiteral("Ver ") +
-                      QSysInfo::kernelVersion() + QStringLiteral(" Arch ") + QSysInfo::currentCpuArchitecture() +
-                      QStringLiteral(" )"));
+        f->showSystem(QStringLiteral(" ( ") + QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion()
+                      + QLatin1Char(' ') + QSysInfo::kernelType() + QStringLiteral(" ")
+                      + QString::number(QSysInfo::WordSize) + QStringLiteral("bit ") + QStringLiteral("Ver ")
+                      + QSysInfo::kernelVersion() + QStringLiteral(" Arch ") + QSysInfo::currentCpuArchitecture()
+                      + QStringLiteral(" )"));
         return true;
     });
     seq.setAction(MainLoad::StepId::MachineName, [&state = seq.state()] {
@@ -138,9 +132,10 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         return true;
     });
     seq.setAction(MainLoad::StepId::SummerTimeTip, [f] {
-        f->setSettingsLineTip(Common::CurrentInterface().OpArabic
-                                  ? QStringLiteral("استخدم التوقيت الصيفي في صفحة اعدادات المدينة لاضافة/طرح ساعة من اوقات الصلاة")
-                                  : QStringLiteral("Use Summer-Time settings (CitySetup Screen) to Add/Sub 1 Hour from Ruruz times"));
+        f->setSettingsLineTip(
+            Common::CurrentInterface().OpArabic
+                ? QStringLiteral("استخدم التوقيت الصيفي في صفحة اعدادات المدينة لاضافة/طرح ساعة من اوقات الصلاة")
+                : QStringLiteral("Use Summer-Time settings (CitySetup Screen) to Add/Sub 1 Hour from Ruruz times"));
         return true;
     });
     seq.setAction(MainLoad::StepId::SetLanguage, [f] {
@@ -190,7 +185,7 @@ void PutWindowSteps(MainLoad::Sequence &seq, frmMain &form, const QStringList &a
         if (!ArabicCodePages(codePage(QStringLiteral("ACP")), codePage(QStringLiteral("OEMCP")))) {
             Common::ShowMsgBox(CodePageNotice(), 0, QStringLiteral("Rovuzu"));
             f->openers().open(OSName == QLatin1String("Windows 2000") ? QStringLiteral("frmArabicWin2K")
-                                                                   : QStringLiteral("frmArabicWinXP"));
+                                                                      : QStringLiteral("frmArabicWinXP"));
         }
         saveSetting(QStringLiteral("arLang"), QStringLiteral("2"));
         return true;

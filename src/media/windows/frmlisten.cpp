@@ -22,8 +22,7 @@
 #include <QSlider>
 #include <QUrl>
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 frmListen *frmListen::instance() { return Common::windows().find<frmListen>(); }
 
@@ -52,13 +51,15 @@ frmListen::frmListen(Media::MediaHost &host, Media::PowerSwitch &power, QWidget 
     Lecturers = new QListWidget(this);
     Lecturers->setObjectName(QStringLiteral("Lecturers"));
     Lecturers->setGeometry(300, 46, 172, 190);
-    label(this, QStringLiteral("lblLectures"), QRect(8, 28, 286, 16), QStringLiteral("المحاضرات"), QStringLiteral("Lectures"));
+    label(this, QStringLiteral("lblLectures"), QRect(8, 28, 286, 16), QStringLiteral("المحاضرات"),
+          QStringLiteral("Lectures"));
     Lectures = new QListWidget(this);
     Lectures->setObjectName(QStringLiteral("Lectures"));
     Lectures->setGeometry(8, 46, 286, 190);
     for (QListWidget *l : {Lecturers, Lectures})
         Common::SetRightToLeft(l, true);
-    lblNoLectures = label(this, QStringLiteral("lblNoLectures"), QRect(8, 46, 286, 190), QString(), QString(), Qt::AlignCenter);
+    lblNoLectures =
+        label(this, QStringLiteral("lblNoLectures"), QRect(8, 46, 286, 190), QString(), QString(), Qt::AlignCenter);
     lblNoLectures->setWordWrap(true);
     lblNoLectures->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
     lblNoLectures->hide();
@@ -104,8 +105,10 @@ frmListen::frmListen(Media::MediaHost &host, Media::PowerSwitch &power, QWidget 
         }
         RealAudio1_ClipPosition(p, l);
     });
-    connect(player, &Media::StreamPlayer::playStateChanged, this, [this](bool stopped) { RealAudio1_PlayState(stopped); });
-    connect(sldPosition, &QSlider::sliderMoved, this, [this](int s) { player->player()->setPosition(qint64(s) * 1000); });
+    connect(player, &Media::StreamPlayer::playStateChanged, this,
+            [this](bool stopped) { RealAudio1_PlayState(stopped); });
+    connect(sldPosition, &QSlider::sliderMoved, this,
+            [this](int s) { player->player()->setPosition(qint64(s) * 1000); });
     connect(cmdPlay, &QPushButton::clicked, this, [this] { player->play(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { player->stop(); });
     connect(Lecturers, &QListWidget::currentRowChanged, this, [this] { Lecturers_Click(); });
@@ -210,8 +213,9 @@ void frmListen::Parts_Click(int index)
     cmdPlay->setEnabled(!file.isEmpty());
     if (file.isEmpty()) {
         // Play stays off; the line says this one is not there, and where it would go
-        SetShown(lblSource, host_.arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة في مجلد المحاضرات")
-                                     : QStringLiteral("No recording of this lecture is in the lectures' folder"));
+        SetShown(lblSource,
+                 host_.arabic() ? QStringLiteral("لا يوجد تسجيل لهذه المحاضرة في مجلد المحاضرات")
+                                : QStringLiteral("No recording of this lecture is in the lectures' folder"));
         return;
     }
     player->autoStart = false;
@@ -247,8 +251,8 @@ void frmListen::RealAudio1_ClipPosition(qint64 position, qint64 length)
     if (a.kind != Media::Advance::AskPowerOff)
         return;
     Media::MediaHost &host = host_;
-    const int answer = host.box(host_.arabic() ? QStringLiteral("ترك الجهاز يعمل؟") : QStringLiteral("Leave Computer ON"), 3,
-                                QString(), 30000);
+    const int answer = host.box(
+        host_.arabic() ? QStringLiteral("ترك الجهاز يعمل؟") : QStringLiteral("Leave Computer ON"), 3, QString(), 30000);
     if (!Media::PowerOffChosen(answer))
         return;
     // the answer may take the desktop's authorisation dialog: the window may be gone by then
@@ -258,8 +262,8 @@ void frmListen::RealAudio1_ClipPosition(qint64 position, qint64 length)
             return;
         }
         const QString reason = why.isEmpty() ? QString() : QStringLiteral("\r\n") + why;
-        host.box((host.arabic() ? QStringLiteral("رُفض طلب إطفاء الحاسوب") : QStringLiteral("The power-off was refused")) +
-                     reason,
+        host.box((host.arabic() ? QStringLiteral("رُفض طلب إطفاء الحاسوب") : QStringLiteral("The power-off was refused"))
+                     + reason,
                  0, QString(), 30000);
     });
 }

@@ -57,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+
 private:
     Media::MediaHost &host_;
     Media::PowerSwitch &power_;
@@ -73,6 +74,7 @@ public:
 
     void cmdGO_Click();
     void cmdCancle_Click();
+
 private:
     Media::MediaHost &host_;
     Media::PowerSwitch &power_;

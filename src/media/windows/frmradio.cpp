@@ -64,7 +64,6 @@ QImage handOverPicture()
     return img;
 }
 
-
 } // namespace
 
 frmRadio *frmRadio::instance() { return Common::windows().find<frmRadio>(); }
@@ -84,7 +83,8 @@ frmRadio *frmRadio::Open(Media::MediaHost &host, Media::Downloader &downloader)
 
 frmRadio::frmRadio(Media::MediaHost &host, Media::Downloader &downloader, QWidget *parent)
     : SkinnedWindow(QStringLiteral("frmRadio"), QStringLiteral("Quran Radio"), W, H, parent),
-      host_(host), downloader_(downloader)
+      host_(host),
+      downloader_(downloader)
 {
     setWindowTitle(QStringLiteral("Quran Radio"));
     fCaption->setText(QStringLiteral("Quran Radio & TV Stations"));
@@ -104,14 +104,15 @@ frmRadio::frmRadio(Media::MediaHost &host, Media::Downloader &downloader, QWidge
     lstTV->setObjectName(QStringLiteral("lstTV"));
     lstTV->setGeometry(10, 24, 176, 94);
     // in place of the two empty lists: no station is installed
-    lblNotInstalled = label(Frame1, QStringLiteral("lblNotInstalled"), QRect(10, 24, 366, 94),
-                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Stations, true)),
-                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Stations, false)),
-                            Qt::AlignCenter);
+    lblNotInstalled =
+        label(Frame1, QStringLiteral("lblNotInstalled"), QRect(10, 24, 366, 94),
+              Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Stations, true)),
+              Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Stations, false)), Qt::AlignCenter);
     lblNotInstalled->setWordWrap(true);
     // the folder the notice names opens with a click
     lblNotInstalled->setTextFormat(Qt::RichText);
-    connect(lblNotInstalled, &QLabel::linkActivated, this, [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
+    connect(lblNotInstalled, &QLabel::linkActivated, this,
+            [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
     lblNotInstalled->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
     lblNotInstalled->hide();
     label(Frame1, QStringLiteral("lblName"), QRect(262, 126, 114, 20), QStringLiteral("اسم المحطة"),
@@ -127,8 +128,8 @@ frmRadio::frmRadio(Media::MediaHost &host, Media::Downloader &downloader, QWidge
                      QStringLiteral("Radio"));
     opTV = option(Frame1, QStringLiteral("opTV"), QRect(200, 174, 90, 20), QStringLiteral("تلفزيون"),
                   QStringLiteral("TV"));
-    cmdDownload = button(Frame1, QStringLiteral("cmdDownload"), QRect(10, 173, 120, 22), QStringLiteral("تحديث من الموقع"),
-                         QStringLiteral("Web Update"));
+    cmdDownload = button(Frame1, QStringLiteral("cmdDownload"), QRect(10, 173, 120, 22),
+                         QStringLiteral("تحديث من الموقع"), QStringLiteral("Web Update"));
     cmdNew = button(Frame1, QStringLiteral("cmdNew"), QRect(262, 199, 114, 22), QStringLiteral("محطة جديدة"),
                     QStringLiteral("New Station"));
     cmdUpdate = button(Frame1, QStringLiteral("cmdUpdate"), QRect(136, 199, 120, 22), QStringLiteral("تحديث البيانات"),
@@ -180,9 +181,10 @@ frmRadio::frmRadio(Media::MediaHost &host, Media::Downloader &downloader, QWidge
     player = new Media::StreamPlayer(this);
     player->player()->setVideoOutput(video);
     connect(player->player(), &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-        SetShown(lblState, s == QMediaPlayer::PlayingState  ? QStringLiteral("Playing")
-                           : s == QMediaPlayer::PausedState ? QStringLiteral("Paused")
-                                                            : QStringLiteral("Stopped"));
+        SetShown(lblState,
+                 s == QMediaPlayer::PlayingState      ? QStringLiteral("Playing")
+                     : s == QMediaPlayer::PausedState ? QStringLiteral("Paused")
+                                                      : QStringLiteral("Stopped"));
     });
     connect(player->player(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString &text) { SetShown(lblState, text); });
@@ -314,7 +316,8 @@ void frmRadio::openStream(const QString &url, bool start)
     player->autoStart = start;
     if (!Media::IsStreamUrl(url)) {
         if (!url.trimmed().isEmpty())
-            SetShown(lblState, host_.arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"));
+            SetShown(lblState,
+                     host_.arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"));
         return;
     }
     player->setURL(QUrl(url.trimmed()));
@@ -414,8 +417,8 @@ void frmRadio::cmdDelete_Click()
     const bool tv = stations.opTV;
     if (stations.selection(tv) < 0 || stations.selection(tv) >= stations.list(tv).size())
         return;
-    const int answer = host_.box(host_.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"),
-                                              4, QStringLiteral("Delete Station"));
+    const int answer = host_.box(host_.arabic() ? QStringLiteral("هل انت متاكد؟") : QStringLiteral("Are You Sure?"), 4,
+                                 QStringLiteral("Delete Station"));
     if (answer == 6)
         stations.Delete();
     SaveStations();
@@ -441,7 +444,8 @@ void frmRadio::cmdDownload_Click()
     if (!downloads.hasKey())
         return done(Common::NoDownloadKeyText(true), Common::NoDownloadKeyText(false));
     if (!host.accessInternet())
-        return done(QStringLiteral("لا يوجد اتصال بشبكة الانترنت"), QStringLiteral("There is no connection to the internet"));
+        return done(QStringLiteral("لا يوجد اتصال بشبكة الانترنت"),
+                    QStringLiteral("There is no connection to the internet"));
     const QString temp = file + QStringLiteral(".download");
     QFile::remove(temp);
     QByteArray bytes;
@@ -455,8 +459,9 @@ void frmRadio::cmdDownload_Click()
     if (fetched == Media::Downloader::Result::NoKey)
         return done(Common::NoDownloadKeyText(true), Common::NoDownloadKeyText(false));
     if (fetched == Media::Downloader::Result::Refused)
-        return done(QStringLiteral("قائمة المحطات على الموقع غير موقعة او لا تطابق القائمة الموقعة، فلم تستخدم"),
-                    QStringLiteral("The station list on the site is not vouched for by its signed list, so it was not used"));
+        return done(
+            QStringLiteral("قائمة المحطات على الموقع غير موقعة او لا تطابق القائمة الموقعة، فلم تستخدم"),
+            QStringLiteral("The station list on the site is not vouched for by its signed list, so it was not used"));
     if (bytes.isEmpty())
         return done(QStringLiteral("تعذر تنزيل قائمة المحطات من الموقع"),
                     QStringLiteral("The station list could not be downloaded from the site"));
@@ -488,7 +493,7 @@ void frmRadio::Image1_Click()
     const QString url = txtURL->text().trimmed();
     if (!Media::IsStreamUrl(url)) {
         host_.box(host_.arabic() ? QStringLiteral("عنوان البث غير صالح") : QStringLiteral("Not a stream address"), 0,
-                               QStringLiteral("Quran Radio"));
+                  QStringLiteral("Quran Radio"));
         return;
     }
     const QString program = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),

@@ -38,13 +38,13 @@ public:
     QRadioButton *opRadio = nullptr, *opTV = nullptr;
     QPushButton *cmdNew = nullptr, *cmdUpdate = nullptr, *cmdDelete = nullptr, *cmdDownload = nullptr;
     QComboBox *CmbStations = nullptr;
-    QWidget *WMP = nullptr;        // the player: its picture and its own play and stop
+    QWidget *WMP = nullptr; // the player: its picture and its own play and stop
     QVideoWidget *video = nullptr;
     QPushButton *cmdPlay = nullptr, *cmdStop = nullptr;
     QLabel *lblState = nullptr;
     QLabel *lblNotInstalled = nullptr; // shown in place of the lists when there is no station
-    QLabel *Image1 = nullptr;      // hands the stream to the outside player
-    QLabel *imgWindow = nullptr;   // shows or hides the station panel
+    QLabel *Image1 = nullptr;          // hands the stream to the outside player
+    QLabel *imgWindow = nullptr;       // shows or hides the station panel
     Platform::HubTimer *Timer1 = nullptr;
     Media::StreamPlayer *player = nullptr;
     bool IgnoreComboClick = false;

@@ -84,20 +84,21 @@ frmStories::frmStories(Media::MediaHost &host, QSqlDatabase stories, QWidget *pa
     webStory = new QTextBrowser(this);
     webStory->setObjectName(QStringLiteral("webStory"));
     webStory->setOpenLinks(false);
-    connect(webStory, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &url) {
-                // the folder a notice names opens in the file manager
-                if (!Common::OpenFolderLink(url))
-                    host_.openUrl(url.toString());
-            });
+    connect(webStory, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        // the folder a notice names opens in the file manager
+        if (!Common::OpenFolderLink(url))
+            host_.openUrl(url.toString());
+    });
 
     auto *row = new QHBoxLayout(this);
     auto *side = new QVBoxLayout;
     side->addWidget(framed(QStringLiteral("fraDescription"), QStringLiteral("نبذة "), QStringLiteral("Description"),
                            txtDescription));
     side->addWidget(framed(QStringLiteral("fraAuther"), QStringLiteral("الكاتب"), QStringLiteral("Writer"), txtAuther));
-    side->addWidget(framed(QStringLiteral("fraStories"), QStringLiteral("المواضيع"), QStringLiteral("Subjects"), lstStories), 3);
-    side->addWidget(framed(QStringLiteral("fraParts"), QStringLiteral("السلسلة"), QStringLiteral("Series"), lstParts), 2);
+    side->addWidget(
+        framed(QStringLiteral("fraStories"), QStringLiteral("المواضيع"), QStringLiteral("Subjects"), lstStories), 3);
+    side->addWidget(framed(QStringLiteral("fraParts"), QStringLiteral("السلسلة"), QStringLiteral("Series"), lstParts),
+                    2);
     auto *sideBox = new QWidget(this);
     sideBox->setLayout(side);
     sideBox->setFixedWidth(210);

@@ -69,7 +69,8 @@ frmTips *frmTips::Open(Media::MediaHost &host)
 frmTips::frmTips(Media::MediaHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("frmTips"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Tips"));
     setFixedSize(445, 244); // 6675 x 3660 twips
     Image4 = new QLabel(this);
@@ -152,15 +153,9 @@ void frmTips::Form_Load(double r1, double r2)
     cmdNext_Click();
 }
 
-void frmTips::cmdNext_Click()
-{
-    txtTIP->setPlainText(host_.arabic() ? lstAra.next() : lstEng.next());
-}
+void frmTips::cmdNext_Click() { txtTIP->setPlainText(host_.arabic() ? lstAra.next() : lstEng.next()); }
 
-void frmTips::cmdPrev_Click()
-{
-    txtTIP->setPlainText(host_.arabic() ? lstAra.prev() : lstEng.prev());
-}
+void frmTips::cmdPrev_Click() { txtTIP->setPlainText(host_.arabic() ? lstAra.prev() : lstEng.prev()); }
 
 void frmTips::cmdAbout_Click() { host_.open(QStringLiteral("frmAbout")); }
 
@@ -232,7 +227,8 @@ frmArabicSetup::frmArabicSetup(QWidget *parent) : QDialog(parent)
         "add \"Arabic\" and choose the key that switches layouts.\n\n"
         "3. Language and formats: add the language \"العربية\" (ar_SA.UTF-8) in Region & Language "
         "when you want the desktop itself in Arabic; the program's own language is chosen in its Setup window."));
-    lblInstruction = new QLabel(QStringLiteral("Goto Settings-Region & Language-Input Sources- Then add Arabic-Close "), this);
+    lblInstruction =
+        new QLabel(QStringLiteral("Goto Settings-Region & Language-Input Sources- Then add Arabic-Close "), this);
     lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
     lblInstruction->setGeometry(10, 272, 400, 48);
     lblInstruction->setWordWrap(true);

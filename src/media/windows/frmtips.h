@@ -27,7 +27,8 @@ public:
 
     Media::TipList lstEng{Media::EnglishTips()}, lstAra{Media::ArabicTips()};
     QPlainTextEdit *txtTIP = nullptr;
-    QPushButton *cmdNext = nullptr, *cmdPrev = nullptr, *cmdAbout = nullptr, *cmdEnglish = nullptr, *cmdArabic = nullptr;
+    QPushButton *cmdNext = nullptr, *cmdPrev = nullptr, *cmdAbout = nullptr, *cmdEnglish = nullptr,
+                *cmdArabic = nullptr;
     QLabel *Image4 = nullptr, *Image5 = nullptr;
     QFrame *Frame1 = nullptr;
     Platform::HubTimer *Timer2 = nullptr;
@@ -42,6 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     Media::MediaHost &host_;
 };

@@ -73,7 +73,8 @@ frmVideo::frmVideo(Media::MediaHost &host, QWidget *parent)
     fCaption->setText(QStringLiteral("مرئيات"));
     fCaption->setProperty("Tag", QStringLiteral("Video"));
     catalogue.lstTitles = Media::VideoCategories();
-    label(this, QStringLiteral("lblTitles"), QRect(262, 28, 200, 16), QStringLiteral("الاقسام"), QStringLiteral("Categories"));
+    label(this, QStringLiteral("lblTitles"), QRect(262, 28, 200, 16), QStringLiteral("الاقسام"),
+          QStringLiteral("Categories"));
     lstTitles = new QListWidget(this);
     lstTitles->setObjectName(QStringLiteral("lstTitles"));
     lstTitles->setGeometry(262, 46, 200, 240);
@@ -85,17 +86,19 @@ frmVideo::frmVideo(Media::MediaHost &host, QWidget *parent)
     for (QListWidget *l : {lstTitles, lstMedias})
         Common::SetRightToLeft(l, true);
     // below the items when no video is installed
-    lblNotInstalled = label(this, QStringLiteral("lblNotInstalled"), QRect(8, 222, 248, 64),
-                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, true)),
-                            Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, false)),
-                            Qt::AlignCenter);
+    lblNotInstalled =
+        label(this, QStringLiteral("lblNotInstalled"), QRect(8, 222, 248, 64),
+              Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, true)),
+              Common::WithFolderLink(Common::NotInstalledText(Common::Missing::Videos, false)), Qt::AlignCenter);
     lblNotInstalled->setWordWrap(true);
     // the folder the notice names opens with a click
     lblNotInstalled->setTextFormat(Qt::RichText);
-    connect(lblNotInstalled, &QLabel::linkActivated, this, [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
+    connect(lblNotInstalled, &QLabel::linkActivated, this,
+            [](const QString &link) { Common::OpenFolderLink(QUrl(link)); });
     lblNotInstalled->setStyleSheet(QStringLiteral("QLabel{background:#FEF4EB;color:#006400;border:1px solid #B59B4C}"));
     lblNotInstalled->hide();
-    cmdSpace = button(this, QStringLiteral("cmdSpace"), QRect(318, 294, 100, 26), QStringLiteral("الفضاء"), QStringLiteral("Space"));
+    cmdSpace = button(this, QStringLiteral("cmdSpace"), QRect(318, 294, 100, 26), QStringLiteral("الفضاء"),
+                      QStringLiteral("Space"));
     cmdPlayVideo = button(this, QStringLiteral("cmdPlayVideo"), QRect(185, 294, 100, 26), QStringLiteral("اعرض"),
                           QStringLiteral("Show"));
     cmdUniverse = button(this, QStringLiteral("cmdUniverse"), QRect(52, 294, 100, 26), QStringLiteral("الكون"),
@@ -216,8 +219,8 @@ void frmVideo::cmdPlayVideo_Click()
     if (Media::IsFlashProgram(mediaPath)) {
         // the presentations are Windows programs; nothing is run here
         host_.box(host_.arabic() ? QStringLiteral("عروض الفلاش برامج لنظام ويندوز ولا يمكن تشغيلها هنا")
-                                        : QStringLiteral("Flash presentations are Windows programs and cannot run here"),
-                               0, QStringLiteral("Videos"));
+                                 : QStringLiteral("Flash presentations are Windows programs and cannot run here"),
+                  0, QStringLiteral("Videos"));
         return;
     }
     if (!QFileInfo(mediaPath).isFile())
@@ -250,21 +253,23 @@ frmWait::frmWait(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Space"));
     setProperty("Tag", QStringLiteral("Arabic"));
     setFixedSize(615, 410); // 9225 x 6150 twips
-    Label1 = Common::MakeLabel(this, "Label1", QRect(30, 40, 555, 110),
-                               QStringLiteral(" وَلَوْ فَتَحْنَا عَلَيْهِم بَاباً مِّنَ السَّمَاءِ فَظَلُّواْ فِيهِ يَعْرُجُونَ * لَقَالُواْ إِنَّمَا "
-                                              "سُكِّرَتْ أَبْصَارُنَا بَلْ نَحْنُ قَوْمٌ مَّسْحُورُونَ "),
-                               QStringLiteral("And even if We opened unto them a Gate of Heaven and they kept mounting through it, They "
-                                              "would say: Our sight is wrong nay but we are folk bewitched"),
-                               spaceCaption(QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:17pt")));
-    Label3 = Common::MakeLabel(this, "Label3", QRect(230, 152, 155, 24), QStringLiteral("الحجر 15"), QStringLiteral("Hijr 15"),
-                               spaceCaption(QStringLiteral("color:#C8C8C8;font-size:10pt")));
+    Label1 = Common::MakeLabel(
+        this, "Label1", QRect(30, 40, 555, 110),
+        QStringLiteral(" وَلَوْ فَتَحْنَا عَلَيْهِم بَاباً مِّنَ السَّمَاءِ فَظَلُّواْ فِيهِ يَعْرُجُونَ * لَقَالُواْ إِنَّمَا "
+                       "سُكِّرَتْ أَبْصَارُنَا بَلْ نَحْنُ قَوْمٌ مَّسْحُورُونَ "),
+        QStringLiteral("And even if We opened unto them a Gate of Heaven and they kept mounting through it, They "
+                       "would say: Our sight is wrong nay but we are folk bewitched"),
+        spaceCaption(QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:17pt")));
+    Label3 = Common::MakeLabel(this, "Label3", QRect(230, 152, 155, 24), QStringLiteral("الحجر 15"),
+                               QStringLiteral("Hijr 15"), spaceCaption(QStringLiteral("color:#C8C8C8;font-size:10pt")));
     Label4 = Common::MakeLabel(this, "Label4", QRect(180, 190, 255, 4), QString(), QString(),
                                spaceCaption(QStringLiteral("background:#C02020")));
-    Label2 = Common::MakeLabel(this, "Label2", QRect(30, 290, 555, 50), QStringLiteral("سبحان الله ، رغم ظهور الشمس ، الا ان الفضاء ظلام دامس"),
+    Label2 = Common::MakeLabel(this, "Label2", QRect(30, 290, 555, 50),
+                               QStringLiteral("سبحان الله ، رغم ظهور الشمس ، الا ان الفضاء ظلام دامس"),
                                QStringLiteral("Inspite of sunshine, but space is total darkness"),
                                spaceCaption(QStringLiteral("color:#FFFFFF;font-size:13pt;font-weight:bold")));
-    lblWait = Common::MakeLabel(this, "lblWait", QRect(180, 352, 255, 30), QStringLiteral("Wait, Extracting Files  ... !"),
-                                QStringLiteral("Wait ... !"),
+    lblWait = Common::MakeLabel(this, "lblWait", QRect(180, 352, 255, 30),
+                                QStringLiteral("Wait, Extracting Files  ... !"), QStringLiteral("Wait ... !"),
                                 spaceCaption(QStringLiteral("color:#FFD040;font-size:12pt;font-weight:bold")));
     lblWait->hide();
     Timer1 = new Platform::HubTimer(QStringLiteral("frmWait.Timer1"), this);
@@ -305,7 +310,7 @@ QImage UniverseImage(int position, const QSize &size)
         p.setBrush(QColor(255, 220, 120));
         p.setPen(Qt::NoPen);
         p.drawEllipse(c, 18, 18);
-        const QColor planets[] = {{170, 160, 150}, {230, 200, 140}, {80, 140, 230}, {210, 110, 70},
+        const QColor planets[] = {{170, 160, 150}, {230, 200, 140}, {80, 140, 230},  {210, 110, 70},
                                   {220, 180, 130}, {230, 210, 160}, {150, 210, 230}, {90, 120, 230}};
         for (int i = 0; i < 8; ++i) {
             const double r = 40 + i * 32;
@@ -357,7 +362,8 @@ frmUniverse *frmUniverse::Open(Media::MediaHost &host)
 frmUniverse::frmUniverse(Media::MediaHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("frmUniverse"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Universe"));
     setProperty("Tag", QStringLiteral("Arabic"));
     setFixedSize(769, 595); // 11535 x 8925 twips
@@ -366,17 +372,20 @@ frmUniverse::frmUniverse(Media::MediaHost &host, QWidget *parent) : QWidget(pare
     imgPicture->setGeometry(0, 0, 769, 569);
     imgPicture->setScaledContents(true);
     imgPicture->setToolTip(QStringLiteral(" "));
-    lblTop = Common::MakeLabel(this, "lblTop", QRect(20, 8, 729, 40), QStringLiteral("وسع كرسيه السموات والارض ،ليس كمثله شيء ، سبحن الله عما يصفون"),
-                               QStringLiteral("His throne includeth the heavens and the earth"),
-                               spaceCaption(QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:16pt;background:transparent")));
-    lblDesc = Common::MakeLabel(this, "lblDesc", QRect(234, 470, 300, 30), QString(), QString(),
-                                spaceCaption(QStringLiteral(
-                                    "color:#FFFFFF;font-size:14pt;font-weight:bold;background:rgba(0,0,0,120)")));
-    lblBottom = Common::MakeLabel(this, "lblBottom", QRect(20, 506, 729, 52),
-                                  QStringLiteral("ما تم مشاهدته بتلسكوب هابل من الكون بحاجة الى 14 مليار سنة  لاجتيازه بسرعة تساوي سرعة الضوء"),
-                                  QStringLiteral("What Have Been Seen From Universe Using Telescope Needs 14 Billion Years Traveling in Light "
-                                                 "Speed To Pass it"),
-                                  spaceCaption(QStringLiteral("color:#E0E0E0;font-size:11pt;background:transparent")));
+    lblTop = Common::MakeLabel(
+        this, "lblTop", QRect(20, 8, 729, 40),
+        QStringLiteral("وسع كرسيه السموات والارض ،ليس كمثله شيء ، سبحن الله عما يصفون"),
+        QStringLiteral("His throne includeth the heavens and the earth"),
+        spaceCaption(QStringLiteral("color:#F4E7B0;font-family:Amiri;font-size:16pt;background:transparent")));
+    lblDesc = Common::MakeLabel(
+        this, "lblDesc", QRect(234, 470, 300, 30), QString(), QString(),
+        spaceCaption(QStringLiteral("color:#FFFFFF;font-size:14pt;font-weight:bold;background:rgba(0,0,0,120)")));
+    lblBottom = Common::MakeLabel(
+        this, "lblBottom", QRect(20, 506, 729, 52),
+        QStringLiteral("ما تم مشاهدته بتلسكوب هابل من الكون بحاجة الى 14 مليار سنة  لاجتيازه بسرعة تساوي سرعة الضوء"),
+        QStringLiteral("What Have Been Seen From Universe Using Telescope Needs 14 Billion Years Traveling in Light "
+                       "Speed To Pass it"),
+        spaceCaption(QStringLiteral("color:#E0E0E0;font-size:11pt;background:transparent")));
     // the buttons along the bottom, under the picture
     const auto under = [](int x) { return QRect(x, 569, 90, 24); };
     cmdPrev = Common::MakeButton(this, "cmdPrev", under(479), QStringLiteral("السابق"), QStringLiteral("Prev"));

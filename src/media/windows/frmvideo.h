@@ -77,6 +77,7 @@ public:
     void cmdPrev_Click();
     void cmdAuto_Click();
     void ShowPicture();
+
 private:
     Media::MediaHost &host_;
 };

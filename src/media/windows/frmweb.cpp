@@ -151,9 +151,10 @@ frmMiracle::frmMiracle(Media::MediaHost &host, QWidget *parent) : QWidget(parent
     fraChoice->setObjectName(QStringLiteral("fraChoice"));
     Common::SetRightToLeft(fraChoice, true);
     auto *cl = new QVBoxLayout(fraChoice);
-    const char *const arabic[6] = {"فهرس الايات", "فهرس الافلام", "تراجم العلماء", "شهادات العلماء",
-                                   "فهرس المراجع العلمية", "فهرس المراجع الشرعية"};
-    const char *const english[6] = {"Verse Index", "Movie Index", "Scientists", "Scientists Declerations",
+    const char *const arabic[6] = {"فهرس الايات",    "فهرس الافلام",         "تراجم العلماء",
+                                   "شهادات العلماء", "فهرس المراجع العلمية", "فهرس المراجع الشرعية"};
+    const char *const english[6] = {"Verse Index",          "Movie Index",
+                                    "Scientists",           "Scientists Declerations",
                                     "Scientific Refrences", "judicial References"};
     for (int i = 0; i < 6; ++i) {
         opChoice[i] = new QRadioButton(QString::fromUtf8(arabic[i]), fraChoice);

@@ -51,6 +51,7 @@ public:
     void opChoice_Click(int index);
     void cmdBack_Click();
     void cmdNext_Click();
+
 private:
     Media::MediaHost &host_;
 };

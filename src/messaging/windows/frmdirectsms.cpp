@@ -26,9 +26,11 @@ frmDirectSMS::frmDirectSMS(DirectSms &model, QWidget *parent)
 
 void frmDirectSMS::build()
 {
-    QGroupBox *dev = frame(QStringLiteral("Frame1"), QRect(8, 28, 404, 128), QStringLiteral("الجهاز"), QStringLiteral("Device"));
+    QGroupBox *dev =
+        frame(QStringLiteral("Frame1"), QRect(8, 28, 404, 128), QStringLiteral("الجهاز"), QStringLiteral("Device"));
     const auto row = [&](int top, const QString &name, const char *ar, const char *en) {
-        label(dev, QStringLiteral("l") + name, QRect(250, top, 146, 20), QString::fromUtf8(ar), QString::fromLatin1(en));
+        label(dev, QStringLiteral("l") + name, QRect(250, top, 146, 20), QString::fromUtf8(ar),
+              QString::fromLatin1(en));
         return textBox(dev, name, QRect(96, top, 150, 20));
     };
     cmbComPort = row(16, QStringLiteral("cmbComPort"), "مخرج الاتصال", "COM Port");
@@ -37,14 +39,18 @@ void frmDirectSMS::build()
     txtSmsTimeout = row(60, QStringLiteral("txtSmsTimeout"), "مدة الانتظار (ملي ثانية)", "SMS Timeout (ms)");
     txtSMSRetries = row(82, QStringLiteral("txtSMSRetries"), "محاولات الارسال", "SMS Retries");
     txtSMSCenter = row(104, QStringLiteral("txtSMSCenter"), "مركز SMS", "SMS Center");
-    chkConnect = button(dev, QStringLiteral("chkConnect"), QRect(8, 16, 80, 24), QStringLiteral("اوصل"), QStringLiteral("Connect"));
+    chkConnect = button(dev, QStringLiteral("chkConnect"), QRect(8, 16, 80, 24), QStringLiteral("اوصل"),
+                        QStringLiteral("Connect"));
     chkConnect->setCheckable(true);
     ledConnected = label(dev, QStringLiteral("ledConnected"), QRect(40, 46, 14, 14), QString(), QString());
     ledConnected->setToolTip(QStringLiteral("Sending SMS"));
-    cmdApply = button(dev, QStringLiteral("cmdApply"), QRect(8, 98, 80, 24), QStringLiteral("تثبيت"), QStringLiteral("Apply"));
+    cmdApply =
+        button(dev, QStringLiteral("cmdApply"), QRect(8, 98, 80, 24), QStringLiteral("تثبيت"), QStringLiteral("Apply"));
 
-    QGroupBox *msg = frame(QStringLiteral("Frame2"), QRect(8, 160, 404, 146), QStringLiteral("رسالة"), QStringLiteral("Message"));
-    label(msg, QStringLiteral("Label1"), QRect(250, 16, 146, 20), QStringLiteral("الموبايل"), QStringLiteral("Dest. No"));
+    QGroupBox *msg =
+        frame(QStringLiteral("Frame2"), QRect(8, 160, 404, 146), QStringLiteral("رسالة"), QStringLiteral("Message"));
+    label(msg, QStringLiteral("Label1"), QRect(250, 16, 146, 20), QStringLiteral("الموبايل"),
+          QStringLiteral("Dest. No"));
     txtGSMNo = textBox(msg, QStringLiteral("txtGSMNo"), QRect(96, 16, 150, 20));
     txtSMSBody = new QPlainTextEdit(msg);
     txtSMSBody->setObjectName(QStringLiteral("txtSMSBody"));
@@ -59,7 +65,8 @@ void frmDirectSMS::build()
     chkSend->setGeometry(QRect(150, 116, 116, 20));
     for (QCheckBox *c : {DReport, chkSend})
         Common::SetRightToLeft(c, true);
-    cmdSendSMS = button(msg, QStringLiteral("cmdSendSMS"), QRect(30, 114, 80, 24), QStringLiteral("ارسل"), QStringLiteral("Send"));
+    cmdSendSMS = button(msg, QStringLiteral("cmdSendSMS"), QRect(30, 114, 80, 24), QStringLiteral("ارسل"),
+                        QStringLiteral("Send"));
     Status = label(msg, QStringLiteral("Status"), QRect(10, 119, 14, 14), QString(), QString());
     Status->setToolTip(QStringLiteral("Sending SMS"));
     lblError = label(this, QStringLiteral("lblError"), QRect(8, 308, 404, 18), QString(), QString());
@@ -77,7 +84,7 @@ void frmDirectSMS::build()
     connect(cmdSendSMS, &QPushButton::clicked, this, [this] {
         takeBoxes();
         model_.cmdSendSMS_Click();
-    });    // what the user types is the model's at once: a refresh while the modem works (the
+    }); // what the user types is the model's at once: a refresh while the modem works (the
     // notifier's send, a lost connection) must not put back older text
     for (QLineEdit *box : {cmbComPort, txtComSettings, txtSmsTimeout, txtSMSRetries, txtSMSCenter, txtGSMNo})
         connect(box, &QLineEdit::textEdited, this, [this] { takeBoxes(); });
@@ -121,9 +128,10 @@ void frmDirectSMS::Refresh()
     cmdSendSMS->setEnabled(model_.smsOK);
     SetBackColor(ledConnected, model_.ledConnected);
     SetBackColor(Status, model_.Status);
-    SetShown(lblError, model_.LastError.isEmpty()
-                           ? QString()
-                           : FailureText(model_.LastError, property("Tag").toString() == QLatin1String("Arabic")));
+    SetShown(lblError,
+             model_.LastError.isEmpty()
+                 ? QString()
+                 : FailureText(model_.LastError, property("Tag").toString() == QLatin1String("Arabic")));
     refreshing_ = false;
 }
 

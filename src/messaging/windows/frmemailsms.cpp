@@ -54,15 +54,16 @@ void frmEmailSMS::build()
 {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     // ---- the city ----
-    QGroupBox *loc = frame(QStringLiteral("Frame3"), QRect(8, 28, 524, 102), QStringLiteral("المكان"),
-                           QStringLiteral(" Location "));
+    QGroupBox *loc =
+        frame(QStringLiteral("Frame3"), QRect(8, 28, 524, 102), QStringLiteral("المكان"), QStringLiteral(" Location "));
     cmbCountry1 = new QComboBox(loc);
     cmbCountry1->setObjectName(QStringLiteral("cmbCountry1"));
     cmbCountry1->setGeometry(QRect(330, 18, 186, 22));
     cmbCity1 = new QComboBox(loc);
     cmbCity1->setObjectName(QStringLiteral("cmbCity1"));
     cmbCity1->setGeometry(QRect(136, 18, 186, 22));
-    cmdCity = button(loc, QStringLiteral("cmdCity"), QRect(8, 18, 120, 22), QStringLiteral("مدينة"), QStringLiteral("City"));
+    cmdCity =
+        button(loc, QStringLiteral("cmdCity"), QRect(8, 18, 120, 22), QStringLiteral("مدينة"), QStringLiteral("City"));
     // columns from the right in the Arabic design: Fajer, Sunrise, Zuhr, Asr, Maghrib, Isha
     const char *const arabic[6] = {"الفجر", "الشروق", "الظهر", "العصر", "المغرب", "العشاء"};
     const char *const english[6] = {"Fajer", "Sunrise", "Zuhr", "Asr", "Maghrib", "Isha"};
@@ -70,8 +71,9 @@ void frmEmailSMS::build()
     for (int c = 0; c < 6; ++c) {
         const int left = 512 - (c + 1) * 84;
         const int k = shownOf[c];
-        QLabel *head = label(loc, k == 5 ? QStringLiteral("Label6") : QStringLiteral("Ruruz%1").arg(k),
-                             QRect(left, 44, 82, 16), QString::fromUtf8(arabic[c]), QString::fromLatin1(english[c]), centre);
+        QLabel *head =
+            label(loc, k == 5 ? QStringLiteral("Label6") : QStringLiteral("Ruruz%1").arg(k), QRect(left, 44, 82, 16),
+                  QString::fromUtf8(arabic[c]), QString::fromLatin1(english[c]), centre);
         head->setStyleSheet(QStringLiteral("font-weight:bold;color:#0E4D33"));
         if (k == 5)
             Label6 = head;
@@ -112,10 +114,10 @@ void frmEmailSMS::build()
     auto *mailGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         const QRect place = i == 0 ? QRect(156, 84, 98, 18) : i == 1 ? QRect(58, 84, 98, 18) : QRect(2, 84, 56, 18);
-        opSMS[i] = option(sms, QStringLiteral("opSMS%1").arg(i), place,
-                          QString::fromUtf8(optAr[i]), QString::fromLatin1(optEn[i]));
-        opEmail[i] = option(mail, QStringLiteral("opEmail%1").arg(i), place,
-                            QString::fromUtf8(optAr[i]), QString::fromLatin1(optEn[i]));
+        opSMS[i] = option(sms, QStringLiteral("opSMS%1").arg(i), place, QString::fromUtf8(optAr[i]),
+                          QString::fromLatin1(optEn[i]));
+        opEmail[i] = option(mail, QStringLiteral("opEmail%1").arg(i), place, QString::fromUtf8(optAr[i]),
+                            QString::fromLatin1(optEn[i]));
         smsGroup->addButton(opSMS[i], i);
         mailGroup->addButton(opEmail[i], i);
     }
@@ -129,10 +131,14 @@ void frmEmailSMS::build()
     txtService = textBox(sms, QStringLiteral("txtService"), QRect(6, 106, 114, 20));
     txtService->setPlaceholderText(QStringLiteral("https://"));
     txtService->setToolTip(QStringLiteral("SMS service address"));
-    cmdTestSMS = button(sms, QStringLiteral("cmdTestSMS"), QRect(6, 16, 70, 20), QStringLiteral("تجربة"), QStringLiteral("Test"));
-    cmdSMSNew = button(sms, QStringLiteral("cmdSMSNew"), QRect(6, 38, 70, 20), QStringLiteral("انترنت"), QStringLiteral("Internet"));
-    cmdDirect = button(sms, QStringLiteral("cmdDirect"), QRect(6, 60, 70, 20), QStringLiteral("مباشر"), QStringLiteral("Direct"));
-    cmdTestEmail = button(mail, QStringLiteral("cmdTestEmail"), QRect(6, 16, 70, 20), QStringLiteral("تجربة"), QStringLiteral("Test"));
+    cmdTestSMS = button(sms, QStringLiteral("cmdTestSMS"), QRect(6, 16, 70, 20), QStringLiteral("تجربة"),
+                        QStringLiteral("Test"));
+    cmdSMSNew = button(sms, QStringLiteral("cmdSMSNew"), QRect(6, 38, 70, 20), QStringLiteral("انترنت"),
+                       QStringLiteral("Internet"));
+    cmdDirect = button(sms, QStringLiteral("cmdDirect"), QRect(6, 60, 70, 20), QStringLiteral("مباشر"),
+                       QStringLiteral("Direct"));
+    cmdTestEmail = button(mail, QStringLiteral("cmdTestEmail"), QRect(6, 16, 70, 20), QStringLiteral("تجربة"),
+                          QStringLiteral("Test"));
 
     // ---- the last sends, the two commands ----
     Frame4 = frame(QStringLiteral("Frame4"), QRect(196, 266, 336, 30), QString(), QString());
@@ -146,16 +152,20 @@ void frmEmailSMS::build()
         f.setPointSizeF(7);
         l->setFont(f);
     }
-    cmdApply = button(this, QStringLiteral("cmdApply"), QRect(102, 270, 88, 24), QStringLiteral("تثبيت"), QStringLiteral("Apply"));
-    cmdDelMsgs = button(this, QStringLiteral("cmdDelMsgs"), QRect(8, 270, 88, 24), QStringLiteral("الغاء رسائل"), QStringLiteral("Del Msgs"));
+    cmdApply = button(this, QStringLiteral("cmdApply"), QRect(102, 270, 88, 24), QStringLiteral("تثبيت"),
+                      QStringLiteral("Apply"));
+    cmdDelMsgs = button(this, QStringLiteral("cmdDelMsgs"), QRect(8, 270, 88, 24), QStringLiteral("الغاء رسائل"),
+                        QStringLiteral("Del Msgs"));
     qSMS = new QListWidget(this);
     qSMS->setObjectName(QStringLiteral("qSMS"));
     qSMS->setGeometry(QRect(272, 302, 260, 42));
     qEmail = new QListWidget(this);
     qEmail->setObjectName(QStringLiteral("qEmail"));
     qEmail->setGeometry(QRect(8, 302, 260, 42));
-    lblSMSFailure = label(this, QStringLiteral("lblSMSFailure"), QRect(272, 345, 260, FailureLine), QString(), QString());
-    lblEmailFailure = label(this, QStringLiteral("lblEmailFailure"), QRect(8, 345, 260, FailureLine), QString(), QString());
+    lblSMSFailure =
+        label(this, QStringLiteral("lblSMSFailure"), QRect(272, 345, 260, FailureLine), QString(), QString());
+    lblEmailFailure =
+        label(this, QStringLiteral("lblEmailFailure"), QRect(8, 345, 260, FailureLine), QString(), QString());
     for (QLabel *l : {lblSMSFailure, lblEmailFailure}) {
         l->setStyleSheet(QStringLiteral("color:#B00000"));
         QFont f = l->font();
@@ -200,10 +210,22 @@ void frmEmailSMS::build()
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     connect(cmdDelMsgs, &QPushButton::clicked, this, [this] { model_.cmdDelMsgs_Click(); });
     connect(cmdCity, &QPushButton::clicked, this, [this] { model_.cmdCity_Click(); });
-    connect(cmdTestSMS, &QPushButton::clicked, this, [this] { if (openTest) openTest(1); });
-    connect(cmdTestEmail, &QPushButton::clicked, this, [this] { if (openTest) openTest(2); });
-    connect(cmdDirect, &QPushButton::clicked, this, [this] { if (openDirect) openDirect(); });
-    connect(cmdSMSNew, &QPushButton::clicked, this, [this] { if (openSignUp) openSignUp(); });
+    connect(cmdTestSMS, &QPushButton::clicked, this, [this] {
+        if (openTest)
+            openTest(1);
+    });
+    connect(cmdTestEmail, &QPushButton::clicked, this, [this] {
+        if (openTest)
+            openTest(2);
+    });
+    connect(cmdDirect, &QPushButton::clicked, this, [this] {
+        if (openDirect)
+            openDirect();
+    });
+    connect(cmdSMSNew, &QPushButton::clicked, this, [this] {
+        if (openSignUp)
+            openSignUp();
+    });
 }
 
 void frmEmailSMS::Refresh()
@@ -237,7 +259,8 @@ void frmEmailSMS::Refresh()
         // without a secret service that answers, the password lies in a file: said where it is typed
         const bool arabic = Common::CurrentInterface().OpArabic;
         txtPass->setPlaceholderText(!Platform::Secrets::keptInFile() ? QString()
-                                    : arabic ? QStringLiteral("غير مشفرة") : QStringLiteral("not encrypted"));
+                                        : arabic                     ? QStringLiteral("غير مشفرة")
+                                                                     : QStringLiteral("not encrypted"));
         txtPass->setToolTip(Messaging::PasswordPlaceText(arabic));
     }
     text(txtMobile, model_.txtMobile);
@@ -277,10 +300,7 @@ void frmEmailSMS::cmdApply_Click()
         Common::HideForm(this);
 }
 
-void frmEmailSMS::imgClose_Click()
-{
-    Common::HideForm(this);
-}
+void frmEmailSMS::imgClose_Click() { Common::HideForm(this); }
 
 bool frmEmailSMS::eventFilter(QObject *o, QEvent *e)
 {

@@ -18,7 +18,7 @@ class frmEmailSMS : public SkinnedWindow {
     Q_OBJECT
 public:
     static constexpr int Width = 540, NormalHeight = 300, QueueHeight = 365; // 4500 / 5475 twips
-    static constexpr int FailureLine = 17; // one line of a failure under its queue
+    static constexpr int FailureLine = 17;                                   // one line of a failure under its queue
 
     explicit frmEmailSMS(Notifier &model, QWidget *parent = nullptr);
 

@@ -24,7 +24,8 @@ frmSend::frmSend(Notifier &model, int target, QWidget *parent)
     txtMessage = new QPlainTextEdit(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setGeometry(QRect(8, 54, 304, 104));
-    cmdSend = button(this, QStringLiteral("cmdSend"), QRect(116, 166, 88, 24), QStringLiteral("ارسل"), QStringLiteral("Send"));
+    cmdSend = button(this, QStringLiteral("cmdSend"), QRect(116, 166, 88, 24), QStringLiteral("ارسل"),
+                     QStringLiteral("Send"));
     connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     Common::ApplyUserFonts(this, true);
     Common::InstallLanguageSwitch(this);
@@ -36,9 +37,6 @@ void frmSend::cmdSend_Click()
     close();
 }
 
-void frmSend::imgClose_Click()
-{
-    close();
-}
+void frmSend::imgClose_Click() { close(); }
 
 } // namespace Messaging

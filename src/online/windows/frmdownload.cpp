@@ -15,10 +15,7 @@
 
 namespace {
 
-int px(int twips)
-{
-    return twips / 15;
-}
+int px(int twips) { return twips / 15; }
 
 QLabel *label(QWidget *parent, const QString &caption, const QString &tag, const QRect &r,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -60,7 +57,8 @@ frmDownload::frmDownload(Common::ProgramState &state, QWidget *parent)
     lblCount = label(Frame1, QString(), QString(), QRect(8, 4, fw - 16, 18), Qt::AlignCenter);
     pBarF = new QFrame(Frame1);
     pBarF->setGeometry(12, 26, fw - 24, 22);
-    pBarF->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #808080; border-radius: 6px; background: white; }"));
+    pBarF->setStyleSheet(
+        QStringLiteral("QFrame { border: 1px solid #808080; border-radius: 6px; background: white; }"));
     Shape3 = new QFrame(Frame1);
     Shape3->setGeometry(12, 26, 0, 22);
     Shape3->setStyleSheet(QStringLiteral("QFrame { border-radius: 6px; background: #6A9FD4; }"));
@@ -76,7 +74,8 @@ frmDownload::frmDownload(Common::ProgramState &state, QWidget *parent)
                         Qt::AlignRight | Qt::AlignVCenter);
     Label2 = label(Frame1, QStringLiteral("بقي"), QStringLiteral("Left"), QRect(150, 80, 60, 20),
                    Qt::AlignRight | Qt::AlignVCenter);
-    LeftTime = label(Frame1, QStringLiteral("00:00"), QString(), QRect(80, 80, 66, 20), Qt::AlignRight | Qt::AlignVCenter);
+    LeftTime =
+        label(Frame1, QStringLiteral("00:00"), QString(), QRect(80, 80, 66, 20), Qt::AlignRight | Qt::AlignVCenter);
 
     // what is being fetched: set by each call
     Label3 = label(this, QString(), QString(), QRect(12, 168, w - 130, 60));

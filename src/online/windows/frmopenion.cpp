@@ -31,7 +31,8 @@ frmOpenion::frmOpenion(Online::ChecksHost &host, Online::OnlineHost &online, QWi
     : SkinnedWindow(Frame{QStringLiteral("frmOpenion"), QStringLiteral("Evaluate"), QSize(kWidth, kHeight),
                           Qt::Tool | Qt::FramelessWindowHint, false},
                     parent),
-      host_(host), online_(online)
+      host_(host),
+      online_(online)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -63,8 +64,9 @@ void frmOpenion::build()
     txtEmail = new QLineEdit(this);
     txtEmail->setObjectName(QStringLiteral("txtEmail"));
     txtEmail->setGeometry(246, 178, 216, 22);
-    Label3 = label(this, "Label3", QRect(246, 202, 216, 30), QStringLiteral(" البريد الالكتروني ضروري للرد على رسائلكم "),
-                   QStringLiteral(" Require Your Email if need Reply"));
+    Label3 =
+        label(this, "Label3", QRect(246, 202, 216, 30), QStringLiteral(" البريد الالكتروني ضروري للرد على رسائلكم "),
+              QStringLiteral(" Require Your Email if need Reply"));
     Label3->setWordWrap(true);
     Label3->setStyleSheet(QStringLiteral("color:#800000"));
 
@@ -104,10 +106,10 @@ void frmOpenion::build()
                    QStringLiteral(" Require Your Email if need Reply"));
     Label4->setWordWrap(true);
 
-    cmdSendEval = button(this, "cmdSendEval", QRect(318, 262, 144, 28), QStringLiteral("ارسل الان"),
-                         QStringLiteral("Send Now"));
-    cmdEvalLater = button(this, "cmdEvalLater", QRect(163, 262, 144, 28), QStringLiteral(" ربما لاحقا"),
-                          QStringLiteral("Later"));
+    cmdSendEval =
+        button(this, "cmdSendEval", QRect(318, 262, 144, 28), QStringLiteral("ارسل الان"), QStringLiteral("Send Now"));
+    cmdEvalLater =
+        button(this, "cmdEvalLater", QRect(163, 262, 144, 28), QStringLiteral(" ربما لاحقا"), QStringLiteral("Later"));
     cmdNeverEval = button(this, "cmdNeverEval", QRect(8, 262, 144, 28), QStringLiteral("لا اريد التقييم"),
                           QStringLiteral("Never"));
 
@@ -170,10 +172,7 @@ void frmOpenion::cmdSendEval_Click()
     close();
 }
 
-void frmOpenion::cmdEvalLater_Click()
-{
-    close();
-}
+void frmOpenion::cmdEvalLater_Click() { close(); }
 
 void frmOpenion::cmdNeverEval_Click()
 {
@@ -181,8 +180,4 @@ void frmOpenion::cmdNeverEval_Click()
     close();
 }
 
-void frmOpenion::chkDistribute_Click()
-{
-    txtAddress->setEnabled(chkDistribute->isChecked());
-}
-
+void frmOpenion::chkDistribute_Click() { txtAddress->setEnabled(chkDistribute->isChecked()); }

@@ -18,7 +18,7 @@ namespace Online {
 class ChecksHost;
 class OnlineHost;
 struct EvaluationForm;
-}
+} // namespace Online
 
 class frmOpenion : public Common::SkinnedWindow {
     Q_OBJECT

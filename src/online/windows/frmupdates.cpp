@@ -29,10 +29,7 @@
 
 namespace {
 
-int px(int twips)
-{
-    return twips / 15;
-}
+int px(int twips) { return twips / 15; }
 
 // The four state icons of the list: 1 ready, 2 failed, 3 queued, 4 installed.
 QIcon stateIcon(int icon)
@@ -65,14 +62,13 @@ const char *const MsgArabic =
 
 } // namespace
 
-frmUpdates *frmUpdates::instance()
-{
-    return Common::windows().find<frmUpdates>();
-}
+frmUpdates *frmUpdates::instance() { return Common::windows().find<frmUpdates>(); }
 
 frmUpdates::frmUpdates(Common::ProgramState &state, Online::OnlineHost &online, bool arabic, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      model(state, online), state_(state), arabic_(arabic)
+      model(state, online),
+      state_(state),
+      arabic_(arabic)
 {
     setObjectName(QStringLiteral("frmUpdates"));
     setWindowTitle(QStringLiteral("Getting Updates for Qorvi Rovuzu"));
@@ -123,7 +119,8 @@ frmUpdates::frmUpdates(Common::ProgramState &state, Online::OnlineHost &online, 
     pBar2->setTextVisible(false);
     pBarF = new QFrame(this);
     pBarF->setGeometry(left, dispTop + 20, listW, 18);
-    pBarF->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #808080; border-radius: 5px; background: white; }"));
+    pBarF->setStyleSheet(
+        QStringLiteral("QFrame { border: 1px solid #808080; border-radius: 5px; background: white; }"));
     Shape3 = new QFrame(this);
     Shape3->setGeometry(left, dispTop + 20, 0, 18);
     Shape3->setStyleSheet(QStringLiteral("QFrame { border-radius: 5px; background: #6A9FD4; }"));
@@ -216,10 +213,7 @@ frmUpdates::frmUpdates(Common::ProgramState &state, Online::OnlineHost &online, 
     Timer1->start();
 }
 
-frmUpdates::~frmUpdates()
-{
-    unload();
-}
+frmUpdates::~frmUpdates() { unload(); }
 
 void frmUpdates::unload()
 {
@@ -242,7 +236,11 @@ void frmUpdates::Refresh()
         QTreeWidgetItem *item = lv->topLevelItem(i);
         if (!item)
             item = new QTreeWidgetItem(lv);
-        const QStringList cols = {r.name, r.size, r.source, r.destination, r.required,
+        const QStringList cols = {r.name,
+                                  r.size,
+                                  r.source,
+                                  r.destination,
+                                  r.required,
                                   r.Register ? QStringLiteral("True") : QStringLiteral("False"),
                                   r.Run ? QStringLiteral("True") : QStringLiteral("False"),
                                   r.Delete ? QStringLiteral("True") : QStringLiteral("False"),
@@ -344,10 +342,7 @@ void frmUpdates::cmdNext_Click()
     }
 }
 
-void frmUpdates::cmdCancel_Click()
-{
-    model.cmdCancel_Click();
-}
+void frmUpdates::cmdCancel_Click() { model.cmdCancel_Click(); }
 
 void frmUpdates::cmdManual_Click()
 {
@@ -374,8 +369,8 @@ bool frmUpdates::CheckMissingFiles(Common::ProgramState &state, Online::OnlineHo
         w.unload();
     } else if (!Platform::canShowModal()) {
         // nobody can answer the wizard on a headless run: it counts as closed unanswered
-        Common::WriteLog(QStringLiteral("Missing Files: %1 components missing, no user to fetch them")
-                             .arg(w.model.rows.size()));
+        Common::WriteLog(
+            QStringLiteral("Missing Files: %1 components missing, no user to fetch them").arg(w.model.rows.size()));
         w.unload();
     } else {
         Common::ShowForm(&w);

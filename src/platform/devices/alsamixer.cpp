@@ -17,14 +17,22 @@ constexpr quint32 kVolumeRange = 65535;
 const char *elementName(quint32 componentType)
 {
     switch (componentType) {
-    case MixerModule::MIXERLINE_COMPONENTTYPE_DST_SPEAKERS: return "Master";
-    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_LINE: return "Line";
-    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE: return "Mic";
-    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER: return "Synth";
-    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC: return "CD";
-    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT: return "PCM";
-    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_AUXILIARY: return "Aux";
-    default: return nullptr;
+    case MixerModule::MIXERLINE_COMPONENTTYPE_DST_SPEAKERS:
+        return "Master";
+    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_LINE:
+        return "Line";
+    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE:
+        return "Mic";
+    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER:
+        return "Synth";
+    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC:
+        return "CD";
+    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT:
+        return "PCM";
+    case MixerModule::MIXERLINE_COMPONENTTYPE_SRC_AUXILIARY:
+        return "Aux";
+    default:
+        return nullptr;
     }
 }
 
@@ -70,10 +78,7 @@ struct AlsaMixerSystem::Open {
     std::vector<Ctl> controls;
 };
 
-AlsaMixerSystem::AlsaMixerSystem()
-{
-    snd_lib_error_set_handler(quiet);
-}
+AlsaMixerSystem::AlsaMixerSystem() { snd_lib_error_set_handler(quiet); }
 
 AlsaMixerSystem::~AlsaMixerSystem()
 {
@@ -126,8 +131,7 @@ qint32 AlsaMixerSystem::close(quint32 handle)
     return 0;
 }
 
-bool AlsaMixerSystem::lineControl(quint32 handle, quint32 componentType, quint32 controlType,
-                                  MIXERCONTROL &out)
+bool AlsaMixerSystem::lineControl(quint32 handle, quint32 componentType, quint32 controlType, MIXERCONTROL &out)
 {
     auto it = open_.find(handle);
     const char *name = elementName(componentType);
@@ -171,8 +175,7 @@ bool AlsaMixerSystem::lineControl(quint32 handle, quint32 componentType, quint32
 bool AlsaMixerSystem::setValue(quint32 handle, const MIXERCONTROL &control, quint32 value)
 {
     auto it = open_.find(handle);
-    if (it == open_.end() || control.dwControlID == 0
-        || control.dwControlID > it->second->controls.size())
+    if (it == open_.end() || control.dwControlID == 0 || control.dwControlID > it->second->controls.size())
         return false;
     const Open::Ctl &c = it->second->controls[control.dwControlID - 1];
     if (c.mute)
@@ -188,8 +191,7 @@ bool AlsaMixerSystem::setValue(quint32 handle, const MIXERCONTROL &control, quin
 bool AlsaMixerSystem::getValue(quint32 handle, const MIXERCONTROL &control, quint32 &value)
 {
     auto it = open_.find(handle);
-    if (it == open_.end() || control.dwControlID == 0
-        || control.dwControlID > it->second->controls.size())
+    if (it == open_.end() || control.dwControlID == 0 || control.dwControlID > it->second->controls.size())
         return false;
     snd_mixer_handle_events(it->second->mixer);
     const Open::Ctl &c = it->second->controls[control.dwControlID - 1];

@@ -18,8 +18,7 @@ public:
     int deviceCount() override;
     quint32 open(int device) override;
     qint32 close(quint32 handle) override;
-    bool lineControl(quint32 handle, quint32 componentType, quint32 controlType,
-                     MIXERCONTROL &out) override;
+    bool lineControl(quint32 handle, quint32 componentType, quint32 controlType, MIXERCONTROL &out) override;
     bool setValue(quint32 handle, const MIXERCONTROL &control, quint32 value) override;
     bool getValue(quint32 handle, const MIXERCONTROL &control, quint32 &value) override;
 

@@ -59,18 +59,18 @@ quint32 initial16(qint32 algorithm)
 {
     switch (algorithm) {
     case 1:
-    case 3: return 0xFFFFu;
-    case 4: return 0x1D0Fu;
-    default: return 0;
+    case 3:
+        return 0xFFFFu;
+    case 4:
+        return 0x1D0Fu;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-clsCRC::clsCRC()
-{
-    setAlgorithm(5);
-}
+clsCRC::clsCRC() { setAlgorithm(5); }
 
 void clsCRC::setAlgorithm(qint32 algorithm)
 {
@@ -128,10 +128,7 @@ std::optional<qint32> clsCRC::CalculateBytes(const QByteArray &bytes)
     return AddBytes(bytes);
 }
 
-std::optional<qint32> clsCRC::CalculateString(const QString &text)
-{
-    return CalculateBytes(Platform::toAnsi(text));
-}
+std::optional<qint32> clsCRC::CalculateString(const QString &text) { return CalculateBytes(Platform::toAnsi(text)); }
 
 std::optional<qint32> clsCRC::CalculateFile(const QString &path, qint32 blockSize)
 {

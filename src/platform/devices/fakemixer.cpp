@@ -34,8 +34,7 @@ qint32 FakeMixerSystem::close(quint32 handle)
     return 0;
 }
 
-bool FakeMixerSystem::lineControl(quint32 handle, quint32 componentType, quint32 controlType,
-                                  MIXERCONTROL &out)
+bool FakeMixerSystem::lineControl(quint32 handle, quint32 componentType, quint32 controlType, MIXERCONTROL &out)
 {
     if (!handle || handle != handle_)
         return false;
@@ -54,8 +53,7 @@ bool FakeMixerSystem::lineControl(quint32 handle, quint32 componentType, quint32
 
 bool FakeMixerSystem::setValue(quint32 handle, const MIXERCONTROL &control, quint32 value)
 {
-    if (rejectSet || !handle || handle != handle_ || control.dwControlID == 0
-        || control.dwControlID > ids_.size())
+    if (rejectSet || !handle || handle != handle_ || control.dwControlID == 0 || control.dwControlID > ids_.size())
         return false;
     const Key k = ids_[control.dwControlID - 1];
     controls[k].value = value;

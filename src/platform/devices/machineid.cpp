@@ -14,21 +14,12 @@ namespace {
 Cipher cipher;
 std::function<QString()> hostNameSource;
 
-QString hostName()
-{
-    return hostNameSource ? hostNameSource() : QHostInfo::localHostName();
-}
+QString hostName() { return hostNameSource ? hostNameSource() : QHostInfo::localHostName(); }
 } // namespace
 
-void setCipher(Cipher c)
-{
-    cipher = std::move(c);
-}
+void setCipher(Cipher c) { cipher = std::move(c); }
 
-void setHostNameSource(std::function<QString()> source)
-{
-    hostNameSource = std::move(source);
-}
+void setHostNameSource(std::function<QString()> source) { hostNameSource = std::move(source); }
 
 QString GetMachineName()
 {

@@ -50,9 +50,10 @@ bool ensurePrivateFolder(const QString &folder)
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
         // someone else made it first (the fallback lies in the shared temporary folder): the
         // slot stays off, and the log says why
-        Platform::logLine(QStringLiteral("Slot folder %1 is not a folder of this user's alone (owner %2): the slots are off")
-                              .arg(folder)
-                              .arg(::lstat(native.constData(), &st) == 0 ? QString::number(st.st_uid) : QStringLiteral("?")));
+        Platform::logLine(
+            QStringLiteral("Slot folder %1 is not a folder of this user's alone (owner %2): the slots are off")
+                .arg(folder)
+                .arg(::lstat(native.constData(), &st) == 0 ? QString::number(st.st_uid) : QStringLiteral("?")));
         return false;
     }
     if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
@@ -68,8 +69,8 @@ bool ensurePrivateFolder(const QString &folder)
 bool folderIsPrivate(const QString &folder)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-        && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 0777) == 0700;
 }
 
 bool peerIsOurs(const char *path)
@@ -91,15 +92,9 @@ bool slotIsLive(const sockaddr_un &addr, socklen_t len)
 
 } // namespace
 
-MailslotClass::~MailslotClass()
-{
-    closeMailSlot();
-}
+MailslotClass::~MailslotClass() { closeMailSlot(); }
 
-QString MailslotClass::pcName() const
-{
-    return QSysInfo::machineHostName();
-}
+QString MailslotClass::pcName() const { return QSysInfo::machineHostName(); }
 
 QString MailslotClass::slotFolder()
 {
@@ -109,17 +104,14 @@ QString MailslotClass::slotFolder()
     return QDir(base).filePath(QStringLiteral("rovuzu"));
 }
 
-QString MailslotClass::slotPath(const QString &slotName)
-{
-    return slotFolder() + QLatin1Char('/') + slotName;
-}
+QString MailslotClass::slotPath(const QString &slotName) { return slotFolder() + QLatin1Char('/') + slotName; }
 
 bool MailslotClass::openMailSlot(const QString &slotName)
 {
     closeMailSlot();
     int fd = -1;
     const QString path = slotPath(slotName);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     socklen_t len = 0;
     if (validSlotName(slotName) && ensurePrivateFolder(slotFolder()) && fillAddress(path, addr, len))
         fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -154,8 +146,7 @@ void MailslotClass::closeMailSlot()
     isOpen_ = false;
 }
 
-bool MailslotClass::SendMessage(const QString &message, const QString &computerName,
-                                const QString &slotName)
+bool MailslotClass::SendMessage(const QString &message, const QString &computerName, const QString &slotName)
 {
     const QString computer = computerName.isEmpty() ? QStringLiteral("*") : computerName;
     // Answers never leave this machine and this user: every other name is unreachable.
@@ -167,7 +158,7 @@ bool MailslotClass::SendMessage(const QString &message, const QString &computerN
     const QByteArray bytes = Platform::toAnsi(message);
     if (bytes.size() > MaxMessageBytes)
         return false;
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     socklen_t len = 0;
     if (!fillAddress(slotPath(slotName), addr, len))
         return false;
@@ -175,13 +166,13 @@ bool MailslotClass::SendMessage(const QString &message, const QString &computerN
     if (!folderIsPrivate(folder)) {
         if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
             Platform::logLine(QStringLiteral("Slot message to %1 not sent: the folder %2 is not this user's "
-                                             "private folder").arg(slotName, folder));
+                                             "private folder")
+                                  .arg(slotName, folder));
         return false;
     }
     if (!peerIsOurs(addr.sun_path)) {
         if (QFileInfo::exists(slotPath(slotName)))
-            Platform::logLine(QStringLiteral("Slot message to %1 not sent: the slot is not this user's")
-                                  .arg(slotName));
+            Platform::logLine(QStringLiteral("Slot message to %1 not sent: the slot is not this user's").arg(slotName));
         return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -216,8 +207,8 @@ bool MailslotClass::ReadMessage(QString &message)
         if (pending < 0)
             return false; // EAGAIN: nothing waits
         buffer.resize(size_t(std::min<ssize_t>(pending, MaxMessageBytes)) + 1);
-        iovec iov {buffer.data(), buffer.size()};
-        msghdr msg {};
+        iovec iov{buffer.data(), buffer.size()};
+        msghdr msg{};
         msg.msg_iov = &iov;
         msg.msg_iovlen = 1;
         msg.msg_control = control;
@@ -232,7 +223,7 @@ bool MailslotClass::ReadMessage(QString &message)
         for (cmsghdr *c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
             if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS
                 && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
-                ucred cred {};
+                ucred cred{};
                 std::memcpy(&cred, CMSG_DATA(c), sizeof cred);
                 sameUser = cred.uid == ::geteuid();
             } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {

@@ -64,15 +64,9 @@ void setSystem(std::unique_ptr<MixerSystem> s)
     g_system = std::move(s);
 }
 
-quint32 handle()
-{
-    return g_handle;
-}
+quint32 handle() { return g_handle; }
 
-const MIXERCONTROL &control(qint32 MixerLine)
-{
-    return entry(MixerLine);
-}
+const MIXERCONTROL &control(qint32 MixerLine) { return entry(MixerLine); }
 
 bool OpenMixer(qint32 device)
 {

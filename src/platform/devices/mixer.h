@@ -49,8 +49,7 @@ public:
     virtual qint32 close(quint32 handle) = 0;
     // The control of the given type on the line of the given component type; false when the
     // device has no such line or control (out is then left alone).
-    virtual bool lineControl(quint32 handle, quint32 componentType, quint32 controlType,
-                             MIXERCONTROL &out) = 0;
+    virtual bool lineControl(quint32 handle, quint32 componentType, quint32 controlType, MIXERCONTROL &out) = 0;
     virtual bool setValue(quint32 handle, const MIXERCONTROL &control, quint32 value) = 0;
     virtual bool getValue(quint32 handle, const MIXERCONTROL &control, quint32 &value) = 0;
 };

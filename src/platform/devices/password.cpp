@@ -26,9 +26,8 @@ namespace {
 // travel as escapes.
 const QString &chars()
 {
-    static const QString c = QStringLiteral(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "
-        "!#$%&'()*+,-./:<=>?@[\\]^_`{|}~");
+    static const QString c = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "
+                                            "!#$%&'()*+,-./:<=>?@[\\]^_`{|}~");
     return c;
 }
 
@@ -38,8 +37,8 @@ const QString &chars()
 const std::array<QString, 93> &groups()
 {
     static const std::array<QString, 93> g = [] {
-        const QString sym = QStringLiteral(
-            "Q7mZ2kX9pL4vB8nR1tY6wC3jH5sF0dG" "aKeTiUoPlMzNxVcbqryuESWfDghAJIO");
+        const QString sym = QStringLiteral("Q7mZ2kX9pL4vB8nR1tY6wC3jH5sF0dG"
+                                           "aKeTiUoPlMzNxVcbqryuESWfDghAJIO");
         std::array<QString, 93> out;
         for (int i = 0; i < 93; ++i) {
             // 389 shares no factor with 62^3, so the 93 numbers are all different
@@ -76,27 +75,15 @@ const QHash<QString, int> &byGroup()
     return h;
 }
 
-bool isHex(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-}
+bool isHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 
 } // namespace
 
-int TableSize()
-{
-    return 93;
-}
+int TableSize() { return 93; }
 
-QChar TableChar(int i)
-{
-    return chars()[i];
-}
+QChar TableChar(int i) { return chars()[i]; }
 
-QString TableGroup(int i)
-{
-    return groups()[i];
-}
+QString TableGroup(int i) { return groups()[i]; }
 
 QString EncodePassword(const QString &plain)
 {
@@ -124,8 +111,8 @@ QString DecodePassword(const QString &stored)
         }
         // an escaped character spans two pieces: "~HH" "HH~"
         const QString next = stored.mid(p + 3, 3);
-        if (piece.size() == 3 && next.size() == 3 && piece[0] == u'~' && next[2] == u'~'
-            && isHex(piece[1]) && isHex(piece[2]) && isHex(next[0]) && isHex(next[1])) {
+        if (piece.size() == 3 && next.size() == 3 && piece[0] == u'~' && next[2] == u'~' && isHex(piece[1])
+            && isHex(piece[2]) && isHex(next[0]) && isHex(next[1])) {
             out += QChar(static_cast<char16_t>((piece.mid(1, 2) + next.left(2)).toUInt(nullptr, 16)));
             p += 3;
             continue;
@@ -186,35 +173,39 @@ public:
     std::shared_ptr<Outcome> start(Kind kind, const QString &key, const QString &secret)
     {
         auto outcome = std::make_shared<Outcome>();
-        QMetaObject::invokeMethod(home_, [this, outcome, kind, key, secret] {
-            QKeychain::Job *job = nullptr;
-            if (kind == Kind::Write) {
-                auto *w = new QKeychain::WritePasswordJob(serviceName, home_);
-                w->setTextData(secret);
-                job = w;
-            } else if (kind == Kind::Read) {
-                job = new QKeychain::ReadPasswordJob(serviceName, home_);
-            } else {
-                job = new QKeychain::DeletePasswordJob(serviceName, home_);
-            }
-            job->setAutoDelete(true);
-            job->setKey(key);
-            outcome->job = job;
-            QObject::connect(job, &QKeychain::Job::finished, home_, [outcome](QKeychain::Job *j) {
-                outcome->error = j->error();
-                if (auto *r = qobject_cast<QKeychain::ReadPasswordJob *>(j))
-                    outcome->text = r->textData();
-                outcome->done.release();
-            });
-            job->start();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            home_,
+            [this, outcome, kind, key, secret] {
+                QKeychain::Job *job = nullptr;
+                if (kind == Kind::Write) {
+                    auto *w = new QKeychain::WritePasswordJob(serviceName, home_);
+                    w->setTextData(secret);
+                    job = w;
+                } else if (kind == Kind::Read) {
+                    job = new QKeychain::ReadPasswordJob(serviceName, home_);
+                } else {
+                    job = new QKeychain::DeletePasswordJob(serviceName, home_);
+                }
+                job->setAutoDelete(true);
+                job->setKey(key);
+                outcome->job = job;
+                QObject::connect(job, &QKeychain::Job::finished, home_, [outcome](QKeychain::Job *j) {
+                    outcome->error = j->error();
+                    if (auto *r = qobject_cast<QKeychain::ReadPasswordJob *>(j))
+                        outcome->text = r->textData();
+                    outcome->done.release();
+                });
+                job->start();
+            },
+            Qt::QueuedConnection);
         return outcome;
     }
 
     // A job whose caller stopped waiting goes, so that the jobs queued behind it may run.
     void drop(const std::shared_ptr<Outcome> &outcome)
     {
-        QMetaObject::invokeMethod(home_, [outcome] { delete outcome->job.data(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            home_, [outcome] { delete outcome->job.data(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -308,20 +299,11 @@ void setSecretServiceEnabled(bool on)
     lastAnswer_ = Answer::NotAsked;
 }
 
-void setServiceLimit(int ms)
-{
-    serviceLimitMs = ms;
-}
+void setServiceLimit(int ms) { serviceLimitMs = ms; }
 
-int serviceLimit()
-{
-    return serviceLimitMs;
-}
+int serviceLimit() { return serviceLimitMs; }
 
-Answer lastAnswer()
-{
-    return serviceReachable() ? lastAnswer_ : Answer::NoService;
-}
+Answer lastAnswer() { return serviceReachable() ? lastAnswer_ : Answer::NoService; }
 
 bool keptInFile()
 {
@@ -329,10 +311,7 @@ bool keptInFile()
     return a == Answer::NoService || a == Answer::NoAnswer;
 }
 
-QString secretFile()
-{
-    return Paths::userStoreFolder() + QStringLiteral("/secrets");
-}
+QString secretFile() { return Paths::userStoreFolder() + QStringLiteral("/secrets"); }
 
 bool store(const QString &key, const QString &secret)
 {

@@ -46,8 +46,8 @@ double classic(const QString &text)
         QString digits;
         for (qsizetype i = 2; i < s.size() && digits.size() < 16; ++i) {
             const QChar c = s[i];
-            const bool ok = hex ? (asciiDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f'))
-                                : (c >= u'0' && c <= u'7');
+            const bool ok =
+                hex ? (asciiDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f')) : (c >= u'0' && c <= u'7');
             if (!ok)
                 break;
             digits += c;

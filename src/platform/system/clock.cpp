@@ -4,15 +4,16 @@
 
 namespace Platform {
 
-QDateTime SystemClock::now() const
-{
-    return QDateTime::currentDateTime();
-}
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 qint64 SystemClock::monotonicMs() const
 {
     // one monotonic start for the process: every system clock measures from it
-    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
     return t.elapsed();
 }
 
@@ -30,14 +31,8 @@ SystemClock g_system;
 Clock *g_clock = &g_system;
 } // namespace
 
-Clock &clock()
-{
-    return *g_clock;
-}
+Clock &clock() { return *g_clock; }
 
-void setClock(Clock *c)
-{
-    g_clock = c ? c : &g_system;
-}
+void setClock(Clock *c) { g_clock = c ? c : &g_system; }
 
 } // namespace Platform

@@ -7,8 +7,8 @@ namespace Platform {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;           // local date and time
-    virtual qint64 monotonicMs() const = 0;      // for intervals and limits
+    virtual QDateTime now() const = 0;      // local date and time
+    virtual qint64 monotonicMs() const = 0; // for intervals and limits
 };
 
 class SystemClock final : public Clock {

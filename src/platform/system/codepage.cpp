@@ -9,8 +9,8 @@ namespace Platform {
 
 namespace {
 // One conversion with iconv; unconvertible input is replaced by `bad` and skipped.
-QByteArray convert(const QByteArray &in, const char *to, const char *from, const QByteArray &bad,
-                   int badWidth, bool *ok)
+QByteArray convert(const QByteArray &in, const char *to, const char *from, const QByteArray &bad, int badWidth,
+                   bool *ok)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -61,14 +61,8 @@ QString decodeCodePage(const QByteArray &bytes, const char *codePage, bool *ok)
     return QString(reinterpret_cast<const QChar *>(u.constData()), u.size() / 2);
 }
 
-QByteArray toAnsi(const QString &text)
-{
-    return encodeCodePage(text, "WINDOWS-1256");
-}
+QByteArray toAnsi(const QString &text) { return encodeCodePage(text, "WINDOWS-1256"); }
 
-QString fromAnsi(const QByteArray &bytes)
-{
-    return decodeCodePage(bytes, "WINDOWS-1256");
-}
+QString fromAnsi(const QByteArray &bytes) { return decodeCodePage(bytes, "WINDOWS-1256"); }
 
 } // namespace Platform

@@ -5,8 +5,8 @@
 
 namespace Platform {
 
-QByteArray toAnsi(const QString &text);     // characters without a 1256 form become '?'
-QString fromAnsi(const QByteArray &bytes);  // every byte has a meaning; never fails
+QByteArray toAnsi(const QString &text);    // characters without a 1256 form become '?'
+QString fromAnsi(const QByteArray &bytes); // every byte has a meaning; never fails
 // Any iconv code page; empty result and ok=false when the code page is unknown.
 QByteArray encodeCodePage(const QString &text, const char *codePage, bool *ok = nullptr);
 QString decodeCodePage(const QByteArray &bytes, const char *codePage, bool *ok = nullptr);

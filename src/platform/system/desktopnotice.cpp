@@ -76,8 +76,8 @@ void NotifyDesktop(const DesktopNotice &notice, std::function<void(bool)> done)
         hints.insert(QStringLiteral("image-data"), QVariant::fromValue(d));
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-    call << QStringLiteral("Rovuzu") << quint32(0) << notice.iconName << notice.title << notice.text
-         << QStringList() << hints << qint32(notice.timeoutMs);
+    call << QStringLiteral("Rovuzu") << quint32(0) << notice.iconName << notice.title << notice.text << QStringList()
+         << hints << qint32(notice.timeoutMs);
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 10000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [done](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<quint32> reply = *w;

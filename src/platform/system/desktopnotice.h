@@ -11,8 +11,8 @@ namespace Platform {
 struct DesktopNotice {
     QString title;
     QString text;
-    QImage picture;    // the program's icon; none when null
-    QString iconName;  // a themed icon of the kind: "dialog-information", "dialog-warning", ...
+    QImage picture;     // the program's icon; none when null
+    QString iconName;   // a themed icon of the kind: "dialog-information", "dialog-warning", ...
     int timeoutMs = -1; // -1: the service's own time
 };
 

@@ -28,30 +28,18 @@ namespace CommonMethods {
 
 namespace {
 
-bool badPath(const QString &path)
-{
-    return path.isEmpty() || path.contains(QChar(0));
-}
+bool badPath(const QString &path) { return path.isEmpty() || path.contains(QChar(0)); }
 
-qsizetype lastSeparator(const QString &path)
-{
-    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-}
+qsizetype lastSeparator(const QString &path) { return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')); }
 
-QString applicationsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-}
+QString applicationsFolder() { return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); }
 
 QString autostartFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
 
-QString desktopFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
+QString desktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
 // Quoting of one argument of an Exec line of a desktop entry. A literal "%" is written "%%", as
 // a lone one starts a field code that the desktop replaces.
@@ -149,10 +137,12 @@ bool WaitForFile(Platform::TimerHub &hub, const QString &path, bool state, float
 {
     bool r = FileExists(path);
     const qint64 limitMs = limitSeconds < 0 ? -1 : static_cast<qint64>(std::llround(limitSeconds * 100.0)) * 10;
-    hub.waitUntil([&] {
-        r = FileExists(path);
-        return r != state;
-    }, limitMs);
+    hub.waitUntil(
+        [&] {
+            r = FileExists(path);
+            return r != state;
+        },
+        limitMs);
     return r;
 }
 
@@ -329,7 +319,8 @@ QString ShortcutFile(const QString &groupFolder, const QString &linkName)
              && at[2].compare(QLatin1String("Startup"), Qt::CaseInsensitive) == 0)
         folder = autostartFolder();
     else if (at.size() >= 2 && at[0] == QLatin1String("Start Menu") && at[1] == QLatin1String("Programs"))
-        folder = applicationsFolder() + QStringList(at.mid(2)).join(u'/').prepend(at.size() > 2 ? QStringLiteral("/") : QString());
+        folder = applicationsFolder()
+            + QStringList(at.mid(2)).join(u'/').prepend(at.size() > 2 ? QStringLiteral("/") : QString());
     else
         return {};
     return folder + u'/' + name + QStringLiteral(".desktop");
@@ -363,7 +354,8 @@ void CreateShortcut(const QString &targetPath, const QString &groupFolder, const
     // the desktop reads its entries as any other user's program would: not private
     QString why;
     if (!Platform::saveWhole(file, entry.toUtf8(), &why,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                 | QFileDevice::ReadOther))
         Platform::reportWriteFailure(file, why);
 }
 
@@ -406,23 +398,17 @@ quint32 GetVolumeSerial(const QString &root)
     return 0;
 }
 
-bool CanWriteCommonStartup()
-{
-    return ::geteuid() == 0;
-}
+bool CanWriteCommonStartup() { return ::geteuid() == 0; }
 
 bool IsUACEnabled()
 {
     int type = mRegistry::REG_DWORD;
-    const QVariant v = mRegistry::GetValueByType(mRegistry::HKEY_LOCAL_MACHINE,
-                                                 QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System"),
-                                                 QStringLiteral("EnableLUA"), type);
+    const QVariant v = mRegistry::GetValueByType(
+        mRegistry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System"),
+        QStringLiteral("EnableLUA"), type);
     return v.isValid() && v.toInt() == 1;
 }
 
-bool InIDE()
-{
-    return false;
-}
+bool InIDE() { return false; }
 
 } // namespace CommonMethods

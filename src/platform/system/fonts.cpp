@@ -13,8 +13,8 @@ QString debianFace(const QString &face)
         return QStringLiteral("Liberation Serif");
     if (f == u"courier new" || f == u"courier")
         return QStringLiteral("Liberation Mono");
-    if (f == u"tahoma" || f == u"ms sans serif" || f == u"microsoft sans serif" || f == u"verdana"
-        || f == u"segoe ui" || f.isEmpty())
+    if (f == u"tahoma" || f == u"ms sans serif" || f == u"microsoft sans serif" || f == u"verdana" || f == u"segoe ui"
+        || f.isEmpty())
         return QStringLiteral("DejaVu Sans");
     if (f == u"traditional arabic" || f == u"simplified arabic" || f == u"arabic transparent")
         return QStringLiteral("Amiri");

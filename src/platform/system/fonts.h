@@ -31,10 +31,7 @@ FontDesc fromQFont(const QFont &f, int charset = 0);
 // The system's default font as a description.
 FontDesc systemFontDesc();
 
-inline QColor vbColor(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+inline QColor vbColor(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 inline quint32 toVbColor(const QColor &c)
 {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);

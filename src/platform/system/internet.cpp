@@ -32,19 +32,14 @@ bool interfaceOnline()
 }
 } // namespace
 
-void setProbeLimit(int ms)
-{
-    limitMs = ms;
-}
+void setProbeLimit(int ms) { limitMs = ms; }
 
-int probeLimit()
-{
-    return limitMs;
-}
+int probeLimit() { return limitMs; }
 
 QString DescribeState(bool connected, quint32 flags)
 {
-    QString d = connected ? QStringLiteral("Connected to the Internet ") : QStringLiteral("Not Connected to the Internet ");
+    QString d =
+        connected ? QStringLiteral("Connected to the Internet ") : QStringLiteral("Not Connected to the Internet ");
     if (flags & INTERNET_CONNECTION_MODEM)
         d += QStringLiteral("Connection Via Modem ");
     if (flags & INTERNET_CONNECTION_LAN)
@@ -63,7 +58,8 @@ bool isOnline(QString &description)
     Platform::logLine(QStringLiteral("isOnline Entered"));
     bool connected = false;
     bool known = false;
-    if (QNetworkInformation::instance() || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+    if (QNetworkInformation::instance()
+        || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         if (QNetworkInformation *ni = QNetworkInformation::instance()) {
             const auto r = ni->reachability();
             if (r != QNetworkInformation::Reachability::Unknown) {
@@ -110,20 +106,14 @@ bool CheckConnection(const QString &url)
 
 namespace AutoDial {
 
-qint16 CountConnections()
-{
-    return 0;
-}
+qint16 CountConnections() { return 0; }
 
 void GetEntries(QStringList &)
 {
     // no phone book: the list stays as it was
 }
 
-quintptr GetActiveConnection()
-{
-    return 0;
-}
+quintptr GetActiveConnection() { return 0; }
 
 void FillDialUpList(QStringList &list)
 {
@@ -131,10 +121,7 @@ void FillDialUpList(QStringList &list)
     GetEntries(list);
 }
 
-qint16 Dial(quintptr, const QString &)
-{
-    return CountConnections() > 0 ? 2 : 0;
-}
+qint16 Dial(quintptr, const QString &) { return CountConnections() > 0 ? 2 : 0; }
 
 void HangUp()
 {

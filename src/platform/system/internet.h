@@ -29,7 +29,6 @@ int probeLimit();
 
 } // namespace CheckiNet
 
-
 namespace AutoDial {
 
 qint16 CountConnections();

@@ -59,10 +59,7 @@ QString GetLocaleText(quint32 lcType)
     }
 }
 
-QString GetDateOrder()
-{
-    return GetLocaleText(LOCALE_IDATE);
-}
+QString GetDateOrder() { return GetLocaleText(LOCALE_IDATE); }
 
 } // namespace Dates
 
@@ -78,8 +75,8 @@ qint32 UTCOffsetOf(const QTimeZone &zone, const QDateTime &at, QString &zoneName
     const QString key = QString::fromLatin1(zone.id()) + QLatin1Char(daylight ? 'D' : 'S') + QLocale().name();
     auto name = names.find(key);
     if (name == names.end())
-        name = names.insert(key, zone.displayName(daylight ? QTimeZone::DaylightTime : QTimeZone::StandardTime,
-                                                  QTimeZone::LongName));
+        name = names.insert(
+            key, zone.displayName(daylight ? QTimeZone::DaylightTime : QTimeZone::StandardTime, QTimeZone::LongName));
     zoneName += *name;
     return zone.offsetFromUtc(at);
 }
@@ -101,10 +98,14 @@ QByteArray iconvName(qint32 codePage)
     case -1:
     case CP_ACP:
         return "WINDOWS-1256";
-    case CP_UTF8: return "UTF-8";
-    case 20127: return "ASCII";
-    case 1200: return "UTF-16LE";
-    case 1201: return "UTF-16BE";
+    case CP_UTF8:
+        return "UTF-8";
+    case 20127:
+        return "ASCII";
+    case 1200:
+        return "UTF-16LE";
+    case 1201:
+        return "UTF-16BE";
     default:
         break;
     }
@@ -159,7 +160,8 @@ bool ReplaceFileAtReboot(const QString &source, const QString &destination, bool
         return true;
     // a rename inside the destination's folder is atomic: readers see the old or the new file
     if (std::rename(QFile::encodeName(si.absoluteFilePath()).constData(),
-                    QFile::encodeName(di.absoluteFilePath()).constData()) == 0)
+                    QFile::encodeName(di.absoluteFilePath()).constData())
+        == 0)
         return true;
     // another file system: copy beside the destination first, then rename
     if (!Platform::copyWhole(source, di.absoluteFilePath(), nullptr, si.permissions()))
@@ -236,10 +238,7 @@ void LogindPowerControl::canPowerOff(Answer answer)
                });
 }
 
-void LogindPowerControl::powerOff(Done done)
-{
-    request(QStringLiteral("PowerOff"), std::move(done));
-}
+void LogindPowerControl::powerOff(Done done) { request(QStringLiteral("PowerOff"), std::move(done)); }
 
 PowerControl &powerControl()
 {
@@ -248,10 +247,7 @@ PowerControl &powerControl()
     return installed ? *installed : real;
 }
 
-void setPowerControl(PowerControl *control)
-{
-    installed = control;
-}
+void setPowerControl(PowerControl *control) { installed = control; }
 
 void EnableShutdownPrivilege(std::function<void()> then)
 {
@@ -263,9 +259,6 @@ void EnableShutdownPrivilege(std::function<void()> then)
     });
 }
 
-void RequestPowerOff(PowerControl::Done done)
-{
-    powerControl().powerOff(std::move(done));
-}
+void RequestPowerOff(PowerControl::Done done) { powerControl().powerOff(std::move(done)); }
 
 } // namespace exWindows

@@ -8,8 +8,7 @@
 
 namespace Platform {
 
-LocalZoneWatch::LocalZoneWatch(QString zoneFile, QObject *parent)
-    : QObject(parent), zoneFile_(std::move(zoneFile))
+LocalZoneWatch::LocalZoneWatch(QString zoneFile, QObject *parent) : QObject(parent), zoneFile_(std::move(zoneFile))
 {
     if (qEnvironmentVariableIsSet("TZ"))
         return;
@@ -42,9 +41,8 @@ QString LocalZoneWatch::fingerprint() const
     const QByteArray native = QFile::encodeName(zoneFile_);
     if (::stat(native.constData(), &st) != 0)
         return QString();
-    return QFileInfo(zoneFile_).symLinkTarget() + u'|' + QString::number(st.st_ino) + u'|'
-        + QString::number(st.st_size) + u'|' + QString::number(st.st_mtim.tv_sec) + u'.'
-        + QString::number(st.st_mtim.tv_nsec);
+    return QFileInfo(zoneFile_).symLinkTarget() + u'|' + QString::number(st.st_ino) + u'|' + QString::number(st.st_size)
+        + u'|' + QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
 }
 
 void LocalZoneWatch::check()

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 
-
 namespace Platform {
 
 class LocalZoneWatch : public QObject {

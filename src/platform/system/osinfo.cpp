@@ -26,21 +26,30 @@ QString serverBySuite(quint16 mask)
     return QStringLiteral("Server");
 }
 
-QString prod(quint8 type)
-{
-    return QStringLiteral("Prod:") + QString::number(type);
-}
+QString prod(quint8 type) { return QStringLiteral("Prod:") + QString::number(type); }
 
 QString productKindName(quint32 kind)
 {
     switch (kind) {
-    case 6: case 16: return QStringLiteral("Business");
-    case 1: case 28: return QStringLiteral("Ultimate");
-    case 19: return QStringLiteral("Home Server");
-    case 2: case 5: return QStringLiteral("Home Basic");
-    case 3: case 26: return QStringLiteral("Home Premium");
-    case 4: case 27: return QStringLiteral("Enterprise");
-    default: return {};
+    case 6:
+    case 16:
+        return QStringLiteral("Business");
+    case 1:
+    case 28:
+        return QStringLiteral("Ultimate");
+    case 19:
+        return QStringLiteral("Home Server");
+    case 2:
+    case 5:
+        return QStringLiteral("Home Basic");
+    case 3:
+    case 26:
+        return QStringLiteral("Home Premium");
+    case 4:
+    case 27:
+        return QStringLiteral("Enterprise");
+    default:
+        return {};
     }
 }
 
@@ -60,7 +69,7 @@ QString nameOf(const WindowsRecord &r, qint16 bits, bool *extended)
     case 4:
         if (r.minor == 0 && r.platformId == 1)
             return csd.contains(u'B') || csd.contains(u'C') ? QStringLiteral("Windows 95 OSR2")
-                                                              : QStringLiteral("Windows 95");
+                                                            : QStringLiteral("Windows 95");
         if (r.minor == 0 && r.platformId == 2) {
             *extended = csd.trimmed() >= QLatin1String("SERVICE PACK 6");
             return QStringLiteral("Windows NT 4.0");
@@ -73,8 +82,10 @@ QString nameOf(const WindowsRecord &r, qint16 bits, bool *extended)
     case 5:
         *extended = true;
         switch (r.minor) {
-        case 0: return QStringLiteral("Windows 2000");
-        case 1: return QStringLiteral("Windows XP");
+        case 0:
+            return QStringLiteral("Windows 2000");
+        case 1:
+            return QStringLiteral("Windows XP");
         case 2: {
             QString n = QStringLiteral("Windows 2003");
             if (bits == 64)
@@ -83,15 +94,20 @@ QString nameOf(const WindowsRecord &r, qint16 bits, bool *extended)
                 n = QStringLiteral("Windows 2003 R2");
             return n;
         }
-        default: return unknown();
+        default:
+            return unknown();
         }
     case 6:
         *extended = true;
         switch (r.minor) {
-        case 0: return QStringLiteral("Windows Vista");
-        case 1: return QStringLiteral("Windows 7");
-        case 2: return QStringLiteral("Windows 8");
-        default: return unknown();
+        case 0:
+            return QStringLiteral("Windows Vista");
+        case 1:
+            return QStringLiteral("Windows 7");
+        case 2:
+            return QStringLiteral("Windows 8");
+        default:
+            return unknown();
         }
     default:
         return unknown();
@@ -107,10 +123,14 @@ void applyEdition(const WindowsRecord &r, OSDescription &d)
             return r.serverR2 ? QStringLiteral("Windows Server 2003 R2") : QStringLiteral("Windows Server 2003");
         if (r.major == 6) {
             switch (r.minor) {
-            case 0: return QStringLiteral("Windows Server 2008");
-            case 1: return QStringLiteral("Windows Server 2008 R2");
-            case 2: return QStringLiteral("Windows Server 2012");
-            default: return d.Name;
+            case 0:
+                return QStringLiteral("Windows Server 2008");
+            case 1:
+                return QStringLiteral("Windows Server 2008 R2");
+            case 2:
+                return QStringLiteral("Windows Server 2012");
+            default:
+                return d.Name;
             }
         }
         return d.Name;
@@ -181,7 +201,10 @@ OSDescription cache;
 
 QString SuitesText(quint16 mask)
 {
-    static const struct { quint16 bit; const char *phrase; } phrases[] = {
+    static const struct {
+        quint16 bit;
+        const char *phrase;
+    } phrases[] = {
         {0x0004, "Microsoft BackOffice components are installed ,"},
         {0x0008, "Communications Server installed ,"},
         {0x0080, "Datacenter Server is installed ,"},

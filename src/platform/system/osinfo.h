@@ -30,26 +30,26 @@ namespace mOS {
 
 // What the Windows version queries report.
 struct WindowsRecord {
-    bool wow64 = false;                  // 32-bit program on a 64-bit system
-    quint32 processorArchitecture = 0;   // system information's code
+    bool wow64 = false;                // 32-bit program on a 64-bit system
+    quint32 processorArchitecture = 0; // system information's code
     qint32 processors = 1;
-    bool versionOk = true;               // the basic version query succeeded
+    bool versionOk = true; // the basic version query succeeded
     qint32 platformId = 2;
     qint32 major = 0;
     qint32 minor = 0;
     quint32 build = 0;
-    QString csd;                         // service-pack text, NULs and all
-    QString productId;                   // empty: absent
-    bool extendedOk = true;              // the extended version query succeeded
+    QString csd;            // service-pack text, NULs and all
+    QString productId;      // empty: absent
+    bool extendedOk = true; // the extended version query succeeded
     int servicePackMajor = 0;
     int servicePackMinor = 0;
     quint16 suiteMask = 0;
-    quint8 productType = 1;              // 1 workstation, 2 domain controller, 3 server
-    bool tabletPC = false;               // system metrics
+    quint8 productType = 1; // 1 workstation, 2 domain controller, 3 server
+    bool tabletPC = false;  // system metrics
     bool mediaCenter = false;
     bool starter = false;
     bool serverR2 = false;
-    quint32 productKind = 0;             // product information of 6.0
+    quint32 productKind = 0; // product information of 6.0
 };
 
 // The facts of a Linux system.
@@ -60,7 +60,7 @@ struct LinuxRecord {
     QString kernelVersion;   // "6.1.0-18-amd64"
     QString cpuArchitecture; // "x86_64", "arm64", "i386", ...
     int processors = 1;
-    QString machineId;       // /etc/machine-id
+    QString machineId; // /etc/machine-id
 };
 
 OSDescription Describe(const WindowsRecord &r);

@@ -21,10 +21,7 @@ namespace {
 QString g_program;
 QString g_store;
 
-QString clean(const QString &p)
-{
-    return QDir::cleanPath(QDir(p).absolutePath());
-}
+QString clean(const QString &p) { return QDir::cleanPath(QDir(p).absolutePath()); }
 
 } // namespace
 
@@ -109,20 +106,11 @@ QString caseBlind(const QString &folder, const QString &relativeName)
     return cur;
 }
 
-QString inProgram(const QString &relativeName)
-{
-    return caseBlind(programFolder(), relativeName);
-}
+QString inProgram(const QString &relativeName) { return caseBlind(programFolder(), relativeName); }
 
-QString unfinishedSavesFolder()
-{
-    return inProgram(QStringLiteral(".unfinished"));
-}
+QString unfinishedSavesFolder() { return inProgram(QStringLiteral(".unfinished")); }
 
-QString besideExecutable(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + u'/' + name;
-}
+QString besideExecutable(const QString &name) { return QCoreApplication::applicationDirPath() + u'/' + name; }
 
 SeedResult prepareProgramFolder(const QString &programFolder, const QString &dataFolder)
 {
@@ -132,7 +120,8 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
     // private data); a folder that was there already is made private at start-up (makePrivate)
     const bool existed = QFileInfo(programFolder).isDir();
     if (!Platform::makeFolder(programFolder)
-        || (!existed && !QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
+        || (!existed
+            && !QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
         r.ok = false;
         r.error = QStringLiteral("The program folder %1 cannot be created.").arg(programFolder);
         r.errorArabic = QStringLiteral("تعذّر إنشاء مجلد البرنامج %1.").arg(programFolder);
@@ -147,12 +136,10 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
             return r;
         }
     }
-    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir()
-        || clean(dataFolder) == clean(programFolder))
+    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir() || clean(dataFolder) == clean(programFolder))
         return r;
 
-    QDirIterator it(dataFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(dataFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     const QDir src(dataFolder);
     while (it.hasNext()) {
         const QString from = it.next();
@@ -171,8 +158,8 @@ SeedResult prepareProgramFolder(const QString &programFolder, const QString &dat
             r.ok = false;
             r.error = QStringLiteral("The program folder %1 cannot be written: %2 could not be copied.")
                           .arg(programFolder, rel);
-            r.errorArabic = QStringLiteral("تعذّرت الكتابة في مجلد البرنامج %1: لم يُنسخ الملف %2.")
-                                .arg(programFolder, rel);
+            r.errorArabic =
+                QStringLiteral("تعذّرت الكتابة في مجلد البرنامج %1: لم يُنسخ الملف %2.").arg(programFolder, rel);
             return r;
         }
     }

@@ -60,10 +60,7 @@ bool IsProcessAlive(qint32 processId)
     return state != 'Z' && state != 'X' && state != 'x';
 }
 
-qint32 GetPlatformID()
-{
-    return 2;
-}
+qint32 GetPlatformID() { return 2; }
 
 bool FindProcess(const QString &exeName, qint32 &processId, QString &folder)
 {
@@ -98,10 +95,12 @@ void WaitForProcess(Platform::TimerHub &hub, const QString &exeName, qint32 proc
     if (id == 0)
         id = GetProcessID(exeName);
     const qint64 limitMs = limitSeconds < 0 ? -1 : static_cast<qint64>(std::llround(limitSeconds * 100.0)) * 10;
-    hub.waitUntil([&] {
-        QString folder;
-        return FindProcess(exeName, id, folder) != state;
-    }, limitMs);
+    hub.waitUntil(
+        [&] {
+            QString folder;
+            return FindProcess(exeName, id, folder) != state;
+        },
+        limitMs);
 }
 
 qint32 CreateProcessAndWait(Platform::TimerHub &hub, const QString &programPath, const QString &parameters,
@@ -130,9 +129,9 @@ qint32 CreateProcessAndWait(Platform::TimerHub &hub, const QString &programPath,
         return -1;
     }
     const qint32 pid = static_cast<qint32>(proc->processId());
-    const bool ended = hub.waitUntil([proc] {
-        return proc->state() == QProcess::NotRunning || proc->waitForFinished(0);
-    }, limitMs < 0 ? -1 : limitMs);
+    const bool ended =
+        hub.waitUntil([proc] { return proc->state() == QProcess::NotRunning || proc->waitForFinished(0); },
+                      limitMs < 0 ? -1 : limitMs);
     if (!ended) {
         QObject::connect(proc, &QProcess::finished, proc, &QObject::deleteLater);
         return STILL_ACTIVE;
@@ -141,8 +140,8 @@ qint32 CreateProcessAndWait(Platform::TimerHub &hub, const QString &programPath,
     if (proc->exitStatus() != QProcess::NormalExit) {
         // ended by a signal (its number is what QProcess keeps as the code): no exit code to
         // report, which is a failure like a program that could not start
-        Platform::logLine(QStringLiteral("%1 (process %2) ended by signal %3")
-                              .arg(program).arg(pid).arg(proc->exitCode()));
+        Platform::logLine(
+            QStringLiteral("%1 (process %2) ended by signal %3").arg(program).arg(pid).arg(proc->exitCode()));
         code = -1;
     }
     delete proc;

@@ -21,10 +21,7 @@ QString decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 } // namespace
 
 ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
@@ -142,18 +139,14 @@ int ProfileFile::findKey(const QString &section, const QString &key) const
     return -1;
 }
 
-QString ProfileFile::read(const QString &section, const QString &key, const QString &def,
-                          int maxChars) const
+QString ProfileFile::read(const QString &section, const QString &key, const QString &def, int maxChars) const
 {
     const int i = findKey(section, key);
     const QString &v = i >= 0 ? lines_[i].value : def;
     return maxChars < 0 ? v : v.left(maxChars);
 }
 
-bool ProfileFile::contains(const QString &section, const QString &key) const
-{
-    return findKey(section, key) >= 0;
-}
+bool ProfileFile::contains(const QString &section, const QString &key) const { return findKey(section, key) >= 0; }
 
 QStringList ProfileFile::sections() const
 {

@@ -52,8 +52,8 @@ private:
     struct Line {
         QByteArray raw;
         enum Kind { Other, Section, Key } kind = Other;
-        QString name;   // section or key name, trimmed
-        QString value;  // for keys, trimmed and unquoted
+        QString name;  // section or key name, trimmed
+        QString value; // for keys, trimmed and unquoted
     };
     struct Stamp {
         bool exists = false;

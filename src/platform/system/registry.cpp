@@ -22,9 +22,12 @@ struct Stored {
 QString rootName(quint32 root)
 {
     switch (root) {
-    case HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
-    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    default: return {};
+    case HKEY_CURRENT_USER:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case HKEY_LOCAL_MACHINE:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    default:
+        return {};
     }
 }
 
@@ -82,20 +85,11 @@ QString sectionOf(quint32 root, const QString &subKey)
 }
 
 // The default value (empty name) is "@"; a value really named "@" is escaped, so the two differ.
-QString valueKey(const QString &name)
-{
-    return name.isEmpty() ? QStringLiteral("@") : escapeName(name, true);
-}
+QString valueKey(const QString &name) { return name.isEmpty() ? QStringLiteral("@") : escapeName(name, true); }
 
-Platform::ProfileFile store()
-{
-    return Platform::ProfileFile(storeFile());
-}
+Platform::ProfileFile store() { return Platform::ProfileFile(storeFile()); }
 
-QByteArray textBytes(const QString &s)
-{
-    return Platform::toAnsi(s) + QByteArray(1, '\0');
-}
+QByteArray textBytes(const QString &s) { return Platform::toAnsi(s) + QByteArray(1, '\0'); }
 
 // Machine-wide values of Windows that the program reads, answered from the Linux facts:
 // - the product identifier is the machine id of systemd (/etc/machine-id);
@@ -108,7 +102,7 @@ Stored machineFact(const QString &section, const QString &name)
     Stored s;
     const auto is = [&](const char *sec, const char *val) {
         return section.compare(QLatin1String(sec), Qt::CaseInsensitive) == 0
-               && name.compare(QLatin1String(val), Qt::CaseInsensitive) == 0;
+            && name.compare(QLatin1String(val), Qt::CaseInsensitive) == 0;
     };
     if (is("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "ProductId")) {
         QFile f(QStringLiteral("/etc/machine-id"));
@@ -117,8 +111,7 @@ Stored machineFact(const QString &section, const QString &name)
             s.type = REG_SZ;
             s.bytes = textBytes(QString::fromLatin1(f.readAll().trimmed()));
         }
-    } else if (is("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
-                  "EnableLUA")) {
+    } else if (is("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", "EnableLUA")) {
         s.exists = true;
         s.type = REG_DWORD;
         s.bytes = QByteArray("\x01\0\0\0", 4);
@@ -169,10 +162,7 @@ bool machineKey(const QString &section)
     return false;
 }
 
-bool keyOpens(const QString &section)
-{
-    return machineKey(section) || sectionExists(section);
-}
+bool keyOpens(const QString &section) { return machineKey(section) || sectionExists(section); }
 
 QVariant fromStored(const Stored &s, const QVariant &def)
 {
@@ -227,10 +217,7 @@ QVariant fromStored(const Stored &s, const QVariant &def)
 
 } // namespace
 
-QString storeFile()
-{
-    return Platform::Paths::userStoreFolder() + QStringLiteral("/registry.ini");
-}
+QString storeFile() { return Platform::Paths::userStoreFolder() + QStringLiteral("/registry.ini"); }
 
 QString CutAtNul(QString &text)
 {
@@ -328,8 +315,7 @@ QVariant GetValueByType(quint32 root, const QString &subKey, const QString &valu
     return v;
 }
 
-QVariant ReadValue(quint32 root, const QString &subKey, const QString &valueName,
-                   const QVariant &def, bool *found)
+QVariant ReadValue(quint32 root, const QString &subKey, const QString &valueName, const QVariant &def, bool *found)
 {
     if (found)
         *found = false;
@@ -346,8 +332,7 @@ QVariant ReadValue(quint32 root, const QString &subKey, const QString &valueName
     return fromStored(s, def);
 }
 
-bool WriteValue(quint32 root, const QString &subKey, const QString &valueName,
-                const QVariant &data, int type)
+bool WriteValue(quint32 root, const QString &subKey, const QString &valueName, const QVariant &data, int type)
 {
     if (rootName(root).isEmpty())
         return false;
@@ -379,8 +364,7 @@ bool WriteValue(quint32 root, const QString &subKey, const QString &valueName,
         return false;
     }
     Platform::ProfileFile f = store();
-    return f.write(section, valueKey(valueName),
-                   QString::number(type) + u':' + QString::fromLatin1(bytes.toHex()));
+    return f.write(section, valueKey(valueName), QString::number(type) + u':' + QString::fromLatin1(bytes.toHex()));
 }
 
 } // namespace mRegistry

@@ -26,10 +26,9 @@ QStringList EnumSubKeys(quint32 root, const QString &subKey);
 // Value converted by the type the caller asks for; type receives the stored type.
 QVariant GetValueByType(quint32 root, const QString &subKey, const QString &valueName, int &type);
 // Value by its stored type, or def; found tells whether the value exists.
-QVariant ReadValue(quint32 root, const QString &subKey, const QString &valueName,
-                   const QVariant &def, bool *found = nullptr);
-bool WriteValue(quint32 root, const QString &subKey, const QString &valueName,
-                const QVariant &data, int type);
+QVariant ReadValue(quint32 root, const QString &subKey, const QString &valueName, const QVariant &def,
+                   bool *found = nullptr);
+bool WriteValue(quint32 root, const QString &subKey, const QString &valueName, const QVariant &data, int type);
 QString CutAtNul(QString &text);
 
 // File behind the store (tests).

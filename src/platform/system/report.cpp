@@ -7,15 +7,9 @@ std::function<void(const QString &)> logSink;
 std::function<void(const QString &, const QString &)> reportSink;
 } // namespace
 
-void setLogSink(std::function<void(const QString &)> sink)
-{
-    logSink = std::move(sink);
-}
+void setLogSink(std::function<void(const QString &)> sink) { logSink = std::move(sink); }
 
-void setReportSink(std::function<void(const QString &, const QString &)> sink)
-{
-    reportSink = std::move(sink);
-}
+void setReportSink(std::function<void(const QString &, const QString &)> sink) { reportSink = std::move(sink); }
 
 void logLine(const QString &text)
 {

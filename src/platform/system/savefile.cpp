@@ -27,10 +27,7 @@ namespace {
 std::function<void(const QString &, const QString &)> failureSink;
 QSet<QString> toldAbout;
 
-QString keyOf(const QString &path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
+QString keyOf(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 } // namespace
 
 namespace {
@@ -49,10 +46,7 @@ QString linkRefused()
 
 QStringList g_kept;
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+QString cleanAbsolute(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 // The kept folders as given and as the system resolves them (SQLite names its attached files by
 // their resolved paths); a folder made after it was set is resolved when it is there.
@@ -130,10 +124,7 @@ void setKeptFolders(const QStringList &folders)
             g_kept << cleanAbsolute(f);
 }
 
-QString linkOnTheWay(const QString &path)
-{
-    return firstLink(path, true);
-}
+QString linkOnTheWay(const QString &path) { return firstLink(path, true); }
 
 QString linkRefusal(const QString &path, const QString &link)
 {
@@ -158,7 +149,8 @@ QString noteSaving(const QString &target)
     if (!linkOnTheWay(note).isEmpty())
         return {}; // the notes' folder was swapped for a link since the start
     const QByteArray bytes = QFileInfo(target).absoluteFilePath().toUtf8();
-    const int fd = ::open(QFile::encodeName(note).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(note).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return {};
     const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
@@ -287,13 +279,9 @@ bool writeAll(QFileDevice &f, const char *data, qint64 size, QString *why)
 
 SaveStream::SaveStream(const QString &path, QFileDevice::Permissions permissions)
     : path_(path), permissions_(permissions)
-{
-}
+{}
 
-SaveStream::~SaveStream()
-{
-    cancel();
-}
+SaveStream::~SaveStream() { cancel(); }
 
 void SaveStream::fail(const QString &why)
 {
@@ -374,13 +362,9 @@ void SaveStream::cancel()
 
 GrowingFile::GrowingFile(const QString &path, QFileDevice::Permissions permissions)
     : path_(path), permissions_(permissions)
-{
-}
+{}
 
-GrowingFile::~GrowingFile()
-{
-    close();
-}
+GrowingFile::~GrowingFile() { close(); }
 
 bool GrowingFile::open(bool append)
 {
@@ -402,9 +386,9 @@ bool GrowingFile::open(bool append)
         return refuse(linkRefused());
     // O_NOFOLLOW: a link put there after the look above is refused too; O_NONBLOCK: a pipe put
     // in the file's place does not hang the program (it is refused below)
-    const int fd = ::open(native.constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-                          0600);
+    const int fd =
+        ::open(native.constData(),
+               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
     if (fd < 0)
         return refuse(errno == ELOOP ? linkRefused() : QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st;
@@ -420,8 +404,9 @@ bool GrowingFile::open(bool append)
     }
     file_ = std::make_unique<QFile>();
     // unbuffered: every write reaches the system at once, so its failure is seen where it happens
-    if (!file_->open(fd, QIODevice::Unbuffered | QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::OpenMode()),
-                     QFileDevice::AutoCloseHandle)) {
+    if (!file_->open(
+            fd, QIODevice::Unbuffered | QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::OpenMode()),
+            QFileDevice::AutoCloseHandle)) {
         const QString why = file_->errorString();
         ::close(fd);
         return refuse(why);
@@ -451,7 +436,8 @@ bool GrowingFile::finish()
     if (failed_ || !file_)
         return false;
     if (::fsync(file_->handle()) != 0) {
-        error_ = file_->error() != QFileDevice::NoError ? file_->errorString() : QString::fromLocal8Bit(std::strerror(errno));
+        error_ = file_->error() != QFileDevice::NoError ? file_->errorString()
+                                                        : QString::fromLocal8Bit(std::strerror(errno));
         failed_ = true;
         return false;
     }
@@ -577,13 +563,9 @@ bool makeFolder(const QString &path, QString *error)
 
 WrittenBeside::WrittenBeside(const QString &path, QFileDevice::Permissions permissions)
     : path_(path), permissions_(permissions)
-{
-}
+{}
 
-WrittenBeside::~WrittenBeside()
-{
-    cancel();
-}
+WrittenBeside::~WrittenBeside() { cancel(); }
 
 bool WrittenBeside::open()
 {
@@ -661,7 +643,7 @@ int removeLeftoverTemporaries(const QString &folder, const QStringList &names)
     QStringList alternatives;
     for (const QString &n : names)
         alternatives << QRegularExpression::wildcardToRegularExpression(
-                            n, QRegularExpression::UnanchoredWildcardConversion);
+            n, QRegularExpression::UnanchoredWildcardConversion);
     return removeTemporariesOf(folder, alternatives);
 }
 
@@ -716,14 +698,10 @@ QString writeFailureText(const QString &path, const QString &reason, bool arabic
     const QString name = QDir::toNativeSeparators(path);
     if (arabic)
         return QStringLiteral("تعذّرت كتابة الملف %1: %2. بقي الملف على محتواه السابق.").arg(name, reason);
-    return QStringLiteral("The file %1 could not be written: %2. It keeps its previous content.")
-        .arg(name, reason);
+    return QStringLiteral("The file %1 could not be written: %2. It keeps its previous content.").arg(name, reason);
 }
 
-void setWriteFailureSink(std::function<void(const QString &, const QString &)> sink)
-{
-    failureSink = std::move(sink);
-}
+void setWriteFailureSink(std::function<void(const QString &, const QString &)> sink) { failureSink = std::move(sink); }
 
 void reportWriteFailure(const QString &path, const QString &reason)
 {

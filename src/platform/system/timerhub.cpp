@@ -11,8 +11,7 @@
 
 namespace Platform {
 
-HubTimer::HubTimer(TimerHub &hub, QString name, QObject *parent)
-    : QObject(parent), hub_(&hub), name_(std::move(name))
+HubTimer::HubTimer(TimerHub &hub, QString name, QObject *parent) : QObject(parent), hub_(&hub), name_(std::move(name))
 {
     hub.add(this);
 }
@@ -102,10 +101,7 @@ void TimerHub::add(HubTimer *t)
     timers_.append(t);
 }
 
-void TimerHub::remove(HubTimer *t)
-{
-    timers_.removeAll(t);
-}
+void TimerHub::remove(HubTimer *t) { timers_.removeAll(t); }
 
 void TimerHub::useVirtualTime(VirtualClock *clock)
 {
@@ -173,10 +169,7 @@ void TimerHub::advance(qint64 ms)
     doEvents();
 }
 
-void TimerHub::pause(int stepMs)
-{
-    advance(stepMs);
-}
+void TimerHub::pause(int stepMs) { advance(stepMs); }
 
 bool TimerHub::waitUntil(const std::function<bool()> &done, qint64 limitMs, int stepMs)
 {
@@ -201,7 +194,10 @@ bool TimerHub::waitUntil(const std::function<bool()> &done, qint64 limitMs, int 
 Lane::Lane(QString name, bool startAtOnce) : Lane(TimerHub::instance(), std::move(name), startAtOnce) {}
 
 Lane::Lane(TimerHub &hub, QString name, bool startAtOnce)
-    : hub_(hub), name_(std::move(name)), startAtOnce_(startAtOnce), kick_(std::make_unique<QTimer>()),
+    : hub_(hub),
+      name_(std::move(name)),
+      startAtOnce_(startAtOnce),
+      kick_(std::make_unique<QTimer>()),
       self_(std::make_shared<Lane *>(this))
 {
     kick_->setSingleShot(true);

@@ -25,8 +25,7 @@ ProfileFile storeFor(const QString &app, bool forWrite)
     if (forWrite) {
         // a store swapped for a link inside the program folder is refused, its mode included
         if (Platform::makeFolder(Paths::userStoreFolder()))
-            QFile::setPermissions(Paths::userStoreFolder(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(Paths::userStoreFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return ProfileFile(path);
 }

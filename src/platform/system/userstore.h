@@ -7,10 +7,8 @@ namespace Platform {
 
 inline const QString AppName = QStringLiteral("Vadoro- Dedid Urade");
 
-QString GetSetting(const QString &app, const QString &section, const QString &key,
-                   const QString &def);
-bool SaveSetting(const QString &app, const QString &section, const QString &key,
-                 const QString &value);
+QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &def);
+bool SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value);
 // An empty key removes the whole section.
 bool DeleteSetting(const QString &app, const QString &section, const QString &key = QString());
 

@@ -10,8 +10,7 @@
 
 using Platform::twipsRect;
 
-frmWaiting::frmWaiting(Platform::TimerHub &hub, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+frmWaiting::frmWaiting(Platform::TimerHub &hub, QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmWaiting"));
     resize(twipsRect(0, 0, 7095, 2430).size());

@@ -8,7 +8,7 @@ class QLabel;
 namespace Platform {
 class HubTimer;
 class TimerHub;
-}
+} // namespace Platform
 
 class frmWaiting : public QWidget {
     Q_OBJECT

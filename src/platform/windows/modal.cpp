@@ -20,9 +20,6 @@ bool canShowModal()
     return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
 
-void setShowModalsHeadless(bool on)
-{
-    g_forceShow = on;
-}
+void setShowModalsHeadless(bool on) { g_forceShow = on; }
 
 } // namespace Platform

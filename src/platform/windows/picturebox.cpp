@@ -84,10 +84,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, image_);
 }
 
-void PictureBox::resizeEvent(QResizeEvent *)
-{
-    ensureSize();
-}
+void PictureBox::resizeEvent(QResizeEvent *) { ensureSize(); }
 
 void PictureBox::ensureSize()
 {

@@ -15,8 +15,16 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     // The drawing follows the control's size at once, also while the control is not shown.
-    QImage &image() { ensureSize(); return image_; }
-    const QImage &image() const { const_cast<PictureBox *>(this)->ensureSize(); return image_; }
+    QImage &image()
+    {
+        ensureSize();
+        return image_;
+    }
+    const QImage &image() const
+    {
+        const_cast<PictureBox *>(this)->ensureSize();
+        return image_;
+    }
 
     QColor backColor() const { return back_; }
 

@@ -13,10 +13,7 @@ namespace ReSize {
 
 namespace {
 
-QVariant indexOf(const QWidget *c)
-{
-    return c->property("Index");
-}
+QVariant indexOf(const QWidget *c) { return c->property("Index"); }
 
 qint32 percent(qint32 inner, qint32 recorded)
 {
@@ -36,10 +33,7 @@ QString RecordName(const QWidget *w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-qint32 StoredLeft(qint32 left)
-{
-    return left < 0 ? left + 75000 : left;
-}
+qint32 StoredLeft(qint32 left) { return left < 0 ? left + 75000 : left; }
 
 int FindForm(QWidget *window)
 {

@@ -72,9 +72,7 @@ bool qtChooser(const Request &req, Choice &out)
     layout->addWidget(fonts);
     QColor colour = Platform::vbColor(req.colour);
     auto *colourButton = new QPushButton(QStringLiteral("Colour..."), &dlg);
-    auto paintButton = [&] {
-        colourButton->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
-    };
+    auto paintButton = [&] { colourButton->setStyleSheet(QStringLiteral("color: %1").arg(colour.name())); };
     paintButton();
     QObject::connect(colourButton, &QPushButton::clicked, &dlg, [&] {
         const QColor c = QColorDialog::getColor(colour, &dlg);
@@ -109,15 +107,9 @@ bool qtChooser(const Request &req, Choice &out)
 
 } // namespace
 
-int LogFontHeight(double size, int twipsPerPixelY)
-{
-    return -Common::ClampInt32(size * 20 / twipsPerPixelY);
-}
+int LogFontHeight(double size, int twipsPerPixelY) { return -Common::ClampInt32(size * 20 / twipsPerPixelY); }
 
-bool IsArrayEmpty(const QByteArray &array)
-{
-    return array.isEmpty();
-}
+bool IsArrayEmpty(const QByteArray &array) { return array.isEmpty(); }
 
 void StringToBytes(QByteArray &array, const QString &text)
 {

@@ -18,7 +18,7 @@ int LogFontHeight(double size, int twipsPerPixelY = 15);
 struct Choice {
     QByteArray faceName; // 32-byte field, ANSI, NUL padded
     int pointSizeTenths = 0;
-    bool bold = false;   // from the chosen font type, not the weight
+    bool bold = false; // from the chosen font type, not the weight
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;

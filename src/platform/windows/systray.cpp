@@ -15,10 +15,7 @@ namespace mSystray {
 
 Tray::Tray(Platform::TimerHub &hub, QObject *parent) : QObject(parent), hub_(hub) {}
 
-Tray::~Tray()
-{
-    delete icon_.data();
-}
+Tray::~Tray() { delete icon_.data(); }
 
 Platform::HubTimer &Tray::timer()
 {
@@ -84,21 +81,27 @@ bool Tray::qtShell(int message, const TrayIconData &d)
         auto *pendingClick = new QTimer(icon_);
         pendingClick->setSingleShot(true);
         QObject::connect(pendingClick, &QTimer::timeout, this, [this] { emit iconMessage(0x202); });
-        QObject::connect(icon_, &QSystemTrayIcon::activated, this, [this, pendingClick](QSystemTrayIcon::ActivationReason r) {
-            switch (r) {
-            case QSystemTrayIcon::Trigger:
-                if (!pendingClick->isActive())
-                    pendingClick->start(QApplication::doubleClickInterval());
-                break;
-            case QSystemTrayIcon::DoubleClick:
-                pendingClick->stop();
-                emit iconMessage(0x203);
-                break;
-            case QSystemTrayIcon::Context: emit iconMessage(0x205); break;
-            case QSystemTrayIcon::MiddleClick: emit iconMessage(0x208); break;
-            default: break;
-            }
-        });
+        QObject::connect(icon_, &QSystemTrayIcon::activated, this,
+                         [this, pendingClick](QSystemTrayIcon::ActivationReason r) {
+                             switch (r) {
+                             case QSystemTrayIcon::Trigger:
+                                 if (!pendingClick->isActive())
+                                     pendingClick->start(QApplication::doubleClickInterval());
+                                 break;
+                             case QSystemTrayIcon::DoubleClick:
+                                 pendingClick->stop();
+                                 emit iconMessage(0x203);
+                                 break;
+                             case QSystemTrayIcon::Context:
+                                 emit iconMessage(0x205);
+                                 break;
+                             case QSystemTrayIcon::MiddleClick:
+                                 emit iconMessage(0x208);
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
         QObject::connect(icon_, &QSystemTrayIcon::messageClicked, this, [this] { emit iconMessage(0x405); });
     }
     if (!icon_)
@@ -117,9 +120,9 @@ bool Tray::qtShell(int message, const TrayIconData &d)
         const QString text = FieldText(d.szInfo);
         if (!text.isEmpty()) {
             const QSystemTrayIcon::MessageIcon icon = d.dwInfoFlags == NIIF_INFO ? QSystemTrayIcon::Information
-                : d.dwInfoFlags == NIIF_WARNING ? QSystemTrayIcon::Warning
-                : d.dwInfoFlags == NIIF_ERROR   ? QSystemTrayIcon::Critical
-                                                : QSystemTrayIcon::NoIcon;
+                : d.dwInfoFlags == NIIF_WARNING                                  ? QSystemTrayIcon::Warning
+                : d.dwInfoFlags == NIIF_ERROR                                    ? QSystemTrayIcon::Critical
+                                                                                 : QSystemTrayIcon::NoIcon;
             showBalloonByIcon(FieldText(d.szInfoTitle), text, int(icon), d.uTimeout > 0 ? int(d.uTimeout) : 5000, 30);
         }
     }
@@ -143,10 +146,7 @@ void Tray::retryAdd()
         retryTimer().setEnabled(false);
 }
 
-bool Tray::TrayHostPresent() const
-{
-    return shell_ ? true : QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool Tray::TrayHostPresent() const { return shell_ ? true : QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void Tray::NoticeWithoutTray(const QString &title, const QString &text, int balloonIcon, const QIcon &icon,
                              std::function<void()> fallback)
@@ -154,10 +154,10 @@ void Tray::NoticeWithoutTray(const QString &title, const QString &text, int ball
     Platform::DesktopNotice n;
     n.title = title;
     n.text = text;
-    n.iconName = balloonIcon == NIIF_INFO      ? QStringLiteral("dialog-information")
-                 : balloonIcon == NIIF_WARNING ? QStringLiteral("dialog-warning")
-                 : balloonIcon == NIIF_ERROR   ? QStringLiteral("dialog-error")
-                                               : QString();
+    n.iconName = balloonIcon == NIIF_INFO ? QStringLiteral("dialog-information")
+        : balloonIcon == NIIF_WARNING     ? QStringLiteral("dialog-warning")
+        : balloonIcon == NIIF_ERROR       ? QStringLiteral("dialog-error")
+                                          : QString();
     const QIcon shown = icon.isNull() ? QGuiApplication::windowIcon() : icon;
     if (!shown.isNull())
         n.picture = shown.pixmap(48, 48).toImage();
@@ -172,10 +172,7 @@ void Tray::NoticeWithoutTray(const QString &title, const QString &text, int ball
     });
 }
 
-bool Tray::WaitingForTray() const
-{
-    return retry_ && retry_->isEnabled();
-}
+bool Tray::WaitingForTray() const { return retry_ && retry_->isEnabled(); }
 
 QString FitField(const QString &text, int width)
 {
@@ -194,9 +191,8 @@ QString FieldText(const QString &field)
     return nul < 0 ? field : field.left(nul);
 }
 
-void Tray::SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
-                       const QString &balloonTitle, const QString &balloonText, int balloonIcon,
-                       int flags, int timeout)
+void Tray::SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip, const QString &balloonTitle,
+                       const QString &balloonText, int balloonIcon, int flags, int timeout)
 {
     record_.cbSize = 488;
     record_.hWnd = window;

@@ -24,7 +24,7 @@ class QSystemTrayIcon;
 namespace Platform {
 class HubTimer;
 class TimerHub;
-}
+} // namespace Platform
 
 namespace mSystray {
 
@@ -41,10 +41,10 @@ struct TrayIconData {
     QIcon hIcon;
     // The desktop's tray takes Unicode, so the texts stay Unicode; each field keeps its width
     // in characters: the text and its NUL, cut to the field.
-    QString szTip;       // 128 characters
+    QString szTip; // 128 characters
     quint32 dwState = 0;
     quint32 dwStateMask = 0;
-    QString szInfo;      // 256 characters
+    QString szInfo; // 256 characters
     quint32 uTimeout = 0;
     QString szInfoTitle; // 64 characters
     quint32 dwInfoFlags = 0;
@@ -76,9 +76,8 @@ public:
     const TrayIconData &Record() const { return record_; }
     bool BalloonTimerRunning() const { return timerRunning_; }
 
-    void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip,
-                     const QString &balloonTitle, const QString &balloonText, int balloonIcon,
-                     int flags, int timeout);
+    void SetTrayIcon(int message, QWidget *window, const QIcon &icon, const QString &tip, const QString &balloonTitle,
+                     const QString &balloonText, int balloonIcon, int flags, int timeout);
     void ClearBalloon();
     // True while an add waits for a tray to appear.
     bool WaitingForTray() const;

@@ -29,9 +29,13 @@ QVector<QPoint> LineStrip(double x1, double y1, double x2, double y2)
 {
     const bool steep = x1 == x2 || std::abs((y1 - y2) / (x1 - x2)) > 1;
     if (steep)
-        return {QPoint(Common::ClampInt32(x1 - 1), Common::ClampInt32(y1)), QPoint(Common::ClampInt32(x2 - 1), Common::ClampInt32(y2)), QPoint(Common::ClampInt32(x2 + 1), Common::ClampInt32(y2)),
+        return {QPoint(Common::ClampInt32(x1 - 1), Common::ClampInt32(y1)),
+                QPoint(Common::ClampInt32(x2 - 1), Common::ClampInt32(y2)),
+                QPoint(Common::ClampInt32(x2 + 1), Common::ClampInt32(y2)),
                 QPoint(Common::ClampInt32(x1 + 1), Common::ClampInt32(y1))};
-    return {QPoint(Common::ClampInt32(x1), Common::ClampInt32(y1 - 1)), QPoint(Common::ClampInt32(x2), Common::ClampInt32(y2 - 1)), QPoint(Common::ClampInt32(x2), Common::ClampInt32(y2 + 1)),
+    return {QPoint(Common::ClampInt32(x1), Common::ClampInt32(y1 - 1)),
+            QPoint(Common::ClampInt32(x2), Common::ClampInt32(y2 - 1)),
+            QPoint(Common::ClampInt32(x2), Common::ClampInt32(y2 + 1)),
             QPoint(Common::ClampInt32(x1), Common::ClampInt32(y1 + 1))};
 }
 
@@ -40,17 +44,47 @@ Piece ShapeOuter(int kind, double L, double T, double W, double H)
     const SquareBox q = square(L, T, W, H);
     switch (kind) {
     case 1:
-        return {Piece::Rect, Common::ClampInt32(q.x0), Common::ClampInt32(q.y0), Common::ClampInt32(q.x0 + q.s), Common::ClampInt32(q.y0 + q.s), 0};
+        return {Piece::Rect,
+                Common::ClampInt32(q.x0),
+                Common::ClampInt32(q.y0),
+                Common::ClampInt32(q.x0 + q.s),
+                Common::ClampInt32(q.y0 + q.s),
+                0};
     case 2:
-        return {Piece::Ellipse, Common::ClampInt32(L), Common::ClampInt32(T), Common::ClampInt32(L + W + 0.5), Common::ClampInt32(T + H + 0.5), 0};
+        return {Piece::Ellipse,
+                Common::ClampInt32(L),
+                Common::ClampInt32(T),
+                Common::ClampInt32(L + W + 0.5),
+                Common::ClampInt32(T + H + 0.5),
+                0};
     case 3:
-        return {Piece::Ellipse, Common::ClampInt32(q.x0), Common::ClampInt32(q.y0), Common::ClampInt32(q.x0 + q.s + 0.5), Common::ClampInt32(q.y0 + q.s + 0.5), 0};
+        return {Piece::Ellipse,
+                Common::ClampInt32(q.x0),
+                Common::ClampInt32(q.y0),
+                Common::ClampInt32(q.x0 + q.s + 0.5),
+                Common::ClampInt32(q.y0 + q.s + 0.5),
+                0};
     case 4:
-        return {Piece::RoundRect, Common::ClampInt32(L), Common::ClampInt32(T), Common::ClampInt32(L + W + 1), Common::ClampInt32(T + H + 1), Common::ClampInt32(W > H ? H / 4 : W / 4)};
+        return {Piece::RoundRect,
+                Common::ClampInt32(L),
+                Common::ClampInt32(T),
+                Common::ClampInt32(L + W + 1),
+                Common::ClampInt32(T + H + 1),
+                Common::ClampInt32(W > H ? H / 4 : W / 4)};
     case 5:
-        return {Piece::RoundRect, Common::ClampInt32(q.x0), Common::ClampInt32(q.y0), Common::ClampInt32(q.x0 + q.s + 1), Common::ClampInt32(q.y0 + q.s + 1), Common::ClampInt32(q.s / 4)};
+        return {Piece::RoundRect,
+                Common::ClampInt32(q.x0),
+                Common::ClampInt32(q.y0),
+                Common::ClampInt32(q.x0 + q.s + 1),
+                Common::ClampInt32(q.y0 + q.s + 1),
+                Common::ClampInt32(q.s / 4)};
     default:
-        return {Piece::Rect, Common::ClampInt32(L), Common::ClampInt32(T), Common::ClampInt32(L + W), Common::ClampInt32(T + H), 0};
+        return {Piece::Rect,
+                Common::ClampInt32(L),
+                Common::ClampInt32(T),
+                Common::ClampInt32(L + W),
+                Common::ClampInt32(T + H),
+                0};
     }
 }
 
@@ -59,17 +93,43 @@ Piece ShapeInner(int kind, double L, double T, double W, double H)
     const SquareBox q = square(L, T, W, H);
     switch (kind) {
     case 1:
-        return {Piece::Rect, Common::ClampInt32(q.x0 + 1), Common::ClampInt32(q.y0 + 1), Common::ClampInt32(q.x0 + q.s - 1), Common::ClampInt32(q.y0 + q.s - 1), 0};
+        return {Piece::Rect,
+                Common::ClampInt32(q.x0 + 1),
+                Common::ClampInt32(q.y0 + 1),
+                Common::ClampInt32(q.x0 + q.s - 1),
+                Common::ClampInt32(q.y0 + q.s - 1),
+                0};
     case 2:
-        return {Piece::Ellipse, Common::ClampInt32(L + 1), Common::ClampInt32(T + 1), Common::ClampInt32(L + W - 0.5), Common::ClampInt32(T + H - 0.5), 0};
+        return {Piece::Ellipse,
+                Common::ClampInt32(L + 1),
+                Common::ClampInt32(T + 1),
+                Common::ClampInt32(L + W - 0.5),
+                Common::ClampInt32(T + H - 0.5),
+                0};
     case 3:
-        return {Piece::Ellipse, Common::ClampInt32(q.x0 + 1), Common::ClampInt32(q.y0 + 1), Common::ClampInt32(q.x0 + q.s - 0.5), Common::ClampInt32(q.y0 + q.s - 0.5), 0};
+        return {Piece::Ellipse,
+                Common::ClampInt32(q.x0 + 1),
+                Common::ClampInt32(q.y0 + 1),
+                Common::ClampInt32(q.x0 + q.s - 0.5),
+                Common::ClampInt32(q.y0 + q.s - 0.5),
+                0};
     case 4:
-        return {Piece::RoundRect, Common::ClampInt32(L + 1), Common::ClampInt32(T + 1), Common::ClampInt32(L + W), Common::ClampInt32(T + H), Common::ClampInt32(W > H ? H / 4 : W / 4)};
+        return {Piece::RoundRect,          Common::ClampInt32(L + 1), Common::ClampInt32(T + 1),
+                Common::ClampInt32(L + W), Common::ClampInt32(T + H), Common::ClampInt32(W > H ? H / 4 : W / 4)};
     case 5:
-        return {Piece::RoundRect, Common::ClampInt32(q.x0 + 1), Common::ClampInt32(q.y0 + 1), Common::ClampInt32(q.x0 + q.s), Common::ClampInt32(q.y0 + q.s), Common::ClampInt32(q.s / 4)};
+        return {Piece::RoundRect,
+                Common::ClampInt32(q.x0 + 1),
+                Common::ClampInt32(q.y0 + 1),
+                Common::ClampInt32(q.x0 + q.s),
+                Common::ClampInt32(q.y0 + q.s),
+                Common::ClampInt32(q.s / 4)};
     default:
-        return {Piece::Rect, Common::ClampInt32(L + 1), Common::ClampInt32(T + 1), Common::ClampInt32(L + W - 1), Common::ClampInt32(T + H - 1), 0};
+        return {Piece::Rect,
+                Common::ClampInt32(L + 1),
+                Common::ClampInt32(T + 1),
+                Common::ClampInt32(L + W - 1),
+                Common::ClampInt32(T + H - 1),
+                0};
     }
 }
 

@@ -9,10 +9,7 @@ namespace Platform {
 
 constexpr int TwipsPerPixel = 15;
 
-inline int twipsToPixels(double twips)
-{
-    return Common::ClampInt32(twips / TwipsPerPixel);
-}
+inline int twipsToPixels(double twips) { return Common::ClampInt32(twips / TwipsPerPixel); }
 
 inline QRect twipsRect(double left, double top, double width, double height)
 {

@@ -36,15 +36,9 @@ void setBack(QTextEdit *box, bool yellow)
 
 } // namespace
 
-bool frmFix::FixWindowOpen()
-{
-    return Common::windows().find<frmFix>() != nullptr;
-}
+bool frmFix::FixWindowOpen() { return Common::windows().find<frmFix>() != nullptr; }
 
-frmFix *frmFix::instance()
-{
-    return Common::windows().find<frmFix>();
-}
+frmFix *frmFix::instance() { return Common::windows().find<frmFix>(); }
 
 frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget *parent)
     : QWidget(parent), model_(quran, holyQuran, Common::CurrentInterface().OpArabic)
@@ -111,10 +105,7 @@ frmFix::frmFix(Quran::QuranText &quran, DataBase::Connection *holyQuran, QWidget
     showModel();
 }
 
-frmFix::~frmFix()
-{
-    Common::ForgetWindow(this);
-}
+frmFix::~frmFix() { Common::ForgetWindow(this); }
 
 void frmFix::takeBoxes()
 {

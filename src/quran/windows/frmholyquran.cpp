@@ -34,7 +34,6 @@
 
 namespace {
 
-
 void showItems(QComboBox *box, const QStringList &items, int index)
 {
     Common::ShowItems(box, items);
@@ -99,10 +98,7 @@ QPixmap captionPicture(const QString &text, bool arabic, int width)
 
 } // namespace
 
-frmHolyQuran *frmHolyQuran::instance()
-{
-    return Common::windows().find<frmHolyQuran>();
-}
+frmHolyQuran *frmHolyQuran::instance() { return Common::windows().find<frmHolyQuran>(); }
 
 frmHolyQuran *frmHolyQuran::Open(Quran::ReaderHost &host, const Common::ProgramState &state)
 {
@@ -118,11 +114,15 @@ frmHolyQuran *frmHolyQuran::Open(Quran::ReaderHost &host, const Common::ProgramS
 }
 
 frmHolyQuran::frmHolyQuran(Quran::ReaderHost &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmHolyQuran"), .title = QStringLiteral("Holy Quran"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
+    : SkinnedWindow({.name = QStringLiteral("frmHolyQuran"),
+                     .title = QStringLiteral("Holy Quran"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .followLanguage = false,
+                     .deleteOnClose = true,
                      .rightToLeft = true},
                     parent),
-      model_(host), host_(host)
+      model_(host),
+      host_(host)
 {
     if (!Common::windows().find<frmHolyQuran>())
         Common::windows().keep<frmHolyQuran>(this);
@@ -253,8 +253,8 @@ void frmHolyQuran::build()
     txtPageNo->setGeometry(QRect(260, 424, 50, 24));
     txtPageNo->setAlignment(Qt::AlignCenter);
     Label4 = label(this, "Label4", QRect(612, 446, 178, 18), QStringLiteral("سورة 1"), QStringLiteral("Sora 1"));
-    Label6 = label(this, "Label6", QRect(426, 446, 178, 18), QStringLiteral("موقع الآية 1"),
-                   QStringLiteral("Verse Pos 1"));
+    Label6 =
+        label(this, "Label6", QRect(426, 446, 178, 18), QStringLiteral("موقع الآية 1"), QStringLiteral("Verse Pos 1"));
     Label5 = label(this, "Label5", QRect(316, 446, 102, 18), QStringLiteral("صفحة 1"), QStringLiteral("PageNo 1"));
     for (QLabel *l : {Label4, Label5, Label6}) {
         l->setAlignment(Qt::AlignCenter);
@@ -262,7 +262,8 @@ void frmHolyQuran::build()
     }
 
     // the displays
-    const char *display[3][2] = {{"احكام", "Recite Rules"}, {"نص المصحف", "Quran Text"}, {"صورة المصحف", "Quran Image"}};
+    const char *display[3][2] = {
+        {"احكام", "Recite Rules"}, {"نص المصحف", "Quran Text"}, {"صورة المصحف", "Quran Image"}};
     for (int i = 0; i < 3; ++i) {
         auto *o = new QRadioButton(QString::fromUtf8(display[i][0]), this);
         o->setObjectName(QStringLiteral("opDisplay_%1").arg(i));
@@ -328,8 +329,10 @@ void frmHolyQuran::build()
     };
     imgSearch[0] = picture("imgSearch_0", QRect(546, 543, 96, 34), captionPicture(QStringLiteral("بحث"), true, 96));
     imgSearch[1] = picture("imgSearch_1", QRect(546, 543, 96, 34), captionPicture(QStringLiteral("Search"), false, 96));
-    imgDoaa[0] = picture("imgDoaa_0", QRect(386, 543, 150, 34), captionPicture(QStringLiteral("دعاء ختم القران"), true, 150));
-    imgDoaa[1] = picture("imgDoaa_1", QRect(386, 543, 150, 34), captionPicture(QStringLiteral("Doaa Finish Quran"), false, 150));
+    imgDoaa[0] =
+        picture("imgDoaa_0", QRect(386, 543, 150, 34), captionPicture(QStringLiteral("دعاء ختم القران"), true, 150));
+    imgDoaa[1] =
+        picture("imgDoaa_1", QRect(386, 543, 150, 34), captionPicture(QStringLiteral("Doaa Finish Quran"), false, 150));
 
     // the tafsir
     lblBook = label(this, "lblBook", QRect(170, 70, 82, 24), QStringLiteral("التفسير"), QStringLiteral("Desc"));
@@ -356,8 +359,8 @@ void frmHolyQuran::build()
     cmdSearch = button(this, "cmdSearch", QRect(360, hidden, 90, 26), QStringLiteral("بحث"), QStringLiteral("Search"));
     cmdOthmani = button(this, "cmdOthmani", QRect(460, hidden, 110, 26), QStringLiteral("صورة / نصوص"),
                         QStringLiteral("Othmani"));
-    cmdRules = button(this, "cmdRules", QRect(580, hidden, 110, 26), QStringLiteral("احكام / تلاوة"),
-                      QStringLiteral("Rules"));
+    cmdRules =
+        button(this, "cmdRules", QRect(580, hidden, 110, 26), QStringLiteral("احكام / تلاوة"), QStringLiteral("Rules"));
     chkBackground = Common::MakeCheck(this, "chkBackground", QRect(700, hidden, 110, 26), QStringLiteral("خلفية زرقاء"),
                                       QStringLiteral("Blue Background"), fromRight);
     if (Quran::QuranText *text = host_.quranText()) {
@@ -371,22 +374,27 @@ void frmHolyQuran::build()
     connect(QSoras2, &QComboBox::activated, this, [this](int i) { run([this, i] { model_.selectQSoras2(i); }); });
     connect(qAia2, &QComboBox::activated, this, [this](int i) { run([this, i] { model_.selectqAia2(i); }); });
     connect(cmbParts, &QComboBox::activated, this, [this](int i) { run([this, i] { model_.selectCmbParts(i); }); });
-    connect(CmbTimes, &QComboBox::activated, this, [this](int i) {
-        run([this, i] { model_.CmbTimesIndex = std::clamp(i, 0, 98); });
-    });
-    connect(vTimes, &QScrollBar::valueChanged, this, [this](int v) { run([this, v] { model_.CmbTimesIndex = std::clamp(v - 1, 0, 98); }); });
+    connect(CmbTimes, &QComboBox::activated, this,
+            [this](int i) { run([this, i] { model_.CmbTimesIndex = std::clamp(i, 0, 98); }); });
+    connect(vTimes, &QScrollBar::valueChanged, this,
+            [this](int v) { run([this, v] { model_.CmbTimesIndex = std::clamp(v - 1, 0, 98); }); });
     connect(chkBismila, &QCheckBox::clicked, this, [this](bool on) { run([this, on] { model_.chkBismila = on; }); });
     connect(chkRepeat, &QCheckBox::clicked, this, [this](bool on) { run([this, on] { model_.chkRepeat_Click(on); }); });
-    connect(chkGroupRepeat, &QCheckBox::clicked, this, [this](bool on) { run([this, on] { model_.chkGroupRepeat_Click(on); }); });
-    connect(chkBackground, &QCheckBox::clicked, this, [this](bool on) { run([this, on] { model_.chkBackground_Click(on); }); });
-    connect(HScrollSora, &QScrollBar::valueChanged, this, [this](int v) { run([this, v] { model_.HScrollSora_Change(v); }); });
-    connect(HScrollAya, &QScrollBar::valueChanged, this, [this](int v) { run([this, v] { model_.HScrollAya_Change(v); }); });
+    connect(chkGroupRepeat, &QCheckBox::clicked, this,
+            [this](bool on) { run([this, on] { model_.chkGroupRepeat_Click(on); }); });
+    connect(chkBackground, &QCheckBox::clicked, this,
+            [this](bool on) { run([this, on] { model_.chkBackground_Click(on); }); });
+    connect(HScrollSora, &QScrollBar::valueChanged, this,
+            [this](int v) { run([this, v] { model_.HScrollSora_Change(v); }); });
+    connect(HScrollAya, &QScrollBar::valueChanged, this,
+            [this](int v) { run([this, v] { model_.HScrollAya_Change(v); }); });
     connect(qPages, &QScrollBar::valueChanged, this, [this](int v) { run([this, v] { model_.qPages_Change(v); }); });
     connect(VScroll, &QScrollBar::valueChanged, this, [this](int v) { run([this, v] { model_.VScroll_Change(v); }); });
     connect(HScrollSora, &QScrollBar::sliderMoved, this, [this](int v) { Label4->setText(model_.Label4(v)); });
     connect(HScrollAya, &QScrollBar::sliderMoved, this, [this](int v) { Label6->setText(model_.Label6(v)); });
     connect(qPages, &QScrollBar::sliderMoved, this, [this](int v) { Label5->setText(model_.Label5(v)); });
-    connect(txtPageNo, &QLineEdit::textEdited, this, [this](const QString &t) { run([this, t] { model_.txtPageNo_Change(t); }); });
+    connect(txtPageNo, &QLineEdit::textEdited, this,
+            [this](const QString &t) { run([this, t] { model_.txtPageNo_Change(t); }); });
     connect(cmdRead, &QPushButton::clicked, this, [this] { run([this] { model_.cmdRead_Click(); }); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { run([this] { model_.cmdPause_Click(); }); });
     connect(cmdDoaa, &QPushButton::clicked, this, [this] { run([this] { model_.cmdDoaa_Click(); }); });
@@ -450,10 +458,11 @@ void frmHolyQuran::showModel()
         shownMissing_ = m.rulesMissing;
         const QUrl url = QUrl::fromLocalFile(shownRules_);
         if (shownRules_.isEmpty())
-            Web->setHtml(m.rulesMissing.isEmpty()
-                             ? QString()
-                             : QStringLiteral("<p dir=\"%1\" style=\"font-size:14pt; margin:24px\">%2</p>")
-                                   .arg(arabic ? QStringLiteral("rtl") : QStringLiteral("ltr"), m.rulesMissing.toHtmlEscaped()));
+            Web->setHtml(
+                m.rulesMissing.isEmpty()
+                    ? QString()
+                    : QStringLiteral("<p dir=\"%1\" style=\"font-size:14pt; margin:24px\">%2</p>")
+                          .arg(arabic ? QStringLiteral("rtl") : QStringLiteral("ltr"), m.rulesMissing.toHtmlEscaped()));
         else if (Web->source() == url)
             Web->reload();
         else
@@ -475,8 +484,8 @@ void frmHolyQuran::showModel()
     OText->setLayoutDirection(m.OTextRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     OText->setAlignment((m.OTextRightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
 
-    for (QWidget *w : {static_cast<QWidget *>(txtPageNo), static_cast<QWidget *>(qPages), static_cast<QWidget *>(HScrollAya),
-                       static_cast<QWidget *>(HScrollSora)})
+    for (QWidget *w : {static_cast<QWidget *>(txtPageNo), static_cast<QWidget *>(qPages),
+                       static_cast<QWidget *>(HScrollAya), static_cast<QWidget *>(HScrollSora)})
         w->setEnabled(m.pageKeysEnabled);
     HScrollSora->setValue(m.HScrollSora);
     HScrollAya->setValue(m.HScrollAya);
@@ -522,10 +531,7 @@ void frmHolyQuran::changeEvent(QEvent *e)
     Common::SkinnedWindow::changeEvent(e);
 }
 
-void frmHolyQuran::unload()
-{
-    close();
-}
+void frmHolyQuran::unload() { close(); }
 
 void frmHolyQuran::DimMediaButtons()
 {

@@ -65,8 +65,8 @@ public:
     QScrollBar *vTimes = nullptr, *HScrollSora = nullptr, *HScrollAya = nullptr, *qPages = nullptr, *VScroll = nullptr;
     QLineEdit *txtPageNo = nullptr;
     QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *LSoraNo = nullptr, *LSoraCount = nullptr;
-    QPushButton *cmdRead = nullptr, *cmdPause = nullptr, *cmdDoaa = nullptr, *cmdSearch = nullptr, *cmdOthmani = nullptr,
-                *cmdRules = nullptr;
+    QPushButton *cmdRead = nullptr, *cmdPause = nullptr, *cmdDoaa = nullptr, *cmdSearch = nullptr,
+                *cmdOthmani = nullptr, *cmdRules = nullptr;
     QLabel *imgPlay = nullptr, *imgPause = nullptr, *imgStop = nullptr;
     std::array<QLabel *, 2> imgSearch{}, imgDoaa{};
 
@@ -92,8 +92,8 @@ private:
     Quran::ReaderModel model_;
     Quran::ReaderHost &host_;
     Quran::ReaderCheckSide checkSide_{model_, host_}; // what the text check uses of the reader
-    QString shownRules_; // the rules page the browser shows
-    QString shownMissing_; // or the word that no rules page is installed
+    QString shownRules_;                              // the rules page the browser shows
+    QString shownMissing_;                            // or the word that no rules page is installed
     int shownRule_ = -1;
     bool showing_ = false;
     QPixmap play_[2], pause_[2], stop_[2]; // normal and lit

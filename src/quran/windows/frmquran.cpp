@@ -42,7 +42,6 @@ QRect twips(double left, double top, double width, double height)
     return Platform::twipsRect(left, top, width, height);
 }
 
-
 // The diacritic buttons: caption and the character each types.
 struct Shakl {
     const char *caption;
@@ -61,10 +60,7 @@ void showItems(QComboBox *box, const QStringList &items, int index)
 
 } // namespace
 
-frmQuran *frmQuran::instance()
-{
-    return Common::windows().find<frmQuran>();
-}
+frmQuran *frmQuran::instance() { return Common::windows().find<frmQuran>(); }
 
 frmQuran *frmQuran::Open(Quran::QuranText &quran, Quran::SearchHost &host, const Common::ProgramState &state)
 {
@@ -80,11 +76,16 @@ frmQuran *frmQuran::Open(Quran::QuranText &quran, Quran::SearchHost &host, const
 }
 
 frmQuran::frmQuran(Quran::QuranText &quran, Quran::SearchHost &host, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmQuran"), .title = QStringLiteral("Quran Searching"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .followLanguage = false, .deleteOnClose = true,
+    : SkinnedWindow({.name = QStringLiteral("frmQuran"),
+                     .title = QStringLiteral("Quran Searching"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .followLanguage = false,
+                     .deleteOnClose = true,
                      .rightToLeft = true},
                     parent),
-      model_(quran, host), quran_(quran), host_(host)
+      model_(quran, host),
+      quran_(quran),
+      host_(host)
 {
     model_.setReviewer(this);
     if (!Common::windows().find<frmQuran>())
@@ -117,8 +118,8 @@ void frmQuran::build()
     fCaption->setProperty("Tag", QStringLiteral("Quran ( Arabic-only )"));
     fCaption->setToolTip(QStringLiteral(" Quran")); // stays at the left, clear of the pictures
     const int top = Platform::twipsToPixels(120);
-    addTitleButtons(QRect(Platform::twipsToPixels(9240), top, 18, 18), QRect(Platform::twipsToPixels(8880), top, 18, 18),
-                    Common::QuranTitleColors());
+    addTitleButtons(QRect(Platform::twipsToPixels(9240), top, 18, 18),
+                    QRect(Platform::twipsToPixels(8880), top, 18, 18), Common::QuranTitleColors());
 
     // the search line: text, button, mode
     QText = new QLineEdit(this);
@@ -195,8 +196,8 @@ void frmQuran::build()
                                  QStringLiteral("Recite"), fromRight);
     cmdPrint = Common::MakeButton(this, "cmdPrint", twips(120, 4830, 1680, 375), QStringLiteral("طباعة نتيجة البحث"),
                                   QStringLiteral("Print"), fromRight);
-    lblSearch = label(this, "lblSearch", twips(3420, 5310, 1200, 300), QStringLiteral("النتيجة"),
-                      QStringLiteral("Result"));
+    lblSearch =
+        label(this, "lblSearch", twips(3420, 5310, 1200, 300), QStringLiteral("النتيجة"), QStringLiteral("Result"));
     lblSearch->setStyleSheet(QStringLiteral("color:#1F4E79; text-decoration:underline"));
     lblSearch->setCursor(Qt::PointingHandCursor);
     lblSearch->installEventFilter(this);
@@ -244,7 +245,8 @@ void frmQuran::build()
     });
     connect(QList, &QListWidget::itemClicked, this, [this] { QList_Click(); });
     connect(QList, &QListWidget::itemDoubleClicked, this, [this] { QList_DblClick(); });
-    connect(cmdPlay, &QPushButton::clicked, this, [this] { Common::RunStep("frmQuran", [this] { model_.cmdPlay_Click(); }); });
+    connect(cmdPlay, &QPushButton::clicked, this,
+            [this] { Common::RunStep("frmQuran", [this] { model_.cmdPlay_Click(); }); });
     connect(cmdViewQuran, &QPushButton::clicked, this,
             [this] { Common::RunStep("frmQuran", [this] { model_.cmdViewQuran_Click(); }); });
 }
@@ -259,10 +261,9 @@ void frmQuran::buildPanel()
     txtAia->setLayoutDirection(Qt::RightToLeft);
     txtAia->setToolTip(QStringLiteral("."));
     for (int i = 0; i < 9; ++i) {
-        cmdShakl[i] = Common::MakeButton(this, QStringLiteral("cmdShakl_%1").arg(i),
-                                         twips(6840 + (i % 3) * 960, top + (i / 3) * 420, 900, 375),
-                                         QString::fromUtf8(kShakl[i].caption), QString::fromUtf8(kShakl[i].caption),
-                                         fromRight);
+        cmdShakl[i] = Common::MakeButton(
+            this, QStringLiteral("cmdShakl_%1").arg(i), twips(6840 + (i % 3) * 960, top + (i / 3) * 420, 900, 375),
+            QString::fromUtf8(kShakl[i].caption), QString::fromUtf8(kShakl[i].caption), fromRight);
         connect(cmdShakl[i], &QPushButton::clicked, this, [this, i] { cmdShakl_Click(i); });
     }
     const int row2 = top + 1320;
@@ -388,8 +389,9 @@ void frmQuran::showModel()
     txtVerses->setText(model_.txtVerses);
     txtTimes->setText(model_.txtTimes);
     QCount->setText(model_.QCount);
-    for (QWidget *w : {static_cast<QWidget *>(QList), static_cast<QWidget *>(QText), static_cast<QWidget *>(cmdSearchQuran),
-                       static_cast<QWidget *>(cmdViewQuran), static_cast<QWidget *>(QSoras)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(QList), static_cast<QWidget *>(QText), static_cast<QWidget *>(cmdSearchQuran),
+          static_cast<QWidget *>(cmdViewQuran), static_cast<QWidget *>(QSoras)})
         w->setEnabled(model_.enabled);
     if (txtAia->toPlainText() != model_.txtAia)
         txtAia->setPlainText(model_.txtAia);

@@ -66,10 +66,7 @@ void TextCheckPanel::cmdCheck_Click()
     checking_ = false;
 }
 
-void TextCheckPanel::cmdContinue_Click()
-{
-    ContinueCheck = true;
-}
+void TextCheckPanel::cmdContinue_Click() { ContinueCheck = true; }
 
 void TextCheckPanel::Command3_Click()
 {
@@ -81,10 +78,7 @@ void TextCheckPanel::Command3_Click()
     ContinueCheck = true;
 }
 
-void TextCheckPanel::release()
-{
-    ContinueCheck = true;
-}
+void TextCheckPanel::release() { ContinueCheck = true; }
 
 void TextCheckPanel::moveTo(int sura, int verse)
 {

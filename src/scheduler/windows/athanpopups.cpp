@@ -141,10 +141,7 @@ void frmAthan::Form_Activate()
     move(AthanPopups::Placement(screenSize(), WidthTwips, HeightTwips));
 }
 
-void frmAthan::Timer1_Timer()
-{
-    close();
-}
+void frmAthan::Timer1_Timer() { close(); }
 
 void frmAthan::Timer2_Timer()
 {
@@ -212,10 +209,7 @@ frmAthanOld::frmAthanOld(QWidget *parent) : QWidget(parent)
 
 frmAthanOld::~frmAthanOld() = default;
 
-quint32 frmAthanOld::CellColor(int index) const
-{
-    return index >= 0 && index < 41 ? colors_[index] : 0;
-}
+quint32 frmAthanOld::CellColor(int index) const { return index >= 0 && index < 41 ? colors_[index] : 0; }
 
 void frmAthanOld::setCellColor(int index, quint32 color)
 {
@@ -241,10 +235,7 @@ void frmAthanOld::AllahAkbar()
     BlinkCount = static_cast<std::int16_t>(BlinkCount + 1);
 }
 
-void frmAthanOld::Timer1_Timer()
-{
-    close();
-}
+void frmAthanOld::Timer1_Timer() { close(); }
 
 void frmAthanOld::closeEvent(QCloseEvent *e)
 {

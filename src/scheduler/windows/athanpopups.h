@@ -33,8 +33,8 @@ public:
     static QImage BackgroundPicture();
     static QImage WordsPicture();
 
-    QLabel *Image1 = nullptr; // the words
-    QLabel *Image2 = nullptr; // the background alone
+    QLabel *Image1 = nullptr;                                     // the words
+    QLabel *Image2 = nullptr;                                     // the background alone
     Platform::HubTimer Timer1{QStringLiteral("frmAthan.Timer1")}; // 5000 ms: closes the window
     Platform::HubTimer Timer2{QStringLiteral("frmAthan.Timer2")}; // 500 ms: blinks the words
 
@@ -52,7 +52,7 @@ class frmAthanOld : public QWidget {
 public:
     static constexpr int WidthTwips = 5280;
     static constexpr int HeightTwips = 2055;
-    static constexpr quint32 Dark = 0x19F0;  // 0x00BBGGRR
+    static constexpr quint32 Dark = 0x19F0; // 0x00BBGGRR
     static constexpr quint32 Yellow = 0xFFFF;
 
     explicit frmAthanOld(QWidget *parent = nullptr);

@@ -27,11 +27,10 @@
 
 namespace {
 
-constexpr quint32 Blue = 0xFF0000;    // 0x00BBGGRR
+constexpr quint32 Blue = 0xFF0000; // 0x00BBGGRR
 constexpr quint32 DarkRed = 192;
 constexpr quint32 Green = 0x8000;
 constexpr quint32 Red = 0xFF;
-
 
 QColor vb(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 quint32 toVb(const QColor &c) { return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16); }
@@ -53,10 +52,7 @@ void setBack(QWidget *w, quint32 color)
 
 } // namespace
 
-frmRuruz *frmRuruz::instance()
-{
-    return Common::windows().find<frmRuruz>();
-}
+frmRuruz *frmRuruz::instance() { return Common::windows().find<frmRuruz>(); }
 
 frmRuruz *frmRuruz::Open(const Common::ProgramState &state, Link *link)
 {
@@ -73,8 +69,11 @@ frmRuruz *frmRuruz::Open(const Common::ProgramState &state, Link *link)
 }
 
 frmRuruz::frmRuruz(Link &link, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmRuruz"), .title = QStringLiteral("Ruruz"),
-                     .size = TwipsSize(WidthTwips, HeightTwips), .designFont = false, .deleteOnClose = true},
+    : SkinnedWindow({.name = QStringLiteral("frmRuruz"),
+                     .title = QStringLiteral("Ruruz"),
+                     .size = TwipsSize(WidthTwips, HeightTwips),
+                     .designFont = false,
+                     .deleteOnClose = true},
                     parent),
       link_(link)
 {
@@ -143,7 +142,9 @@ void frmRuruz::build()
     // ---- obligatory prayers: name, period, iqama minutes ----
     Frame4 = Common::MakeFrame(this, "Frame4", QRect(8, 26, 609, 146), QStringLiteral("فرائض"),
                                QStringLiteral("Religious duty"), frameLook);
-    struct Duty { const char *ar, *en, *periodAr, *periodEn; };
+    struct Duty {
+        const char *ar, *en, *periodAr, *periodEn;
+    };
     const Duty duties[5] = {
         {"الفجر", "Fajer", "من ظهور الضوء ولغاية الشروق", "From the light appearance and to the sunrise extreme"},
         {"الظهر", "Zuhr", "عندما تميل الشمس عن منتصف السماء للغرب لغاية ان يصير ظل كل شيء مثله",
@@ -151,7 +152,8 @@ void frmRuruz::build()
         {"العصر", "Asr", "عندما يصير ظل كل شيء مثله ولغاية الغروب", "When shadows equal bodies until sunset"},
         {"المغرب", "Maghrib", "من الغروب ولغاية غروب الشفق الاحمر من جهة الغرب",
          "from sunset until red afterglow disappears"},
-        {"العشاء", "Isha", "من غروب الشفق الاحمر من جهة الغرب ولغاية الفجر", "From red afterglow disappears until Fajer"},
+        {"العشاء", "Isha", "من غروب الشفق الاحمر من جهة الغرب ولغاية الفجر",
+         "From red afterglow disappears until Fajer"},
     };
     period(Frame4, 11, QRect(24, 16, 420, 18), "اوقات الاقامة بالدقائق،ضع صفر لعدم سماع الاقامة",
            "Iqama time in minutes, put zero to disable");
@@ -182,9 +184,13 @@ void frmRuruz::build()
     // ---- voluntary prayers ----
     Frame2 = Common::MakeFrame(this, "Frame2", QRect(8, 176, 609, 104), QStringLiteral("سنن ونوافل"),
                                QStringLiteral("Sunna and Supererogatory (Nawafel)"), frameLook);
-    struct Voluntary { int ls, st; const char *ar, *en, *periodAr, *periodEn; };
+    struct Voluntary {
+        int ls, st;
+        const char *ar, *en, *periodAr, *periodEn;
+    };
     const Voluntary voluntary[4] = {
-        {8, 5, "الوتر", "Witer", "من العشاء ولغاية الفجر، ويفضل بعد التهجد", "From Isha until Fajer, best after Tahajod"},
+        {8, 5, "الوتر", "Witer", "من العشاء ولغاية الفجر، ويفضل بعد التهجد",
+         "From Isha until Fajer, best after Tahajod"},
         {11, 6, "قيام الليل", "Tahajod", "الثلث الاخير من الليل، ويبدأ الليل من المغرب حتى الفجر",
          "Last third of night, night begins from sunset (Maghrib)  until Fajer"},
         {12, 7, "الضحى", "Duha", "بعد الشروق بنصف ساعة لقبل الظهر بنصف ساعة (ارتفاع الشمس مقدار رمح)",
@@ -200,11 +206,13 @@ void frmRuruz::build()
     }
 
     // ---- disliked times ----
-    Frame3 = Common::MakeFrame(this, "Frame3", QRect(316, 284, 301, 68),
-                               QStringLiteral("اوقات الصلاة المكروهة لغير الفروض"),
-                               QStringLiteral("Unpreferred Ruruz Times for non-Religious duty"), frameLook);
-    period(Frame3, 8, QRect(8, 14, 286, 18), "1- من الفجر وحتى طلوع الشمس مقدار رمح", "1- From Fajer to half-hour after sunrise");
-    period(Frame3, 9, QRect(8, 31, 286, 18), "2- عندما تكون الشمس في كبد السماء ولغاية الظهر", "2- When Sun in Sky Middle until Zuhr");
+    Frame3 =
+        Common::MakeFrame(this, "Frame3", QRect(316, 284, 301, 68), QStringLiteral("اوقات الصلاة المكروهة لغير الفروض"),
+                          QStringLiteral("Unpreferred Ruruz Times for non-Religious duty"), frameLook);
+    period(Frame3, 8, QRect(8, 14, 286, 18), "1- من الفجر وحتى طلوع الشمس مقدار رمح",
+           "1- From Fajer to half-hour after sunrise");
+    period(Frame3, 9, QRect(8, 31, 286, 18), "2- عندما تكون الشمس في كبد السماء ولغاية الظهر",
+           "2- When Sun in Sky Middle until Zuhr");
     period(Frame3, 10, QRect(8, 48, 286, 18), "3- من العصر ولغاية المغرب", "3- From Aser to Maghrib");
 
     // ---- the hovered period's bounds ----
@@ -226,17 +234,18 @@ void frmRuruz::build()
                                QStringLiteral("ملاحظة هامة :"), QStringLiteral("Important Note"), right);
     setFore(Label1, Red);
     Label1->setStyleSheet(QStringLiteral("font-weight:bold"));
-    Label2 = Common::MakeLabel(this, QStringLiteral("Label2"), QRect(8, 296, 302, 76),
-                               QStringLiteral("جميع الاوقات محسوبة بمعادلات عالمية عالية الدقة، الا انه من الصعب ان يكون هناك توافق تام "
-                                              "مع الاوقات التي تجدونها متبعة في منطقتكم، بحيث يكون فرق دقائق قليلة جدا في بعض الاوقات. "
-                                              "بالرغم من ذلك فان البرنامج يمكنكم  ادخال الاوقات التي تريدون بواسطة استخدام قاعدة البيانات "
-                                              "بدلا من الحساب  وبالتالي الحصول على اوقات موافقة تماما لما هو مستخدم في منطقتكم"),
-                               QStringLiteral("All times are calculated using standard high precision formulas, though it is very "
-                                              "difficult to have exact match with times being used in your area, so you may find few "
-                                              "minutes difference in some times. However, the program enables you enter the exact times "
-                                              "you want by using Database instead of calculation, then having exact match with the times "
-                                              "being used in your area."),
-                               wrapped(Qt::AlignRight | Qt::AlignTop));
+    Label2 = Common::MakeLabel(
+        this, QStringLiteral("Label2"), QRect(8, 296, 302, 76),
+        QStringLiteral("جميع الاوقات محسوبة بمعادلات عالمية عالية الدقة، الا انه من الصعب ان يكون هناك توافق تام "
+                       "مع الاوقات التي تجدونها متبعة في منطقتكم، بحيث يكون فرق دقائق قليلة جدا في بعض الاوقات. "
+                       "بالرغم من ذلك فان البرنامج يمكنكم  ادخال الاوقات التي تريدون بواسطة استخدام قاعدة البيانات "
+                       "بدلا من الحساب  وبالتالي الحصول على اوقات موافقة تماما لما هو مستخدم في منطقتكم"),
+        QStringLiteral("All times are calculated using standard high precision formulas, though it is very "
+                       "difficult to have exact match with times being used in your area, so you may find few "
+                       "minutes difference in some times. However, the program enables you enter the exact times "
+                       "you want by using Database instead of calculation, then having exact match with the times "
+                       "being used in your area."),
+        wrapped(Qt::AlignRight | Qt::AlignTop));
     QFont small = Label2->font();
     small.setPointSizeF(6.5);
     Label2->setFont(small);
@@ -248,9 +257,9 @@ void frmRuruz::Form_Load()
     IqamaDelay = {25, 15, 15, 5, 5};
     for (int i = 0; i < 5; ++i) {
         Common::RunStep("frmRuruz", [this, i] {
-            const QString stored = Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
-                                                        QStringLiteral("Iqama ") + QString::number(i),
-                                                        QString::number(IqamaDelay[i]));
+            const QString stored =
+                Platform::GetSetting(Platform::AppName, QStringLiteral("Settings"),
+                                     QStringLiteral("Iqama ") + QString::number(i), QString::number(IqamaDelay[i]));
             if (const auto minutes = PeriodGuide::StoredDelay(stored))
                 IqamaDelay[i] = *minutes;
         });
@@ -323,4 +332,3 @@ bool frmRuruz::eventFilter(QObject *o, QEvent *e)
     }
     return QWidget::eventFilter(o, e);
 }
-

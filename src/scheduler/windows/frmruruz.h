@@ -46,12 +46,12 @@ public:
     ~frmRuruz() override;
 
     // ---- controls --------------------------------------------------------------------------------
-    QGroupBox *Frame4 = nullptr; // obligatory prayers
-    QGroupBox *Frame2 = nullptr; // voluntary prayers
-    QGroupBox *Frame3 = nullptr; // disliked times
-    std::array<QLabel *, 13> LS{};    // prayer names (0-4, 5, 8, 11, 12 are used)
+    QGroupBox *Frame4 = nullptr;                       // obligatory prayers
+    QGroupBox *Frame2 = nullptr;                       // voluntary prayers
+    QGroupBox *Frame3 = nullptr;                       // disliked times
+    std::array<QLabel *, 13> LS{};                     // prayer names (0-4, 5, 8, 11, 12 are used)
     std::array<Platform::ShapeControl *, 13> Shape5{}; // rounded frames behind the names
-    std::array<QLabel *, 13> sTime{}; // period texts
+    std::array<QLabel *, 13> sTime{};                  // period texts
     std::array<QLineEdit *, 5> txtIqama{};
     QLineEdit *txtFrom = nullptr;
     QLineEdit *txtTo = nullptr;

@@ -124,8 +124,7 @@ void bind(QComboBox *w, ComboBox &m)
     QObject::connect(w, qOverload<int>(&QComboBox::activated), [&m](int i) {
         try {
             m.setListIndex(i);
-        } catch (const InvalidValue &) {
-        }
+        } catch (const InvalidValue &) {}
     });
     if (m.editable())
         QObject::connect(w, &QComboBox::editTextChanged, [&m](const QString &t) { m.setText(t); });
@@ -142,8 +141,7 @@ void bind(QListWidget *w, ListBox &m)
     QObject::connect(w, &QListWidget::currentRowChanged, [&m](int row) {
         try {
             m.setListIndex(row);
-        } catch (const InvalidValue &) {
-        }
+        } catch (const InvalidValue &) {}
     });
 }
 

@@ -88,10 +88,7 @@ QLineEdit *numberBox(const char *name, TextBox &m)
     return e;
 }
 
-QLabel *label(const QString &ar, const QString &en)
-{
-    return cap(new QLabel, ar, en);
-}
+QLabel *label(const QString &ar, const QString &en) { return cap(new QLabel, ar, en); }
 
 QPushButton *button(const char *name, const QString &ar, const QString &en)
 {
@@ -120,15 +117,9 @@ void ContactLink::SetLinkState(bool hover, bool pressed, bool dragging)
     setStyleSheet(hover && pressed ? QStringLiteral("color: #FF0000") : QStringLiteral("color: #0000FF"));
 }
 
-void ContactLink::enterEvent(QEnterEvent *)
-{
-    SetLinkState(true, LinkPressed, LinkDragging);
-}
+void ContactLink::enterEvent(QEnterEvent *) { SetLinkState(true, LinkPressed, LinkDragging); }
 
-void ContactLink::leaveEvent(QEvent *)
-{
-    SetLinkState(false, LinkPressed, LinkDragging);
-}
+void ContactLink::leaveEvent(QEvent *) { SetLinkState(false, LinkPressed, LinkDragging); }
 
 void ContactLink::mousePressEvent(QMouseEvent *e)
 {
@@ -158,7 +149,7 @@ void ContactLink::mouseMoveEvent(QMouseEvent *e)
 void ContactLink::mouseReleaseEvent(QMouseEvent *e)
 {
     const bool open = LinkHover && LinkPressed && !LinkDragging && e->button() == Qt::LeftButton
-                      && rect().contains(e->position().toPoint());
+        && rect().contains(e->position().toPoint());
     SetLinkState(rect().contains(e->position().toPoint()), false, false);
     if (!open)
         return;
@@ -167,10 +158,7 @@ void ContactLink::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- the window ---------------------------------------------------------------------------
 
-frmSetup *frmSetup::instance()
-{
-    return Common::windows().find<frmSetup>();
-}
+frmSetup *frmSetup::instance() { return Common::windows().find<frmSetup>(); }
 
 frmSetup::~frmSetup()
 {
@@ -182,8 +170,12 @@ frmSetup::~frmSetup()
 // A window of the taskbar, laid out by Qt, in the design font in both languages; its language
 // follows the model's repaint (Form_Paint on each showing and each choice).
 frmSetup::frmSetup(SetupModel &model, QWidget *parent)
-    : SkinnedWindow({.name = QStringLiteral("frmSetup"), .title = QStringLiteral("Setup - "), .size = QSize(),
-                     .flags = Qt::Window | Qt::FramelessWindowHint, .followLanguage = false, .rightToLeft = true},
+    : SkinnedWindow({.name = QStringLiteral("frmSetup"),
+                     .title = QStringLiteral("Setup - "),
+                     .size = QSize(),
+                     .flags = Qt::Window | Qt::FramelessWindowHint,
+                     .followLanguage = false,
+                     .rightToLeft = true},
                     parent),
       m_(model)
 {
@@ -293,7 +285,8 @@ QLayout *frmSetup::buildPlaceRow()
 
     auto *cal = cap(new QGroupBox, QStringLiteral("التقويم"), QStringLiteral("Calendar"));
     auto *calL = new QGridLayout(cal);
-    auto *opGregorian = cap(named(new QRadioButton, "opGregorian"), QStringLiteral("ميلادي"), QStringLiteral("Gregorian"));
+    auto *opGregorian =
+        cap(named(new QRadioButton, "opGregorian"), QStringLiteral("ميلادي"), QStringLiteral("Gregorian"));
     auto *opHijri = cap(named(new QRadioButton, "opHijri"), QStringLiteral("هجري"), QStringLiteral("Hijri"));
     bind(opGregorian, m_.opGregorian);
     bind(opHijri, m_.opHijri);
@@ -316,9 +309,15 @@ QLayout *frmSetup::buildOptionRow()
     mid->addWidget(isha, 1);
     auto *opts = new QGroupBox;
     auto *optsL = new QGridLayout(opts);
-    struct Box { const char *name; CheckBox *m; QString ar, en; } boxes[] = {
-        {"chkAfterAthan", &m_.chkAfterAthan, QStringLiteral("سماع الدعاء بعد الاذان"), QStringLiteral("Doaa After Athan")},
-        {"chkMonthNames", &m_.chkMonthNames, QStringLiteral("اسماء الاشهر غربية"), QStringLiteral("Foreign Month Names")},
+    struct Box {
+        const char *name;
+        CheckBox *m;
+        QString ar, en;
+    } boxes[] = {
+        {"chkAfterAthan", &m_.chkAfterAthan, QStringLiteral("سماع الدعاء بعد الاذان"),
+         QStringLiteral("Doaa After Athan")},
+        {"chkMonthNames", &m_.chkMonthNames, QStringLiteral("اسماء الاشهر غربية"),
+         QStringLiteral("Foreign Month Names")},
         {"chkIqama", &m_.chkIqama, QStringLiteral("سماع الاقامة كاملة"), QStringLiteral("Play Full Iqama")},
         {"chkAudio", &m_.chkAudio, QStringLiteral("تحكم صوت - وندوز"), QStringLiteral("SoundVol-Win")},
         {"chkQuran", &m_.chkQuran, QStringLiteral("استخدم ملف القرآن الكامل"), QStringLiteral("Use whole Quran")},
@@ -348,7 +347,8 @@ QLayout *frmSetup::buildQuranRow()
     takL->addWidget(::label(QStringLiteral("ايام العيد"), QStringLiteral("Eid Days")), 0, 2);
     takL->addWidget(cmdTakbeer, 1, 0, 1, 3);
     row3->addWidget(takbir, 1);
-    auto *quran = cap(new QGroupBox, QStringLiteral("القرآن الكريم ( الملف الجزئي )"), QStringLiteral("Holly Quran (Partial File)"));
+    auto *quran = cap(new QGroupBox, QStringLiteral("القرآن الكريم ( الملف الجزئي )"),
+                      QStringLiteral("Holly Quran (Partial File)"));
     auto *qL = new QGridLayout(quran);
     auto *QuranList = named(new QListWidget, "QuranList");
     QuranList->setMaximumHeight(60);
@@ -361,9 +361,9 @@ QLayout *frmSetup::buildQuranRow()
     bindState(cmdDelMP3, m_.cmdDelMP3);
     bindState(cmdQuran, m_.cmdQuran);
     connect(cmdAddMp3, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Add File"),
-                                                          Platform::Paths::programFolder(),
-                                                          QStringLiteral("MP3 Files (*.MP3 *.mp3)"));
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Add File"), Platform::Paths::programFolder(),
+                                         QStringLiteral("MP3 Files (*.MP3 *.mp3)"));
         m_.AddToQuranList(file);
     });
     connect(cmdDelMP3, &QPushButton::clicked, this, [this] { m_.cmdDelMP3_Click(); });
@@ -381,7 +381,8 @@ QLayout *frmSetup::buildApplyRow()
 {
     auto *row4 = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        auto *b = cap(named(new QPushButton, i == 0 ? "cmdFont_0" : "cmdFont_1"), QStringLiteral("خطوط"), QStringLiteral("Font"));
+        auto *b = cap(named(new QPushButton, i == 0 ? "cmdFont_0" : "cmdFont_1"), QStringLiteral("خطوط"),
+                      QStringLiteral("Font"));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdFont_Click(i); });
         row4->addWidget(b);
         auto *c = i == 0 ? cap(named(new QCheckBox, "chkButtons"), QStringLiteral("عناوين"), QStringLiteral("Captions"))
@@ -439,7 +440,8 @@ QWidget *frmSetup::buildInternetPage()
     dialL->addWidget(chkDialUp);
     dialL->addWidget(::label(QStringLiteral("تلقائي"), QStringLiteral("Auto")));
     dialL->addWidget(cmbDialUp, 1);
-    auto *proxy = cap(new QGroupBox, QStringLiteral("الحائط الناري للانترنت - بروكسي"), QStringLiteral("Firewall - Proxy"));
+    auto *proxy =
+        cap(new QGroupBox, QStringLiteral("الحائط الناري للانترنت - بروكسي"), QStringLiteral("Firewall - Proxy"));
     auto *pL = new QHBoxLayout(proxy);
     auto *txtIP = named(new QLineEdit, "txtIP");
     txtIP->setLayoutDirection(Qt::LeftToRight);
@@ -468,8 +470,8 @@ QWidget *frmSetup::buildOptionsPage()
     auto *options = new QWidget;
     auto *oL = new QGridLayout(options);
     const auto minutesFrame = [&](const QString &ar, const QString &en, const char *box, TextBox &m,
-                                  const QString &before, const QString &beforeEn,
-                                  const QString &after, const QString &afterEn) {
+                                  const QString &before, const QString &beforeEn, const QString &after,
+                                  const QString &afterEn) {
         auto *g = cap(new QGroupBox, ar, en);
         auto *l = new QHBoxLayout(g);
         if (!before.isEmpty())
@@ -478,9 +480,9 @@ QWidget *frmSetup::buildOptionsPage()
         l->addWidget(::label(after, afterEn));
         return g;
     };
-    auto *remind = minutesFrame(QStringLiteral("قرآن قبل موعد الاذان"), QStringLiteral("Quran Before Athan"),
-                                "txtRemind", m_.txtRemind, QString(), QString(),
-                                QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
+    auto *remind =
+        minutesFrame(QStringLiteral("قرآن قبل موعد الاذان"), QStringLiteral("Quran Before Athan"), "txtRemind",
+                     m_.txtRemind, QString(), QString(), QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
     remind->setToolTip(QStringLiteral("Read Quran before Athan (0 : Disabled)"));
     auto *baloon = minutesFrame(QStringLiteral("تذكير قبل موعد الاذان"), QStringLiteral("Remind Before Athan"),
                                 "txtBaloon", m_.txtBaloon, QStringLiteral("كل"), QStringLiteral("Every"),
@@ -490,15 +492,19 @@ QWidget *frmSetup::buildOptionsPage()
     auto *cmdPLayShour = ::button("cmdPLayShour", QStringLiteral("سماع"), QStringLiteral("Hear"));
     connect(cmdPLayShour, &QPushButton::clicked, this, [this] { m_.cmdPLayShour_Click(); });
     sohour->layout()->addWidget(cmdPLayShour);
-    auto *imsak = minutesFrame(QStringLiteral("الامساك"), QStringLiteral("Imsak"), "txtImsak", m_.txtImsak,
-                               QString(), QString(), QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
+    auto *imsak = minutesFrame(QStringLiteral("الامساك"), QStringLiteral("Imsak"), "txtImsak", m_.txtImsak, QString(),
+                               QString(), QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
     imsak->layout()->addWidget(::label(QStringLiteral("قبل"), QStringLiteral("Before")));
-    auto *azkar = minutesFrame(QStringLiteral("الاذكار"), QStringLiteral("Azkar"), "txtAzkar", m_.txtAzkar,
-                               QStringLiteral("كل"), QStringLiteral("Every"), QStringLiteral("دقيقة"),
-                               QStringLiteral("Minutes"));
+    auto *azkar =
+        minutesFrame(QStringLiteral("الاذكار"), QStringLiteral("Azkar"), "txtAzkar", m_.txtAzkar, QStringLiteral("كل"),
+                     QStringLiteral("Every"), QStringLiteral("دقيقة"), QStringLiteral("Minutes"));
     auto *more = new QGroupBox;
     auto *moreL = new QVBoxLayout(more);
-    struct Box2 { const char *name; CheckBox *m; QString ar, en; } boxes2[] = {
+    struct Box2 {
+        const char *name;
+        CheckBox *m;
+        QString ar, en;
+    } boxes2[] = {
         {"chkTips", &m_.chkTips, QStringLiteral("نصائح"), QStringLiteral("Tips")},
         {"chkReadQuran", &m_.chkReadQuran, QStringLiteral("قراءة متواصلة"), QStringLiteral("Read Cont.")},
         {"chkAllahAkbar", &m_.chkAllahAkbar, QStringLiteral("الله اكبر"), QStringLiteral("AllahAkbar")},
@@ -558,7 +564,8 @@ QWidget *frmSetup::buildSoundPage()
     sL->addWidget(cmdCodec, 1, 0);
     sL->addWidget(Image1, 1, 1, Qt::AlignLeft);
     sL->addWidget(::label(QStringLiteral("لتوليف مستوى الصوت اثناء القراءة  اذهب الى الصفحة الرئيسية"),
-                        QStringLiteral("Setup of Sound Level During Quran is in the main page")), 2, 0, 1, 2);
+                          QStringLiteral("Setup of Sound Level During Quran is in the main page")),
+                  2, 0, 1, 2);
     return sound;
 }
 
@@ -594,25 +601,32 @@ QWidget *frmSetup::buildDatabasePage()
                     Qt::AlignRight | Qt::AlignAbsolute);
     auto *cds = new QGroupBox;
     auto *cdL = new QGridLayout(cds);
-    const QString copyAr[3] = {QStringLiteral("نسخ المحاضرات"), QStringLiteral(" نسخ الافلام"), QStringLiteral("نسخ الفلاشات")};
-    const QString copyEn[3] = {QStringLiteral("Copy Lectures"), QStringLiteral("Copy Videos"), QStringLiteral("Copy Flash")};
+    const QString copyAr[3] = {QStringLiteral("نسخ المحاضرات"), QStringLiteral(" نسخ الافلام"),
+                               QStringLiteral("نسخ الفلاشات")};
+    const QString copyEn[3] = {QStringLiteral("Copy Lectures"), QStringLiteral("Copy Videos"),
+                               QStringLiteral("Copy Flash")};
     const char *kinds[3] = {"Lectures", "Videos", "Flash"};
     for (int i = 0; i < 3; ++i) {
         auto *c = named(new QComboBox, QStringLiteral("cmbCDs_%1").arg(i).toLatin1().constData());
         KeepLeftToRight::on(c);
         bind(c, m_.cmbCDs[i]);
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, i] { m_.RememberCDPath(i); });
-        auto *pick = named(new QPushButton(QStringLiteral("---")), QStringLiteral("cmdCDs_%1").arg(i).toLatin1().constData());
+        auto *pick =
+            named(new QPushButton(QStringLiteral("---")), QStringLiteral("cmdCDs_%1").arg(i).toLatin1().constData());
         pick->setToolTip(QStringLiteral("Select Source Drive"));
         connect(pick, &QPushButton::clicked, this, [this, i] {
-            m_.CDFolderChosen(i, QFileDialog::getExistingDirectory(this, QStringLiteral("Select The Folder Containing The Data")));
+            m_.CDFolderChosen(
+                i, QFileDialog::getExistingDirectory(this, QStringLiteral("Select The Folder Containing The Data")));
         });
-        auto *copy = cap(named(new QPushButton, QStringLiteral("cmdFolders_%1").arg(i).toLatin1().constData()), copyAr[i], copyEn[i]);
+        auto *copy = cap(named(new QPushButton, QStringLiteral("cmdFolders_%1").arg(i).toLatin1().constData()),
+                         copyAr[i], copyEn[i]);
         copy->setToolTip(QStringLiteral("Select Destination Folder"));
         const QString kind = QString::fromLatin1(kinds[i]);
         connect(copy, &QPushButton::clicked, this, [this, i, kind] {
             m_.RememberCDPath(i);
-            m_.CopyContent(i, QFileDialog::getExistingDirectory(this, QStringLiteral("Copy ") + kind + QStringLiteral(" To This Folder")));
+            m_.CopyContent(i,
+                           QFileDialog::getExistingDirectory(
+                               this, QStringLiteral("Copy ") + kind + QStringLiteral(" To This Folder")));
         });
         cdL->addWidget(copy, i, 0);
         cdL->addWidget(c, i, 1);
@@ -622,9 +636,7 @@ QWidget *frmSetup::buildDatabasePage()
     auto *cmbSupport = named(new QComboBox, "cmbSupport");
     bind(cmbSupport, m_.cmbSupport);
     auto *cmdCompact = ::button("cmdCompact", QStringLiteral("ضغط قاعدة البيانات"), QStringLiteral("Compact Database"));
-    connect(cmdCompact, &QPushButton::clicked, this, [this] {
-        m_.cmdCompact_Click();
-    });
+    connect(cmdCompact, &QPushButton::clicked, this, [this] { m_.cmdCompact_Click(); });
     auto *OS = named(new QLabel, "OS");
     bindCaption(OS, m_.OS);
     dL->addWidget(src, 0, 0);
@@ -640,10 +652,13 @@ QWidget *frmSetup::buildDatabasePage()
 QLayout *frmSetup::buildTabs()
 {
     auto *tabs = new QHBoxLayout;
-    const QString tabAr[4] = {QStringLiteral("انترنت"), QStringLiteral("خيارات"), QStringLiteral("صوت"), QStringLiteral("بيانات")};
-    const QString tabEn[4] = {QStringLiteral("Internet"), QStringLiteral("Options"), QStringLiteral("Sound"), QStringLiteral("Database")};
+    const QString tabAr[4] = {QStringLiteral("انترنت"), QStringLiteral("خيارات"), QStringLiteral("صوت"),
+                              QStringLiteral("بيانات")};
+    const QString tabEn[4] = {QStringLiteral("Internet"), QStringLiteral("Options"), QStringLiteral("Sound"),
+                              QStringLiteral("Database")};
     for (int i = 0; i < 4; ++i) {
-        auto *t = cap(named(new QCheckBox, QStringLiteral("chkTab_%1").arg(i).toLatin1().constData()), tabAr[i], tabEn[i]);
+        auto *t =
+            cap(named(new QCheckBox, QStringLiteral("chkTab_%1").arg(i).toLatin1().constData()), tabAr[i], tabEn[i]);
         bind(t, m_.chkTab[i]);
         m_.chkTab[i].watch([this, i] {
             if (m_.chkTab[i].checked())
@@ -657,10 +672,7 @@ QLayout *frmSetup::buildTabs()
     return tabs;
 }
 
-QString frmSetup::language() const
-{
-    return property("Tag").toString();
-}
+QString frmSetup::language() const { return property("Tag").toString(); }
 
 void frmSetup::switchLanguage(const QString &language)
 {
@@ -770,13 +782,11 @@ void frmSetup::cmdFont_Click(int index)
         slot.color = colour;
         try {
             slot.setWeight(font.weight);
-        } catch (const InvalidValue &) {
-        }
+        } catch (const InvalidValue &) {}
         slot.bold = font.bold;
         try {
             slot.setSize(font.size);
-        } catch (const InvalidValue &) {
-        }
+        } catch (const InvalidValue &) {}
     }
     m_.cmdFont_Chosen(index);
 }

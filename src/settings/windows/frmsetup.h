@@ -25,12 +25,14 @@ public:
     explicit ContactLink(SetupModel &model, QWidget *parent = nullptr);
     void SetLinkState(bool hover, bool pressed, bool dragging);
     bool LinkHover = false, LinkPressed = false, LinkDragging = false;
+
 protected:
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
+
 private:
     SetupModel &model_;
     QPoint down_;
