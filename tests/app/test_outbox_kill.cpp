@@ -162,8 +162,12 @@ TEST(OutboxKill, QueuedMailAndSmsSurviveAKillAndAStopAndLeaveOnceEach)
     for (int round = 0; round < 2; ++round) {
         QProcess p;
         ASSERT_TRUE(home.start(p)) << home.log().toStdString();
+        // the stop comes once the program has struck both off: a stop in the moment between the
+        // server taking a message and its answer reaching the program leaves that message to be
+        // sent again, as it must after any stop the program cannot tell from a lost answer
         if (round == 0)
-            ASSERT_TRUE(waitFor([&] { return sms().size() == 1 && mail.received().size() == 1; }, 30000))
+            ASSERT_TRUE(waitFor(
+                [&] { return sms().size() == 1 && mail.received().size() == 1 && home.waiting().isEmpty(); }, 30000))
                 << home.log().toStdString();
         else
             QThread::msleep(5000); // a start after the sends finds nothing to send
