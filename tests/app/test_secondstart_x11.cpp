@@ -103,7 +103,7 @@ TEST(SecondStart, ShowsTheHiddenMainWindowAtTheFirstTryWithoutATray)
         QProcess second;
         second.setProcessEnvironment(env);
         second.start(r.program, r.args);
-        ASSERT_TRUE(second.waitForFinished(20000));
+        ASSERT_TRUE(second.waitForFinished(20000)) << "round " << round << ": " << second.errorString().toStdString();
         EXPECT_EQ(second.exitCode(), 0) << "round " << round;
         EXPECT_TRUE(waitFor(mapped, 5000)) << "round " << round << ": one call did not show the window";
         if (!mapped()) { // a second call, so that the next round begins as this one did
