@@ -150,7 +150,9 @@ TEST(QuranWiring, TheQuranButtonOpensTheSearchWindowOnTheShippedText)
     {
         QFile writer(bin.filePath(QStringLiteral("lowriter")));
         ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-        writer.write("#!/bin/sh\necho \"$@\" > \"" + QFile::encodeName(args) + "\"\n");
+        // written aside and renamed, so that the file is whole once it exists
+        writer.write("#!/bin/sh\necho \"$@\" > \"" + QFile::encodeName(args) + ".part\" && mv \""
+                     + QFile::encodeName(args) + ".part\" \"" + QFile::encodeName(args) + "\"\n");
         writer.close();
         writer.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
