@@ -23,6 +23,7 @@
 #include "support/programfolder.h"
 #include "support/testmain.h"
 #include "platform/windows/systray.h"
+#include "answerboxes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -91,21 +92,7 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     ASSERT_NE(codec, nullptr);
 
     // the user agrees to each box as it comes up
-    QStringList boxes;
-    Platform::setShowModalsHeadless(true);
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
-        QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
-        QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
-    });
-    answer.start(20);
-    codec->click();
-    answer.stop();
-    Platform::setShowModalsHeadless(false);
+    const QStringList boxes = answeringFirst([&] { codec->click(); });
 
     ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
     EXPECT_EQ(boxes[0], QStringLiteral("Install Audio Codecs: Install quendril Audio Codec?"));
@@ -126,14 +113,10 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     const QByteArray path = qgetenv("PATH");
     QTemporaryDir bin;
     qputenv("PATH", bin.path().toUtf8());
-    boxes.clear();
-    Platform::setShowModalsHeadless(true);
-    answer.start(20);
-    volume->click();
-    answer.stop();
-    ASSERT_EQ(boxes.size(), 1) << "the volume button said nothing";
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Volume Control: No volume control was found on this computer")))
-        << boxes[0].toStdString();
+    const QStringList told = answeringFirst([&] { volume->click(); });
+    ASSERT_EQ(told.size(), 1) << "the volume button said nothing";
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Volume Control: No volume control was found on this computer")))
+        << told[0].toStdString();
     // a desktop with its volume control: it opens, and no box comes
     const QString started = bin.filePath(QStringLiteral("started"));
     QFile control(bin.filePath(QStringLiteral("pavucontrol")));
@@ -141,14 +124,12 @@ TEST(StartedProgram, TheCodecAnswerStartsTheInstaller)
     control.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(started).toUtf8());
     control.close();
     control.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    boxes.clear();
-    answer.start(20);
-    volume->click();
-    settle();
-    answer.stop();
-    Platform::setShowModalsHeadless(false);
+    const QStringList quiet = answeringFirst([&] {
+        volume->click();
+        settle();
+    });
     qputenv("PATH", path);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(quiet.isEmpty()) << quiet.join(u'|').toStdString();
     QDeadlineTimer opened(10000);
     while (!QFile::exists(started) && !opened.hasExpired())
         QThread::msleep(50);

@@ -38,6 +38,7 @@
 #include "support/testmain.h"
 
 #include "../filesizelimit.h"
+#include "answerboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,28 +79,6 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url.toLocalFile(); }
 };
-
-// Runs action while every themed box that comes up is answered with its first button; the
-// boxes' titles and prompts are collected.
-QStringList answeringFirst(const std::function<void()> &action)
-{
-    QStringList boxes;
-    Platform::setShowModalsHeadless(true);
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
-        QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
-        QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
-    });
-    answer.start(20);
-    action();
-    answer.stop();
-    Platform::setShowModalsHeadless(false);
-    return boxes;
-}
 
 // The words of a printed PDF with their boxes, as pdftotext -bbox reads them back; pageWidth is
 // the first page's width in points.

@@ -3,6 +3,7 @@
 // one that refuses and one that holds the request. The check never waits for the service; its
 // answer is told when it comes.
 #include "startedprogram.h"
+#include "answerboxes.h"
 
 #include "core/common.h"
 #include "core/helpers/mirrors.h"
@@ -52,32 +53,6 @@ public slots:
         }
     }
 };
-
-// Answers every box with its first button while the action runs and until `boxes` were shown or
-// ms passed; the boxes' title and text in order.
-QStringList answeringFirst(const std::function<void()> &action, int boxes, int ms = 10000)
-{
-    QStringList shown;
-    Platform::setShowModalsHeadless(true);
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<frmMBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        shown << box->Label3->text() + QStringLiteral(": ") + box->Label2->text();
-        QTest::mousePress(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
-        QTest::mouseRelease(box->Label1[0], Qt::LeftButton, {}, QPoint(10, 5));
-    });
-    answer.start(20);
-    action();
-    QElapsedTimer t;
-    t.start();
-    while (shown.size() < boxes && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    answer.stop();
-    Platform::setShowModalsHeadless(false);
-    return shown;
-}
 
 TEST(StartedProgram, AdjustTimeTellsTheTimeServicesAnswerWhenItComes)
 {
